@@ -1,0 +1,50 @@
+# Contrava: the two everyday commands are `make run` and `make test`.
+SHELL := /bin/bash
+NPROC := $(shell nproc 2>/dev/null || echo 2)
+JOBS ?= $(NPROC)
+ARGS ?=
+
+TEST_BUILD := build
+RUN_BUILD := build-release
+CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+export CCACHE_MAXSIZE ?= 10G
+
+.PHONY: deps run test bench configure-test configure-release clean format
+
+deps:
+	@bash scripts/install-deps
+
+configure-test: deps
+	@cmake -S . -B $(TEST_BUILD) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug \
+	  -DCONTRAVA_SANITIZE=ON -DCONTRAVA_BUILD_TESTS=ON -DCONTRAVA_BUILD_BENCH=OFF >/dev/null
+
+configure-release: deps
+	@cmake -S . -B $(RUN_BUILD) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release \
+	  -DCONTRAVA_SANITIZE=OFF -DCONTRAVA_BUILD_TESTS=OFF -DCONTRAVA_BUILD_BENCH=ON >/dev/null
+
+test: configure-test
+	@cmake --build $(TEST_BUILD) -j $(JOBS)
+	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+run: configure-release
+	@cmake --build $(RUN_BUILD) -j $(JOBS)
+	@if [ -x $(RUN_BUILD)/bin/Contrava ]; then \
+	  exec $(RUN_BUILD)/bin/Contrava $(ARGS); \
+	else \
+	  echo "make run: the Contrava program is not built yet (only its libraries exist so far)." >&2; \
+	  exit 1; \
+	fi
+
+bench: configure-release
+	@cmake --build $(RUN_BUILD) -j $(JOBS) --target benches
+	@set -e; for b in $(RUN_BUILD)/bin/bench_*; do \
+	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b" $(ARGS); done
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(TEST_BUILD) $(RUN_BUILD)

@@ -1,0 +1,25 @@
+# contrava_add_tests(NAME <target> SOURCES <files...> LIBS <libs...>)
+# One GoogleTest executable; each test case becomes its own ctest entry.
+function(contrava_add_tests)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT CONTRAVA_BUILD_TESTS OR NOT T_SOURCES)
+    return()
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main
+                        Qt5::Core Qt5::Test Threads::Threads)
+  target_compile_definitions(${T_NAME} PRIVATE CONTRAVA_DATA_DIR="${CONTRAVA_DATA_DIR}"
+                             CONTRAVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES
+      TIMEOUT 900
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
+endfunction()
+
+# contrava_add_module_tests(<library> <folder>): the tests/ folder beside a module's code.
+function(contrava_add_module_tests LIB DIR NAME)
+  file(GLOB _tests CONFIGURE_DEPENDS ${DIR}/tests/*.cpp ${DIR}/tests/*.h)
+  contrava_add_tests(NAME ${NAME} SOURCES ${_tests} LIBS ${LIB} ${ARGN})
+endfunction()
