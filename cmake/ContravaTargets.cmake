@@ -7,7 +7,7 @@ function(contrava_add_tests)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main
-                        Qt5::Core Qt5::Test Threads::Threads)
+                        Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Concurrent Qt5::Test Threads::Threads)
   target_compile_definitions(${T_NAME} PRIVATE CONTRAVA_DATA_DIR="${CONTRAVA_DATA_DIR}"
                              CONTRAVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${T_NAME}
