@@ -1,7 +1,9 @@
 #pragma once
 
 #include "HarlLibExport.h"
+#include "geometry/LoopSet.h"
 #include "geometry/Point2d.h"
+#include "geometry/PointList.h"
 
 #include <vector>
 
@@ -18,24 +20,24 @@ HARLLIB_EXPORT int PointAtSegmentEnds(double t, const Point2d& p, const Point2d&
 
 // 0 inside, 1 on the boundary, 2 outside. On the boundary the out points name the edge (in the polygon's
 // own order), or the same vertex twice when p lies at a vertex.
-HARLLIB_EXPORT int PointInPolygon(Point2d& edgeStart, Point2d& edgeEnd, double t,
-                                  const std::vector<Point2d>& polygon, const Point2d& p);
-HARLLIB_EXPORT int PointInPolygon(double t, const std::vector<Point2d>& polygon, const Point2d& p);
+HARLLIB_EXPORT int PointInPolygon(Point2d& edgeStart, Point2d& edgeEnd, double t, const PointList& polygon,
+                                  const Point2d& p);
+HARLLIB_EXPORT int PointInPolygon(double t, const PointList& polygon, const Point2d& p);
 
 // Even-odd over the loops (holes cancel their outer loop): 0 inside, 1 on a boundary, 2 outside. The
 // second form also names the boundary edge as PointInPolygon does.
-HARLLIB_EXPORT int PointInLoops(const Point2d& p, double t, const std::vector<std::vector<Point2d>*>& loops);
-HARLLIB_EXPORT int PointInLoops(const Point2d& p, double t, const std::vector<std::vector<Point2d>*>& loops,
-                                Point2d& edgeStart, Point2d& edgeEnd);
+HARLLIB_EXPORT int PointInLoops(const Point2d& p, double t, const LoopSet& loops);
+HARLLIB_EXPORT int PointInLoops(const Point2d& p, double t, const LoopSet& loops, Point2d& edgeStart,
+                                Point2d& edgeEnd);
 
 // A point inside the polygon at height y; false when none was found.
-HARLLIB_EXPORT bool InnerPointAtHeight(Point2d& out, double y, const std::vector<Point2d>& polygon);
+HARLLIB_EXPORT bool InnerPointAtHeight(Point2d& out, double y, const PointList& polygon);
 
 // Removes every point that equals an earlier one within t (both axes). The survivors' order is not kept.
-HARLLIB_EXPORT void RemoveDuplicatePoints(double t, std::vector<Point2d>& points);
+HARLLIB_EXPORT void RemoveDuplicatePoints(double t, PointList& points);
 
 // Relation of polygon a to polygon b: 0 apart, 1 overlapping, 2 touching from outside, 3 a inside b
-// touching, 4 b inside a touching, 5 a strictly inside b, 6 b strictly inside a, 7 equal.
-HARLLIB_EXPORT int PolygonRelation(const std::vector<Point2d>& a, const std::vector<Point2d>& b, double t);
+// touching, 4 b inside a touching, 5 a strictly inside b, 6 b strictly inside a, 7 equal (BoxRelationCode).
+HARLLIB_EXPORT int PolygonRelation(const PointList& a, const PointList& b, double t);
 
 } // namespace HarlDiffer
