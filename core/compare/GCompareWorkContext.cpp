@@ -1,0 +1,22 @@
+#include "compare/GCompareWorkContext.h"
+
+#include "compare/GDWGComparer.h"
+
+#include <QMutexLocker>
+
+GCompareWorkItem GCompareWorkContext::takeBatch()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_items.isEmpty()) {
+        GCompareWorkItem none;
+        none.start = -1;
+        return none;
+    }
+    GCompareWorkItem batch = m_items.first();
+    const int size = batch.list ? static_cast<int>(batch.list->size()) : 0;
+    if (batch.start + GDWGComparer::kBatchSize > size)
+        m_items.removeFirst();
+    else
+        m_items.first().start += GDWGComparer::kBatchSize;
+    return batch;
+}

@@ -1,0 +1,307 @@
+#include "compare/GDWGComparer.h"
+
+#include "compare/BoxTreeCompareThread.h"
+#include "compare/GCompareWorkContext.h"
+#include "compare/GDWGAlignment.h"
+#include "compare/GDifferGrouping.h"
+#include "compare/IDWGCompareOptions.h"
+#include "geometry/Epsilon.h"
+#include "geometry/GBoxTree2d.h"
+#include "model/GUtilFunc.h"
+#include "model/ICadEdo.h"
+#include "model/ICadEdoIterator.h"
+#include "model/ICadLineEdo.h"
+#include "model/ICadModel.h"
+#include "results/IDifferItem.h"
+#include "results/IDifferItems.h"
+
+#include <QLoggingCategory>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cmath>
+
+using HarlDiffer::Box2d;
+using HarlDiffer::kEpsilon;
+using HarlDiffer::Point2d;
+
+namespace {
+Q_LOGGING_CATEGORY(lcCompare, "contrava.compare")
+
+const std::vector<ICadEdo*> kNoEdos;
+
+bool isComparedKind(int type)
+{
+    return type >= EdoLine && type <= EdoHatch;
+}
+} // namespace
+
+GDWGComparer::GDWGComparer(ICadModel* model1, ICadModel* model2, IDifferItems* items,
+                           IDWGCompareOptions* options, const Box2d* selection, QObject* parent)
+    : QObject(parent), m_model1(model1), m_model2(model2), m_items(items), m_options(options),
+      m_matchTree1(kEpsilon), m_matchTree2(kEpsilon)
+{
+    m_matcher.options = options;
+    m_matcher.angleTolerance = 5.0;
+    if (!model1 || !model2) {
+        m_refused = true;
+        m_error = QStringLiteral("Both drawings are needed for a comparison.");
+        qCCritical(lcCompare) << m_error;
+        return;
+    }
+    if (!validateOptions())
+        return;
+
+    const Box2d extents = model1->getExtents();
+    double t = 1.0;
+    if (options) {
+        t = options->getDistTolerance();
+        m_matcher.scale = options->getScale();
+        m_matcher.offset = options->getOffset();
+    } else {
+        const double w = extents.width() / 500.0;
+        const double h = extents.height() / 500.0;
+        const double m = std::min(w, h);
+        if (m < t)
+            t = m;
+    }
+    m_matcher.lineTolerance = t;
+    m_matcher.circleTolerance = t;
+    m_matcher.hatchTolerance = t;
+    m_matcher.textTolerance = t;
+
+    for (auto& perKind : m_trees)
+        for (auto& tree : perKind)
+            tree = new GBoxTree2d();
+
+    const Box2d sel = selection ? *selection : Box2d();
+    const bool whole = !(sel.minx < sel.maxx && sel.miny < sel.maxy);
+    takeDrawing(model1, true, whole, sel);
+    // Drawing 2 is filtered by the part of it that corresponds to the selection.
+    takeDrawing(model2, false, whole, options ? m_matcher.boxToDrawing2(sel) : sel);
+}
+
+GDWGComparer::~GDWGComparer()
+{
+    for (auto& perKind : m_trees)
+        for (auto& tree : perKind)
+            delete tree;
+    m_matchTree1.clear();
+    m_matchTree2.clear();
+}
+
+bool GDWGComparer::validateOptions()
+{
+    if (!m_options)
+        return true;
+    const double scale = m_options->getScale();
+    const double tolerance = m_options->getDistTolerance();
+    const Point2d offset = m_options->getOffset();
+    if (scale == 0.0 || !std::isfinite(scale))
+        m_error = QStringLiteral("The scale %1 of the compare options is not usable.").arg(scale);
+    else if (!std::isfinite(offset.x) || !std::isfinite(offset.y))
+        m_error = QStringLiteral("The offset of the compare options is not finite.");
+    else if (!(tolerance >= 0.0) || !std::isfinite(tolerance))
+        m_error =
+            QStringLiteral("The distance tolerance %1 of the compare options is not usable.").arg(tolerance);
+    else
+        return true;
+    m_refused = true;
+    qCCritical(lcCompare) << "Comparison refused:" << m_error;
+    return false;
+}
+
+void GDWGComparer::takeDrawing(ICadModel* model, bool ofDrawing1, bool whole, const Box2d& rect)
+{
+    const int side = ofDrawing1 ? 0 : 1;
+    QList<ICadEdo*>& taken = ofDrawing1 ? m_taken1 : m_taken2;
+    const double halfTolerance = m_matcher.lineTolerance / 2.0;
+    ICadEdoIterator* it = model->createIterator();
+    while (it->moveNext()) {
+        ICadEdo* e = it->current();
+        if (!e)
+            continue;
+        e->setState(e->isChecked() ? EdoChanged : EdoNotCompared);
+        if (!whole && !e->getBox().IsIntersectant(rect, kEpsilon))
+            continue;
+        taken.append(e);
+        const int type = e->getType();
+        if (!isComparedKind(type))
+            continue;
+        if (type == EdoLine) {
+            auto* line = dynamic_cast<ICadLineEdo*>(e);
+            // Lines this short are taken but too small to compare.
+            if (!line || line->getLength() < halfTolerance)
+                continue;
+        }
+        m_lists[static_cast<size_t>(type)][static_cast<size_t>(side)].push_back(e);
+        const Box2d box = e->getBox();
+        if (box.IsNull())
+            continue;
+        GBoxTree2d* tree = m_trees[static_cast<size_t>(type)][static_cast<size_t>(side)];
+        tree->addNode(tree->insert(box, e));
+    }
+    delete it;
+}
+
+int GDWGComparer::workerCount() const
+{
+    return m_workerCount > 0 ? m_workerCount : GUtilFunc::getCupCount() + 1;
+}
+
+const std::vector<ICadEdo*>& GDWGComparer::getEdoList(int type, bool ofDrawing1) const
+{
+    if (!isComparedKind(type))
+        return kNoEdos;
+    return m_lists[static_cast<size_t>(type)][ofDrawing1 ? 0 : 1];
+}
+
+GBoxTree2d* GDWGComparer::getBoxTree(int type, bool ofDrawing1) const
+{
+    if (!isComparedKind(type))
+        return nullptr;
+    return m_trees[static_cast<size_t>(type)][ofDrawing1 ? 0 : 1];
+}
+
+bool GDWGComparer::isAttributeEqual(ICadEdo* edo1, ICadEdo* edo2) const
+{
+    return m_matcher.attributesMatch(edo1, edo2);
+}
+
+bool GDWGComparer::isEdoEqual(ICadEdo* edo1, ICadEdo* edo2, double* deviation) const
+{
+    return m_matcher.isEqual(edo1, edo2, deviation);
+}
+
+GRegionShape GDWGComparer::regionShapeOf(ICadEdo* edo, bool ofDrawing1) const
+{
+    if (ofDrawing1)
+        return GDifferGrouping::shapeOf(edo, m_gap);
+    // Build the shape in drawing 2 with the gap as drawing 2 measures it, then map it, so
+    // that every shape of the grouping has the same margin in drawing 1.
+    const double scale = m_matcher.scale;
+    GRegionShape shape =
+        GDifferGrouping::shapeOf(edo, m_gap * std::abs(scale)).transformed(scale, m_matcher.offset);
+    if (shape.kind == GRegionShape::Rectangle && (shape.x1 > shape.x2 || shape.y1 > shape.y2)) {
+        // A negative scale turns the corners round; the rectangle test wants lower-left first.
+        shape = GRegionShape(std::min(shape.x1, shape.x2), std::min(shape.y1, shape.y2),
+                             std::max(shape.x1, shape.x2), std::max(shape.y1, shape.y2));
+    }
+    return shape;
+}
+
+bool GDWGComparer::compare(QList<ICadEdo*>& taken1, QList<ICadEdo*>& taken2)
+{
+    taken1 = m_taken1;
+    taken2 = m_taken2;
+    if (m_refused || !validateOptions())
+        return false;
+
+    int total = 0;
+    for (const auto& perKind : m_lists)
+        for (const auto& list : perKind)
+            total += static_cast<int>(list.size());
+    emit progress(0, total);
+
+    if (m_options) {
+        // The rotation of the options is not applied.
+        m_matcher.scale = m_options->getScale();
+        m_matcher.offset = m_options->getOffset();
+    } else {
+        m_matcher.scale = 1.0;
+        // The alignment sorts and cuts lists of its own; every entity here stays compared.
+        Point2d offset;
+        double scale = 1.0;
+        GDWGAlignment alignment(*this);
+        if (alignment.run(offset, scale)) {
+            m_matcher.offset = offset;
+            m_matcher.scale = scale;
+        }
+    }
+
+    runWorkers();
+
+    if (m_items) {
+        GDifferGrouping grouping(this);
+        grouping.run();
+    }
+    return false;
+}
+
+void GDWGComparer::runWorkers()
+{
+    int total = 0;
+    for (const auto& perKind : m_lists)
+        for (const auto& list : perKind)
+            total += static_cast<int>(list.size());
+
+    GCompareWorkContext context(this, total);
+    std::array<std::array<std::vector<GCompareVerdict>, 2>, kKindCount> verdicts;
+    for (size_t kind = 0; kind < static_cast<size_t>(kKindCount); ++kind) {
+        for (size_t side = 0; side < 2; ++side) {
+            verdicts[kind][side].resize(m_lists[kind][side].size());
+            GCompareWorkItem item;
+            item.list = &m_lists[kind][side];
+            item.start = 0;
+            item.tree = m_trees[kind][1 - side];
+            item.ofDrawing1 = side == 0;
+            item.verdicts = &verdicts[kind][side];
+            context.addItem(item);
+        }
+    }
+
+    // A pool of this comparison's own: waiting on it waits for these workers and nothing else.
+    QThreadPool pool;
+    const int workers = workerCount();
+    pool.setMaxThreadCount(workers);
+    for (int i = 0; i < workers; ++i)
+        pool.start(new BoxTreeCompareThread(&context));
+    pool.waitForDone(-1);
+
+    // Decide the states in two steps, so that the result does not depend on the order in which
+    // the workers ran: first every compared entity's own verdict, then every partner found
+    // becomes 1 (an entity may be the partner of several, and checked entities change only so).
+    for (size_t kind = 0; kind < static_cast<size_t>(kKindCount); ++kind)
+        for (size_t side = 0; side < 2; ++side)
+            for (size_t i = 0; i < verdicts[kind][side].size(); ++i)
+                if (verdicts[kind][side][i].state != EdoNotCompared)
+                    m_lists[kind][side][i]->setState(verdicts[kind][side][i].state);
+    for (const auto& perKind : verdicts)
+        for (const auto& list : perKind)
+            for (const GCompareVerdict& v : list)
+                if (v.partner)
+                    v.partner->setState(EdoSame);
+}
+
+void GDWGComparer::calcParams()
+{
+    if (m_refused)
+        return;
+    Point2d offset;
+    double scale = 1.0;
+    GDWGAlignment alignment(*this);
+    if (alignment.run(offset, scale)) {
+        m_matcher.offset = offset;
+        m_matcher.scale = scale;
+    }
+}
+
+void GDWGComparer::classifyItems()
+{
+    if (!m_items)
+        return;
+    m_items->forEach(nullptr, [](IDifferItem* item) {
+        int type = EdoAdded;
+        if (item->getEdo1Count() > 0)
+            type = item->getEdo2Count() > 0 ? EdoChanged : EdoDeleted;
+        item->setType(type);
+        for (int i = 0; i < item->getEdo1Count(); ++i)
+            if (ICadEdo* e = item->getEdo1(i))
+                e->setState(type);
+        for (int i = 0; i < item->getEdo2Count(); ++i)
+            if (ICadEdo* e = item->getEdo2(i))
+                e->setState(type);
+        item->setColor(type == EdoChanged ? 0xFF0000 : type == EdoDeleted ? 0xFFFF00 : 0x00FF00);
+        return true;
+    });
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "HarlLibExport.h"
+#include "compare/GEdoMatcher.h"
+#include "geometry/Box2d.h"
+#include "geometry/GBoxMatchTree2d.h"
+#include "geometry/GRegionShape.h"
+#include "geometry/Point2d.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class GBoxTree2d;
+class ICadEdo;
+class ICadModel;
+class IDWGCompareOptions;
+class IDifferItems;
+
+// Compares two drawings of the core's own model entity by entity. Every line, arc, circle,
+// text and hatch taken into the comparison ends in state 1 (same), 2 (only in drawing 2),
+// 3 (only in drawing 1) or 4 (changed); the entities that are not the same are grouped into
+// difference items. Lives for one comparison: construct, then compare or calcParams once.
+//
+// The transform between the drawings is drawing 2 = scale * drawing 1 + offset; every
+// search and every test maps through it, whichever drawing asks.
+class HARLLIB_EXPORT GDWGComparer : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Entity kinds that the workers compare, in the order of the work queue.
+    static constexpr int kKindCount = 5;
+    // Entities handed to a worker at a time.
+    static constexpr int kBatchSize = 200;
+
+    // items and options may be null (the alignment-only comparer has neither); selection is
+    // a rectangle of drawing 1, and anything but a proper rectangle compares whole drawings.
+    // Options with a zero or non-finite scale, a non-finite offset or a negative or
+    // non-finite tolerance are refused: the comparer then leaves every state as it was and
+    // compares nothing (see isRefused).
+    GDWGComparer(ICadModel* model1, ICadModel* model2, IDifferItems* items, IDWGCompareOptions* options,
+                 const HarlDiffer::Box2d* selection, QObject* parent = nullptr);
+    ~GDWGComparer() override;
+    GDWGComparer(const GDWGComparer&) = delete;
+    GDWGComparer& operator=(const GDWGComparer&) = delete;
+
+    // Runs the whole comparison; the two lists receive the entities taken into it. Always
+    // returns false (callers ignore the result).
+    bool compare(QList<ICadEdo*>& taken1, QList<ICadEdo*>& taken2);
+    // Automatic alignment: on success the comparer's offset and scale become the transform
+    // found; otherwise they stay as they were.
+    void calcParams();
+    // Gives every item its kind (2 added, 3 deleted, 4 changed), colour and the same state
+    // for its entities. A comparison does not call it.
+    void classifyItems();
+
+    // The attribute test and the equality test of an entity of drawing 1 and one of drawing 2.
+    bool isAttributeEqual(ICadEdo* edo1, ICadEdo* edo2) const;
+    bool isEdoEqual(ICadEdo* edo1, ICadEdo* edo2, double* deviation = nullptr) const;
+    // The tests' settings: transform, tolerances, options.
+    const GEdoMatcher& matcher() const { return m_matcher; }
+
+    // Shape of the grouping around an entity, in drawing 1's coordinates (an entity of
+    // drawing 2 is mapped there).
+    GRegionShape regionShapeOf(ICadEdo* edo, bool ofDrawing1) const;
+
+    // Workers of the next compare; 0 (the default) means processors + 1.
+    void setWorkerCount(int count) { m_workerCount = count < 0 ? 0 : count; }
+    int workerCount() const;
+
+    // True when the options were refused; errorString says why.
+    bool isRefused() const { return m_refused; }
+    QString errorString() const { return m_error; }
+
+    ICadModel* getModel1() const { return m_model1; }
+    ICadModel* getModel2() const { return m_model2; }
+    IDifferItems* getItems() const { return m_items; }
+    IDWGCompareOptions* getOptions() const { return m_options; }
+    HarlDiffer::Point2d getOffset() const { return m_matcher.offset; }
+    double getScale() const { return m_matcher.scale; }
+    double getLineTolerance() const { return m_matcher.lineTolerance; }
+    double getCircleTolerance() const { return m_matcher.circleTolerance; }
+    double getHatchTolerance() const { return m_matcher.hatchTolerance; }
+    double getTextTolerance() const { return m_matcher.textTolerance; }
+    double getAngleTolerance() const { return m_matcher.angleTolerance; }
+    double getGap() const { return m_gap; }
+    // Entities taken into the comparison, in iteration order.
+    const QList<ICadEdo*>& getTaken1() const { return m_taken1; }
+    const QList<ICadEdo*>& getTaken2() const { return m_taken2; }
+    // The compared entities of one kind (0 line .. 4 hatch) and drawing; empty for other kinds.
+    const std::vector<ICadEdo*>& getEdoList(int type, bool ofDrawing1) const;
+    // The box tree of one kind and drawing; null for other kinds.
+    GBoxTree2d* getBoxTree(int type, bool ofDrawing1) const;
+    // The exact-match tree of a drawing (empty until a pass fills it).
+    GBoxMatchTree2d& getMatchTree(bool ofDrawing1) { return ofDrawing1 ? m_matchTree1 : m_matchTree2; }
+
+signals:
+    // Once with (0, total) when compare starts, then once per entity a worker has handled.
+    void progress(int compared, int total);
+
+private:
+    friend class BoxTreeCompareThread;
+    friend class GDifferGrouping;
+
+    bool validateOptions();
+    void takeDrawing(ICadModel* model, bool ofDrawing1, bool whole, const HarlDiffer::Box2d& rect);
+    void runWorkers();
+
+    ICadModel* m_model1 = nullptr;
+    ICadModel* m_model2 = nullptr;
+    IDifferItems* m_items = nullptr;
+    IDWGCompareOptions* m_options = nullptr;
+    // Offset, scale, the four distance tolerances, the angle tolerance and the options.
+    GEdoMatcher m_matcher;
+    double m_gap = 0.0;
+    GBoxMatchTree2d m_matchTree1;
+    GBoxMatchTree2d m_matchTree2;
+    // Per kind, drawing 1 at [kind][0] and drawing 2 at [kind][1].
+    std::array<std::array<std::vector<ICadEdo*>, 2>, kKindCount> m_lists;
+    std::array<std::array<GBoxTree2d*, 2>, kKindCount> m_trees{};
+    QList<ICadEdo*> m_taken1;
+    QList<ICadEdo*> m_taken2;
+    int m_workerCount = 0;
+    bool m_refused = false;
+    QString m_error;
+};

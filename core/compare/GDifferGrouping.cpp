@@ -1,0 +1,272 @@
+#include "compare/GDifferGrouping.h"
+
+#include "compare/GBoxGridIndex.h"
+#include "compare/GDWGComparer.h"
+#include "geometry/Epsilon.h"
+#include "geometry/GDifferRegion.h"
+#include "geometry/GeomBase.h"
+#include "geometry/PolygonFunc.h"
+#include "model/GUtilFunc.h"
+#include "model/ICadEdo.h"
+#include "model/ICadLineEdo.h"
+#include "results/IDifferItem.h"
+#include "results/IDifferItems.h"
+
+#include <algorithm>
+#include <cmath>
+
+using HarlDiffer::Box2d;
+using HarlDiffer::kEpsilon;
+using HarlDiffer::Point2d;
+
+namespace {
+
+Box2d grown(const Box2d& b, double d)
+{
+    return Box2d(b.minx - d, b.miny - d, b.maxx + d, b.maxy + d);
+}
+
+// Outlines whose boxes lie further apart than this relate as apart (0) for PolygonRelation
+// with the core epsilon, so the pair need not be examined.
+constexpr double kNestMargin = 4.0 * kEpsilon;
+
+} // namespace
+
+GDifferGrouping::GDifferGrouping(GDWGComparer* comparer) : m_comparer(comparer) {}
+
+GDifferGrouping::~GDifferGrouping()
+{
+    // Items that never reached the collection (only on an early exit) are ours to free.
+    for (IDifferItem* item : m_items)
+        if (item && !item->getParent())
+            delete item;
+}
+
+GRegionShape GDifferGrouping::shapeOf(ICadEdo* edo, double gap)
+{
+    if (edo->getType() == EdoLine) {
+        if (auto* line = dynamic_cast<ICadLineEdo*>(edo)) {
+            const Point2d s = line->getStartPoint();
+            const Point2d e = line->getEndPoint();
+            if (std::abs(s.x - e.x) <= kEpsilon || std::abs(s.y - e.y) <= kEpsilon) {
+                const Box2d box(s, e);
+                return GRegionShape(box.minx - gap, box.miny - gap, box.maxx + gap, box.maxy + gap);
+            }
+            const Point2d u = e - s;
+            Point2d v = u.Normalize() * (2.0 * gap);
+            v.RotateHalfPiSelf(false);
+            const Point2d origin = s - v / 2.0;
+            return GRegionShape(u, v, origin.x, origin.y);
+        }
+    }
+    const Box2d box = edo->getBox();
+    return GRegionShape(box.minx - gap, box.miny - gap, box.maxx + gap, box.maxy + gap);
+}
+
+void GDifferGrouping::collect(bool ofDrawing1, std::vector<Record>& out) const
+{
+    const QList<ICadEdo*>& taken = ofDrawing1 ? m_comparer->getTaken1() : m_comparer->getTaken2();
+    const double halfTolerance = m_comparer->getLineTolerance() / 2.0;
+    for (ICadEdo* e : taken) {
+        if (e->getState() == EdoSame)
+            continue;
+        if (e->getType() == EdoLine) {
+            auto* line = dynamic_cast<ICadLineEdo*>(e);
+            if (!line || line->getLength() < halfTolerance)
+                continue;
+        }
+        out.push_back({e, m_comparer->regionShapeOf(e, ofDrawing1)});
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Record& a, const Record& b) { return a.shape.box.minx < b.shape.box.minx; });
+}
+
+void GDifferGrouping::place(const std::vector<Record>& records, bool ofDrawing1, GBoxGridIndex& shapes)
+{
+    const double tolerance = m_comparer->getLineTolerance();
+    const double gap = m_comparer->getGap();
+    // A shape touches another only when their boxes meet within the gap (rectangles) or the
+    // core epsilon (parallelograms).
+    const double reach = 2.0 * std::max(gap, kEpsilon);
+    std::vector<int> candidates;
+    for (const Record& r : records) {
+        IDifferItem* target = nullptr;
+        shapes.query(grown(r.shape.box, reach), candidates);
+        for (int id : candidates) {
+            IDifferItem* item = m_items[static_cast<size_t>(id)];
+            if (item && item->getRegion()->testShape(r.shape, tolerance, gap) == GDifferRegion::Touches) {
+                target = item;
+                shapes.insert(r.shape.box, id);
+                break;
+            }
+        }
+        if (!target) {
+            target = m_comparer->getItems()->createItem();
+            target->getCreator() = m_creator;
+            target->getCreateTime() = m_createTime;
+            m_items.push_back(target);
+            shapes.insert(r.shape.box, static_cast<int>(m_items.size() - 1));
+        }
+        target->getRegion()->addShape(r.shape);
+        if (ofDrawing1)
+            target->addEdo1(r.edo);
+        else
+            target->addEdo2(r.edo);
+    }
+}
+
+void GDifferGrouping::moveInto(size_t a, size_t b)
+{
+    IDifferItem* A = m_items[a];
+    IDifferItem* B = m_items[b];
+    A->getRegion()->addShapes(B->getRegion()->getShapes());
+    for (int i = 0; i < B->getEdo1Count(); ++i)
+        A->addEdo1(B->getEdo1(i));
+    for (int i = 0; i < B->getEdo2Count(); ++i)
+        A->addEdo2(B->getEdo2(i));
+    // Items nested in B stay in the result: destroying them with B would lose their entities.
+    for (int n = B->getChildCount(); n > 0; --n) {
+        A->addChild(B->getChild(0));
+        if (B->getChildCount() >= n)
+            break;
+    }
+    delete B;
+    m_items[b] = nullptr;
+}
+
+Box2d GDifferGrouping::itemsExtent() const
+{
+    Box2d extent;
+    for (IDifferItem* item : m_items)
+        if (item)
+            extent.MergeBox(item->getRegion()->getBox());
+    return extent;
+}
+
+void GDifferGrouping::merge()
+{
+    const double gap = m_comparer->getGap();
+    GBoxGridIndex regions(itemsExtent(), static_cast<int>(m_items.size()));
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i])
+            regions.insert(m_items[i]->getRegion()->getBox(), static_cast<int>(i));
+
+    std::vector<int> candidates;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (!m_items[i])
+            continue;
+        // The scan over the later items restarts after every merge: the first later item whose
+        // region box meets A's within the gap joins. (testRegion is 3, apart, exactly when the
+        // boxes do not meet; 1 and 2 both merge.)
+        for (;;) {
+            const Box2d& boxA = m_items[i]->getRegion()->getBox();
+            regions.query(grown(boxA, 2.0 * gap + kEpsilon), candidates);
+            size_t found = 0;
+            for (int id : candidates) {
+                const size_t j = static_cast<size_t>(id);
+                if (j <= i || !m_items[j])
+                    continue;
+                if (boxA.IsIntersectant(m_items[j]->getRegion()->getBox(), gap)) {
+                    found = j;
+                    break;
+                }
+            }
+            if (!found)
+                break;
+            moveInto(i, found);
+        }
+    }
+}
+
+void GDifferGrouping::nest()
+{
+    GBoxGridIndex regions(itemsExtent(), static_cast<int>(m_items.size()));
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i])
+            regions.insert(m_items[i]->getRegion()->getBox(), static_cast<int>(i));
+
+    std::vector<int> candidates;
+    auto laterCandidates = [&](size_t i) {
+        regions.query(grown(m_items[i]->getRegion()->getBox(), 2.0 * kNestMargin), candidates);
+        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                        [i](int id) { return static_cast<size_t>(id) <= i; }),
+                         candidates.end());
+    };
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (!m_items[i])
+            continue;
+        laterCandidates(i);
+        size_t next = i + 1; // the position the scan goes on from
+        size_t k = 0;        // index into the candidates
+        while (k < candidates.size()) {
+            const size_t j = static_cast<size_t>(candidates[k]);
+            if (j < next || !m_items[j]) {
+                ++k;
+                continue;
+            }
+            IDifferItem* A = m_items[i];
+            IDifferItem* B = m_items[j];
+            if (!A->getRegion()->getBox().IsIntersectant(B->getRegion()->getBox(), kNestMargin)) {
+                ++k;
+                continue;
+            }
+            const int r = HarlDiffer::PolygonRelation(*A->getRegion()->getOutline(),
+                                                      *B->getRegion()->getOutline(), kEpsilon);
+            if (r == HarlDiffer::kRelOverlap || r == HarlDiffer::kRelEqual) {
+                moveInto(i, j);
+                // A has grown: look again from the next position.
+                laterCandidates(i);
+                next = j + 1;
+                k = 0;
+            } else if (r == HarlDiffer::kRelFirstInsideTouching || r == HarlDiffer::kRelFirstInside) {
+                B->addChild(A);
+                m_items[i] = nullptr;
+                break;
+            } else if (r == HarlDiffer::kRelSecondInsideTouching || r == HarlDiffer::kRelSecondInside) {
+                A->addChild(B);
+                m_items[j] = nullptr;
+                next = i + 1;
+                k = 0;
+            } else {
+                ++k;
+            }
+        }
+    }
+}
+
+void GDifferGrouping::publish()
+{
+    IDifferItems* items = m_comparer->getItems();
+    items->clear();
+    for (IDifferItem*& item : m_items) {
+        if (item && !item->getParent())
+            items->addItem(item);
+        item = nullptr;
+    }
+    m_items.clear();
+}
+
+void GDifferGrouping::run()
+{
+    m_comparer->m_gap = m_comparer->getLineTolerance();
+    m_creator = GUtilFunc::GetCurrentUser();
+    m_createTime = GUtilFunc::GetTickCount();
+
+    std::vector<Record> records1;
+    std::vector<Record> records2;
+    collect(true, records1);
+    collect(false, records2);
+
+    Box2d extent;
+    for (const Record& r : records1)
+        extent.MergeBox(r.shape.box);
+    for (const Record& r : records2)
+        extent.MergeBox(r.shape.box);
+    GBoxGridIndex shapes(extent, static_cast<int>(records1.size() + records2.size()));
+    place(records1, true, shapes);
+    place(records2, false, shapes);
+
+    merge();
+    nest();
+    publish();
+}

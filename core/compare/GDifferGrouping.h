@@ -1,0 +1,56 @@
+#pragma once
+
+#include "geometry/GRegionShape.h"
+
+#include <QString>
+
+#include <vector>
+
+class GBoxGridIndex;
+class GDWGComparer;
+class ICadEdo;
+class IDifferItem;
+
+// Turns the entities of a finished comparison that are not the same in both drawings into
+// difference items: every entity gets a shape with a margin of the gap, touching shapes share
+// an item, items whose regions meet are merged, and an item lying inside another becomes its
+// child. The result replaces the contents of the comparer's collection. All shapes are in
+// drawing 1's coordinates.
+//
+// Grid indexes find the few items near a shape or region; the exact tests then run in creation
+// order, so the items are those of a plain scan over all items.
+class GDifferGrouping
+{
+public:
+    explicit GDifferGrouping(GDWGComparer* comparer);
+    ~GDifferGrouping();
+    GDifferGrouping(const GDifferGrouping&) = delete;
+    GDifferGrouping& operator=(const GDifferGrouping&) = delete;
+
+    void run();
+
+    // The shape around an entity in its own drawing's coordinates: an axis-parallel line or any
+    // entity other than a line gets its box grown by gap, an oblique line a band 2 * gap wide.
+    static GRegionShape shapeOf(ICadEdo* edo, double gap);
+
+private:
+    struct Record
+    {
+        ICadEdo* edo;
+        GRegionShape shape;
+    };
+
+    void collect(bool ofDrawing1, std::vector<Record>& out) const;
+    void place(const std::vector<Record>& records, bool ofDrawing1, GBoxGridIndex& shapes);
+    void merge();
+    void nest();
+    void publish();
+    // B's shapes, entities and children go to A; B is destroyed.
+    void moveInto(size_t a, size_t b);
+    HarlDiffer::Box2d itemsExtent() const;
+
+    GDWGComparer* m_comparer;
+    std::vector<IDifferItem*> m_items;
+    QString m_creator;
+    QString m_createTime;
+};
