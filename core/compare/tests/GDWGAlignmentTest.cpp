@@ -1,0 +1,157 @@
+#include "CompareTestDrawing.h"
+
+#include "compare/GDWGComparer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct Aligned
+{
+    Point2d offset;
+    double scale;
+};
+
+Aligned align(TestDrawing& d1, TestDrawing& d2)
+{
+    GDWGComparer comparer(&d1.model, &d2.model, nullptr, nullptr, nullptr);
+    comparer.calcParams();
+    return {comparer.getOffset(), comparer.getScale()};
+}
+
+void expectTransform(const Aligned& a, double scale, Point2d offset)
+{
+    EXPECT_NEAR(a.scale, scale, 1e-9);
+    EXPECT_NEAR(a.offset.x, offset.x, 1e-9);
+    EXPECT_NEAR(a.offset.y, offset.y, 1e-9);
+}
+
+// Lines of distinct lengths and directions spread over 1000 x 1000, so that only the
+// true transform maps many of them onto each other.
+void addLines(TestDrawing& d, int count, int from = 0)
+{
+    for (int i = from; i < from + count; ++i) {
+        const double a = 0.1 + 0.05 * i;
+        const double len = 30.0 + 3.0 * i;
+        const double x = 37.0 * i;
+        const double y = 1000.0 - 29.0 * i;
+        d.line(x, y, x + len * std::cos(a), y + len * std::sin(a));
+    }
+}
+
+} // namespace
+
+TEST(GDWGAlignment, ShiftedCirclesGiveTheOffset)
+{
+    TestDrawing d1;
+    TestDrawing d2(TestMapping{1.0, Point2d(100, 50)});
+    for (TestDrawing* d : {&d1, &d2})
+        for (int i = 0; i < 6; ++i)
+            d->circle(100.0 * i, 1000.0 - 50.0 * i, 3.0 + i);
+    expectTransform(align(d1, d2), 1.0, Point2d(100, 50));
+}
+
+TEST(GDWGAlignment, ScaledCirclesGiveTheScale)
+{
+    TestDrawing d1;
+    TestDrawing d2(TestMapping{2.0, Point2d(0, 0)});
+    for (TestDrawing* d : {&d1, &d2})
+        for (int i = 0; i < 6; ++i)
+            d->circle(100.0 * i, 1000.0 - 50.0 * i, 3.0 + i);
+    expectTransform(align(d1, d2), 2.0, Point2d(0, 0));
+}
+
+TEST(GDWGAlignment, FirstCorrespondingPairWinsWhenTheFirstCirclesDiffer)
+{
+    // Drawing 2 lacks drawing 1's left-most circle and has an extra one: the pair of first
+    // circles does not correspond, a later pair does.
+    TestDrawing d1;
+    TestDrawing d2(TestMapping{1.0, Point2d(-20, 30)});
+    d1.circle(-500, 0, 9);
+    d2.circle(-700, 0, 2);
+    for (TestDrawing* d : {&d1, &d2})
+        for (int i = 0; i < 8; ++i)
+            d->circle(100.0 * i, 1000.0 - 50.0 * i, 3.0 + i);
+    expectTransform(align(d1, d2), 1.0, Point2d(-20, 30));
+}
+
+TEST(GDWGAlignment, FiveCirclesNeverDecideTheLinesDo)
+{
+    TestDrawing d1;
+    TestDrawing d2(TestMapping{1.0, Point2d(100, 50)});
+    for (TestDrawing* d : {&d1, &d2}) {
+        for (int i = 0; i < 5; ++i)
+            d->circle(100.0 * i, 0, 4);
+        addLines(*d, 10);
+    }
+    expectTransform(align(d1, d2), 1.0, Point2d(100, 50));
+}
+
+TEST(GDWGAlignment, PartialLineMatchesGoToTheVote)
+{
+    // 4 of drawing 1's 10 lines are in drawing 2, shifted: 40 percent, more than 0.1.
+    TestDrawing d1;
+    TestDrawing d2(TestMapping{1.0, Point2d(100, 50)});
+    addLines(d1, 10);
+    addLines(d2, 4);
+    addLines(d2, 6, 40); // other lengths and directions
+    expectTransform(align(d1, d2), 1.0, Point2d(100, 50));
+
+    // 1 of 20: 5 percent is too little; the transform stays as it was.
+    TestDrawing e1;
+    TestDrawing e2(TestMapping{1.0, Point2d(100, 50)});
+    addLines(e1, 20);
+    addLines(e2, 1);
+    expectTransform(align(e1, e2), 1.0, Point2d(0, 0));
+}
+
+TEST(GDWGAlignment, ArcsDecideWhenCirclesAndLinesCannot)
+{
+    TestDrawing d1;
+    TestDrawing d2(TestMapping{1.0, Point2d(-30, 70)});
+    for (TestDrawing* d : {&d1, &d2})
+        for (int i = 0; i < 6; ++i)
+            d->arc(100.0 * i, 1000.0 - 90.0 * i, 5.0 + i, 10.0 * i, 100.0 + 10.0 * i);
+    expectTransform(align(d1, d2), 1.0, Point2d(-30, 70));
+}
+
+TEST(GDWGAlignment, NothingToAlignByLeavesTheIdentity)
+{
+    TestDrawing d1;
+    TestDrawing d2(TestMapping{1.0, Point2d(100, 50)});
+    for (TestDrawing* d : {&d1, &d2}) {
+        for (int i = 0; i < 10; ++i)
+            d->text(QStringLiteral("T%1").arg(i), 50.0 * i, 1000.0 - 40.0 * i, 10, 2);
+        d->rectHatch(0, 0, 900, 900);
+    }
+    expectTransform(align(d1, d2), 1.0, Point2d(0, 0));
+}
+
+TEST(GDWGAlignment, ZeroRadiusCirclesAreSkipped)
+{
+    // The left-most circle has radius 0: its pairs give no transform, the next circle's do.
+    TestDrawing d1;
+    TestDrawing d2(TestMapping{1.0, Point2d(100, 50)});
+    for (TestDrawing* d : {&d1, &d2}) {
+        d->circle(-100, 0, 0);
+        for (int i = 0; i < 7; ++i)
+            d->circle(100.0 * i, 1000.0 - 50.0 * i, 3.0 + i);
+    }
+    expectTransform(align(d1, d2), 1.0, Point2d(100, 50));
+}
+
+TEST(GDWGAlignment, LeavesTheComparersListsAsTheyWere)
+{
+    TestDrawing d1;
+    TestDrawing d2(TestMapping{1.0, Point2d(100, 50)});
+    addLines(d1, 150);
+    addLines(d2, 150);
+    GDWGComparer comparer(&d1.model, &d2.model, nullptr, nullptr, nullptr);
+    const std::vector<ICadEdo*> before = comparer.getEdoList(EdoLine, true);
+    comparer.calcParams();
+    expectTransform({comparer.getOffset(), comparer.getScale()}, 1.0, Point2d(100, 50));
+    EXPECT_EQ(comparer.getEdoList(EdoLine, true), before);
+    EXPECT_EQ(comparer.getEdoList(EdoLine, false).size(), 150u);
+}
