@@ -1,0 +1,3 @@
+#include "compare/IDWGCompareOptions.h"
+
+IDWGCompareOptions::~IDWGCompareOptions() = default;
