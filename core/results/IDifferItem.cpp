@@ -1,0 +1,3 @@
+#include "results/IDifferItem.h"
+
+IDifferItem::~IDifferItem() = default;

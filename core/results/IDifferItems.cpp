@@ -1,0 +1,3 @@
+#include "results/IDifferItems.h"
+
+IDifferItems::~IDifferItems() = default;
