@@ -174,13 +174,17 @@ double GetLoopsArea(const LoopSet& loops)
     for (const Loop* loop : loops) {
         if (!loop)
             continue;
+        // Each loop is summed on its own and the loop sums are added: the rounding of a set
+        // then matches that of its loops' signed areas.
         const Loop& l = *loop;
         const size_t n = l.size();
+        double sum = 0.0;
         for (size_t i = 0; i < n; ++i) {
             const Point2d& a = l[i];
             const Point2d& b = l[i + 1 < n ? i + 1 : 0];
-            total += (a.x - b.x) * (a.y + b.y) / 2.0;
+            sum += (a.x - b.x) * (a.y + b.y) / 2.0;
         }
+        total += sum;
     }
     return std::abs(total);
 }

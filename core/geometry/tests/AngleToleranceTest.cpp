@@ -57,6 +57,15 @@ double stepDegrees(double a)
     return a;
 }
 
+double stepRadians(double a)
+{
+    while (a < -kEpsilon)
+        a += kTwoPi;
+    while (a >= 6.282172961500686)
+        a -= kTwoPi;
+    return a;
+}
+
 } // namespace
 
 TEST(Tolerance, NormalizeDegrees)
@@ -115,6 +124,10 @@ TEST(Tolerance, NormalizeRadians)
     };
     for (const auto& c : cases)
         EXPECT_NEAR(NormalizeRadians(c.in), c.out, 1e-12) << c.in;
+    // Stepping by 2 pi rounds differently from a remainder: within many turns the steps are kept.
+    for (double a = -1000.0; a <= 1000.0; a += 0.37)
+        EXPECT_EQ(NormalizeRadians(a), stepRadians(a)) << a;
+    EXPECT_EQ(NormalizeRadians(-200.0), stepRadians(-200.0));
 }
 
 TEST(Tolerance, PointInBox)

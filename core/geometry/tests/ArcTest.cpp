@@ -172,6 +172,14 @@ TEST(CurveOps, PointsAlongArcs)
     EXPECT_NEAR(DistanceAlong(ccw, polar(260)), 260.0 * kPi / 180.0, 1e-12);
     expectNear(FootPoint(ccw, p, Point2d(3, 4)), Point2d(0.6, 0.8));
     expectNear(FootPoint(ccw, p, Point2d(0.0005, 0)), Point2d(1, 0)); // at the centre: the start point
+    {
+        // centre + r (p - centre) / |p - centre|, multiplied before dividing.
+        const Point2d v(9.9808103093054719, -5.2782204740366154);
+        const double r = 2.0683854767478138;
+        Point2d t;
+        PointTowards(r, v, Point2d(r, 0), Point2d(0, 0), t);
+        EXPECT_EQ(t, Point2d(v.x * r / v.Length(), v.y * r / v.Length()));
+    }
     expectNear(MidPointBetween(ccw, polar(20), polar(100)), polar(60));
     Point2d q;
     expectNear(RotateAboutCenter(true, 2.0, kPi, Point2d(5, 3), q, Point2d(3, 3)), Point2d(3, 1));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace HarlDiffer;
 
 namespace {
@@ -194,4 +196,10 @@ TEST(LoopSet, AreaAddsSignedLoops)
     OwnedLoops cw{square(0, 0, 10, false)};
     EXPECT_DOUBLE_EQ(GetLoopsArea(cw.set), 100.0);
     EXPECT_EQ(GetLoopsArea(LoopSet()), 0.0);
+    // Each loop is summed on its own, then the loop sums are added (a running total over all
+    // edges would round this one to 0.2 instead).
+    const Loop outer = {Point2d(0, 0), Point2d(0.3, 0), Point2d(0.3, 0.7), Point2d(0, 0.7)};
+    const Loop inner = {Point2d(0.1, 0.1), Point2d(0.1, 0.2), Point2d(0.2, 0.2), Point2d(0.2, 0.1)};
+    OwnedLoops fine{outer, inner};
+    EXPECT_EQ(GetLoopsArea(fine.set), std::abs(GetSignedArea(outer) + GetSignedArea(inner)));
 }
