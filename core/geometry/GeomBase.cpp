@@ -45,13 +45,18 @@ bool IsAngleEqual(double a, double b, double t)
 
 namespace {
 
-// Folds a into [-epsilon, turn - epsilon). The remainder is taken first so that a huge angle
-// cannot keep the loops busy; within a few turns the result is the same as stepping by turns.
+// Beyond this many turns the angle is first reduced with fmod; below it the folding steps by
+// whole turns, whose rounding (for radians) callers see bit for bit.
+constexpr double kMaxSteppedTurns = 1024.0;
+
+// Folds a into [-epsilon, turn - epsilon). A huge angle would keep the stepping loops busy (for
+// ever once a turn is below its precision), so it is reduced first; non-finite angles give 0.
 double foldAngle(double a, double turn, double upper)
 {
     if (!std::isfinite(a))
         return 0.0;
-    a = std::fmod(a, turn);
+    if (std::abs(a) > kMaxSteppedTurns * turn)
+        a = std::fmod(a, turn);
     while (a < -kEpsilon)
         a += turn;
     while (a >= upper)
@@ -240,7 +245,7 @@ Point2d PointTowards(double radius, const Point2d& p, const Point2d& start, cons
         return out;
     }
     const Point2d v = p - center;
-    out = center + v * (radius / v.Length());
+    out = center + v * radius / v.Length();
     return out;
 }
 

@@ -152,7 +152,10 @@ void MergeLoopHoles(LoopSet& loops)
     }
     const Box2d outerBox = GetPointsBox(*loops[0]);
     for (size_t i = 1; i < loops.size(); ++i) {
-        if (!outerBox.Contains(GetPointsBox(*loops[i]), kEpsilon))
+        // An empty loop has no point to bridge to: its null box counts as contained nowhere
+        // (Contains alone would accept the null box's inverted corners).
+        const Box2d inner = GetPointsBox(*loops[i]);
+        if (inner.IsNull() || !outerBox.Contains(inner, kEpsilon))
             return;
     }
     Loop* joined = JoinLoops(*loops[0], *loops[1]);
@@ -171,13 +174,17 @@ double GetLoopsArea(const LoopSet& loops)
     for (const Loop* loop : loops) {
         if (!loop)
             continue;
+        // Each loop is summed on its own and the loop sums are added: the rounding of a set
+        // then matches that of its loops' signed areas.
         const Loop& l = *loop;
         const size_t n = l.size();
+        double sum = 0.0;
         for (size_t i = 0; i < n; ++i) {
             const Point2d& a = l[i];
             const Point2d& b = l[i + 1 < n ? i + 1 : 0];
-            total += (a.x - b.x) * (a.y + b.y) / 2.0;
+            sum += (a.x - b.x) * (a.y + b.y) / 2.0;
         }
+        total += sum;
     }
     return std::abs(total);
 }

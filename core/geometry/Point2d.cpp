@@ -20,12 +20,16 @@ bool Point2d::IsEqualTo(const Point2d& p, double t) const
 
 double Point2d::DistanceTo(const Point2d& p) const
 {
-    return std::hypot(x - p.x, y - p.y);
+    const double dx = x - p.x;
+    const double dy = y - p.y;
+    // The plain formula: cheaper than hypot in the comparers' hot loops; drawing
+    // coordinates are far from the range where it would overflow.
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 double Point2d::Length() const
 {
-    return std::hypot(x, y);
+    return std::sqrt(x * x + y * y);
 }
 
 Point2d Point2d::Normalize() const

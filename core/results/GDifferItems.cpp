@@ -7,8 +7,9 @@
 namespace {
 
 // Depth first, each item before its children; the counts are read again at each
-// step because a visitor may change the tree.
-bool walk(IDifferItem* item, const DifferItemVisitor& visitor)
+// step because a visitor may change the tree. Every call takes its own copy of the
+// visitor, so state kept inside a visitor does not flow back from a subtree.
+bool walk(IDifferItem* item, DifferItemVisitor visitor)
 {
     if (!visitor(item))
         return false;

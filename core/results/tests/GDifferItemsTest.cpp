@@ -159,6 +159,19 @@ TEST_F(GDifferItemsTest, ForEachStopsAtTheFirstFalse)
     EXPECT_EQ(visited, (std::vector<int>{1, 11}));
 }
 
+TEST_F(GDifferItemsTest, ForEachGivesEveryCallItsOwnCopyOfTheVisitor)
+{
+    buildTree();
+    // A counter inside the visitor is copied down into each subtree and never flows back,
+    // so it counts the depth of each item rather than the items visited so far.
+    std::vector<std::pair<int, int>> seen;
+    items.forEach(nullptr, [&seen, depth = 0](IDifferItem* item) mutable {
+        seen.emplace_back(item->getType(), ++depth);
+        return true;
+    });
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 1}, {11, 2}, {111, 3}, {12, 2}, {2, 1}, {3, 1}}));
+}
+
 TEST_F(GDifferItemsTest, ForEachWithoutCallable)
 {
     EXPECT_TRUE(items.forEach(nullptr, DifferItemVisitor()));

@@ -1,0 +1,113 @@
+#include "results/HDCompareLog.h"
+
+#include "results/HDCompareRecord.h"
+#include "results/HDXmlUtil.h"
+
+QString HDCompareLog::s_dataFileName;
+
+namespace {
+// A document with its private part in place, so every copy of the handle shares it.
+QDomDocument sharedEmptyDocument()
+{
+    QDomDocument doc;
+    doc.setContent(QString());
+    return doc;
+}
+
+QString normalisedPath(const QString& path)
+{
+    QString p = path;
+    p.replace('\\', '/');
+    return p;
+}
+} // namespace
+
+HDCompareLog::HDCompareLog() : m_doc(sharedEmptyDocument()) {}
+
+HDCompareLog::HDCompareLog(const HDCompareLog& other) = default;
+
+HDCompareLog& HDCompareLog::operator=(const HDCompareLog& other) = default;
+
+HDCompareLog::~HDCompareLog() = default;
+
+bool HDCompareLog::read(const QString& path)
+{
+    m_path = path;
+    m_keptAside.clear();
+    m_damaged = HDXmlUtil::loadDocument(m_doc, path) == HDXmlUtil::Damaged;
+    return !m_damaged;
+}
+
+bool HDCompareLog::save()
+{
+    m_lastError.clear();
+    if (m_path.isEmpty()) {
+        m_lastError = QStringLiteral("The compare log has no file name.");
+        return false;
+    }
+    if (m_damaged) {
+        const QString aside = HDXmlUtil::keepAside(m_path);
+        if (aside.isEmpty()) {
+            m_lastError = QStringLiteral("The damaged compare log %1 could not be moved aside.").arg(m_path);
+            return false;
+        }
+        if (aside != m_path)
+            m_keptAside = aside;
+        m_damaged = false;
+    }
+    return HDXmlUtil::saveDocument(m_doc, m_path, &m_lastError);
+}
+
+QDomElement HDCompareLog::rootElement()
+{
+    QDomElement root = m_doc.documentElement();
+    if (root.isNull()) {
+        root = m_doc.createElement("records");
+        m_doc.appendChild(root);
+    }
+    return root;
+}
+
+QList<HDCompareRecord> HDCompareLog::getAllRecord()
+{
+    QList<HDCompareRecord> records;
+    for (QDomElement e = rootElement().firstChildElement("record"); !e.isNull();
+         e = e.nextSiblingElement("record"))
+        records.append(HDCompareRecord(m_doc, e));
+    return records;
+}
+
+HDCompareRecord HDCompareLog::getOrCreateRecord(const QString& name)
+{
+    QDomElement root = rootElement();
+    for (QDomElement e = root.firstChildElement("record"); !e.isNull(); e = e.nextSiblingElement("record")) {
+        if (e.attribute("name") == name)
+            return HDCompareRecord(m_doc, e);
+    }
+    QDomElement e = m_doc.createElement("record");
+    e.setAttribute("name", name);
+    root.appendChild(e);
+    return HDCompareRecord(m_doc, e);
+}
+
+HDCompareRecord HDCompareLog::createRecord()
+{
+    return HDCompareRecord(m_doc);
+}
+
+qint32 HDCompareLog::findRecord(QString& partner, const QString& file)
+{
+    const QString wanted = normalisedPath(file);
+    const QList<HDCompareRecord> records = getAllRecord();
+    for (const HDCompareRecord& r : records) {
+        if (normalisedPath(r.getFile1()) == wanted) {
+            partner = r.getFile2();
+            return 1;
+        }
+        if (normalisedPath(r.getFile2()) == wanted) {
+            partner = r.getFile1();
+            return 2;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,320 @@
+#include "results/HDCompareRecord.h"
+
+#include "model/ICadEdo.h"
+#include "results/HDCompareLog.h"
+#include "results/HDXmlUtil.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUuid>
+#include <algorithm>
+
+namespace {
+QDomDocument sharedEmptyDocument()
+{
+    QDomDocument doc;
+    doc.setContent(QString());
+    return doc;
+}
+
+QString dataFolder()
+{
+    if (HDCompareLog::s_dataFileName.isEmpty())
+        return QString();
+    return QDir::cleanPath(QFileInfo(HDCompareLog::s_dataFileName).absolutePath());
+}
+
+bool isUuidFileName(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^\\{[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}\\}\\.xml$"));
+    return re.match(name).hasMatch();
+}
+} // namespace
+
+HDCompareRecord::HDCompareRecord()
+    : m_logDoc(sharedEmptyDocument()), m_check(QSharedPointer<CheckInfo>::create())
+{
+    m_check->doc = sharedEmptyDocument();
+}
+
+HDCompareRecord::HDCompareRecord(const QDomDocument& logDoc)
+    : m_logDoc(logDoc), m_check(QSharedPointer<CheckInfo>::create())
+{
+    m_check->doc = sharedEmptyDocument();
+}
+
+HDCompareRecord::HDCompareRecord(const QDomDocument& logDoc, const QDomElement& element)
+    : m_element(element), m_logDoc(logDoc), m_check(QSharedPointer<CheckInfo>::create())
+{
+    m_check->doc = sharedEmptyDocument();
+    bind();
+}
+
+HDCompareRecord::HDCompareRecord(const HDCompareRecord& other) = default;
+
+HDCompareRecord& HDCompareRecord::operator=(const HDCompareRecord& other) = default;
+
+HDCompareRecord::~HDCompareRecord() = default;
+
+void HDCompareRecord::bind()
+{
+    // getCheckInfoFile gives a record without an acceptable path a new one.
+    loadCheckInfo(getCheckInfoFile());
+}
+
+QString HDCompareRecord::getName() const
+{
+    return m_element.isNull() ? QString() : m_element.attribute("name");
+}
+
+void HDCompareRecord::setName(const QString& name)
+{
+    if (!m_element.isNull())
+        m_element.setAttribute("name", name);
+}
+
+QString HDCompareRecord::getFile1() const
+{
+    return m_element.firstChildElement("file1").text();
+}
+
+void HDCompareRecord::setFile1(const QString& path)
+{
+    HDXmlUtil::setElementText("file1", m_element, m_logDoc, path);
+}
+
+QString HDCompareRecord::getFile2() const
+{
+    return m_element.firstChildElement("file2").text();
+}
+
+void HDCompareRecord::setFile2(const QString& path)
+{
+    HDXmlUtil::setElementText("file2", m_element, m_logDoc, path);
+}
+
+QList<HDCompareInfo> HDCompareRecord::getCompareInfo()
+{
+    QList<HDCompareInfo> infos;
+    if (m_element.isNull())
+        return infos;
+    const QDomElement compare = HDXmlUtil::getOrCreateChild(m_element, "compare", m_logDoc);
+    for (QDomElement e = compare.firstChildElement("compareinfo"); !e.isNull();
+         e = e.nextSiblingElement("compareinfo")) {
+        if (!e.attribute("id").isEmpty())
+            infos.append(HDCompareInfo(m_logDoc, compare, e, this));
+    }
+    return infos;
+}
+
+HDCompareInfo HDCompareRecord::getCompareInfoById(const QString& id)
+{
+    if (m_element.isNull())
+        return HDCompareInfo();
+    const QDomElement compare = HDXmlUtil::getOrCreateChild(m_element, "compare", m_logDoc);
+    for (QDomElement e = compare.firstChildElement("compareinfo"); !e.isNull();
+         e = e.nextSiblingElement("compareinfo")) {
+        if (!id.isEmpty() && e.attribute("id") == id)
+            return HDCompareInfo(m_logDoc, compare, e, this);
+    }
+    return HDCompareInfo();
+}
+
+HDCompareInfo HDCompareRecord::addCompareInfo(const GDWGCompareOptions& opts)
+{
+    if (m_element.isNull())
+        return HDCompareInfo();
+    QDomElement compare = HDXmlUtil::getOrCreateChild(m_element, "compare", m_logDoc);
+    qint64 largest = 0;
+    for (QDomElement e = compare.firstChildElement("compareinfo"); !e.isNull();
+         e = e.nextSiblingElement("compareinfo")) {
+        bool ok = false;
+        const qint64 id = e.attribute("id").toLongLong(&ok);
+        if (ok)
+            largest = std::max(largest, id);
+    }
+    QDomElement e = m_logDoc.createElement("compareinfo");
+    e.setAttribute("id", QString::number(largest + 1));
+    compare.appendChild(e);
+    HDCompareInfo info(m_logDoc, compare, e, this);
+    info.updateDateTime();
+    info.setOptions(opts);
+    return info;
+}
+
+void HDCompareRecord::remove()
+{
+    if (m_element.isNull())
+        return;
+    QDomElement root = m_logDoc.documentElement();
+    if (!root.isNull() && m_element.parentNode() == root)
+        root.removeChild(m_element);
+}
+
+bool HDCompareRecord::saveToFile(const QString& path) const
+{
+    if (m_element.isNull())
+        return false;
+    QDomDocument out;
+    QDomElement root = out.createElement("MyML");
+    out.appendChild(root);
+    // A deep copy: the log keeps its own element.
+    root.appendChild(out.importNode(m_element, true));
+    return HDXmlUtil::saveDocument(out, path);
+}
+
+bool HDCompareRecord::loadFromFile(const QString& path)
+{
+    QDomDocument in = sharedEmptyDocument();
+    if (HDXmlUtil::loadDocument(in, path) != HDXmlUtil::Loaded)
+        return false;
+    const QDomElement found = in.documentElement().firstChildElement("record");
+    if (found.isNull())
+        return false;
+    QDomElement root = m_logDoc.documentElement();
+    if (root.isNull()) {
+        root = m_logDoc.createElement("records");
+        m_logDoc.appendChild(root);
+    }
+    const QDomElement imported = m_logDoc.importNode(found, true).toElement();
+    root.appendChild(imported);
+    m_element = imported;
+    // The handle now stands for another record: it must not share the old check-info state.
+    m_check = QSharedPointer<CheckInfo>::create();
+    m_check->doc = sharedEmptyDocument();
+    bind();
+    return true;
+}
+
+QString HDCompareRecord::acceptedCheckInfoPath(const QString& stored)
+{
+    const QString folder = dataFolder();
+    if (folder.isEmpty() || stored.trimmed().isEmpty())
+        return QString();
+    const QString path = QString(stored).replace('\\', '/');
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const QString logName = QFileInfo(HDCompareLog::s_dataFileName).fileName();
+    if (info.isAbsolute() && QDir::cleanPath(info.absolutePath()) == folder && name != logName &&
+        name.endsWith(".xml", Qt::CaseInsensitive) && name.size() > 4)
+        return folder + "/" + name;
+    // Our own names survive a moved folder or a log carried over from another machine.
+    if (isUuidFileName(name))
+        return folder + "/" + name;
+    return QString();
+}
+
+QString HDCompareRecord::getCheckInfoFile()
+{
+    if (m_element.isNull())
+        return QString();
+    const QDomElement stored = m_element.firstChildElement("checkinfofile");
+    const QString text = stored.isNull() ? QString() : stored.text();
+    const QString accepted = acceptedCheckInfoPath(text);
+    if (!accepted.isEmpty()) {
+        if (accepted != text)
+            HDXmlUtil::setElementText("checkinfofile", m_element, m_logDoc, accepted);
+        return accepted;
+    }
+    const QString folder = dataFolder();
+    if (folder.isEmpty())
+        return QString();
+    const QString fresh = folder + "/" + QUuid::createUuid().toString() + ".xml";
+    setCheckInfoFile(fresh);
+    return fresh;
+}
+
+void HDCompareRecord::setCheckInfoFile(const QString& path)
+{
+    if (m_element.isNull())
+        return;
+    QString accepted = acceptedCheckInfoPath(path);
+    if (accepted.isEmpty()) {
+        const QString folder = dataFolder();
+        if (folder.isEmpty())
+            return;
+        accepted = folder + "/" + QUuid::createUuid().toString() + ".xml";
+    }
+    HDXmlUtil::setElementText("checkinfofile", m_element, m_logDoc, accepted);
+    loadCheckInfo(accepted);
+}
+
+void HDCompareRecord::loadCheckInfo(const QString& path)
+{
+    m_check->damaged = HDXmlUtil::loadDocument(m_check->doc, path) == HDXmlUtil::Damaged;
+}
+
+bool HDCompareRecord::saveCheckInfoFile()
+{
+    const QString path = getCheckInfoFile();
+    if (path.isEmpty())
+        return false;
+    if (m_check->damaged) {
+        if (HDXmlUtil::keepAside(path).isEmpty())
+            return false;
+        m_check->damaged = false;
+    }
+    return HDXmlUtil::saveDocument(m_check->doc, path);
+}
+
+QDomElement HDCompareRecord::checkModelElement(bool model1)
+{
+    QDomDocument doc = m_check->doc;
+    QDomElement root = doc.documentElement();
+    if (root.isNull()) {
+        root = doc.createElement("checkinfo");
+        doc.appendChild(root);
+    }
+    return HDXmlUtil::getOrCreateChild(root, model1 ? "model1" : "model2", doc);
+}
+
+QMap<qint32, HDEdoCheckedInfo> HDCompareRecord::getCheckedInfo(bool model1)
+{
+    QMap<qint32, HDEdoCheckedInfo> entries;
+    const QDomElement model = checkModelElement(model1);
+    for (QDomElement e = model.firstChildElement("edo"); !e.isNull(); e = e.nextSiblingElement("edo")) {
+        const QString idText = e.attribute("id");
+        if (idText.isEmpty())
+            continue;
+        HDEdoCheckedInfo info;
+        info.id = HDXmlUtil::textInt(idText);
+        info.checkUser = e.firstChildElement("checkuser").text();
+        info.checkDate = e.firstChildElement("checkdate").text();
+        info.remark = e.firstChildElement("remark").text();
+        info.checked = e.firstChildElement("checked").text() == QLatin1String("1");
+        info.modelElement = model;
+        info.element = e;
+        info.document = m_check->doc;
+        entries.insert(info.id, info);
+    }
+    return entries;
+}
+
+bool HDCompareRecord::updateEdoCheckInfo(bool model1, const QList<ICadEdo*>& edos)
+{
+    QDomElement model = checkModelElement(model1);
+    QDomDocument doc = m_check->doc;
+    QMap<qint32, HDEdoCheckedInfo> entries = getCheckedInfo(model1);
+    for (ICadEdo* edo : edos) {
+        if (!edo)
+            continue;
+        const qint32 id = edo->getId();
+        const QString checked = edo->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        auto it = entries.find(id);
+        if (it != entries.end()) {
+            it->writeEdoCheckedInfo(edo->getCheckUser(), edo->getCheckDate(), edo->getRemark(),
+                                    edo->isChecked());
+            continue;
+        }
+        QDomElement e = doc.createElement("edo");
+        e.setAttribute("id", QString::number(id));
+        HDXmlUtil::setElementText("checkuser", e, doc, edo->getCheckUser());
+        HDXmlUtil::setElementText("checkdate", e, doc, edo->getCheckDate());
+        HDXmlUtil::setElementText("remark", e, doc, edo->getRemark());
+        HDXmlUtil::setElementText("checked", e, doc, checked);
+        model.appendChild(e);
+    }
+    return saveCheckInfoFile();
+}

@@ -1,0 +1,3 @@
+#include "results/HDComparer.h"
+
+HDComparer::~HDComparer() = default;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "HarlLibExport.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+
+// DOM and file helpers shared by the compare log and the check-info files.
+class HARLLIB_EXPORT HDXmlUtil
+{
+public:
+    enum LoadResult
+    {
+        Loaded,  // parsed (or an empty file)
+        Missing, // no such file: an empty document
+        Damaged  // unreadable or not XML: an empty document, the file must not be overwritten unseen
+    };
+
+    // The first child element of that tag, created and appended when there is none.
+    static QDomElement getOrCreateChild(QDomElement parent, const QString& tag, QDomDocument doc);
+    // Replaces the child of that tag (created when missing) by a fresh element holding only
+    // the text; the element keeps its place among its siblings.
+    static void setElementText(const QString& tag, QDomElement parent, QDomDocument doc, const QString& text);
+
+    // Empties the document in place (copies of the handle see it) and parses the file into it.
+    static LoadResult loadDocument(QDomDocument doc, const QString& path);
+    // Writes the document as UTF-8 with indentation 4 through QSaveFile: the old file stays
+    // whole until the new one is complete. False (with the reason in `error`) on failure.
+    static bool saveDocument(const QDomDocument& doc, const QString& path, QString* error = nullptr);
+    // Renames a damaged file to `path`.damaged-<date>-<time>[-n] so a save cannot destroy it.
+    // Returns the new name, or empty when the file could not be moved; a missing file needs no move
+    // and gives `path` itself.
+    static QString keepAside(const QString& path);
+
+    // Doubles are stored at full precision (shortest text that reads back to the same value).
+    static QString doubleText(double value);
+    // Reads both the full-precision and the older six-digit texts; 0 when the text does not parse.
+    static double textDouble(const QString& text);
+    // 0 when the text does not parse.
+    static qint32 textInt(const QString& text);
+};

@@ -1,0 +1,238 @@
+#include "ResultsSandbox.h"
+#include "model/GCadLineEdo.h"
+#include "results/HDCompareLog.h"
+#include "results/HDCompareRecord.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <memory>
+#include <vector>
+
+namespace {
+std::unique_ptr<GCadLineEdo> edo(int id, bool checked, const QString& user, const QString& date,
+                                 const QString& remark)
+{
+    auto e = std::make_unique<GCadLineEdo>();
+    e->setId(id);
+    e->setChecked(checked);
+    e->setCheckUser(user);
+    e->setCheckDate(date);
+    e->setRemark(remark);
+    return e;
+}
+
+QStringList childTags(const QDomElement& e)
+{
+    QStringList tags;
+    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        tags << c.tagName();
+    return tags;
+}
+} // namespace
+
+class HDCheckInfoTest : public ResultsTest
+{
+protected:
+    QString uuidPathPattern() const
+    {
+        return "^" + QRegularExpression::escape(folder()) +
+               "/\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}\\.xml$";
+    }
+};
+
+TEST_F(HDCheckInfoTest, BindingGivesARecordANewCheckInfoFileOnce)
+{
+    HDCompareLog log;
+    HDCompareRecord r = log.getOrCreateRecord("A");
+    const QString path = r.element().firstChildElement("checkinfofile").text();
+    EXPECT_TRUE(QRegularExpression(uuidPathPattern()).match(path).hasMatch()) << path.toStdString();
+    EXPECT_EQ(r.getCheckInfoFile(), path);
+    EXPECT_EQ(log.getOrCreateRecord("A").getCheckInfoFile(), path);
+    // Two records never share a file.
+    EXPECT_NE(log.getOrCreateRecord("B").getCheckInfoFile(), path);
+    // Nothing is written before a save.
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(HDCheckInfoTest, CheckInfoPathOutsideTheDataFolderIsRefused)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString uuidName = "{0123abcd-4567-89ef-0123-456789abcdef}.xml";
+    struct Case
+    {
+        QString stored;
+        QString accepted; // empty: a new name in the data folder
+    } cases[] = {
+        {folder() + "/{11111111-2222-3333-4444-555555555555}.xml",
+         folder() + "/{11111111-2222-3333-4444-555555555555}.xml"},
+        {folder() + "/mine.xml", folder() + "/mine.xml"},
+        {elsewhere.path() + "/victim.xml", ""},
+        {folder() + "/../victim.xml", ""},
+        {folder() + "/sub/victim.xml", ""},
+        {"/etc/passwd", ""},
+        {"victim.xml", ""},
+        {dataFile(), ""}, // would overwrite the log itself
+        {folder() + "/notes.txt", ""},
+        // Our own names keep their name inside the folder (a log moved from another machine).
+        {"C:\\Users\\Public\\Documents\\Harlo\\Contrava\\data\\" + uuidName, folder() + "/" + uuidName},
+        {elsewhere.path() + "/" + uuidName, folder() + "/" + uuidName},
+    };
+    for (const auto& c : cases) {
+        const QString xml = "<records><record name=\"A\"><checkinfofile>" + c.stored.toHtmlEscaped() +
+                            "</checkinfofile></record></records>";
+        writeFile(dataFile(), xml.toUtf8());
+        HDCompareLog log;
+        ASSERT_TRUE(log.read(dataFile()));
+        HDCompareRecord r = log.getAllRecord().value(0);
+        const QString path = r.getCheckInfoFile();
+        if (c.accepted.isEmpty())
+            EXPECT_TRUE(QRegularExpression(uuidPathPattern()).match(path).hasMatch())
+                << c.stored.toStdString();
+        else
+            EXPECT_EQ(path, c.accepted) << c.stored.toStdString();
+        EXPECT_EQ(r.element().firstChildElement("checkinfofile").text(), path);
+        ASSERT_TRUE(r.saveCheckInfoFile());
+        EXPECT_TRUE(QFileInfo::exists(path));
+    }
+    EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+
+    // Set from code, the same rule holds.
+    HDCompareLog log;
+    HDCompareRecord r = log.getOrCreateRecord("B");
+    r.setCheckInfoFile(elsewhere.path() + "/x.xml");
+    EXPECT_TRUE(QRegularExpression(uuidPathPattern()).match(r.getCheckInfoFile()).hasMatch());
+}
+
+TEST_F(HDCheckInfoTest, FirstUpdateCreatesTheFile)
+{
+    HDCompareLog log;
+    HDCompareRecord r = log.getOrCreateRecord("A");
+    auto a = edo(7, true, "ann", "2024-05-01", QString::fromUtf8("楼梯 ok"));
+    auto b = edo(9, false, "", "", "");
+    ASSERT_TRUE(r.updateEdoCheckInfo(true, {a.get(), b.get()}));
+
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(readFile(r.getCheckInfoFile())));
+    const QDomElement root = doc.documentElement();
+    EXPECT_EQ(root.tagName(), "checkinfo");
+    EXPECT_EQ(childTags(root), QStringList({"model1"}));
+    const QDomElement model1 = root.firstChildElement("model1");
+    EXPECT_EQ(childTags(model1), QStringList({"edo", "edo"}));
+    const QDomElement first = model1.firstChildElement("edo");
+    EXPECT_EQ(first.attribute("id"), "7");
+    EXPECT_EQ(childTags(first), QStringList({"checkuser", "checkdate", "remark", "checked"}));
+    EXPECT_EQ(first.firstChildElement("remark").text(), QString::fromUtf8("楼梯 ok"));
+    EXPECT_EQ(first.firstChildElement("checked").text(), "1");
+
+    // A fresh log reads the states back through a new record handle.
+    HDCompareRecord again = log.getOrCreateRecord("A");
+    const QMap<qint32, HDEdoCheckedInfo> m = again.getCheckedInfo(true);
+    ASSERT_EQ(m.keys(), QList<qint32>({7, 9}));
+    EXPECT_EQ(m[7].checkUser, "ann");
+    EXPECT_EQ(m[7].checkDate, "2024-05-01");
+    EXPECT_TRUE(m[7].checked);
+    EXPECT_FALSE(m[9].checked);
+}
+
+TEST_F(HDCheckInfoTest, UpdateReplacesEntriesInPlace)
+{
+    HDCompareLog log;
+    HDCompareRecord r = log.getOrCreateRecord("A");
+    auto a = edo(1, false, "ann", "d1", "r1");
+    auto b = edo(2, true, "bob", "d2", "r2");
+    ASSERT_TRUE(r.updateEdoCheckInfo(true, {a.get(), b.get()}));
+
+    a->setChecked(true);
+    a->setRemark("looked at");
+    a->setCheckUser("cid");
+    ASSERT_TRUE(r.updateEdoCheckInfo(true, {a.get()}));
+
+    const QMap<qint32, HDEdoCheckedInfo> m = r.getCheckedInfo(true);
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_EQ(m[1].remark, "looked at");
+    EXPECT_EQ(m[1].checkUser, "cid");
+    EXPECT_TRUE(m[1].checked);
+    EXPECT_EQ(m[2].checkUser, "bob");
+    // Still one "edo" per id, in the first order.
+    const QDomElement model1 = r.checkInfoDocument().documentElement().firstChildElement("model1");
+    EXPECT_EQ(model1.firstChildElement("edo").attribute("id"), "1");
+    EXPECT_EQ(childTags(model1).size(), 2);
+
+    // On disk too.
+    HDCompareRecord fromDisk = log.createRecord();
+    fromDisk = log.getAllRecord().value(0);
+    fromDisk.setCheckInfoFile(r.getCheckInfoFile());
+    EXPECT_EQ(fromDisk.getCheckedInfo(true).value(1).remark, "looked at");
+}
+
+TEST_F(HDCheckInfoTest, Model1AndModel2AreIndependent)
+{
+    HDCompareLog log;
+    HDCompareRecord r = log.getOrCreateRecord("A");
+    auto one = edo(5, true, "u1", "d", "first drawing");
+    auto two = edo(5, false, "u2", "d", "second drawing");
+    ASSERT_TRUE(r.updateEdoCheckInfo(true, {one.get()}));
+    ASSERT_TRUE(r.updateEdoCheckInfo(false, {two.get()}));
+    EXPECT_EQ(r.getCheckedInfo(true).value(5).remark, "first drawing");
+    EXPECT_TRUE(r.getCheckedInfo(true).value(5).checked);
+    EXPECT_EQ(r.getCheckedInfo(false).value(5).remark, "second drawing");
+    EXPECT_FALSE(r.getCheckedInfo(false).value(5).checked);
+}
+
+TEST_F(HDCheckInfoTest, ReaderSkipsEntriesWithoutIdAndLaterDuplicatesWin)
+{
+    HDCompareLog log;
+    HDCompareRecord r = log.getOrCreateRecord("A");
+    writeFile(r.getCheckInfoFile(), "<checkinfo><model1>"
+                                    "<edo><remark>no id</remark></edo>"
+                                    "<edo id=\"3\"><remark>old</remark><checked>1</checked></edo>"
+                                    "<edo id=\"3\"><remark>new</remark></edo>"
+                                    "<edo id=\"x\"><checked>1</checked></edo>"
+                                    "</model1></checkinfo>");
+    r.setCheckInfoFile(r.getCheckInfoFile());
+    const QMap<qint32, HDEdoCheckedInfo> m = r.getCheckedInfo(true);
+    ASSERT_EQ(m.keys(), QList<qint32>({0, 3}));
+    EXPECT_EQ(m[3].remark, "new");
+    EXPECT_FALSE(m[3].checked); // no "checked" child
+    EXPECT_TRUE(m[0].checked);
+    EXPECT_TRUE(r.getCheckedInfo(false).isEmpty());
+}
+
+TEST_F(HDCheckInfoTest, DamagedCheckInfoFileIsKeptAsideBeforeItIsReplaced)
+{
+    HDCompareLog log;
+    HDCompareRecord first = log.getOrCreateRecord("A");
+    const QString path = first.getCheckInfoFile();
+    const QByteArray damaged = "<checkinfo><model1><edo id=\"1\">";
+    writeFile(path, damaged);
+
+    HDCompareRecord r = log.getOrCreateRecord("A");
+    EXPECT_TRUE(r.getCheckedInfo(true).isEmpty());
+    auto e = edo(4, true, "u", "d", "r");
+    ASSERT_TRUE(r.updateEdoCheckInfo(true, {e.get()}));
+    const QStringList aside =
+        QDir(folder()).entryList({QFileInfo(path).fileName() + ".damaged-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readFile(folder() + "/" + aside[0]), damaged);
+    EXPECT_EQ(r.getCheckedInfo(true).keys(), QList<qint32>({4}));
+}
+
+TEST_F(HDCheckInfoTest, UnwritableCheckInfoFileIsReported)
+{
+    HDCompareLog log;
+    HDCompareRecord r = log.getOrCreateRecord("A");
+    // A folder sits where the file should go.
+    ASSERT_TRUE(QDir().mkpath(r.getCheckInfoFile()));
+    auto e = edo(1, true, "u", "d", "r");
+    EXPECT_FALSE(r.updateEdoCheckInfo(true, {e.get()}));
+    EXPECT_TRUE(QFileInfo(r.getCheckInfoFile()).isDir());
+
+    // Without a data folder no check-info file can be made.
+    HDCompareLog::s_dataFileName.clear();
+    HDCompareLog other;
+    HDCompareRecord lost = other.getOrCreateRecord("B");
+    EXPECT_TRUE(lost.getCheckInfoFile().isEmpty());
+    EXPECT_FALSE(lost.saveCheckInfoFile());
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "results/HDCompareLog.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Each test gets its own data folder; HDCompareLog::s_dataFileName points into it.
+class ResultsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tmp.isValid());
+        m_saved = HDCompareLog::s_dataFileName;
+        HDCompareLog::s_dataFileName = dataFile();
+    }
+    void TearDown() override { HDCompareLog::s_dataFileName = m_saved; }
+
+    QString folder() const { return m_tmp.path(); }
+    QString dataFile() const { return m_tmp.path() + "/data.xml"; }
+
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray readFile(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_tmp;
+    QString m_saved;
+};
