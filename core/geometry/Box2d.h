@@ -53,6 +53,9 @@ inline bool operator==(const Box2d& a, const Box2d& b)
 {
     return a.minx == b.minx && a.miny == b.miny && a.maxx == b.maxx && a.maxy == b.maxy;
 }
-inline bool operator!=(const Box2d& a, const Box2d& b) { return !(a == b); }
+inline bool operator!=(const Box2d& a, const Box2d& b)
+{
+    return !(a == b);
+}
 
 } // namespace HarlDiffer

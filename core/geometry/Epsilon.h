@@ -12,6 +12,9 @@ constexpr double kEpsilon4 = 4.0 * kEpsilon;
 constexpr double kParallelEpsilon = 0.000010123456789;
 // Chord-to-radius limit under which an arc is taken as straight.
 constexpr double kArcChordEpsilon = 1.0123456789e-6;
+// Upper folding limits of the angle normalisations (a full turn less epsilon).
+constexpr double kTwoPiLessEpsilon = 6.282172961500686;
+constexpr double kFullDegreesLessEpsilon = 359.9989876543211;
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;

@@ -2,6 +2,9 @@
 
 void IObjectIntf::assign(const IObjectIntf*) {}
 
-IObjectIntf* IObjectIntf::clone() const { return nullptr; }
+IObjectIntf* IObjectIntf::clone() const
+{
+    return nullptr;
+}
 
 IObjectIntf::~IObjectIntf() = default;

@@ -18,9 +18,15 @@ bool Point2d::IsEqualTo(const Point2d& p, double t) const
     return std::abs(x - p.x) <= t && std::abs(y - p.y) <= t;
 }
 
-double Point2d::DistanceTo(const Point2d& p) const { return std::hypot(x - p.x, y - p.y); }
+double Point2d::DistanceTo(const Point2d& p) const
+{
+    return std::hypot(x - p.x, y - p.y);
+}
 
-double Point2d::Length() const { return std::hypot(x, y); }
+double Point2d::Length() const
+{
+    return std::hypot(x, y);
+}
 
 Point2d Point2d::Normalize() const
 {

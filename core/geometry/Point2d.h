@@ -52,11 +52,26 @@ public:
     static Point2d fromString(const QString& s);
 };
 
-inline Point2d operator+(const Point2d& a, const Point2d& b) { return Point2d(a.x + b.x, a.y + b.y); }
-inline Point2d operator-(const Point2d& a, const Point2d& b) { return Point2d(a.x - b.x, a.y - b.y); }
-inline Point2d operator*(const Point2d& a, double f) { return Point2d(a.x * f, a.y * f); }
-inline Point2d operator*(double f, const Point2d& a) { return Point2d(a.x * f, a.y * f); }
-inline Point2d operator/(const Point2d& a, double f) { return Point2d(a.x / f, a.y / f); }
+inline Point2d operator+(const Point2d& a, const Point2d& b)
+{
+    return Point2d(a.x + b.x, a.y + b.y);
+}
+inline Point2d operator-(const Point2d& a, const Point2d& b)
+{
+    return Point2d(a.x - b.x, a.y - b.y);
+}
+inline Point2d operator*(const Point2d& a, double f)
+{
+    return Point2d(a.x * f, a.y * f);
+}
+inline Point2d operator*(double f, const Point2d& a)
+{
+    return Point2d(a.x * f, a.y * f);
+}
+inline Point2d operator/(const Point2d& a, double f)
+{
+    return Point2d(a.x / f, a.y / f);
+}
 inline Point2d& operator+=(Point2d& a, const Point2d& b)
 {
     a.x += b.x;
@@ -69,7 +84,13 @@ inline Point2d& operator-=(Point2d& a, const Point2d& b)
     a.y -= b.y;
     return a;
 }
-inline bool operator==(const Point2d& a, const Point2d& b) { return a.x == b.x && a.y == b.y; }
-inline bool operator!=(const Point2d& a, const Point2d& b) { return !(a == b); }
+inline bool operator==(const Point2d& a, const Point2d& b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+inline bool operator!=(const Point2d& a, const Point2d& b)
+{
+    return !(a == b);
+}
 
 } // namespace HarlDiffer

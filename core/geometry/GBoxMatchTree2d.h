@@ -1,0 +1,43 @@
+#pragma once
+
+#include "HarlLibExport.h"
+#include "geometry/Box2d.h"
+#include "geometry/GBoxMatchTreeNode2d.h"
+
+#include <vector>
+
+// Finds stored boxes equal to a query box within a tolerance band, following a
+// single path from the root: levels alternate between the minimum corner (even)
+// and the maximum corner (odd). No removal, no rebuild.
+//
+// Known miss, kept on purpose (callers rely on the tree's shape and the order
+// of its results): a lookup never branches, so a stored box that equals the
+// query within the tolerance is not found when an ancestor's band sent the two
+// down different children, e.g. stored x just below k - t and query x just
+// above it. The comparer's tolerance is tiny, so this stays rare.
+//
+// findEqual may run on several threads at once once the tree is filled;
+// insert and clear need exclusive access.
+class HARLLIB_EXPORT GBoxMatchTree2d
+{
+public:
+    explicit GBoxMatchTree2d(double tolerance);
+    ~GBoxMatchTree2d();
+
+    GBoxMatchTree2d(const GBoxMatchTree2d&) = delete;
+    GBoxMatchTree2d& operator=(const GBoxMatchTree2d&) = delete;
+
+    // Any box is accepted, an empty one too.
+    void insert(const HarlDiffer::Box2d& box, void* item);
+    // Appends the items met on the query's path whose both corners equal the
+    // query's within the tolerance, root first.
+    void findEqual(const HarlDiffer::Box2d& query, std::vector<void*>& out) const;
+    void clear();
+
+    double tolerance() const { return m_tolerance; }
+    bool isEmpty() const { return m_root == nullptr; }
+
+private:
+    GBoxMatchTreeNode2d* m_root = nullptr;
+    double m_tolerance;
+};

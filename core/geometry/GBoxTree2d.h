@@ -1,0 +1,79 @@
+#pragma once
+
+#include "HarlLibExport.h"
+#include "geometry/Box2d.h"
+#include "geometry/GBoxTreeNode2d.h"
+
+#include <vector>
+
+// Spatial index of boxes with opaque items: a four-way tree whose levels
+// alternate between the minimum corner (even levels) and the maximum corner
+// (odd levels) of the stored boxes. Removal marks nodes; the tree rebuilds
+// itself once marked nodes exceed a third of all nodes.
+//
+// The order of search results is part of the contract: the comparers take the
+// first passing candidate. It is the order of the walk in search().
+//
+// Never rebalances on insertion, so sorted input can make a deep tree; every
+// walk therefore uses an explicit stack and no call recurses.
+//
+// search() is const and may run on several threads at once; everything else
+// needs exclusive access.
+class HARLLIB_EXPORT GBoxTree2d
+{
+public:
+    GBoxTree2d();
+    virtual ~GBoxTree2d();
+
+    GBoxTree2d(const GBoxTree2d&) = delete;
+    GBoxTree2d& operator=(const GBoxTree2d&) = delete;
+
+    // Places a node for (box, item) in the tree; the node list is left alone
+    // (pair with addNode). Never rebuilds, so the returned node stays valid.
+    GBoxTreeNode2d* insert(const HarlDiffer::Box2d& box, void* item);
+    // Enters a node returned by insert into the node list.
+    void addNode(GBoxTreeNode2d* node);
+    // insert + addNode, ignoring a box whose minimum exceeds its maximum.
+    void add(const HarlDiffer::Box2d& box, void* item);
+
+    // Items whose boxes meet the query widened by the tolerance, in walk order;
+    // an item with several matching nodes appears several times.
+    std::vector<void*> search(const HarlDiffer::Box2d& query) const;
+
+    void removeAt(int index);
+    void removeItem(void* item);
+    // Removes the first node of the item whose box equals `box` within the core epsilon.
+    void remove(void* item, const HarlDiffer::Box2d& box);
+    bool contains(void* item) const;
+    // The stored boxes of the item's nodes, in list order (valid until the next change).
+    std::vector<const HarlDiffer::Box2d*> findBoxes(void* item) const;
+
+    void clear();
+    // Rebuilds from the node list in list order; node pointers handed out earlier become void.
+    void rebuild();
+    // Rebuilds by median insertion, then sorts the node list by item.
+    void rebuildBalanced();
+    bool needsRebuild() const;
+
+    int nodeCount() const { return m_nodeCount; }
+    int removedCount() const { return m_removedCount; }
+    bool isSortedList() const { return m_sortedList; }
+    void setSortedList(bool sorted);
+    double tolerance() const { return m_tolerance; }
+    // Live nodes, ordered by item while the sorted-list flag is set.
+    const std::vector<GBoxTreeNode2d*>& nodeList() const { return m_nodeList; }
+    // Number of levels of the deepest path (0 for an empty tree); for diagnostics.
+    int depth() const;
+
+private:
+    int lowerBound(void* item) const;
+    GBoxTreeNode2d* detachTree();
+    static void freeTree(GBoxTreeNode2d* root);
+
+    GBoxTreeNode2d* m_root = nullptr;
+    int m_nodeCount = 0;
+    int m_removedCount = 0;
+    bool m_sortedList = true;
+    std::vector<GBoxTreeNode2d*> m_nodeList;
+    double m_tolerance = 1.0;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "HarlLibExport.h"
+#include "geometry/Box2d.h"
+
+// One stored box of a GBoxTree2d. The tree frees the children; the node's own
+// destructor leaves them alone so that freeing never recurses.
+class HARLLIB_EXPORT GBoxTreeNode2d
+{
+public:
+    GBoxTreeNode2d(const HarlDiffer::Box2d& box, void* item);
+    virtual ~GBoxTreeNode2d();
+
+    GBoxTreeNode2d(const GBoxTreeNode2d&) = delete;
+    GBoxTreeNode2d& operator=(const GBoxTreeNode2d&) = delete;
+
+    HarlDiffer::Box2d m_box;
+    void* m_item = nullptr;
+    bool m_removed = false;
+    // C1, C2, C3, C4 (see GBoxTree2d for the quadrant rule).
+    GBoxTreeNode2d* m_children[4] = {nullptr, nullptr, nullptr, nullptr};
+};

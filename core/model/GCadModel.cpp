@@ -1,0 +1,283 @@
+#include "model/GCadModel.h"
+
+#include "geometry/Epsilon.h"
+#include "geometry/GBoxTree2d.h"
+#include "geometry/GeomBase.h"
+#include "geometry/IntersectFunc.h"
+#include "geometry/LoopSet.h"
+#include "geometry/LoopsIntersection.h"
+#include "model/GCadArcEdo.h"
+#include "model/GCadCircleEdo.h"
+#include "model/GCadEdoIterator.h"
+#include "model/GCadHatchEdo.h"
+#include "model/GCadLayers.h"
+#include "model/GCadLineEdo.h"
+#include "model/GCadPointEdo.h"
+#include "model/GCadSelSet.h"
+#include "model/GCadTextEdo.h"
+#include "model/ICadModelListener.h"
+
+#include <QMutexLocker>
+
+#include <algorithm>
+
+using namespace HarlDiffer;
+
+namespace {
+
+// The closed five-point outline of a box, corner order as the selection uses it.
+Loop* boxLoop(const Box2d& b)
+{
+    return new Loop{Point2d(b.minx, b.miny), Point2d(b.minx, b.maxy), Point2d(b.maxx, b.maxy),
+                    Point2d(b.maxx, b.miny), Point2d(b.minx, b.miny)};
+}
+
+// Arc kind of a sweep given as end angle - start angle, in degrees.
+int arcKindOfSweep(double d)
+{
+    if (d > 180.0)
+        return kArcCcwMajor;
+    if (d >= 0.0)
+        return kArcCcwMinor;
+    if (d >= -180.0)
+        return kArcCwMinor;
+    return kArcCwMajor;
+}
+
+// The arc meets one of the box's diagonals.
+bool arcMeetsDiagonals(const Box2d& box, const Point2d& start, const Point2d& end, const Point2d& centre,
+                       int kind, double radius)
+{
+    Point2d c, d;
+    if (ArcSegmentIntersection(Point2d(box.minx, box.miny), Point2d(box.maxx, box.maxy), start, end, centre,
+                               kind, radius, kEpsilon, c, d) > 0)
+        return true;
+    return ArcSegmentIntersection(Point2d(box.minx, box.maxy), Point2d(box.maxx, box.miny), start, end,
+                                  centre, kind, radius, kEpsilon, c, d) > 0;
+}
+
+// The common area of the outline and the selection exceeds epsilon.
+bool areaMeetsSelection(const LoopSet& outline, const LoopSet& selection)
+{
+    unsigned char closing = 0;
+    LoopSet* common = LoopsIntersection(outline, selection, &closing);
+    if (!common)
+        return false;
+    const bool hit = GetLoopsArea(*common) > kEpsilon;
+    FreeLoops(*common);
+    delete common;
+    return hit;
+}
+
+bool crossesBox(ICadEdo* edo, const Box2d& box, const LoopSet& selection)
+{
+    switch (edo->getType()) {
+    case EdoLine: {
+        auto* line = dynamic_cast<ICadLineEdo*>(edo);
+        if (!line)
+            return false;
+        // Crossings of the box edges, or line ends inside the box.
+        const CurveSegment seg(line->getStartPoint(), line->getEndPoint());
+        PointList points;
+        CurveLoopsIntersections(seg, selection, kEpsilon, points);
+        return !points.empty();
+    }
+    case EdoArc: {
+        auto* arc = dynamic_cast<ICadArcEdo*>(edo);
+        if (!arc)
+            return false;
+        const int kind = arcKindOfSweep(arc->getEndAngle() - arc->getStartAngle());
+        return arcMeetsDiagonals(box, arc->getStartPoint(), arc->getEndPoint(), arc->getCenter(), kind,
+                                 arc->getRadius());
+    }
+    case EdoCircle: {
+        auto* circle = dynamic_cast<ICadCircleEdo*>(edo);
+        if (!circle)
+            return false;
+        const Point2d centre = circle->getCenter();
+        const double r = circle->getRadius();
+        // The circle as the major arc from its leftmost to its rightmost point.
+        Point2d left = centre, right = centre;
+        CircleLineIntersection(left, r, kEpsilon, centre, Point2d(1.0, 0.0), right, centre);
+        return arcMeetsDiagonals(box, left, right, centre, kArcCcwMajor, r);
+    }
+    case EdoText: {
+        const Box2d tb = edo->getBox();
+        LoopSet outline{boxLoop(tb)};
+        const bool hit = areaMeetsSelection(outline, selection);
+        FreeLoops(outline);
+        return hit;
+    }
+    case EdoHatch: {
+        auto* hatch = dynamic_cast<ICadHatchEdo*>(edo);
+        if (!hatch || !hatch->getLoops())
+            return false;
+        return areaMeetsSelection(*hatch->getLoops(), selection);
+    }
+    default:
+        // Points and polygons are never picked by a box.
+        return false;
+    }
+}
+
+} // namespace
+
+GCadModel::GCadModel() : m_layers(new GCadLayers()), m_selSet(new GCadSelSet()) {}
+
+GCadModel::~GCadModel()
+{
+    for (ICadEdo* edo : m_edos)
+        delete edo;
+    delete m_layers;
+    delete m_selSet;
+    delete m_boxTree;
+}
+
+void GCadModel::assign(const IObjectIntf*) {}
+
+IObjectIntf* GCadModel::clone() const
+{
+    return nullptr;
+}
+
+void GCadModel::addEdo(ICadEdo* edo)
+{
+    if (!edo)
+        return;
+    QMutexLocker locker(&m_lock);
+    m_edos.push_back(edo);
+    m_extentsValid = false;
+    // A box index built earlier would not know the new entity.
+    delete m_boxTree;
+    m_boxTree = nullptr;
+}
+
+bool GCadModel::containsEdo(ICadEdo* edo) const
+{
+    return std::find(m_edos.begin(), m_edos.end(), edo) != m_edos.end();
+}
+
+ICadLayers* GCadModel::getLayers()
+{
+    return m_layers;
+}
+
+Box2d GCadModel::getExtents()
+{
+    QMutexLocker locker(&m_lock);
+    if (!m_extentsValid) {
+        if (m_edos.empty()) {
+            // A zero box at the origin, not the null box.
+            m_extents = Box2d(0.0, 0.0, 0.0, 0.0);
+        } else {
+            m_extents = m_edos.front()->getBox();
+            for (size_t i = 1; i < m_edos.size(); ++i)
+                m_extents.MergeBox(m_edos[i]->getBox());
+        }
+        m_extentsValid = true;
+    }
+    return m_extents;
+}
+
+ICadEdoIterator* GCadModel::createIterator()
+{
+    return new GCadEdoIterator(m_edos);
+}
+
+void GCadModel::addListener(ICadModelListener* listener)
+{
+    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
+}
+
+void GCadModel::removeListener(ICadModelListener* listener)
+{
+    auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
+    if (it != m_listeners.end())
+        m_listeners.erase(it);
+}
+
+void GCadModel::notifyListeners(int code)
+{
+    if (code == ModelLoaded) {
+        for (ICadEdo* edo : m_edos)
+            edo->normalize();
+    }
+    // A listener may remove itself (or another) while it is told; the removed are skipped.
+    const std::vector<ICadModelListener*> listeners = m_listeners;
+    for (ICadModelListener* listener : listeners) {
+        if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
+            listener->onModelChanged(code);
+    }
+}
+
+ICadSelSet* GCadModel::getSelSet()
+{
+    QMutexLocker locker(&m_lock);
+    return m_selSet;
+}
+
+void GCadModel::queryEdos(const Box2d& box)
+{
+    if (box.minx > box.maxx || box.miny > box.maxy)
+        return;
+
+    QMutexLocker locker(&m_lock);
+    m_selSet->clear();
+
+    if (!m_boxTree) {
+        m_boxTree = new GBoxTree2d();
+        for (ICadEdo* edo : m_edos) {
+            const Box2d b = edo->getBox();
+            if (!b.IsNull())
+                m_boxTree->addNode(m_boxTree->insert(b, edo));
+        }
+    }
+
+    LoopSet selection{boxLoop(box)};
+    for (void* item : m_boxTree->search(box)) {
+        auto* edo = static_cast<ICadEdo*>(item);
+        if (crossesBox(edo, box, selection))
+            m_selSet->add(edo);
+    }
+    FreeLoops(selection);
+}
+
+void GCadModel::setOffsetScale(Point2d offset, double scale)
+{
+    m_offset = offset;
+    m_scale = scale;
+}
+
+ICadEdo* GCadModel::createEdo(int type)
+{
+    ICadEdo* edo = nullptr;
+    switch (type) {
+    case EdoLine:
+        edo = new GCadLineEdo();
+        break;
+    case EdoArc:
+        edo = new GCadArcEdo();
+        break;
+    case EdoCircle:
+        edo = new GCadCircleEdo();
+        break;
+    case EdoText:
+        edo = new GCadTextEdo();
+        break;
+    case EdoHatch:
+        edo = new GCadHatchEdo();
+        break;
+    case EdoPoint:
+        edo = new GCadPointEdo();
+        break;
+    default:
+        // Polygons are made by the views directly, never by a model.
+        return nullptr;
+    }
+    edo->setId(m_nextId++);
+    edo->setModel(this);
+    edo->setHighlighted(false);
+    edo->setChecked(false);
+    return edo;
+}

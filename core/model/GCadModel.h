@@ -1,0 +1,64 @@
+#pragma once
+
+#include "HarlLibExport.h"
+#include "model/ICadEdoCreator.h"
+#include "model/ICadModel.h"
+
+#include <QMutex>
+
+#include <vector>
+
+class GBoxTree2d;
+class GCadLayers;
+class GCadSelSet;
+
+class HARLLIB_EXPORT GCadModel : public ICadModel, public ICadEdoCreator
+{
+public:
+    GCadModel();
+    // Frees the entities, the layer table, the selection set and the box index;
+    // listeners are not told.
+    ~GCadModel() override;
+
+    GCadModel(const GCadModel&) = delete;
+    GCadModel& operator=(const GCadModel&) = delete;
+
+    void assign(const IObjectIntf* other) override;
+    IObjectIntf* clone() const override;
+
+    QString& getLayoutName() override { return m_layoutName; }
+    QString& getFileName() override { return m_fileName; }
+    int getEdoCount() const override { return static_cast<int>(m_edos.size()); }
+    void addEdo(ICadEdo* edo) override;
+    bool containsEdo(ICadEdo* edo) const override;
+    ICadLayers* getLayers() override;
+    HarlDiffer::Box2d getExtents() override;
+    ICadEdoIterator* createIterator() override;
+    void addListener(ICadModelListener* listener) override;
+    void removeListener(ICadModelListener* listener) override;
+    void notifyListeners(int code) override;
+    ICadEdoCreator* getCreator() override { return this; }
+    ICadSelSet* getSelSet() override;
+    void queryEdos(const HarlDiffer::Box2d& box) override;
+    void setOffsetScale(HarlDiffer::Point2d offset, double scale) override;
+    HarlDiffer::Point2d getOffset() const override { return m_offset; }
+    double getScale() const override { return m_scale; }
+
+    ICadEdo* createEdo(int type) override;
+
+private:
+    QString m_layoutName;
+    QString m_fileName;
+    std::vector<ICadEdo*> m_edos;
+    GCadLayers* m_layers;
+    bool m_extentsValid = false;
+    HarlDiffer::Box2d m_extents;
+    std::vector<ICadModelListener*> m_listeners;
+    int m_nextId = 0;
+    GCadSelSet* m_selSet;
+    // Built by the first queryEdos; dropped by addEdo and built anew on the next query.
+    GBoxTree2d* m_boxTree = nullptr;
+    QMutex m_lock;
+    HarlDiffer::Point2d m_offset;
+    double m_scale = 1.0;
+};

@@ -1,0 +1,3 @@
+#include "model/ICadArcEdo.h"
+
+ICadArcEdo::~ICadArcEdo() = default;

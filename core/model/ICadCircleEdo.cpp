@@ -1,0 +1,3 @@
+#include "model/ICadCircleEdo.h"
+
+ICadCircleEdo::~ICadCircleEdo() = default;

@@ -1,0 +1,3 @@
+#include "model/ICadEdo.h"
+
+ICadEdo::~ICadEdo() = default;

@@ -1,0 +1,3 @@
+#include "model/ICadEdoCreator.h"
+
+ICadEdoCreator::~ICadEdoCreator() = default;

@@ -1,0 +1,3 @@
+#include "model/ICadEdoIterator.h"
+
+ICadEdoIterator::~ICadEdoIterator() = default;

@@ -1,0 +1,3 @@
+#include "model/ICadHatchEdo.h"
+
+ICadHatchEdo::~ICadHatchEdo() = default;

@@ -1,0 +1,3 @@
+#include "model/ICadLayer.h"
+
+ICadLayer::~ICadLayer() = default;

@@ -1,0 +1,3 @@
+#include "model/ICadLayers.h"
+
+ICadLayers::~ICadLayers() = default;

@@ -1,0 +1,3 @@
+#include "model/ICadLineEdo.h"
+
+ICadLineEdo::~ICadLineEdo() = default;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "HarlLibExport.h"
+#include "model/ICadEdo.h"
+
+// A straight line (type 0).
+class HARLLIB_EXPORT ICadLineEdo : public virtual ICadEdo
+{
+public:
+    ~ICadLineEdo() override;
+
+    // Writable: readers fill and comparers move the line through these.
+    virtual HarlDiffer::Point2d& getStartPoint() = 0;
+    virtual HarlDiffer::Point2d& getEndPoint() = 0;
+    virtual double getLineWidth() const = 0;
+    virtual void setLineWidth(double width) = 0;
+    virtual void setStartPoint(const HarlDiffer::Point2d& p) = 0;
+    virtual void setEndPoint(const HarlDiffer::Point2d& p) = 0;
+    virtual double getLength() const = 0;
+};

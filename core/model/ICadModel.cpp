@@ -1,0 +1,3 @@
+#include "model/ICadModel.h"
+
+ICadModel::~ICadModel() = default;

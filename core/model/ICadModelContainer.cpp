@@ -1,0 +1,3 @@
+#include "model/ICadModelContainer.h"
+
+ICadModelContainer::~ICadModelContainer() = default;

@@ -1,0 +1,3 @@
+#include "model/ICadModelListener.h"
+
+ICadModelListener::~ICadModelListener() = default;

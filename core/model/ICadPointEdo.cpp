@@ -1,0 +1,3 @@
+#include "model/ICadPointEdo.h"
+
+ICadPointEdo::~ICadPointEdo() = default;

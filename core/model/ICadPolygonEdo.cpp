@@ -1,0 +1,3 @@
+#include "model/ICadPolygonEdo.h"
+
+ICadPolygonEdo::~ICadPolygonEdo() = default;

@@ -1,0 +1,3 @@
+#include "model/ICadSelSet.h"
+
+ICadSelSet::~ICadSelSet() = default;

@@ -1,0 +1,3 @@
+#include "model/ICadTextEdo.h"
+
+ICadTextEdo::~ICadTextEdo() = default;
