@@ -152,7 +152,10 @@ void MergeLoopHoles(LoopSet& loops)
     }
     const Box2d outerBox = GetPointsBox(*loops[0]);
     for (size_t i = 1; i < loops.size(); ++i) {
-        if (!outerBox.Contains(GetPointsBox(*loops[i]), kEpsilon))
+        // An empty loop has no point to bridge to: its null box counts as contained nowhere
+        // (Contains alone would accept the null box's inverted corners).
+        const Box2d inner = GetPointsBox(*loops[i]);
+        if (inner.IsNull() || !outerBox.Contains(inner, kEpsilon))
             return;
     }
     Loop* joined = JoinLoops(*loops[0], *loops[1]);

@@ -110,9 +110,9 @@ typedef struct WQDXFRecord
     WQDXFVertex* point2;      // arc end, third corner
     WQDXFVertex* point3;      // fourth corner
     struct WQDXFRecord* clip; // first clip boundary (world coordinates), null when not clipped
-    uint64_t handle;          // handle of the drawing's top-level entity the record comes from
+    uint64_t handle;          // handle of the layout's entity the record comes from (0 when none)
     int32_t depth;            // block nesting depth (0 for entities of the layout itself)
-    uint8_t reserved3[4];
+    int32_t entityIndex;      // index of that entity among the layout's entities, in drawing order
     union {
         double radius; // arcs, circles
         double height; // texts

@@ -7,7 +7,8 @@ using namespace HarlDiffer;
 
 TEST(Box2d, NullAndEmptyAreDifferent)
 {
-    struct Case {
+    struct Case
+    {
         Box2d box;
         bool null;
         bool empty;
