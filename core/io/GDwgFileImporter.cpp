@@ -107,6 +107,7 @@ bool GDwgFileImporter::getLayoutNames(QStringList& names)
 
 bool GDwgFileImporter::importLayout(const QString& layoutName, ICadModel* model)
 {
+    m_skippedRecords = 0;
     if (!model || !open())
         return false;
     m_library->setImportHatch(1);
@@ -129,11 +130,13 @@ bool GDwgFileImporter::importLayout(const QString& layoutName, ICadModel* model)
         result = m_library->enumerate(m_handle, 0, &buffer, &GCadRecordConverter::onRecord, &converter,
                                       utf16(layout), modelSpace ? 0 : 100, modelSpace ? nullptr : filter);
     } catch (...) {
+        m_skippedRecords = converter.skippedRecords();
         qWarning("Import of layout %s of %s failed inside the CAD importer", qUtf8Printable(layout),
                  qUtf8Printable(m_fileName));
         return false;
     }
-    if (converter.skippedRecords() > 0)
+    m_skippedRecords = converter.skippedRecords();
+    if (m_skippedRecords > 0)
         qWarning("%d malformed records of %s skipped", converter.skippedRecords(),
                  qUtf8Printable(m_fileName));
     // A negative result is the library's error (unknown layout, safety limit, or the conversion stopped
@@ -141,7 +144,7 @@ bool GDwgFileImporter::importLayout(const QString& layoutName, ICadModel* model)
     if (result < 0 || converter.failed()) {
         qWarning("Import of layout %s of %s failed (%d): %s", qUtf8Printable(layout),
                  qUtf8Printable(m_fileName), result,
-                 converter.failed() ? "out of memory" : "error from the CAD importer");
+                 converter.failed() ? "the conversion failed" : "error from the CAD importer");
         return false;
     }
     return true;

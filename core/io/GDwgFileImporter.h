@@ -39,6 +39,9 @@ public:
     // Has the library write one layout to a PDF file; false when that fails.
     bool exportPdf(const QString& layoutName, const QString& pdfPath);
 
+    // Records of the last import skipped because their counts or pointers did not hold together.
+    int skippedRecords() const { return m_skippedRecords; }
+
 private:
     struct LayoutEntry
     {
@@ -56,4 +59,5 @@ private:
     bool m_opened = false;
     ICadLayers* m_layers = nullptr;
     std::vector<LayoutEntry> m_layouts;
+    int m_skippedRecords = 0;
 };
