@@ -82,11 +82,6 @@ std::vector<Point2d>* ConvexHull(const std::vector<Point2d>& points)
             const Point2d u = unitOrZero(last, p);
             if (u.x == 0.0 && u.y == 0.0)
                 break;
-            // With only the pivot left there is no turn to test: the point simply follows it.
-            if (hull->size() < 2) {
-                hull->push_back(p);
-                break;
-            }
             const Point2d w = unitOrZero((*hull)[hull->size() - 2], last);
             const double c = w.CrossProduct(u);
             if (std::abs(c) <= kEpsilon) {
@@ -98,7 +93,16 @@ std::vector<Point2d>* ConvexHull(const std::vector<Point2d>& points)
                 hull->push_back(p);
                 break;
             }
-            hull->pop_back();
+            if (hull->size() > 2) {
+                hull->pop_back();
+                continue;
+            }
+            // A right turn with only the pivot before L: the hull never shrinks below two points, so P
+            // takes L's place (unless it lies on the pivot).
+            const Point2d fromPivot = unitOrZero(origin, p);
+            if (fromPivot.x != 0.0 || fromPivot.y != 0.0)
+                hull->back() = p;
+            break;
         }
     }
     return hull;

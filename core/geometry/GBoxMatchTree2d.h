@@ -2,6 +2,7 @@
 
 #include "HarlLibExport.h"
 #include "geometry/Box2d.h"
+#include "geometry/Epsilon.h"
 #include "geometry/GBoxMatchTreeNode2d.h"
 
 #include <vector>
@@ -21,7 +22,8 @@
 class HARLLIB_EXPORT GBoxMatchTree2d
 {
 public:
-    explicit GBoxMatchTree2d(double tolerance);
+    // The comparer uses the core epsilon as the band's half width.
+    explicit GBoxMatchTree2d(double tolerance = HarlDiffer::kEpsilon);
     ~GBoxMatchTree2d();
 
     GBoxMatchTree2d(const GBoxMatchTree2d&) = delete;

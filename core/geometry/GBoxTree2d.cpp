@@ -92,6 +92,10 @@ private:
     {
         const GBoxTreeNode2d* n = f.node;
         const Box2d& b = n->m_box;
+        // Nothing below can match: skipping the subtree leaves the emit order as it is.
+        if (f.walk != Walk::Whole && !(n->m_subMinX < m_q.maxx && n->m_subMinY < m_q.maxy &&
+                                       n->m_subMaxX >= m_q.minx && n->m_subMaxY >= m_q.miny))
+            return;
         if (f.walk == Walk::Whole) {
             emit(n);
             visit(f, {Visit{C4, Walk::Whole}, Visit{C3, Walk::Whole}, Visit{C2, Walk::Whole},
@@ -178,6 +182,10 @@ GBoxTreeNode2d* GBoxTree2d::insert(const Box2d& box, void* item)
         GBoxTreeNode2d* cur = m_root;
         int level = 0;
         for (;;) {
+            cur->m_subMinX = std::min(cur->m_subMinX, box.minx);
+            cur->m_subMinY = std::min(cur->m_subMinY, box.miny);
+            cur->m_subMaxX = std::max(cur->m_subMaxX, box.maxx);
+            cur->m_subMaxY = std::max(cur->m_subMaxY, box.maxy);
             const int q = level == 0 ? quadrant(box.minx, box.miny, cur->m_box.minx, cur->m_box.miny)
                                      : quadrant(box.maxx, box.maxy, cur->m_box.maxx, cur->m_box.maxy);
             GBoxTreeNode2d*& slot = cur->m_children[q];

@@ -17,6 +17,10 @@ public:
     HarlDiffer::Box2d m_box;
     void* m_item = nullptr;
     bool m_removed = false;
+    // Component-wise bounds of the boxes in this subtree (the node's own
+    // included, removed ones too): lets a search skip subtrees that cannot
+    // match without changing the order of what it emits.
+    double m_subMinX, m_subMinY, m_subMaxX, m_subMaxY;
     // C1, C2, C3, C4 (see GBoxTree2d for the quadrant rule).
     GBoxTreeNode2d* m_children[4] = {nullptr, nullptr, nullptr, nullptr};
 };

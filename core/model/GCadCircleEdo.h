@@ -14,7 +14,6 @@ public:
     int getType() const override { return EdoCircle; }
     // Sorted corners: a negative radius gives the box of its absolute value.
     HarlDiffer::Box2d getBox() const override;
-    void normalize() override {}
     void getKeyPoints(QList<HarlDiffer::Point2d>& points, int reserved, int flags) const override;
 
     HarlDiffer::Point2d& getCenter() override { return m_center; }

@@ -14,3 +14,5 @@ GCadEdo::GCadEdo(const GCadEdo& other)
 GCadEdo::~GCadEdo() = default;
 
 void GCadEdo::assign(const IObjectIntf*) {}
+
+void GCadEdo::normalize() {}

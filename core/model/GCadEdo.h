@@ -5,8 +5,8 @@
 
 #include <atomic>
 
-// The common record of every entity kind. getType, getBox, getKeyPoints,
-// normalize and clone are left to the kinds.
+// The common record of every entity kind. getType, getBox, getKeyPoints and
+// clone are left to the kinds; normalize does nothing unless a kind has a normal form.
 class HARLLIB_EXPORT GCadEdo : public virtual ICadEdo
 {
 public:
@@ -14,6 +14,7 @@ public:
     ~GCadEdo() override;
 
     void assign(const IObjectIntf* other) override;
+    void normalize() override;
 
     int getId() const override { return m_id; }
     void setId(int id) override { m_id = id; }

@@ -69,7 +69,7 @@ bool areaMeetsSelection(const LoopSet& outline, const LoopSet& selection)
     return hit;
 }
 
-bool crossesBox(ICadEdo* edo, const Box2d& box, const LoopSet& selection)
+bool crossesBox(ICadEdo* edo, const Box2d& box, const LoopSet& selection, const LoopSet& selectionCcw)
 {
     switch (edo->getType()) {
     case EdoLine: {
@@ -110,9 +110,15 @@ bool crossesBox(ICadEdo* edo, const Box2d& box, const LoopSet& selection)
     }
     case EdoHatch: {
         auto* hatch = dynamic_cast<ICadHatchEdo*>(edo);
-        if (!hatch || !hatch->getLoops())
+        if (!hatch || !hatch->getLoops() || hatch->getLoops()->empty())
             return false;
-        return areaMeetsSelection(*hatch->getLoops(), selection);
+        // The loop intersection links pieces end to start, so both outlines
+        // must run the same way round. The readers make a hatch's outer loop
+        // counter-clockwise (holes clockwise); against the clockwise selection
+        // loop a hatch crossing the box edge would never be picked.
+        const LoopSet& loops = *hatch->getLoops();
+        const bool ccw = loops.front() && GetSignedArea(*loops.front()) > 0.0;
+        return areaMeetsSelection(loops, ccw ? selectionCcw : selection);
     }
     default:
         // Points and polygons are never picked by a box.
@@ -235,12 +241,15 @@ void GCadModel::queryEdos(const Box2d& box)
     }
 
     LoopSet selection{boxLoop(box)};
+    LoopSet selectionCcw{boxLoop(box)};
+    ReversePoints(*selectionCcw.front());
     for (void* item : m_boxTree->search(box)) {
         auto* edo = static_cast<ICadEdo*>(item);
-        if (crossesBox(edo, box, selection))
+        if (crossesBox(edo, box, selection, selectionCcw))
             m_selSet->add(edo);
     }
     FreeLoops(selection);
+    FreeLoops(selectionCcw);
 }
 
 void GCadModel::setOffsetScale(Point2d offset, double scale)

@@ -13,7 +13,6 @@ public:
     GCadPointEdo* clone() const override;
     int getType() const override { return EdoPoint; }
     HarlDiffer::Box2d getBox() const override;
-    void normalize() override {}
     void getKeyPoints(QList<HarlDiffer::Point2d>& points, int reserved, int flags) const override;
 
     HarlDiffer::Point2d& getPosition() override { return m_position; }

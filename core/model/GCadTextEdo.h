@@ -14,7 +14,6 @@ public:
     int getType() const override { return EdoText; }
     // The stored text box: the null box until laid out or set.
     HarlDiffer::Box2d getBox() const override { return m_textBox; }
-    void normalize() override {}
     void getKeyPoints(QList<HarlDiffer::Point2d>& points, int reserved, int flags) const override;
 
     QString& getText() override { return m_text; }

@@ -25,7 +25,8 @@ class HARLLIB_EXPORT GThreadHelper : public QObject
 public:
     static GThreadHelper* instance();
 
-    // Starts the job on the worker thread and returns at once. The caller keeps
+    // Starts the job on the worker thread and returns at once; call it on the
+    // thread the job lives in (the job is moved to the worker). The caller keeps
     // ownership and must not delete the job before waitForJob has returned for it.
     void addJob(GThreadJob* job);
     // Returns once the job has finished and the worker thread has let go of it:

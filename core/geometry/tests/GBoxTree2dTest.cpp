@@ -402,6 +402,12 @@ TEST(GBoxTree2d, RandomTreesMatchBruteForce)
         for (int i = 0; i < 300; ++i) {
             const double x = pos(rng), y = pos(rng);
             t.add(Box2d(x, y, x + size(rng), y + size(rng)), item(1 + rng() % 200));
+            if (i % 50 == 0) {
+                // insert itself takes any box, an inverted one too; it never matches.
+                Box2d inverted(x, y, x + 3, y + 3);
+                std::swap(inverted.minx, inverted.maxx);
+                t.addNode(t.insert(inverted, item(1 + rng() % 200)));
+            }
         }
         for (int i = 0; i < 40; ++i)
             t.removeAt(static_cast<int>(rng() % t.nodeList().size()));

@@ -262,6 +262,12 @@ TEST(CadEdo, CircleAndPointBoxesAndKeyPoints)
     pts.clear();
     point.getKeyPoints(pts, 0, KeyPointsAll);
     EXPECT_EQ(pts, QList<Point2d>{Point2d(-2, 5)});
+
+    // Circles, points and texts have no normal form.
+    circle.normalize();
+    point.normalize();
+    EXPECT_EQ(circle.getBox(), Box2d(1, 2, 5, 6));
+    EXPECT_EQ(point.getPosition(), Point2d(-2, 5));
 }
 
 // The comparers' workers write and read the states of shared entities at once.

@@ -162,9 +162,13 @@ TEST(CadArcEdo, NormalForm)
     {
         double start, end, wantStart, wantEnd;
     } cases[] = {
-        {370, 20, 10, 20},          {20, 10, 20, 370},           {-90, 0, 270, 360}, {0, 360, 0, 0},
-        {720, 90, 0, 90},           {359.9995, 10, -0.0005, 10}, // within epsilon below 360 folds to a small
-                                                                 // negative start
+        {370, 20, 10, 20},
+        {20, 10, 20, 370},
+        {-90, 0, 270, 360},
+        {0, 360, 0, 0},
+        {720, 90, 0, 90},
+        {359.9995, 10, -0.0005, 10}, // within epsilon below 360 folds to a small
+                                     // negative start
         {-0.0005, 90, -0.0005, 90},
     };
     for (const Case& c : cases) {

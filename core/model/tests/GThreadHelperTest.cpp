@@ -154,17 +154,31 @@ TEST(GThreadHelper, UserInputWaitsWhilePaintingGoesOn)
     int keysSeenDuringWait = -1;
     int updatesBeforeKey = 0;
 
-    // During the wait: ask for a repaint, queue a key press, then let the job end.
-    QTimer::singleShot(20, [&] { window.requestUpdate(); });
-    QTimer::singleShot(120, [&] {
-        updatesBeforeKey = window.updates;
-        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            &window, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QTimer::singleShot(80, [&] {
+    // During the wait, step by step: ask for a repaint; once it has been
+    // delivered queue a key press; give the loop a few more passes; then let
+    // the job end. Ordered by events, not by timing.
+    int stage = 0;
+    int ticks = 0;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        ++ticks;
+        if (stage == 0) {
+            window.requestUpdate();
+            stage = 1;
+        } else if (stage == 1 && (window.updates > 0 || ticks > 500)) {
+            updatesBeforeKey = window.updates;
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                &window, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            stage = 2;
+            ticks = 0;
+        } else if (stage == 2 && ticks >= 5) {
             keysSeenDuringWait = window.keys;
             gate.open = true;
-        });
+            driver.stop();
+        }
     });
+    driver.start();
 
     GThreadHelper::instance()->addJob(&job);
     GThreadHelper::instance()->waitForJob(&job);
@@ -216,8 +230,13 @@ TEST(GThreadHelper, WaitFromAnotherThreadReturnsAfterExecute)
 TEST(GThreadHelper, WaitHoldsWhileTheApplicationQuits)
 {
     testApp();
-    FnJob job([](FnJob*) { std::this_thread::sleep_for(std::chrono::milliseconds(200)); });
-    QTimer::singleShot(20, qApp, &QCoreApplication::quit);
+    Gate gate;
+    FnJob job([&](FnJob*) { gate.wait(); });
+    // The job ends only after the application was told to quit.
+    QTimer::singleShot(20, qApp, [&] {
+        QCoreApplication::quit();
+        gate.open = true;
+    });
     const double cpu0 = threadCpuSeconds();
     GThreadHelper::instance()->addJob(&job);
     GThreadHelper::instance()->waitForJob(&job);

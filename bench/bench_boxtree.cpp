@@ -1,0 +1,125 @@
+// Build and search costs of GBoxTree2d on random and on sorted input.
+#include "geometry/GBoxTree2d.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+
+using HarlDiffer::Box2d;
+
+namespace {
+
+enum Layout : int
+{
+    Random = 0,   // random positions, insertion in random order
+    SortedX = 1,  // the same boxes inserted by ascending minimum x
+    Grid = 2,     // a regular grid inserted row by row
+    Balanced = 3, // SortedX followed by rebuildBalanced
+};
+
+const char* layoutName(int l)
+{
+    static const char* names[] = {"random", "sorted_x", "grid_rows", "sorted_x_balanced"};
+    return names[l];
+}
+
+// The extent grows with sqrt(n) so that a query meets about the same number of boxes at every size.
+double extent(int n)
+{
+    return std::sqrt(static_cast<double>(n)) * 30.0;
+}
+
+std::vector<Box2d> makeBoxes(int layout, int n)
+{
+    std::vector<Box2d> boxes(n);
+    if (layout == Grid) {
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+        for (int i = 0; i < n; ++i) {
+            const double x = (i % side) * 30.0, y = (i / side) * 30.0;
+            boxes[i] = Box2d(x, y, x + 20, y + 20);
+        }
+        return boxes;
+    }
+    std::mt19937_64 rng(42);
+    std::uniform_real_distribution<double> pos(0, extent(n)), size(1, 20);
+    for (Box2d& b : boxes) {
+        const double x = pos(rng), y = pos(rng);
+        b = Box2d(x, y, x + size(rng), y + size(rng));
+    }
+    if (layout == SortedX || layout == Balanced)
+        std::sort(boxes.begin(), boxes.end(), [](const Box2d& a, const Box2d& b) { return a.minx < b.minx; });
+    return boxes;
+}
+
+std::unique_ptr<GBoxTree2d> build(const std::vector<Box2d>& boxes, int layout)
+{
+    auto tree = std::make_unique<GBoxTree2d>();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        tree->add(boxes[i], reinterpret_cast<void*>(static_cast<std::uintptr_t>(i + 1)));
+    if (layout == Balanced)
+        tree->rebuildBalanced();
+    return tree;
+}
+
+void BM_Build(benchmark::State& state)
+{
+    const int layout = static_cast<int>(state.range(0));
+    const int n = static_cast<int>(state.range(1));
+    const std::vector<Box2d> boxes = makeBoxes(layout, n);
+    int depth = 0;
+    for (auto _ : state) {
+        auto tree = build(boxes, layout);
+        depth = tree->depth();
+        benchmark::DoNotOptimize(tree.get());
+    }
+    state.SetLabel(layoutName(layout));
+    state.counters["depth"] = depth;
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_Search(benchmark::State& state)
+{
+    const int layout = static_cast<int>(state.range(0));
+    const int n = static_cast<int>(state.range(1));
+    // One tree per layout and size, shared by the repetitions.
+    static std::map<std::pair<int, int>, std::unique_ptr<GBoxTree2d>> trees;
+    auto& tree = trees[{layout, n}];
+    if (!tree)
+        tree = build(makeBoxes(layout, n), layout);
+
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> pos(0, extent(n));
+    std::vector<Box2d> queries(1024);
+    for (Box2d& q : queries) {
+        const double x = pos(rng), y = pos(rng);
+        q = Box2d(x, y, x + 15, y + 15);
+    }
+    size_t found = 0, i = 0;
+    for (auto _ : state) {
+        const std::vector<void*> r = tree->search(queries[i++ & 1023]);
+        found += r.size();
+        benchmark::DoNotOptimize(r.data());
+    }
+    state.SetLabel(layoutName(layout));
+    state.counters["depth"] = tree->depth();
+    state.counters["hits"] = benchmark::Counter(static_cast<double>(found) / state.iterations());
+}
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+    for (int layout : {Random, SortedX, Grid, Balanced})
+        for (int n : {100000, 1000000})
+            b->Args({layout, n});
+}
+
+} // namespace
+
+BENCHMARK(BM_Build)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Search)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
