@@ -1,7 +1,8 @@
 // Every sample drawing through the real CAD importer and the record conversion into a model. The entity
 // counts per kind of every layout are kept in dxf_import_counts.txt beside this file; after a deliberate
-// change to the reader or the conversion, run the tests with CONTRAVA_UPDATE_GOLDEN=1 to write the file
-// anew, and review the difference by eye.
+// change to the reader or the conversion, run the tests with CONTRAVA_UPDATE_GOLDEN=1 to write the counts
+// of the drawings they import into the file (one test process at a time, e.g. the test program itself
+// with --gtest_filter=*DxfImportCorpus*), and review the difference by eye.
 
 #include "io/GDwgFileImporter.h"
 #include "model/GCadModel.h"
@@ -76,6 +77,10 @@ public:
     {
         if (!updating() || collected().empty())
             return;
+        // Merged into what is there: ctest runs each drawing in a process of its own.
+        std::map<QString, QStringList> lines = readGolden();
+        for (const auto& entry : collected())
+            lines[entry.first] = entry.second;
         QSaveFile file(QString::fromUtf8(kGoldenFile));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
             return;
@@ -83,7 +88,7 @@ public:
         out.setCodec("UTF-8");
         out << "# Entities per kind of every layout of the sample drawings in dxf/, as imported.\n";
         out << "# drawing | layout | lines arcs circles texts hatches\n";
-        for (const auto& entry : collected()) {
+        for (const auto& entry : lines) {
             for (const QString& line : entry.second)
                 out << line << '\n';
         }
