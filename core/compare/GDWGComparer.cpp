@@ -70,15 +70,14 @@ GDWGComparer::GDWGComparer(ICadModel* model1, ICadModel* model2, IDifferItems* i
     m_matcher.hatchTolerance = t;
     m_matcher.textTolerance = t;
 
-    for (auto& perKind : m_trees)
-        for (auto& tree : perKind)
-            tree = new GBoxTree2d();
-
     const Box2d sel = selection ? *selection : Box2d();
     const bool whole = !(sel.minx < sel.maxx && sel.miny < sel.maxy);
     takeDrawing(model1, true, whole, sel);
     // Drawing 2 is filtered by the part of it that corresponds to the selection.
     takeDrawing(model2, false, whole, options ? m_matcher.boxToDrawing2(sel) : sel);
+    for (auto& perKind : m_trees)
+        for (auto& tree : perKind)
+            tree = new GBoxTree2d();
 }
 
 GDWGComparer::~GDWGComparer()
@@ -135,13 +134,38 @@ void GDWGComparer::takeDrawing(ICadModel* model, bool ofDrawing1, bool whole, co
                 continue;
         }
         m_lists[static_cast<size_t>(type)][static_cast<size_t>(side)].push_back(e);
-        const Box2d box = e->getBox();
-        if (box.IsNull())
-            continue;
-        GBoxTree2d* tree = m_trees[static_cast<size_t>(type)][static_cast<size_t>(side)];
-        tree->addNode(tree->insert(box, e));
     }
     delete it;
+}
+
+void GDWGComparer::fillTrees() const
+{
+    if (m_treesFilled || m_refused)
+        return;
+    m_treesFilled = true;
+    // Each tree takes its list's entities in list order, so the trees are those of one pass over
+    // the drawing; the ten trees are independent and are filled side by side. Filled on first
+    // need: the alignment alone never searches them.
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::max(1, std::min(2 * kKindCount, workerCount())));
+    for (size_t kind = 0; kind < static_cast<size_t>(kKindCount); ++kind) {
+        for (size_t side = 0; side < 2; ++side) {
+            GBoxTree2d* tree = m_trees[kind][side];
+            const std::vector<ICadEdo*>* list = &m_lists[kind][side];
+            pool.start([tree, list]() {
+                // Entities whose box is null are listed but never become candidates. The node list
+                // is sorted once at the end rather than entry by entry.
+                tree->setSortedList(false);
+                for (ICadEdo* e : *list) {
+                    const Box2d box = e->getBox();
+                    if (!box.IsNull())
+                        tree->addNode(tree->insert(box, e));
+                }
+                tree->setSortedList(true);
+            });
+        }
+    }
+    pool.waitForDone(-1);
 }
 
 int GDWGComparer::workerCount() const
@@ -158,8 +182,9 @@ const std::vector<ICadEdo*>& GDWGComparer::getEdoList(int type, bool ofDrawing1)
 
 GBoxTree2d* GDWGComparer::getBoxTree(int type, bool ofDrawing1) const
 {
-    if (!isComparedKind(type))
+    if (!isComparedKind(type) || m_refused)
         return nullptr;
+    fillTrees();
     return m_trees[static_cast<size_t>(type)][ofDrawing1 ? 0 : 1];
 }
 
@@ -230,6 +255,7 @@ bool GDWGComparer::compare(QList<ICadEdo*>& taken1, QList<ICadEdo*>& taken2)
 
 void GDWGComparer::runWorkers()
 {
+    fillTrees();
     int total = 0;
     for (const auto& perKind : m_lists)
         for (const auto& list : perKind)

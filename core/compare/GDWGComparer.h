@@ -93,7 +93,7 @@ public:
     const QList<ICadEdo*>& getTaken2() const { return m_taken2; }
     // The compared entities of one kind (0 line .. 4 hatch) and drawing; empty for other kinds.
     const std::vector<ICadEdo*>& getEdoList(int type, bool ofDrawing1) const;
-    // The box tree of one kind and drawing; null for other kinds.
+    // The box tree of one kind and drawing (tolerance 1.0); null for other kinds.
     GBoxTree2d* getBoxTree(int type, bool ofDrawing1) const;
     // The exact-match tree of a drawing (empty until a pass fills it).
     GBoxMatchTree2d& getMatchTree(bool ofDrawing1) { return ofDrawing1 ? m_matchTree1 : m_matchTree2; }
@@ -108,6 +108,7 @@ private:
 
     bool validateOptions();
     void takeDrawing(ICadModel* model, bool ofDrawing1, bool whole, const HarlDiffer::Box2d& rect);
+    void fillTrees() const;
     void runWorkers();
 
     ICadModel* m_model1 = nullptr;
@@ -122,6 +123,7 @@ private:
     // Per kind, drawing 1 at [kind][0] and drawing 2 at [kind][1].
     std::array<std::array<std::vector<ICadEdo*>, 2>, kKindCount> m_lists;
     std::array<std::array<GBoxTree2d*, 2>, kKindCount> m_trees{};
+    mutable bool m_treesFilled = false;
     QList<ICadEdo*> m_taken1;
     QList<ICadEdo*> m_taken2;
     int m_workerCount = 0;
