@@ -159,9 +159,15 @@ int CircleLineIntersection(Point2d& p1, double r, double t, const Point2d& lineP
 int PointOnArc(int kind, double t, const Point2d& start, const Point2d& centre, const Point2d& end,
                const Point2d& p)
 {
-    const Point2d a = unitOrZero(start - centre);
-    const Point2d b = unitOrZero(p - centre);
-    const Point2d c = unitOrZero(end - centre);
+    // Directions from the centre; one shorter than epsilon is left as it is (not zeroed), so that
+    // only the tolerance decides whether its side counts.
+    const auto direction = [](const Point2d& v) {
+        const double len = v.Length();
+        return len > kEpsilon ? v / len : v;
+    };
+    const Point2d a = direction(start - centre);
+    const Point2d b = direction(p - centre);
+    const Point2d c = direction(end - centre);
     const auto sign = [t](double v) { return std::abs(v) <= t ? 0 : (v > 0.0 ? 1 : -1); };
     const int g = sign(a.CrossProduct(b));
     const int j = sign(b.CrossProduct(c));

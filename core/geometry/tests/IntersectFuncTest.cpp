@@ -155,6 +155,11 @@ TEST(IntersectFunc, PointOnArc)
     };
     for (const Case& k : cases)
         EXPECT_EQ(PointOnArc(k.kind, kEpsilon, k.start, c, k.end, k.p), k.want) << k.kind << " " << str(k.p);
+
+    // A point nearer the centre than epsilon keeps its direction: a fine tolerance still sees its side.
+    EXPECT_EQ(PointOnArc(kArcCcwMinor, 1e-9, {5, 0}, c, {0, 5}, {1e-4, 1e-4}), 0);
+    EXPECT_EQ(PointOnArc(kArcCcwMinor, 1e-9, {5, 0}, c, {0, 5}, {-1e-4, -1e-4}), 2);
+    EXPECT_EQ(PointOnArc(kArcCcwMinor, kEpsilon, {5, 0}, c, {0, 5}, {1e-4, 1e-4}), 1);
 }
 
 // Through-centre and tangent lines against arcs of every kind around the origin, radius 5.
