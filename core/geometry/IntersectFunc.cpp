@@ -275,7 +275,9 @@ void SortAlongLine(PointList& points, const Point2d& a, const Point2d& b)
     const bool byX = std::abs(d.y) < std::abs(d.x);
     const bool ascending = byX ? a.x < b.x : b.y > a.y;
 
-    // The foot of each point on the line (the crossing with the perpendicular through the point).
+    // The foot of each point on the line (the crossing with the perpendicular through the point), taken
+    // directly: the line intersection's parallel threshold would give no crossing for a line shorter
+    // than about 0.0032, and such short edges still need their points in order.
     std::vector<std::pair<double, Point2d>> keyed;
     keyed.reserve(points.size());
     for (const Point2d& p : points) {

@@ -277,6 +277,11 @@ TEST(IntersectFunc, SortAlongLine)
     SortAlongLine(steep, Line2d({1, 10}, {0, 0}));
     expectPoints(steep, {{0, 9}, {0, 5}, {3, 1}});
 
+    // A line far shorter than the parallel threshold of the line intersection still orders its points.
+    PointList tiny{{0.0015, 0}, {0.0005, 0.0001}, {0.001, 0}};
+    SortAlongLine(tiny, Point2d(0.002, 0), Point2d(0, 0));
+    expectPoints(tiny, {{0.0015, 0}, {0.001, 0}, {0.0005, 0.0001}}, 1e-12);
+
     PointList one{{4, 4}};
     SortAlongLine(one, Point2d(0, 0), Point2d(1, 0));
     expectPoints(one, {{4, 4}});
