@@ -27,6 +27,17 @@ int quadrant(double px, double py, double kx, double ky)
     return py > ky ? C2 : C3;
 }
 
+// Subtree bounds: an undefined coordinate anywhere below makes the bound
+// undefined, so that it never prunes (std::min/max would drop it instead).
+double lowerOf(double bound, double v)
+{
+    return v < bound || std::isnan(v) ? v : bound;
+}
+double upperOf(double bound, double v)
+{
+    return v > bound || std::isnan(v) ? v : bound;
+}
+
 std::uintptr_t key(const void* item)
 {
     return reinterpret_cast<std::uintptr_t>(item);
@@ -93,8 +104,9 @@ private:
         const GBoxTreeNode2d* n = f.node;
         const Box2d& b = n->m_box;
         // Nothing below can match: skipping the subtree leaves the emit order as it is.
-        if (f.walk != Walk::Whole && !(n->m_subMinX < m_q.maxx && n->m_subMinY < m_q.maxy &&
-                                       n->m_subMaxX >= m_q.minx && n->m_subMaxY >= m_q.miny))
+        // Written as the failing tests so that an undefined bound never skips.
+        if (f.walk != Walk::Whole && (n->m_subMinX >= m_q.maxx || n->m_subMinY >= m_q.maxy ||
+                                      n->m_subMaxX < m_q.minx || n->m_subMaxY < m_q.miny))
             return;
         if (f.walk == Walk::Whole) {
             emit(n);
@@ -182,10 +194,10 @@ GBoxTreeNode2d* GBoxTree2d::insert(const Box2d& box, void* item)
         GBoxTreeNode2d* cur = m_root;
         int level = 0;
         for (;;) {
-            cur->m_subMinX = std::min(cur->m_subMinX, box.minx);
-            cur->m_subMinY = std::min(cur->m_subMinY, box.miny);
-            cur->m_subMaxX = std::max(cur->m_subMaxX, box.maxx);
-            cur->m_subMaxY = std::max(cur->m_subMaxY, box.maxy);
+            cur->m_subMinX = lowerOf(cur->m_subMinX, box.minx);
+            cur->m_subMinY = lowerOf(cur->m_subMinY, box.miny);
+            cur->m_subMaxX = upperOf(cur->m_subMaxX, box.maxx);
+            cur->m_subMaxY = upperOf(cur->m_subMaxY, box.maxy);
             const int q = level == 0 ? quadrant(box.minx, box.miny, cur->m_box.minx, cur->m_box.miny)
                                      : quadrant(box.maxx, box.maxy, cur->m_box.maxx, cur->m_box.maxy);
             GBoxTreeNode2d*& slot = cur->m_children[q];

@@ -64,6 +64,8 @@ public:
     const std::vector<GBoxTreeNode2d*>& nodeList() const { return m_nodeList; }
     // Number of levels of the deepest path (0 for an empty tree); for diagnostics.
     int depth() const;
+    // The root node (null in an empty tree); for diagnostics.
+    const GBoxTreeNode2d* root() const { return m_root; }
 
 private:
     int lowerBound(void* item) const;
