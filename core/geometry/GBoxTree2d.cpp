@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 using HarlDiffer::Box2d;
@@ -218,6 +219,7 @@ GBoxTreeNode2d* GBoxTree2d::insert(const Box2d& box, void* item)
 
 int GBoxTree2d::lowerBound(void* item) const
 {
+    mergePending();
     const auto it =
         std::lower_bound(m_nodeList.begin(), m_nodeList.end(), key(item),
                          [](const GBoxTreeNode2d* n, std::uintptr_t k) { return key(n->m_item) < k; });
@@ -228,10 +230,46 @@ void GBoxTree2d::addNode(GBoxTreeNode2d* node)
 {
     if (!node)
         return;
-    if (m_sortedList)
-        m_nodeList.insert(m_nodeList.begin() + lowerBound(node->m_item), node);
-    else
+    // A node whose item is above every listed one belongs at the end.
+    if (!m_sortedList ||
+        (m_pending.empty() && (m_nodeList.empty() || key(m_nodeList.back()->m_item) < key(node->m_item)))) {
         m_nodeList.push_back(node);
+        return;
+    }
+    m_pending.push_back(node);
+    m_hasPending.store(true, std::memory_order_release);
+}
+
+// Puts the waiting nodes where entering them one by one would have put them:
+// by item, each ahead of the entries of its item that were there before it, so
+// the entries of one item stand newest first.
+void GBoxTree2d::mergePending() const
+{
+    if (!m_hasPending.load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::mutex> lock(m_mergeLock);
+    if (!m_hasPending.load(std::memory_order_relaxed))
+        return;
+    const auto byItem = [](const GBoxTreeNode2d* a, const GBoxTreeNode2d* b) {
+        return key(a->m_item) < key(b->m_item);
+    };
+    // Newest first among equal items, then a merge that takes the waiting node
+    // first when the items are equal.
+    std::reverse(m_pending.begin(), m_pending.end());
+    std::stable_sort(m_pending.begin(), m_pending.end(), byItem);
+    std::vector<GBoxTreeNode2d*> merged;
+    merged.reserve(m_nodeList.size() + m_pending.size());
+    std::merge(m_pending.begin(), m_pending.end(), m_nodeList.begin(), m_nodeList.end(),
+               std::back_inserter(merged), byItem);
+    m_nodeList.swap(merged);
+    m_pending.clear();
+    m_hasPending.store(false, std::memory_order_release);
+}
+
+const std::vector<GBoxTreeNode2d*>& GBoxTree2d::nodeList() const
+{
+    mergePending();
+    return m_nodeList;
 }
 
 void GBoxTree2d::add(const Box2d& box, void* item)
@@ -260,6 +298,7 @@ std::vector<void*> GBoxTree2d::search(const Box2d& query) const
 
 void GBoxTree2d::removeAt(int index)
 {
+    mergePending();
     if (index < 0 || index >= static_cast<int>(m_nodeList.size()))
         return;
     m_nodeList[index]->m_removed = true;
@@ -335,10 +374,13 @@ void GBoxTree2d::clear()
 {
     freeTree(detachTree());
     m_nodeList.clear();
+    m_pending.clear();
+    m_hasPending.store(false, std::memory_order_release);
 }
 
 void GBoxTree2d::rebuild()
 {
+    mergePending();
     GBoxTreeNode2d* old = detachTree();
     for (GBoxTreeNode2d*& entry : m_nodeList) {
         if (!entry->m_removed)
@@ -349,6 +391,7 @@ void GBoxTree2d::rebuild()
 
 void GBoxTree2d::rebuildBalanced()
 {
+    mergePending();
     GBoxTreeNode2d* old = detachTree();
 
     auto byMinX = [](const GBoxTreeNode2d* a, const GBoxTreeNode2d* b) {
@@ -407,6 +450,7 @@ void GBoxTree2d::setSortedList(bool sorted)
 {
     if (sorted == m_sortedList)
         return;
+    mergePending();
     m_sortedList = sorted;
     if (sorted)
         std::stable_sort(
