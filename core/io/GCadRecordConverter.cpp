@@ -1,0 +1,680 @@
+#include "io/GCadRecordConverter.h"
+
+#include "geometry/Box2d.h"
+#include "geometry/Epsilon.h"
+#include "geometry/GeomBase.h"
+#include "geometry/IntersectFunc.h"
+#include "geometry/LoopsIntersection.h"
+#include "geometry/PointList.h"
+#include "geometry/PolygonFunc.h"
+#include "model/ICadArcEdo.h"
+#include "model/ICadCircleEdo.h"
+#include "model/ICadEdoCreator.h"
+#include "model/ICadHatchEdo.h"
+#include "model/ICadLayer.h"
+#include "model/ICadLayers.h"
+#include "model/ICadLineEdo.h"
+#include "model/ICadModel.h"
+#include "model/ICadTextEdo.h"
+
+#include <QStringView>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+using namespace HarlDiffer;
+
+namespace {
+
+// Thrown while a record is checked, before anything of it reaches the model: its counts or pointers do
+// not hold together.
+struct BadRecord
+{
+};
+
+// Longer clip chains than any drawing nests; a longer one is taken as a cycle.
+constexpr int kMaxClipChain = 256;
+// A bulge at or below this is a straight piece.
+constexpr double kMinBulge = 0.00001;
+// Loops of a smaller area are slivers.
+constexpr double kMinLoopArea = 0.001;
+constexpr double kMinTextHeight = 0.01;
+
+Point2d pointOf(const WQDXFVertex& v)
+{
+    return Point2d(v.x, v.y);
+}
+
+// Zero-length segments draw nothing, and as arcs they have no centre.
+bool isZeroLength(const CurveSegment& seg)
+{
+    const double dx = seg.end.x - seg.start.x;
+    const double dy = seg.end.y - seg.start.y;
+    return dx * dx + dy * dy == 0.0;
+}
+
+// The segment from a vertex to the next: an arc when the first carries a bulge.
+CurveSegment segmentFrom(const WQDXFVertex& a, const WQDXFVertex& b)
+{
+    CurveSegment seg(pointOf(a), pointOf(b));
+    if (a.hasBulge != 0 && std::abs(a.bulge) > kMinBulge) {
+        double radius = 0.0;
+        int kind = kArcStraight;
+        if (BulgeToArc(seg.start, seg.end, a.bulge, radius, kind)) {
+            seg.kind = kind;
+            seg.radius = radius;
+        }
+    }
+    return seg;
+}
+
+// No clipping is needed when the entity's box lies within the clip box.
+bool insideClipBox(const Box2d& box, const Box2d& clipBox)
+{
+    const int rel = BoxRelation(kEpsilon, box, clipBox);
+    return rel == kRelFirstInsideTouching || rel == kRelFirstInside || rel == kRelEqual;
+}
+
+// -1 left, 0 centre, 1 right.
+int horizontalCode(int32_t hAlign)
+{
+    switch (hAlign) {
+    case 0:
+    case 3:
+    case 5:
+        return -1;
+    case 1:
+    case 4:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+// -1 bottom, 0 middle, 1 top.
+int verticalCode(int32_t vAlign, int32_t hAlign)
+{
+    switch (vAlign) {
+    case 1:
+        return -1;
+    case 2:
+        return 0;
+    case 3:
+        return 1;
+    default:
+        return hAlign == 4 ? 0 : -1;
+    }
+}
+
+QString stringOf(const WQChar* s)
+{
+    return s ? QString::fromUtf16(s) : QString();
+}
+
+// Frees a loop set that the function building it still owns.
+class LoopsGuard
+{
+public:
+    explicit LoopsGuard(LoopSet& loops) : m_loops(loops) {}
+    ~LoopsGuard() { FreeLoops(m_loops); }
+    LoopsGuard(const LoopsGuard&) = delete;
+    LoopsGuard& operator=(const LoopsGuard&) = delete;
+
+private:
+    LoopSet& m_loops;
+};
+
+// Replaces a by its common area with b; false when nothing is left.
+bool intersectLoops(LoopSet& a, const LoopSet& b)
+{
+    unsigned char closing = 0;
+    std::unique_ptr<LoopSet> common(LoopsIntersection(a, b, &closing));
+    FreeLoops(a);
+    if (!common)
+        return false;
+    a.swap(*common);
+    return !a.empty();
+}
+
+// The loop of one clip boundary, counter-clockwise.
+std::unique_ptr<Loop> boundaryLoop(const WQDXFRecord& b)
+{
+    if (b.count < 3 || !b.boundary)
+        throw BadRecord();
+    auto loop = std::make_unique<Loop>();
+    loop->reserve(b.count);
+    for (int i = 0; i < b.count; ++i)
+        loop->push_back(pointOf(b.boundary[i]));
+    if (GetSignedArea(*loop) < 0.0)
+        ReversePoints(*loop);
+    return loop;
+}
+
+// The pieces of seg inside the loops, in order along it.
+void clipSegment(const CurveSegment& seg, const LoopSet& loops, std::vector<CurveSegment>& pieces)
+{
+    PointList points;
+    CurveLoopsIntersections(seg, loops, kEpsilon, points);
+    if (points.size() < 2)
+        return;
+    // Ordered by distance along the segment: over an arc of more than a half turn the order of the
+    // points' projections on the chord is not their order along the arc.
+    std::vector<std::pair<double, Point2d>> along;
+    along.reserve(points.size());
+    for (const Point2d& p : points)
+        along.emplace_back(DistanceAlong(seg, p), p);
+    std::stable_sort(along.begin(), along.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i + 1 < along.size(); ++i) {
+        Point2d mid;
+        PointAtDistance(seg, (along[i].first + along[i + 1].first) / 2.0, mid);
+        if (PointInLoops(mid, kEpsilon, loops) == 2)
+            continue;
+        CurveSegment piece;
+        // Runs from the foot of the second point argument to that of the first.
+        SubSegment(along[i + 1].second, seg, along[i].second, piece);
+        pieces.push_back(piece);
+    }
+}
+
+} // namespace
+
+// The common area of a record's clip chain.
+struct GCadRecordConverter::ClipRegion
+{
+    LoopSet loops;
+    Box2d box;
+
+    ClipRegion() = default;
+    ~ClipRegion() { FreeLoops(loops); }
+    ClipRegion(const ClipRegion&) = delete;
+    ClipRegion& operator=(const ClipRegion&) = delete;
+
+    // Throws BadRecord for a broken chain.
+    void build(const WQDXFRecord* first)
+    {
+        int n = 0;
+        for (const WQDXFRecord* b = first; b; b = b->clip) {
+            if (++n > kMaxClipChain)
+                throw BadRecord();
+            std::unique_ptr<Loop> loop = boundaryLoop(*b);
+            if (n == 1) {
+                loops.push_back(loop.release());
+                continue;
+            }
+            LoopSet other;
+            other.push_back(loop.release());
+            LoopsGuard otherGuard(other);
+            // An empty common area stays empty: everything of the record is clipped away.
+            intersectLoops(loops, other);
+        }
+        GetLoopsBox(loops, box);
+    }
+};
+
+GCadRecordConverter::GCadRecordConverter(ICadModel* model, ICadLayers* sharedLayers)
+    : m_model(model), m_sharedLayers(sharedLayers)
+{
+}
+
+int32_t GCadRecordConverter::onRecord(WQDXFRecord* record, void* userData)
+{
+    auto* self = static_cast<GCadRecordConverter*>(userData);
+    if (!self || !record)
+        return 0;
+    // Nothing may unwind through the library's frames.
+    try {
+        self->convert(*record);
+    } catch (...) {
+        self->m_failed = true;
+        return 1;
+    }
+    return 0;
+}
+
+void GCadRecordConverter::convert(WQDXFRecord& record)
+{
+    // 0x00BBGGRR becomes 0x00RRGGBB.
+    const uint32_t c = record.color;
+    record.color = (c & 0xFF00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu);
+
+    switch (record.kind) {
+    case WQ_KIND_LINE:
+    case WQ_KIND_QUAD:
+    case WQ_KIND_CIRCLE:
+    case WQ_KIND_ARC:
+    case WQ_KIND_POLYLINE:
+    case WQ_KIND_CURVE:
+    case WQ_KIND_PATH:
+    case 18:
+    case WQ_KIND_TEXT:
+    case WQ_KIND_MTEXT:
+    case WQ_KIND_HATCH:
+    case WQ_KIND_FILL:
+        break;
+    default:
+        return;
+    }
+    if (!m_model)
+        return;
+
+    try {
+        ClipRegion region;
+        const ClipRegion* clip = nullptr;
+        if (record.clip) {
+            region.build(record.clip);
+            clip = &region;
+        }
+        switch (record.kind) {
+        case WQ_KIND_LINE:
+            convertLine(record, clip);
+            break;
+        case WQ_KIND_QUAD:
+            convertQuad(record, clip);
+            break;
+        case WQ_KIND_CIRCLE:
+            convertCircle(record, clip);
+            break;
+        case WQ_KIND_ARC:
+            convertArc(record, clip);
+            break;
+        case WQ_KIND_POLYLINE:
+        case WQ_KIND_CURVE:
+            convertPolyline(record, clip);
+            break;
+        case WQ_KIND_PATH:
+        case 18:
+            convertMergedPolyline(record, clip);
+            break;
+        case WQ_KIND_TEXT:
+        case WQ_KIND_MTEXT:
+            convertText(record, clip);
+            break;
+        case WQ_KIND_HATCH:
+            convertPatternHatch(record, clip);
+            break;
+        case WQ_KIND_FILL:
+            convertFilledArea(record, clip);
+            break;
+        }
+    } catch (const BadRecord&) {
+        ++m_skipped;
+    }
+}
+
+int GCadRecordConverter::layerId(const WQChar* name)
+{
+    static const char16_t kEmpty[] = u"";
+    const QStringView view(name ? name : kEmpty);
+    if (m_hasLastLayer && view == QStringView(m_lastLayerName))
+        return m_lastLayerId;
+
+    const QString layerName = view.toString();
+    ICadLayers* layers = m_model->getLayers();
+    ICadLayer* layer = layers->findByName(layerName);
+    if (!layer) {
+        layer = layers->createLayer(layerName);
+        if (m_sharedLayers) {
+            if (ICadLayer* shared = m_sharedLayers->findByName(layerName))
+                layer->setId(shared->getId());
+        }
+        layers->addLayer(layer);
+    }
+    m_lastLayerName = layerName;
+    m_lastLayerId = layer->getId();
+    m_hasLastLayer = true;
+    return m_lastLayerId;
+}
+
+void GCadRecordConverter::setCommon(ICadEdo* edo, const WQDXFRecord& r)
+{
+    edo->setLayer(layerId(r.layerName));
+    const int color = static_cast<int>(r.color);
+    // Black would vanish on the dark drawing background.
+    edo->setColor(color == 0 ? 0xFFFFFF : color);
+    edo->setLineType(r.lineType);
+}
+
+void GCadRecordConverter::emitLineOrArc(const WQDXFRecord& r, const CurveSegment& seg)
+{
+    ICadEdoCreator* creator = m_model->getCreator();
+    if (seg.kind == kArcStraight) {
+        std::unique_ptr<ICadEdo> edo(creator->createEdo(EdoLine));
+        auto* line = dynamic_cast<ICadLineEdo*>(edo.get());
+        if (!line)
+            return;
+        setCommon(line, r);
+        line->getStartPoint() = seg.start;
+        line->getEndPoint() = seg.end;
+        line->setLineWidth(r.lineWidth);
+        m_model->addEdo(edo.release());
+        return;
+    }
+
+    std::unique_ptr<ICadEdo> edo(creator->createEdo(EdoArc));
+    auto* arc = dynamic_cast<ICadArcEdo*>(edo.get());
+    if (!arc)
+        return;
+    setCommon(arc, r);
+    Point2d centre;
+    ArcCenter(seg.radius, seg.end, seg.start, seg.kind, centre);
+    arc->getCenter() = centre;
+    // Stored counter-clockwise: a clockwise arc runs from its end to its start.
+    const bool clockwise = IsClockwiseArc(seg.kind);
+    const double a0 = ((clockwise ? seg.end : seg.start) - centre).Angle();
+    const double a1 = ((clockwise ? seg.start : seg.end) - centre).Angle();
+    arc->setStartAngle(a0 / kPi * 180.0);
+    arc->setEndAngle(a1 / kPi * 180.0);
+    arc->setRadius(seg.radius);
+    arc->setLineWidth(r.lineWidth);
+    m_model->addEdo(edo.release());
+}
+
+void GCadRecordConverter::emitSegment(const WQDXFRecord& r, const CurveSegment& seg, const ClipRegion* clip)
+{
+    if (isZeroLength(seg))
+        return;
+    if (!clip) {
+        emitLineOrArc(r, seg);
+        return;
+    }
+    std::vector<CurveSegment> pieces;
+    clipSegment(seg, clip->loops, pieces);
+    for (const CurveSegment& piece : pieces) {
+        if (!isZeroLength(piece))
+            emitLineOrArc(r, piece);
+    }
+}
+
+void GCadRecordConverter::convertLine(const WQDXFRecord& r, const ClipRegion* clip)
+{
+    if (!r.point0 || !r.point1)
+        throw BadRecord();
+    // Clipped lines stay straight.
+    if (clip)
+        emitSegment(r, CurveSegment(pointOf(*r.point0), pointOf(*r.point1)), clip);
+    else
+        emitSegment(r, segmentFrom(*r.point0, *r.point1), nullptr);
+}
+
+void GCadRecordConverter::convertQuad(const WQDXFRecord& r, const ClipRegion* clip)
+{
+    if (!r.point0 || !r.point1 || !r.point2 || !r.point3)
+        throw BadRecord();
+    const WQDXFVertex* corners[4] = {r.point0, r.point1, r.point2, r.point3};
+    for (int i = 0; i < 4; ++i) {
+        const WQDXFVertex& a = *corners[i];
+        const WQDXFVertex& b = *corners[(i + 1) % 4];
+        if (clip)
+            emitSegment(r, CurveSegment(pointOf(a), pointOf(b)), clip);
+        else
+            emitSegment(r, segmentFrom(a, b), nullptr);
+    }
+}
+
+void GCadRecordConverter::convertCircle(const WQDXFRecord& r, const ClipRegion* clip)
+{
+    if (!r.point0)
+        throw BadRecord();
+    const Point2d c = pointOf(*r.point0);
+    const double radius = r.radius;
+    if (clip && insideClipBox(Box2d(c.x - radius, c.y - radius, c.x + radius, c.y + radius), clip->box))
+        clip = nullptr;
+    if (!clip) {
+        std::unique_ptr<ICadEdo> edo(m_model->getCreator()->createEdo(EdoCircle));
+        auto* circle = dynamic_cast<ICadCircleEdo*>(edo.get());
+        if (!circle)
+            return;
+        setCommon(circle, r);
+        circle->getCenter() = c;
+        circle->setRadius(radius);
+        circle->setLineWidth(r.lineWidth);
+        m_model->addEdo(edo.release());
+        return;
+    }
+    // Two clockwise half circles: the upper one from the left, then the lower one from the right.
+    emitSegment(r, CurveSegment(Point2d(c.x - radius, c.y), Point2d(c.x + radius, c.y), radius), clip);
+    emitSegment(r, CurveSegment(Point2d(c.x + radius, c.y), Point2d(c.x - radius, c.y), radius), clip);
+}
+
+void GCadRecordConverter::convertArc(const WQDXFRecord& r, const ClipRegion* clip)
+{
+    if (!r.point0 || !r.point1 || !r.point2)
+        throw BadRecord();
+    const Point2d m = pointOf(*r.point0);
+    const Point2d s = pointOf(*r.point1);
+    const Point2d e = pointOf(*r.point2);
+    const double radius = r.radius;
+    const double angle = NormalizeRadians((s - m).AngleTo(e - m, false));
+    const int kind = angle < kPi - kEpsilon ? kArcCcwMinor : kArcCcwMajor;
+    const CurveSegment chord(s, e);
+
+    if (radius == 0.0) {
+        emitSegment(r, chord, clip);
+        return;
+    }
+    // The sweep decides what the end points cannot: ends that meet within the tolerance after more than a
+    // half turn close a circle.
+    if (std::abs(r.sweep - kTwoPi) <= kEpsilon || (s.IsEqualTo(e, kEpsilon) && r.sweep > kPi)) {
+        convertCircle(r, clip);
+        return;
+    }
+    if (radius <= kEpsilon || !CanFitArc(s, e, radius)) {
+        emitSegment(r, chord, clip);
+        return;
+    }
+    // So small a sweep that the arc keeps within the tolerance of its chord.
+    if (kind == kArcCcwMinor && radius * (1.0 - std::cos(angle / 2.0)) <= kEpsilon) {
+        emitSegment(r, chord, clip);
+        return;
+    }
+    CurveSegment seg(s, e);
+    seg.kind = kind;
+    seg.radius = radius;
+    emitSegment(r, seg, clip);
+}
+
+void GCadRecordConverter::convertPolyline(const WQDXFRecord& r, const ClipRegion* clip)
+{
+    const int n = r.count;
+    if (n == 0)
+        return;
+    if (!r.vertices)
+        throw BadRecord();
+    const WQDXFVertex* v = r.vertices;
+    if (clip) {
+        Box2d box;
+        for (int i = 0; i < n; ++i)
+            box.MergePoint(pointOf(v[i]));
+        if (insideClipBox(box, clip->box))
+            clip = nullptr;
+    }
+    for (int i = 0; i + 1 < n; ++i)
+        emitSegment(r, segmentFrom(v[i], v[i + 1]), clip);
+    if (r.closed && n >= 2)
+        emitSegment(r, segmentFrom(v[n - 1], v[0]), clip);
+}
+
+void GCadRecordConverter::convertMergedPolyline(const WQDXFRecord& r, const ClipRegion* clip)
+{
+    const int n = r.count;
+    if (n == 0)
+        return;
+    if (!r.vertices)
+        throw BadRecord();
+    if (n < 2)
+        return;
+    const WQDXFVertex* v = r.vertices;
+    std::vector<CurveSegment> segments;
+    if (n == 2) {
+        segments.push_back(segmentFrom(v[0], v[1]));
+    } else {
+        int p = 0;
+        int q = 1;
+        Point2d d;
+        if (!pointOf(v[p]).IsEqualTo(pointOf(v[q]), kEpsilon))
+            d = (pointOf(v[q]) - pointOf(v[p])) / pointOf(v[p]).DistanceTo(pointOf(v[q]));
+        if (d.Length() < kEpsilon)
+            d = Point2d(1.0 / std::sqrt(2.0), 1.0 / std::sqrt(2.0));
+        for (int k = 2; k < n; ++k) {
+            const Point2d pq = pointOf(v[q]);
+            const Point2d pk = pointOf(v[k]);
+            if (pq.IsEqualTo(pk, kEpsilon))
+                continue;
+            const Point2d e = (pk - pq) / pq.DistanceTo(pk);
+            if (std::abs(d.AngleTo(e, true)) > kEpsilon) {
+                segments.push_back(segmentFrom(v[p], v[q]));
+                p = q;
+                d = e;
+            }
+            q = k;
+        }
+        segments.push_back(segmentFrom(v[p], v[n - 1]));
+        // The closing edge belongs to the last vertex, bulge and all.
+        if (r.closed)
+            segments.push_back(segmentFrom(v[n - 1], v[0]));
+    }
+    for (const CurveSegment& seg : segments)
+        emitSegment(r, seg, clip);
+}
+
+void GCadRecordConverter::convertText(const WQDXFRecord& r, const ClipRegion* clip)
+{
+    if (!r.text)
+        return;
+    QString text = QString::fromUtf16(r.text);
+    int end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    text.truncate(end);
+    if (text.isEmpty())
+        return;
+    if (!(r.height >= kMinTextHeight))
+        return;
+    if (!r.point0)
+        throw BadRecord();
+    const Point2d position = pointOf(*r.point0);
+    if (clip) {
+        if (!PointInBox(kEpsilon, clip->box, position))
+            return;
+        if (PointInLoops(position, kEpsilon, clip->loops) == 2)
+            return;
+    }
+
+    std::unique_ptr<ICadEdo> edo(m_model->getCreator()->createEdo(EdoText));
+    auto* t = dynamic_cast<ICadTextEdo*>(edo.get());
+    if (!t)
+        return;
+    setCommon(t, r);
+    t->getText() = text;
+    t->getFontName() = stringOf(r.fontName);
+    t->getPosition() = position;
+    t->setHeight(r.height);
+    t->setAngle(r.rotation);
+    t->layoutTextBox(horizontalCode(r.hAlign), verticalCode(r.vAlign, r.hAlign));
+    m_model->addEdo(edo.release());
+}
+
+bool GCadRecordConverter::readHatchLoops(const WQDXFRecord& r, LoopSet& loops)
+{
+    if (!r.loops || r.count == 0)
+        return false;
+    // Checked whole before anything is built.
+    for (int i = 0; i < r.count; ++i) {
+        if (!r.loops[i] || r.loops[i][0].loopCount < 0)
+            throw BadRecord();
+    }
+    for (int i = 0; i < r.count; ++i) {
+        const WQDXFVertex* lv = r.loops[i];
+        const int n = lv[0].loopCount;
+        if (n < 3)
+            continue;
+        auto loop = std::make_unique<Loop>();
+        loop->reserve(static_cast<size_t>(n));
+        for (int j = 0; j < n; ++j)
+            loop->push_back(pointOf(lv[j]));
+        if (std::abs(GetSignedArea(*loop)) < kMinLoopArea)
+            continue;
+        loops.push_back(loop.release());
+    }
+    return !loops.empty();
+}
+
+void GCadRecordConverter::convertPatternHatch(const WQDXFRecord& r, const ClipRegion* clip)
+{
+    if (r.patternCount < 0 || (r.patternCount > 0 && (!r.patternStarts || !r.patternEnds)))
+        throw BadRecord();
+    LoopSet loops;
+    LoopsGuard guard(loops);
+    if (!readHatchLoops(r, loops))
+        return;
+    if (clip) {
+        Box2d box;
+        GetLoopsBox(loops, box);
+        if (!insideClipBox(box, clip->box) && !intersectLoops(loops, clip->loops))
+            return;
+    }
+
+    std::unique_ptr<ICadEdo> edo(m_model->getCreator()->createEdo(EdoHatch));
+    auto* hatch = dynamic_cast<ICadHatchEdo*>(edo.get());
+    if (!hatch)
+        return;
+    setCommon(hatch, r);
+    auto owned = std::make_unique<LoopSet>();
+    owned->swap(loops);
+    hatch->setLoops(owned.release());
+
+    if (r.patternCount > 0) {
+        std::vector<CurveSegment>& aux = hatch->getAuxList();
+        for (int i = 0; i < r.patternCount; ++i) {
+            const CurveSegment seg(Point2d(r.patternStarts[i].x, r.patternStarts[i].y),
+                                   Point2d(r.patternEnds[i].x, r.patternEnds[i].y));
+            if (isZeroLength(seg))
+                continue;
+            if (!clip) {
+                aux.push_back(seg);
+                continue;
+            }
+            std::vector<CurveSegment> pieces;
+            clipSegment(seg, clip->loops, pieces);
+            for (const CurveSegment& piece : pieces) {
+                if (!isZeroLength(piece))
+                    aux.push_back(piece);
+            }
+        }
+        hatch->setSolid(false);
+    }
+    m_model->addEdo(edo.release());
+}
+
+void GCadRecordConverter::convertFilledArea(const WQDXFRecord& r, const ClipRegion* clip)
+{
+    LoopSet loops;
+    LoopsGuard guard(loops);
+    if (!readHatchLoops(r, loops))
+        return;
+    if (clip) {
+        Box2d box;
+        GetLoopsBox(loops, box);
+        const int rel = BoxRelation(kEpsilon, box, clip->box);
+        if (rel == kRelApart)
+            return;
+        if (!insideClipBox(box, clip->box) && !intersectLoops(loops, clip->loops))
+            return;
+    }
+    for (const Loop* loop : loops) {
+        std::unique_ptr<ICadEdo> edo(m_model->getCreator()->createEdo(EdoHatch));
+        auto* hatch = dynamic_cast<ICadHatchEdo*>(edo.get());
+        if (!hatch)
+            return;
+        setCommon(hatch, r);
+        auto one = std::make_unique<LoopSet>();
+        auto copy = std::make_unique<Loop>(*loop);
+        one->push_back(copy.get());
+        copy.release();
+        hatch->setLoops(one.release());
+        m_model->addEdo(edo.release());
+    }
+}

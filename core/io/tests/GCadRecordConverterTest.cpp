@@ -1,0 +1,572 @@
+#include "RecordBuilder.h"
+
+#include "geometry/Epsilon.h"
+#include "io/GCadRecordConverter.h"
+#include "model/GCadLayers.h"
+#include "model/GCadModel.h"
+#include "model/ICadEdoIterator.h"
+#include "model/ICadHatchEdo.h"
+#include "model/ICadLayer.h"
+#include "model/ICadLayers.h"
+#include "model/ICadLineEdo.h"
+#include "model/ICadTextEdo.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using Pt = RecordBuilder::Pt;
+
+namespace {
+
+constexpr double kPi = HarlDiffer::kPi;
+constexpr double kTwoPi = HarlDiffer::kTwoPi;
+
+ICadEdo* firstEdo(ICadModel& model)
+{
+    std::unique_ptr<ICadEdoIterator> it(model.createIterator());
+    return it->moveNext() ? it->current() : nullptr;
+}
+
+// ---- one record (or a few) in, the entities of the model out ----
+
+struct ConversionCase
+{
+    const char* name;
+    std::function<void(RecordBuilder&)> build;
+    std::vector<std::string> expected;
+    int skipped = 0;
+};
+
+std::ostream& operator<<(std::ostream& os, const ConversionCase& c)
+{
+    return os << c.name;
+}
+
+class ConversionTest : public ::testing::TestWithParam<ConversionCase>
+{
+};
+
+TEST_P(ConversionTest, GivesTheEntities)
+{
+    const ConversionCase& c = GetParam();
+    RecordBuilder b;
+    c.build(b);
+    GCadModel model;
+    GCadRecordConverter converter(&model, nullptr);
+    for (WQDXFRecord& r : b.records())
+        EXPECT_EQ(GCadRecordConverter::onRecord(&r, &converter), 0);
+    EXPECT_THAT(describeModel(model), ElementsAreArray(c.expected));
+    EXPECT_EQ(converter.skippedRecords(), c.skipped);
+    EXPECT_FALSE(converter.failed());
+}
+
+const double kDeg = kPi / 180.0;
+
+const ConversionCase kCases[] = {
+    // Lines and bulges.
+    {"Line", [](RecordBuilder& b) { b.line(0, 0, 3, 4); }, {"L (0,0)-(3,4)"}},
+    {"BulgeOneIsHalfCircle", [](RecordBuilder& b) { b.line(0, 0, 2, 0, 1.0); }, {"A (1,0) r=1 180..0"}},
+    {"NegativeBulgeIsClockwise", [](RecordBuilder& b) { b.line(0, 0, 2, 0, -1.0); }, {"A (1,0) r=1 0..180"}},
+    {"TinyBulgeStaysLine", [](RecordBuilder& b) { b.line(0, 0, 2, 0, 1e-6); }, {"L (0,0)-(2,0)"}},
+    {"BulgeWithoutFlagIsIgnored",
+     [](RecordBuilder& b) { b.line(0, 0, 2, 0, 1.0).point0->hasBulge = 0; },
+     {"L (0,0)-(2,0)"}},
+    {"ZeroLengthLineIsSkipped", [](RecordBuilder& b) { b.line(1, 1, 1, 1); }, {}},
+    {"ZeroLengthBulgeIsSkipped", [](RecordBuilder& b) { b.line(1, 1, 1, 1, 0.5); }, {}},
+    {"Quad",
+     [](RecordBuilder& b) {
+         WQDXFRecord& r = b.add(WQ_KIND_QUAD);
+         r.point0 = b.vertex(0, 0);
+         r.point1 = b.vertex(1, 0);
+         r.point2 = b.vertex(1, 1);
+         r.point3 = b.vertex(0, 1);
+     },
+     {"L (0,0)-(1,0)", "L (1,0)-(1,1)", "L (1,1)-(0,1)", "L (0,1)-(0,0)"}},
+    {"TriangleQuadDropsRepeatedCorner",
+     [](RecordBuilder& b) {
+         WQDXFRecord& r = b.add(WQ_KIND_QUAD);
+         r.point0 = b.vertex(0, 0);
+         r.point1 = b.vertex(1, 0);
+         r.point2 = b.vertex(1, 1);
+         r.point3 = b.vertex(1, 1);
+     },
+     {"L (0,0)-(1,0)", "L (1,0)-(1,1)", "L (1,1)-(0,0)"}},
+
+    // Circles and arcs.
+    {"Circle", [](RecordBuilder& b) { b.circle(1, 2, 3); }, {"C (1,2) r=3"}},
+    {"QuarterArc", [](RecordBuilder& b) { b.arc(0, 0, 2, 0, 90, 90 * kDeg); }, {"A (0,0) r=2 0..90"}},
+    {"MajorArc", [](RecordBuilder& b) { b.arc(0, 0, 2, 90, 0, 270 * kDeg); }, {"A (0,0) r=2 90..0"}},
+    // A 350-degree arc has a short chord but is no line.
+    {"NearlyFullArcStaysArc",
+     [](RecordBuilder& b) { b.arc(0, 0, 10, 0, 350, 350 * kDeg); },
+     {"A (0,0) r=10 0..-10"}},
+    {"FlatButVisibleArcStaysArc",
+     [](RecordBuilder& b) { b.arc(0, 0, 100, 0, 10, 10 * kDeg); },
+     {"A (0,0) r=100 0..10"}},
+    // Chord 0.1 on radius 10: the arc keeps within the tolerance of its chord.
+    {"SmallChordArcIsLine",
+     [](RecordBuilder& b) { b.arc(0, 0, 10, 0, 0.01 / kDeg, 0.01); },
+     {"L (10,0)-(9.9995,0.1)"}},
+    {"SmallChordFullSweepIsCircle",
+     [](RecordBuilder& b) { b.arc(0, 0, 10, 0, 0.01 / kDeg, kTwoPi); },
+     {"C (0,0) r=10"}},
+    {"FullArcIsCircle", [](RecordBuilder& b) { b.arc(5, 5, 1, 30, 30, kTwoPi); }, {"C (5,5) r=1"}},
+    {"AlmostFullSweepIsCircle",
+     [](RecordBuilder& b) { b.arc(5, 5, 1, 30, 30, kTwoPi - 0.0005); },
+     {"C (5,5) r=1"}},
+    {"ZeroRadiusArcIsLine",
+     [](RecordBuilder& b) {
+         WQDXFRecord& r = b.arc(0, 0, 0, 0, 90, 90 * kDeg);
+         r.point1 = b.vertex(1, 0);
+         r.point2 = b.vertex(0, 1);
+     },
+     {"L (1,0)-(0,1)"}},
+    {"ArcEndsTooFarApartIsLine",
+     [](RecordBuilder& b) {
+         WQDXFRecord& r = b.arc(0, 0, 1, 0, 90, 90 * kDeg);
+         r.point2 = b.vertex(5, 5);
+     },
+     {"L (1,0)-(5,5)"}},
+
+    // Polylines.
+    {"OpenPolyline",
+     [](RecordBuilder& b) {
+         b.polyline(WQ_KIND_POLYLINE, {{0, 0}, {1, 0}, {1, 1}}, false);
+     },
+     {"L (0,0)-(1,0)", "L (1,0)-(1,1)"}},
+    {"ClosedPolyline",
+     [](RecordBuilder& b) {
+         b.polyline(WQ_KIND_POLYLINE, {{0, 0}, {1, 0}, {1, 1}}, true);
+     },
+     {"L (0,0)-(1,0)", "L (1,0)-(1,1)", "L (1,1)-(0,0)"}},
+    {"ClosedPolylineClosingBulge",
+     [](RecordBuilder& b) {
+         b.polyline(WQ_KIND_CURVE, {{0, 0}, {2, 0}, {2, 2, 1.0}}, true);
+     },
+     {"L (0,0)-(2,0)", "L (2,0)-(2,2)", "A (1,1) r=1.4142 45..-135"}},
+    {"EmptyPolyline", [](RecordBuilder& b) { b.polyline(WQ_KIND_POLYLINE, {}, true); }, {}},
+    {"SingleVertexClosedPolyline",
+     [](RecordBuilder& b) {
+         b.polyline(WQ_KIND_POLYLINE, {{1, 1}}, true);
+     },
+     {}},
+    // A repeated vertex carrying a bulge would give an arc without a centre.
+    {"RepeatedVertexWithBulgeIsSkipped",
+     [](RecordBuilder& b) {
+         b.polyline(WQ_KIND_POLYLINE, {{0, 0, 1.0}, {0, 0, 1.0}, {2, 0}}, false);
+     },
+     {"A (1,0) r=1 180..0"}},
+    {"MergedPolyline",
+     [](RecordBuilder& b) {
+         b.polyline(WQ_KIND_PATH, {{0, 0}, {1, 0}, {2, 0}, {2, 1}}, false);
+     },
+     {"L (0,0)-(2,0)", "L (2,0)-(2,1)"}},
+    {"MergedPolylineKind18",
+     [](RecordBuilder& b) {
+         b.polyline(18, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, false);
+     },
+     {"L (0,0)-(3,3)"}},
+    {"MergedPolylineTwoVertices",
+     [](RecordBuilder& b) {
+         b.polyline(WQ_KIND_PATH, {{0, 0}, {2, 0, 1.0}}, false);
+     },
+     {"L (0,0)-(2,0)"}},
+    {"MergedPolylineSkipsRepeatedVertex",
+     [](RecordBuilder& b) {
+         b.polyline(WQ_KIND_PATH, {{0, 0}, {1, 0}, {1, 0}, {2, 0}, {2, 1}}, false);
+     },
+     {"L (0,0)-(2,0)", "L (2,0)-(2,1)"}},
+    // The closing edge takes the last vertex's bulge; vertex 0's bulge stays with its own edge.
+    {"ClosedMergedPolylineClosingBulge",
+     [](RecordBuilder& b) {
+         b.polyline(WQ_KIND_PATH, {{0, 0}, {2, 0}, {2, 2, 1.0}}, true);
+     },
+     {"L (0,0)-(2,0)", "L (2,0)-(2,2)", "A (1,1) r=1.4142 45..-135"}},
+    {"ClosedMergedPolylineStraightClose",
+     [](RecordBuilder& b) {
+         b.polyline(18, {{0, 0, 1.0}, {2, 0}, {2, 2}}, true);
+     },
+     {"A (1,0) r=1 180..0", "L (2,0)-(2,2)", "L (2,2)-(0,0)"}},
+
+    // Texts.
+    {"TextTrailingSpaces",
+     [](RecordBuilder& b) { b.text(u"ab   ", 0, 0, 1); },
+     {"T 'ab' (0,0) h=1 at (0,0)"}},
+    {"TextOnlySpaces", [](RecordBuilder& b) { b.text(u"   ", 0, 0, 1); }, {}},
+    {"TextWithoutString", [](RecordBuilder& b) { b.text(u"ab", 0, 0, 1).text = nullptr; }, {}},
+    {"TextTooLow", [](RecordBuilder& b) { b.text(u"ab", 0, 0, 0.009); }, {}},
+    {"TextMiddle", [](RecordBuilder& b) { b.text(u"ab", 0, 0, 1, 4, 0); }, {"T 'ab' (0,0) h=1 at (-1,-0.5)"}},
+    {"TextRightTop", [](RecordBuilder& b) { b.text(u"ab", 0, 0, 1, 2, 3); }, {"T 'ab' (0,0) h=1 at (-2,-1)"}},
+    {"TextCentreBaseline",
+     [](RecordBuilder& b) { b.text(u"ab", 0, 0, 1, 1, 0); },
+     {"T 'ab' (0,0) h=1 at (-1,0)"}},
+    {"TextFitMiddle",
+     [](RecordBuilder& b) { b.text(u"ab", 0, 0, 1, 5, 2); },
+     {"T 'ab' (0,0) h=1 at (0,-0.5)"}},
+    {"TextLeadingSpacesKept",
+     [](RecordBuilder& b) { b.text(u" a ", 0, 0, 1); },
+     {"T ' a' (0,0) h=1 at (0,0)"}},
+
+    // Hatches.
+    {"PatternHatchTwoLoops",
+     [](RecordBuilder& b) {
+         b.hatch(WQ_KIND_HATCH, {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}, {2, 1}, {2, 2}}},
+                 {{{0, 1}, {4, 1}}, {{0, 2}, {4, 2}}});
+     },
+     {"H [4,3] box(0,0,4,4) aux=2 solid=0"}},
+    {"PatternHatchWithoutLinesStaysSolid",
+     [](RecordBuilder& b) {
+         b.hatch(WQ_KIND_HATCH, {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}});
+     },
+     {"H [4] box(0,0,4,4) aux=0 solid=1"}},
+    {"FilledAreaTwoLoops",
+     [](RecordBuilder& b) {
+         b.hatch(WQ_KIND_FILL, {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{5, 5}, {6, 5}, {6, 6}}});
+     },
+     {"H [4] box(0,0,4,4) aux=0 solid=1", "H [3] box(5,5,6,6) aux=0 solid=1"}},
+    {"CollinearLoopIsDropped",
+     [](RecordBuilder& b) {
+         b.hatch(WQ_KIND_FILL, {{{0, 0}, {1, 0}, {2, 0}}, {{0, 0}, {1, 0}, {1, 1}}});
+     },
+     {"H [3] box(0,0,1,1) aux=0 solid=1"}},
+    {"HatchWithoutLoops",
+     [](RecordBuilder& b) {
+         b.hatch(WQ_KIND_HATCH, {{{0, 0}, {1, 0}}});
+     },
+     {}},
+
+    // Clipping.
+    {"LineClipped",
+     [](RecordBuilder& b) { b.line(-5, 0, 5, 0).clip = b.square(-1, -1, 1, 1); },
+     {"L (-1,0)-(1,0)"}},
+    {"LineInsideClip",
+     [](RecordBuilder& b) { b.line(-0.5, 0.2, 0.5, 0.2).clip = b.square(-1, -1, 1, 1); },
+     {"L (-0.5,0.2)-(0.5,0.2)"}},
+    {"LineOutsideClip", [](RecordBuilder& b) { b.line(3, 3, 4, 4).clip = b.square(-1, -1, 1, 1); }, {}},
+    {"ClockwiseBoundaryClipsToo",
+     [](RecordBuilder& b) {
+         b.line(-5, 0, 5, 0).clip = b.boundary({{-1, -1}, {-1, 1}, {1, 1}, {1, -1}});
+     },
+     {"L (-1,0)-(1,0)"}},
+    {"TwoBoundaryChain",
+     [](RecordBuilder& b) { b.line(-5, 0, 5, 0).clip = b.square(-1, -1, 1, 1, b.square(0, -2, 2, 2)); },
+     {"L (0,0)-(1,0)"}},
+    {"DisjointBoundariesClipAll",
+     [](RecordBuilder& b) { b.line(-5, 0, 5, 0).clip = b.square(-1, -1, 1, 1, b.square(3, -1, 4, 1)); },
+     {}},
+    {"LineLeavingAndReentering",
+     [](RecordBuilder& b) {
+         // A U-shaped region: the line crosses the notch.
+         b.line(-5, 1.5, 5, 1.5).clip =
+             b.boundary({{-3, 0}, {3, 0}, {3, 2}, {1, 2}, {1, 1}, {-1, 1}, {-1, 2}, {-3, 2}});
+     },
+     {"L (-3,1.5)-(-1,1.5)", "L (1,1.5)-(3,1.5)"}},
+    {"ClippedLineIgnoresBulge",
+     [](RecordBuilder& b) { b.line(-5, 0, 5, 0, 1.0).clip = b.square(-1, -1, 1, 1); },
+     {"L (-1,0)-(1,0)"}},
+    {"CircleInsideClip",
+     [](RecordBuilder& b) { b.circle(0, 0, 0.5).clip = b.square(-1, -1, 1, 1); },
+     {"C (0,0) r=0.5"}},
+    {"CircleAcrossClip",
+     [](RecordBuilder& b) { b.circle(1, 0, 0.5).clip = b.square(-1, -1, 1, 1); },
+     {"A (1,0) r=0.5 90..180", "A (1,0) r=0.5 180..-90"}},
+    {"FullArcAcrossClipIsClippedCircle",
+     [](RecordBuilder& b) { b.arc(1, 0, 0.5, 0, 0, kTwoPi).clip = b.square(-1, -1, 1, 1); },
+     {"A (1,0) r=0.5 90..180", "A (1,0) r=0.5 180..-90"}},
+    // A 340-degree arc through a vertical strip: three pieces, in order along the arc.
+    {"MajorArcClippedInOrder",
+     [](RecordBuilder& b) { b.arc(0, 0, 1, 100, 80, 340 * kDeg).clip = b.square(-0.5, -2, 0.5, 2); },
+     {"A (0,0) r=1 100..120", "A (0,0) r=1 -120..-60", "A (0,0) r=1 60..80"}},
+    {"PolylineInsideClipBox",
+     [](RecordBuilder& b) {
+         b.polyline(WQ_KIND_POLYLINE, {{0, 0}, {0.5, 0}}, false).clip = b.square(-1, -1, 1, 1);
+     },
+     {"L (0,0)-(0.5,0)"}},
+    {"PolylineClipped",
+     [](RecordBuilder& b) {
+         b.polyline(WQ_KIND_POLYLINE, {{0, 0}, {2, 0}, {2, 0.5}}, false).clip = b.square(-1, -1, 1, 1);
+     },
+     {"L (0,0)-(1,0)"}},
+    {"MergedPolylineClipped",
+     [](RecordBuilder& b) {
+         b.polyline(WQ_KIND_PATH, {{-2, 0}, {0, 0}, {2, 0}}, false).clip = b.square(-1, -1, 1, 1);
+     },
+     {"L (-1,0)-(1,0)"}},
+    {"TextInsideClip",
+     [](RecordBuilder& b) { b.text(u"ab", 0, 0, 1).clip = b.square(-1, -1, 1, 1); },
+     {"T 'ab' (0,0) h=1 at (0,0)"}},
+    // Only the insertion point counts, not the text's extent.
+    {"TextOutsideClip", [](RecordBuilder& b) { b.text(u"ab", 2, 0, 1).clip = b.square(-1, -1, 1, 1); }, {}},
+    {"TextInClipBoxButOutsideRegion",
+     [](RecordBuilder& b) {
+         b.text(u"ab", 0.8, 0.8, 1).clip = b.boundary({{-1, -1}, {1, -1}, {-1, 1}});
+     },
+     {}},
+    {"PatternHatchClipped",
+     [](RecordBuilder& b) {
+         b.hatch(WQ_KIND_HATCH, {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}}, {{{0, 0.5}, {2, 0.5}}}).clip =
+             b.square(-1, -1, 1, 1);
+     },
+     {"H [4] box(0,0,1,1) aux=1 solid=0"}},
+    {"PatternHatchOutsideClip",
+     [](RecordBuilder& b) {
+         b.hatch(WQ_KIND_HATCH, {{{5, 5}, {6, 5}, {6, 6}, {5, 6}}}).clip = b.square(-1, -1, 1, 1);
+     },
+     {}},
+    {"FilledAreaInsideClip",
+     [](RecordBuilder& b) {
+         b.hatch(WQ_KIND_FILL, {{{0, 0}, {0.5, 0}, {0.5, 0.5}}}).clip = b.square(-1, -1, 1, 1);
+     },
+     {"H [3] box(0,0,0.5,0.5) aux=0 solid=1"}},
+    {"FilledAreaApartFromClip",
+     [](RecordBuilder& b) {
+         b.hatch(WQ_KIND_FILL, {{{5, 5}, {6, 5}, {6, 6}}}).clip = b.square(-1, -1, 1, 1);
+     },
+     {}},
+    {"FilledAreaClipped",
+     [](RecordBuilder& b) {
+         b.hatch(WQ_KIND_FILL, {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}}).clip = b.square(-1, -1, 1, 1);
+     },
+     {"H [4] box(0,0,1,1) aux=0 solid=1"}},
+
+    // Other kinds and malformed records.
+    {"UnknownKindIgnored", [](RecordBuilder& b) { b.add(WQ_KIND_LAYER); }, {}},
+    {"PolylineWithoutVertices",
+     [](RecordBuilder& b) {
+         b.polyline(WQ_KIND_POLYLINE, {{0, 0}, {1, 0}}, false).vertices = nullptr;
+     },
+     {},
+     1},
+    {"MergedPolylineWithoutVertices",
+     [](RecordBuilder& b) {
+         b.polyline(WQ_KIND_PATH, {{0, 0}, {1, 0}}, false).vertices = nullptr;
+     },
+     {},
+     1},
+    {"LineWithoutEnd", [](RecordBuilder& b) { b.line(0, 0, 1, 0).point1 = nullptr; }, {}, 1},
+    {"TextWithoutPosition", [](RecordBuilder& b) { b.text(u"ab", 0, 0, 1).point0 = nullptr; }, {}, 1},
+    {"HatchWithNullLoop",
+     [](RecordBuilder& b) {
+         WQDXFRecord& r = b.hatch(WQ_KIND_FILL, {{{0, 0}, {1, 0}, {1, 1}}, {{2, 2}, {3, 2}, {3, 3}}});
+         r.loops[1] = nullptr;
+     },
+     {},
+     1},
+    {"HatchWithNegativeLoopCount",
+     [](RecordBuilder& b) {
+         WQDXFRecord& r = b.hatch(WQ_KIND_FILL, {{{0, 0}, {1, 0}, {1, 1}}});
+         r.loops[0][0].loopCount = -3;
+     },
+     {},
+     1},
+    {"PatternCountWithoutPoints",
+     [](RecordBuilder& b) {
+         WQDXFRecord& r = b.hatch(WQ_KIND_HATCH, {{{0, 0}, {1, 0}, {1, 1}}});
+         r.patternCount = 5;
+     },
+     {},
+     1},
+    {"NegativePatternCount",
+     [](RecordBuilder& b) {
+         WQDXFRecord& r = b.hatch(WQ_KIND_HATCH, {{{0, 0}, {1, 0}, {1, 1}}}, {{{0, 0}, {1, 0}}});
+         r.patternCount = -1;
+     },
+     {},
+     1},
+    {"ClipBoundaryWithoutVertices",
+     [](RecordBuilder& b) {
+         WQDXFRecord* clip = b.square(-1, -1, 1, 1);
+         clip->boundary = nullptr;
+         b.line(-5, 0, 5, 0).clip = clip;
+     },
+     {},
+     1},
+    {"ClipBoundaryOfTwoPoints",
+     [](RecordBuilder& b) {
+         b.line(-5, 0, 5, 0).clip = b.boundary({{-1, -1}, {1, 1}});
+     },
+     {},
+     1},
+    {"ClipChainCycle",
+     [](RecordBuilder& b) {
+         WQDXFRecord* clip = b.square(-1, -1, 1, 1);
+         clip->clip = clip;
+         b.line(-5, 0, 5, 0).clip = clip;
+     },
+     {},
+     1},
+    {"BadRecordDoesNotStopTheNext",
+     [](RecordBuilder& b) {
+         b.line(0, 0, 1, 0).point1 = nullptr;
+         b.line(0, 0, 1, 0);
+     },
+     {"L (0,0)-(1,0)"},
+     1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Records, ConversionTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- attributes ----
+
+class RecordAttributesTest : public ::testing::Test
+{
+protected:
+    RecordBuilder b;
+    GCadModel model;
+};
+
+TEST_F(RecordAttributesTest, ColourBytesSwappedAndBlackStoredAsWhite)
+{
+    struct
+    {
+        uint32_t in;
+        int out;
+    } const table[] = {
+        {0x000000FF, 0xFF0000}, {0x00FF0000, 0x0000FF}, {0x0000FF00, 0x00FF00},
+        {0x00123456, 0x563412}, {0x00000000, 0xFFFFFF},
+    };
+    GCadRecordConverter converter(&model, nullptr);
+    for (const auto& row : table) {
+        WQDXFRecord& r = b.line(0, 0, 1, 0);
+        r.color = row.in;
+        converter.convert(r);
+    }
+    std::unique_ptr<ICadEdoIterator> it(model.createIterator());
+    for (const auto& row : table) {
+        ASSERT_TRUE(it->moveNext());
+        EXPECT_EQ(it->current()->getColor(), row.out) << std::hex << row.in;
+    }
+}
+
+TEST_F(RecordAttributesTest, ColourRewrittenInPlaceForEveryKind)
+{
+    GCadRecordConverter converter(&model, nullptr);
+    WQDXFRecord& r = b.add(99);
+    r.color = 0x000000FF;
+    converter.convert(r);
+    EXPECT_EQ(r.color, 0x00FF0000u);
+    EXPECT_EQ(model.getEdoCount(), 0);
+}
+
+TEST_F(RecordAttributesTest, LineTypeAndWidthCarriedOver)
+{
+    GCadRecordConverter converter(&model, nullptr);
+    WQDXFRecord& r = b.line(0, 0, 1, 0);
+    r.lineType = WQ_LT_DASHDOT;
+    r.lineWidth = 0.5f;
+    converter.convert(r);
+    auto* line = dynamic_cast<ICadLineEdo*>(firstEdo(model));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getLineType(), WQ_LT_DASHDOT);
+    EXPECT_DOUBLE_EQ(line->getLineWidth(), 0.5);
+}
+
+TEST_F(RecordAttributesTest, LayersByNameOnceEach)
+{
+    GCadRecordConverter converter(&model, nullptr);
+    const char16_t* names[] = {u"Walls", u"Doors", u"Walls", u"Walls", u"Doors"};
+    for (const char16_t* name : names) {
+        WQDXFRecord& r = b.line(0, 0, 1, 0);
+        r.layerName = b.str(name);
+        converter.convert(r);
+    }
+    ICadLayers* layers = model.getLayers();
+    ASSERT_EQ(layers->size(), 2);
+    ICadLayer* walls = layers->findByName("Walls");
+    ICadLayer* doors = layers->findByName("Doors");
+    ASSERT_TRUE(walls && doors);
+    EXPECT_NE(walls->getId(), doors->getId());
+    std::unique_ptr<ICadEdoIterator> it(model.createIterator());
+    for (const char16_t* name : names) {
+        ASSERT_TRUE(it->moveNext());
+        EXPECT_EQ(it->current()->getLayer(),
+                  QString::fromUtf16(name) == "Walls" ? walls->getId() : doors->getId());
+    }
+}
+
+TEST_F(RecordAttributesTest, NewLayerTakesSharedLayersId)
+{
+    GCadLayers shared;
+    ICadLayer* sharedLayer = shared.createLayer("Dims");
+    sharedLayer->setId(4242);
+    shared.addLayer(sharedLayer);
+
+    GCadRecordConverter converter(&model, &shared);
+    WQDXFRecord& r = b.circle(0, 0, 1);
+    r.layerName = b.str(u"Dims");
+    converter.convert(r);
+    WQDXFRecord& other = b.circle(0, 0, 1);
+    other.layerName = b.str(u"Other");
+    converter.convert(other);
+
+    ICadLayer* dims = model.getLayers()->findByName("Dims");
+    ASSERT_NE(dims, nullptr);
+    EXPECT_EQ(dims->getId(), 4242);
+    EXPECT_EQ(firstEdo(model)->getLayer(), 4242);
+    EXPECT_EQ(shared.size(), 1) << "the shared table is only read";
+    ASSERT_NE(model.getLayers()->findByName("Other"), nullptr);
+}
+
+TEST_F(RecordAttributesTest, ExistingModelLayerIsReused)
+{
+    ICadLayer* existing = model.getLayers()->createLayer("Axis");
+    existing->setId(77);
+    model.getLayers()->addLayer(existing);
+    GCadRecordConverter converter(&model, nullptr);
+    WQDXFRecord& r = b.line(0, 0, 1, 0);
+    r.layerName = b.str(u"Axis");
+    converter.convert(r);
+    EXPECT_EQ(model.getLayers()->size(), 1);
+    EXPECT_EQ(firstEdo(model)->getLayer(), 77);
+}
+
+TEST_F(RecordAttributesTest, TextKeepsFontHeightAndRotation)
+{
+    GCadRecordConverter converter(&model, nullptr);
+    WQDXFRecord& r = b.text(u"\u4E2D\u6587 ", 1, 2, 2.5);
+    r.rotation = 0.5f;
+    converter.convert(r);
+    auto* text = dynamic_cast<ICadTextEdo*>(firstEdo(model));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getText(), QString::fromUtf16(u"\u4E2D\u6587"));
+    EXPECT_EQ(text->getFontName(), "txt.shx");
+    EXPECT_DOUBLE_EQ(text->getHeight(), 2.5);
+    EXPECT_DOUBLE_EQ(text->getAngle(), 0.5);
+    EXPECT_FALSE(text->getBox().IsNull());
+}
+
+TEST_F(RecordAttributesTest, ClippedHatchPatternLinesAreClipped)
+{
+    GCadRecordConverter converter(&model, nullptr);
+    WQDXFRecord& r =
+        b.hatch(WQ_KIND_HATCH, {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}}, {{{0, 0.5}, {2, 0.5}}, {{3, 3}, {4, 4}}});
+    r.clip = b.square(-1, -1, 1, 1);
+    converter.convert(r);
+    auto* hatch = dynamic_cast<ICadHatchEdo*>(firstEdo(model));
+    ASSERT_NE(hatch, nullptr);
+    ASSERT_EQ(hatch->getAuxList().size(), 1u);
+    const HarlDiffer::CurveSegment& seg = hatch->getAuxList()[0];
+    EXPECT_NEAR(seg.start.x, 0.0, 1e-9);
+    EXPECT_NEAR(seg.end.x, 1.0, 1e-9);
+    EXPECT_NEAR(seg.start.y, 0.5, 1e-9);
+    EXPECT_FALSE(hatch->isSolid());
+}
+
+TEST_F(RecordAttributesTest, NullRecordOrContextIsHarmless)
+{
+    WQDXFRecord& r = b.line(0, 0, 1, 0);
+    EXPECT_EQ(GCadRecordConverter::onRecord(&r, nullptr), 0);
+    GCadRecordConverter converter(&model, nullptr);
+    EXPECT_EQ(GCadRecordConverter::onRecord(nullptr, &converter), 0);
+    EXPECT_EQ(model.getEdoCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "CadImportLog.h"
+
+Q_LOGGING_CATEGORY(lcCadImport, "contrava.cadimport")

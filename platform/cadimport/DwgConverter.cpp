@@ -1,0 +1,166 @@
+#include "DwgConverter.h"
+
+#include "CadImportLog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <cctype>
+#include <cstring>
+
+namespace wqcad {
+
+namespace {
+
+QMutex& overrideMutex()
+{
+    static QMutex m;
+    return m;
+}
+QString& overrideProgram()
+{
+    static QString p;
+    return p;
+}
+int& overrideTimeout()
+{
+    static int t = 0;
+    return t;
+}
+
+std::string tail(const QByteArray& bytes)
+{
+    QByteArray t = bytes.trimmed();
+    if (t.size() > 300)
+        t = t.right(300);
+    return t.toStdString();
+}
+
+} // namespace
+
+bool DwgConverter::isDwg(const char* data, size_t size)
+{
+    // "AC1015" and its siblings open every DWG file.
+    return size >= 6 && std::memcmp(data, "AC1", 3) == 0 &&
+           std::isdigit(static_cast<unsigned char>(data[3])) &&
+           std::isdigit(static_cast<unsigned char>(data[4])) &&
+           std::isdigit(static_cast<unsigned char>(data[5]));
+}
+
+void DwgConverter::setOverride(const QString& program, int timeoutSeconds)
+{
+    QMutexLocker lock(&overrideMutex());
+    overrideProgram() = program;
+    if (timeoutSeconds > 0)
+        overrideTimeout() = timeoutSeconds;
+}
+
+DwgConverter::Config DwgConverter::config()
+{
+    Config c;
+    const QString org = QCoreApplication::organizationName(), app = QCoreApplication::applicationName();
+    QSettings settings(org.isEmpty() ? QStringLiteral("Harlo") : org,
+                       app.isEmpty() ? QStringLiteral("Contrava") : app);
+    {
+        QMutexLocker lock(&overrideMutex());
+        c.program = overrideProgram();
+        if (overrideTimeout() > 0)
+            c.timeoutSeconds = overrideTimeout();
+        else {
+            const int t = settings.value(QStringLiteral("CadImport/DwgConverterTimeout"), 120).toInt();
+            c.timeoutSeconds = t > 0 ? t : 120;
+        }
+    }
+    if (c.program.isEmpty())
+        c.program = qEnvironmentVariable("CONTRAVA_DWG_CONVERTER");
+    if (c.program.isEmpty())
+        c.program = settings.value(QStringLiteral("CadImport/DwgConverter")).toString();
+    if (c.program.isEmpty())
+        c.program = QStandardPaths::findExecutable(QStringLiteral("dwg2dxf"));
+    if (c.program.isEmpty())
+        c.program = QStandardPaths::findExecutable(QStringLiteral("ODAFileConverter"));
+    return c;
+}
+
+bool DwgConverter::convert(const QString& dwgPath, const QString& workDir, QString& dxfPath,
+                           std::string& error)
+{
+    const Config c = config();
+    if (c.program.isEmpty()) {
+        error = "no DWG converter is configured (set CadImport/DwgConverter, or install dwg2dxf or "
+                "ODAFileConverter)";
+        return false;
+    }
+    QString program = c.program;
+    if (!program.contains(QLatin1Char('/'))) {
+        const QString found = QStandardPaths::findExecutable(program);
+        if (found.isEmpty()) {
+            error = "the DWG converter " + program.toStdString() + " was not found";
+            return false;
+        }
+        program = found;
+    }
+    const QDir dir(workDir);
+    const QString source = QFileInfo(dwgPath).absoluteFilePath();
+    QStringList args;
+    QProcess process;
+    const bool oda =
+        QFileInfo(program).fileName().contains(QLatin1String("ODAFileConverter"), Qt::CaseInsensitive);
+    QString outDir = workDir;
+    if (oda) {
+        // The ODA converter works on folders: give it one holding just this drawing.
+        if (!dir.mkdir(QStringLiteral("in")) || !dir.mkdir(QStringLiteral("out")) ||
+            !QFile::copy(source, dir.filePath(QStringLiteral("in/drawing.dwg")))) {
+            error = "cannot prepare the DWG conversion folder";
+            return false;
+        }
+        outDir = dir.filePath(QStringLiteral("out"));
+        args << dir.filePath(QStringLiteral("in")) << outDir << QStringLiteral("ACAD2018")
+             << QStringLiteral("DXF") << QStringLiteral("0") << QStringLiteral("1")
+             << QStringLiteral("*.DWG");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+    } else {
+        // dwg2dxf style: PROGRAM -o OUTPUT.dxf INPUT.dwg (absolute paths, so neither reads as an option).
+        args << QStringLiteral("-o") << dir.filePath(QStringLiteral("drawing.dxf")) << source;
+    }
+    process.setWorkingDirectory(workDir);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(program, args, QIODevice::ReadOnly);
+    if (!process.waitForStarted(10000)) {
+        error = "the DWG converter " + program.toStdString() + " could not be started";
+        return false;
+    }
+    if (!process.waitForFinished(c.timeoutSeconds * 1000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        error =
+            "the DWG converter took longer than " + std::to_string(c.timeoutSeconds) + " s and was stopped";
+        return false;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        error = "the DWG converter failed (exit code " + std::to_string(process.exitCode()) +
+                "): " + tail(process.readAllStandardError());
+        return false;
+    }
+    const QStringList produced =
+        QDir(outDir).entryList({QStringLiteral("*.dxf"), QStringLiteral("*.DXF")}, QDir::Files, QDir::Name);
+    if (produced.isEmpty()) {
+        error = "the DWG converter wrote no DXF file";
+        return false;
+    }
+    dxfPath = QDir(outDir).filePath(produced.first());
+    qCInfo(lcCadImport) << "converted" << dwgPath << "with" << program;
+    return true;
+}
+
+} // namespace wqcad

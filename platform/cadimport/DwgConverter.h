@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace wqcad {
+
+// DWG drawings go through an outside converter into a private temporary folder, and the DXF it writes is
+// read like any other. The converter is a program run with an argument list (never through a shell) and
+// a time limit.
+//
+// Which program: the one set through WQDXFSetDwgConverter, else the environment variable
+// CONTRAVA_DWG_CONVERTER, else the setting CadImport/DwgConverter (QSettings of the application, "Harlo" /
+// "Contrava" when it set no names), else dwg2dxf or ODAFileConverter found on PATH. Time limit: the
+// setting CadImport/DwgConverterTimeout in seconds, 120 by default.
+class DwgConverter
+{
+public:
+    struct Config
+    {
+        QString program; // empty: none available
+        int timeoutSeconds = 120;
+    };
+
+    static bool isDwg(const char* data, size_t size);
+    static Config config();
+    static void setOverride(const QString& program, int timeoutSeconds);
+
+    // Converts dwgPath into a DXF inside workDir; on success dxfPath names it.
+    static bool convert(const QString& dwgPath, const QString& workDir, QString& dxfPath, std::string& error);
+};
+
+} // namespace wqcad

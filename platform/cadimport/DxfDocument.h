@@ -1,0 +1,206 @@
+#pragma once
+
+#include "Affine2d.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace wqcad {
+
+enum class EntityType : uint8_t
+{
+    Other, // kept for the counts only (VIEWPORT, IMAGE, MLEADER, ...)
+    Point,
+    Line,
+    Circle,
+    Arc,
+    Ellipse,
+    LwPolyline,
+    Polyline,
+    Spline, // SPLINE and HELIX
+    Text,
+    Attrib,
+    AttDef,
+    MText,
+    Insert,
+    Table, // ACAD_TABLE: drawn from its block like an INSERT
+    Dimension,
+    Leader,
+    Hatch,
+    Solid,
+    Trace,
+    Face3d
+};
+
+enum EntityFlag : uint8_t
+{
+    kInvisible = 1,
+    kPaperSpace = 2,
+    kExtrusion = 4, // an object coordinate system other than the world's
+};
+
+// One entity as read, in its own coordinates. Numbers live in DxfDocument::reals/ints at the given
+// offsets, laid out per type (see DxfReader).
+struct Entity
+{
+    EntityType type = EntityType::Other;
+    uint8_t flags = 0;
+    int16_t aci = 256;       // 62: 0 BYBLOCK, 256 BYLAYER
+    int16_t lineWeight = -1; // 370 in 1/100 mm: -1 BYLAYER, -2 BYBLOCK, -3 default
+    int32_t trueColor = -1;  // 420 as 0x00RRGGBB, -1 none
+    int32_t layer = 0;       // index into DxfDocument::names
+    int32_t lineType = -1;   // -1 BYLAYER, -2 BYBLOCK, else index into DxfDocument::names
+    int32_t typeName = 0;    // index into DxfDocument::names ("LINE", ...)
+    int32_t str = -1;        // index into DxfDocument::strings: text, block name
+    int32_t str2 = -1;       // style name, dimension style, attribute tag
+    uint64_t handle = 0;
+    uint64_t owner = 0;
+    uint64_t xdict = 0; // extension dictionary (clip filters of block references)
+    uint32_t real0 = 0, realCount = 0;
+    uint32_t int0 = 0, intCount = 0;
+    Vec2 extrusionXY; // with kExtrusion: normal x, y (z in extrusionZ)
+    double extrusionZ = 1.0;
+};
+
+struct LayerDef
+{
+    std::string name;
+    int aci = 7; // absolute
+    int32_t trueColor = -1;
+    bool off = false; // negative colour
+    bool frozen = false;
+    int lineType = -1; // index into names, -1 continuous
+    int lineWeight = -3;
+};
+
+struct LineTypeDef
+{
+    std::string name;
+    std::vector<double> elements; // 49: dash > 0, gap < 0, dot 0
+    int code = 0;                 // classified WQDXFLineType
+};
+
+struct TextStyleDef
+{
+    std::string name;
+    std::string font;    // 3: primary font file
+    std::string bigFont; // 4
+    double widthFactor = 1.0;
+    std::u16string fontName; // decoded: the font file, else the style name
+};
+
+struct BlockDef
+{
+    std::string name;
+    double baseX = 0.0, baseY = 0.0;
+    int flags = 0;       // 70: 4 external reference
+    uint64_t record = 0; // its BLOCK_RECORD handle (330 of BLOCK)
+    std::vector<uint32_t> entities;
+};
+
+struct HatchPatternLine
+{
+    double angle = 0.0; // degrees
+    double baseX = 0.0, baseY = 0.0;
+    double offsetX = 0.0, offsetY = 0.0;
+    std::vector<double> dashes;
+};
+
+struct HatchDef
+{
+    bool solid = false;
+    std::string patternName;
+    double patternAngle = 0.0; // degrees
+    double patternScale = 1.0;
+    bool patternDouble = false;
+    double elevation = 0.0;
+    // Boundary loops flattened to points in the hatch's object coordinates.
+    std::vector<std::vector<Vec2>> loops;
+    std::vector<HatchPatternLine> patternLines; // from the file, already scaled and rotated
+    // Generated pattern lines (object coordinates), filled once after reading.
+    std::vector<Vec2> patternStarts, patternEnds;
+};
+
+struct LayoutDef
+{
+    std::string name;
+    std::u16string displayName; // decoded
+    int order = 0;
+    uint64_t blockRecord = 0;
+    bool model = false;
+    std::vector<uint32_t> entities;
+};
+
+struct SpatialFilterDef
+{
+    std::vector<Vec2> points; // 2 points: opposite corners of a rectangle
+    bool enabled = true;
+    Affine2d inverseInsert; // maps the boundary into block coordinates
+    Affine2d boundaryTransform;
+};
+
+struct DictionaryDef
+{
+    std::unordered_map<std::string, uint64_t> entries;
+};
+
+// A whole drawing as read: tables, blocks, entities and layouts. Immutable once the reader is done, so
+// several enumerations may run on it at once.
+class DxfDocument
+{
+public:
+    std::string version;  // $ACADVER
+    std::string codePage; // $DWGCODEPAGE
+    bool utf8 = false;    // text is UTF-8 (2007 and later)
+    bool metric = false;  // $MEASUREMENT
+    double dimArrowSize = 0.18;
+    int hatchCount = 0;
+
+    std::vector<std::string> names;      // interned short strings: layers, types, line types
+    std::vector<std::u16string> names16; // the same, decoded (zero-terminated through c_str())
+    std::vector<std::string> strings;    // texts and block names, raw bytes in the drawing's encoding
+    std::vector<double> reals;
+    std::vector<int32_t> ints;
+    std::vector<Entity> entities;
+    std::vector<HatchDef> hatches;
+
+    std::vector<LayerDef> layers;
+    std::unordered_map<std::string, int> layerIndex; // upper-case name -> layers
+    std::vector<LineTypeDef> lineTypes;
+    std::unordered_map<std::string, int> lineTypeIndex;
+    std::vector<TextStyleDef> styles;
+    std::unordered_map<std::string, int> styleIndex;
+    std::vector<BlockDef> blocks;
+    std::unordered_map<std::string, int> blockIndex;
+    std::unordered_map<uint64_t, std::string> blockRecords; // handle -> name
+    std::unordered_map<uint64_t, DictionaryDef> dictionaries;
+    std::unordered_map<uint64_t, SpatialFilterDef> spatialFilters;
+
+    std::vector<uint32_t> topLevel; // ENTITIES section, file order
+    std::vector<LayoutDef> layouts; // sorted by order, Model first
+
+    // Interning of names (layers, types, line types) used by the reader.
+    int intern(const std::string& s);
+    const std::string& name(int index) const { return names[static_cast<size_t>(index)]; }
+
+    // Layer of an interned layer name; -1 when the table has no such layer.
+    int findLayer(int nameIndex) const { return layerOfName_[static_cast<size_t>(nameIndex)]; }
+    // Line type code of an interned line type name.
+    int lineTypeCode(int nameIndex) const { return lineTypeCodeOfName_[static_cast<size_t>(nameIndex)]; }
+    const TextStyleDef* findStyle(int nameIndex) const;
+    int findBlock(const std::string& name) const;
+    const LayoutDef* findLayout(const std::u16string& name) const;
+
+    static std::string upper(const std::string& s);
+
+private:
+    std::unordered_map<std::string, int> internIndex_;
+    std::vector<int> layerOfName_;
+    std::vector<int> lineTypeCodeOfName_;
+
+    friend class DxfReader;
+};
+
+} // namespace wqcad

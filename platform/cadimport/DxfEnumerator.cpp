@@ -1,0 +1,809 @@
+#include "DxfEnumerator.h"
+
+#include "AciColors.h"
+#include "CurveFlattener.h"
+#include "MTextPlainText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace wqcad {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDeg = kPi / 180.0;
+constexpr size_t kMaxVertices = 65535; // the record's count is 16 bits
+
+bool finite(Vec2 p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+WQDXFVertex vertex(Vec2 p, double bulge = 0.0)
+{
+    WQDXFVertex v{};
+    v.x = p.x;
+    v.y = p.y;
+    if (bulge != 0.0) {
+        v.bulge = bulge;
+        v.hasBulge = 1;
+    }
+    return v;
+}
+
+} // namespace
+
+DxfEnumerator::DxfEnumerator(const DxfDocument& doc, WQDXFRecord* buffer, WQDXFEntityProc proc,
+                             void* userData, const Options& options)
+    : doc_(doc), codec_(doc.version, doc.codePage), rec_(buffer), proc_(proc), user_(userData), opt_(options)
+{
+}
+
+int32_t DxfEnumerator::enumerate(const LayoutDef& layout)
+{
+    std::vector<int> stack;
+    State root;
+    root.stack = &stack;
+    int32_t index = 0;
+    for (uint32_t e : layout.entities) {
+        if (!running())
+            break;
+        topIndex_ = index++;
+        topHandle_ = doc_.entities[e].handle;
+        visit(e, root);
+    }
+    clips_.clear();
+    return status_ != 0 ? status_ : static_cast<int32_t>(std::min<size_t>(records_, INT32_MAX));
+}
+
+int32_t DxfEnumerator::enumerateLayers()
+{
+    for (const LayerDef& l : doc_.layers) {
+        if (!running())
+            break;
+        std::memset(rec_, 0, sizeof *rec_);
+        rec_->kind = WQ_KIND_LAYER;
+        rec_->color =
+            AciColors::toBgr(l.trueColor >= 0 ? static_cast<uint32_t>(l.trueColor) : AciColors::rgb(l.aci));
+        rec_->lineType = static_cast<uint8_t>(l.lineType >= 0 ? doc_.lineTypeCode(l.lineType) : 0);
+        rec_->lineWidth = l.lineWeight > 0 ? static_cast<float>(l.lineWeight / 100.0) : 0.0f;
+        const auto it = std::find(doc_.names.begin(), doc_.names.end(), l.name);
+        text_ = it != doc_.names.end()
+                    ? QString::fromStdU16String(doc_.names16[static_cast<size_t>(it - doc_.names.begin())])
+                    : codec_.decode(l.name);
+        rec_->layerName = reinterpret_cast<const WQChar*>(text_.utf16());
+        rec_->sourceType = "LAYER";
+        send();
+    }
+    return status_ != 0 ? status_ : static_cast<int32_t>(records_);
+}
+
+DxfEnumerator::Props DxfEnumerator::resolve(const Entity& e, const State& st) const
+{
+    Props p;
+    p.layer = (e.layer == 0 && st.layer0 >= 0) ? st.layer0 : e.layer;
+    const int li = doc_.findLayer(p.layer);
+    const LayerDef* layer = li >= 0 ? &doc_.layers[static_cast<size_t>(li)] : nullptr;
+    const uint32_t layerRgb =
+        layer ? (layer->trueColor >= 0 ? static_cast<uint32_t>(layer->trueColor) : AciColors::rgb(layer->aci))
+              : 0xFFFFFF;
+    if (e.trueColor >= 0)
+        p.rgb = static_cast<uint32_t>(e.trueColor);
+    else if (e.aci == 0)
+        p.rgb = st.byBlockColor;
+    else if (e.aci >= 1 && e.aci <= 255)
+        p.rgb = AciColors::rgb(e.aci);
+    else
+        p.rgb = layerRgb;
+
+    if (e.lineType == -1)
+        p.lineType = layer && layer->lineType >= 0 ? doc_.lineTypeCode(layer->lineType) : 0;
+    else if (e.lineType == -2)
+        p.lineType = st.byBlockLineType;
+    else
+        p.lineType = doc_.lineTypeCode(e.lineType);
+
+    if (e.lineWeight == -1)
+        p.weight = layer ? layer->lineWeight : -3;
+    else if (e.lineWeight == -2)
+        p.weight = st.byBlockWeight;
+    else
+        p.weight = e.lineWeight;
+    p.hidden = layer && (layer->off || layer->frozen);
+    return p;
+}
+
+Affine2d DxfEnumerator::ocs(const Entity& e, double elevation) const
+{
+    if (!(e.flags & kExtrusion))
+        return {};
+    // The arbitrary axis algorithm, projected onto the XY plane.
+    const double nx = e.extrusionXY.x, ny = e.extrusionXY.y, nz = e.extrusionZ;
+    double ax, ay, az;
+    if (std::fabs(nx) < 1.0 / 64 && std::fabs(ny) < 1.0 / 64) {
+        ax = nz;
+        ay = 0.0;
+        az = -nx;
+    } else {
+        ax = -ny;
+        ay = nx;
+        az = 0.0;
+    }
+    const double len = std::sqrt(ax * ax + ay * ay + az * az);
+    ax /= len;
+    ay /= len;
+    az /= len;
+    const double bx = ny * az - nz * ay, by = nz * ax - nx * az;
+    const double z = std::isfinite(elevation) ? elevation : 0.0;
+    return {ax, ay, bx, by, z * nx, z * ny};
+}
+
+bool DxfEnumerator::begin(int kind, const Entity& e, const Props& p, const State& st)
+{
+    if (!running())
+        return false;
+    if (opt_.filtered && !opt_.kinds.test(static_cast<size_t>(kind)))
+        return false;
+    std::memset(rec_, 0, sizeof *rec_);
+    rec_->kind = static_cast<uint16_t>(kind);
+    rec_->lineType = static_cast<uint8_t>(p.lineType);
+    rec_->color = AciColors::toBgr(p.rgb);
+    rec_->lineWidth = p.weight > 0 ? static_cast<float>(p.weight / 100.0) : 0.0f;
+    rec_->layerName = reinterpret_cast<const WQChar*>(doc_.names16[static_cast<size_t>(p.layer)].c_str());
+    rec_->sourceType = doc_.names[static_cast<size_t>(e.typeName)].c_str();
+    rec_->clip = st.clip;
+    rec_->handle = topHandle_;
+    rec_->depth = st.depth;
+    rec_->entityIndex = topIndex_;
+    return true;
+}
+
+void DxfEnumerator::send()
+{
+    if (records_ >= opt_.maxRecords) {
+        status_ = WQ_ERR_LIMIT;
+        return;
+    }
+    ++records_;
+    if (proc_(rec_, user_) != 0)
+        status_ = WQ_ERR_CANCELLED;
+}
+
+void DxfEnumerator::visit(uint32_t index, const State& st)
+{
+    if (!running())
+        return;
+    if (++visits_ > opt_.maxVisits) {
+        status_ = WQ_ERR_LIMIT;
+        return;
+    }
+    const Entity& e = doc_.entities[index];
+    if (e.flags & kInvisible)
+        return;
+    const Props p = resolve(e, st);
+    if (p.hidden && (opt_.flags & WQ_ENUM_SKIP_HIDDEN_LAYERS))
+        return;
+    const double* r = doc_.reals.data() + e.real0;
+    switch (e.type) {
+    case EntityType::Line:
+        emitLine(e, p, st, st.m.map(r[0], r[1]), st.m.map(r[3], r[4]));
+        break;
+    case EntityType::Circle:
+        emitCircle(e, p, st, st.m * ocs(e, r[2]), {r[0], r[1]}, r[3]);
+        break;
+    case EntityType::Arc:
+        emitArc(e, p, st, st.m * ocs(e, r[2]), {r[0], r[1]}, r[3], r[4], r[5]);
+        break;
+    case EntityType::Ellipse: {
+        // Minor axis = extrusion x major axis, scaled by the ratio; both projected onto XY.
+        const double nx = (e.flags & kExtrusion) ? e.extrusionXY.x : 0.0;
+        const double ny = (e.flags & kExtrusion) ? e.extrusionXY.y : 0.0;
+        const double nz = (e.flags & kExtrusion) ? e.extrusionZ : 1.0;
+        const double mx = r[3], my = r[4], mz = r[5], ratio = r[6];
+        const Vec2 u{mx, my};
+        const Vec2 v{(ny * mz - nz * my) * ratio, (nz * mx - nx * mz) * ratio};
+        scratch_.clear();
+        CurveFlattener::ellipseAxes({r[0], r[1]}, u, v, r[7], r[8], scratch_);
+        double sweep = r[8] - r[7];
+        while (sweep <= 1e-12 && sweep > -1e3)
+            sweep += 2.0 * kPi;
+        const bool full = std::fabs(sweep - 2.0 * kPi) < 1e-9 || sweep > 2.0 * kPi;
+        if (full && scratch_.size() > 2)
+            scratch_.pop_back();
+        for (Vec2& q : scratch_)
+            q = st.m.map(q);
+        emitPoints(e, p, st, scratch_, full, WQ_KIND_CURVE);
+        break;
+    }
+    case EntityType::LwPolyline: {
+        const int32_t flags = doc_.ints[e.int0];
+        const size_t n = (e.realCount - 1) / 3;
+        std::vector<WQDXFVertex> local;
+        local.reserve(n);
+        for (size_t i = 0; i < n; ++i)
+            local.push_back(vertex({r[1 + 3 * i], r[2 + 3 * i]}, r[3 + 3 * i]));
+        emitPolyline(e, p, st, st.m * ocs(e, r[0]), local, (flags & 1) != 0, WQ_KIND_POLYLINE);
+        break;
+    }
+    case EntityType::Polyline:
+        emitPolylineEntity(e, p, st);
+        break;
+    case EntityType::Spline: {
+        const int32_t* in = doc_.ints.data() + e.int0;
+        const int degree = in[1];
+        const size_t nk = static_cast<size_t>(in[2]), nc = static_cast<size_t>(in[3]);
+        const size_t nw = static_cast<size_t>(in[4]), nf = static_cast<size_t>(in[5]);
+        std::vector<double> knots(r, r + nk);
+        std::vector<Vec2> ctrl, fit;
+        const double* c = r + nk;
+        for (size_t i = 0; i < nc; ++i)
+            ctrl.push_back({c[3 * i], c[3 * i + 1]});
+        std::vector<double> weights(c + 3 * nc, c + 3 * nc + nw);
+        const double* f = c + 3 * nc + nw;
+        for (size_t i = 0; i < nf; ++i)
+            fit.push_back({f[3 * i], f[3 * i + 1]});
+        scratch_.clear();
+        CurveFlattener::spline(degree, knots, ctrl, weights, fit, scratch_);
+        for (Vec2& q : scratch_)
+            q = st.m.map(q);
+        emitPoints(e, p, st, scratch_, false, WQ_KIND_CURVE);
+        break;
+    }
+    case EntityType::Text:
+    case EntityType::Attrib:
+    case EntityType::AttDef:
+        emitText(e, p, st);
+        break;
+    case EntityType::MText:
+        emitMText(e, p, st);
+        break;
+    case EntityType::Insert:
+        expandInsert(e, p, st);
+        break;
+    case EntityType::Table: {
+        const int block = doc_.findBlock(doc_.strings[static_cast<size_t>(e.str)]);
+        const Affine2d m =
+            st.m * ocs(e, r[2]) * Affine2d::translation(r[0], r[1]) * Affine2d::rotation(r[6] * kDeg);
+        expandBlock(e, p, st, block, m, nullptr);
+        break;
+    }
+    case EntityType::Dimension: {
+        const int block = doc_.findBlock(doc_.strings[static_cast<size_t>(e.str)]);
+        const Affine2d m = st.m * ocs(e, 0.0) * Affine2d::translation(r[0], r[1]);
+        expandBlock(e, p, st, block, m, nullptr);
+        break;
+    }
+    case EntityType::Leader:
+        emitLeader(e, p, st);
+        break;
+    case EntityType::Hatch:
+        if (opt_.hatches)
+            emitHatch(e, p, st);
+        break;
+    case EntityType::Solid:
+    case EntityType::Trace:
+    case EntityType::Face3d: {
+        const Affine2d t = e.type == EntityType::Face3d ? st.m : st.m * ocs(e, r[2]);
+        // SOLID and TRACE list their corners in Z order: the outline runs 1, 2, 4, 3.
+        const int order[4] = {0, 1, e.type == EntityType::Face3d ? 2 : 3,
+                              e.type == EntityType::Face3d ? 3 : 2};
+        Vec2 corners[4];
+        for (int k = 0; k < 4; ++k)
+            corners[k] = t.map(r[3 * order[k]], r[3 * order[k] + 1]);
+        emitQuad(e, p, st, corners);
+        break;
+    }
+    case EntityType::Point:
+    case EntityType::Other:
+        break;
+    }
+}
+
+void DxfEnumerator::emitLine(const Entity& e, const Props& p, const State& st, Vec2 a, Vec2 b)
+{
+    if (!finite(a) || !finite(b) || !begin(WQ_KIND_LINE, e, p, st))
+        return;
+    points_[0] = vertex(a);
+    points_[1] = vertex(b);
+    rec_->point0 = &points_[0];
+    rec_->point1 = &points_[1];
+    send();
+}
+
+void DxfEnumerator::emitCircle(const Entity& e, const Props& p, const State& st, const Affine2d& t, Vec2 c,
+                               double r)
+{
+    if (!(r > 0.0) || !std::isfinite(r))
+        return;
+    if (!t.isSimilarity()) {
+        scratch_.clear();
+        CurveFlattener::arc(c, r, 0.0, 2.0 * kPi, scratch_);
+        scratch_.pop_back();
+        for (Vec2& q : scratch_)
+            q = t.map(q);
+        emitPoints(e, p, st, scratch_, true, WQ_KIND_CURVE);
+        return;
+    }
+    const Vec2 wc = t.map(c);
+    const double wr = r * t.scale();
+    if (!finite(wc) || !std::isfinite(wr) || !begin(WQ_KIND_CIRCLE, e, p, st))
+        return;
+    points_[0] = vertex(wc);
+    rec_->point0 = &points_[0];
+    rec_->radius = wr;
+    send();
+}
+
+void DxfEnumerator::emitArc(const Entity& e, const Props& p, const State& st, const Affine2d& t, Vec2 c,
+                            double r, double a0, double a1)
+{
+    if (!(r > 0.0) || !std::isfinite(r) || !std::isfinite(a0) || !std::isfinite(a1))
+        return;
+    double sweep = std::fmod(a1 - a0, 360.0);
+    if (sweep <= 0.0)
+        sweep += 360.0; // equal angles: a full turn
+    const double s0 = a0 * kDeg, s1 = (a0 + sweep) * kDeg;
+    if (!t.isSimilarity()) {
+        scratch_.clear();
+        CurveFlattener::arc(c, r, s0, sweep * kDeg, scratch_);
+        for (Vec2& q : scratch_)
+            q = t.map(q);
+        emitPoints(e, p, st, scratch_, false, WQ_KIND_CURVE);
+        return;
+    }
+    Vec2 start = t.map(c.x + r * std::cos(s0), c.y + r * std::sin(s0));
+    Vec2 end = t.map(c.x + r * std::cos(s1), c.y + r * std::sin(s1));
+    if (t.mirrors())
+        std::swap(start, end); // a mirrored counter-clockwise arc runs clockwise
+    const Vec2 wc = t.map(c);
+    if (!finite(wc) || !finite(start) || !finite(end) || !begin(WQ_KIND_ARC, e, p, st))
+        return;
+    points_[0] = vertex(wc);
+    points_[1] = vertex(start);
+    points_[2] = vertex(end);
+    rec_->point0 = &points_[0];
+    rec_->point1 = &points_[1];
+    rec_->point2 = &points_[2];
+    rec_->radius = r * t.scale();
+    rec_->sweep = sweep * kDeg;
+    send();
+}
+
+void DxfEnumerator::emitPolyline(const Entity& e, const Props& p, const State& st, const Affine2d& t,
+                                 const std::vector<WQDXFVertex>& local, bool closed, int kind)
+{
+    if (local.size() < 2)
+        return;
+    bool bulges = false;
+    for (const WQDXFVertex& v : local)
+        bulges = bulges || (v.hasBulge && std::isfinite(v.bulge) && std::fabs(v.bulge) > 1e-12);
+    if (bulges && !t.isSimilarity()) {
+        // Arcs do not survive a non-uniform scale: flatten them first.
+        scratch_.clear();
+        const size_t n = local.size();
+        scratch_.push_back({local[0].x, local[0].y});
+        for (size_t i = 0; i < n; ++i) {
+            if (i + 1 == n && !closed)
+                break;
+            const WQDXFVertex& a = local[i];
+            const WQDXFVertex& b = local[(i + 1) % n];
+            CurveFlattener::bulge({a.x, a.y}, {b.x, b.y}, a.hasBulge ? a.bulge : 0.0, scratch_);
+        }
+        if (closed && scratch_.size() > 2)
+            scratch_.pop_back();
+        for (Vec2& q : scratch_)
+            q = t.map(q);
+        emitPoints(e, p, st, scratch_, closed, kind);
+        return;
+    }
+    const double sign = t.mirrors() ? -1.0 : 1.0;
+    vertices_.clear();
+    for (const WQDXFVertex& v : local) {
+        const Vec2 w = t.map(v.x, v.y);
+        if (!finite(w))
+            return;
+        const bool useBulge = v.hasBulge && std::isfinite(v.bulge) && std::fabs(v.bulge) > 1e-12;
+        vertices_.push_back(vertex(w, useBulge ? v.bulge * sign : 0.0));
+    }
+    // Longer chains than the record can count go out in pieces that share their end vertices.
+    const size_t n = vertices_.size();
+    if (n <= kMaxVertices) {
+        if (!begin(kind, e, p, st))
+            return;
+        rec_->count = static_cast<uint16_t>(n);
+        rec_->vertices = vertices_.data();
+        rec_->closed = closed ? 1 : 0;
+        send();
+        return;
+    }
+    for (size_t at = 0; at + 1 < n && running(); at += kMaxVertices - 1) {
+        const size_t len = std::min(kMaxVertices, n - at);
+        if (!begin(kind, e, p, st))
+            return;
+        rec_->count = static_cast<uint16_t>(len);
+        rec_->vertices = vertices_.data() + at;
+        send();
+    }
+    if (closed && running() && begin(kind, e, p, st)) {
+        points_[0] = vertices_.back();
+        points_[1] = vertices_.front();
+        points_[1].hasBulge = 0;
+        rec_->count = 2;
+        rec_->vertices = points_;
+        send();
+    }
+}
+
+void DxfEnumerator::emitPoints(const Entity& e, const Props& p, const State& st,
+                               const std::vector<Vec2>& world, bool closed, int kind)
+{
+    std::vector<WQDXFVertex> local;
+    local.reserve(world.size());
+    for (const Vec2& q : world) {
+        if (!finite(q))
+            return;
+        local.push_back(vertex(q));
+    }
+    emitPolyline(e, p, st, Affine2d(), local, closed, kind);
+}
+
+void DxfEnumerator::emitQuad(const Entity& e, const Props& p, const State& st, const Vec2 corners[4])
+{
+    for (int k = 0; k < 4; ++k) {
+        if (!finite(corners[k]))
+            return;
+    }
+    if (!begin(WQ_KIND_QUAD, e, p, st))
+        return;
+    for (int k = 0; k < 4; ++k)
+        points_[k] = vertex(corners[k]);
+    rec_->point0 = &points_[0];
+    rec_->point1 = &points_[1];
+    rec_->point2 = &points_[2];
+    rec_->point3 = &points_[3];
+    send();
+}
+
+QString DxfEnumerator::fontName(const Entity& e) const
+{
+    if (const TextStyleDef* st = doc_.findStyle(e.str2))
+        return QString::fromStdU16String(st->fontName);
+    if (e.str2 >= 0)
+        return QString::fromStdU16String(doc_.names16[static_cast<size_t>(e.str2)]);
+    return QStringLiteral("txt");
+}
+
+void DxfEnumerator::emitText(const Entity& e, const Props& p, const State& st)
+{
+    const double* r = doc_.reals.data() + e.real0;
+    const int32_t* in = doc_.ints.data() + e.int0;
+    const int h = in[0], v = in[1], has11 = in[3], flags = in[4], tag = in[5];
+    if (e.type != EntityType::Text && (flags & 1))
+        return; // invisible attribute
+    const std::string* raw = &doc_.strings[static_cast<size_t>(e.str)];
+    if (e.type == EntityType::AttDef) {
+        // A definition shows its tag where it stands; inside a block only constant ones show (their value).
+        if (st.depth == 0 && tag >= 0)
+            raw = &doc_.strings[static_cast<size_t>(tag)];
+        else if (!(flags & 2))
+            return;
+    }
+    const bool useSecond = has11 && (v != 0 || (h != 0 && h != 3 && h != 5));
+    const Vec2 local = useSecond ? Vec2{r[3], r[4]} : Vec2{r[0], r[1]};
+    const Affine2d t = st.m * ocs(e, useSecond ? r[5] : r[2]);
+    const double angle = r[7] * kDeg;
+    const Vec2 dir = t.mapVector(std::cos(angle), std::sin(angle));
+    const Vec2 up = t.mapVector(-std::sin(angle), std::cos(angle));
+    const double scale = std::hypot(up.x, up.y);
+    const Vec2 pos = t.map(local);
+    if (!finite(pos) || !std::isfinite(r[6]) || !(scale > 0.0) || !begin(WQ_KIND_TEXT, e, p, st))
+        return;
+    text_ = codec_.decodeText(*raw);
+    font_ = fontName(e);
+    points_[0] = vertex(pos);
+    rec_->point0 = &points_[0];
+    rec_->text = reinterpret_cast<const WQChar*>(text_.utf16());
+    rec_->fontName = reinterpret_cast<const WQChar*>(font_.utf16());
+    rec_->height = r[6] * scale;
+    rec_->rotation = static_cast<float>(std::atan2(dir.y, dir.x));
+    rec_->hAlign = h;
+    rec_->vAlign = v;
+    send();
+}
+
+void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st)
+{
+    const double* r = doc_.reals.data() + e.real0;
+    const int32_t* in = doc_.ints.data() + e.int0;
+    const int attach = (in[0] >= 1 && in[0] <= 9) ? in[0] : 1;
+    const double height = r[3];
+    if (!std::isfinite(height))
+        return;
+    // Direction in world coordinates: the x-axis vector when given, else the rotation in the OCS.
+    Vec2 dir{r[5], r[6]};
+    if (!in[1] || !(std::hypot(dir.x, dir.y) > 0.0) || !finite(dir)) {
+        const double a = std::isfinite(r[8]) ? r[8] * kDeg : 0.0;
+        dir = ocs(e, 0.0).mapVector(std::cos(a), std::sin(a));
+    }
+    const double dl = std::hypot(dir.x, dir.y);
+    if (!(dl > 0.0))
+        return;
+    dir = {dir.x / dl, dir.y / dl};
+    // Up is the extrusion crossed with the direction.
+    const double nz = (e.flags & kExtrusion) ? e.extrusionZ : 1.0;
+    const Vec2 up{-nz * dir.y, nz * dir.x};
+
+    const QStringList lines =
+        MTextPlainText::lines(codec_.decodeRaw(doc_.strings[static_cast<size_t>(e.str)]));
+    double spacing = r[9];
+    if (!(spacing >= 0.25 && spacing <= 4.0))
+        spacing = 1.0;
+    const double advance = height * 5.0 / 3.0 * spacing;
+    const int n = lines.size();
+    const double total = (n - 1) * advance + height;
+    const int row = (attach - 1) / 3;
+    const double top0 = row == 0 ? 0.0 : row == 1 ? total / 2.0 : total;
+
+    const Vec2 wdir = st.m.mapVector(dir.x, dir.y);
+    const Vec2 wup = st.m.mapVector(up.x, up.y);
+    const double scale = std::hypot(wup.x, wup.y);
+    const float rotation = static_cast<float>(std::atan2(wdir.y, wdir.x));
+    font_ = fontName(e);
+    bool sent = false;
+    for (int i = 0; i < n && running(); ++i) {
+        const bool last = i + 1 == n;
+        if (lines[i].trimmed().isEmpty() && !(last && !sent))
+            continue; // empty lines only take up space; a wholly empty text still reports one record
+        const double off = top0 - i * advance;
+        const Vec2 pos = st.m.map(r[0] + up.x * off, r[1] + up.y * off);
+        if (!finite(pos) || !begin(WQ_KIND_MTEXT, e, p, st))
+            return;
+        text_ = lines[i];
+        points_[0] = vertex(pos);
+        rec_->point0 = &points_[0];
+        rec_->text = reinterpret_cast<const WQChar*>(text_.utf16());
+        rec_->fontName = reinterpret_cast<const WQChar*>(font_.utf16());
+        rec_->height = height * scale;
+        rec_->rotation = rotation;
+        rec_->hAlign = (attach - 1) % 3;
+        rec_->vAlign = 3;
+        send();
+        sent = true;
+    }
+}
+
+void DxfEnumerator::emitPolylineEntity(const Entity& e, const Props& p, const State& st)
+{
+    const double* r = doc_.reals.data() + e.real0;
+    const int32_t* in = doc_.ints.data() + e.int0;
+    const int flags = in[0];
+    const size_t nv = (e.realCount - 1) / 4;
+    auto at = [&](size_t i) { return r + 1 + 4 * i; };
+    std::vector<WQDXFVertex> local;
+    if (flags & 64) {
+        // Polyface mesh: each face record lists up to four vertices (1-based, negative: hidden edge).
+        const size_t faces = (e.intCount - 3) / 4;
+        for (size_t f = 0; f < faces && running(); ++f) {
+            local.clear();
+            for (int k = 0; k < 4; ++k) {
+                const int idx = std::abs(in[3 + 4 * f + static_cast<size_t>(k)]);
+                if (idx >= 1 && static_cast<size_t>(idx) <= nv)
+                    local.push_back(
+                        vertex({at(static_cast<size_t>(idx - 1))[0], at(static_cast<size_t>(idx - 1))[1]}));
+            }
+            emitPolyline(e, p, st, st.m, local, true, WQ_KIND_POLYLINE);
+        }
+        return;
+    }
+    if (flags & 16) {
+        // Polygon mesh of m x n vertices: its rows and columns.
+        const size_t m = static_cast<size_t>(std::max(0, in[1])), n = static_cast<size_t>(std::max(0, in[2]));
+        if (m == 0 || n == 0 || m * n > nv)
+            return;
+        for (size_t i = 0; i < m && running(); ++i) {
+            local.clear();
+            for (size_t j = 0; j < n; ++j)
+                local.push_back(vertex({at(i * n + j)[0], at(i * n + j)[1]}));
+            emitPolyline(e, p, st, st.m, local, (flags & 32) != 0, WQ_KIND_POLYLINE);
+        }
+        for (size_t j = 0; j < n && running(); ++j) {
+            local.clear();
+            for (size_t i = 0; i < m; ++i)
+                local.push_back(vertex({at(i * n + j)[0], at(i * n + j)[1]}));
+            emitPolyline(e, p, st, st.m, local, (flags & 1) != 0, WQ_KIND_POLYLINE);
+        }
+        return;
+    }
+    const bool is3d = (flags & 8) != 0;
+    for (size_t i = 0; i < nv; ++i)
+        local.push_back(vertex({at(i)[0], at(i)[1]}, is3d ? 0.0 : at(i)[3]));
+    emitPolyline(e, p, st, is3d ? st.m : st.m * ocs(e, r[0]), local, (flags & 1) != 0, WQ_KIND_POLYLINE);
+}
+
+void DxfEnumerator::emitLeader(const Entity& e, const Props& p, const State& st)
+{
+    const double* r = doc_.reals.data() + e.real0;
+    const int32_t* in = doc_.ints.data() + e.int0;
+    const size_t n = e.realCount / 3;
+    scratch_.clear();
+    for (size_t i = 0; i < n; ++i)
+        scratch_.push_back(st.m.map(r[3 * i], r[3 * i + 1]));
+    if (scratch_.size() < 2)
+        return;
+    const Vec2 tip = scratch_[0], next = scratch_[1];
+    emitPoints(e, p, st, scratch_, false, WQ_KIND_PATH);
+    if (in[0] == 0 || !running())
+        return;
+    // Closed filled arrowhead at the first vertex, as long as the dimension arrow size.
+    const Vec2 d{next.x - tip.x, next.y - tip.y};
+    const double len = std::hypot(d.x, d.y);
+    const Vec2 s = st.m.mapVector(doc_.dimArrowSize, 0.0);
+    const double size = std::hypot(s.x, s.y);
+    if (!(len > 0.0) || !(size > 0.0) || size > len)
+        return;
+    const Vec2 u{d.x / len, d.y / len};
+    const Vec2 base{tip.x + u.x * size, tip.y + u.y * size};
+    const Vec2 w{-u.y * size / 6.0, u.x * size / 6.0};
+    const Vec2 corners[4] = {
+        tip, {base.x + w.x, base.y + w.y}, {base.x - w.x, base.y - w.y}, {base.x - w.x, base.y - w.y}};
+    emitQuad(e, p, st, corners);
+}
+
+void DxfEnumerator::emitHatch(const Entity& e, const Props& p, const State& st)
+{
+    const HatchDef& h = doc_.hatches[static_cast<size_t>(doc_.ints[e.int0])];
+    const Affine2d t = st.m * ocs(e, h.elevation);
+    const int kind = h.solid ? WQ_KIND_FILL : WQ_KIND_HATCH;
+    if (!begin(kind, e, p, st))
+        return;
+    const size_t loops = std::min<size_t>(h.loops.size(), kMaxVertices);
+    if (loopStore_.size() < loops)
+        loopStore_.resize(loops);
+    loopPointers_.clear();
+    for (size_t i = 0; i < loops; ++i) {
+        std::vector<WQDXFVertex>& out = loopStore_[loopPointers_.size()];
+        out.clear();
+        for (const Vec2& q : h.loops[i]) {
+            const Vec2 w = t.map(q);
+            if (!finite(w)) {
+                out.clear();
+                break;
+            }
+            out.push_back(vertex(w));
+        }
+        if (out.empty())
+            continue;
+        out[0].loopCount = static_cast<int32_t>(std::min<size_t>(out.size(), INT32_MAX));
+        loopPointers_.push_back(out.data());
+    }
+    starts_.clear();
+    ends_.clear();
+    for (size_t i = 0; i < h.patternStarts.size(); ++i) {
+        const Vec2 a = t.map(h.patternStarts[i]), b = t.map(h.patternEnds[i]);
+        if (finite(a) && finite(b)) {
+            starts_.push_back({a.x, a.y});
+            ends_.push_back({b.x, b.y});
+        }
+    }
+    rec_->count = static_cast<uint16_t>(loopPointers_.size());
+    rec_->loops = loopPointers_.empty() ? nullptr : loopPointers_.data();
+    rec_->patternCount = static_cast<int32_t>(starts_.size());
+    rec_->patternStarts = starts_.empty() ? nullptr : starts_.data();
+    rec_->patternEnds = ends_.empty() ? nullptr : ends_.data();
+    send();
+}
+
+const SpatialFilterDef* DxfEnumerator::clipFilter(const Entity& e) const
+{
+    if (!e.xdict || (opt_.flags & WQ_ENUM_NO_CLIP))
+        return nullptr;
+    const auto xd = doc_.dictionaries.find(e.xdict);
+    if (xd == doc_.dictionaries.end())
+        return nullptr;
+    const auto filter = xd->second.entries.find("ACAD_FILTER");
+    if (filter == xd->second.entries.end())
+        return nullptr;
+    const auto fd = doc_.dictionaries.find(filter->second);
+    if (fd == doc_.dictionaries.end())
+        return nullptr;
+    const auto spatial = fd->second.entries.find("SPATIAL");
+    if (spatial == fd->second.entries.end())
+        return nullptr;
+    const auto sf = doc_.spatialFilters.find(spatial->second);
+    if (sf == doc_.spatialFilters.end() || !sf->second.enabled || sf->second.points.size() < 2)
+        return nullptr;
+    return &sf->second;
+}
+
+void DxfEnumerator::expandBlock(const Entity&, const Props& p, const State& st, int block, const Affine2d& m,
+                                const SpatialFilterDef* filter)
+{
+    if (block < 0 || !running() || !m.isFinite())
+        return;
+    const BlockDef& b = doc_.blocks[static_cast<size_t>(block)];
+    if (b.flags & 4)
+        return; // external reference: its drawing is not here
+    if (st.depth + 1 > opt_.maxDepth)
+        return;
+    std::vector<int>& stack = *st.stack;
+    if (std::find(stack.begin(), stack.end(), block) != stack.end())
+        return; // a block that contains itself
+    State child;
+    child.m = m * Affine2d::translation(-b.baseX, -b.baseY);
+    child.layer0 = p.layer;
+    child.byBlockColor = p.rgb;
+    child.byBlockLineType = p.lineType;
+    child.byBlockWeight = p.weight;
+    child.clip = st.clip;
+    child.depth = st.depth + 1;
+    child.stack = st.stack;
+    if (filter) {
+        // The boundary is stored in the reference's coordinates at clipping time; the inverse reference
+        // transform brings it into the block, whose transform brings it into the world.
+        const Affine2d toWorld = child.m * filter->inverseInsert * filter->boundaryTransform.inverted();
+        std::vector<Vec2> pts = filter->points;
+        if (pts.size() == 2)
+            pts = {pts[0], {pts[1].x, pts[0].y}, pts[1], {pts[0].x, pts[1].y}};
+        clips_.emplace_back();
+        ClipNode& node = clips_.back();
+        std::memset(&node.record, 0, sizeof node.record);
+        for (const Vec2& q : pts) {
+            const Vec2 w = toWorld.map(q);
+            if (finite(w))
+                node.vertices.push_back(vertex(w));
+        }
+        node.record.count = static_cast<uint16_t>(std::min(node.vertices.size(), kMaxVertices));
+        node.record.boundary = node.vertices.data();
+        node.record.clip = st.clip;
+        child.clip = &node.record;
+    }
+    stack.push_back(block);
+    for (uint32_t index : b.entities) {
+        if (!running())
+            break;
+        visit(index, child);
+    }
+    stack.pop_back();
+}
+
+void DxfEnumerator::expandInsert(const Entity& e, const Props& p, const State& st)
+{
+    const double* r = doc_.reals.data() + e.real0;
+    const int32_t* in = doc_.ints.data() + e.int0;
+    const int block = doc_.findBlock(doc_.strings[static_cast<size_t>(e.str)]);
+    const double sx = r[3], sy = r[4];
+    const bool usable = block >= 0 && std::isfinite(sx) && std::isfinite(sy) && sx != 0.0 && sy != 0.0;
+    if (usable) {
+        const Affine2d o = st.m * ocs(e, r[2]);
+        const double rot = r[6] * kDeg;
+        const Affine2d rs = Affine2d::rotation(std::isfinite(rot) ? rot : 0.0) * Affine2d::scaling(sx, sy);
+        const SpatialFilterDef* filter = clipFilter(e);
+        // MINSERT: columns and rows spaced in the rotated frame; absurd arrays are cut to a sane size.
+        const long cols = std::max(1, in[0]), rows = std::max(1, in[1]);
+        const double colSp = std::isfinite(r[7]) ? r[7] : 0.0, rowSp = std::isfinite(r[8]) ? r[8] : 0.0;
+        const long maxInstances = 100000;
+        const long useRows = std::min(rows, maxInstances);
+        const long useCols = std::min(cols, std::max(1L, maxInstances / useRows));
+        for (long row = 0; row < useRows && running(); ++row) {
+            for (long col = 0; col < useCols && running(); ++col) {
+                const Vec2 off = Affine2d::rotation(rot).mapVector(col * colSp, row * rowSp);
+                const Affine2d m = o * Affine2d::translation(r[0] + off.x, r[1] + off.y) * rs;
+                expandBlock(e, p, st, block, m, filter);
+            }
+        }
+    }
+    // Attributes stand in the reference's own coordinates and take BYBLOCK properties from it.
+    const int first = in[2], count = in[3];
+    if (count <= 0 || !running())
+        return;
+    State attribState = st;
+    attribState.byBlockColor = p.rgb;
+    attribState.byBlockLineType = p.lineType;
+    attribState.byBlockWeight = p.weight;
+    for (int i = 0; i < count && running(); ++i)
+        visit(static_cast<uint32_t>(first + i), attribState);
+}
+
+} // namespace wqcad

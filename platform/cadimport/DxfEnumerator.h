@@ -1,0 +1,117 @@
+#pragma once
+
+#include "DxfDocument.h"
+#include "DxfTextCodec.h"
+#include "WQCADImporter.h"
+
+#include <QString>
+
+#include <bitset>
+#include <deque>
+#include <vector>
+
+namespace wqcad {
+
+// Walks the entities of one layout and reports them as records: block references, dimensions and tables
+// expanded into world coordinates, properties resolved (BYLAYER, BYBLOCK, layer 0 inside blocks), curves
+// the records cannot carry flattened, clip boundaries of clipped references chained to their records.
+class DxfEnumerator
+{
+public:
+    struct Options
+    {
+        int flags = 0;         // WQDXFEnumFlags
+        bool hatches = true;   // report HATCH entities
+        bool filtered = false; // only the kinds set in kinds
+        std::bitset<256> kinds;
+        size_t maxRecords = 20000000; // a runaway expansion stops here
+        size_t maxVisits = 50000000;
+        int maxDepth = 16;
+    };
+
+    DxfEnumerator(const DxfDocument& doc, WQDXFRecord* buffer, WQDXFEntityProc proc, void* userData,
+                  const Options& options);
+
+    // Returns the number of records reported, or a negative WQDXFError.
+    int32_t enumerate(const LayoutDef& layout);
+    // One WQ_KIND_LAYER record per layer.
+    int32_t enumerateLayers();
+
+private:
+    struct State
+    {
+        Affine2d m;
+        int layer0 = -1; // name of the reference's layer, for entities on layer 0 inside blocks
+        uint32_t byBlockColor = 0xFFFFFF;
+        int byBlockLineType = 0;
+        int byBlockWeight = -3;
+        WQDXFRecord* clip = nullptr;
+        int depth = 0;
+        std::vector<int>* stack = nullptr; // blocks being expanded
+    };
+    struct Props
+    {
+        int layer = 0; // interned name
+        uint32_t rgb = 0xFFFFFF;
+        int lineType = 0;
+        int weight = -3; // 1/100 mm, -3 default
+        bool hidden = false;
+    };
+    struct ClipNode
+    {
+        WQDXFRecord record;
+        std::vector<WQDXFVertex> vertices;
+    };
+
+    bool running() const { return status_ == 0; }
+    Props resolve(const Entity& e, const State& st) const;
+    Affine2d ocs(const Entity& e, double elevation) const;
+    void visit(uint32_t index, const State& st);
+
+    bool begin(int kind, const Entity& e, const Props& p, const State& st);
+    void send();
+
+    void emitLine(const Entity& e, const Props& p, const State& st, Vec2 a, Vec2 b);
+    void emitCircle(const Entity& e, const Props& p, const State& st, const Affine2d& t, Vec2 c, double r);
+    void emitArc(const Entity& e, const Props& p, const State& st, const Affine2d& t, Vec2 c, double r,
+                 double a0, double a1);
+    // Vertices with bulges in the coordinates of t.
+    void emitPolyline(const Entity& e, const Props& p, const State& st, const Affine2d& t,
+                      const std::vector<WQDXFVertex>& local, bool closed, int kind);
+    void emitPoints(const Entity& e, const Props& p, const State& st, const std::vector<Vec2>& world,
+                    bool closed, int kind);
+    void emitQuad(const Entity& e, const Props& p, const State& st, const Vec2 corners[4]);
+    void emitText(const Entity& e, const Props& p, const State& st);
+    void emitMText(const Entity& e, const Props& p, const State& st);
+    void emitHatch(const Entity& e, const Props& p, const State& st);
+    void emitPolylineEntity(const Entity& e, const Props& p, const State& st);
+    void emitLeader(const Entity& e, const Props& p, const State& st);
+    void expandBlock(const Entity& e, const Props& p, const State& st, int block, const Affine2d& m,
+                     const SpatialFilterDef* filter);
+    void expandInsert(const Entity& e, const Props& p, const State& st);
+    const SpatialFilterDef* clipFilter(const Entity& e) const;
+    QString fontName(const Entity& e) const;
+
+    const DxfDocument& doc_;
+    const DxfTextCodec codec_;
+    WQDXFRecord* rec_;
+    WQDXFEntityProc proc_;
+    void* user_;
+    Options opt_;
+    int32_t status_ = 0;
+    size_t records_ = 0;
+    size_t visits_ = 0;
+    uint64_t topHandle_ = 0;
+    int32_t topIndex_ = 0;
+
+    WQDXFVertex points_[4];
+    std::vector<WQDXFVertex> vertices_;
+    std::vector<std::vector<WQDXFVertex>> loopStore_;
+    std::vector<WQDXFVertex*> loopPointers_;
+    std::vector<WQDXFPoint> starts_, ends_;
+    std::vector<Vec2> scratch_;
+    QString text_, font_;
+    std::deque<ClipNode> clips_;
+};
+
+} // namespace wqcad

@@ -1,0 +1,136 @@
+#include "DxfLoader.h"
+
+#include "BinaryDxfConverter.h"
+#include "DwgConverter.h"
+#include "DxfReader.h"
+#include "DxfStreamNormalizer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <dxflib/dl_dxf.h>
+
+#include <cstdio>
+#include <sstream>
+
+namespace wqcad {
+
+namespace {
+
+bool cancelled(WQDXFProgressProc progress, int percent)
+{
+    return progress && progress(percent) != 0;
+}
+
+} // namespace
+
+std::shared_ptr<DxfDocument> DxfLoader::loadBytes(const char* data, size_t size, WQDXFProgressProc progress,
+                                                  std::string& error)
+{
+    std::string text;
+    const bool ok = BinaryDxfConverter::isBinary(data, size)
+                        ? BinaryDxfConverter::convert(data, size, text, error)
+                        : DxfStreamNormalizer::fromText(data, size, text, error);
+    if (!ok)
+        return nullptr;
+    if (cancelled(progress, 10)) {
+        error = "cancelled";
+        return nullptr;
+    }
+
+    auto doc = std::make_shared<DxfDocument>();
+    DxfReader reader(*doc);
+    DL_Dxf dxf;
+    {
+        // Resets dxflib's reading state without touching the process locale, as its file reader would.
+        std::istringstream empty;
+        dxf.in(empty, &reader);
+    }
+    // dxflib reports each pair to the reader only from its FILE reader; the stream lives in memory.
+    FILE* fp = fmemopen(text.data(), text.size(), "r");
+    if (!fp) {
+        error = "cannot read the drawing from memory";
+        return nullptr;
+    }
+    size_t pairs = 0;
+    while (dxf.readDxfGroups(fp, &reader)) {
+        if ((++pairs & 0xFFFF) == 0 && progress) {
+            const long at = std::ftell(fp);
+            const int percent =
+                10 + static_cast<int>(85.0 * static_cast<double>(at) / static_cast<double>(text.size()));
+            if (cancelled(progress, percent)) {
+                std::fclose(fp);
+                error = "cancelled";
+                return nullptr;
+            }
+        }
+    }
+    std::fclose(fp);
+    std::string().swap(text);
+    reader.finish();
+    if (progress)
+        progress(100);
+    return doc;
+}
+
+std::shared_ptr<DxfDocument> DxfLoader::load(const QString& path, WQDXFProgressProc progress,
+                                             std::string& error)
+{
+    return loadFile(path, progress, error, true);
+}
+
+std::shared_ptr<DxfDocument> DxfLoader::loadFile(const QString& path, WQDXFProgressProc progress,
+                                                 std::string& error, bool allowDwg)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        error = "the file does not exist";
+        return nullptr;
+    }
+    if (info.isDir()) {
+        error = "the path is a folder, not a drawing";
+        return nullptr;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = "the file cannot be read: " + file.errorString().toStdString();
+        return nullptr;
+    }
+    const qint64 size = file.size();
+    if (size <= 0) {
+        error = "the file is empty";
+        return nullptr;
+    }
+    if (size > kMaxFileSize) {
+        error = "the file is larger than 1 GiB";
+        return nullptr;
+    }
+    const uchar* mapped = file.map(0, size);
+    QByteArray bytes;
+    const char* data = reinterpret_cast<const char*>(mapped);
+    if (!mapped) {
+        bytes = file.readAll();
+        if (bytes.size() != size) {
+            error = "the file cannot be read";
+            return nullptr;
+        }
+        data = bytes.constData();
+    }
+    if (DwgConverter::isDwg(data, static_cast<size_t>(size))) {
+        if (!allowDwg) {
+            error = "the DWG converter wrote a DWG file instead of a DXF file";
+            return nullptr;
+        }
+        file.close();
+        QTemporaryDir work(QDir::tempPath() + QStringLiteral("/contrava-dwg-XXXXXX"));
+        QString dxfPath;
+        if (!work.isValid() || !DwgConverter::convert(path, work.path(), dxfPath, error))
+            return nullptr;
+        return loadFile(dxfPath, progress, error, false);
+    }
+    return loadBytes(data, static_cast<size_t>(size), progress, error);
+}
+
+} // namespace wqcad

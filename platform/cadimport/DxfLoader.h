@@ -1,0 +1,31 @@
+#pragma once
+
+#include "DxfDocument.h"
+#include "WQCADImporter.h"
+
+#include <QString>
+
+#include <memory>
+#include <string>
+
+namespace wqcad {
+
+// Reads a drawing file whole: text or binary DXF, or DWG through the outside converter. Bad input (a
+// missing file, a folder, an empty, truncated, corrupt or oversized file) gives null and a reason.
+class DxfLoader
+{
+public:
+    static constexpr qint64 kMaxFileSize = qint64(1) << 30;
+
+    static std::shared_ptr<DxfDocument> load(const QString& path, WQDXFProgressProc progress,
+                                             std::string& error);
+    // The same from bytes already in memory (text or binary DXF).
+    static std::shared_ptr<DxfDocument> loadBytes(const char* data, size_t size, WQDXFProgressProc progress,
+                                                  std::string& error);
+
+private:
+    static std::shared_ptr<DxfDocument> loadFile(const QString& path, WQDXFProgressProc progress,
+                                                 std::string& error, bool allowDwg);
+};
+
+} // namespace wqcad

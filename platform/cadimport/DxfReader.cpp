@@ -1,0 +1,1499 @@
+#include "DxfReader.h"
+
+#include "CurveFlattener.h"
+#include "DxfTextCodec.h"
+#include "HatchPatternFiller.h"
+#include "LineTypeClassifier.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace wqcad {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+const char* trimmedBegin(const std::string& s, const char** end)
+{
+    const char* b = s.data();
+    const char* e = b + s.size();
+    while (b < e && (*b == ' ' || *b == '\t'))
+        ++b;
+    while (e > b && (e[-1] == ' ' || e[-1] == '\t'))
+        --e;
+    *end = e;
+    return b;
+}
+
+EntityType entityType(const std::string& t)
+{
+    switch (t.empty() ? 0 : t[0]) {
+    case '3':
+        if (t == "3DFACE")
+            return EntityType::Face3d;
+        if (t == "3DLINE")
+            return EntityType::Line;
+        break;
+    case 'A':
+        if (t == "ARC")
+            return EntityType::Arc;
+        if (t == "ATTRIB")
+            return EntityType::Attrib;
+        if (t == "ATTDEF")
+            return EntityType::AttDef;
+        if (t == "ACAD_TABLE")
+            return EntityType::Table;
+        break;
+    case 'C':
+        if (t == "CIRCLE")
+            return EntityType::Circle;
+        break;
+    case 'D':
+        if (t == "DIMENSION")
+            return EntityType::Dimension;
+        break;
+    case 'E':
+        if (t == "ELLIPSE")
+            return EntityType::Ellipse;
+        break;
+    case 'H':
+        if (t == "HATCH")
+            return EntityType::Hatch;
+        if (t == "HELIX")
+            return EntityType::Spline;
+        break;
+    case 'I':
+        if (t == "INSERT")
+            return EntityType::Insert;
+        break;
+    case 'L':
+        if (t == "LINE")
+            return EntityType::Line;
+        if (t == "LWPOLYLINE")
+            return EntityType::LwPolyline;
+        if (t == "LEADER")
+            return EntityType::Leader;
+        break;
+    case 'M':
+        if (t == "MTEXT")
+            return EntityType::MText;
+        break;
+    case 'P':
+        if (t == "POLYLINE")
+            return EntityType::Polyline;
+        if (t == "POINT")
+            return EntityType::Point;
+        break;
+    case 'S':
+        if (t == "SOLID")
+            return EntityType::Solid;
+        if (t == "SPLINE")
+            return EntityType::Spline;
+        break;
+    case 'T':
+        if (t == "TEXT")
+            return EntityType::Text;
+        if (t == "TRACE")
+            return EntityType::Trace;
+        break;
+    }
+    return EntityType::Other;
+}
+
+// Objects of the ENTITIES and BLOCKS sections that are not entities of their own.
+bool isStructural(const std::string& t)
+{
+    return t == "SECTION" || t == "ENDSEC" || t == "BLOCK" || t == "ENDBLK" || t == "SEQEND" ||
+           t == "VERTEX" || t == "TABLE" || t == "ENDTAB" || t == "EOF" || t.empty();
+}
+
+bool finiteAll(const double* v, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        if (!std::isfinite(v[i]))
+            return false;
+    }
+    return true;
+}
+
+// Row-major 3x4 matrix (12 values) reduced to its XY part.
+Affine2d matrixFromValues(const double* m)
+{
+    return {m[0], m[4], m[1], m[5], m[3], m[7]};
+}
+
+} // namespace
+
+double DxfReader::toReal(const std::string& s)
+{
+    const char* e;
+    const char* b = trimmedBegin(s, &e);
+    if (b < e && *b == '+')
+        ++b;
+    double v = 0.0;
+    auto r = std::from_chars(b, e, v);
+    if (r.ec == std::errc() && r.ptr == e)
+        return v;
+    if (r.ec == std::errc::result_out_of_range)
+        return std::nan("");
+    // Some writers use a decimal comma.
+    std::string t(b, e);
+    std::replace(t.begin(), t.end(), ',', '.');
+    r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec == std::errc() && r.ptr != t.data())
+        return v;
+    return 0.0;
+}
+
+int DxfReader::toInt(const std::string& s)
+{
+    const char* e;
+    const char* b = trimmedBegin(s, &e);
+    if (b < e && *b == '+')
+        ++b;
+    long long v = 0;
+    const auto r = std::from_chars(b, e, v);
+    if (r.ec == std::errc() && r.ptr == e)
+        return static_cast<int>(std::max<long long>(INT32_MIN, std::min<long long>(INT32_MAX, v)));
+    // Integers written as reals ("1.0").
+    const double d = toReal(s);
+    if (std::isfinite(d))
+        return static_cast<int>(std::max<double>(INT32_MIN, std::min<double>(INT32_MAX, d)));
+    return 0;
+}
+
+uint64_t DxfReader::toHandle(const std::string& s)
+{
+    const char* e;
+    const char* b = trimmedBegin(s, &e);
+    uint64_t v = 0;
+    const auto r = std::from_chars(b, e, v, 16);
+    return r.ec == std::errc() ? v : 0;
+}
+
+DxfReader::DxfReader(DxfDocument& doc) : doc_(doc)
+{
+    doc_.intern("0"); // layer "0" is always name 0
+    pairs_.resize(64);
+}
+
+void DxfReader::processCodeValuePair(unsigned int groupCode, const std::string& groupValue)
+{
+    const int code = static_cast<int>(groupCode);
+    if (code == 0) {
+        if (haveObject_)
+            finishObject();
+        const char* e;
+        const char* b = trimmedBegin(groupValue, &e);
+        type_.assign(b, e);
+        haveObject_ = true;
+        count_ = 0;
+        return;
+    }
+    if (count_ == pairs_.size())
+        pairs_.resize(pairs_.size() * 2);
+    Pair& p = pairs_[count_++];
+    p.code = code;
+    p.value = groupValue;
+}
+
+void DxfReader::finishObject()
+{
+    const std::string& t = type_;
+    if (t == "SECTION") {
+        std::string name;
+        for (size_t i = 0; i < count_; ++i) {
+            if (code(i) == 2) {
+                name = value(i);
+                break;
+            }
+        }
+        section_ = name == "HEADER"     ? Section::Header
+                   : name == "TABLES"   ? Section::Tables
+                   : name == "BLOCKS"   ? Section::Blocks
+                   : name == "ENTITIES" ? Section::Entities
+                   : name == "OBJECTS"  ? Section::Objects
+                                        : Section::Other;
+        if (section_ == Section::Header)
+            readHeader();
+        return;
+    }
+    if (t == "ENDSEC") {
+        section_ = Section::None;
+        block_ = -1;
+        return;
+    }
+    switch (section_) {
+    case Section::Header:
+    case Section::Other:
+        return;
+    case Section::Tables:
+        if (t == "LAYER")
+            readLayer();
+        else if (t == "LTYPE")
+            readLineType();
+        else if (t == "STYLE")
+            readStyle();
+        else if (t == "BLOCK_RECORD")
+            readBlockRecord();
+        return;
+    case Section::Objects:
+        if (t == "LAYOUT")
+            readLayout();
+        else if (t == "DICTIONARY" || t == "ACDBDICTIONARYWDFLT")
+            readDictionary();
+        else if (t == "SPATIAL_FILTER")
+            readSpatialFilter();
+        return;
+    case Section::Blocks:
+        if (t == "BLOCK") {
+            readBlock();
+            return;
+        }
+        if (t == "ENDBLK") {
+            block_ = -1;
+            openPolyline_ = openInsert_ = -1;
+            return;
+        }
+        break;
+    case Section::Entities:
+    case Section::None:
+        break;
+    }
+
+    if (t == "VERTEX" && openPolyline_ >= 0) {
+        Entity& pl = doc_.entities[static_cast<size_t>(openPolyline_)];
+        int flags = 0;
+        double v[4] = {0, 0, 0, 0};
+        int face[4] = {0, 0, 0, 0};
+        for (size_t i = 0; i < count_; ++i) {
+            switch (code(i)) {
+            case 10:
+                v[0] = toReal(value(i));
+                break;
+            case 20:
+                v[1] = toReal(value(i));
+                break;
+            case 30:
+                v[2] = toReal(value(i));
+                break;
+            case 42:
+                v[3] = toReal(value(i));
+                break;
+            case 70:
+                flags = toInt(value(i));
+                break;
+            case 71:
+                face[0] = toInt(value(i));
+                break;
+            case 72:
+                face[1] = toInt(value(i));
+                break;
+            case 73:
+                face[2] = toInt(value(i));
+                break;
+            case 74:
+                face[3] = toInt(value(i));
+                break;
+            default:
+                break;
+            }
+        }
+        if (flags & 16)
+            return; // spline frame control point: not part of the drawn curve
+        if ((flags & 128) && !(flags & 64)) {
+            if (pl.int0 + pl.intCount == doc_.ints.size()) {
+                doc_.ints.insert(doc_.ints.end(), face, face + 4);
+                pl.intCount += 4;
+            }
+            return;
+        }
+        if (pl.real0 + pl.realCount == doc_.reals.size()) {
+            doc_.reals.insert(doc_.reals.end(), v, v + 4);
+            pl.realCount += 4;
+        }
+        return;
+    }
+    if (t == "ATTRIB" && openInsert_ >= 0) {
+        const int index = readEntity(t);
+        if (index >= 0) {
+            Entity& ins = doc_.entities[static_cast<size_t>(openInsert_)];
+            int32_t* a = &doc_.ints[ins.int0 + 2];
+            if (a[1] == 0)
+                a[0] = index;
+            if (a[0] + a[1] == index)
+                ++a[1];
+        }
+        return;
+    }
+    if (t == "SEQEND") {
+        openPolyline_ = openInsert_ = -1;
+        return;
+    }
+    if (isStructural(t))
+        return;
+    openPolyline_ = openInsert_ = -1;
+    const int index = readEntity(t);
+    if (index < 0)
+        return;
+    placeEntity(index);
+}
+
+void DxfReader::placeEntity(int index)
+{
+    if (section_ == Section::Blocks) {
+        if (block_ >= 0)
+            doc_.blocks[static_cast<size_t>(block_)].entities.push_back(static_cast<uint32_t>(index));
+        return;
+    }
+    doc_.topLevel.push_back(static_cast<uint32_t>(index));
+}
+
+void DxfReader::readHeader()
+{
+    std::string var;
+    double dimScale = 1.0, dimAsz = 0.18;
+    for (size_t i = 0; i < count_; ++i) {
+        if (code(i) == 9) {
+            var = value(i);
+            continue;
+        }
+        if (var == "$ACADVER" && code(i) == 1)
+            doc_.version = value(i);
+        else if (var == "$DWGCODEPAGE" && code(i) == 3)
+            doc_.codePage = value(i);
+        else if (var == "$MEASUREMENT" && code(i) == 70)
+            doc_.metric = toInt(value(i)) == 1;
+        else if (var == "$DIMASZ" && code(i) == 40)
+            dimAsz = toReal(value(i));
+        else if (var == "$DIMSCALE" && code(i) == 40)
+            dimScale = toReal(value(i));
+    }
+    const double size = dimAsz * (dimScale > 0.0 ? dimScale : 1.0);
+    if (std::isfinite(size) && size > 0.0)
+        doc_.dimArrowSize = size;
+}
+
+void DxfReader::readLayer()
+{
+    LayerDef layer;
+    bool named = false;
+    int lineType = -1;
+    for (size_t i = 0; i < count_; ++i) {
+        switch (code(i)) {
+        case 2:
+            layer.name = value(i);
+            named = true;
+            break;
+        case 62: {
+            const int c = toInt(value(i));
+            layer.off = c < 0;
+            layer.aci = std::abs(c);
+            break;
+        }
+        case 420:
+            layer.trueColor = toInt(value(i)) & 0xFFFFFF;
+            break;
+        case 6:
+            lineType = doc_.intern(value(i));
+            break;
+        case 70:
+            layer.frozen = (toInt(value(i)) & 1) != 0;
+            break;
+        case 370:
+            layer.lineWeight = toInt(value(i));
+            break;
+        default:
+            break;
+        }
+    }
+    if (!named)
+        return;
+    if (layer.aci < 1 || layer.aci > 255)
+        layer.aci = 7;
+    layer.lineType = lineType;
+    const std::string key = DxfDocument::upper(layer.name);
+    if (doc_.layerIndex.count(key))
+        return;
+    doc_.layerIndex.emplace(key, static_cast<int>(doc_.layers.size()));
+    doc_.layers.push_back(std::move(layer));
+}
+
+void DxfReader::readLineType()
+{
+    LineTypeDef lt;
+    for (size_t i = 0; i < count_; ++i) {
+        if (code(i) == 2)
+            lt.name = value(i);
+        else if (code(i) == 49 && lt.elements.size() < 64)
+            lt.elements.push_back(toReal(value(i)));
+    }
+    if (lt.name.empty())
+        return;
+    const std::string key = DxfDocument::upper(lt.name);
+    if (doc_.lineTypeIndex.count(key))
+        return;
+    lt.code = LineTypeClassifier::classify(lt.name, lt.elements);
+    doc_.lineTypeIndex.emplace(key, static_cast<int>(doc_.lineTypes.size()));
+    doc_.lineTypes.push_back(std::move(lt));
+}
+
+void DxfReader::readStyle()
+{
+    TextStyleDef st;
+    for (size_t i = 0; i < count_; ++i) {
+        switch (code(i)) {
+        case 2:
+            st.name = value(i);
+            break;
+        case 3:
+            st.font = value(i);
+            break;
+        case 4:
+            st.bigFont = value(i);
+            break;
+        case 41:
+            st.widthFactor = toReal(value(i));
+            break;
+        default:
+            break;
+        }
+    }
+    if (st.name.empty())
+        return;
+    const std::string key = DxfDocument::upper(st.name);
+    if (doc_.styleIndex.count(key))
+        return;
+    doc_.styleIndex.emplace(key, static_cast<int>(doc_.styles.size()));
+    doc_.styles.push_back(std::move(st));
+}
+
+void DxfReader::readBlockRecord()
+{
+    uint64_t handle = 0, layout = 0;
+    std::string name;
+    for (size_t i = 0; i < count_; ++i) {
+        if (code(i) == 5)
+            handle = toHandle(value(i));
+        else if (code(i) == 2)
+            name = value(i);
+        else if (code(i) == 340)
+            layout = toHandle(value(i));
+    }
+    if (handle == 0)
+        return;
+    doc_.blockRecords[handle] = name;
+    if (layout)
+        recordLayout_[handle] = layout;
+}
+
+void DxfReader::readBlock()
+{
+    BlockDef b;
+    bool inReactors = false;
+    for (size_t i = 0; i < count_; ++i) {
+        switch (code(i)) {
+        case 102:
+            inReactors = value(i).size() > 1 && value(i)[0] == '{';
+            break;
+        case 2:
+            b.name = value(i);
+            break;
+        case 3:
+            if (b.name.empty())
+                b.name = value(i);
+            break;
+        case 10:
+            b.baseX = toReal(value(i));
+            break;
+        case 20:
+            b.baseY = toReal(value(i));
+            break;
+        case 70:
+            b.flags = toInt(value(i));
+            break;
+        case 330:
+            if (!inReactors && b.record == 0)
+                b.record = toHandle(value(i));
+            break;
+        default:
+            break;
+        }
+    }
+    if (!std::isfinite(b.baseX) || !std::isfinite(b.baseY))
+        b.baseX = b.baseY = 0.0;
+    const std::string key = DxfDocument::upper(b.name);
+    if (b.name.empty() || doc_.blockIndex.count(key)) {
+        // A nameless or repeated definition: read its entities into a block nobody references.
+        block_ = static_cast<int>(doc_.blocks.size());
+        doc_.blocks.push_back(std::move(b));
+        return;
+    }
+    block_ = static_cast<int>(doc_.blocks.size());
+    doc_.blockIndex.emplace(key, block_);
+    doc_.blocks.push_back(std::move(b));
+}
+
+void DxfReader::readLayout()
+{
+    LayoutDef l;
+    uint64_t handle = 0;
+    bool layoutPart = false, haveName = false;
+    for (size_t i = 0; i < count_; ++i) {
+        const int c = code(i);
+        if (c == 100)
+            layoutPart = value(i) == "AcDbLayout";
+        else if (c == 5)
+            handle = toHandle(value(i));
+        else if (layoutPart && c == 1 && !haveName) {
+            l.name = value(i);
+            haveName = true;
+        } else if (layoutPart && c == 71)
+            l.order = toInt(value(i));
+        else if (layoutPart && c == 330 && l.blockRecord == 0)
+            l.blockRecord = toHandle(value(i));
+    }
+    if (!haveName)
+        return;
+    layoutObjects_.emplace_back(handle, std::move(l));
+}
+
+void DxfReader::readDictionary()
+{
+    uint64_t handle = 0;
+    DictionaryDef d;
+    std::string key;
+    for (size_t i = 0; i < count_; ++i) {
+        const int c = code(i);
+        if (c == 5)
+            handle = toHandle(value(i));
+        else if (c == 3)
+            key = value(i);
+        else if ((c == 350 || c == 360) && !key.empty()) {
+            d.entries[key] = toHandle(value(i));
+            key.clear();
+        }
+    }
+    if (handle)
+        doc_.dictionaries[handle] = std::move(d);
+}
+
+void DxfReader::readSpatialFilter()
+{
+    uint64_t handle = 0;
+    SpatialFilterDef f;
+    std::vector<double> matrix;
+    double x = 0.0;
+    bool haveX = false;
+    for (size_t i = 0; i < count_; ++i) {
+        const int c = code(i);
+        if (c == 5)
+            handle = toHandle(value(i));
+        else if (c == 10) {
+            x = toReal(value(i));
+            haveX = true;
+        } else if (c == 20 && haveX) {
+            if (f.points.size() < 100000)
+                f.points.push_back({x, toReal(value(i))});
+            haveX = false;
+        } else if (c == 71)
+            f.enabled = toInt(value(i)) != 0;
+        else if (c == 40 && matrix.size() < 64)
+            matrix.push_back(toReal(value(i)));
+    }
+    // The last 24 values are the two matrices; a front clip distance may come before them.
+    if (matrix.size() >= 24) {
+        const double* m = matrix.data() + matrix.size() - 24;
+        if (finiteAll(m, 24)) {
+            f.inverseInsert = matrixFromValues(m);
+            f.boundaryTransform = matrixFromValues(m + 12);
+        }
+    }
+    if (handle)
+        doc_.spatialFilters[handle] = std::move(f);
+}
+
+int DxfReader::readEntity(const std::string& type)
+{
+    Entity e;
+    e.type = entityType(type);
+    e.typeName = doc_.intern(type);
+    double ext[3] = {0.0, 0.0, 1.0};
+    int group = 0; // 0 none, 1 reactors, 2 extension dictionary
+    size_t end = count_;
+    for (size_t i = 0; i < count_; ++i) {
+        const int c = code(i);
+        if (c >= 1000 || c == 101) {
+            end = i; // extended data or an embedded object: nothing of the entity itself follows
+            break;
+        }
+        switch (c) {
+        case 5:
+            e.handle = toHandle(value(i));
+            break;
+        case 8:
+            e.layer = doc_.intern(value(i));
+            break;
+        case 6: {
+            const std::string u = DxfDocument::upper(value(i));
+            e.lineType = u == "BYLAYER" ? -1 : u == "BYBLOCK" ? -2 : doc_.intern(value(i));
+            break;
+        }
+        case 62: {
+            const int v = toInt(value(i));
+            e.aci = static_cast<int16_t>(std::max(-256, std::min(257, v)));
+            break;
+        }
+        case 420:
+            e.trueColor = toInt(value(i)) & 0xFFFFFF;
+            break;
+        case 370: {
+            const int v = toInt(value(i));
+            e.lineWeight = static_cast<int16_t>(std::max(-3, std::min(211, v)));
+            break;
+        }
+        case 60:
+            if (toInt(value(i)) == 1)
+                e.flags |= kInvisible;
+            break;
+        case 67:
+            if (toInt(value(i)) == 1)
+                e.flags |= kPaperSpace;
+            break;
+        case 102:
+            group = value(i) == "{ACAD_XDICTIONARY" ? 2 : (!value(i).empty() && value(i)[0] == '{') ? 1 : 0;
+            break;
+        case 330:
+            if (group == 0 && e.owner == 0)
+                e.owner = toHandle(value(i));
+            break;
+        case 360:
+            if (group == 2)
+                e.xdict = toHandle(value(i));
+            break;
+        case 210:
+            ext[0] = toReal(value(i));
+            break;
+        case 220:
+            ext[1] = toReal(value(i));
+            break;
+        case 230:
+            ext[2] = toReal(value(i));
+            break;
+        default:
+            break;
+        }
+    }
+    const double extLen = std::sqrt(ext[0] * ext[0] + ext[1] * ext[1] + ext[2] * ext[2]);
+    if (std::isfinite(extLen) && extLen > 1e-12 && !(ext[0] == 0.0 && ext[1] == 0.0 && ext[2] > 0.0)) {
+        e.flags |= kExtrusion;
+        e.extrusionXY = {ext[0] / extLen, ext[1] / extLen};
+        e.extrusionZ = ext[2] / extLen;
+    }
+
+    std::vector<double>& R = doc_.reals;
+    std::vector<int32_t>& I = doc_.ints;
+    e.real0 = static_cast<uint32_t>(R.size());
+    e.int0 = static_cast<uint32_t>(I.size());
+    auto reals = [&](std::initializer_list<double> init) {
+        R.insert(R.end(), init);
+        return &R[e.real0];
+    };
+
+    switch (e.type) {
+    case EntityType::Line:
+    case EntityType::Circle:
+    case EntityType::Arc:
+    case EntityType::Ellipse:
+    case EntityType::Solid:
+    case EntityType::Trace:
+    case EntityType::Face3d: {
+        double* r;
+        if (e.type == EntityType::Line)
+            r = reals({0, 0, 0, 0, 0, 0});
+        else if (e.type == EntityType::Circle)
+            r = reals({0, 0, 0, 0});
+        else if (e.type == EntityType::Arc)
+            r = reals({0, 0, 0, 0, 0, 360});
+        else if (e.type == EntityType::Ellipse)
+            r = reals({0, 0, 0, 1, 0, 0, 1, 0, 2 * kPi});
+        else
+            r = reals({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        bool have13 = false;
+        for (size_t i = 0; i < end; ++i) {
+            const int c = code(i);
+            const double v = (c >= 10 && c <= 51) ? toReal(value(i)) : 0.0;
+            switch (e.type) {
+            case EntityType::Line:
+                if (c == 10 || c == 20 || c == 30)
+                    r[c / 10 - 1] = v;
+                else if (c == 11 || c == 21 || c == 31)
+                    r[3 + c / 10 - 1] = v;
+                break;
+            case EntityType::Circle:
+            case EntityType::Arc:
+                if (c == 10 || c == 20 || c == 30)
+                    r[c / 10 - 1] = v;
+                else if (c == 40)
+                    r[3] = v;
+                else if (c == 50 && e.type == EntityType::Arc)
+                    r[4] = v;
+                else if (c == 51 && e.type == EntityType::Arc)
+                    r[5] = v;
+                break;
+            case EntityType::Ellipse:
+                if (c == 10 || c == 20 || c == 30)
+                    r[c / 10 - 1] = v;
+                else if (c == 11 || c == 21 || c == 31)
+                    r[3 + c / 10 - 1] = v;
+                else if (c == 40)
+                    r[6] = v;
+                else if (c == 41)
+                    r[7] = v;
+                else if (c == 42)
+                    r[8] = v;
+                break;
+            default: // four corners 10..13 / 20..23 / 30..33
+                if (c >= 10 && c <= 33 && c % 10 <= 3) {
+                    r[(c % 10) * 3 + (c / 10 - 1)] = v;
+                    have13 = have13 || c == 13;
+                }
+                break;
+            }
+        }
+        if (e.type == EntityType::Solid || e.type == EntityType::Trace || e.type == EntityType::Face3d) {
+            if (!have13) { // a triangle: the fourth corner repeats the third
+                r[9] = r[6];
+                r[10] = r[7];
+                r[11] = r[8];
+            }
+        }
+        break;
+    }
+    case EntityType::LwPolyline: {
+        I.push_back(0);
+        R.push_back(0.0); // elevation
+        for (size_t i = 0; i < end; ++i) {
+            switch (code(i)) {
+            case 70:
+                I[e.int0] = toInt(value(i));
+                break;
+            case 38:
+                R[e.real0] = toReal(value(i));
+                break;
+            case 10:
+                R.push_back(toReal(value(i)));
+                R.push_back(0.0);
+                R.push_back(0.0);
+                break;
+            case 20:
+                if (R.size() - e.real0 >= 4)
+                    R[R.size() - 2] = toReal(value(i));
+                break;
+            case 42:
+                if (R.size() - e.real0 >= 4)
+                    R[R.size() - 1] = toReal(value(i));
+                break;
+            default:
+                break;
+            }
+        }
+        break;
+    }
+    case EntityType::Polyline: {
+        int flags = 0, m = 0, n = 0;
+        double elevation = 0.0;
+        for (size_t i = 0; i < end; ++i) {
+            switch (code(i)) {
+            case 70:
+                flags = toInt(value(i));
+                break;
+            case 71:
+                m = toInt(value(i));
+                break;
+            case 72:
+                n = toInt(value(i));
+                break;
+            case 30:
+                elevation = toReal(value(i));
+                break;
+            default:
+                break;
+            }
+        }
+        I.insert(I.end(), {flags, m, n});
+        R.push_back(elevation);
+        break;
+    }
+    case EntityType::Spline: {
+        int flags = 0, degree = 3;
+        std::vector<double> knots, weights, ctrl, fit;
+        for (size_t i = 0; i < end; ++i) {
+            const int c = code(i);
+            if (c == 100 && value(i) == "AcDbHelix")
+                break; // the helix's own codes reuse the spline's numbers
+            switch (c) {
+            case 70:
+                flags = toInt(value(i));
+                break;
+            case 71:
+                degree = toInt(value(i));
+                break;
+            case 40:
+                knots.push_back(toReal(value(i)));
+                break;
+            case 41:
+                weights.push_back(toReal(value(i)));
+                break;
+            case 10:
+            case 20:
+            case 30:
+                if (c == 10)
+                    ctrl.insert(ctrl.end(), {toReal(value(i)), 0.0, 0.0});
+                else if (!ctrl.empty())
+                    ctrl[ctrl.size() - 3 + static_cast<size_t>(c / 10 - 1)] = toReal(value(i));
+                break;
+            case 11:
+            case 21:
+            case 31:
+                if (c == 11)
+                    fit.insert(fit.end(), {toReal(value(i)), 0.0, 0.0});
+                else if (!fit.empty())
+                    fit[fit.size() - 3 + static_cast<size_t>(c / 10 - 1)] = toReal(value(i));
+                break;
+            default:
+                break;
+            }
+        }
+        I.insert(I.end(),
+                 {flags, degree, static_cast<int32_t>(knots.size()), static_cast<int32_t>(ctrl.size() / 3),
+                  static_cast<int32_t>(weights.size()), static_cast<int32_t>(fit.size() / 3)});
+        R.insert(R.end(), knots.begin(), knots.end());
+        R.insert(R.end(), ctrl.begin(), ctrl.end());
+        R.insert(R.end(), weights.begin(), weights.end());
+        R.insert(R.end(), fit.begin(), fit.end());
+        break;
+    }
+    case EntityType::Text:
+    case EntityType::Attrib:
+    case EntityType::AttDef: {
+        double* r = reals({0, 0, 0, 0, 0, 0, 0, 0, 1});
+        int h = 0, v = 0, gen = 0, has11 = 0, flags = 0;
+        std::string text, tag;
+        bool subText = false;
+        for (size_t i = 0; i < end; ++i) {
+            const int c = code(i);
+            switch (c) {
+            case 100:
+                subText = value(i) == "AcDbText";
+                break;
+            case 10:
+            case 20:
+            case 30:
+                r[c / 10 - 1] = toReal(value(i));
+                break;
+            case 11:
+            case 21:
+            case 31:
+                r[3 + c / 10 - 1] = toReal(value(i));
+                has11 = 1;
+                break;
+            case 40:
+                r[6] = toReal(value(i));
+                break;
+            case 50:
+                r[7] = toReal(value(i));
+                break;
+            case 41:
+                r[8] = toReal(value(i));
+                break;
+            case 1:
+                text = value(i);
+                break;
+            case 2:
+                tag = value(i);
+                break;
+            case 7:
+                e.str2 = doc_.intern(value(i));
+                break;
+            case 70:
+                flags = toInt(value(i));
+                break;
+            case 71:
+                gen = toInt(value(i));
+                break;
+            case 72:
+                h = toInt(value(i));
+                break;
+            case 73:
+                // TEXT's vertical alignment; in attributes 73 is the field length.
+                if (e.type == EntityType::Text || subText)
+                    v = toInt(value(i));
+                break;
+            case 74:
+                if (e.type != EntityType::Text)
+                    v = toInt(value(i));
+                break;
+            default:
+                break;
+            }
+        }
+        e.str = static_cast<int32_t>(doc_.strings.size());
+        doc_.strings.push_back(std::move(text));
+        int tagIndex = -1;
+        if (e.type == EntityType::AttDef) {
+            tagIndex = static_cast<int>(doc_.strings.size());
+            doc_.strings.push_back(std::move(tag));
+        }
+        I.insert(I.end(), {h, v, gen, has11, flags, tagIndex});
+        break;
+    }
+    case EntityType::MText: {
+        double* r = reals({0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+        int attach = 1, hasDir = 0;
+        bool columns = false, haveRotation = false;
+        std::string text;
+        for (size_t i = 0; i < end; ++i) {
+            const int c = code(i);
+            switch (c) {
+            case 10:
+            case 20:
+            case 30:
+                r[c / 10 - 1] = toReal(value(i));
+                break;
+            case 40:
+                r[3] = toReal(value(i));
+                break;
+            case 41:
+                r[4] = toReal(value(i));
+                break;
+            case 11:
+            case 21:
+            case 31:
+                r[5 + c / 10 - 1] = toReal(value(i));
+                hasDir = 1;
+                break;
+            case 50:
+                if (!columns && !haveRotation) {
+                    r[8] = toReal(value(i));
+                    haveRotation = true;
+                }
+                break;
+            case 44:
+                r[9] = toReal(value(i));
+                break;
+            case 71:
+                attach = toInt(value(i));
+                break;
+            case 75:
+            case 76:
+                columns = true;
+                break;
+            case 3:
+                if (text.size() < (1u << 20))
+                    text += value(i);
+                break;
+            case 1:
+                if (text.size() < (1u << 20))
+                    text += value(i);
+                break;
+            case 7:
+                e.str2 = doc_.intern(value(i));
+                break;
+            default:
+                break;
+            }
+        }
+        e.str = static_cast<int32_t>(doc_.strings.size());
+        doc_.strings.push_back(std::move(text));
+        I.insert(I.end(), {attach, hasDir});
+        break;
+    }
+    case EntityType::Insert:
+    case EntityType::Table: {
+        double* r = reals({0, 0, 0, 1, 1, 1, 0, 0, 0});
+        int cols = 1, rows = 1;
+        bool haveName = false, havePoint = false, tablePart = false, haveDir = false;
+        double dx = 1.0, dy = 0.0;
+        std::string name;
+        for (size_t i = 0; i < end; ++i) {
+            const int c = code(i);
+            if (c == 100) {
+                tablePart = value(i) == "AcDbTable";
+                continue;
+            }
+            if (e.type == EntityType::Table && tablePart) {
+                if (c == 11 && !haveDir) {
+                    dx = toReal(value(i));
+                } else if (c == 21 && !haveDir) {
+                    dy = toReal(value(i));
+                    haveDir = true;
+                }
+                continue;
+            }
+            switch (c) {
+            case 2:
+                if (!haveName) {
+                    name = value(i);
+                    haveName = true;
+                }
+                break;
+            case 10:
+            case 20:
+            case 30:
+                if (!havePoint)
+                    r[c / 10 - 1] = toReal(value(i));
+                havePoint = havePoint || c == 30;
+                break;
+            case 41:
+                r[3] = toReal(value(i));
+                break;
+            case 42:
+                r[4] = toReal(value(i));
+                break;
+            case 43:
+                r[5] = toReal(value(i));
+                break;
+            case 50:
+                if (e.type == EntityType::Insert)
+                    r[6] = toReal(value(i));
+                break;
+            case 44:
+                r[7] = toReal(value(i));
+                break;
+            case 45:
+                r[8] = toReal(value(i));
+                break;
+            case 70:
+                if (e.type == EntityType::Insert)
+                    cols = toInt(value(i));
+                break;
+            case 71:
+                if (e.type == EntityType::Insert)
+                    rows = toInt(value(i));
+                break;
+            default:
+                break;
+            }
+        }
+        if (haveDir && std::isfinite(dx) && std::isfinite(dy) && (dx != 0.0 || dy != 0.0))
+            r[6] = std::atan2(dy, dx) * 180.0 / kPi;
+        e.str = static_cast<int32_t>(doc_.strings.size());
+        doc_.strings.push_back(std::move(name));
+        I.insert(I.end(), {std::max(1, cols), std::max(1, rows), 0, 0});
+        break;
+    }
+    case EntityType::Dimension: {
+        double* r = reals({0, 0, 0});
+        std::string name;
+        for (size_t i = 0; i < end; ++i) {
+            const int c = code(i);
+            if (c == 2 && name.empty())
+                name = value(i);
+            else if (c == 12 || c == 22 || c == 32)
+                r[c / 10 - 1] = toReal(value(i));
+        }
+        e.str = static_cast<int32_t>(doc_.strings.size());
+        doc_.strings.push_back(std::move(name));
+        break;
+    }
+    case EntityType::Leader: {
+        int arrow = 1, path = 0;
+        for (size_t i = 0; i < end; ++i) {
+            const int c = code(i);
+            switch (c) {
+            case 3:
+                e.str2 = doc_.intern(value(i));
+                break;
+            case 71:
+                arrow = toInt(value(i));
+                break;
+            case 72:
+                path = toInt(value(i));
+                break;
+            case 10:
+                R.insert(R.end(), {toReal(value(i)), 0.0, 0.0});
+                break;
+            case 20:
+            case 30:
+                if (R.size() - e.real0 >= 3)
+                    R[R.size() - 3 + static_cast<size_t>(c / 10 - 1)] = toReal(value(i));
+                break;
+            default:
+                break;
+            }
+        }
+        I.insert(I.end(), {arrow, path});
+        break;
+    }
+    case EntityType::Hatch:
+        readHatch(e, end);
+        break;
+    case EntityType::Point:
+    case EntityType::Other:
+        break;
+    }
+    e.realCount = static_cast<uint32_t>(R.size() - e.real0);
+    e.intCount = static_cast<uint32_t>(I.size() - e.int0);
+    const int index = static_cast<int>(doc_.entities.size());
+    doc_.entities.push_back(e);
+    if (e.type == EntityType::Polyline)
+        openPolyline_ = index;
+    if (e.type == EntityType::Insert) {
+        // Attributes follow when 66 is set; ATTRIB entities are taken whenever they come.
+        openInsert_ = index;
+    }
+    return index;
+}
+
+void DxfReader::readHatch(Entity& e, size_t end)
+{
+    HatchDef h;
+    size_t i = 0;
+    auto at = [&](int c) { return i < end && code(i) == c; };
+    auto realAt = [&](int c, double def) {
+        if (at(c))
+            return toReal(value(i++));
+        return def;
+    };
+    auto intAt = [&](int c, int def) {
+        if (at(c))
+            return toInt(value(i++));
+        return def;
+    };
+    constexpr size_t kMaxLoopPoints = 1000000;
+    size_t points = 0;
+
+    while (i < end) {
+        const int c = code(i);
+        if (c == 30) {
+            h.elevation = toReal(value(i++));
+        } else if (c == 2) {
+            h.patternName = value(i++);
+        } else if (c == 70) {
+            h.solid = toInt(value(i++)) == 1;
+        } else if (c == 450) {
+            if (toInt(value(i++)) != 0)
+                h.solid = true; // gradient fill
+        } else if (c == 52) {
+            h.patternAngle = toReal(value(i++));
+        } else if (c == 41) {
+            h.patternScale = toReal(value(i++));
+        } else if (c == 77) {
+            h.patternDouble = toInt(value(i++)) != 0;
+        } else if (c == 91) {
+            const int loops = toInt(value(i++));
+            for (int l = 0; l < loops && at(92); ++l) {
+                const int type = toInt(value(i++));
+                std::vector<Vec2> loop;
+                if (type & 2) {
+                    const bool hasBulge = intAt(72, 0) != 0;
+                    intAt(73, 0);
+                    const int n = intAt(93, 0);
+                    std::vector<std::pair<Vec2, double>> verts;
+                    for (int k = 0; k < n && at(10); ++k) {
+                        Vec2 p{toReal(value(i++)), 0.0};
+                        p.y = realAt(20, 0.0);
+                        const double b = hasBulge ? realAt(42, 0.0) : 0.0;
+                        verts.push_back({p, b});
+                    }
+                    for (size_t k = 0; k < verts.size(); ++k) {
+                        if (k == 0)
+                            loop.push_back(verts[0].first);
+                        const Vec2 q = verts[(k + 1) % verts.size()].first;
+                        if (k + 1 < verts.size() || std::fabs(verts[k].second) > 1e-9)
+                            CurveFlattener::bulge(verts[k].first, q, verts[k].second, loop);
+                    }
+                } else {
+                    const int edges = intAt(93, 0);
+                    for (int k = 0; k < edges && at(72); ++k) {
+                        const int et = toInt(value(i++));
+                        const size_t before = loop.size();
+                        if (et == 1) {
+                            const Vec2 a{realAt(10, 0.0), realAt(20, 0.0)};
+                            const Vec2 b{realAt(11, 0.0), realAt(21, 0.0)};
+                            loop.push_back(a);
+                            loop.push_back(b);
+                        } else if (et == 2) {
+                            const Vec2 ctr{realAt(10, 0.0), realAt(20, 0.0)};
+                            const double r = realAt(40, 0.0);
+                            double a0 = realAt(50, 0.0), a1 = realAt(51, 360.0);
+                            const bool ccw = intAt(73, 1) != 0;
+                            double sweep = a1 - a0;
+                            while (sweep <= 0.0 && std::isfinite(sweep))
+                                sweep += 360.0;
+                            if (!std::isfinite(sweep) || sweep > 360.0)
+                                sweep = 360.0;
+                            // Clockwise edges store their angles mirrored.
+                            if (ccw)
+                                CurveFlattener::arc(ctr, r, a0 * kPi / 180.0, sweep * kPi / 180.0, loop);
+                            else
+                                CurveFlattener::arc(ctr, r, -a0 * kPi / 180.0, -sweep * kPi / 180.0, loop);
+                        } else if (et == 3) {
+                            const Vec2 ctr{realAt(10, 0.0), realAt(20, 0.0)};
+                            const Vec2 major{realAt(11, 1.0), realAt(21, 0.0)};
+                            const double ratio = realAt(40, 1.0);
+                            const double a0 = realAt(50, 0.0) * kPi / 180.0,
+                                         a1 = realAt(51, 360.0) * kPi / 180.0;
+                            const bool ccw = intAt(73, 1) != 0;
+                            // Clockwise edges store their parameters mirrored, like arcs.
+                            CurveFlattener::ellipse(ctr, major, ratio, a0, a1, !ccw, loop);
+                        } else if (et == 4) {
+                            const int degree = intAt(94, 3);
+                            const bool rational = intAt(73, 0) != 0;
+                            intAt(74, 0);
+                            const int nk = intAt(95, 0);
+                            const int nc = intAt(96, 0);
+                            std::vector<double> knots, weights;
+                            std::vector<Vec2> ctrl, fit;
+                            for (int q = 0; q < nk && at(40); ++q)
+                                knots.push_back(toReal(value(i++)));
+                            for (int q = 0; q < nc && at(10); ++q) {
+                                Vec2 p{toReal(value(i++)), 0.0};
+                                p.y = realAt(20, 0.0);
+                                ctrl.push_back(p);
+                                if (rational && at(42))
+                                    weights.push_back(toReal(value(i++)));
+                            }
+                            for (int q = 0; q < nc && rational && at(42); ++q)
+                                weights.push_back(toReal(value(i++)));
+                            const int nf = intAt(97, 0);
+                            for (int q = 0; q < nf && at(11); ++q) {
+                                Vec2 p{toReal(value(i++)), 0.0};
+                                p.y = realAt(21, 0.0);
+                                fit.push_back(p);
+                            }
+                            while (at(12) || at(22) || at(13) || at(23))
+                                ++i;
+                            CurveFlattener::spline(degree, knots, ctrl, weights, fit, loop);
+                        } else {
+                            break;
+                        }
+                        // Consecutive edges share their end points: drop the repeated one.
+                        if (before > 0 && loop.size() > before &&
+                            std::fabs(loop[before].x - loop[before - 1].x) < 1e-12 &&
+                            std::fabs(loop[before].y - loop[before - 1].y) < 1e-12)
+                            loop.erase(loop.begin() + static_cast<long>(before));
+                    }
+                }
+                const int sources = intAt(97, 0);
+                for (int k = 0; k < sources && at(330); ++k)
+                    ++i;
+                if (loop.size() >= 2 && std::fabs(loop.front().x - loop.back().x) < 1e-12 &&
+                    std::fabs(loop.front().y - loop.back().y) < 1e-12)
+                    loop.pop_back();
+                bool ok = !loop.empty();
+                for (const Vec2& p : loop)
+                    ok = ok && std::isfinite(p.x) && std::isfinite(p.y);
+                points += loop.size();
+                if (ok && points <= kMaxLoopPoints)
+                    h.loops.push_back(std::move(loop));
+            }
+        } else if (c == 78) {
+            const int lines = toInt(value(i++));
+            for (int l = 0; l < lines && at(53); ++l) {
+                HatchPatternLine pl;
+                pl.angle = toReal(value(i++));
+                pl.baseX = realAt(43, 0.0);
+                pl.baseY = realAt(44, 0.0);
+                pl.offsetX = realAt(45, 0.0);
+                pl.offsetY = realAt(46, 0.0);
+                const int dashes = intAt(79, 0);
+                for (int k = 0; k < dashes && at(49); ++k)
+                    pl.dashes.push_back(toReal(value(i++)));
+                if (pl.dashes.size() <= 64)
+                    h.patternLines.push_back(std::move(pl));
+            }
+        } else {
+            ++i;
+        }
+    }
+    if (h.patternName == "SOLID")
+        h.solid = true;
+    e.int0 = static_cast<uint32_t>(doc_.ints.size());
+    doc_.ints.push_back(static_cast<int32_t>(doc_.hatches.size()));
+    doc_.hatches.push_back(std::move(h));
+}
+
+void DxfReader::finish()
+{
+    if (haveObject_)
+        finishObject();
+    haveObject_ = false;
+
+    const DxfTextCodec codec(doc_.version, doc_.codePage);
+    doc_.utf8 = codec.isUtf8();
+
+    // Layer "0" exists in every drawing, listed or not.
+    if (!doc_.layerIndex.count("0")) {
+        LayerDef zero;
+        zero.name = "0";
+        doc_.layerIndex.emplace("0", static_cast<int>(doc_.layers.size()));
+        doc_.layers.push_back(zero);
+    }
+    resolveLayouts();
+    buildHatchPatterns();
+
+    // Names are final now: decode them and resolve layers and line types by name once.
+    doc_.names16.resize(doc_.names.size());
+    doc_.layerOfName_.assign(doc_.names.size(), -1);
+    doc_.lineTypeCodeOfName_.assign(doc_.names.size(), 0);
+    for (size_t i = 0; i < doc_.names.size(); ++i) {
+        doc_.names16[i] = codec.decode(doc_.names[i]).toStdU16String();
+        const std::string key = DxfDocument::upper(doc_.names[i]);
+        const auto layer = doc_.layerIndex.find(key);
+        if (layer != doc_.layerIndex.end())
+            doc_.layerOfName_[i] = layer->second;
+        const auto lt = doc_.lineTypeIndex.find(key);
+        doc_.lineTypeCodeOfName_[i] = lt != doc_.lineTypeIndex.end()
+                                          ? doc_.lineTypes[static_cast<size_t>(lt->second)].code
+                                          : LineTypeClassifier::classifyName(doc_.names[i]);
+    }
+    for (LayoutDef& l : doc_.layouts)
+        l.displayName = codec.decode(l.name).toStdU16String();
+    for (TextStyleDef& st : doc_.styles)
+        st.fontName = codec.decode(st.font.empty() ? st.name : st.font).toStdU16String();
+}
+
+void DxfReader::resolveLayouts()
+{
+    uint64_t modelRecord = 0, activePaperRecord = 0;
+    for (const auto& r : doc_.blockRecords) {
+        const std::string u = DxfDocument::upper(r.second);
+        if (u == "*MODEL_SPACE")
+            modelRecord = r.first;
+        else if (u == "*PAPER_SPACE")
+            activePaperRecord = r.first;
+    }
+
+    std::vector<LayoutDef>& layouts = doc_.layouts;
+    LayoutDef model;
+    model.name = "Model";
+    model.model = true;
+    model.blockRecord = modelRecord;
+    layouts.push_back(model);
+
+    // A layout whose block record link is broken is found again through the record's own 340 link.
+    std::unordered_map<uint64_t, uint64_t> layoutRecord;
+    for (const auto& rl : recordLayout_)
+        layoutRecord[rl.second] = rl.first;
+    for (auto& lo : layoutObjects_) {
+        LayoutDef& l = lo.second;
+        if (!doc_.blockRecords.count(l.blockRecord)) {
+            const auto it = layoutRecord.find(lo.first);
+            l.blockRecord = it != layoutRecord.end() ? it->second : 0;
+        }
+        const bool isModel =
+            (modelRecord != 0 && l.blockRecord == modelRecord) || DxfDocument::upper(l.name) == "MODEL";
+        if (isModel)
+            continue;
+        bool duplicate = false;
+        for (const LayoutDef& other : layouts)
+            duplicate = duplicate || (l.blockRecord != 0 && other.blockRecord == l.blockRecord);
+        if (duplicate)
+            continue;
+        l.model = false;
+        layouts.push_back(std::move(l));
+    }
+    layoutObjects_.clear();
+
+    std::unordered_map<uint64_t, size_t> byRecord;
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        if (layouts[i].blockRecord)
+            byRecord[layouts[i].blockRecord] = i;
+    }
+    auto activePaper = [&]() -> size_t {
+        if (activePaperRecord && byRecord.count(activePaperRecord))
+            return byRecord[activePaperRecord];
+        size_t best = 0;
+        for (size_t i = 1; i < layouts.size(); ++i) {
+            if (best == 0 || layouts[i].order < layouts[best].order)
+                best = i;
+        }
+        if (best == 0) {
+            LayoutDef paper;
+            paper.name = "Layout1";
+            paper.order = 1;
+            paper.blockRecord = activePaperRecord;
+            layouts.push_back(paper);
+            best = layouts.size() - 1;
+            if (activePaperRecord)
+                byRecord[activePaperRecord] = best;
+        }
+        return best;
+    };
+
+    for (uint32_t index : doc_.topLevel) {
+        const Entity& e = doc_.entities[index];
+        size_t target = 0;
+        const auto owner = e.owner ? byRecord.find(e.owner) : byRecord.end();
+        if (owner != byRecord.end())
+            target = owner->second;
+        else if (e.flags & kPaperSpace)
+            target = activePaper();
+        layouts[target].entities.push_back(index);
+    }
+
+    // Layouts other than the active one keep their entities in their *Paper_Space block.
+    for (size_t b = 0; b < doc_.blocks.size(); ++b) {
+        const BlockDef& block = doc_.blocks[b];
+        if (block.entities.empty())
+            continue;
+        const std::string u = DxfDocument::upper(block.name);
+        const bool paper = u.compare(0, 12, "*PAPER_SPACE") == 0;
+        const bool modelBlock = u == "*MODEL_SPACE";
+        if (!paper && !modelBlock)
+            continue;
+        size_t target = 0;
+        if (paper) {
+            const auto it = block.record ? byRecord.find(block.record) : byRecord.end();
+            if (it != byRecord.end())
+                target = it->second;
+            else if (u == "*PAPER_SPACE")
+                target = activePaper();
+            else
+                continue; // a layout nobody lists
+        }
+        std::vector<uint32_t>& list = layouts[target].entities;
+        list.insert(list.end(), block.entities.begin(), block.entities.end());
+    }
+
+    std::stable_sort(layouts.begin() + 1, layouts.end(), [](const LayoutDef& a, const LayoutDef& b) {
+        if (a.order != b.order)
+            return a.order < b.order;
+        return a.name < b.name;
+    });
+    layouts[0].order = 0;
+}
+
+void DxfReader::buildHatchPatterns()
+{
+    for (HatchDef& h : doc_.hatches) {
+        if (h.solid || h.loops.empty())
+            continue;
+        std::vector<HatchPatternLine> lines = h.patternLines;
+        if (lines.empty())
+            lines = HatchPatternFiller::standardPattern(h.patternName, h.patternAngle, h.patternScale,
+                                                        doc_.metric);
+        if (h.patternDouble && h.patternLines.empty()) {
+            // Double hatching repeats every family turned by 90 degrees.
+            const size_t n = lines.size();
+            for (size_t k = 0; k < n; ++k) {
+                HatchPatternLine l = lines[k];
+                l.angle += 90.0;
+                const double ox = l.offsetX, bx = l.baseX;
+                l.offsetX = -l.offsetY;
+                l.offsetY = ox;
+                l.baseX = -l.baseY;
+                l.baseY = bx;
+                lines.push_back(l);
+            }
+        }
+        HatchPatternFiller::fill(h.loops, lines, h.patternStarts, h.patternEnds);
+    }
+}
+
+} // namespace wqcad

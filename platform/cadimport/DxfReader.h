@@ -1,0 +1,82 @@
+#pragma once
+
+#include "DxfDocument.h"
+
+#include <dxflib/dl_creationadapter.h>
+
+#include <string>
+#include <vector>
+
+namespace wqcad {
+
+// Builds a DxfDocument from the group-code pairs dxflib reports while it reads a (normalized) DXF stream.
+// Every pair arrives through processCodeValuePair; an object (entity, table entry, ...) is interpreted once
+// its pairs are complete, that is when the next 0 pair starts. finish() then resolves what refers to what:
+// layers, line types, blocks, layouts and the hatch patterns.
+class DxfReader : public DL_CreationAdapter
+{
+public:
+    explicit DxfReader(DxfDocument& doc);
+
+    using DL_CreationAdapter::processCodeValuePair;
+    void processCodeValuePair(unsigned int groupCode, const std::string& groupValue) override;
+
+    void finish();
+
+    // Parsers shared with the tests: locale-independent, tolerant of decimal commas.
+    static double toReal(const std::string& s);
+    static int toInt(const std::string& s);
+    static uint64_t toHandle(const std::string& s);
+
+private:
+    struct Pair
+    {
+        int code = 0;
+        std::string value;
+    };
+    enum class Section
+    {
+        None,
+        Header,
+        Tables,
+        Blocks,
+        Entities,
+        Objects,
+        Other
+    };
+
+    void finishObject();
+    void readHeader();
+    void readLayer();
+    void readLineType();
+    void readStyle();
+    void readBlockRecord();
+    void readBlock();
+    void readLayout();
+    void readDictionary();
+    void readSpatialFilter();
+    // Returns the new entity's index, or -1 when the object is no entity.
+    int readEntity(const std::string& type);
+    void readHatch(Entity& e, size_t begin);
+    void placeEntity(int index);
+    void resolveLayouts();
+    void buildHatchPatterns();
+
+    const std::string& value(size_t i) const { return pairs_[i].value; }
+    int code(size_t i) const { return pairs_[i].code; }
+
+    DxfDocument& doc_;
+    std::vector<Pair> pairs_;
+    size_t count_ = 0;
+    std::string type_;
+    bool haveObject_ = false;
+    Section section_ = Section::None;
+    int block_ = -1;        // BLOCK being read
+    int openPolyline_ = -1; // POLYLINE waiting for its VERTEX entities
+    int openInsert_ = -1;   // INSERT waiting for its ATTRIB entities
+    bool placedOpenInsert_ = false;
+    std::vector<std::pair<uint64_t, LayoutDef>> layoutObjects_; // LAYOUT handle, definition
+    std::unordered_map<uint64_t, uint64_t> recordLayout_;       // BLOCK_RECORD -> LAYOUT (340)
+};
+
+} // namespace wqcad

@@ -1,0 +1,289 @@
+#include "WQCADImporter.h"
+
+#include "CadImportLog.h"
+#include "DwgConverter.h"
+#include "DxfEnumerator.h"
+#include "DxfLoader.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QString>
+
+#include <exception>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+
+using wqcad::DxfDocument;
+
+namespace {
+
+struct Registry
+{
+    QMutex mutex;
+    int users = 0;
+    int extensions = 0;
+    int32_t nextHandle = 1;
+    std::map<int32_t, std::shared_ptr<const DxfDocument>> documents;
+    WQDXFPdfWriterProc pdfWriter = nullptr;
+    void* pdfUser = nullptr;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+thread_local std::string t_lastError;
+thread_local bool t_importHatch = true;
+
+void fail(const std::string& reason)
+{
+    t_lastError = reason;
+}
+
+std::shared_ptr<const DxfDocument> document(int32_t handle)
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    const auto it = r.documents.find(handle);
+    if (it == r.documents.end()) {
+        fail("unknown document handle " + std::to_string(handle));
+        return nullptr;
+    }
+    return it->second;
+}
+
+QString fromWide(const WQChar* s)
+{
+    return s ? QString::fromUtf16(s) : QString();
+}
+
+// Runs an enumeration; an exception thrown by the caller's callback goes back to the caller unchanged,
+// anything failing inside the library becomes an error code.
+template <typename Fn> int32_t guarded(Fn&& fn)
+{
+    try {
+        return fn();
+    } catch (const std::bad_alloc&) {
+        fail("out of memory");
+        return WQ_ERR_LIMIT;
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+int32_t WQInitTeigha(void)
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    return ++r.users;
+}
+
+void WQUnInitTeigha(void)
+{
+    Registry& r = registry();
+    std::map<int32_t, std::shared_ptr<const DxfDocument>> released;
+    {
+        QMutexLocker lock(&r.mutex);
+        if (r.users == 0)
+            return;
+        if (--r.users == 0)
+            released.swap(r.documents); // documents nobody closed go with the last user
+    }
+}
+
+void WQDXFSetImportHatch(int32_t enable)
+{
+    t_importHatch = enable != 0;
+}
+
+int32_t WQDXFOpen(const WQChar* fileName, WQDXFProgressProc progress)
+{
+    t_lastError.clear();
+    if (!fileName || !*fileName) {
+        fail("no file name");
+        return 0;
+    }
+    const QString path = fromWide(fileName);
+    std::string error;
+    std::shared_ptr<DxfDocument> doc;
+    try {
+        doc = wqcad::DxfLoader::load(path, progress, error);
+    } catch (const std::exception& ex) {
+        error = std::string("cannot read the drawing: ") + ex.what();
+        doc.reset();
+    }
+    if (!doc) {
+        fail(error);
+        qCWarning(lcCadImport).noquote() << "cannot open" << path << ":" << QString::fromStdString(error);
+        return 0;
+    }
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    int32_t handle = r.nextHandle;
+    while (r.documents.count(handle) || handle <= 0)
+        handle = handle >= INT32_MAX - 1 ? 1 : handle + 1;
+    r.nextHandle = handle >= INT32_MAX - 1 ? 1 : handle + 1;
+    r.documents.emplace(handle, std::move(doc));
+    return handle;
+}
+
+int32_t WQDXFClose(int32_t handle)
+{
+    Registry& r = registry();
+    std::shared_ptr<const DxfDocument> released;
+    QMutexLocker lock(&r.mutex);
+    const auto it = r.documents.find(handle);
+    if (it == r.documents.end()) {
+        fail("unknown document handle " + std::to_string(handle));
+        return WQ_ERR_HANDLE;
+    }
+    released = std::move(it->second); // freed after the lock, or by an enumeration still using it
+    r.documents.erase(it);
+    lock.unlock();
+    return WQ_OK;
+}
+
+int32_t WQDXFEnumLayouts(int32_t handle, WQDXFLayoutProc proc, void* userData)
+{
+    const auto doc = document(handle);
+    if (!doc)
+        return WQ_ERR_HANDLE;
+    if (!proc) {
+        fail("no layout callback");
+        return WQ_ERR_ARGUMENT;
+    }
+    int32_t count = 0;
+    for (const wqcad::LayoutDef& l : doc->layouts) {
+        ++count;
+        if (proc(l.displayName.c_str(), l.model ? 0 : l.order, userData) != 0)
+            return WQ_ERR_CANCELLED;
+    }
+    return count;
+}
+
+int32_t WQDXFLayer(int32_t handle, WQDXFRecord* buffer, WQDXFEntityProc proc, void* userData)
+{
+    const auto doc = document(handle);
+    if (!doc)
+        return WQ_ERR_HANDLE;
+    if (!buffer || !proc) {
+        fail("no record buffer or callback");
+        return WQ_ERR_ARGUMENT;
+    }
+    return guarded([&] {
+        wqcad::DxfEnumerator e(*doc, buffer, proc, userData, {});
+        return e.enumerateLayers();
+    });
+}
+
+int32_t WQInitProtocolExtensions(void)
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    return ++r.extensions;
+}
+
+void WQUnInitProtocolExtensions(void)
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    if (r.extensions > 0)
+        --r.extensions;
+}
+
+int32_t WQDXFEnum(int32_t handle, int32_t flags, WQDXFRecord* buffer, WQDXFEntityProc proc, void* userData,
+                  const WQChar* layoutName, int32_t filterCount, const int32_t* filter)
+{
+    const auto doc = document(handle);
+    if (!doc)
+        return WQ_ERR_HANDLE;
+    if (!buffer || !proc || (filterCount > 0 && !filter)) {
+        fail("no record buffer, callback or filter");
+        return WQ_ERR_ARGUMENT;
+    }
+    QString name = fromWide(layoutName);
+    if (name.isEmpty())
+        name = QStringLiteral("Model");
+    const wqcad::LayoutDef* layout = doc->findLayout(name.toStdU16String());
+    if (!layout) {
+        fail("no layout named " + name.toStdString());
+        return WQ_ERR_LAYOUT;
+    }
+    wqcad::DxfEnumerator::Options options;
+    options.flags = flags;
+    options.hatches = t_importHatch;
+    if (filterCount > 0) {
+        options.filtered = true;
+        for (int32_t i = 0; i < filterCount; ++i) {
+            if (filter[i] >= 0 && filter[i] < 256)
+                options.kinds.set(static_cast<size_t>(filter[i]));
+        }
+    }
+    const int32_t result = guarded([&] {
+        wqcad::DxfEnumerator e(*doc, buffer, proc, userData, options);
+        return e.enumerate(*layout);
+    });
+    if (result == WQ_ERR_LIMIT)
+        fail("the drawing expands to more records than the limit");
+    else if (result == WQ_ERR_CANCELLED)
+        fail("cancelled by the callback");
+    if (result == WQ_ERR_LIMIT)
+        qCWarning(lcCadImport) << "enumeration stopped at the record limit";
+    return result;
+}
+
+int32_t WQDXFExportPdf(int32_t handle, const WQChar* pdfPath, const WQChar* layoutName, int32_t, int32_t)
+{
+    if (!document(handle))
+        return WQ_ERR_HANDLE;
+    if (!pdfPath || !*pdfPath) {
+        fail("no PDF path");
+        return WQ_ERR_ARGUMENT;
+    }
+    WQDXFPdfWriterProc writer;
+    void* user;
+    {
+        Registry& r = registry();
+        QMutexLocker lock(&r.mutex);
+        writer = r.pdfWriter;
+        user = r.pdfUser;
+    }
+    if (!writer) {
+        fail("no PDF export is installed");
+        qCWarning(lcCadImport) << "PDF export requested, but no PDF writer is installed";
+        return WQ_ERR_UNSUPPORTED;
+    }
+    static const char16_t kModel[] = u"Model";
+    const int32_t rc = writer(handle, pdfPath, layoutName && *layoutName ? layoutName : kModel, user);
+    if (rc != 0) {
+        fail("the PDF export failed");
+        return rc < 0 ? rc : WQ_ERR_UNSUPPORTED;
+    }
+    return WQ_OK;
+}
+
+void WQDXFSetPdfWriter(WQDXFPdfWriterProc proc, void* userData)
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    r.pdfWriter = proc;
+    r.pdfUser = proc ? userData : nullptr;
+}
+
+void WQDXFSetDwgConverter(const WQChar* program, int32_t timeoutSeconds)
+{
+    wqcad::DwgConverter::setOverride(fromWide(program), timeoutSeconds);
+}
+
+const char* WQDXFLastError(void)
+{
+    return t_lastError.c_str();
+}
+
+} // extern "C"

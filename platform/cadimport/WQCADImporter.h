@@ -1,0 +1,194 @@
+#pragma once
+
+// CAD importer: reads DXF drawings (and DWG through an outside converter) and reports the entities of one
+// layout as flat records through a callback. Block references, dimensions and leaders arrive expanded into
+// world coordinates; curves the records cannot carry (splines, ellipses) arrive flattened to polylines.
+//
+// Strings are zero-terminated UTF-16 (char16_t; a QString's utf16() can be passed directly). Every string and
+// pointer inside a record stays valid only until the entity callback returns.
+
+#include "WQCADImporterExport.h"
+
+#include <stdint.h>
+#ifndef __cplusplus
+#include <uchar.h>
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef char16_t WQChar;
+
+// Record kinds. Every kind not listed here is for the library's own use and is to be ignored.
+enum WQDXFRecordKind
+{
+    WQ_KIND_LAYER = 1,     // layer pass only: layerName, color, lineType, lineWidth (no geometry)
+    WQ_KIND_LINE = 6,      // point0 -> point1; point0's bulge may turn it into an arc
+    WQ_KIND_QUAD = 7,      // SOLID, TRACE, 3DFACE outline: point0..point3
+    WQ_KIND_CIRCLE = 8,    // point0 centre, radius
+    WQ_KIND_ARC = 9,       // point0 centre, point1 start, point2 end, radius, sweep (counter-clockwise)
+    WQ_KIND_POLYLINE = 10, // LWPOLYLINE, 2D POLYLINE: vertices[count] with bulges, closed
+    WQ_KIND_CURVE = 11,    // SPLINE, ELLIPSE, HELIX flattened: vertices[count], closed, no bulges
+    WQ_KIND_PATH = 12,     // LEADER path: vertices[count], collinear runs may be merged
+    WQ_KIND_TEXT = 15,     // TEXT, ATTRIB (one line)
+    WQ_KIND_MTEXT = 17,    // one line of an MTEXT, formatting removed
+    WQ_KIND_HATCH = 21,    // HATCH with a pattern: loops[count] plus generated pattern lines
+    WQ_KIND_FILL = 31      // solid-filled HATCH: loops[count]
+};
+
+// Line type codes, as the PDF export draws them (its dash table).
+enum WQDXFLineType
+{
+    WQ_LT_CONTINUOUS = 0,
+    WQ_LT_DASHED = 1,    // 3, 3
+    WQ_LT_DOTTED = 2,    // 2, 4
+    WQ_LT_DASHDOT = 3,   // 5, 2, 2, 2
+    WQ_LT_DASHDOTDOT = 4 // 5, 2, 2, 2, 2, 2
+};
+
+// Flags of WQDXFEnum's second argument.
+enum WQDXFEnumFlags
+{
+    WQ_ENUM_ALL = 0,
+    WQ_ENUM_SKIP_HIDDEN_LAYERS = 1, // leave out entities on layers that are off or frozen
+    WQ_ENUM_NO_CLIP = 2             // report block contents unclipped (clip stays null)
+};
+
+// Error codes returned (negative) by the calls; see WQDXFLastError for the text.
+enum WQDXFError
+{
+    WQ_OK = 0,
+    WQ_ERR_HANDLE = -1,     // unknown or closed document handle
+    WQ_ERR_ARGUMENT = -2,   // null buffer, callback or string where one is needed
+    WQ_ERR_LAYOUT = -3,     // no layout of that name
+    WQ_ERR_LIMIT = -4,      // stopped at a safety limit (too many records); what was reported stands
+    WQ_ERR_CANCELLED = -5,  // the callback returned non-zero
+    WQ_ERR_UNSUPPORTED = -6 // no writer for the requested output
+};
+
+// Vertex. Arrays of vertices are contiguous (stride sizeof(WQDXFVertex)).
+typedef struct WQDXFVertex
+{
+    double x;
+    double y;
+    double z;          // not used by the consumers (drawings are flattened to z = 0)
+    double bulge;      // tan(included angle / 4) of the arc to the next vertex; the sign gives the direction
+    int32_t hasBulge;  // non-zero when bulge is to be used
+    int32_t loopCount; // in the first vertex of a hatch loop: the number of vertices of that loop
+    int32_t reserved;
+} WQDXFVertex;
+
+typedef struct WQDXFPoint
+{
+    double x;
+    double y;
+} WQDXFPoint;
+
+// One entity (or one clip boundary, which uses count, boundary and clip only).
+typedef struct WQDXFRecord
+{
+    uint16_t kind;  // WQDXFRecordKind
+    uint16_t count; // vertices (polylines, clip boundaries) or loops (hatches)
+    uint8_t reserved0[3];
+    uint8_t lineType; // WQDXFLineType
+    uint8_t reserved1[20];
+    uint32_t color; // 0x00BBGGRR, BYLAYER/BYBLOCK resolved
+    uint8_t reserved2[20];
+    float lineWidth; // line weight in millimetres, 0 for the default weight
+    float rotation;  // text rotation, radians counter-clockwise
+    const WQChar* layerName;
+    const WQChar* text;     // text string (kinds 15, 17), may be null
+    const WQChar* fontName; // font file of the text style, else the style name
+    const char* sourceType; // the DXF entity the record came from ("LINE", "LWPOLYLINE", ...), ASCII
+    union {
+        WQDXFVertex** loops;   // hatches: count loop vertex arrays
+        WQDXFVertex* boundary; // clip boundary records: its count vertices
+    };
+    WQDXFVertex* point0;      // line start, centre, text insertion point, first corner
+    WQDXFVertex* point1;      // line end, arc start, second corner
+    WQDXFVertex* point2;      // arc end, third corner
+    WQDXFVertex* point3;      // fourth corner
+    struct WQDXFRecord* clip; // first clip boundary (world coordinates), null when not clipped
+    uint64_t handle;          // handle of the layout's entity the record comes from (0 when none)
+    int32_t depth;            // block nesting depth (0 for entities of the layout itself)
+    int32_t entityIndex;      // index of that entity among the layout's entities, in drawing order
+    union {
+        double radius; // arcs, circles
+        double height; // texts
+    };
+    WQDXFVertex* vertices;           // kinds 10, 11, 12
+    uint8_t closed;                  // kinds 10, 11, 12
+    const WQDXFPoint* patternStarts; // kind 21: start points of the pattern lines
+    const WQDXFPoint* patternEnds;   // kind 21: end points of the pattern lines
+    uint8_t reserved4[8];
+    int32_t patternCount; // kind 21
+    double sweep;         // kind 9: sweep angle in radians (2 pi for a full circle)
+    int32_t hAlign; // DXF horizontal justification: 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit
+    int32_t vAlign; // DXF vertical justification: 0 baseline, 1 bottom, 2 middle, 3 top
+    uint8_t reserved5[16];
+} WQDXFRecord;
+
+// Entity callback: called synchronously once per record; returning non-zero stops the enumeration.
+typedef int32_t (*WQDXFEntityProc)(WQDXFRecord* record, void* userData);
+// Layout callback: once per layout ("Model" among them) with its tab order (Model is 0).
+typedef int32_t (*WQDXFLayoutProc)(const WQChar* name, int32_t order, void* userData);
+// Progress of WQDXFOpen in percent; returning non-zero cancels the open. May be null.
+typedef int32_t (*WQDXFProgressProc)(int32_t percent);
+// PDF writer installed by the system's PDF export (see WQDXFSetPdfWriter); returns 0 on success.
+typedef int32_t (*WQDXFPdfWriterProc)(int32_t handle, const WQChar* pdfPath, const WQChar* layoutName,
+                                      void* userData);
+
+// Reference-counted and thread-safe: every WQInitTeigha is paired with one WQUnInitTeigha. Returns the new
+// count. When the last user leaves, documents still open are closed.
+WQCADIMPORTER_EXPORT int32_t WQInitTeigha(void);
+WQCADIMPORTER_EXPORT void WQUnInitTeigha(void);
+
+// Whether hatches are reported by the following opens and enumerations of the calling thread (default 1).
+WQCADIMPORTER_EXPORT void WQDXFSetImportHatch(int32_t enable);
+
+// Opens a DXF (text or binary) or DWG drawing and reads it whole. Returns a document handle > 0, or 0 on
+// failure (the reason in WQDXFLastError and the log).
+WQCADIMPORTER_EXPORT int32_t WQDXFOpen(const WQChar* fileName, WQDXFProgressProc progress);
+// Releases a document. Returns WQ_OK or WQ_ERR_HANDLE. An enumeration running on another thread finishes
+// on its own copy.
+WQCADIMPORTER_EXPORT int32_t WQDXFClose(int32_t handle);
+
+// Reports every layout: name and tab order. Returns the number of layouts or a negative error.
+WQCADIMPORTER_EXPORT int32_t WQDXFEnumLayouts(int32_t handle, WQDXFLayoutProc proc, void* userData);
+
+// Layer pass: one WQ_KIND_LAYER record per layer of the drawing's layer table. Returns the number of
+// records or a negative error.
+WQCADIMPORTER_EXPORT int32_t WQDXFLayer(int32_t handle, WQDXFRecord* buffer, WQDXFEntityProc proc,
+                                        void* userData);
+
+// Bracket enumerations and exports; reference-counted like WQInitTeigha.
+WQCADIMPORTER_EXPORT int32_t WQInitProtocolExtensions(void);
+WQCADIMPORTER_EXPORT void WQUnInitProtocolExtensions(void);
+
+// Reports every entity of a layout ("Model", or a paper-space layout by name; an empty or null name means
+// "Model") into the buffer and calls proc for each. flags: WQDXFEnumFlags. filter: when filterCount > 0,
+// only records whose kind is listed are reported. Returns the number of records reported, or a negative
+// error (after which the records already reported stand).
+WQCADIMPORTER_EXPORT int32_t WQDXFEnum(int32_t handle, int32_t flags, WQDXFRecord* buffer,
+                                       WQDXFEntityProc proc, void* userData, const WQChar* layoutName,
+                                       int32_t filterCount, const int32_t* filter);
+
+// Writes one layout to a PDF file through the installed PDF writer. Returns WQ_OK, or a negative error
+// (WQ_ERR_UNSUPPORTED while no writer is installed); a failed export leaves no file behind.
+WQCADIMPORTER_EXPORT int32_t WQDXFExportPdf(int32_t handle, const WQChar* pdfPath, const WQChar* layoutName,
+                                            int32_t reserved1, int32_t reserved2);
+// Installs (or with null removes) the PDF writer that WQDXFExportPdf hands the work to.
+WQCADIMPORTER_EXPORT void WQDXFSetPdfWriter(WQDXFPdfWriterProc proc, void* userData);
+
+// Outside DWG-to-DXF converter: program path (or name on PATH) and time limit in seconds. A null or empty
+// program restores the configured one (environment CONTRAVA_DWG_CONVERTER, then the setting
+// CadImport/DwgConverter, then dwg2dxf or ODAFileConverter found on PATH); timeoutSeconds <= 0 keeps it.
+WQCADIMPORTER_EXPORT void WQDXFSetDwgConverter(const WQChar* program, int32_t timeoutSeconds);
+
+// Text of the last failure on the calling thread (UTF-8), empty when none.
+WQCADIMPORTER_EXPORT const char* WQDXFLastError(void);
+
+#ifdef __cplusplus
+}
+#endif
