@@ -16,15 +16,16 @@ namespace {
 
 enum Layout : int
 {
-    Random = 0,   // random positions, insertion in random order
-    SortedX = 1,  // the same boxes inserted by ascending minimum x
-    Grid = 2,     // a regular grid inserted row by row
-    Balanced = 3, // SortedX followed by rebuildBalanced
+    Random = 0,        // random positions, insertion in random order
+    SortedX = 1,       // the same boxes inserted by ascending minimum x
+    Grid = 2,          // a regular grid inserted row by row
+    Balanced = 3,      // SortedX followed by rebuildBalanced
+    ShuffledItems = 4, // Random boxes whose items arrive in random order (the node list's worst case)
 };
 
 const char* layoutName(int l)
 {
-    static const char* names[] = {"random", "sorted_x", "grid_rows", "sorted_x_balanced"};
+    static const char* names[] = {"random", "sorted_x", "grid_rows", "sorted_x_balanced", "shuffled_items"};
     return names[l];
 }
 
@@ -58,9 +59,16 @@ std::vector<Box2d> makeBoxes(int layout, int n)
 
 std::unique_ptr<GBoxTree2d> build(const std::vector<Box2d>& boxes, int layout)
 {
+    std::vector<std::uintptr_t> items(boxes.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i] = i + 1;
+    if (layout == ShuffledItems)
+        std::shuffle(items.begin(), items.end(), std::mt19937_64(5));
     auto tree = std::make_unique<GBoxTree2d>();
     for (size_t i = 0; i < boxes.size(); ++i)
-        tree->add(boxes[i], reinterpret_cast<void*>(static_cast<std::uintptr_t>(i + 1)));
+        tree->add(boxes[i], reinterpret_cast<void*>(items[i]));
+    // The list is read (and any waiting nodes merged) as the first removal would.
+    benchmark::DoNotOptimize(tree->contains(reinterpret_cast<void*>(items[0])));
     if (layout == Balanced)
         tree->rebuildBalanced();
     return tree;
@@ -112,7 +120,7 @@ void BM_Search(benchmark::State& state)
 
 void sizes(benchmark::internal::Benchmark* b)
 {
-    for (int layout : {Random, SortedX, Grid, Balanced})
+    for (int layout : {Random, SortedX, Grid, Balanced, ShuffledItems})
         for (int n : {100000, 1000000})
             b->Args({layout, n});
 }

@@ -85,9 +85,19 @@ std::vector<Point2d>* ConvexHull(const std::vector<Point2d>& points)
             const Point2d w = unitOrZero((*hull)[hull->size() - 2], last);
             const double c = w.CrossProduct(u);
             if (std::abs(c) <= kEpsilon) {
-                if (w.InnerProduct(u) >= 0.0)
+                if (w.InnerProduct(u) >= 0.0) {
                     hull->back() = p;
-                break;
+                    break;
+                }
+                // P lies back along the last edge. Within the edge it adds nothing; beyond the edge's
+                // start (points of one ray from the pivot met out of distance order) that start lies
+                // between L and P and is no corner, so L goes as on a right turn. Skipping P there would
+                // leave P outside the hull.
+                const Point2d& s = (*hull)[hull->size() - 2];
+                if (hull->size() <= 2 || (p - s).InnerProduct(w) >= -kEpsilon)
+                    break;
+                hull->pop_back();
+                continue;
             }
             if (c > kEpsilon) {
                 hull->push_back(p);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 using HarlDiffer::Box2d;
@@ -25,6 +26,17 @@ int quadrant(double px, double py, double kx, double ky)
     if (px > kx)
         return py > ky ? C1 : C4;
     return py > ky ? C2 : C3;
+}
+
+// Subtree bounds: an undefined coordinate anywhere below makes the bound
+// undefined, so that it never prunes (std::min/max would drop it instead).
+double lowerOf(double bound, double v)
+{
+    return v < bound || std::isnan(v) ? v : bound;
+}
+double upperOf(double bound, double v)
+{
+    return v > bound || std::isnan(v) ? v : bound;
 }
 
 std::uintptr_t key(const void* item)
@@ -93,8 +105,9 @@ private:
         const GBoxTreeNode2d* n = f.node;
         const Box2d& b = n->m_box;
         // Nothing below can match: skipping the subtree leaves the emit order as it is.
-        if (f.walk != Walk::Whole && !(n->m_subMinX < m_q.maxx && n->m_subMinY < m_q.maxy &&
-                                       n->m_subMaxX >= m_q.minx && n->m_subMaxY >= m_q.miny))
+        // Written as the failing tests so that an undefined bound never skips.
+        if (f.walk != Walk::Whole && (n->m_subMinX >= m_q.maxx || n->m_subMinY >= m_q.maxy ||
+                                      n->m_subMaxX < m_q.minx || n->m_subMaxY < m_q.miny))
             return;
         if (f.walk == Walk::Whole) {
             emit(n);
@@ -182,10 +195,10 @@ GBoxTreeNode2d* GBoxTree2d::insert(const Box2d& box, void* item)
         GBoxTreeNode2d* cur = m_root;
         int level = 0;
         for (;;) {
-            cur->m_subMinX = std::min(cur->m_subMinX, box.minx);
-            cur->m_subMinY = std::min(cur->m_subMinY, box.miny);
-            cur->m_subMaxX = std::max(cur->m_subMaxX, box.maxx);
-            cur->m_subMaxY = std::max(cur->m_subMaxY, box.maxy);
+            cur->m_subMinX = lowerOf(cur->m_subMinX, box.minx);
+            cur->m_subMinY = lowerOf(cur->m_subMinY, box.miny);
+            cur->m_subMaxX = upperOf(cur->m_subMaxX, box.maxx);
+            cur->m_subMaxY = upperOf(cur->m_subMaxY, box.maxy);
             const int q = level == 0 ? quadrant(box.minx, box.miny, cur->m_box.minx, cur->m_box.miny)
                                      : quadrant(box.maxx, box.maxy, cur->m_box.maxx, cur->m_box.maxy);
             GBoxTreeNode2d*& slot = cur->m_children[q];
@@ -206,6 +219,7 @@ GBoxTreeNode2d* GBoxTree2d::insert(const Box2d& box, void* item)
 
 int GBoxTree2d::lowerBound(void* item) const
 {
+    mergePending();
     const auto it =
         std::lower_bound(m_nodeList.begin(), m_nodeList.end(), key(item),
                          [](const GBoxTreeNode2d* n, std::uintptr_t k) { return key(n->m_item) < k; });
@@ -216,10 +230,46 @@ void GBoxTree2d::addNode(GBoxTreeNode2d* node)
 {
     if (!node)
         return;
-    if (m_sortedList)
-        m_nodeList.insert(m_nodeList.begin() + lowerBound(node->m_item), node);
-    else
+    // A node whose item is above every listed one belongs at the end.
+    if (!m_sortedList ||
+        (m_pending.empty() && (m_nodeList.empty() || key(m_nodeList.back()->m_item) < key(node->m_item)))) {
         m_nodeList.push_back(node);
+        return;
+    }
+    m_pending.push_back(node);
+    m_hasPending.store(true, std::memory_order_release);
+}
+
+// Puts the waiting nodes where entering them one by one would have put them:
+// by item, each ahead of the entries of its item that were there before it, so
+// the entries of one item stand newest first.
+void GBoxTree2d::mergePending() const
+{
+    if (!m_hasPending.load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::mutex> lock(m_mergeLock);
+    if (!m_hasPending.load(std::memory_order_relaxed))
+        return;
+    const auto byItem = [](const GBoxTreeNode2d* a, const GBoxTreeNode2d* b) {
+        return key(a->m_item) < key(b->m_item);
+    };
+    // Newest first among equal items, then a merge that takes the waiting node
+    // first when the items are equal.
+    std::reverse(m_pending.begin(), m_pending.end());
+    std::stable_sort(m_pending.begin(), m_pending.end(), byItem);
+    std::vector<GBoxTreeNode2d*> merged;
+    merged.reserve(m_nodeList.size() + m_pending.size());
+    std::merge(m_pending.begin(), m_pending.end(), m_nodeList.begin(), m_nodeList.end(),
+               std::back_inserter(merged), byItem);
+    m_nodeList.swap(merged);
+    m_pending.clear();
+    m_hasPending.store(false, std::memory_order_release);
+}
+
+const std::vector<GBoxTreeNode2d*>& GBoxTree2d::nodeList() const
+{
+    mergePending();
+    return m_nodeList;
 }
 
 void GBoxTree2d::add(const Box2d& box, void* item)
@@ -248,6 +298,7 @@ std::vector<void*> GBoxTree2d::search(const Box2d& query) const
 
 void GBoxTree2d::removeAt(int index)
 {
+    mergePending();
     if (index < 0 || index >= static_cast<int>(m_nodeList.size()))
         return;
     m_nodeList[index]->m_removed = true;
@@ -323,10 +374,13 @@ void GBoxTree2d::clear()
 {
     freeTree(detachTree());
     m_nodeList.clear();
+    m_pending.clear();
+    m_hasPending.store(false, std::memory_order_release);
 }
 
 void GBoxTree2d::rebuild()
 {
+    mergePending();
     GBoxTreeNode2d* old = detachTree();
     for (GBoxTreeNode2d*& entry : m_nodeList) {
         if (!entry->m_removed)
@@ -337,6 +391,7 @@ void GBoxTree2d::rebuild()
 
 void GBoxTree2d::rebuildBalanced()
 {
+    mergePending();
     GBoxTreeNode2d* old = detachTree();
 
     auto byMinX = [](const GBoxTreeNode2d* a, const GBoxTreeNode2d* b) {
@@ -395,6 +450,7 @@ void GBoxTree2d::setSortedList(bool sorted)
 {
     if (sorted == m_sortedList)
         return;
+    mergePending();
     m_sortedList = sorted;
     if (sorted)
         std::stable_sort(

@@ -4,6 +4,8 @@
 #include "geometry/Box2d.h"
 #include "geometry/GBoxTreeNode2d.h"
 
+#include <atomic>
+#include <mutex>
 #include <vector>
 
 // Spatial index of boxes with opaque items: a four-way tree whose levels
@@ -61,12 +63,15 @@ public:
     void setSortedList(bool sorted);
     double tolerance() const { return m_tolerance; }
     // Live nodes, ordered by item while the sorted-list flag is set.
-    const std::vector<GBoxTreeNode2d*>& nodeList() const { return m_nodeList; }
+    const std::vector<GBoxTreeNode2d*>& nodeList() const;
     // Number of levels of the deepest path (0 for an empty tree); for diagnostics.
     int depth() const;
+    // The root node (null in an empty tree); for diagnostics.
+    const GBoxTreeNode2d* root() const { return m_root; }
 
 private:
     int lowerBound(void* item) const;
+    void mergePending() const;
     GBoxTreeNode2d* detachTree();
     static void freeTree(GBoxTreeNode2d* root);
 
@@ -74,6 +79,13 @@ private:
     int m_nodeCount = 0;
     int m_removedCount = 0;
     bool m_sortedList = true;
-    std::vector<GBoxTreeNode2d*> m_nodeList;
+    // Entering a node into the middle of the sorted list moves everything behind
+    // it, which is quadratic for items that arrive in no particular order. A node
+    // that does not belong at the end waits in m_pending (in arrival order) and
+    // is merged in, to the same places, by the first operation that reads the list.
+    mutable std::vector<GBoxTreeNode2d*> m_nodeList;
+    mutable std::vector<GBoxTreeNode2d*> m_pending;
+    mutable std::atomic<bool> m_hasPending{false};
+    mutable std::mutex m_mergeLock; // const readers may merge on several threads at once
     double m_tolerance = 1.0;
 };

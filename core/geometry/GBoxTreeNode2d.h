@@ -19,7 +19,8 @@ public:
     bool m_removed = false;
     // Component-wise bounds of the boxes in this subtree (the node's own
     // included, removed ones too): lets a search skip subtrees that cannot
-    // match without changing the order of what it emits.
+    // match without changing the order of what it emits. An undefined (NaN)
+    // coordinate below makes its bound undefined, which never prunes.
     double m_subMinX, m_subMinY, m_subMaxX, m_subMaxY;
     // C1, C2, C3, C4 (see GBoxTree2d for the quadrant rule).
     GBoxTreeNode2d* m_children[4] = {nullptr, nullptr, nullptr, nullptr};

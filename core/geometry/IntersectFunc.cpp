@@ -159,9 +159,15 @@ int CircleLineIntersection(Point2d& p1, double r, double t, const Point2d& lineP
 int PointOnArc(int kind, double t, const Point2d& start, const Point2d& centre, const Point2d& end,
                const Point2d& p)
 {
-    const Point2d a = unitOrZero(start - centre);
-    const Point2d b = unitOrZero(p - centre);
-    const Point2d c = unitOrZero(end - centre);
+    // Directions from the centre; one shorter than epsilon is left as it is (not zeroed), so that
+    // only the tolerance decides whether its side counts.
+    const auto direction = [](const Point2d& v) {
+        const double len = v.Length();
+        return len > kEpsilon ? v / len : v;
+    };
+    const Point2d a = direction(start - centre);
+    const Point2d b = direction(p - centre);
+    const Point2d c = direction(end - centre);
     const auto sign = [t](double v) { return std::abs(v) <= t ? 0 : (v > 0.0 ? 1 : -1); };
     const int g = sign(a.CrossProduct(b));
     const int j = sign(b.CrossProduct(c));
@@ -269,7 +275,9 @@ void SortAlongLine(PointList& points, const Point2d& a, const Point2d& b)
     const bool byX = std::abs(d.y) < std::abs(d.x);
     const bool ascending = byX ? a.x < b.x : b.y > a.y;
 
-    // The foot of each point on the line (the crossing with the perpendicular through the point).
+    // The foot of each point on the line (the crossing with the perpendicular through the point), taken
+    // directly: the line intersection's parallel threshold would give no crossing for a line shorter
+    // than about 0.0032, and such short edges still need their points in order.
     std::vector<std::pair<double, Point2d>> keyed;
     keyed.reserve(points.size());
     for (const Point2d& p : points) {

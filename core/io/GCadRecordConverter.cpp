@@ -392,6 +392,15 @@ void GCadRecordConverter::convertLine(const WQDXFRecord& r, const ClipRegion* cl
 {
     if (!r.point0 || !r.point1)
         throw BadRecord();
+    // A line record of no length is a dot the author drew on purpose: keep it as a
+    // line (not as an arc: a bulge on it has no centre). Zero-length pieces of other
+    // records are only artefacts of repeated vertices and are skipped.
+    const CurveSegment straight(pointOf(*r.point0), pointOf(*r.point1));
+    if (isZeroLength(straight)) {
+        if (!clip || PointInLoops(straight.start, kEpsilon, clip->loops) != 2)
+            emitLineOrArc(r, straight);
+        return;
+    }
     // Clipped lines stay straight.
     if (clip)
         emitSegment(r, CurveSegment(pointOf(*r.point0), pointOf(*r.point1)), clip);

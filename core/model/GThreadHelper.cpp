@@ -71,6 +71,13 @@ void GThreadHelper::addJob(GThreadJob* job)
 {
     if (!job)
         return;
+    if (!QCoreApplication::instance()) {
+        // Qt delivers no queued call without an application object, so the
+        // worker would never start the job and its wait would never end: run
+        // it here instead (waitForJob then returns at once).
+        job->execute();
+        return;
+    }
     std::lock_guard<QRecursiveMutex> locker(m_lock);
     m_jobs.append(job);
     m_dispatching.append(job);

@@ -28,6 +28,8 @@ public:
     // Starts the job on the worker thread and returns at once; call it on the
     // thread the job lives in (the job is moved to the worker). The caller keeps
     // ownership and must not delete the job before waitForJob has returned for it.
+    // Without an application object no thread runs queued calls: the job then
+    // runs on the calling thread before addJob returns.
     void addJob(GThreadJob* job);
     // Returns once the job has finished and the worker thread has let go of it:
     // the caller may delete the job right after. Returns at once for a job that

@@ -16,9 +16,18 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
 constexpr size_t kMaxVertices = 65535; // the record's count is 16 bits
 
+// Coordinates beyond this are treated as broken: no drawing spans that far, and squares of larger values
+// would overflow in the geometry that works on the records.
+constexpr double kMaxCoordinate = 1e15;
+
+bool finite(double v)
+{
+    return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate;
+}
+
 bool finite(Vec2 p)
 {
-    return std::isfinite(p.x) && std::isfinite(p.y);
+    return finite(p.x) && finite(p.y);
 }
 
 WQDXFVertex vertex(Vec2 p, double bulge = 0.0)
@@ -328,7 +337,7 @@ void DxfEnumerator::emitCircle(const Entity& e, const Props& p, const State& st,
     }
     const Vec2 wc = t.map(c);
     const double wr = r * t.scale();
-    if (!finite(wc) || !std::isfinite(wr) || !begin(WQ_KIND_CIRCLE, e, p, st))
+    if (!finite(wc) || !finite(wr) || !begin(WQ_KIND_CIRCLE, e, p, st))
         return;
     points_[0] = vertex(wc);
     rec_->point0 = &points_[0];
@@ -358,7 +367,8 @@ void DxfEnumerator::emitArc(const Entity& e, const Props& p, const State& st, co
     if (t.mirrors())
         std::swap(start, end); // a mirrored counter-clockwise arc runs clockwise
     const Vec2 wc = t.map(c);
-    if (!finite(wc) || !finite(start) || !finite(end) || !begin(WQ_KIND_ARC, e, p, st))
+    if (!finite(wc) || !finite(start) || !finite(end) || !finite(r * t.scale()) ||
+        !begin(WQ_KIND_ARC, e, p, st))
         return;
     points_[0] = vertex(wc);
     points_[1] = vertex(start);
@@ -498,7 +508,7 @@ void DxfEnumerator::emitText(const Entity& e, const Props& p, const State& st)
     const Vec2 up = t.mapVector(-std::sin(angle), std::cos(angle));
     const double scale = std::hypot(up.x, up.y);
     const Vec2 pos = t.map(local);
-    if (!finite(pos) || !std::isfinite(r[6]) || !(scale > 0.0) || !begin(WQ_KIND_TEXT, e, p, st))
+    if (!finite(pos) || !finite(r[6] * scale) || !(scale > 0.0) || !begin(WQ_KIND_TEXT, e, p, st))
         return;
     text_ = codec_.decodeText(*raw);
     font_ = fontName(e);
@@ -519,7 +529,7 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st)
     const int32_t* in = doc_.ints.data() + e.int0;
     const int attach = (in[0] >= 1 && in[0] <= 9) ? in[0] : 1;
     const double height = r[3];
-    if (!std::isfinite(height))
+    if (!finite(height))
         return;
     // Direction in world coordinates: the x-axis vector when given, else the rotation in the OCS.
     Vec2 dir{r[5], r[6]};

@@ -463,3 +463,91 @@ TEST(GBoxTree2d, DeepChainNeedsNoCallStack)
         // the destructor frees the chain
     });
 }
+
+// Nodes entered in no particular order of item wait and are merged in later;
+// the list must read exactly as if each had been placed on arrival: by item,
+// the newest entry of an item first.
+TEST(GBoxTree2d, ListOrderAndRemovalsMatchPlacementOnArrival)
+{
+    struct Entry
+    {
+        std::uintptr_t item;
+        Box2d box;
+        bool operator==(const Entry& o) const { return item == o.item && box == o.box; }
+    };
+    auto listed = [](const GBoxTree2d& t) {
+        std::vector<Entry> out;
+        for (const GBoxTreeNode2d* n : t.nodeList())
+            out.push_back({id(n->m_item), n->m_box});
+        return out;
+    };
+    auto firstOf = [](const std::vector<Entry>& m, std::uintptr_t it) {
+        return std::lower_bound(m.begin(), m.end(), it,
+                                [](const Entry& e, std::uintptr_t k) { return e.item < k; }) -
+               m.begin();
+    };
+
+    std::mt19937 rng(23);
+    GBoxTree2d t;
+    std::vector<Entry> model; // each entry placed on arrival, ahead of its item's others
+    int serial = 0, nextRun = 1000;
+    for (int step = 0; step < 6000; ++step) {
+        const int op = static_cast<int>(rng() % 100);
+        if (op < 70) {
+            // Mostly random items (many repeated), sometimes an ascending run that
+            // lands at the end of the list.
+            const std::uintptr_t it = (step / 500) % 2 ? nextRun++ : 1 + rng() % 150;
+            const double x = serial++;
+            const Box2d b(x, 0, x + 1, 1);
+            t.add(b, item(it));
+            model.insert(model.begin() + firstOf(model, it), {it, b});
+        } else if (op < 78) {
+            const std::uintptr_t it = 1 + rng() % 150;
+            EXPECT_EQ(t.contains(item(it)), static_cast<size_t>(firstOf(model, it)) < model.size() &&
+                                                model[firstOf(model, it)].item == it);
+            std::vector<Box2d> want, got;
+            for (size_t i = firstOf(model, it); i < model.size() && model[i].item == it; ++i)
+                want.push_back(model[i].box);
+            for (const Box2d* b : t.findBoxes(item(it)))
+                got.push_back(*b);
+            EXPECT_EQ(got, want);
+        } else if (op < 84) {
+            const std::uintptr_t it = 1 + rng() % 150;
+            t.removeItem(item(it));
+            const auto first = model.begin() + firstOf(model, it);
+            auto last = first;
+            while (last != model.end() && last->item == it)
+                ++last;
+            model.erase(first, last);
+        } else if (op < 90) {
+            // Remove the entry of an item with the box of its oldest entry.
+            const std::uintptr_t it = 1 + rng() % 150;
+            size_t i = firstOf(model, it);
+            if (i < model.size() && model[i].item == it) {
+                while (i + 1 < model.size() && model[i + 1].item == it)
+                    ++i;
+                t.remove(item(it), model[i].box);
+                model.erase(model.begin() + i);
+            }
+        } else if (op < 96) {
+            if (!model.empty()) {
+                const size_t i = rng() % model.size();
+                t.removeAt(static_cast<int>(i));
+                model.erase(model.begin() + i);
+            }
+        } else {
+            ASSERT_EQ(listed(t), model) << step;
+        }
+    }
+    ASSERT_EQ(listed(t), model);
+    const Box2d everything(-1, -1, serial + 1, 2);
+    EXPECT_EQ(sorted(ids(t.search(everything))), bruteForce(t, everything));
+    // The balanced rebuild and the flag read the merged list too.
+    for (int i = 0; i < 50; ++i)
+        t.add(Box2d(i, 5, i + 1, 6), item(1 + rng() % 150));
+    t.setSortedList(false);
+    for (size_t i = 1; i < t.nodeList().size(); ++i)
+        EXPECT_LE(id(t.nodeList()[i - 1]->m_item), id(t.nodeList()[i]->m_item));
+    t.add(Box2d(0, 9, 1, 10), item(1));
+    EXPECT_EQ(id(t.nodeList().back()->m_item), 1u); // appended while the flag is off
+}

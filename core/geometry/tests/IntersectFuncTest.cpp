@@ -155,6 +155,11 @@ TEST(IntersectFunc, PointOnArc)
     };
     for (const Case& k : cases)
         EXPECT_EQ(PointOnArc(k.kind, kEpsilon, k.start, c, k.end, k.p), k.want) << k.kind << " " << str(k.p);
+
+    // A point nearer the centre than epsilon keeps its direction: a fine tolerance still sees its side.
+    EXPECT_EQ(PointOnArc(kArcCcwMinor, 1e-9, {5, 0}, c, {0, 5}, {1e-4, 1e-4}), 0);
+    EXPECT_EQ(PointOnArc(kArcCcwMinor, 1e-9, {5, 0}, c, {0, 5}, {-1e-4, -1e-4}), 2);
+    EXPECT_EQ(PointOnArc(kArcCcwMinor, kEpsilon, {5, 0}, c, {0, 5}, {1e-4, 1e-4}), 1);
 }
 
 // Through-centre and tangent lines against arcs of every kind around the origin, radius 5.
@@ -271,6 +276,11 @@ TEST(IntersectFunc, SortAlongLine)
     expectPoints(steep, {{3, 1}, {0, 5}, {0, 9}});
     SortAlongLine(steep, Line2d({1, 10}, {0, 0}));
     expectPoints(steep, {{0, 9}, {0, 5}, {3, 1}});
+
+    // A line far shorter than the parallel threshold of the line intersection still orders its points.
+    PointList tiny{{0.0015, 0}, {0.0005, 0.0001}, {0.001, 0}};
+    SortAlongLine(tiny, Point2d(0.002, 0), Point2d(0, 0));
+    expectPoints(tiny, {{0.0015, 0}, {0.001, 0}, {0.0005, 0.0001}}, 1e-12);
 
     PointList one{{4, 4}};
     SortAlongLine(one, Point2d(0, 0), Point2d(1, 0));

@@ -78,8 +78,9 @@ const ConversionCase kCases[] = {
     {"BulgeWithoutFlagIsIgnored",
      [](RecordBuilder& b) { b.line(0, 0, 2, 0, 1.0).point0->hasBulge = 0; },
      {"L (0,0)-(2,0)"}},
-    {"ZeroLengthLineIsSkipped", [](RecordBuilder& b) { b.line(1, 1, 1, 1); }, {}},
-    {"ZeroLengthBulgeIsSkipped", [](RecordBuilder& b) { b.line(1, 1, 1, 1, 0.5); }, {}},
+    // A dot drawn as a line of no length stays a (straight) line, bulge or not.
+    {"ZeroLengthLineIsDot", [](RecordBuilder& b) { b.line(1, 1, 1, 1); }, {"L (1,1)-(1,1)"}},
+    {"ZeroLengthBulgeIsDot", [](RecordBuilder& b) { b.line(1, 1, 1, 1, 0.5); }, {"L (1,1)-(1,1)"}},
     {"Quad",
      [](RecordBuilder& b) {
          WQDXFRecord& r = b.add(WQ_KIND_QUAD);

@@ -269,3 +269,21 @@ TEST(GThreadHelper, WorkerThreadsStopWithTheApplication)
     GThreadHelper::instance()->waitForJob(&again);
     EXPECT_EQ(again.status(), JobStatusFinished);
 }
+
+TEST(GThreadHelperDeathTest, RunsJobsWithoutAnApplication)
+{
+    // The statement runs in a fresh process, where no application object was made.
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    EXPECT_EXIT(
+        {
+            if (QCoreApplication::instance())
+                std::_Exit(3);
+            int runs = 0;
+            FnJob job([&](FnJob*) { ++runs; });
+            GThreadHelper::instance()->addJob(&job);
+            GThreadHelper::instance()->waitForJob(&job);
+            // Exit also joins the worker threads; a leak would change the code.
+            std::exit(job.status() == JobStatusFinished && runs == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

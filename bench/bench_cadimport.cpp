@@ -1,0 +1,175 @@
+// CAD importer against bare dxflib, side by side on one generated drawing of 10^6 entities:
+// reading it with dxflib and empty callbacks, and opening it through the importer and enumerating
+// every record. The importer should cost at most twice the bare parse.
+
+#include "WQCADImporter.h"
+
+#include <benchmark/benchmark.h>
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kEntities = 1000000;
+
+std::string g_path;
+
+void pair(FILE* f, int code, const char* value)
+{
+    std::fprintf(f, "%3d\n%s\n", code, value);
+}
+void pair(FILE* f, int code, double value)
+{
+    std::fprintf(f, "%3d\n%.6f\n", code, value);
+}
+
+// A drawing as AutoCAD writes them: handles, subclass markers, a mix of the common entities.
+std::string generate()
+{
+    char name[] = "/tmp/contrava-bench-XXXXXX.dxf";
+    const int fd = mkstemps(name, 4);
+    FILE* f = fdopen(fd, "w");
+    pair(f, 0, "SECTION");
+    pair(f, 2, "HEADER");
+    pair(f, 9, "$ACADVER");
+    pair(f, 1, "AC1015");
+    pair(f, 0, "ENDSEC");
+    pair(f, 0, "SECTION");
+    pair(f, 2, "ENTITIES");
+    char handle[32];
+    for (int i = 0; i < kEntities; ++i) {
+        const double x = (i % 1000) * 10.0, y = (i / 1000) * 10.0;
+        std::snprintf(handle, sizeof handle, "%X", 0x100 + i);
+        const int kind = i % 5;
+        const char* type = kind < 2 ? "LINE" : kind == 2 ? "CIRCLE" : kind == 3 ? "ARC" : "LWPOLYLINE";
+        pair(f, 0, type);
+        pair(f, 5, handle);
+        pair(f, 330, "1F");
+        pair(f, 100, "AcDbEntity");
+        pair(f, 8, i % 7 ? "WALLS" : "DOORS");
+        if (kind < 2) {
+            pair(f, 100, "AcDbLine");
+            pair(f, 10, x);
+            pair(f, 20, y);
+            pair(f, 30, 0.0);
+            pair(f, 11, x + 5.0);
+            pair(f, 21, y + 3.0);
+            pair(f, 31, 0.0);
+        } else if (kind < 4) {
+            pair(f, 100, "AcDbCircle");
+            pair(f, 10, x);
+            pair(f, 20, y);
+            pair(f, 30, 0.0);
+            pair(f, 40, 2.5);
+            if (kind == 3) {
+                pair(f, 100, "AcDbArc");
+                pair(f, 50, 15.0);
+                pair(f, 51, 200.0);
+            }
+        } else {
+            pair(f, 100, "AcDbPolyline");
+            pair(f, 90, "4");
+            pair(f, 70, "1");
+            for (int k = 0; k < 4; ++k) {
+                pair(f, 10, x + (k == 1 || k == 2 ? 4.0 : 0.0));
+                pair(f, 20, y + (k >= 2 ? 4.0 : 0.0));
+                if (k == 1)
+                    pair(f, 42, 0.5);
+            }
+        }
+    }
+    pair(f, 0, "ENDSEC");
+    pair(f, 0, "EOF");
+    std::fclose(f);
+    return name;
+}
+
+void BM_BareDxflib(benchmark::State& state)
+{
+    for (auto _ : state) {
+        DL_CreationAdapter empty;
+        DL_Dxf dxf;
+        if (!dxf.in(g_path, &empty))
+            state.SkipWithError("dxflib cannot read the drawing");
+    }
+}
+
+struct Sink
+{
+    double sum = 0.0;
+    int64_t records = 0;
+};
+
+int32_t consume(WQDXFRecord* r, void* user)
+{
+    auto* s = static_cast<Sink*>(user);
+    ++s->records;
+    if (r->point0)
+        s->sum += r->point0->x;
+    if (r->vertices)
+        s->sum += r->vertices[0].y;
+    return 0;
+}
+
+void BM_ImporterRecords(benchmark::State& state)
+{
+    WQInitTeigha();
+    for (auto _ : state) {
+        const int32_t h = WQDXFOpen(
+            reinterpret_cast<const WQChar*>(std::u16string(g_path.begin(), g_path.end()).c_str()), nullptr);
+        if (!h) {
+            state.SkipWithError(WQDXFLastError());
+            break;
+        }
+        Sink sink;
+        WQDXFRecord buffer;
+        WQDXFEnum(h, 0, &buffer, consume, &sink, u"Model", 0, nullptr);
+        WQDXFClose(h);
+        if (sink.records != kEntities)
+            state.SkipWithError("records missing");
+        benchmark::DoNotOptimize(sink.sum);
+    }
+    WQUnInitTeigha();
+}
+
+BENCHMARK(BM_BareDxflib)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImporterRecords)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Keeps the mean time of each benchmark for the ratio printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    g_path = generate();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::remove(g_path.c_str());
+    const double bare = reporter.seconds["BM_BareDxflib/iterations:2"];
+    const double importer = reporter.seconds["BM_ImporterRecords/iterations:2"];
+    if (bare > 0.0 && importer > 0.0) {
+        const double ratio = importer / bare;
+        std::printf("importer / bare dxflib = %.2f (limit 2.00): %s\n", ratio,
+                    ratio <= 2.0 ? "ok" : "TOO SLOW");
+        return ratio <= 2.0 ? 0 : 1;
+    }
+    return 0;
+}

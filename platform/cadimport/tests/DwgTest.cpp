@@ -1,0 +1,94 @@
+// DWG drawings through the outside converter: stand-in converters written as small scripts.
+
+#include "TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace {
+
+QString script(const QString& name, const QByteArray& body)
+{
+    const QString path = writeTempFile(name, "#!/bin/sh\n" + body);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+void useConverter(const QString& program, int timeout)
+{
+    WQDXFSetDwgConverter(reinterpret_cast<const WQChar*>(program.utf16()), timeout);
+}
+
+class Dwg : public ::testing::Test
+{
+protected:
+    void TearDown() override { WQDXFSetDwgConverter(nullptr, 120); }
+    QString dwg = writeTempFile(QStringLiteral("drawing.dwg"), QByteArray("AC1032") + QByteArray(64, '\x01'));
+};
+
+TEST_F(Dwg, ConvertedDrawingOpens)
+{
+    const QString source = writeTempFile(QStringLiteral("converted.dxf"), dxfEntities(line(0, 0, 5, 5)));
+    // dwg2dxf's way: -o OUTPUT INPUT; the script checks it got exactly that.
+    useConverter(script(QStringLiteral("dwg2dxf"), "[ \"$1\" = -o ] && [ \"$3\" = '" + dwg.toUtf8() +
+                                                       "' ] || exit 9\n"
+                                                       "cp '" +
+                                                       source.toUtf8() + "' \"$2\"\n"),
+                 10);
+    Drawing d(dwg);
+    ASSERT_TRUE(d.ok()) << d.error().toStdString();
+    const auto recs = d.records();
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_PT(recs[0].points[1], 5, 5);
+}
+
+TEST_F(Dwg, FailingConverterFailsTheOpen)
+{
+    useConverter(script(QStringLiteral("broken-converter"), "echo 'bad drawing' >&2\nexit 3\n"), 10);
+    Drawing d(dwg);
+    EXPECT_FALSE(d.ok());
+    EXPECT_TRUE(d.error().contains(QLatin1String("exit code 3"))) << d.error().toStdString();
+    EXPECT_TRUE(d.error().contains(QLatin1String("bad drawing")));
+}
+
+TEST_F(Dwg, ConverterThatWritesNothingOrDwgAgain)
+{
+    useConverter(script(QStringLiteral("silent-converter"), "exit 0\n"), 10);
+    Drawing a(dwg);
+    EXPECT_FALSE(a.ok());
+    EXPECT_TRUE(a.error().contains(QLatin1String("no DXF")));
+    useConverter(script(QStringLiteral("echo-converter"), "cp \"$3\" \"$2\"\n"), 10);
+    Drawing b(dwg);
+    EXPECT_FALSE(b.ok());
+    EXPECT_TRUE(b.error().contains(QLatin1String("DWG file instead")));
+}
+
+TEST_F(Dwg, SlowConverterIsStoppedAtTheTimeLimit)
+{
+    useConverter(script(QStringLiteral("slow-converter"), "exec sleep 30\n"), 1);
+    QElapsedTimer timer;
+    timer.start();
+    Drawing d(dwg);
+    EXPECT_FALSE(d.ok());
+    EXPECT_TRUE(d.error().contains(QLatin1String("longer than 1 s"))) << d.error().toStdString();
+    EXPECT_LT(timer.elapsed(), 15000);
+}
+
+TEST_F(Dwg, MissingConverter)
+{
+    useConverter(QStringLiteral("contrava-no-such-converter"), 10);
+    Drawing a(dwg);
+    EXPECT_FALSE(a.ok());
+    EXPECT_TRUE(a.error().contains(QLatin1String("not found"))) << a.error().toStdString();
+    WQDXFSetDwgConverter(nullptr, 120);
+    if (qEnvironmentVariableIsEmpty("CONTRAVA_DWG_CONVERTER") &&
+        QStandardPaths::findExecutable(QStringLiteral("dwg2dxf")).isEmpty() &&
+        QStandardPaths::findExecutable(QStringLiteral("ODAFileConverter")).isEmpty()) {
+        Drawing b(dwg);
+        EXPECT_FALSE(b.ok());
+        EXPECT_TRUE(b.error().contains(QLatin1String("no DWG converter"))) << b.error().toStdString();
+    }
+}
+
+} // namespace

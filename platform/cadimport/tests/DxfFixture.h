@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <initializer_list>
+#include <utility>
+
+// Small DXF drawings written out pair by pair for the exact cases.
+inline QByteArray G(int code, const QByteArray& value)
+{
+    return QByteArray::number(code) + '\n' + value + '\n';
+}
+inline QByteArray G(int code, const char* value)
+{
+    return G(code, QByteArray(value));
+}
+inline QByteArray G(int code, double value)
+{
+    return G(code, QByteArray::number(value, 'g', 17));
+}
+inline QByteArray G(int code, int value)
+{
+    return G(code, QByteArray::number(value));
+}
+
+struct DxfParts
+{
+    QByteArray header; // pairs after "9 $VAR"
+    QByteArray tables; // whole TABLE ... ENDTAB groups
+    QByteArray blocks; // BLOCK ... ENDBLK groups
+    QByteArray entities;
+    QByteArray objects;
+    QByteArray version = "AC1015";
+};
+
+inline QByteArray dxf(const DxfParts& p)
+{
+    QByteArray out;
+    out += G(0, "SECTION") + G(2, "HEADER") + G(9, "$ACADVER") + G(1, p.version) + p.header + G(0, "ENDSEC");
+    if (!p.tables.isEmpty())
+        out += G(0, "SECTION") + G(2, "TABLES") + p.tables + G(0, "ENDSEC");
+    if (!p.blocks.isEmpty())
+        out += G(0, "SECTION") + G(2, "BLOCKS") + p.blocks + G(0, "ENDSEC");
+    out += G(0, "SECTION") + G(2, "ENTITIES") + p.entities + G(0, "ENDSEC");
+    if (!p.objects.isEmpty())
+        out += G(0, "SECTION") + G(2, "OBJECTS") + p.objects + G(0, "ENDSEC");
+    out += G(0, "EOF");
+    return out;
+}
+
+inline QByteArray dxfEntities(const QByteArray& entities)
+{
+    DxfParts p;
+    p.entities = entities;
+    return dxf(p);
+}
+
+inline QByteArray line(double x1, double y1, double x2, double y2, const QByteArray& extra = {})
+{
+    return G(0, "LINE") + G(8, "0") + extra + G(10, x1) + G(20, y1) + G(30, 0.0) + G(11, x2) + G(21, y2) +
+           G(31, 0.0);
+}
+
+inline QByteArray block(const QByteArray& name, const QByteArray& entities, double bx = 0.0, double by = 0.0)
+{
+    return G(0, "BLOCK") + G(8, "0") + G(2, name) + G(70, 0) + G(10, bx) + G(20, by) + G(30, 0.0) +
+           G(3, name) + entities + G(0, "ENDBLK") + G(8, "0");
+}
+
+inline QByteArray insert(const QByteArray& name, double x, double y, double scale = 1.0,
+                         double rotation = 0.0, const QByteArray& extra = {})
+{
+    return G(0, "INSERT") + G(8, "0") + extra + G(2, name) + G(10, x) + G(20, y) + G(30, 0.0) + G(41, scale) +
+           G(42, scale) + G(43, scale) + G(50, rotation);
+}
+
+inline QByteArray layerTable(std::initializer_list<QByteArray> layers)
+{
+    QByteArray out = G(0, "TABLE") + G(2, "LAYER");
+    for (const QByteArray& l : layers)
+        out += l;
+    return out + G(0, "ENDTAB");
+}
+
+inline QByteArray layer(const QByteArray& name, int color, const QByteArray& lineType = "CONTINUOUS",
+                        int flags = 0)
+{
+    return G(0, "LAYER") + G(2, name) + G(70, flags) + G(62, color) + G(6, lineType);
+}

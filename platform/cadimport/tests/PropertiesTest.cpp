@@ -1,0 +1,158 @@
+// Colours, layers, line types and line weights as the records carry them.
+
+#include "AciColors.h"
+#include "LineTypeClassifier.h"
+#include "TestSupport.h"
+
+namespace {
+
+QByteArray lineTypes()
+{
+    QByteArray t = G(0, "TABLE") + G(2, "LTYPE");
+    t += G(0, "LTYPE") + G(2, "CONTINUOUS") + G(70, 0) + G(73, 0) + G(40, 0.0);
+    t += G(0, "LTYPE") + G(2, "MYDASH") + G(70, 0) + G(73, 2) + G(40, 0.75) + G(49, 0.5) + G(49, -0.25);
+    t += G(0, "LTYPE") + G(2, "CENTER") + G(70, 0) + G(73, 4) + G(40, 2.0) + G(49, 1.25) + G(49, -0.25) +
+         G(49, 0.25) + G(49, -0.25);
+    return t + G(0, "ENDTAB");
+}
+
+TEST(Properties, ColoursResolveToBgr)
+{
+    DxfParts p;
+    p.tables = layerTable({layer("GREEN", 3), layer("OFF", -5)});
+    p.entities = line(0, 0, 1, 0, G(62, 1)) +         // red by index
+                 line(0, 0, 1, 0, G(420, 0x123456)) + // true colour
+                 G(0, "LINE") + G(8, "GREEN") + G(10, 0.0) + G(20, 0.0) + G(11, 1.0) + G(21, 0.0) + // BYLAYER
+                 G(0, "LINE") + G(8, "OFF") + G(10, 0.0) + G(20, 0.0) + G(11, 1.0) + G(21, 0.0) +
+                 line(0, 0, 1, 0, G(62, 0)) + // BYBLOCK at the top: white
+                 line(0, 0, 1, 0, G(62, 7));  // white
+    const auto recs = modelRecords(dxf(p));
+    ASSERT_EQ(recs.size(), 6u);
+    EXPECT_EQ(recs[0].color, 0x0000FFu);
+    EXPECT_EQ(recs[1].color, 0x563412u);
+    EXPECT_EQ(recs[2].color, 0x00FF00u);
+    EXPECT_EQ(recs[2].layer, QStringLiteral("GREEN"));
+    EXPECT_EQ(recs[3].color, 0xFF0000u) << "a layer that is off keeps its colour";
+    EXPECT_EQ(recs[4].color, 0xFFFFFFu);
+    EXPECT_EQ(recs[5].color, 0xFFFFFFu);
+}
+
+TEST(Properties, BlockContentInheritsByBlockAndLayerZero)
+{
+    DxfParts p;
+    p.tables = layerTable({layer("WALLS", 2), layer("DOORS", 4)});
+    p.blocks = block("B", line(0, 0, 1, 0, G(62, 0) + G(6, "BYBLOCK")) + // BYBLOCK
+                              G(0, "LINE") + G(8, "DOORS") + G(10, 0.0) + G(20, 0.0) + G(11, 1.0) +
+                              G(21, 0.0) + line(0, 0, 1, 0)); // layer 0, BYLAYER
+    p.tables += lineTypes();
+    p.entities =
+        G(0, "INSERT") + G(8, "WALLS") + G(62, 5) + G(6, "MYDASH") + G(2, "B") + G(10, 0.0) + G(20, 0.0);
+    const auto recs = modelRecords(dxf(p));
+    ASSERT_EQ(recs.size(), 3u);
+    EXPECT_EQ(recs[0].color, 0xFF0000u) << "blue from the reference";
+    EXPECT_EQ(recs[0].lineType, WQ_LT_DASHED);
+    EXPECT_EQ(recs[0].layer, QStringLiteral("WALLS"));
+    EXPECT_EQ(recs[1].layer, QStringLiteral("DOORS"));
+    EXPECT_EQ(recs[1].color, 0xFFFF00u) << "cyan of its own layer";
+    EXPECT_EQ(recs[2].layer, QStringLiteral("WALLS")) << "layer 0 inside a block takes the reference's layer";
+    EXPECT_EQ(recs[2].color, 0x00FFFFu) << "and that layer's colour (yellow)";
+}
+
+TEST(Properties, LineTypesFromTableAndLayer)
+{
+    DxfParts p;
+    p.tables = lineTypes() + layerTable({layer("AXES", 1, "CENTER")});
+    p.entities = line(0, 0, 1, 0) + line(0, 0, 1, 0, G(6, "MYDASH")) + G(0, "LINE") + G(8, "AXES") +
+                 G(10, 0.0) + G(20, 0.0) + G(11, 1.0) + G(21, 0.0) + line(0, 0, 1, 0, G(6, "HIDDEN2"));
+    const auto recs = modelRecords(dxf(p));
+    ASSERT_EQ(recs.size(), 4u);
+    EXPECT_EQ(recs[0].lineType, WQ_LT_CONTINUOUS);
+    EXPECT_EQ(recs[1].lineType, WQ_LT_DASHED);
+    EXPECT_EQ(recs[2].lineType, WQ_LT_DASHDOT);
+    EXPECT_EQ(recs[3].lineType, WQ_LT_DASHED) << "an undefined line type is judged by its name";
+}
+
+TEST(Properties, LineTypeClassification)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> elements;
+        int code;
+    };
+    const Case cases[] = {
+        {"CONTINUOUS", {}, WQ_LT_CONTINUOUS},
+        {"DASHED", {0.5, -0.25}, WQ_LT_DASHED},
+        {"HIDDEN", {0.25, -0.125}, WQ_LT_DASHED},
+        {"DOT", {0.0, -0.25}, WQ_LT_DOTTED},
+        {"ACAD_ISO07W100", {0.5, -3.0}, WQ_LT_DOTTED},
+        {"DASHDOT", {0.5, -0.25, 0.0, -0.25}, WQ_LT_DASHDOT},
+        {"CENTER", {1.25, -0.25, 0.25, -0.25}, WQ_LT_DASHDOT},
+        {"BORDER", {0.5, -0.25, 0.5, -0.25, 0.0, -0.25}, WQ_LT_DASHDOT},
+        {"DIVIDE", {0.5, -0.25, 0.0, -0.25, 0.0, -0.25}, WQ_LT_DASHDOTDOT},
+        {"PHANTOM", {1.25, -0.25, 0.25, -0.25, 0.25, -0.25}, WQ_LT_DASHDOTDOT},
+        {"SOLIDISH", {1.0}, WQ_LT_CONTINUOUS},
+        {"PHANTOM2", {}, WQ_LT_DASHDOTDOT},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wqcad::LineTypeClassifier::classify(c.name, c.elements), c.code) << c.name;
+}
+
+TEST(Properties, LineWeightInMillimetres)
+{
+    DxfParts p;
+    p.tables = layerTable({G(0, "LAYER") + G(2, "THICK") + G(70, 0) + G(62, 1) + G(370, 50)});
+    p.entities = line(0, 0, 1, 0, G(370, 35)) + G(0, "LINE") + G(8, "THICK") + G(10, 0.0) + G(20, 0.0) +
+                 G(11, 1.0) + G(21, 0.0) + line(0, 0, 1, 0, G(370, -3));
+    const auto recs = modelRecords(dxf(p));
+    ASSERT_EQ(recs.size(), 3u);
+    EXPECT_FLOAT_EQ(recs[0].lineWidth, 0.35f);
+    EXPECT_FLOAT_EQ(recs[1].lineWidth, 0.5f);
+    EXPECT_FLOAT_EQ(recs[2].lineWidth, 0.0f);
+}
+
+TEST(Properties, AciTable)
+{
+    EXPECT_EQ(wqcad::AciColors::rgb(1), 0xFF0000u);
+    EXPECT_EQ(wqcad::AciColors::rgb(7), 0xFFFFFFu);
+    EXPECT_EQ(wqcad::AciColors::rgb(8), 0x808080u);
+    EXPECT_EQ(wqcad::AciColors::rgb(11), 0xFF7F7Fu);
+    EXPECT_EQ(wqcad::AciColors::rgb(20), 0xFF3F00u);
+    EXPECT_EQ(wqcad::AciColors::rgb(25), 0x995F4Cu);
+    EXPECT_EQ(wqcad::AciColors::rgb(40), 0xFFBF00u);
+    EXPECT_EQ(wqcad::AciColors::rgb(140), 0x00BFFFu);
+    EXPECT_EQ(wqcad::AciColors::rgb(250), 0x333333u);
+    EXPECT_EQ(wqcad::AciColors::toBgr(0x123456), 0x563412u);
+}
+
+TEST(Properties, LayerPassReportsEveryLayer)
+{
+    DxfParts p;
+    p.tables = lineTypes() + layerTable({layer("0", 7), layer("AXES", 1, "CENTER"), layer("HIDDEN", -3)});
+    p.entities = line(0, 0, 1, 0);
+    auto d = openFixture(dxf(p));
+    ASSERT_TRUE(d->ok());
+    RecordCollector c;
+    WQDXFRecord buffer;
+    EXPECT_EQ(WQDXFLayer(d->handle(), &buffer, &RecordCollector::callback, &c), 3);
+    ASSERT_EQ(c.records.size(), 3u);
+    EXPECT_EQ(c.records[1].kind, WQ_KIND_LAYER);
+    EXPECT_EQ(c.records[1].layer, QStringLiteral("AXES"));
+    EXPECT_EQ(c.records[1].color, 0x0000FFu);
+    EXPECT_EQ(c.records[1].lineType, WQ_LT_DASHDOT);
+    EXPECT_EQ(c.records[2].color, 0x00FF00u);
+}
+
+TEST(Properties, HiddenLayersCanBeLeftOut)
+{
+    DxfParts p;
+    p.tables = layerTable({layer("OFF", -1), layer("FROZEN", 2, "CONTINUOUS", 1)});
+    p.entities = G(0, "LINE") + G(8, "OFF") + G(10, 0.0) + G(20, 0.0) + G(11, 1.0) + G(21, 0.0) +
+                 G(0, "LINE") + G(8, "FROZEN") + G(10, 0.0) + G(20, 0.0) + G(11, 1.0) + G(21, 0.0) +
+                 line(0, 0, 1, 0) + line(0, 0, 2, 0, G(60, 1));
+    auto d = openFixture(dxf(p));
+    EXPECT_EQ(d->records().size(), 3u) << "invisible entities never show";
+    EXPECT_EQ(d->records(QStringLiteral("Model"), nullptr, WQ_ENUM_SKIP_HIDDEN_LAYERS).size(), 1u);
+}
+
+} // namespace

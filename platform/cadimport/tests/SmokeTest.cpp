@@ -1,9 +1,0 @@
-#include "WQCADImporter.h"
-
-#include <gtest/gtest.h>
-
-TEST(Smoke, Builds)
-{
-    EXPECT_GE(WQInitTeigha(), 1);
-    WQUnInitTeigha();
-}

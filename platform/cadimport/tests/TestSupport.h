@@ -1,0 +1,31 @@
+#pragma once
+
+#include "DxfFixture.h"
+#include "RecordCollector.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+// Writes a fixture drawing to a file and opens it.
+inline std::unique_ptr<Drawing> openFixture(const QByteArray& content, const char* name = "fixture.dxf")
+{
+    static int serial = 0;
+    const QString path =
+        writeTempFile(QString::number(++serial) + QLatin1Char('_') + QLatin1String(name), content);
+    return std::make_unique<Drawing>(path);
+}
+
+inline std::vector<Rec> modelRecords(const QByteArray& content)
+{
+    auto d = openFixture(content);
+    EXPECT_TRUE(d->ok()) << d->error().toStdString();
+    return d->records();
+}
+
+#define EXPECT_PT(p, ex, ey)                                                                                 \
+    do {                                                                                                     \
+        EXPECT_NEAR((p).x, (ex), 1e-9);                                                                      \
+        EXPECT_NEAR((p).y, (ey), 1e-9);                                                                      \
+    } while (0)

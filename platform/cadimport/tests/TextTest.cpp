@@ -1,0 +1,156 @@
+// Texts: justification, MTEXT lines without formatting, code pages and escapes.
+
+#include "DxfTextCodec.h"
+#include "MTextPlainText.h"
+#include "TestSupport.h"
+
+namespace {
+
+QByteArray text(const QByteArray& s, int h, int v, const QByteArray& extra = {})
+{
+    return G(0, "TEXT") + G(8, "0") + extra + G(10, 1.0) + G(20, 2.0) + G(30, 0.0) + G(40, 2.5) + G(1, s) +
+           G(50, 30.0) + G(72, h) + G(11, 5.0) + G(21, 6.0) + G(31, 0.0) + G(100, "AcDbText") + G(73, v);
+}
+
+TEST(Text, JustificationPicksTheAnchorPoint)
+{
+    const auto recs = modelRecords(dxfEntities(text("left", 0, 0) + text("centre", 1, 2) +
+                                               text("aligned", 3, 0) + G(0, "TEXT") + G(8, "0") + G(10, 7.0) +
+                                               G(20, 8.0) + G(40, 1.0) + G(1, "plain") + G(7, "NOSTYLE")));
+    ASSERT_EQ(recs.size(), 4u);
+    EXPECT_EQ(recs[0].kind, WQ_KIND_TEXT);
+    EXPECT_PT(recs[0].points[0], 1, 2);
+    EXPECT_PT(recs[1].points[0], 5, 6);
+    EXPECT_EQ(recs[1].hAlign, 1);
+    EXPECT_EQ(recs[1].vAlign, 2);
+    EXPECT_PT(recs[2].points[0], 1, 2); // aligned and fit texts start at the first point
+    EXPECT_NEAR(recs[0].rotation, 30.0 * 3.14159265358979323846 / 180.0, 1e-6);
+    EXPECT_DOUBLE_EQ(recs[0].radius, 2.5); // the height
+    EXPECT_EQ(recs[3].font, QStringLiteral("NOSTYLE"));
+}
+
+TEST(Text, StyleGivesTheFontFile)
+{
+    DxfParts p;
+    p.tables = G(0, "TABLE") + G(2, "STYLE") + G(0, "STYLE") + G(2, "Standard") + G(70, 0) + G(40, 0.0) +
+               G(41, 1.0) + G(3, "txt.shx") + G(4, "gbcbig.shx") + G(0, "ENDTAB");
+    p.entities = text("a", 0, 0, G(7, "STANDARD"));
+    const auto recs = modelRecords(dxf(p));
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].font, QStringLiteral("txt.shx"));
+}
+
+TEST(Text, AttributesTakeTheirVerticalAlignmentFrom74)
+{
+    DxfParts p;
+    p.blocks = block("B", line(0, 0, 1, 0));
+    p.entities = insert("B", 0, 0) + G(66, 1) + G(0, "ATTRIB") + G(8, "0") + G(10, 1.0) + G(20, 1.0) +
+                 G(40, 1.0) + G(1, "VALUE") + G(2, "TAG") + G(70, 0) + G(72, 1) + G(11, 3.0) + G(21, 3.0) +
+                 G(73, 9) + G(74, 3) + G(0, "ATTRIB") + G(8, "0") + G(10, 1.0) + G(20, 1.0) + G(40, 1.0) +
+                 G(1, "HIDDEN") + G(2, "T2") + G(70, 1) + G(0, "SEQEND") + G(8, "0");
+    const auto recs = modelRecords(dxf(p));
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs[1].text, QStringLiteral("VALUE"));
+    EXPECT_EQ(recs[1].vAlign, 3);
+    EXPECT_EQ(recs[1].hAlign, 1);
+    EXPECT_PT(recs[1].points[0], 3, 3);
+    EXPECT_EQ(recs[1].entityIndex, 0);
+}
+
+TEST(Text, ControlCodesAndUnicodeEscapes)
+{
+    const auto recs = modelRecords(dxfEntities(text("%%c50 %%d %%p1 %%% %%uX\\U+4E2D", 0, 0)));
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].text, QString::fromUtf8("\u230050 \u00B0 \u00B11 % X\u4E2D"));
+}
+
+TEST(Text, MTextLinesWithoutFormatting)
+{
+    const QByteArray mt = G(0, "MTEXT") + G(8, "0") + G(10, 0.0) + G(20, 10.0) + G(30, 0.0) + G(40, 3.0) +
+                          G(71, 5) + G(3, "{\\fArial|b1;First} line\\PSecond \\H2.0x;big\\Sx^y;") +
+                          G(1, "\\P\\P{\\C1;Third}");
+    const auto recs = modelRecords(dxfEntities(mt));
+    ASSERT_EQ(recs.size(), 3u);
+    EXPECT_EQ(recs[0].kind, WQ_KIND_MTEXT);
+    EXPECT_EQ(recs[0].text, QStringLiteral("First line"));
+    EXPECT_EQ(recs[1].text, QStringLiteral("Second bigx/y"));
+    EXPECT_EQ(recs[2].text, QStringLiteral("Third"));
+    // Middle centre: four lines 5 units apart, the block's middle on the insertion point.
+    const double advance = 3.0 * 5.0 / 3.0, total = 3 * advance + 3.0;
+    EXPECT_NEAR(recs[0].points[0].y, 10.0 + total / 2, 1e-9);
+    EXPECT_NEAR(recs[1].points[0].y, 10.0 + total / 2 - advance, 1e-9);
+    EXPECT_NEAR(recs[2].points[0].y, 10.0 + total / 2 - 3 * advance, 1e-9);
+    for (const Rec& r : recs) {
+        EXPECT_EQ(r.hAlign, 1);
+        EXPECT_EQ(r.vAlign, 3);
+        EXPECT_EQ(r.entityIndex, 0);
+    }
+}
+
+TEST(Text, MTextPlainTextCases)
+{
+    struct Case
+    {
+        const char* in;
+        QStringList out;
+    };
+    const Case cases[] = {
+        {"plain", {"plain"}},
+        {"a\\Pb", {"a", "b"}},
+        {"\\A1;\\pxqc;centred", {"centred"}},
+        {"\\\\back\\{brace\\}", {"\\back{brace}"}},
+        {"1\\~2", {"1 2"}},
+        {"\\LUnder\\l \\Oover\\o", {"Under over"}},
+        {"\\U+00E9t\\U+00E9", {QString::fromUtf8("été")}},
+        {"%%d deg", {QString::fromUtf8("° deg")}},
+        {"col1\\Ncol2", {"col1", "col2"}},
+        {"unterminated \\H2.5", {"unterminated "}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wqcad::MTextPlainText::lines(QString::fromUtf8(c.in)), c.out) << c.in;
+}
+
+TEST(Text, CodePagesBefore2007)
+{
+    struct Case
+    {
+        const char* codePage;
+        QByteArray bytes;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"ANSI_1252", QByteArray("caf\xE9"), QString::fromUtf8("café")},
+        {"ANSI_936", QByteArray("\xD6\xD0\xCE\xC4"), QString::fromUtf8("中文")},
+        {"ANSI_949", QByteArray("\xC7\xD1"), QString::fromUtf8("한")},
+        {"ANSI_1251", QByteArray("\xC4\xE0"), QString::fromUtf8("Да")},
+        {"MAC-ROMAN", QByteArray("\x8E"), QString::fromUtf8("é")},
+    };
+    for (const Case& c : cases) {
+        DxfParts p;
+        p.header = G(9, "$DWGCODEPAGE") + G(3, c.codePage);
+        p.entities = G(0, "TEXT") + G(8, c.bytes) + G(10, 0.0) + G(20, 0.0) + G(40, 1.0) + G(1, c.bytes);
+        const auto recs = modelRecords(dxf(p));
+        ASSERT_EQ(recs.size(), 1u) << c.codePage;
+        EXPECT_EQ(recs[0].text, c.expected) << c.codePage;
+        EXPECT_EQ(recs[0].layer, c.expected) << c.codePage;
+    }
+}
+
+TEST(Text, Utf8From2007WhateverTheHeaderSays)
+{
+    DxfParts p;
+    p.version = "AC1021";
+    p.header = G(9, "$DWGCODEPAGE") + G(3, "ANSI_936");
+    p.entities = text(QString::fromUtf8("布局 é").toUtf8(), 0, 0);
+    const auto recs = modelRecords(dxf(p));
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].text, QString::fromUtf8("布局 é"));
+}
+
+TEST(Text, MultiByteEscape)
+{
+    EXPECT_EQ(wqcad::DxfTextCodec::resolveEscapes(QStringLiteral("\\M+5D6D0!")), QString::fromUtf8("中!"));
+    EXPECT_EQ(wqcad::DxfTextCodec::resolveEscapes(QStringLiteral("\\U+zzzz")), QStringLiteral("\\U+zzzz"));
+}
+
+} // namespace
