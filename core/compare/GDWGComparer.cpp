@@ -284,19 +284,32 @@ void GDWGComparer::runWorkers()
         pool.start(new BoxTreeCompareThread(&context));
     pool.waitForDone(-1);
 
-    // Decide the states in two steps, so that the result does not depend on the order in which
-    // the workers ran: first every compared entity's own verdict, then every partner found
-    // becomes 1 (an entity may be the partner of several, and checked entities change only so).
-    for (size_t kind = 0; kind < static_cast<size_t>(kKindCount); ++kind)
-        for (size_t side = 0; side < 2; ++side)
-            for (size_t i = 0; i < verdicts[kind][side].size(); ++i)
-                if (verdicts[kind][side][i].state != EdoNotCompared)
-                    m_lists[kind][side][i]->setState(verdicts[kind][side][i].state);
-    for (const auto& perKind : verdicts)
-        for (const auto& list : perKind)
-            for (const GCompareVerdict& v : list)
-                if (v.partner)
-                    v.partner->setState(EdoSame);
+    // Decide the states after the workers, so that the result does not depend on the order in
+    // which they ran. It is the result of handling the lists one after another, drawing 1 before
+    // drawing 2 of each kind: an entity of drawing 1 that found a partner makes it 1 before the
+    // partner's own turn, and a partner already 1 is skipped in its turn, so its own verdict and
+    // its own partner (maybe a checked entity, or one that did not see it) count only when no
+    // entity of drawing 1 took it. An entity may be the partner of several.
+    for (size_t kind = 0; kind < static_cast<size_t>(kKindCount); ++kind) {
+        const std::vector<GCompareVerdict>& verdicts1 = verdicts[kind][0];
+        for (size_t i = 0; i < verdicts1.size(); ++i)
+            if (verdicts1[i].state != EdoNotCompared)
+                m_lists[kind][0][i]->setState(verdicts1[i].state);
+        for (const GCompareVerdict& v : verdicts1)
+            if (v.partner)
+                v.partner->setState(EdoSame);
+        const std::vector<GCompareVerdict>& verdicts2 = verdicts[kind][1];
+        for (size_t i = 0; i < verdicts2.size(); ++i) {
+            ICadEdo* e = m_lists[kind][1][i];
+            // A verdict means the entity was undecided when the workers ran; still undecided now
+            // means no entity of drawing 1 took it as its partner.
+            if (verdicts2[i].state == EdoNotCompared || e->getState() != EdoNotCompared)
+                continue;
+            e->setState(verdicts2[i].state);
+            if (verdicts2[i].partner)
+                verdicts2[i].partner->setState(EdoSame);
+        }
+    }
 }
 
 void GDWGComparer::calcParams()

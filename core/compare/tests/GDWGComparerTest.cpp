@@ -2,6 +2,7 @@
 
 #include "compare/GDWGCompareOptions.h"
 #include "compare/GDWGComparer.h"
+#include "geometry/GBoxTree2d.h"
 #include "results/GDifferItems.h"
 #include "results/IDifferItem.h"
 
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -159,6 +161,51 @@ TEST(GDWGComparer, CheckedEntityChangesOnlyWhenTheOtherDrawingMatchesIt)
     EXPECT_EQ(checkedAlone->getState(), EdoChanged);
     EXPECT_EQ(checked2->getState(), EdoSame);
     EXPECT_EQ(matcher1->getState(), EdoSame);
+}
+
+// A drawing-2 entity that a drawing-1 entity has already taken as its partner is not looked at
+// again: its own first equal candidate stays as it was, whichever of the equal entities of
+// drawing 1 comes first, and on any number of workers.
+TEST(GDWGComparer, APartnerAlreadyTakenDoesNotMatchAgain)
+{
+    struct Case
+    {
+        const char* what;
+        double scale;
+        bool checked;     // the bystander is checked
+        double dy;        // the bystander lies this far from the partner, in drawing 1
+        int bystanderEnd; // its state at the end
+    };
+    // Checked: skipped by its own pass, so it would change only by a match of its own.
+    // With scale 4 the drawing-2 line lies 3.2 away from the bystander there, beyond the
+    // search margin: the bystander finds no candidate (3), though seen from drawing 2 it is
+    // within the margin and equal (0.8 within the tolerance 1.0).
+    for (const Case& k : {Case{"checked twin", 1.0, true, 0.0, EdoChanged},
+                          Case{"unseen neighbour", 4.0, false, -0.8, EdoDeleted}}) {
+        for (bool bystanderFirst : {true, false}) {
+            for (int workers : {1, 3}) {
+                TestDrawing d1;
+                TestDrawing d2(TestMapping{k.scale, Point2d(0, 0)});
+                ICadEdo* bystander = nullptr;
+                if (bystanderFirst)
+                    bystander = d1.line(0, 0.8 + k.dy, 10, 0.8 + k.dy);
+                ICadEdo* taker = d1.line(0, 0.8, 10, 0.8);
+                if (!bystanderFirst)
+                    bystander = d1.line(0, 0.8 + k.dy, 10, 0.8 + k.dy);
+                bystander->setChecked(k.checked);
+                ICadEdo* partner = d2.line(0, 0.8, 10, 0.8);
+                GDWGCompareOptions options;
+                options.setScale(k.scale);
+                Comparison c;
+                c.run(d1, d2, &options, Box2d(), workers);
+                const std::string where = std::string(k.what) + (bystanderFirst ? ", first" : ", second") +
+                                          ", " + std::to_string(workers) + " workers";
+                EXPECT_EQ(taker->getState(), EdoSame) << where;
+                EXPECT_EQ(partner->getState(), EdoSame) << where;
+                EXPECT_EQ(bystander->getState(), k.bystanderEnd) << where;
+            }
+        }
+    }
 }
 
 TEST(GDWGComparer, ToleranceWithoutOptionsComesFromDrawingOneExtents)
@@ -527,5 +574,64 @@ TEST(GDWGComparer, WorkerCountDoesNotChangeTheResult)
         EXPECT_EQ(states(d1), states1) << workers << " workers";
         EXPECT_EQ(states(d2), states2) << workers << " workers";
         EXPECT_EQ(itemSignature(c.items), signature) << workers << " workers";
+    }
+}
+
+namespace {
+
+// The states as one worker gives them, handling the ten lists one after another in queue
+// order and writing every state at once.
+void compareInQueueOrder(GDWGComparer& comparer)
+{
+    const GEdoMatcher& m = comparer.matcher();
+    for (int kind = EdoLine; kind <= EdoHatch; ++kind) {
+        for (bool ofDrawing1 : {true, false}) {
+            const GBoxTree2d* tree = comparer.getBoxTree(kind, !ofDrawing1);
+            for (ICadEdo* e : comparer.getEdoList(kind, ofDrawing1)) {
+                if (e->getState() != EdoNotCompared)
+                    continue;
+                const Box2d box = ofDrawing1 ? m.boxToDrawing2(e->getBox()) : m.boxToDrawing1(e->getBox());
+                const std::vector<void*> candidates = tree->search(box);
+                bool matched = false;
+                for (void* item : candidates) {
+                    auto* c = static_cast<ICadEdo*>(item);
+                    ICadEdo* edo1 = ofDrawing1 ? e : c;
+                    ICadEdo* edo2 = ofDrawing1 ? c : e;
+                    if (m.attributesMatch(edo1, edo2) && m.isEqual(edo1, edo2)) {
+                        e->setState(EdoSame);
+                        c->setState(EdoSame);
+                        matched = true;
+                        break;
+                    }
+                }
+                if (!matched)
+                    e->setState(!candidates.empty() ? EdoChanged : ofDrawing1 ? EdoDeleted : EdoAdded);
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST(GDWGComparer, StatesAreThoseOfOneWorkerHandlingTheListsInQueueOrder)
+{
+    for (const TestMapping& map : {TestMapping{1.0, Point2d(7, -3)}, TestMapping{1.5, Point2d(7, -3)}}) {
+        TestDrawing d1;
+        TestDrawing d2(map);
+        buildBusyPair(d1, d2);
+        GDWGCompareOptions options;
+        options.setOffset(map.offset);
+        options.setScale(map.scale);
+
+        Box2d none;
+        GDWGComparer reference(&d1.model, &d2.model, nullptr, &options, &none);
+        compareInQueueOrder(reference);
+        const std::vector<int> expected1 = states(d1);
+        const std::vector<int> expected2 = states(d2);
+
+        Comparison c;
+        c.run(d1, d2, &options, Box2d(), 4);
+        EXPECT_EQ(states(d1), expected1) << "scale " << map.scale;
+        EXPECT_EQ(states(d2), expected2) << "scale " << map.scale;
     }
 }
