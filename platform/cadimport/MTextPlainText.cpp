@@ -171,6 +171,9 @@ QStringList MTextPlainText::lines(const QString& s)
                 if (ch == QLatin1Char('^') || ch == QLatin1Char('#'))
                     ch = QLatin1Char('/');
             }
+            // "7\S1/2;" is seven and a half, not "71/2"; "38.3\S+0.2^-0.1;" a value and its tolerances.
+            if (!line.isEmpty() && line.back().isDigit() && !stack.isEmpty())
+                line += QLatin1Char(' ');
             line += stack;
             i = end - 1;
             break;

@@ -104,6 +104,7 @@ TEST(Text, MTextPlainTextCases)
         {"\\U+00E9t\\U+00E9", {QString::fromUtf8("été")}},
         {"%%d deg", {QString::fromUtf8("° deg")}},
         {"col1\\Ncol2", {"col1", "col2"}},
+        {"7\\S1/2;\" 38.3\\S+0.2^-0.1;", {"7 1/2\" 38.3 +0.2/-0.1"}},
         {"unterminated \\H2.5", {"unterminated "}},
     };
     for (const Case& c : cases)
