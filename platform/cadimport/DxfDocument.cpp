@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace wqcad {
 
@@ -21,6 +22,96 @@ std::string DxfDocument::upper(const std::string& s)
     std::string u(s);
     std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return std::toupper(c); });
     return u;
+}
+
+DimStyleDef DimStyleDef::metricDefaults()
+{
+    DimStyleDef d;
+    d.asz = 2.5;
+    d.exo = 0.625;
+    d.exe = 1.25;
+    d.txt = 2.5;
+    d.gap = 0.625;
+    d.dec = 2;
+    d.dsep = ',';
+    d.zin = 8;
+    d.tih = 0;
+    d.toh = 0;
+    return d;
+}
+
+void DimStyleDef::set(int code, double value)
+{
+    if (!std::isfinite(value))
+        return;
+    const int i = static_cast<int>(std::max(-1e6, std::min(1e6, value)));
+    switch (code) {
+    case 40:
+        if (value > 0.0)
+            scale = value;
+        break;
+    case 41:
+        asz = std::fabs(value);
+        break;
+    case 42:
+        exo = value;
+        break;
+    case 44:
+        exe = value;
+        break;
+    case 140:
+        if (value > 0.0)
+            txt = value;
+        break;
+    case 142:
+        tsz = value;
+        break;
+    case 144:
+        if (value != 0.0)
+            lfac = value;
+        break;
+    case 147:
+        gap = value;
+        break;
+    case 271:
+        dec = std::max(0, std::min(8, i));
+        break;
+    case 179:
+        adec = std::max(-1, std::min(8, i));
+        break;
+    case 278:
+        if (i > 32 && i < 127)
+            dsep = i;
+        break;
+    case 78:
+        zin = i;
+        break;
+    case 73:
+        tih = i;
+        break;
+    case 74:
+        toh = i;
+        break;
+    default:
+        break;
+    }
+}
+
+DimStyleDef DxfDocument::dimStyleOf(const DimensionDef& d) const
+{
+    DimStyleDef s = dimDefaults;
+    if (d.style >= 0) {
+        const auto it = dimStyleIndex.find(upper(name(d.style)));
+        if (it != dimStyleIndex.end())
+            s = dimStyles[static_cast<size_t>(it->second)];
+    }
+    for (const auto& o : d.overrides)
+        s.set(o.first, o.second);
+    for (const auto& o : d.overrideStrings) {
+        if (o.first == 3)
+            s.post = o.second;
+    }
+    return s;
 }
 
 const TextStyleDef* DxfDocument::findStyle(int nameIndex) const

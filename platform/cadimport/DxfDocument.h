@@ -141,6 +141,49 @@ struct SpatialFilterDef
     Affine2d boundaryTransform;
 };
 
+// Dimension variables that matter for drawing a dimension whose block is missing. Sizes are in drawing
+// units before the overall scale (DIMSCALE) is applied.
+struct DimStyleDef
+{
+    double scale = 1.0;  // 40 DIMSCALE
+    double asz = 0.18;   // 41 DIMASZ arrow size
+    double exo = 0.0625; // 42 DIMEXO extension line offset from the origin
+    double exe = 0.18;   // 44 DIMEXE extension line beyond the dimension line
+    double txt = 0.18;   // 140 DIMTXT text height
+    double tsz = 0.0;    // 142 DIMTSZ tick size (ticks instead of arrows when > 0)
+    double lfac = 1.0;   // 144 DIMLFAC linear measurement factor
+    double gap = 0.09;   // 147 DIMGAP
+    int dec = 4;         // 271 DIMDEC decimals of linear measurements
+    int adec = 0;        // 179 DIMADEC decimals of angles
+    int dsep = '.';      // 278 DIMDSEP decimal separator
+    int zin = 0;         // 78 DIMZIN zero suppression (4 leading, 8 trailing)
+    int tih = 1;         // 73 DIMTIH text inside horizontal
+    int toh = 1;         // 74 DIMTOH text outside horizontal
+    std::string post;    // 3 DIMPOST prefix/suffix around "<>"
+
+    // The ISO-25 values that metric drawings start from.
+    static DimStyleDef metricDefaults();
+    // Sets the variable of a DIMSTYLE group code (or of an override's 1070 code); unknown codes are ignored.
+    void set(int code, double value);
+};
+
+// A DIMENSION's own geometry (object coordinates), kept to draw it when its block is missing.
+struct DimensionDef
+{
+    int type =
+        0; // 70 & 7: 0 rotated, 1 aligned, 2 angular, 3 diameter, 4 radius, 5 angular 3 point, 6 ordinate
+    bool ordinateX = false; // 70 & 64
+    Vec2 p10, p11, p13, p14, p15, p16;
+    double angle = 0.0;     // 50, degrees
+    double textAngle = 0.0; // 53, degrees
+    bool hasTextAngle = false;
+    bool hasTextPosition = false;
+    std::string text;                              // 1: override ("<>" the measurement, " " none), raw bytes
+    int style = -1;                                // interned DIMSTYLE name, -1 none
+    std::vector<std::pair<int, double>> overrides; // DSTYLE extended data: code, value
+    std::vector<std::pair<int, std::string>> overrideStrings;
+};
+
 struct DictionaryDef
 {
     std::unordered_map<std::string, uint64_t> entries;
@@ -165,6 +208,7 @@ public:
     std::vector<int32_t> ints;
     std::vector<Entity> entities;
     std::vector<HatchDef> hatches;
+    std::vector<DimensionDef> dimensions;
 
     std::vector<LayerDef> layers;
     std::unordered_map<std::string, int> layerIndex; // upper-case name -> layers
@@ -172,6 +216,9 @@ public:
     std::unordered_map<std::string, int> lineTypeIndex;
     std::vector<TextStyleDef> styles;
     std::unordered_map<std::string, int> styleIndex;
+    DimStyleDef dimDefaults; // from the header
+    std::vector<DimStyleDef> dimStyles;
+    std::unordered_map<std::string, int> dimStyleIndex; // upper-case name -> dimStyles
     std::vector<BlockDef> blocks;
     std::unordered_map<std::string, int> blockIndex;
     std::unordered_map<uint64_t, std::string> blockRecords; // handle -> name
@@ -190,6 +237,8 @@ public:
     // Line type code of an interned line type name.
     int lineTypeCode(int nameIndex) const { return lineTypeCodeOfName_[static_cast<size_t>(nameIndex)]; }
     const TextStyleDef* findStyle(int nameIndex) const;
+    // The variables a dimension is drawn with: the header's, its style's, then its own overrides.
+    DimStyleDef dimStyleOf(const DimensionDef& d) const;
     int findBlock(const std::string& name) const;
     const LayoutDef* findLayout(const std::u16string& name) const;
 

@@ -2,6 +2,7 @@
 
 #include "AciColors.h"
 #include "CurveFlattener.h"
+#include "DimensionGraphics.h"
 #include "MTextPlainText.h"
 
 #include <algorithm>
@@ -280,6 +281,10 @@ void DxfEnumerator::visit(uint32_t index, const State& st)
     }
     case EntityType::Dimension: {
         const int block = doc_.findBlock(doc_.strings[static_cast<size_t>(e.str)]);
+        if (block < 0 || doc_.blocks[static_cast<size_t>(block)].entities.empty()) {
+            emitDimension(e, p, st);
+            break;
+        }
         const Affine2d m = st.m * ocs(e, 0.0) * Affine2d::translation(r[0], r[1]);
         expandBlock(e, p, st, block, m, nullptr);
         break;
@@ -545,8 +550,9 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st)
     const double nz = (e.flags & kExtrusion) ? e.extrusionZ : 1.0;
     const Vec2 up{-nz * dir.y, nz * dir.x};
 
-    const QStringList lines =
-        MTextPlainText::lines(codec_.decodeRaw(doc_.strings[static_cast<size_t>(e.str)]));
+    // Lines longer than the reference width wrap, as they are shown.
+    const QStringList lines = MTextPlainText::wrap(
+        MTextPlainText::lines(codec_.decodeRaw(doc_.strings[static_cast<size_t>(e.str)])), r[4], height);
     double spacing = r[9];
     if (!(spacing >= 0.25 && spacing <= 4.0))
         spacing = 1.0;
@@ -659,6 +665,64 @@ void DxfEnumerator::emitLeader(const Entity& e, const Props& p, const State& st)
     const Vec2 corners[4] = {
         tip, {base.x + w.x, base.y + w.y}, {base.x - w.x, base.y - w.y}, {base.x - w.x, base.y - w.y}};
     emitQuad(e, p, st, corners);
+}
+
+void DxfEnumerator::emitDimension(const Entity& e, const Props& p, const State& st)
+{
+    if (e.intCount < 1)
+        return;
+    const int32_t index = doc_.ints[e.int0];
+    if (index < 0 || static_cast<size_t>(index) >= doc_.dimensions.size())
+        return;
+    const DimensionDef& d = doc_.dimensions[static_cast<size_t>(index)];
+    DimensionGraphics g;
+    if (!DimensionGraphics::build(d, doc_.dimStyleOf(d), codec_.decodeRaw(d.text), g))
+        return;
+    // Drawn like the contents of its block would be: one level down, in the dimension's properties.
+    State inner = st;
+    inner.depth = st.depth + 1;
+    for (const auto& l : g.lines) {
+        if (!running())
+            return;
+        emitLine(e, p, inner, st.m.map(l.first), st.m.map(l.second));
+    }
+    for (const auto& a : g.arcs) {
+        if (!running())
+            return;
+        emitArc(e, p, inner, st.m, a.centre, a.radius, a.start / kDeg, (a.start + a.sweep) / kDeg);
+    }
+    for (const auto& q : g.solids) {
+        if (!running())
+            return;
+        const Vec2 corners[4] = {st.m.map(q[0]), st.m.map(q[1]), st.m.map(q[2]), st.m.map(q[3])};
+        emitQuad(e, p, inner, corners);
+    }
+    // The text is centred on its middle point (which is stored in the object coordinates).
+    const Affine2d t = st.m * ocs(e, 0.0);
+    const Vec2 dir = t.mapVector(std::cos(g.textAngle), std::sin(g.textAngle));
+    const Vec2 up = t.mapVector(-std::sin(g.textAngle), std::cos(g.textAngle));
+    const double scale = std::hypot(up.x, up.y);
+    const double advance = g.textHeight * 5.0 / 3.0;
+    const int n = g.text.size();
+    font_ = fontName(e);
+    for (int i = 0; i < n && running(); ++i) {
+        const double off = ((n - 1) / 2.0 - i) * advance;
+        const Vec2 local{g.textPosition.x - std::sin(g.textAngle) * off,
+                         g.textPosition.y + std::cos(g.textAngle) * off};
+        const Vec2 pos = t.map(local);
+        if (!finite(pos) || !finite(g.textHeight * scale) || !begin(WQ_KIND_MTEXT, e, p, inner))
+            return;
+        text_ = g.text[i];
+        points_[0] = vertex(pos);
+        rec_->point0 = &points_[0];
+        rec_->text = reinterpret_cast<const WQChar*>(text_.utf16());
+        rec_->fontName = reinterpret_cast<const WQChar*>(font_.utf16());
+        rec_->height = g.textHeight * scale;
+        rec_->rotation = static_cast<float>(std::atan2(dir.y, dir.x));
+        rec_->hAlign = 1; // centre
+        rec_->vAlign = 2; // middle
+        send();
+    }
 }
 
 void DxfEnumerator::emitHatch(const Entity& e, const Props& p, const State& st)

@@ -86,6 +86,8 @@ private:
     void emitHatch(const Entity& e, const Props& p, const State& st);
     void emitPolylineEntity(const Entity& e, const Props& p, const State& st);
     void emitLeader(const Entity& e, const Props& p, const State& st);
+    // A dimension whose block is missing, drawn from its own definition points.
+    void emitDimension(const Entity& e, const Props& p, const State& st);
     void expandBlock(const Entity& e, const Props& p, const State& st, int block, const Affine2d& m,
                      const SpatialFilterDef* filter);
     void expandInsert(const Entity& e, const Props& p, const State& st);

@@ -239,6 +239,8 @@ void DxfReader::finishObject()
             readStyle();
         else if (t == "BLOCK_RECORD")
             readBlockRecord();
+        else if (t == "DIMSTYLE")
+            readDimStyle();
         return;
     case Section::Objects:
         if (t == "LAYOUT")
@@ -354,6 +356,14 @@ void DxfReader::placeEntity(int index)
 
 void DxfReader::readHeader()
 {
+    // Header dimension variables and the DIMSTYLE group codes they correspond to.
+    static const std::pair<const char*, int> kDimVars[] = {
+        {"$DIMSCALE", 40}, {"$DIMASZ", 41},   {"$DIMEXO", 42},  {"$DIMEXE", 44},  {"$DIMTXT", 140},
+        {"$DIMTSZ", 142},  {"$DIMLFAC", 144}, {"$DIMGAP", 147}, {"$DIMDEC", 271}, {"$DIMADEC", 179},
+        {"$DIMDSEP", 278}, {"$DIMZIN", 78},   {"$DIMTIH", 73},  {"$DIMTOH", 74}};
+    std::vector<std::pair<int, double>> dimVars;
+    std::string dimPost;
+    bool haveDimPost = false;
     std::string var;
     double dimScale = 1.0, dimAsz = 0.18;
     for (size_t i = 0; i < count_; ++i) {
@@ -371,10 +381,45 @@ void DxfReader::readHeader()
             dimAsz = toReal(value(i));
         else if (var == "$DIMSCALE" && code(i) == 40)
             dimScale = toReal(value(i));
+        if (var == "$DIMPOST" && code(i) == 1) {
+            dimPost = value(i);
+            haveDimPost = true;
+        }
+        if (var.compare(0, 4, "$DIM") == 0) {
+            for (const auto& v : kDimVars) {
+                if (var == v.first)
+                    dimVars.emplace_back(v.second, toReal(value(i)));
+            }
+        }
     }
+    doc_.dimDefaults = doc_.metric ? DimStyleDef::metricDefaults() : DimStyleDef();
+    for (const auto& v : dimVars)
+        doc_.dimDefaults.set(v.first, v.second);
+    if (haveDimPost)
+        doc_.dimDefaults.post = dimPost;
     const double size = dimAsz * (dimScale > 0.0 ? dimScale : 1.0);
     if (std::isfinite(size) && size > 0.0)
         doc_.dimArrowSize = size;
+}
+
+void DxfReader::readDimStyle()
+{
+    DimStyleDef d = doc_.dimDefaults;
+    std::string name;
+    for (size_t i = 0; i < count_; ++i) {
+        const int c = code(i);
+        if (c == 2)
+            name = value(i);
+        else if (c == 3)
+            d.post = value(i);
+        else if (c != 70)
+            d.set(c, toReal(value(i)));
+    }
+    const std::string key = DxfDocument::upper(name);
+    if (name.empty() || doc_.dimStyleIndex.count(key))
+        return;
+    doc_.dimStyleIndex.emplace(key, static_cast<int>(doc_.dimStyles.size()));
+    doc_.dimStyles.push_back(std::move(d));
 }
 
 void DxfReader::readLayer()
@@ -1089,15 +1134,84 @@ int DxfReader::readEntity(const std::string& type)
     case EntityType::Dimension: {
         double* r = reals({0, 0, 0});
         std::string name;
+        DimensionDef d;
+        auto point = [&](int c) -> Vec2* {
+            switch (c) {
+            case 10:
+                return &d.p10;
+            case 11:
+                return &d.p11;
+            case 13:
+                return &d.p13;
+            case 14:
+                return &d.p14;
+            case 15:
+                return &d.p15;
+            case 16:
+                return &d.p16;
+            default:
+                return nullptr;
+            }
+        };
         for (size_t i = 0; i < end; ++i) {
             const int c = code(i);
             if (c == 2 && name.empty())
                 name = value(i);
             else if (c == 12 || c == 22 || c == 32)
                 r[c / 10 - 1] = toReal(value(i));
+            else if (c == 10 || c == 11 || (c >= 13 && c <= 16))
+                point(c)->x = toReal(value(i));
+            else if (c == 20 || c == 21 || (c >= 23 && c <= 26))
+                point(c - 10)->y = toReal(value(i));
+            if (c == 11 || c == 21)
+                d.hasTextPosition = true;
+            switch (c) {
+            case 1:
+                d.text = value(i);
+                break;
+            case 3:
+                d.style = doc_.intern(value(i));
+                break;
+            case 50:
+                d.angle = toReal(value(i));
+                break;
+            case 53:
+                d.textAngle = toReal(value(i));
+                d.hasTextAngle = true;
+                break;
+            case 70: {
+                const int flags = toInt(value(i));
+                d.type = flags & 7;
+                d.ordinateX = (flags & 64) != 0;
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        // Dimension variables overridden on this dimension: ACAD's DSTYLE extended data, pairs of a
+        // 1070 variable code and its value.
+        bool dstyle = false;
+        for (size_t i = end; i < count_; ++i) {
+            const int c = code(i);
+            if (c == 1001) {
+                dstyle = false;
+            } else if (c == 1000 && value(i) == "DSTYLE") {
+                dstyle = true;
+            } else if (dstyle && c == 1070 && i + 1 < count_ && d.overrides.size() < 256) {
+                const int var = toInt(value(i));
+                const int vc = code(i + 1);
+                if (vc == 1000)
+                    d.overrideStrings.emplace_back(var, value(i + 1));
+                else if (vc == 1040 || vc == 1070 || vc == 1071)
+                    d.overrides.emplace_back(var, toReal(value(i + 1)));
+                ++i;
+            }
         }
         e.str = static_cast<int32_t>(doc_.strings.size());
         doc_.strings.push_back(std::move(name));
+        I.push_back(static_cast<int32_t>(doc_.dimensions.size()));
+        doc_.dimensions.push_back(std::move(d));
         break;
     }
     case EntityType::Leader: {

@@ -51,6 +51,7 @@ private:
     void readLineType();
     void readStyle();
     void readBlockRecord();
+    void readDimStyle();
     void readBlock();
     void readLayout();
     void readDictionary();

@@ -2,6 +2,8 @@
 
 #include "DxfTextCodec.h"
 
+#include <cmath>
+
 namespace wqcad {
 
 namespace {
@@ -13,7 +15,82 @@ int skipParameter(const QString& s, int i)
     return end < 0 ? s.size() : end + 1;
 }
 
+// East Asian wide characters: each one may stand at a line break.
+bool isWide(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3) ||
+           (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) ||
+           (u >= 0xFFE0 && u <= 0xFFE6) || c.isSurrogate();
+}
+
+// Advance of one character in character heights: a rough mean of the usual CAD fonts.
+double advanceOf(QChar c)
+{
+    if (isWide(c))
+        return 1.0;
+    if (c == QLatin1Char(' '))
+        return 0.5;
+    if (QStringLiteral("iIjl.,:;'!|`1()[]").contains(c))
+        return 0.4;
+    if (QStringLiteral("MWmw@%").contains(c))
+        return 1.0;
+    return c.isUpper() || c.isDigit() ? 0.8 : 0.7;
+}
+
 } // namespace
+
+double MTextPlainText::estimatedWidth(const QString& text, double height)
+{
+    double w = 0.0;
+    for (const QChar c : text)
+        w += advanceOf(c);
+    return w * height;
+}
+
+QStringList MTextPlainText::wrap(const QStringList& in, double width, double height)
+{
+    if (!(width > 0.0) || !(height > 0.0) || !std::isfinite(width / height))
+        return in;
+    const double limit = width / height; // in character heights
+    auto chopSpaces = [](QString s) {
+        while (s.endsWith(QLatin1Char(' ')))
+            s.chop(1);
+        return s;
+    };
+    QStringList out;
+    for (const QString& text : in) {
+        if (estimatedWidth(text, 1.0) <= limit) {
+            out << text;
+            continue;
+        }
+        // Pieces that are never split: a word with the spaces after it, or one wide character.
+        QString line;
+        const int n = text.size();
+        int i = 0;
+        while (i < n) {
+            int j = i;
+            if (isWide(text[j])) {
+                j += text[j].isHighSurrogate() && j + 1 < n ? 2 : 1;
+            } else {
+                while (j < n && text[j] != QLatin1Char(' ') && !isWide(text[j]))
+                    ++j;
+            }
+            while (j < n && text[j] == QLatin1Char(' '))
+                ++j;
+            const QString piece = text.mid(i, j - i);
+            if (!chopSpaces(line).isEmpty() &&
+                estimatedWidth(line, 1.0) + estimatedWidth(chopSpaces(piece), 1.0) > limit) {
+                out << chopSpaces(line);
+                line.clear();
+            }
+            line += piece;
+            i = j;
+        }
+        out << chopSpaces(line);
+    }
+    return out;
+}
 
 QStringList MTextPlainText::lines(const QString& s)
 {
@@ -94,6 +171,9 @@ QStringList MTextPlainText::lines(const QString& s)
                 if (ch == QLatin1Char('^') || ch == QLatin1Char('#'))
                     ch = QLatin1Char('/');
             }
+            // "7\S1/2;" is seven and a half, not "71/2"; "38.3\S+0.2^-0.1;" a value and its tolerances.
+            if (!line.isEmpty() && line.back().isDigit() && !stack.isEmpty())
+                line += QLatin1Char(' ');
             line += stack;
             i = end - 1;
             break;

@@ -104,6 +104,7 @@ TEST(Text, MTextPlainTextCases)
         {"\\U+00E9t\\U+00E9", {QString::fromUtf8("été")}},
         {"%%d deg", {QString::fromUtf8("° deg")}},
         {"col1\\Ncol2", {"col1", "col2"}},
+        {"7\\S1/2;\" 38.3\\S+0.2^-0.1;", {"7 1/2\" 38.3 +0.2/-0.1"}},
         {"unterminated \\H2.5", {"unterminated "}},
     };
     for (const Case& c : cases)
@@ -154,3 +155,29 @@ TEST(Text, MultiByteEscape)
 }
 
 } // namespace
+
+TEST(Text, MTextWrapsAtItsReferenceWidth)
+{
+    // Width 10 at height 1: about fourteen average letters to a line; words are never split.
+    const QByteArray mt = G(0, "MTEXT") + G(8, "0") + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) + G(40, 1.0) +
+                          G(41, 10.0) + G(71, 1) + G(1, "aaaa bbbb cccc dddd\\Pxxxxxxxxxxxxxxxxxxxx yy");
+    const auto recs = modelRecords(dxfEntities(mt));
+    QStringList texts;
+    for (const Rec& r : recs)
+        texts << r.text;
+    EXPECT_EQ(texts, QStringList({"aaaa bbbb cccc", "dddd", "xxxxxxxxxxxxxxxxxxxx", "yy"}));
+    ASSERT_EQ(recs.size(), 4u);
+    EXPECT_NEAR(recs[1].points[0].y, -5.0 / 3.0, 1e-9); // wrapped lines take the line spacing
+}
+
+TEST(Text, MTextWrapCases)
+{
+    using wqcad::MTextPlainText;
+    // No width, or a line that fits: unchanged.
+    EXPECT_EQ(MTextPlainText::wrap({"a b c d e f g h"}, 0.0, 1.0), QStringList({"a b c d e f g h"}));
+    EXPECT_EQ(MTextPlainText::wrap({"ab", ""}, 10.0, 1.0), QStringList({"ab", ""}));
+    // East Asian characters break anywhere; leading spaces of a paragraph stay.
+    EXPECT_EQ(MTextPlainText::wrap({QString::fromUtf8("图层颜色白色")}, 3.0, 1.0),
+              QStringList({QString::fromUtf8("图层颜"), QString::fromUtf8("色白色")}));
+    EXPECT_EQ(MTextPlainText::wrap({"  aaaa bbbb"}, 4.0, 1.0), QStringList({"  aaaa", "bbbb"}));
+}
