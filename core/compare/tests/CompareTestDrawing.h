@@ -13,6 +13,8 @@
 #include "model/ICadLineEdo.h"
 #include "model/ICadPointEdo.h"
 #include "model/ICadTextEdo.h"
+#include "results/GDifferItems.h"
+#include "results/IDifferItem.h"
 
 #include <QString>
 
@@ -146,4 +148,21 @@ inline void addEveryKind(TestDrawing& d)
         d.text(QStringLiteral("Room %1").arg(i), 100.0 + 200.0 * i, 500.0, 36.0, 5.0);
     for (int i = 0; i < 3; ++i)
         d.rectHatch(100.0 + 300.0 * i, 550.0, 40.0, 20.0 + 5.0 * i);
+}
+
+// The shape of a difference-item tree with the entity ids of each item, in walk order.
+inline std::vector<std::vector<int>> itemSignature(GDifferItems& items)
+{
+    std::vector<std::vector<int>> out;
+    items.forEach(nullptr, [&out](IDifferItem* item) {
+        std::vector<int> sig{item->getParent() ? 1 : 0, item->getChildCount(), -1};
+        for (int i = 0; i < item->getEdo1Count(); ++i)
+            sig.push_back(item->getEdo1(i)->getId());
+        sig.push_back(-2);
+        for (int i = 0; i < item->getEdo2Count(); ++i)
+            sig.push_back(item->getEdo2(i)->getId());
+        out.push_back(sig);
+        return true;
+    });
+    return out;
 }

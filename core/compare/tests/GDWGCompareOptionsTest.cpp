@@ -139,14 +139,35 @@ TEST(GDWGCompareOptions, RegisteredUnderItsName)
     EXPECT_EQ(GDWGCompareOptions::registerMetaType(), id);
 }
 
+namespace {
+
+// One application for the whole test program, torn down after the last test: destroying
+// an application takes Qt's global thread pool with it, which later tests use.
+class CoreApplicationEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (!QCoreApplication::instance())
+            m_app = std::make_unique<QCoreApplication>(m_argc, m_argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    int m_argc = 1;
+    char m_arg0[5] = "test";
+    char* m_argv[2] = {m_arg0, nullptr};
+    std::unique_ptr<QCoreApplication> m_app;
+};
+
+const ::testing::Environment* const kCoreApplication =
+    ::testing::AddGlobalTestEnvironment(new CoreApplicationEnvironment);
+
+} // namespace
+
 TEST(GDWGCompareOptions, TravelsByValueThroughQueuedSignalBetweenThreads)
 {
-    std::unique_ptr<QCoreApplication> app;
-    int argc = 1;
-    char arg0[] = "test";
-    char* argv[] = {arg0, nullptr};
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
 
     OptionsSignalProbe sender;
     OptionsSignalProbe receiver;

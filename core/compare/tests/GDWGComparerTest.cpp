@@ -525,22 +525,6 @@ void buildBusyPair(TestDrawing& d1, TestDrawing& d2)
         e->setChecked(++n % 29 == 0);
 }
 
-std::vector<std::vector<int>> itemSignature(GDifferItems& items)
-{
-    std::vector<std::vector<int>> out;
-    items.forEach(nullptr, [&out](IDifferItem* item) {
-        std::vector<int> sig{item->getParent() ? 1 : 0, item->getChildCount(), -1};
-        for (int i = 0; i < item->getEdo1Count(); ++i)
-            sig.push_back(item->getEdo1(i)->getId());
-        sig.push_back(-2);
-        for (int i = 0; i < item->getEdo2Count(); ++i)
-            sig.push_back(item->getEdo2(i)->getId());
-        out.push_back(sig);
-        return true;
-    });
-    return out;
-}
-
 } // namespace
 
 TEST(GDWGComparer, WorkerCountDoesNotChangeTheResult)

@@ -340,22 +340,6 @@ private:
     std::vector<IDifferItem*> m_items;
 };
 
-std::vector<std::vector<int>> signatureOf(GDifferItems& items)
-{
-    std::vector<std::vector<int>> out;
-    items.forEach(nullptr, [&out](IDifferItem* item) {
-        std::vector<int> sig{item->getParent() ? 1 : 0, item->getChildCount(), -1};
-        for (int i = 0; i < item->getEdo1Count(); ++i)
-            sig.push_back(item->getEdo1(i)->getId());
-        sig.push_back(-2);
-        for (int i = 0; i < item->getEdo2Count(); ++i)
-            sig.push_back(item->getEdo2(i)->getId());
-        out.push_back(sig);
-        return true;
-    });
-    return out;
-}
-
 } // namespace
 
 TEST(GDifferGrouping, MatchesAPlainScanOverAllItems)
@@ -423,12 +407,12 @@ TEST(GDifferGrouping, MatchesAPlainScanOverAllItems)
 
         GDifferItems plain(0, 0, 1);
         PlainGrouping(comparer, plain).run();
-        const auto expected = signatureOf(plain);
+        const auto expected = itemSignature(plain);
         EXPECT_GT(expected.size(), 5u);
         int nested = 0;
         for (const auto& sig : expected)
             nested += sig[0];
         EXPECT_GT(nested, 5) << "seed " << seed;
-        EXPECT_EQ(signatureOf(indexed), expected) << "seed " << seed;
+        EXPECT_EQ(itemSignature(indexed), expected) << "seed " << seed;
     }
 }
