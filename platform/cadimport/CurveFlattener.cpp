@@ -10,9 +10,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // Number of chords for a sweep on a circle so that the sagitta stays within the relative tolerance.
-int chordCount(double sweep)
+int chordCount(double sweep, double relTol)
 {
-    static const double step = 2.0 * std::acos(1.0 - CurveFlattener::kRelativeChordTolerance);
+    const double step = 2.0 * std::acos(1.0 - std::clamp(relTol, 1e-9, 0.5));
     const double n = std::ceil(std::fabs(sweep) / step);
     if (!(n >= 1.0))
         return 1;
@@ -84,9 +84,10 @@ double distanceToChord(Vec2 p, Vec2 a, Vec2 b)
 
 } // namespace
 
-void CurveFlattener::arc(Vec2 c, double r, double a0, double sweep, std::vector<Vec2>& out, bool skipFirst)
+void CurveFlattener::arc(Vec2 c, double r, double a0, double sweep, std::vector<Vec2>& out, bool skipFirst,
+                         double relTol)
 {
-    const int n = chordCount(sweep);
+    const int n = chordCount(sweep, relTol);
     for (int i = skipFirst ? 1 : 0; i <= n; ++i) {
         const double a = a0 + sweep * i / n;
         out.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
@@ -101,8 +102,7 @@ void CurveFlattener::ellipse(Vec2 c, Vec2 major, double ratio, double p0, double
     ellipseAxes(c, major, minor, p0, p1, out, skipFirst);
 }
 
-void CurveFlattener::ellipseAxes(Vec2 c, Vec2 u, Vec2 v, double p0, double p1, std::vector<Vec2>& out,
-                                 bool skipFirst)
+double CurveFlattener::ellipseSweep(double p0, double p1)
 {
     double sweep = p1 - p0;
     if (std::isfinite(sweep) && std::fabs(sweep) < 1e3) {
@@ -111,7 +111,20 @@ void CurveFlattener::ellipseAxes(Vec2 c, Vec2 u, Vec2 v, double p0, double p1, s
     }
     if (!std::isfinite(sweep) || sweep > 2.0 * kPi + 1e-9)
         sweep = 2.0 * kPi;
-    const int n = chordCount(sweep);
+    return sweep;
+}
+
+double CurveFlattener::semiMajor(Vec2 u, Vec2 v)
+{
+    const double uu = u.x * u.x + u.y * u.y, vv = v.x * v.x + v.y * v.y, uv = u.x * v.x + u.y * v.y;
+    return std::sqrt((uu + vv) / 2.0 + std::hypot((uu - vv) / 2.0, uv));
+}
+
+void CurveFlattener::ellipseAxes(Vec2 c, Vec2 u, Vec2 v, double p0, double p1, std::vector<Vec2>& out,
+                                 bool skipFirst, double relTol)
+{
+    const double sweep = ellipseSweep(p0, p1);
+    const int n = chordCount(sweep, relTol);
     for (int i = skipFirst ? 1 : 0; i <= n; ++i) {
         const double t = p0 + sweep * i / n;
         const double cs = std::cos(t), sn = std::sin(t);
@@ -135,14 +148,28 @@ void CurveFlattener::bulge(Vec2 p, Vec2 q, double b, std::vector<Vec2>& out)
     const Vec2 c{mid.x - dy / chord * h, mid.y + dx / chord * h};
     const double a0 = std::atan2(p.y - c.y, p.x - c.x);
     const size_t before = out.size();
-    arc(c, r, a0, included, out, true);
+    arc(c, r, a0, included, out, true, kRelativeChordTolerance);
     if (out.size() > before)
         out.back() = q; // end exactly on the next vertex
 }
 
+double CurveFlattener::splineSize(const std::vector<Vec2>& control)
+{
+    if (control.empty())
+        return 0.0;
+    double minX = control[0].x, maxX = minX, minY = control[0].y, maxY = minY;
+    for (const Vec2& p : control) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return std::hypot(maxX - minX, maxY - minY);
+}
+
 void CurveFlattener::spline(int degree, const std::vector<double>& knots, const std::vector<Vec2>& control,
                             const std::vector<double>& weights, const std::vector<Vec2>& fit,
-                            std::vector<Vec2>& out)
+                            std::vector<Vec2>& out, double relTol)
 {
     const int n = static_cast<int>(control.size());
     bool usable = degree >= 1 && degree <= 25 && n > degree &&
@@ -165,14 +192,7 @@ void CurveFlattener::spline(int degree, const std::vector<double>& knots, const 
         return;
     }
 
-    double minX = control[0].x, maxX = minX, minY = control[0].y, maxY = minY;
-    for (const Vec2& p : control) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    const double tol = std::max(std::hypot(maxX - minX, maxY - minY) * kRelativeChordTolerance, 1e-12);
+    const double tol = std::max(splineSize(control) * relTol, 1e-12);
 
     const Nurbs curve(degree, knots, control, weights);
     int budget = kMaxPointsPerCurve;

@@ -1,6 +1,7 @@
 #include "DxfEnumerator.h"
 
 #include "AciColors.h"
+#include "ArcFitter.h"
 #include "CurveFlattener.h"
 #include "DimensionGraphics.h"
 #include "MTextPlainText.h"
@@ -16,6 +17,14 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
 constexpr size_t kMaxVertices = 65535; // the record's count is 16 bits
+
+// Curves are sampled this much finer than their tolerance (chords within 1/16 of it: a quarter of the step)
+// before arcs are fitted to them, and the fitted pieces keep within 0.9 of the tolerance of every sample:
+// the curve between two samples then stays within the tolerance too.
+constexpr double kFitSampling = 1.0 / 16.0;
+constexpr double kFitMargin = 0.9;
+// An ellipse whose axes agree this closely (relatively) is drawn as the circle it is.
+constexpr double kCircleTolerance = 1e-6;
 
 // Coordinates beyond this are treated as broken: no drawing spans that far, and squares of larger values
 // would overflow in the geometry that works on the records.
@@ -212,19 +221,9 @@ void DxfEnumerator::visit(uint32_t index, const State& st)
         const double ny = (e.flags & kExtrusion) ? e.extrusionXY.y : 0.0;
         const double nz = (e.flags & kExtrusion) ? e.extrusionZ : 1.0;
         const double mx = r[3], my = r[4], mz = r[5], ratio = r[6];
-        const Vec2 u{mx, my};
-        const Vec2 v{(ny * mz - nz * my) * ratio, (nz * mx - nx * mz) * ratio};
-        scratch_.clear();
-        CurveFlattener::ellipseAxes({r[0], r[1]}, u, v, r[7], r[8], scratch_);
-        double sweep = r[8] - r[7];
-        while (sweep <= 1e-12 && sweep > -1e3)
-            sweep += 2.0 * kPi;
-        const bool full = std::fabs(sweep - 2.0 * kPi) < 1e-9 || sweep > 2.0 * kPi;
-        if (full && scratch_.size() > 2)
-            scratch_.pop_back();
-        for (Vec2& q : scratch_)
-            q = st.m.map(q);
-        emitPoints(e, p, st, scratch_, full, WQ_KIND_CURVE);
+        const Vec2 u = st.m.mapVector(mx, my);
+        const Vec2 v = st.m.mapVector((ny * mz - nz * my) * ratio, (nz * mx - nx * mz) * ratio);
+        emitEllipse(e, p, st, st.m.map(r[0], r[1]), u, v, r[7], r[8]);
         break;
     }
     case EntityType::LwPolyline: {
@@ -254,11 +253,18 @@ void DxfEnumerator::visit(uint32_t index, const State& st)
         const double* f = c + 3 * nc + nw;
         for (size_t i = 0; i < nf; ++i)
             fit.push_back({f[3 * i], f[3 * i + 1]});
-        scratch_.clear();
-        CurveFlattener::spline(degree, knots, ctrl, weights, fit, scratch_);
-        for (Vec2& q : scratch_)
+        // NURBS are affine invariant: the curve of the mapped control points is the mapped curve.
+        for (Vec2& q : ctrl)
             q = st.m.map(q);
-        emitPoints(e, p, st, scratch_, false, WQ_KIND_CURVE);
+        for (Vec2& q : fit)
+            q = st.m.map(q);
+        scratch_.clear();
+        CurveFlattener::spline(degree, knots, ctrl, weights, fit, scratch_,
+                               CurveFlattener::kRelativeChordTolerance * kFitSampling);
+        const double size = std::max(CurveFlattener::splineSize(ctrl), CurveFlattener::splineSize(fit));
+        fitted_.clear();
+        ArcFitter::fit(scratch_, false, CurveFlattener::kRelativeChordTolerance * size * kFitMargin, fitted_);
+        emitFitted(e, p, st, false, WQ_KIND_CURVE);
         break;
     }
     case EntityType::Text:
@@ -332,16 +338,14 @@ void DxfEnumerator::emitCircle(const Entity& e, const Props& p, const State& st,
     if (!(r > 0.0) || !std::isfinite(r))
         return;
     if (!t.isSimilarity()) {
-        scratch_.clear();
-        CurveFlattener::arc(c, r, 0.0, 2.0 * kPi, scratch_);
-        scratch_.pop_back();
-        for (Vec2& q : scratch_)
-            q = t.map(q);
-        emitPoints(e, p, st, scratch_, true, WQ_KIND_CURVE);
+        emitEllipse(e, p, st, t.map(c), t.mapVector(r, 0.0), t.mapVector(0.0, r), 0.0, 2.0 * kPi);
         return;
     }
-    const Vec2 wc = t.map(c);
-    const double wr = r * t.scale();
+    emitWorldCircle(e, p, st, t.map(c), r * t.scale());
+}
+
+void DxfEnumerator::emitWorldCircle(const Entity& e, const Props& p, const State& st, Vec2 wc, double wr)
+{
     if (!finite(wc) || !finite(wr) || !begin(WQ_KIND_CIRCLE, e, p, st))
         return;
     points_[0] = vertex(wc);
@@ -360,20 +364,20 @@ void DxfEnumerator::emitArc(const Entity& e, const Props& p, const State& st, co
         sweep += 360.0; // equal angles: a full turn
     const double s0 = a0 * kDeg, s1 = (a0 + sweep) * kDeg;
     if (!t.isSimilarity()) {
-        scratch_.clear();
-        CurveFlattener::arc(c, r, s0, sweep * kDeg, scratch_);
-        for (Vec2& q : scratch_)
-            q = t.map(q);
-        emitPoints(e, p, st, scratch_, false, WQ_KIND_CURVE);
+        emitEllipse(e, p, st, t.map(c), t.mapVector(r, 0.0), t.mapVector(0.0, r), s0, s0 + sweep * kDeg);
         return;
     }
     Vec2 start = t.map(c.x + r * std::cos(s0), c.y + r * std::sin(s0));
     Vec2 end = t.map(c.x + r * std::cos(s1), c.y + r * std::sin(s1));
     if (t.mirrors())
         std::swap(start, end); // a mirrored counter-clockwise arc runs clockwise
-    const Vec2 wc = t.map(c);
-    if (!finite(wc) || !finite(start) || !finite(end) || !finite(r * t.scale()) ||
-        !begin(WQ_KIND_ARC, e, p, st))
+    emitWorldArc(e, p, st, t.map(c), start, end, r * t.scale(), sweep * kDeg);
+}
+
+void DxfEnumerator::emitWorldArc(const Entity& e, const Props& p, const State& st, Vec2 wc, Vec2 start,
+                                 Vec2 end, double wr, double sweep)
+{
+    if (!finite(wc) || !finite(start) || !finite(end) || !finite(wr) || !begin(WQ_KIND_ARC, e, p, st))
         return;
     points_[0] = vertex(wc);
     points_[1] = vertex(start);
@@ -381,9 +385,56 @@ void DxfEnumerator::emitArc(const Entity& e, const Props& p, const State& st, co
     rec_->point0 = &points_[0];
     rec_->point1 = &points_[1];
     rec_->point2 = &points_[2];
-    rec_->radius = r * t.scale();
-    rec_->sweep = sweep * kDeg;
+    rec_->radius = wr;
+    rec_->sweep = sweep;
     send();
+}
+
+void DxfEnumerator::emitEllipse(const Entity& e, const Props& p, const State& st, Vec2 c, Vec2 u, Vec2 v,
+                                double p0, double p1)
+{
+    if (!finite(c) || !finite(u) || !finite(v) || !std::isfinite(p0) || !std::isfinite(p1))
+        return;
+    const double sweep = CurveFlattener::ellipseSweep(p0, p1);
+    const bool full = sweep >= 2.0 * kPi - 1e-9;
+    const double lu = std::hypot(u.x, u.y), lv = std::hypot(v.x, v.y);
+    const double turn = u.x * v.y - u.y * v.x; // > 0: the parameter runs counter-clockwise
+    if (std::fabs(lu - lv) <= kCircleTolerance * std::max(lu, lv) &&
+        std::fabs(u.x * v.x + u.y * v.y) <= kCircleTolerance * lu * lv && turn != 0.0) {
+        const double r = (lu + lv) / 2.0;
+        if (full) {
+            emitWorldCircle(e, p, st, c, r);
+            return;
+        }
+        const double q1 = p0 + sweep;
+        const Vec2 d0{u.x * std::cos(p0) + v.x * std::sin(p0), u.y * std::cos(p0) + v.y * std::sin(p0)};
+        const Vec2 d1{u.x * std::cos(q1) + v.x * std::sin(q1), u.y * std::cos(q1) + v.y * std::sin(q1)};
+        double a0 = std::atan2(d0.y, d0.x), a1 = std::atan2(d1.y, d1.x);
+        if (turn < 0.0)
+            std::swap(a0, a1); // runs clockwise: the record's arc goes from the end back to the start
+        emitWorldArc(e, p, st, c, {c.x + r * std::cos(a0), c.y + r * std::sin(a0)},
+                     {c.x + r * std::cos(a1), c.y + r * std::sin(a1)}, r, sweep);
+        return;
+    }
+    scratch_.clear();
+    CurveFlattener::ellipseAxes(c, u, v, p0, p1, scratch_, false,
+                                CurveFlattener::kRelativeChordTolerance * kFitSampling);
+    if (full && scratch_.size() > 2)
+        scratch_.pop_back();
+    fitted_.clear();
+    ArcFitter::fit(scratch_, full,
+                   CurveFlattener::kRelativeChordTolerance * CurveFlattener::semiMajor(u, v) * kFitMargin,
+                   fitted_);
+    emitFitted(e, p, st, full, WQ_KIND_CURVE);
+}
+
+void DxfEnumerator::emitFitted(const Entity& e, const Props& p, const State& st, bool closed, int kind)
+{
+    std::vector<WQDXFVertex> world;
+    world.reserve(fitted_.size());
+    for (const ArcFitter::Vertex& q : fitted_)
+        world.push_back(vertex(q.p, q.bulge));
+    emitPolyline(e, p, st, Affine2d(), world, closed, kind);
 }
 
 void DxfEnumerator::emitPolyline(const Entity& e, const Props& p, const State& st, const Affine2d& t,
@@ -395,22 +446,18 @@ void DxfEnumerator::emitPolyline(const Entity& e, const Props& p, const State& s
     for (const WQDXFVertex& v : local)
         bulges = bulges || (v.hasBulge && std::isfinite(v.bulge) && std::fabs(v.bulge) > 1e-12);
     if (bulges && !t.isSimilarity()) {
-        // Arcs do not survive a non-uniform scale: flatten them first.
-        scratch_.clear();
+        // Arcs do not survive a non-uniform scale: they become elliptic arcs, fitted with arcs again.
+        fitted_.clear();
         const size_t n = local.size();
-        scratch_.push_back({local[0].x, local[0].y});
+        fitted_.push_back({t.map(local[0].x, local[0].y), 0.0});
         for (size_t i = 0; i < n; ++i) {
             if (i + 1 == n && !closed)
                 break;
-            const WQDXFVertex& a = local[i];
-            const WQDXFVertex& b = local[(i + 1) % n];
-            CurveFlattener::bulge({a.x, a.y}, {b.x, b.y}, a.hasBulge ? a.bulge : 0.0, scratch_);
+            appendBulge(t, local[i], local[(i + 1) % n]);
         }
-        if (closed && scratch_.size() > 2)
-            scratch_.pop_back();
-        for (Vec2& q : scratch_)
-            q = t.map(q);
-        emitPoints(e, p, st, scratch_, closed, kind);
+        if (closed && fitted_.size() > 2)
+            fitted_.pop_back(); // back at the first vertex; the closing piece's bulge stays on the last
+        emitFitted(e, p, st, closed, kind);
         return;
     }
     const double sign = t.mirrors() ? -1.0 : 1.0;
@@ -449,6 +496,40 @@ void DxfEnumerator::emitPolyline(const Entity& e, const Props& p, const State& s
         rec_->vertices = points_;
         send();
     }
+}
+
+void DxfEnumerator::appendBulge(const Affine2d& t, const WQDXFVertex& a, const WQDXFVertex& b)
+{
+    const Vec2 wb = t.map(b.x, b.y);
+    const double bulge = a.hasBulge ? a.bulge : 0.0;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double chord = std::hypot(dx, dy);
+    if (!(std::fabs(bulge) > 1e-12) || !std::isfinite(bulge) || !(chord > 0.0)) {
+        fitted_.push_back({wb, 0.0});
+        return;
+    }
+    // The arc's centre, radius and start angle in the polyline's own plane.
+    const double included = 4.0 * std::atan(bulge); // signed: positive counter-clockwise
+    const double r = chord / (2.0 * std::fabs(std::sin(included / 2.0)));
+    const double h = r * std::cos(included / 2.0) * (bulge > 0 ? 1.0 : -1.0);
+    const Vec2 c{(a.x + b.x) / 2.0 - dy / chord * h, (a.y + b.y) / 2.0 + dx / chord * h};
+    const double a0 = std::atan2(a.y - c.y, a.x - c.x);
+    // Clockwise arcs run through the parameter backwards: mirror the second axis instead.
+    const Vec2 u = t.mapVector(r, 0.0);
+    const Vec2 v = t.mapVector(0.0, included > 0.0 ? r : -r);
+    const double p0 = included > 0.0 ? a0 : -a0;
+    scratch_.clear();
+    CurveFlattener::ellipseAxes(t.map(c), u, v, p0, p0 + std::fabs(included), scratch_, false,
+                                CurveFlattener::kRelativeChordTolerance * kFitSampling);
+    if (scratch_.size() < 2) {
+        fitted_.push_back({wb, 0.0});
+        return;
+    }
+    scratch_.front() = fitted_.back().p; // the pieces meet exactly at the vertices
+    scratch_.back() = wb;
+    ArcFitter::fit(scratch_, false,
+                   CurveFlattener::kRelativeChordTolerance * CurveFlattener::semiMajor(u, v) * kFitMargin,
+                   fitted_, true);
 }
 
 void DxfEnumerator::emitPoints(const Entity& e, const Props& p, const State& st,

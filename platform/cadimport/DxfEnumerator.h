@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArcFitter.h"
 #include "DxfDocument.h"
 #include "DxfTextCodec.h"
 #include "WQCADImporter.h"
@@ -75,6 +76,18 @@ private:
     void emitCircle(const Entity& e, const Props& p, const State& st, const Affine2d& t, Vec2 c, double r);
     void emitArc(const Entity& e, const Props& p, const State& st, const Affine2d& t, Vec2 c, double r,
                  double a0, double a1);
+    void emitWorldCircle(const Entity& e, const Props& p, const State& st, Vec2 wc, double wr);
+    // Counter-clockwise from start to end about wc; sweep in radians.
+    void emitWorldArc(const Entity& e, const Props& p, const State& st, Vec2 wc, Vec2 start, Vec2 end,
+                      double wr, double sweep);
+    // World centre and axis vectors (parameters 0 and pi/2), parameters p0 to p1: a circle or arc when the
+    // axes make one, else arcs fitted to the curve.
+    void emitEllipse(const Entity& e, const Props& p, const State& st, Vec2 c, Vec2 u, Vec2 v, double p0,
+                     double p1);
+    // The vertices in fitted_ as one polyline record of the given kind.
+    void emitFitted(const Entity& e, const Props& p, const State& st, bool closed, int kind);
+    // The piece from a to b (a's bulge) under t, appended to fitted_ (which ends at a).
+    void appendBulge(const Affine2d& t, const WQDXFVertex& a, const WQDXFVertex& b);
     // Vertices with bulges in the coordinates of t.
     void emitPolyline(const Entity& e, const Props& p, const State& st, const Affine2d& t,
                       const std::vector<WQDXFVertex>& local, bool closed, int kind);
@@ -112,6 +125,7 @@ private:
     std::vector<WQDXFVertex*> loopPointers_;
     std::vector<WQDXFPoint> starts_, ends_;
     std::vector<Vec2> scratch_;
+    std::vector<ArcFitter::Vertex> fitted_;
     QString text_, font_;
     std::deque<ClipNode> clips_;
 };

@@ -29,7 +29,7 @@ enum WQDXFRecordKind
     WQ_KIND_CIRCLE = 8,    // point0 centre, radius
     WQ_KIND_ARC = 9,       // point0 centre, point1 start, point2 end, radius, sweep (counter-clockwise)
     WQ_KIND_POLYLINE = 10, // LWPOLYLINE, 2D POLYLINE: vertices[count] with bulges, closed
-    WQ_KIND_CURVE = 11,    // SPLINE, ELLIPSE, HELIX flattened: vertices[count], closed, no bulges
+    WQ_KIND_CURVE = 11,    // SPLINE, ELLIPSE, HELIX as fitted arcs: vertices[count] with bulges, closed
     WQ_KIND_PATH = 12,     // LEADER path: vertices[count], collinear runs may be merged
     WQ_KIND_TEXT = 15,     // TEXT, ATTRIB (one line)
     WQ_KIND_MTEXT = 17,    // one line of an MTEXT, formatting removed

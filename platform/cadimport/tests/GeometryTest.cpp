@@ -78,7 +78,7 @@ TEST(Geometry, OldStylePolylineWithVertices)
     EXPECT_EQ(recs[1].entityIndex, 1) << "the vertices belong to the polyline";
 }
 
-TEST(Geometry, SplineAndEllipseAreFlattened)
+TEST(Geometry, SplineAndEllipseArriveAsCurves)
 {
     // Clamped cubic Bezier from (0,0) to (3,0).
     QByteArray spline = G(0, "SPLINE") + G(8, "0") + G(70, 8) + G(71, 3) + G(72, 8) + G(73, 4) + G(74, 0);
@@ -93,7 +93,7 @@ TEST(Geometry, SplineAndEllipseAreFlattened)
     ASSERT_EQ(recs.size(), 2u);
     const Rec& s = recs[0];
     EXPECT_EQ(s.kind, WQ_KIND_CURVE);
-    ASSERT_GE(s.count, 8);
+    ASSERT_GE(s.count, 2);
     EXPECT_PT(s.vertices.front(), 0, 0);
     EXPECT_PT(s.vertices.back(), 3, 0);
     for (const Pt& p : s.vertices) {
@@ -104,7 +104,7 @@ TEST(Geometry, SplineAndEllipseAreFlattened)
     const Rec& e = recs[1];
     EXPECT_EQ(e.kind, WQ_KIND_CURVE);
     EXPECT_TRUE(e.closed);
-    ASSERT_GE(e.count, 16);
+    ASSERT_GE(e.count, 4);
     for (const Pt& p : e.vertices)
         EXPECT_NEAR((p.x - 10) * (p.x - 10) / 16 + p.y * p.y / 4, 1.0, 1e-9);
 }

@@ -1,0 +1,335 @@
+// Curves the records cannot carry as such: circular ellipses become circles and arcs, every other curve
+// arrives as a few arcs and straight pieces fitted to it within the chord tolerance.
+
+#include "CurveFlattener.h"
+#include "TestSupport.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+using Curve = std::function<wqcad::Vec2(double)>; // the exact curve over [0, 1]
+
+QByteArray ellipse(double cx, double cy, double mx, double my, double ratio, double p0, double p1,
+                   const QByteArray& extra = {})
+{
+    return G(0, "ELLIPSE") + G(8, "0") + extra + G(10, cx) + G(20, cy) + G(30, 0.0) + G(11, mx) + G(21, my) +
+           G(31, 0.0) + G(40, ratio) + G(41, p0) + G(42, p1);
+}
+
+QByteArray scaledInsert(const QByteArray& name, double x, double y, double sx, double sy)
+{
+    return G(0, "INSERT") + G(8, "0") + G(2, name) + G(10, x) + G(20, y) + G(30, 0.0) + G(41, sx) +
+           G(42, sy) + G(43, 1.0);
+}
+
+struct Nurbs
+{
+    int degree;
+    std::vector<double> knots;
+    std::vector<wqcad::Vec2> ctrl;
+    std::vector<double> weights;
+
+    QByteArray dxf() const
+    {
+        QByteArray s = G(0, "SPLINE") + G(8, "0") + G(70, weights.empty() ? 8 : 12) + G(71, degree) +
+                       G(72, static_cast<int>(knots.size())) + G(73, static_cast<int>(ctrl.size())) +
+                       G(74, 0);
+        for (double k : knots)
+            s += G(40, k);
+        for (double w : weights)
+            s += G(41, w);
+        for (const wqcad::Vec2& p : ctrl)
+            s += G(10, p.x) + G(20, p.y) + G(30, 0.0);
+        return s;
+    }
+
+    // Cox-de Boor, written out independently of the reader.
+    double basis(size_t i, int p, double u) const
+    {
+        if (p == 0) {
+            const bool last = u == knots.back() && knots[i + 1] == knots.back() && knots[i] < knots[i + 1];
+            return (knots[i] <= u && u < knots[i + 1]) || last ? 1.0 : 0.0;
+        }
+        double v = 0.0;
+        if (knots[i + static_cast<size_t>(p)] > knots[i])
+            v += (u - knots[i]) / (knots[i + static_cast<size_t>(p)] - knots[i]) * basis(i, p - 1, u);
+        if (knots[i + static_cast<size_t>(p) + 1] > knots[i + 1])
+            v += (knots[i + static_cast<size_t>(p) + 1] - u) /
+                 (knots[i + static_cast<size_t>(p) + 1] - knots[i + 1]) * basis(i + 1, p - 1, u);
+        return v;
+    }
+
+    Curve curve() const
+    {
+        return [this](double t) {
+            const double u = knots[static_cast<size_t>(degree)] +
+                             t * (knots[ctrl.size()] - knots[static_cast<size_t>(degree)]);
+            double x = 0, y = 0, w = 0;
+            for (size_t i = 0; i < ctrl.size(); ++i) {
+                const double b = basis(i, degree, u) * (weights.empty() ? 1.0 : weights[i]);
+                x += b * ctrl[i].x;
+                y += b * ctrl[i].y;
+                w += b;
+            }
+            return wqcad::Vec2{x / w, y / w};
+        };
+    }
+};
+
+double distanceToSegment(wqcad::Vec2 q, const Pt& a, const Pt& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+    return std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy);
+}
+
+// Points along the piece from a to b (a's bulge), ends included.
+std::vector<wqcad::Vec2> pieceSamples(const Pt& a, const Pt& b, int n)
+{
+    std::vector<wqcad::Vec2> out;
+    const double bulge = a.hasBulge ? a.bulge : 0.0;
+    const double dx = b.x - a.x, dy = b.y - a.y, chord = std::hypot(dx, dy);
+    if (bulge == 0.0 || chord == 0.0) {
+        for (int i = 0; i <= n; ++i)
+            out.push_back({a.x + dx * i / n, a.y + dy * i / n});
+        return out;
+    }
+    const double included = 4 * std::atan(bulge);
+    const double r = chord / (2 * std::fabs(std::sin(included / 2)));
+    const double h = r * std::cos(included / 2) * (bulge > 0 ? 1 : -1);
+    const double cx = (a.x + b.x) / 2 - dy / chord * h, cy = (a.y + b.y) / 2 + dx / chord * h;
+    const double a0 = std::atan2(a.y - cy, a.x - cx);
+    for (int i = 0; i <= n; ++i)
+        out.push_back({cx + r * std::cos(a0 + included * i / n), cy + r * std::sin(a0 + included * i / n)});
+    return out;
+}
+
+std::vector<std::pair<Pt, Pt>> pieces(const Rec& r)
+{
+    std::vector<std::pair<Pt, Pt>> out;
+    for (size_t i = 0; i + 1 < r.vertices.size(); ++i)
+        out.push_back({r.vertices[i], r.vertices[i + 1]});
+    if (r.closed)
+        out.push_back({r.vertices.back(), r.vertices.front()});
+    return out;
+}
+
+// Distance of q to the delivered piece (arcs through fine samples).
+double distanceToRecord(wqcad::Vec2 q, const std::vector<std::vector<wqcad::Vec2>>& drawn)
+{
+    double best = 1e300;
+    for (const auto& poly : drawn)
+        for (size_t i = 0; i + 1 < poly.size(); ++i)
+            best =
+                std::min(best, distanceToSegment(q, {poly[i].x, poly[i].y}, {poly[i + 1].x, poly[i + 1].y}));
+    return best;
+}
+
+// Both ways: every point of the exact curve lies within tol of the record, and every point of the record
+// within tol of the curve.
+void expectWithin(const Rec& r, const Curve& curve, double tol)
+{
+    std::vector<std::vector<wqcad::Vec2>> drawn;
+    for (const auto& pc : pieces(r))
+        drawn.push_back(pieceSamples(pc.first, pc.second, 400));
+    double worst = 0;
+    std::vector<wqcad::Vec2> exact;
+    const int n = 4000;
+    for (int i = 0; i <= n; ++i) {
+        exact.push_back(curve(static_cast<double>(i) / n));
+        worst = std::max(worst, distanceToRecord(exact.back(), drawn));
+    }
+    EXPECT_LE(worst, tol) << "curve to record";
+    std::vector<std::vector<wqcad::Vec2>> exactPoly{exact};
+    double back = 0;
+    for (const auto& poly : drawn)
+        for (size_t i = 0; i < poly.size(); i += 7)
+            back = std::max(back, distanceToRecord(poly[i], exactPoly));
+    EXPECT_LE(back, tol) << "record to curve";
+}
+
+TEST(CurveFit, CircularEllipsesBecomeCirclesAndArcs)
+{
+    DxfParts p;
+    p.blocks =
+        block("E", ellipse(0, 0, 2, 0, 0.5, 0, kPi)) + block("Q", ellipse(0, 0, 2, 0, 1.0, 0, kPi / 2));
+    p.entities = ellipse(1, 2, 3, 0, 1.0, 0, 2 * kPi) + ellipse(0, 0, 0, 2, 1.0, 0, kPi / 2) +
+                 scaledInsert("E", 10, 0, 1, 2)    // the block's stretch makes the ellipse round
+                 + scaledInsert("Q", 20, 0, -1, 1) // mirrored: runs clockwise
+                 + ellipse(0, 0, 3, 0, 1.0 - 1e-10, 0, 2 * kPi);
+    const auto recs = modelRecords(dxf(p));
+    ASSERT_EQ(recs.size(), 5u);
+    EXPECT_EQ(recs[0].kind, WQ_KIND_CIRCLE);
+    EXPECT_PT(recs[0].points[0], 1, 2);
+    EXPECT_NEAR(recs[0].radius, 3, 1e-12);
+    EXPECT_EQ(recs[0].sourceType, "ELLIPSE");
+
+    struct ArcCase
+    {
+        double cx, cy, sx, sy, ex, ey, radius, sweep;
+    };
+    const ArcCase arcs[] = {{0, 0, 0, 2, -2, 0, 2, kPi / 2}, // minor axis turned +90 degrees from (0,2)
+                            {10, 0, 12, 0, 8, 0, 2, kPi},
+                            {20, 0, 20, 2, 18, 0, 2, kPi / 2}};
+    for (size_t i = 0; i < 3; ++i) {
+        const Rec& r = recs[i + 1];
+        const ArcCase& c = arcs[i];
+        SCOPED_TRACE(i);
+        ASSERT_EQ(r.kind, WQ_KIND_ARC);
+        EXPECT_PT(r.points[0], c.cx, c.cy);
+        EXPECT_PT(r.points[1], c.sx, c.sy);
+        EXPECT_PT(r.points[2], c.ex, c.ey);
+        EXPECT_NEAR(r.radius, c.radius, 1e-9);
+        EXPECT_NEAR(r.sweep, c.sweep, 1e-9);
+    }
+    EXPECT_EQ(recs[4].kind, WQ_KIND_CIRCLE) << "a ratio a rounding away from 1";
+}
+
+struct FitCase
+{
+    const char* name;
+    QByteArray blocks, entities;
+    int kind;
+    bool closed;
+    Curve curve;
+    double tol;      // the chord tolerance: 1/1000 of the curve's size
+    int maxVertices; // a third of the chord chain's at that tolerance, or fewer
+};
+
+std::vector<FitCase> fitCases()
+{
+    using wqcad::CurveFlattener;
+    using wqcad::Vec2;
+    std::vector<FitCase> cases;
+    {
+        const double rot = 0.4, a = 8, ratio = 0.4, p0 = 0.3, p1 = 4.0;
+        const Vec2 u{a * std::cos(rot), a * std::sin(rot)}, v{-u.y * ratio, u.x * ratio};
+        std::vector<Vec2> chords;
+        CurveFlattener::ellipseAxes({5, -3}, u, v, p0, p1, chords);
+        cases.push_back({"elliptic arc",
+                         {},
+                         ellipse(5, -3, u.x, u.y, ratio, p0, p1),
+                         WQ_KIND_CURVE,
+                         false,
+                         [=](double t) {
+                             const double q = p0 + (p1 - p0) * t;
+                             return Vec2{5 + u.x * std::cos(q) + v.x * std::sin(q),
+                                         -3 + u.y * std::cos(q) + v.y * std::sin(q)};
+                         },
+                         a * 1e-3,
+                         static_cast<int>(chords.size()) / 3});
+    }
+    {
+        std::vector<Vec2> chords;
+        CurveFlattener::ellipseAxes({0, 0}, {0, 5}, {-1.5, 0}, 0, 2 * kPi, chords);
+        cases.push_back({"full ellipse",
+                         {},
+                         ellipse(0, 0, 0, 5, 0.3, 0, 2 * kPi),
+                         WQ_KIND_CURVE,
+                         true,
+                         [](double t) {
+                             return Vec2{-1.5 * std::sin(2 * kPi * t), 5 * std::cos(2 * kPi * t)};
+                         },
+                         5e-3,
+                         static_cast<int>(chords.size() - 1) / 3});
+    }
+    {
+        static const Nurbs cubic{3,
+                                 {0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4},
+                                 {{0, 0}, {2, 5}, {5, 6}, {7, 1}, {10, -3}, {12, 4}, {15, 5}},
+                                 {}};
+        std::vector<Vec2> chords;
+        CurveFlattener::spline(cubic.degree, cubic.knots, cubic.ctrl, cubic.weights, {}, chords);
+        cases.push_back({"cubic spline",
+                         {},
+                         cubic.dxf(),
+                         WQ_KIND_CURVE,
+                         false,
+                         cubic.curve(),
+                         CurveFlattener::splineSize(cubic.ctrl) * 1e-3,
+                         static_cast<int>(chords.size()) / 3});
+    }
+    {
+        // A quarter circle as a rational spline: one arc.
+        static const Nurbs quarter{
+            2, {0, 0, 0, 1, 1, 1}, {{10, 0}, {10, 10}, {0, 10}}, {1, std::sqrt(0.5), 1}};
+        cases.push_back({"rational quarter circle",
+                         {},
+                         quarter.dxf(),
+                         WQ_KIND_CURVE,
+                         false,
+                         [](double t) {
+                             return Vec2{10 * std::cos(t * kPi / 2), 10 * std::sin(t * kPi / 2)};
+                         },
+                         CurveFlattener::splineSize(quarter.ctrl) * 1e-3,
+                         2});
+    }
+    {
+        std::vector<Vec2> chords;
+        CurveFlattener::arc({0, 0}, 1, 0, kPi, chords);
+        const Curve stretched = [](double t) { return Vec2{3 * std::cos(kPi * t), std::sin(kPi * t)}; };
+        cases.push_back({"arc in a stretched block",
+                         block("A", G(0, "ARC") + G(8, "0") + G(10, 0.0) + G(20, 0.0) + G(40, 1.0) +
+                                        G(50, 0.0) + G(51, 180.0)),
+                         scaledInsert("A", 0, 0, 3, 1), WQ_KIND_CURVE, false, stretched, 3e-3,
+                         static_cast<int>(chords.size()) / 3});
+        cases.push_back({"bulge in a stretched block",
+                         block("B", G(0, "LWPOLYLINE") + G(8, "0") + G(90, 2) + G(70, 0) + G(10, 0.0) +
+                                        G(20, 0.0) + G(42, 1.0) + G(10, 2.0) + G(20, 0.0)),
+                         scaledInsert("B", 0, 0, 3, 1), WQ_KIND_POLYLINE, false,
+                         [](double t) {
+                             return Vec2{3 + 3 * std::cos(kPi + kPi * t), std::sin(kPi + kPi * t)};
+                         },
+                         3e-3, static_cast<int>(chords.size()) / 3});
+    }
+    return cases;
+}
+
+TEST(CurveFit, CurvesArriveAsFewArcsWithinTheTolerance)
+{
+    for (const FitCase& c : fitCases()) {
+        SCOPED_TRACE(c.name);
+        DxfParts p;
+        p.blocks = c.blocks;
+        p.entities = c.entities;
+        const auto recs = modelRecords(dxf(p));
+        ASSERT_EQ(recs.size(), 1u);
+        const Rec& r = recs[0];
+        EXPECT_EQ(r.kind, c.kind);
+        EXPECT_EQ(r.closed, c.closed);
+        ASSERT_GE(r.count, 2);
+        EXPECT_TRUE(
+            std::any_of(r.vertices.begin(), r.vertices.end(), [](const Pt& v) { return v.hasBulge; }));
+        // Far fewer pieces than chords, and none of them tiny.
+        EXPECT_LE(r.count, c.maxVertices);
+        for (const auto& pc : pieces(r))
+            EXPECT_GT(std::hypot(pc.second.x - pc.first.x, pc.second.y - pc.first.y), 20 * c.tol);
+        expectWithin(r, c.curve, c.tol);
+    }
+}
+
+TEST(CurveFit, TheSameCurveGivesTheSameRecords)
+{
+    DxfParts p;
+    for (const FitCase& c : fitCases()) {
+        p.blocks += c.blocks;
+        p.entities += c.entities;
+    }
+    const QByteArray content = dxf(p);
+    const auto first = modelRecords(content);
+    const auto second = modelRecords(content);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        ASSERT_EQ(first[i].vertices.size(), second[i].vertices.size());
+        for (size_t k = 0; k < first[i].vertices.size(); ++k) {
+            const Pt &a = first[i].vertices[k], &b = second[i].vertices[k];
+            EXPECT_TRUE(a.x == b.x && a.y == b.y && a.bulge == b.bulge && a.hasBulge == b.hasBulge);
+        }
+    }
+}
+
+} // namespace
