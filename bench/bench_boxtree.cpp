@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
+#include <thread>
 
 using HarlDiffer::Box2d;
 
@@ -90,6 +92,34 @@ void BM_Build(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// The same trees built with insertMany (one thread, then all), entered into the list as a caller would.
+void BM_BuildMany(benchmark::State& state)
+{
+    const int layout = static_cast<int>(state.range(0));
+    const int n = static_cast<int>(state.range(1));
+    const int threads = state.range(2) > 0 ? static_cast<int>(state.range(2))
+                                           : static_cast<int>(std::thread::hardware_concurrency());
+    const std::vector<Box2d> boxes = makeBoxes(layout, n);
+    std::vector<void*> items(boxes.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i] = reinterpret_cast<void*>(static_cast<std::uintptr_t>(i + 1));
+    if (layout == ShuffledItems)
+        std::shuffle(items.begin(), items.end(), std::mt19937_64(5));
+    int depth = 0;
+    for (auto _ : state) {
+        auto tree = std::make_unique<GBoxTree2d>();
+        tree->setSortedList(false);
+        for (GBoxTreeNode2d* node : tree->insertMany(boxes, items, threads))
+            tree->addNode(node);
+        tree->setSortedList(true);
+        depth = tree->depth();
+        benchmark::DoNotOptimize(tree.get());
+    }
+    state.SetLabel(std::string(layoutName(layout)) + (threads > 1 ? " threads" : " one thread"));
+    state.counters["depth"] = depth;
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 void BM_Search(benchmark::State& state)
 {
     const int layout = static_cast<int>(state.range(0));
@@ -107,6 +137,11 @@ void BM_Search(benchmark::State& state)
         const double x = pos(rng), y = pos(rng);
         q = Box2d(x, y, x + 15, y + 15);
     }
+    // Searches before the timed ones: a tree whose walks prove wasteful builds its search
+    // index during them (BM_SearchIndex times that build).
+    for (int round = 0; round < 4; ++round)
+        for (const Box2d& q : queries)
+            benchmark::DoNotOptimize(tree->search(q).data());
     size_t found = 0, i = 0;
     for (auto _ : state) {
         const std::vector<void*> r = tree->search(queries[i++ & 1023]);
@@ -116,6 +151,22 @@ void BM_Search(benchmark::State& state)
     state.SetLabel(layoutName(layout));
     state.counters["depth"] = tree->depth();
     state.counters["hits"] = benchmark::Counter(static_cast<double>(found) / state.iterations());
+    state.counters["index"] = tree->hasSearchIndex();
+}
+
+// The search index that a tree builds once its walks prove wasteful.
+void BM_SearchIndex(benchmark::State& state)
+{
+    const int layout = static_cast<int>(state.range(0));
+    const int n = static_cast<int>(state.range(1));
+    auto tree = build(makeBoxes(layout, n), layout);
+    for (auto _ : state) {
+        state.PauseTiming();
+        tree->rebuild(); // drops the index
+        state.ResumeTiming();
+        tree->buildSearchIndex();
+    }
+    state.SetLabel(layoutName(layout));
 }
 
 void sizes(benchmark::internal::Benchmark* b)
@@ -128,6 +179,14 @@ void sizes(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(BM_Build)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BuildMany)
+    ->ArgsProduct({{Random, SortedX, Grid}, {100000, 1000000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_SearchIndex)
+    ->ArgsProduct({{Random, SortedX, Grid}, {100000, 1000000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_Search)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -144,23 +144,40 @@ void GDWGComparer::fillTrees() const
         return;
     m_treesFilled = true;
     // Each tree takes its list's entities in list order, so the trees are those of one pass over
-    // the drawing; the ten trees are independent and are filled side by side. Filled on first
-    // need: the alignment alone never searches them.
+    // the drawing; the ten trees are independent and are filled side by side, each with a share
+    // of the workers in proportion to its list. Filled on first need: the alignment alone never
+    // searches them.
+    const int workers = workerCount();
+    size_t total = 0;
+    for (const auto& perKind : m_lists)
+        for (const auto& list : perKind)
+            total += list.size();
     QThreadPool pool;
-    pool.setMaxThreadCount(std::max(1, std::min(2 * kKindCount, workerCount())));
+    pool.setMaxThreadCount(std::max(1, std::min(2 * kKindCount, workers)));
     for (size_t kind = 0; kind < static_cast<size_t>(kKindCount); ++kind) {
         for (size_t side = 0; side < 2; ++side) {
             GBoxTree2d* tree = m_trees[kind][side];
             const std::vector<ICadEdo*>* list = &m_lists[kind][side];
-            pool.start([tree, list]() {
-                // Entities whose box is null are listed but never become candidates. The node list
-                // is sorted once at the end rather than entry by entry.
-                tree->setSortedList(false);
+            const int threads =
+                total ? std::max(1, static_cast<int>(std::lround(1.0 * workers * list->size() / total))) : 1;
+            pool.start([tree, list, threads]() {
+                // Entities whose box is null are listed but never become candidates.
+                std::vector<Box2d> boxes;
+                std::vector<void*> items;
+                boxes.reserve(list->size());
+                items.reserve(list->size());
                 for (ICadEdo* e : *list) {
                     const Box2d box = e->getBox();
-                    if (!box.IsNull())
-                        tree->addNode(tree->insert(box, e));
+                    if (!box.IsNull()) {
+                        boxes.push_back(box);
+                        items.push_back(e);
+                    }
                 }
+                const std::vector<GBoxTreeNode2d*> nodes = tree->insertMany(boxes, items, threads);
+                // The node list is sorted once at the end rather than entry by entry.
+                tree->setSortedList(false);
+                for (GBoxTreeNode2d* node : nodes)
+                    tree->addNode(node);
                 tree->setSortedList(true);
             });
         }

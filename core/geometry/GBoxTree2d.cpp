@@ -3,10 +3,18 @@
 #include "geometry/Epsilon.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
+#include <new>
+#include <thread>
 #include <utility>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 using HarlDiffer::Box2d;
 
@@ -21,11 +29,11 @@ enum : int
 };
 
 // A coordinate equal to the key goes to the not-greater side.
+// Written without branches: the descent of insert is a coin toss at every level.
 int quadrant(double px, double py, double kx, double ky)
 {
-    if (px > kx)
-        return py > ky ? C1 : C4;
-    return py > ky ? C2 : C3;
+    static constexpr int kByTests[4] = {C3, C2, C4, C1}; // index: 2 * (px > kx) + (py > ky)
+    return kByTests[2 * static_cast<int>(px > kx) + static_cast<int>(py > ky)];
 }
 
 // Subtree bounds: an undefined coordinate anywhere below makes the bound
@@ -44,6 +52,68 @@ std::uintptr_t key(const void* item)
     return reinterpret_cast<std::uintptr_t>(item);
 }
 
+// Node storage: whole cache lines per node, blocks aligned to them.
+constexpr size_t kLine = 64;
+constexpr size_t kStride = (sizeof(GBoxTreeNode2d) + kLine - 1) / kLine * kLine;
+constexpr size_t kFirstBlock = 16;
+constexpr size_t kLargestBlock = 32768; // 4 MB: huge pages
+
+// A large tree is walked all over: huge pages spare it most page faults and TLB misses.
+constexpr size_t kHugePage = size_t(2) << 20;
+
+size_t blockAlignment(size_t count)
+{
+    return count * kStride >= 2 * kHugePage ? kHugePage : kLine;
+}
+
+void* allocateNodes(size_t count)
+{
+    const size_t bytes = count * kStride;
+    const size_t alignment = blockAlignment(count);
+    void* memory = ::operator new(bytes, std::align_val_t(alignment));
+#ifdef MADV_HUGEPAGE
+    if (alignment == kHugePage)
+        madvise(memory, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
+#endif
+    return memory;
+}
+
+void releaseNodes(void* memory, size_t count)
+{
+    ::operator delete(memory, std::align_val_t(blockAlignment(count)));
+}
+
+GBoxTreeNode2d* nodeAt(void* block, size_t index)
+{
+    return reinterpret_cast<GBoxTreeNode2d*>(static_cast<char*>(block) + index * kStride);
+}
+
+// Runs f(begin, end) over chunks of [0, count) on up to `threads` threads.
+template <class F> void parallelFor(size_t count, int threads, size_t grain, const F& f)
+{
+    if (threads <= 1 || count <= grain) {
+        f(size_t(0), count);
+        return;
+    }
+    const size_t chunk = std::max(grain, count / (static_cast<size_t>(threads) * 8));
+    std::atomic<size_t> next{0};
+    auto work = [&]() {
+        for (;;) {
+            const size_t b = next.fetch_add(chunk, std::memory_order_relaxed);
+            if (b >= count)
+                return;
+            f(b, std::min(count, b + chunk));
+        }
+    };
+    std::vector<std::thread> helpers;
+    const size_t wanted = std::min(static_cast<size_t>(threads), (count + chunk - 1) / chunk);
+    for (size_t t = 1; t < wanted; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers)
+        t.join();
+}
+
 // The four forms of the search walk; they differ in which tests are already known to hold.
 enum class Walk : unsigned char
 {
@@ -60,21 +130,45 @@ struct Frame
     unsigned char level;
 };
 
+// The nodes that may match a search (every node that matches, maybe a few more), as
+// sorted index numbers: a subtree without one of them holds nothing to emit.
+class Candidates
+{
+public:
+    explicit Candidates(const std::vector<int>& numbers) : m_numbers(numbers) {}
+
+    bool anyIn(const GBoxTreeNode2d* subtree) const
+    {
+        const auto it = std::lower_bound(m_numbers.begin(), m_numbers.end(), subtree->m_preorder);
+        return it != m_numbers.end() && *it < subtree->m_subtreeEnd;
+    }
+
+private:
+    const std::vector<int>& m_numbers;
+};
+
 // Visits are pushed in reverse so that they pop in the listed order; together
 // with emitting before pushing this reproduces the depth-first preorder walk.
 class SearchWalker
 {
 public:
-    SearchWalker(const Box2d& q, std::vector<void*>& out) : m_q(q), m_out(out) {}
-
-    void run(const GBoxTreeNode2d* root)
+    SearchWalker(const Box2d& q, std::vector<void*>& out, const Candidates* candidates = nullptr)
+        : m_q(q), m_out(out), m_candidates(candidates)
     {
+    }
+
+    // Returns the number of nodes visited.
+    size_t run(const GBoxTreeNode2d* root)
+    {
+        size_t visits = 0;
         m_stack.push_back({root, Walk::General, 0});
         while (!m_stack.empty()) {
             const Frame f = m_stack.back();
             m_stack.pop_back();
             step(f);
+            ++visits;
         }
+        return visits;
     }
 
 private:
@@ -95,7 +189,7 @@ private:
         const unsigned char childLevel = f.level ? 0 : 1;
         for (size_t i = N; i-- > 0;) {
             const GBoxTreeNode2d* c = f.node->m_children[v[i].child];
-            if (c)
+            if (c && (!m_candidates || m_candidates->anyIn(c)))
                 m_stack.push_back({c, v[i].walk, childLevel});
         }
     }
@@ -172,8 +266,234 @@ private:
 
     const Box2d m_q;
     std::vector<void*>& m_out;
+    const Candidates* m_candidates;
     std::vector<Frame> m_stack;
 };
+
+// Boxes rounded outwards to floats: the index only has to find every node that matches.
+float roundedDown(double v)
+{
+    float f = static_cast<float>(v);
+    if (static_cast<double>(f) > v)
+        f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+    return f;
+}
+float roundedUp(double v)
+{
+    float f = static_cast<float>(v);
+    if (static_cast<double>(f) < v)
+        f = std::nextafter(f, std::numeric_limits<float>::infinity());
+    return f;
+}
+
+struct FloatBox
+{
+    float minx, miny, maxx, maxy;
+
+    // Whether a box that this one encloses component-wise may meet q (non-strict, to be safe).
+    bool mayMeet(const Box2d& q) const
+    {
+        return minx <= q.maxx && miny <= q.maxy && maxx >= q.minx && maxy >= q.miny;
+    }
+    void take(const FloatBox& b)
+    {
+        minx = std::min(minx, b.minx);
+        miny = std::min(miny, b.miny);
+        maxx = std::max(maxx, b.maxx);
+        maxy = std::max(maxy, b.maxy);
+    }
+    float centerX() const { return minx / 2 + maxx / 2; }
+    float centerY() const { return miny / 2 + maxy / 2; }
+};
+
+} // namespace
+
+// A packed R-tree (sort-tile-recursive) over the live nodes' boxes, and the preorder
+// numbering of the tree that the pruned walk follows.
+class GBoxTree2d::SearchIndex
+{
+public:
+    // Numbers the nodes (so the tree needs exclusive access or no other builder: searches
+    // that walk without the index never read the numbers).
+    SearchIndex(GBoxTreeNode2d* root, int nodeCount)
+    {
+        m_byNumber.reserve(static_cast<size_t>(nodeCount));
+        std::vector<GBoxTreeNode2d*> stack{root};
+        std::vector<Entry> entries;
+        entries.reserve(static_cast<size_t>(nodeCount));
+        while (!stack.empty()) {
+            GBoxTreeNode2d* n = stack.back();
+            stack.pop_back();
+            const int pre = static_cast<int>(m_byNumber.size());
+            n->m_preorder = pre;
+            m_byNumber.push_back(n);
+            const Box2d& b = n->m_box;
+            if (!n->m_removed) {
+                // A box with an undefined coordinate fails the tests, yet a walk that skips
+                // them may still emit it: it is a candidate of every search.
+                if (std::isnan(b.minx) || std::isnan(b.miny) || std::isnan(b.maxx) || std::isnan(b.maxy))
+                    m_always.push_back(pre);
+                else
+                    entries.push_back(
+                        {{roundedDown(b.minx), roundedDown(b.miny), roundedUp(b.maxx), roundedUp(b.maxy)},
+                         pre});
+            }
+            for (int q = 3; q >= 0; --q)
+                if (GBoxTreeNode2d* c = n->m_children[q])
+                    stack.push_back(c);
+        }
+        // Children are numbered after their parent: from the back, each subtree's end is known
+        // before its parent's; the last child's subtree ends where the parent's does.
+        for (size_t i = m_byNumber.size(); i-- > 0;) {
+            GBoxTreeNode2d* n = m_byNumber[i];
+            n->m_subtreeEnd = static_cast<int>(i) + 1;
+            for (int q = 3; q >= 0; --q) {
+                if (const GBoxTreeNode2d* c = n->m_children[q]) {
+                    n->m_subtreeEnd = c->m_subtreeEnd;
+                    break;
+                }
+            }
+        }
+        pack(entries);
+    }
+
+    const GBoxTreeNode2d* node(int number) const { return m_byNumber[static_cast<size_t>(number)]; }
+    bool hasUndefinedBoxes() const { return !m_always.empty(); }
+
+    // Sorted numbers of every node that may meet q.
+    void candidates(const Box2d& q, std::vector<int>& out) const
+    {
+        out.assign(m_always.begin(), m_always.end());
+        if (!m_levels.empty()) {
+            std::vector<std::pair<int, int>> stack; // (level, node)
+            const int top = static_cast<int>(m_levels.size()) - 1;
+            for (int i = 0; i < static_cast<int>(m_levels.back().size()); ++i)
+                stack.emplace_back(top, i);
+            while (!stack.empty()) {
+                const auto [level, i] = stack.back();
+                stack.pop_back();
+                const Group& g = m_levels[static_cast<size_t>(level)][static_cast<size_t>(i)];
+                if (!g.box.mayMeet(q))
+                    continue;
+                if (level == 0) {
+                    for (int k = g.first; k < g.first + g.count; ++k)
+                        if (m_entries[static_cast<size_t>(k)].box.mayMeet(q))
+                            out.push_back(m_entries[static_cast<size_t>(k)].pre);
+                } else {
+                    for (int k = g.first; k < g.first + g.count; ++k)
+                        stack.emplace_back(level - 1, k);
+                }
+            }
+        }
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    static constexpr int kFanout = 16;
+
+    struct Entry
+    {
+        FloatBox box;
+        int pre;
+    };
+    struct Group
+    {
+        FloatBox box;
+        int first; // into the level below (the entries for level 0)
+        int count;
+    };
+
+    // Orders items so that runs of kFanout are compact: vertical slices by centre x, each
+    // sliced by centre y.
+    template <class T> static void tile(std::vector<T>& items)
+    {
+        const size_t n = items.size();
+        const size_t groups = (n + kFanout - 1) / kFanout;
+        const size_t slices = static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(groups))));
+        const size_t perSlice = slices * kFanout;
+        std::sort(items.begin(), items.end(),
+                  [](const T& a, const T& b) { return a.box.centerX() < b.box.centerX(); });
+        for (size_t s = 0; s < n; s += perSlice)
+            std::sort(items.begin() + static_cast<std::ptrdiff_t>(s),
+                      items.begin() + static_cast<std::ptrdiff_t>(std::min(n, s + perSlice)),
+                      [](const T& a, const T& b) { return a.box.centerY() < b.box.centerY(); });
+    }
+
+    template <class T> static std::vector<Group> group(const std::vector<T>& items)
+    {
+        std::vector<Group> out;
+        for (size_t i = 0; i < items.size(); i += kFanout) {
+            Group g{items[i].box, static_cast<int>(i),
+                    static_cast<int>(std::min<size_t>(kFanout, items.size() - i))};
+            for (size_t k = i + 1; k < i + static_cast<size_t>(g.count); ++k)
+                g.box.take(items[k].box);
+            out.push_back(g);
+        }
+        return out;
+    }
+
+    void pack(std::vector<Entry>& entries)
+    {
+        tile(entries);
+        m_entries = std::move(entries);
+        if (m_entries.empty())
+            return;
+        m_levels.push_back(group(m_entries));
+        while (m_levels.back().size() > static_cast<size_t>(kFanout)) {
+            std::vector<Group>& below = m_levels.back();
+            tile(below);
+            std::vector<Group> above = group(below);
+            m_levels.push_back(std::move(above));
+        }
+    }
+
+    std::vector<GBoxTreeNode2d*> m_byNumber;
+    std::vector<int> m_always;
+    std::vector<Entry> m_entries;
+    std::vector<std::vector<Group>> m_levels; // [0]: groups of entries; back(): the top
+};
+
+namespace {
+
+// With no marked node and no undefined coordinate in the tree, the walk emits exactly the
+// nodes that meet q. Every form of the walk but one visits children in the order C1 .. C4,
+// which is preorder; the whole walk visits them in reverse, and it only runs below a node
+// that meets q itself. So unless a node that meets q has others that meet q in two of its
+// subtrees, the walk emits them in preorder and is not needed. Keeps in `numbers` the nodes
+// that meet q; returns false (nothing emitted) when the walk is needed.
+template <class Index>
+bool emitInPreorder(const Index& index, const Box2d& q, std::vector<int>& numbers, std::vector<void*>& out)
+{
+    size_t kept = 0;
+    for (const int number : numbers) {
+        const Box2d& b = index.node(number)->m_box;
+        if (b.minx < q.maxx && b.miny < q.maxy && b.maxx >= q.minx && b.maxy >= q.miny)
+            numbers[kept++] = number;
+    }
+    numbers.resize(kept);
+    for (size_t i = 0; i + 1 < kept; ++i) {
+        const GBoxTreeNode2d* n = index.node(numbers[i]);
+        const int below = numbers[i + 1];
+        if (below >= n->m_subtreeEnd)
+            continue;
+        // The matching nodes below n: numbers[i + 1] up to the last one before its subtree's end.
+        const int last = *(std::lower_bound(numbers.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                            numbers.end(), n->m_subtreeEnd) -
+                           1);
+        bool oneSubtree = false;
+        for (const GBoxTreeNode2d* c : n->m_children) {
+            if (c && c->m_preorder <= below && below < c->m_subtreeEnd) {
+                oneSubtree = last < c->m_subtreeEnd;
+                break;
+            }
+        }
+        if (!oneSubtree)
+            return false;
+    }
+    for (const int number : numbers)
+        out.push_back(index.node(number)->m_item);
+    return true;
+}
 
 } // namespace
 
@@ -186,35 +506,199 @@ GBoxTree2d::~GBoxTree2d()
     m_nodeList.shrink_to_fit();
 }
 
+GBoxTreeNode2d* GBoxTree2d::newNode(const Box2d& box, void* item)
+{
+    if (m_blocks.empty() || m_blocks.back().used == m_blocks.back().capacity) {
+        const size_t capacity =
+            m_blocks.empty() ? kFirstBlock : std::min(kLargestBlock, 2 * m_blocks.back().capacity);
+        m_blocks.push_back({allocateNodes(capacity), capacity, 0});
+    }
+    NodeBlock& block = m_blocks.back();
+    auto* node = new (nodeAt(block.memory, block.used)) GBoxTreeNode2d(box, item);
+    ++block.used;
+    return node;
+}
+
+void GBoxTree2d::freeBlocks(std::vector<NodeBlock>& blocks)
+{
+    for (NodeBlock& block : blocks) {
+        for (size_t i = 0; i < block.used; ++i)
+            nodeAt(block.memory, i)->~GBoxTreeNode2d();
+        releaseNodes(block.memory, block.capacity);
+    }
+    blocks.clear();
+}
+
+void GBoxTree2d::placeBelow(GBoxTreeNode2d* cur, int level, GBoxTreeNode2d* node)
+{
+    const Box2d& box = node->m_box;
+    for (;;) {
+        cur->m_subMinX = lowerOf(cur->m_subMinX, box.minx);
+        cur->m_subMinY = lowerOf(cur->m_subMinY, box.miny);
+        cur->m_subMaxX = upperOf(cur->m_subMaxX, box.maxx);
+        cur->m_subMaxY = upperOf(cur->m_subMaxY, box.maxy);
+        const int q = level == 0 ? quadrant(box.minx, box.miny, cur->m_box.minx, cur->m_box.miny)
+                                 : quadrant(box.maxx, box.maxy, cur->m_box.maxx, cur->m_box.maxy);
+        GBoxTreeNode2d*& slot = cur->m_children[q];
+        if (!slot) {
+            slot = node;
+            return;
+        }
+        cur = slot;
+        level ^= 1;
+    }
+}
+
 GBoxTreeNode2d* GBoxTree2d::insert(const Box2d& box, void* item)
 {
-    auto* node = new GBoxTreeNode2d(box, item);
-    if (!m_root) {
+    if (m_searchIndex.load(std::memory_order_relaxed) || m_wastedVisits.load(std::memory_order_relaxed))
+        dropSearchIndex();
+    GBoxTreeNode2d* node = newNode(box, item);
+    if (!m_root)
         m_root = node;
-    } else {
-        GBoxTreeNode2d* cur = m_root;
-        int level = 0;
-        for (;;) {
-            cur->m_subMinX = lowerOf(cur->m_subMinX, box.minx);
-            cur->m_subMinY = lowerOf(cur->m_subMinY, box.miny);
-            cur->m_subMaxX = upperOf(cur->m_subMaxX, box.maxx);
-            cur->m_subMaxY = upperOf(cur->m_subMaxY, box.maxy);
-            const int q = level == 0 ? quadrant(box.minx, box.miny, cur->m_box.minx, cur->m_box.miny)
-                                     : quadrant(box.maxx, box.maxy, cur->m_box.maxx, cur->m_box.maxy);
-            GBoxTreeNode2d*& slot = cur->m_children[q];
-            if (!slot) {
-                slot = node;
-                break;
-            }
-            cur = slot;
-            level ^= 1;
-        }
-    }
+    else
+        placeBelow(m_root, 0, node);
     ++m_nodeCount;
     // No rebuild here: it would free `node` before the caller enters it into the
     // list. The removals rebuild as soon as marked nodes pass a third, so the
     // dead weight stays bounded without it.
     return node;
+}
+
+std::vector<GBoxTreeNode2d*> GBoxTree2d::insertMany(const std::vector<Box2d>& boxes,
+                                                    const std::vector<void*>& items, int threads)
+{
+    const size_t n = std::min(boxes.size(), items.size());
+    std::vector<GBoxTreeNode2d*> out(n);
+    dropSearchIndex();
+    // The first boxes go in one by one and make the top of the tree; it is small
+    // enough to stay in the cache.
+    const size_t topSize = std::min<size_t>(16384, std::max<size_t>(1024, n / 64));
+    size_t i = 0;
+    const bool bulk = n >= 4096 && static_cast<size_t>(m_nodeCount) <= n;
+    for (; i < n && (!bulk || static_cast<size_t>(m_nodeCount) < topSize); ++i)
+        out[i] = insert(boxes[i], items[i]);
+    if (i == n)
+        return out;
+
+    // A flat copy of the top, breadth first: each later box follows it down to the empty
+    // child slot where insert would leave the top. A slot's boxes then make a subtree of
+    // their own, in input order, that no other box enters.
+    struct TopNode
+    {
+        double kx, ky;
+        int child[4]; // >= 0: top node; < 0: ~slot
+        int parent;
+        int level;
+    };
+    std::vector<TopNode> top;
+    std::vector<GBoxTreeNode2d*> topNodes;
+    std::vector<std::pair<int, int>> slots; // (top node, child)
+    top.reserve(static_cast<size_t>(m_nodeCount));
+    topNodes.reserve(static_cast<size_t>(m_nodeCount));
+    auto addTop = [&](GBoxTreeNode2d* node, int level, int parent) {
+        const Box2d& b = node->m_box;
+        top.push_back(
+            {level == 0 ? b.minx : b.maxx, level == 0 ? b.miny : b.maxy, {0, 0, 0, 0}, parent, level});
+        topNodes.push_back(node);
+    };
+    addTop(m_root, 0, -1);
+    for (size_t t = 0; t < top.size(); ++t) {
+        for (int q = 0; q < 4; ++q) {
+            if (GBoxTreeNode2d* c = topNodes[t]->m_children[q]) {
+                top[t].child[q] = static_cast<int>(top.size());
+                addTop(c, top[t].level ^ 1, static_cast<int>(t));
+            } else {
+                top[t].child[q] = ~static_cast<int>(slots.size());
+                slots.emplace_back(static_cast<int>(t), q);
+            }
+        }
+    }
+
+    // Route in contiguous parts of the input, one per thread, counting per slot; the
+    // counts place each part's nodes of a slot after those of the parts before it, so a
+    // slot's nodes keep input order and lie side by side.
+    const size_t first = i, rest = n - i;
+    const size_t parts = std::max<size_t>(1, std::min<size_t>(threads > 1 ? threads : 1, rest / 4096));
+    std::vector<int> slotOf(rest);
+    std::vector<std::vector<size_t>> counts(parts, std::vector<size_t>(slots.size(), 0));
+    auto partBegin = [&](size_t part) { return rest * part / parts; };
+    parallelFor(parts, static_cast<int>(parts), 1, [&](size_t pb, size_t pe) {
+        for (size_t part = pb; part < pe; ++part) {
+            std::vector<size_t>& count = counts[part];
+            for (size_t k = partBegin(part); k < partBegin(part + 1); ++k) {
+                const Box2d& box = boxes[first + k];
+                int t = 0;
+                for (;;) {
+                    const TopNode& f = top[static_cast<size_t>(t)];
+                    const int q = f.level == 0 ? quadrant(box.minx, box.miny, f.kx, f.ky)
+                                               : quadrant(box.maxx, box.maxy, f.kx, f.ky);
+                    const int c = f.child[q];
+                    if (c < 0) {
+                        slotOf[k] = ~c;
+                        ++count[static_cast<size_t>(~c)];
+                        break;
+                    }
+                    t = c;
+                }
+            }
+        }
+    });
+    std::vector<size_t> start(slots.size() + 1, 0);
+    for (size_t s = 0; s < slots.size(); ++s) {
+        size_t at = start[s];
+        for (std::vector<size_t>& count : counts) {
+            const size_t c = count[s];
+            count[s] = at; // from here on: where the part's next node of the slot goes
+            at += c;
+        }
+        start[s + 1] = at;
+    }
+    m_blocks.push_back({allocateNodes(rest), rest, 0});
+    void* memory = m_blocks.back().memory;
+    // Reading the input in order and writing the nodes where they belong is cheaper than
+    // the reverse: stores do not wait for memory.
+    parallelFor(parts, static_cast<int>(parts), 1, [&](size_t pb, size_t pe) {
+        for (size_t part = pb; part < pe; ++part) {
+            std::vector<size_t>& next = counts[part];
+            for (size_t k = partBegin(part); k < partBegin(part + 1); ++k) {
+                const size_t p = next[static_cast<size_t>(slotOf[k])]++;
+                out[first + k] = new (nodeAt(memory, p)) GBoxTreeNode2d(boxes[first + k], items[first + k]);
+            }
+        }
+    });
+    parallelFor(slots.size(), threads, 256, [&](size_t b, size_t e) {
+        for (size_t s = b; s < e; ++s) {
+            if (start[s] == start[s + 1])
+                continue;
+            const auto [t, q] = slots[s];
+            const int level = top[static_cast<size_t>(t)].level ^ 1;
+            GBoxTreeNode2d* root = nodeAt(memory, start[s]);
+            for (size_t p = start[s] + 1; p < start[s + 1]; ++p)
+                placeBelow(root, level, nodeAt(memory, p));
+            // Distinct slots are distinct words, even of one parent.
+            topNodes[static_cast<size_t>(t)]->m_children[q] = root;
+        }
+    });
+    m_blocks.back().used = rest;
+    m_nodeCount += static_cast<int>(rest);
+
+    // The top's subtree bounds take in each new subtree, as the boxes would have on their
+    // way down.
+    for (size_t s = 0; s < slots.size(); ++s) {
+        if (start[s] == start[s + 1])
+            continue;
+        const GBoxTreeNode2d* root =
+            topNodes[static_cast<size_t>(slots[s].first)]->m_children[slots[s].second];
+        for (int t = slots[s].first; t >= 0; t = top[static_cast<size_t>(t)].parent) {
+            GBoxTreeNode2d* up = topNodes[static_cast<size_t>(t)];
+            up->m_subMinX = lowerOf(up->m_subMinX, root->m_subMinX);
+            up->m_subMinY = lowerOf(up->m_subMinY, root->m_subMinY);
+            up->m_subMaxX = upperOf(up->m_subMaxX, root->m_subMaxX);
+            up->m_subMaxY = upperOf(up->m_subMaxY, root->m_subMaxY);
+        }
+    }
+    return out;
 }
 
 int GBoxTree2d::lowerBound(void* item) const
@@ -291,9 +775,61 @@ std::vector<void*> GBoxTree2d::search(const Box2d& query) const
     widened.miny = q.miny - t;
     widened.maxx = q.maxx + t;
     widened.maxy = q.maxy + t;
-    if (m_root)
-        SearchWalker(widened, result).run(m_root);
+    if (!m_root)
+        return result;
+    if (const SearchIndex* index = searchIndex()) {
+        std::vector<int> numbers;
+        index->candidates(widened, numbers);
+        if (numbers.empty())
+            return result;
+        if (m_removedCount == 0 && !index->hasUndefinedBoxes() &&
+            emitInPreorder(*index, widened, numbers, result))
+            return result;
+        const Candidates candidates(numbers);
+        SearchWalker(widened, result, &candidates).run(m_root);
+        return result;
+    }
+    noteWaste(SearchWalker(widened, result).run(m_root), result.size());
     return result;
+}
+
+const GBoxTree2d::SearchIndex* GBoxTree2d::searchIndex() const
+{
+    return m_searchIndex.load(std::memory_order_acquire);
+}
+
+void GBoxTree2d::noteWaste(size_t visits, size_t found) const
+{
+    // A walk of a tree that prunes well visits about two nodes per level of a path and a
+    // few per item found; shared counters are touched only by walks beyond that.
+    if (m_nodeCount < 1024)
+        return;
+    const size_t levels = static_cast<size_t>(std::log2(static_cast<double>(m_nodeCount)));
+    const size_t fair = 4 * levels + 4 * found + 32;
+    if (visits <= fair)
+        return;
+    const long long wasted =
+        m_wastedVisits.fetch_add(static_cast<long long>(visits - fair), std::memory_order_relaxed) +
+        static_cast<long long>(visits - fair);
+    if (wasted < m_nodeCount / 2)
+        return;
+    // One thread builds; the others go on walking the tree meanwhile.
+    std::unique_lock<std::mutex> lock(m_indexLock, std::try_to_lock);
+    if (!lock.owns_lock() || m_searchIndex.load(std::memory_order_relaxed))
+        return;
+    m_searchIndex.store(new SearchIndex(m_root, m_nodeCount), std::memory_order_release);
+}
+
+void GBoxTree2d::buildSearchIndex()
+{
+    if (m_root && !searchIndex())
+        m_searchIndex.store(new SearchIndex(m_root, m_nodeCount), std::memory_order_release);
+}
+
+void GBoxTree2d::dropSearchIndex()
+{
+    delete m_searchIndex.exchange(nullptr, std::memory_order_acq_rel);
+    m_wastedVisits.store(0, std::memory_order_relaxed);
 }
 
 void GBoxTree2d::removeAt(int index)
@@ -345,24 +881,9 @@ std::vector<const Box2d*> GBoxTree2d::findBoxes(void* item) const
     return boxes;
 }
 
-void GBoxTree2d::freeTree(GBoxTreeNode2d* root)
-{
-    std::vector<GBoxTreeNode2d*> stack;
-    if (root)
-        stack.push_back(root);
-    while (!stack.empty()) {
-        GBoxTreeNode2d* n = stack.back();
-        stack.pop_back();
-        for (GBoxTreeNode2d* c : n->m_children) {
-            if (c)
-                stack.push_back(c);
-        }
-        delete n;
-    }
-}
-
 GBoxTreeNode2d* GBoxTree2d::detachTree()
 {
+    dropSearchIndex();
     GBoxTreeNode2d* old = m_root;
     m_root = nullptr;
     m_nodeCount = 0;
@@ -372,7 +893,8 @@ GBoxTreeNode2d* GBoxTree2d::detachTree()
 
 void GBoxTree2d::clear()
 {
-    freeTree(detachTree());
+    detachTree();
+    freeBlocks(m_blocks);
     m_nodeList.clear();
     m_pending.clear();
     m_hasPending.store(false, std::memory_order_release);
@@ -381,18 +903,31 @@ void GBoxTree2d::clear()
 void GBoxTree2d::rebuild()
 {
     mergePending();
-    GBoxTreeNode2d* old = detachTree();
-    for (GBoxTreeNode2d*& entry : m_nodeList) {
-        if (!entry->m_removed)
-            entry = insert(entry->m_box, entry->m_item);
+    detachTree();
+    std::vector<NodeBlock> old;
+    old.swap(m_blocks);
+    std::vector<size_t> live;
+    std::vector<Box2d> boxes;
+    std::vector<void*> items;
+    for (size_t i = 0; i < m_nodeList.size(); ++i) {
+        if (!m_nodeList[i]->m_removed) {
+            live.push_back(i);
+            boxes.push_back(m_nodeList[i]->m_box);
+            items.push_back(m_nodeList[i]->m_item);
+        }
     }
-    freeTree(old);
+    const std::vector<GBoxTreeNode2d*> nodes = insertMany(boxes, items);
+    for (size_t k = 0; k < live.size(); ++k)
+        m_nodeList[live[k]] = nodes[k];
+    freeBlocks(old);
 }
 
 void GBoxTree2d::rebuildBalanced()
 {
     mergePending();
-    GBoxTreeNode2d* old = detachTree();
+    detachTree();
+    std::vector<NodeBlock> old;
+    old.swap(m_blocks);
 
     auto byMinX = [](const GBoxTreeNode2d* a, const GBoxTreeNode2d* b) {
         return a->m_box.minx > b->m_box.minx;
@@ -435,7 +970,7 @@ void GBoxTree2d::rebuildBalanced()
             break;
         }
     }
-    freeTree(old);
+    freeBlocks(old);
     std::stable_sort(
         m_nodeList.begin(), m_nodeList.end(),
         [](const GBoxTreeNode2d* a, const GBoxTreeNode2d* b) { return key(a->m_item) < key(b->m_item); });

@@ -37,6 +37,14 @@ public:
     void addNode(GBoxTreeNode2d* node);
     // insert + addNode, ignoring a box whose minimum exceeds its maximum.
     void add(const HarlDiffer::Box2d& box, void* item);
+    // insert for every (boxes[i], items[i]) in index order, with the very tree that
+    // those calls make; returns the new nodes in the same order (pair them with
+    // addNode). Much faster for large inputs: after the first few thousand boxes
+    // each box descends only the cached top of the tree and a small subtree of its
+    // own. `threads` > 1 builds those subtrees side by side. Both vectors must be
+    // of equal size.
+    std::vector<GBoxTreeNode2d*> insertMany(const std::vector<HarlDiffer::Box2d>& boxes,
+                                            const std::vector<void*>& items, int threads = 1);
 
     // Items whose boxes meet the query widened by the tolerance, in walk order;
     // an item with several matching nodes appears several times.
@@ -64,16 +72,44 @@ public:
     double tolerance() const { return m_tolerance; }
     // Live nodes, ordered by item while the sorted-list flag is set.
     const std::vector<GBoxTreeNode2d*>& nodeList() const;
+    // Builds the search index now rather than when walks turn out wasteful (see below);
+    // it lasts until the tree's shape changes. Results never depend on it.
+    void buildSearchIndex();
+    bool hasSearchIndex() const { return searchIndex() != nullptr; }
     // Number of levels of the deepest path (0 for an empty tree); for diagnostics.
     int depth() const;
     // The root node (null in an empty tree); for diagnostics.
     const GBoxTreeNode2d* root() const { return m_root; }
 
 private:
+    // Nodes live in blocks owned by the tree: one allocation per node scatters a large
+    // tree over the heap. Blocks never move, so node pointers stay valid until clear,
+    // a rebuild or the destructor frees the whole set.
+    struct NodeBlock
+    {
+        void* memory;
+        size_t capacity; // nodes
+        size_t used;     // nodes constructed
+    };
+    GBoxTreeNode2d* newNode(const HarlDiffer::Box2d& box, void* item);
+    static void freeBlocks(std::vector<NodeBlock>& blocks);
+    // Places an existing node below `start` (at `level`), as insert does from the root.
+    static void placeBelow(GBoxTreeNode2d* start, int level, GBoxTreeNode2d* node);
+
+    // Where the tree's own pruning fails (sorted input makes a tree that splits on one axis
+    // only), a search walks far more nodes than it finds. Once such walks have wasted about
+    // half a tree's worth of visits, the tree builds a flat index of its boxes beside it
+    // (about 40 bytes a node); a search then asks the index which nodes may match and walks
+    // only the paths to them, or none when the walk order is plain preorder, so that it
+    // emits the same items in the same order. Any change of the tree's shape drops the index.
+    class SearchIndex;
+    const SearchIndex* searchIndex() const;
+    void noteWaste(size_t visits, size_t found) const;
+    void dropSearchIndex();
+
     int lowerBound(void* item) const;
     void mergePending() const;
     GBoxTreeNode2d* detachTree();
-    static void freeTree(GBoxTreeNode2d* root);
 
     GBoxTreeNode2d* m_root = nullptr;
     int m_nodeCount = 0;
@@ -88,4 +124,8 @@ private:
     mutable std::atomic<bool> m_hasPending{false};
     mutable std::mutex m_mergeLock; // const readers may merge on several threads at once
     double m_tolerance = 1.0;
+    std::vector<NodeBlock> m_blocks;
+    mutable std::atomic<SearchIndex*> m_searchIndex{nullptr};
+    mutable std::atomic<long long> m_wastedVisits{0};
+    mutable std::mutex m_indexLock;
 };

@@ -17,6 +17,9 @@ public:
     HarlDiffer::Box2d m_box;
     void* m_item = nullptr;
     bool m_removed = false;
+    // The node's number in its tree's search index (preorder, children C1 .. C4); its
+    // subtree holds the numbers up to m_subtreeEnd. Set only while the tree keeps an index.
+    int m_preorder = -1;
     // Component-wise bounds of the boxes in this subtree (the node's own
     // included, removed ones too): lets a search skip subtrees that cannot
     // match without changing the order of what it emits. An undefined (NaN)
@@ -24,4 +27,5 @@ public:
     double m_subMinX, m_subMinY, m_subMaxX, m_subMaxY;
     // C1, C2, C3, C4 (see GBoxTree2d for the quadrant rule).
     GBoxTreeNode2d* m_children[4] = {nullptr, nullptr, nullptr, nullptr};
+    int m_subtreeEnd = -1; // kept here, where it costs no space
 };

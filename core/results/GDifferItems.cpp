@@ -75,7 +75,7 @@ IDifferItem* GDifferItems::createItem()
 void GDifferItems::addItem(IDifferItem* item)
 {
     // Null would restart the walk of forEach; a second entry would be destroyed twice.
-    if (!item || std::find(m_items.begin(), m_items.end(), item) != m_items.end())
+    if (!item || m_listed.count(item))
         return;
     if (auto* own = dynamic_cast<GDifferItem*>(item)) {
         if (own->m_parent)
@@ -85,11 +85,14 @@ void GDifferItems::addItem(IDifferItem* item)
         own->m_owner = this;
     }
     m_items.push_back(item);
+    m_listed.insert(item);
     m_indexValid = false;
 }
 
 void GDifferItems::removeItem(IDifferItem* item)
 {
+    if (!m_listed.count(item))
+        return;
     auto it = std::find(m_items.begin(), m_items.end(), item);
     if (it == m_items.end())
         return;
@@ -127,6 +130,7 @@ void GDifferItems::clear()
 {
     std::vector<IDifferItem*> items;
     items.swap(m_items);
+    m_listed.clear();
     m_indexValid = false;
     m_edoIndex.clear();
     for (IDifferItem* item : items) {
@@ -149,10 +153,9 @@ bool GDifferItems::forEach(IDifferItem* start, DifferItemVisitor visitor)
 
 void GDifferItems::detach(IDifferItem* item)
 {
-    auto it = std::find(m_items.begin(), m_items.end(), item);
-    if (it == m_items.end())
+    if (!m_listed.erase(item))
         return;
-    m_items.erase(it);
+    m_items.erase(std::find(m_items.begin(), m_items.end(), item));
     if (auto* own = dynamic_cast<GDifferItem*>(item))
         own->m_owner = nullptr;
     m_indexValid = false;

@@ -4,6 +4,7 @@
 #include "results/IDifferItems.h"
 
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 class GDifferItem;
@@ -46,6 +47,8 @@ private:
     double m_offsetY;
     double m_scale;
     std::vector<IDifferItem*> m_items;
+    // The same items as m_items: whether an item is listed, without a scan of the list.
+    std::unordered_set<const IDifferItem*> m_listed;
     bool m_indexValid = false;
     std::map<ICadEdo*, IDifferItem*> m_edoIndex;
 };

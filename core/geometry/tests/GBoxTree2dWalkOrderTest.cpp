@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <thread>
+#include <utility>
 
 using HarlDiffer::Box2d;
 
@@ -171,4 +175,111 @@ TEST(GBoxTree2dWalkOrder, UndefinedCoordinatesDoNotHideOtherBoxes)
             ASSERT_EQ(t.search(q), referenceSearch(t, q)) << round << " " << q.toString().toStdString();
         }
     }
+}
+
+namespace {
+
+// Random trees of coarse integer boxes (equal keys, boundary hits, duplicates of items),
+// some inverted, some with an undefined coordinate, some nodes marked removed.
+void fillOdd(GBoxTree2d& t, std::mt19937& rng, int n, bool undefined)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::uniform_int_distribution<int> pos(0, 40), size(0, 6);
+    for (int i = 0; i < n; ++i) {
+        const double x = pos(rng), y = pos(rng);
+        Box2d b(x, y, x + size(rng), y + size(rng));
+        if (i % 23 == 4)
+            std::swap(b.minx, b.maxx);
+        if (undefined && i % 31 == 9) {
+            double* coords[] = {&b.minx, &b.miny, &b.maxx, &b.maxy};
+            *coords[rng() % 4] = nan;
+        }
+        t.addNode(t.insert(b, item(1 + rng() % (n / 2))));
+    }
+}
+
+// From a point to most of the drawing: small queries meet one or two nodes, large ones
+// whole subtrees (the reverse walk).
+Box2d randomQuery(std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> pos(-5, 45), size(0, 30);
+    const double x = pos(rng), y = pos(rng);
+    const int s = size(rng);
+    return Box2d(x, y, x + (s < 20 ? s / 4 : s), y + (s < 20 ? s / 5 : s));
+}
+
+} // namespace
+
+// The search index changes how a search finds its nodes, never what it emits or in which order.
+TEST(GBoxTree2dWalkOrder, IndexedSearchFollowsTheWalk)
+{
+    std::mt19937 rng(31);
+    for (int round = 0; round < 24; ++round) {
+        GBoxTree2d t;
+        fillOdd(t, rng, 150 + 20 * round, round % 3 == 2);
+        if (round % 4 == 1)
+            for (int i = 0; i < 20; ++i)
+                t.removeAt(static_cast<int>(rng() % t.nodeList().size()));
+        t.buildSearchIndex();
+        ASSERT_TRUE(t.hasSearchIndex());
+        for (int i = 0; i < 80; ++i) {
+            const Box2d q = randomQuery(rng);
+            ASSERT_EQ(t.search(q), referenceSearch(t, q)) << round << " " << q.toString().toStdString();
+        }
+        // Marking keeps the shape and the index; a rebuild or an insertion drops it.
+        for (int i = 0; i < 5; ++i)
+            t.removeAt(static_cast<int>(rng() % t.nodeList().size()));
+        EXPECT_EQ(t.hasSearchIndex(), t.removedCount() > 0);
+        for (int i = 0; i < 40; ++i) {
+            const Box2d q = randomQuery(rng);
+            ASSERT_EQ(t.search(q), referenceSearch(t, q)) << round << " " << q.toString().toStdString();
+        }
+        t.add(Box2d(10, 10, 12, 12), item(7));
+        EXPECT_FALSE(t.hasSearchIndex());
+        t.buildSearchIndex();
+        for (int i = 0; i < 40; ++i) {
+            const Box2d q = randomQuery(rng);
+            ASSERT_EQ(t.search(q), referenceSearch(t, q)) << round << " " << q.toString().toStdString();
+        }
+    }
+}
+
+// Input sorted along x makes a tree that splits on y only; its walks waste visits until the
+// tree builds the index by itself, on whichever thread searches, while others go on searching.
+TEST(GBoxTree2dWalkOrder, WastefulWalksBuildTheIndexWithoutChangingResults)
+{
+    std::mt19937 rng(8);
+    std::uniform_real_distribution<double> pos(0, 1500), size(1, 20);
+    std::vector<Box2d> boxes(5000);
+    for (Box2d& b : boxes) {
+        const double x = pos(rng), y = pos(rng);
+        b = Box2d(x, y, x + size(rng), y + size(rng));
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const Box2d& a, const Box2d& b) { return a.minx < b.minx; });
+    GBoxTree2d t;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        t.add(boxes[i], item(i + 1));
+    std::vector<Box2d> queries(300);
+    std::vector<std::vector<void*>> expected;
+    for (Box2d& q : queries) {
+        const double x = pos(rng), y = pos(rng);
+        q = Box2d(x, y, x + 15, y + 15);
+        expected.push_back(referenceSearch(t, q));
+    }
+    ASSERT_FALSE(t.hasSearchIndex());
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int k = 0; k < 4; ++k) {
+        threads.emplace_back([&, k]() {
+            for (int round = 0; round < 6; ++round)
+                for (size_t i = 0; i < queries.size(); ++i)
+                    if (t.search(queries[(i + 37 * k) % queries.size()]) !=
+                        expected[(i + 37 * k) % queries.size()])
+                        ++wrong;
+        });
+    }
+    for (std::thread& th : threads)
+        th.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_TRUE(t.hasSearchIndex());
 }
