@@ -252,13 +252,7 @@ bool GDWGComparer::compare(QList<ICadEdo*>& taken1, QList<ICadEdo*>& taken2)
     } else {
         m_matcher.scale = 1.0;
         // The alignment sorts and cuts lists of its own; every entity here stays compared.
-        Point2d offset;
-        double scale = 1.0;
-        GDWGAlignment alignment(*this);
-        if (alignment.run(offset, scale)) {
-            m_matcher.offset = offset;
-            m_matcher.scale = scale;
-        }
+        calcParams();
     }
 
     runWorkers();
