@@ -112,30 +112,59 @@ bool GDWGComparer::validateOptions()
 
 void GDWGComparer::takeDrawing(ICadModel* model, bool ofDrawing1, bool whole, const Box2d& rect)
 {
-    const int side = ofDrawing1 ? 0 : 1;
+    const size_t side = ofDrawing1 ? 0 : 1;
     QList<ICadEdo*>& taken = ofDrawing1 ? m_taken1 : m_taken2;
     const double halfTolerance = m_matcher.lineTolerance / 2.0;
+    std::vector<ICadEdo*> edos;
     ICadEdoIterator* it = model->createIterator();
-    while (it->moveNext()) {
-        ICadEdo* e = it->current();
-        if (!e)
-            continue;
-        e->setState(e->isChecked() ? EdoChanged : EdoNotCompared);
-        if (!whole && !e->getBox().IsIntersectant(rect, kEpsilon))
-            continue;
-        taken.append(e);
-        const int type = e->getType();
-        if (!isComparedKind(type))
-            continue;
-        if (type == EdoLine) {
-            auto* line = dynamic_cast<ICadLineEdo*>(e);
-            // Lines this short are taken but too small to compare.
-            if (!line || line->getLength() < halfTolerance)
-                continue;
-        }
-        m_lists[static_cast<size_t>(type)][static_cast<size_t>(side)].push_back(e);
-    }
+    while (it->moveNext())
+        if (ICadEdo* e = it->current())
+            edos.push_back(e);
     delete it;
+
+    // Each entity is looked at on its own, so the drawing is split among the workers; the
+    // lists are then made in drawing order. Per entity: not taken, taken only, or its kind.
+    constexpr signed char kNotTaken = -2;
+    constexpr signed char kTakenOnly = -1;
+    std::vector<signed char> verdict(edos.size());
+    const auto look = [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            ICadEdo* e = edos[i];
+            e->setState(e->isChecked() ? EdoChanged : EdoNotCompared);
+            signed char v = kTakenOnly;
+            if (!whole && !e->getBox().IsIntersectant(rect, kEpsilon)) {
+                v = kNotTaken;
+            } else if (isComparedKind(e->getType())) {
+                v = static_cast<signed char>(e->getType());
+                if (v == EdoLine) {
+                    auto* line = dynamic_cast<ICadLineEdo*>(e);
+                    // Lines this short are taken but too small to compare.
+                    if (!line || line->getLength() < halfTolerance)
+                        v = kTakenOnly;
+                }
+            }
+            verdict[i] = v;
+        }
+    };
+    constexpr size_t kChunk = 16384;
+    if (edos.size() <= kChunk || workerCount() == 1) {
+        look(0, edos.size());
+    } else {
+        QThreadPool pool;
+        pool.setMaxThreadCount(workerCount());
+        for (size_t begin = 0; begin < edos.size(); begin += kChunk)
+            pool.start([&look, begin, &edos]() { look(begin, std::min(edos.size(), begin + kChunk)); });
+        pool.waitForDone(-1);
+    }
+
+    taken.reserve(taken.size() + static_cast<int>(edos.size()));
+    for (size_t i = 0; i < edos.size(); ++i) {
+        if (verdict[i] == kNotTaken)
+            continue;
+        taken.append(edos[i]);
+        if (verdict[i] >= 0)
+            m_lists[static_cast<size_t>(verdict[i])][side].push_back(edos[i]);
+    }
 }
 
 void GDWGComparer::fillTrees() const
@@ -144,41 +173,45 @@ void GDWGComparer::fillTrees() const
         return;
     m_treesFilled = true;
     // Each tree takes its list's entities in list order, so the trees are those of one pass over
-    // the drawing; the ten trees are independent and are filled side by side, each with a share
-    // of the workers in proportion to its list. Filled on first need: the alignment alone never
-    // searches them.
+    // the drawing. Filled on first need: the alignment alone never searches them.
     const int workers = workerCount();
-    size_t total = 0;
-    for (const auto& perKind : m_lists)
-        for (const auto& list : perKind)
-            total += list.size();
     QThreadPool pool;
+    pool.setMaxThreadCount(workers);
+
+    // The boxes first, in parts of every list side by side.
+    std::array<std::array<std::vector<Box2d>, 2>, kKindCount> boxes;
+    size_t largest = 0;
+    constexpr size_t kChunk = 16384;
+    for (size_t kind = 0; kind < static_cast<size_t>(kKindCount); ++kind) {
+        for (size_t side = 0; side < 2; ++side) {
+            const std::vector<ICadEdo*>* list = &m_lists[kind][side];
+            std::vector<Box2d>* out = &boxes[kind][side];
+            out->resize(list->size());
+            largest = std::max(largest, list->size());
+            for (size_t begin = 0; begin < list->size(); begin += kChunk) {
+                pool.start([list, out, begin]() {
+                    for (size_t i = begin; i < std::min(list->size(), begin + kChunk); ++i)
+                        (*out)[i] = (*list)[i]->getBox();
+                });
+            }
+        }
+    }
+    pool.waitForDone(-1);
+
+    // Then the ten trees side by side, each building with a share of the workers in proportion
+    // to its list. Entities whose box is null are listed but never become candidates.
     pool.setMaxThreadCount(std::max(1, std::min(2 * kKindCount, workers)));
     for (size_t kind = 0; kind < static_cast<size_t>(kKindCount); ++kind) {
         for (size_t side = 0; side < 2; ++side) {
             GBoxTree2d* tree = m_trees[kind][side];
             const std::vector<ICadEdo*>* list = &m_lists[kind][side];
+            const std::vector<Box2d>* treeBoxes = &boxes[kind][side];
             const int threads =
-                total ? std::max(1, static_cast<int>(std::lround(1.0 * workers * list->size() / total))) : 1;
-            pool.start([tree, list, threads]() {
-                // Entities whose box is null are listed but never become candidates.
-                std::vector<Box2d> boxes;
-                std::vector<void*> items;
-                boxes.reserve(list->size());
-                items.reserve(list->size());
-                for (ICadEdo* e : *list) {
-                    const Box2d box = e->getBox();
-                    if (!box.IsNull()) {
-                        boxes.push_back(box);
-                        items.push_back(e);
-                    }
-                }
-                const std::vector<GBoxTreeNode2d*> nodes = tree->insertMany(boxes, items, threads);
-                // The node list is sorted once at the end rather than entry by entry.
-                tree->setSortedList(false);
-                for (GBoxTreeNode2d* node : nodes)
-                    tree->addNode(node);
-                tree->setSortedList(true);
+                largest ? std::max(1, static_cast<int>(std::lround(1.0 * workers * list->size() / largest)))
+                        : 1;
+            pool.start([tree, list, treeBoxes, threads]() {
+                const std::vector<void*> items(list->begin(), list->end());
+                tree->addMany(*treeBoxes, items, threads);
             });
         }
     }

@@ -52,6 +52,25 @@ std::uintptr_t key(const void* item)
     return reinterpret_cast<std::uintptr_t>(item);
 }
 
+// A stable sort of nodes by item. The keys are read once, in list order, rather than at
+// every comparison: in a large tree each read is a cache miss.
+void sortByItem(std::vector<GBoxTreeNode2d*>& list)
+{
+    std::vector<std::pair<std::uintptr_t, size_t>> keys(list.size());
+    bool sorted = true;
+    for (size_t i = 0; i < list.size(); ++i) {
+        keys[i] = {key(list[i]->m_item), i};
+        sorted = sorted && (i == 0 || keys[i - 1].first <= keys[i].first);
+    }
+    if (sorted)
+        return;
+    std::sort(keys.begin(), keys.end()); // ties by position: stable
+    std::vector<GBoxTreeNode2d*> out(list.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        out[i] = list[keys[i].second];
+    list.swap(out);
+}
+
 // Node storage: whole cache lines per node, blocks aligned to them.
 constexpr size_t kLine = 64;
 constexpr size_t kStride = (sizeof(GBoxTreeNode2d) + kLine - 1) / kLine * kLine;
@@ -153,8 +172,9 @@ class SearchWalker
 {
 public:
     SearchWalker(const Box2d& q, std::vector<void*>& out, const Candidates* candidates = nullptr)
-        : m_q(q), m_out(out), m_candidates(candidates)
+        : m_q(q), m_out(out), m_candidates(candidates), m_stack(stackOfThisThread())
     {
+        m_stack.clear();
     }
 
     // Returns the number of nodes visited.
@@ -267,7 +287,14 @@ private:
     const Box2d m_q;
     std::vector<void*>& m_out;
     const Candidates* m_candidates;
-    std::vector<Frame> m_stack;
+    std::vector<Frame>& m_stack;
+
+    // Searches run by the million: one stack per thread, kept, spares an allocation each.
+    static std::vector<Frame>& stackOfThisThread()
+    {
+        thread_local std::vector<Frame> stack;
+        return stack;
+    }
 };
 
 // Boxes rounded outwards to floats: the index only has to find every node that matches.
@@ -756,6 +783,53 @@ const std::vector<GBoxTreeNode2d*>& GBoxTree2d::nodeList() const
     return m_nodeList;
 }
 
+void GBoxTree2d::addMany(const std::vector<Box2d>& boxes, const std::vector<void*>& items, int threads)
+{
+    const size_t n = std::min(boxes.size(), items.size());
+    const auto inverted = [](const Box2d& b) { return b.minx > b.maxx || b.miny > b.maxy; };
+    std::vector<Box2d> keptBoxes;
+    std::vector<void*> keptItems;
+    const bool filter = boxes.size() != items.size() ||
+                        std::any_of(boxes.begin(), boxes.begin() + static_cast<std::ptrdiff_t>(n), inverted);
+    if (filter) {
+        for (size_t i = 0; i < n; ++i) {
+            if (!inverted(boxes[i])) {
+                keptBoxes.push_back(boxes[i]);
+                keptItems.push_back(items[i]);
+            }
+        }
+    }
+    const std::vector<void*>& newItems = filter ? keptItems : items;
+    const std::vector<GBoxTreeNode2d*> nodes = insertMany(filter ? keptBoxes : boxes, newItems, threads);
+    if (!m_sortedList) {
+        m_nodeList.insert(m_nodeList.end(), nodes.begin(), nodes.end());
+        return;
+    }
+    // Entered one by one, each node goes ahead of its item's entries: the new ones by item,
+    // the later first, all ahead of the entries that were there. The keys come from the items,
+    // not from the nodes, which lie all over memory.
+    mergePending();
+    const size_t count = nodes.size();
+    std::vector<std::pair<std::uintptr_t, size_t>> order(count);
+    bool ascending = true;
+    for (size_t k = 0; k < count; ++k) {
+        order[k] = {key(newItems[k]), count - 1 - k};
+        ascending = ascending && (k == 0 || order[k - 1].first < order[k].first);
+    }
+    if (!ascending)
+        std::sort(order.begin(), order.end());
+    std::vector<GBoxTreeNode2d*> merged;
+    merged.reserve(m_nodeList.size() + count);
+    size_t old = 0;
+    for (const auto& [k, reversed] : order) {
+        while (old < m_nodeList.size() && key(m_nodeList[old]->m_item) < k)
+            merged.push_back(m_nodeList[old++]);
+        merged.push_back(nodes[count - 1 - reversed]);
+    }
+    merged.insert(merged.end(), m_nodeList.begin() + static_cast<std::ptrdiff_t>(old), m_nodeList.end());
+    m_nodeList.swap(merged);
+}
+
 void GBoxTree2d::add(const Box2d& box, void* item)
 {
     if (box.minx > box.maxx || box.miny > box.maxy)
@@ -804,7 +878,9 @@ void GBoxTree2d::noteWaste(size_t visits, size_t found) const
     // few per item found; shared counters are touched only by walks beyond that.
     if (m_nodeCount < 1024)
         return;
-    const size_t levels = static_cast<size_t>(std::log2(static_cast<double>(m_nodeCount)));
+    size_t levels = 0;
+    for (int n = m_nodeCount; n > 1; n >>= 1)
+        ++levels;
     const size_t fair = 4 * levels + 4 * found + 32;
     if (visits <= fair)
         return;
@@ -971,9 +1047,7 @@ void GBoxTree2d::rebuildBalanced()
         }
     }
     freeBlocks(old);
-    std::stable_sort(
-        m_nodeList.begin(), m_nodeList.end(),
-        [](const GBoxTreeNode2d* a, const GBoxTreeNode2d* b) { return key(a->m_item) < key(b->m_item); });
+    sortByItem(m_nodeList);
 }
 
 bool GBoxTree2d::needsRebuild() const
@@ -988,9 +1062,7 @@ void GBoxTree2d::setSortedList(bool sorted)
     mergePending();
     m_sortedList = sorted;
     if (sorted)
-        std::stable_sort(
-            m_nodeList.begin(), m_nodeList.end(),
-            [](const GBoxTreeNode2d* a, const GBoxTreeNode2d* b) { return key(a->m_item) < key(b->m_item); });
+        sortByItem(m_nodeList);
 }
 
 int GBoxTree2d::depth() const

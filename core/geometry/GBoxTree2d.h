@@ -45,6 +45,9 @@ public:
     // of equal size.
     std::vector<GBoxTreeNode2d*> insertMany(const std::vector<HarlDiffer::Box2d>& boxes,
                                             const std::vector<void*>& items, int threads = 1);
+    // add for every (boxes[i], items[i]) in index order: the same tree and node list.
+    void addMany(const std::vector<HarlDiffer::Box2d>& boxes, const std::vector<void*>& items,
+                 int threads = 1);
 
     // Items whose boxes meet the query widened by the tolerance, in walk order;
     // an item with several matching nodes appears several times.

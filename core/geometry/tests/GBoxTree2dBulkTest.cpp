@@ -166,3 +166,41 @@ TEST(GBoxTree2dBulk, InsertManyNodesPairWithAddNode)
               t.nodeList().size());
     EXPECT_TRUE(t.insertMany({}, {}).empty());
 }
+
+// addMany is add in a loop: the same tree and the same node list, whatever the list held,
+// with repeated items, inverted boxes and the sorted-list flag either way.
+TEST(GBoxTree2dBulk, AddManyMatchesAddInALoop)
+{
+    std::mt19937 rng(29);
+    for (bool sortedList : {true, false}) {
+        for (int before : {0, 500}) {
+            std::vector<Box2d> boxes = makeBoxes(Odd, 9000, rng);
+            std::vector<void*> items;
+            for (size_t i = 0; i < boxes.size(); ++i)
+                items.push_back(item(1 + rng() % 3000));
+            for (size_t i = 0; i < boxes.size(); i += 101)
+                boxes[i] = Box2d(); // the null box is not entered
+
+            GBoxTree2d oneByOne, bulk;
+            for (GBoxTree2d* t : {&oneByOne, &bulk}) {
+                t->setSortedList(sortedList);
+                std::mt19937 same(before);
+                for (int i = 0; i < before; ++i) // in no order of item: some wait to be merged
+                    t->add(Box2d(i, 0, i + 1, 1), item(1 + same() % 3000));
+            }
+            for (size_t i = 0; i < boxes.size(); ++i)
+                oneByOne.add(boxes[i], items[i]);
+            bulk.addMany(boxes, items, 3);
+
+            SCOPED_TRACE(testing::Message() << "sorted " << sortedList << " before " << before);
+            EXPECT_TRUE(sameShape(oneByOne, bulk));
+            const std::vector<GBoxTreeNode2d*>& a = oneByOne.nodeList();
+            const std::vector<GBoxTreeNode2d*>& b = bulk.nodeList();
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t i = 0; i < a.size(); ++i) {
+                ASSERT_EQ(a[i]->m_item, b[i]->m_item) << i;
+                ASSERT_TRUE(sameBox(a[i]->m_box, b[i]->m_box)) << i;
+            }
+        }
+    }
+}
