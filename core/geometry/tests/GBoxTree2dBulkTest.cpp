@@ -174,10 +174,12 @@ TEST(GBoxTree2dBulk, AddManyMatchesAddInALoop)
     std::mt19937 rng(29);
     for (bool sortedList : {true, false}) {
         for (int before : {0, 500}) {
-            std::vector<Box2d> boxes = makeBoxes(Odd, 9000, rng);
+            // The larger input is sorted into the list in parts, on several threads.
+            const int n = sortedList && before ? 70000 : 9000;
+            std::vector<Box2d> boxes = makeBoxes(Odd, n, rng);
             std::vector<void*> items;
             for (size_t i = 0; i < boxes.size(); ++i)
-                items.push_back(item(1 + rng() % 3000));
+                items.push_back(item(1 + rng() % (n / 3)));
             for (size_t i = 0; i < boxes.size(); i += 101)
                 boxes[i] = Box2d(); // the null box is not entered
 
@@ -190,7 +192,7 @@ TEST(GBoxTree2dBulk, AddManyMatchesAddInALoop)
             }
             for (size_t i = 0; i < boxes.size(); ++i)
                 oneByOne.add(boxes[i], items[i]);
-            bulk.addMany(boxes, items, 3);
+            bulk.addMany(boxes, items, 4);
 
             SCOPED_TRACE(testing::Message() << "sorted " << sortedList << " before " << before);
             EXPECT_TRUE(sameShape(oneByOne, bulk));
