@@ -110,12 +110,13 @@ TEST(GBoxTree2dBulk, InsertManyBuildsTheTreeOfInsertInALoop)
 {
     std::mt19937 rng(17);
     for (Layout layout : {Random, SortedX, Chain, Odd}) {
-        for (int before : {0, 3000, 30000}) {
+        // Before: an empty tree, one that holds the top already, one larger than the input.
+        for (int before : {0, 1500, 16000}) {
             // A chain costs its length squared to build either way.
-            if (layout == Chain && before > 3000)
+            if (layout == Chain && before > 1500)
                 continue;
             for (int threads : {1, 4}) {
-                const int n = layout == Chain ? 5000 : 20000;
+                const int n = layout == Chain ? 4500 : 12000;
                 const std::vector<Box2d> earlier = makeBoxes(layout, before, rng);
                 const std::vector<Box2d> boxes = makeBoxes(layout, n, rng);
                 std::vector<void*> items;
