@@ -206,9 +206,10 @@ void GDWGComparer::fillTrees() const
             GBoxTree2d* tree = m_trees[kind][side];
             const std::vector<ICadEdo*>* list = &m_lists[kind][side];
             const std::vector<Box2d>* treeBoxes = &boxes[kind][side];
+            // A thread is worth its start only with tens of thousands of boxes to handle.
+            const size_t share = largest ? std::lround(1.0 * workers * list->size() / largest) : 1;
             const int threads =
-                largest ? std::max(1, static_cast<int>(std::lround(1.0 * workers * list->size() / largest)))
-                        : 1;
+                static_cast<int>(std::min<size_t>(list->size() / 32768 + 1, std::max<size_t>(1, share)));
             pool.start([tree, list, treeBoxes, threads]() {
                 const std::vector<void*> items(list->begin(), list->end());
                 tree->addMany(*treeBoxes, items, threads);

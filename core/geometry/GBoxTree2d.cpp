@@ -133,6 +133,33 @@ template <class F> void parallelFor(size_t count, int threads, size_t grain, con
         t.join();
 }
 
+// std::sort on up to `threads` threads: parts sorted side by side, then merged in pairs.
+template <class T> void parallelSort(std::vector<T>& v, int threads)
+{
+    const size_t parts =
+        std::min<size_t>(threads > 1 ? static_cast<size_t>(threads) : 1, v.size() / 32768 + 1);
+    if (parts <= 1) {
+        std::sort(v.begin(), v.end());
+        return;
+    }
+    const auto at = [&v, parts](size_t part) {
+        return v.begin() + static_cast<std::ptrdiff_t>(v.size() * std::min(part, parts) / parts);
+    };
+    parallelFor(parts, static_cast<int>(parts), 1, [&](size_t b, size_t e) {
+        for (size_t part = b; part < e; ++part)
+            std::sort(at(part), at(part + 1));
+    });
+    for (size_t width = 1; width < parts; width *= 2) {
+        const size_t pairs = (parts - width + 2 * width - 1) / (2 * width);
+        parallelFor(pairs, threads, 1, [&](size_t b, size_t e) {
+            for (size_t pair = b; pair < e; ++pair) {
+                const size_t left = pair * 2 * width;
+                std::inplace_merge(at(left), at(left + width), at(left + 2 * width));
+            }
+        });
+    }
+}
+
 // The four forms of the search walk; they differ in which tests are already known to hold.
 enum class Walk : unsigned char
 {
@@ -817,7 +844,7 @@ void GBoxTree2d::addMany(const std::vector<Box2d>& boxes, const std::vector<void
         ascending = ascending && (k == 0 || order[k - 1].first < order[k].first);
     }
     if (!ascending)
-        std::sort(order.begin(), order.end());
+        parallelSort(order, threads);
     std::vector<GBoxTreeNode2d*> merged;
     merged.reserve(m_nodeList.size() + count);
     size_t old = 0;

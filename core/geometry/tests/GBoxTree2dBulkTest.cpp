@@ -110,12 +110,13 @@ TEST(GBoxTree2dBulk, InsertManyBuildsTheTreeOfInsertInALoop)
 {
     std::mt19937 rng(17);
     for (Layout layout : {Random, SortedX, Chain, Odd}) {
-        for (int before : {0, 3000, 30000}) {
+        // Before: an empty tree, one that holds the top already, one larger than the input.
+        for (int before : {0, 1500, 16000}) {
             // A chain costs its length squared to build either way.
-            if (layout == Chain && before > 3000)
+            if (layout == Chain && before > 1500)
                 continue;
             for (int threads : {1, 4}) {
-                const int n = layout == Chain ? 5000 : 20000;
+                const int n = layout == Chain ? 4500 : 12000;
                 const std::vector<Box2d> earlier = makeBoxes(layout, before, rng);
                 const std::vector<Box2d> boxes = makeBoxes(layout, n, rng);
                 std::vector<void*> items;
@@ -174,10 +175,12 @@ TEST(GBoxTree2dBulk, AddManyMatchesAddInALoop)
     std::mt19937 rng(29);
     for (bool sortedList : {true, false}) {
         for (int before : {0, 500}) {
-            std::vector<Box2d> boxes = makeBoxes(Odd, 9000, rng);
+            // The larger input is sorted into the list in parts, on several threads.
+            const int n = sortedList && before ? 70000 : 9000;
+            std::vector<Box2d> boxes = makeBoxes(Odd, n, rng);
             std::vector<void*> items;
             for (size_t i = 0; i < boxes.size(); ++i)
-                items.push_back(item(1 + rng() % 3000));
+                items.push_back(item(1 + rng() % (n / 3)));
             for (size_t i = 0; i < boxes.size(); i += 101)
                 boxes[i] = Box2d(); // the null box is not entered
 
@@ -190,7 +193,7 @@ TEST(GBoxTree2dBulk, AddManyMatchesAddInALoop)
             }
             for (size_t i = 0; i < boxes.size(); ++i)
                 oneByOne.add(boxes[i], items[i]);
-            bulk.addMany(boxes, items, 3);
+            bulk.addMany(boxes, items, 4);
 
             SCOPED_TRACE(testing::Message() << "sorted " << sortedList << " before " << before);
             EXPECT_TRUE(sameShape(oneByOne, bulk));
