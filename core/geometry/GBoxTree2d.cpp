@@ -649,7 +649,7 @@ std::vector<GBoxTreeNode2d*> GBoxTree2d::insertMany(const std::vector<Box2d>& bo
     dropSearchIndex();
     // The first boxes go in one by one and make the top of the tree; it is small
     // enough to stay in the cache.
-    const size_t topSize = std::min<size_t>(16384, std::max<size_t>(1024, n / 64));
+    const size_t topSize = std::min<size_t>(16384, std::max<size_t>(1024, n / 256));
     size_t i = 0;
     const bool bulk = n >= 4096 && static_cast<size_t>(m_nodeCount) <= n;
     for (; i < n && (!bulk || static_cast<size_t>(m_nodeCount) < topSize); ++i)
