@@ -72,9 +72,14 @@ GDWGComparer::GDWGComparer(ICadModel* model1, ICadModel* model2, IDifferItems* i
 
     const Box2d sel = selection ? *selection : Box2d();
     const bool whole = !(sel.minx < sel.maxx && sel.miny < sel.maxy);
+    // Drawing 2 is filtered by the part of it that corresponds to the selection. The two
+    // drawings are taken side by side: each fills lists of its own.
+    const Box2d sel2 = options ? m_matcher.boxToDrawing2(sel) : sel;
+    QThreadPool second;
+    second.setMaxThreadCount(1);
+    second.start([this, model2, whole, sel2]() { takeDrawing(model2, false, whole, sel2); });
     takeDrawing(model1, true, whole, sel);
-    // Drawing 2 is filtered by the part of it that corresponds to the selection.
-    takeDrawing(model2, false, whole, options ? m_matcher.boxToDrawing2(sel) : sel);
+    second.waitForDone(-1);
     for (auto& perKind : m_trees)
         for (auto& tree : perKind)
             tree = new GBoxTree2d();
@@ -82,9 +87,22 @@ GDWGComparer::GDWGComparer(ICadModel* model1, ICadModel* model2, IDifferItems* i
 
 GDWGComparer::~GDWGComparer()
 {
-    for (auto& perKind : m_trees)
-        for (auto& tree : perKind)
-            delete tree;
+    // Large trees are freed side by side.
+    size_t nodes = 0;
+    for (const auto& perKind : m_trees)
+        for (const GBoxTree2d* tree : perKind)
+            nodes += tree ? static_cast<size_t>(tree->nodeCount()) : 0;
+    QThreadPool pool;
+    pool.setMaxThreadCount(workerCount());
+    for (auto& perKind : m_trees) {
+        for (GBoxTree2d* tree : perKind) {
+            if (nodes > 100000)
+                pool.start([tree]() { delete tree; });
+            else
+                delete tree;
+        }
+    }
+    pool.waitForDone(-1);
     m_matchTree1.clear();
     m_matchTree2.clear();
 }

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <limits>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -126,8 +127,13 @@ template <class F> void parallelFor(size_t count, int threads, size_t grain, con
     };
     std::vector<std::thread> helpers;
     const size_t wanted = std::min(static_cast<size_t>(threads), (count + chunk - 1) / chunk);
-    for (size_t t = 1; t < wanted; ++t)
-        helpers.emplace_back(work);
+    for (size_t t = 1; t < wanted; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // no thread to be had: fewer do the work
+        }
+    }
     work();
     for (std::thread& t : helpers)
         t.join();
@@ -203,6 +209,16 @@ public:
     {
         m_stack.clear();
     }
+    ~SearchWalker()
+    {
+        // A deep chain can grow the stack a lot; a thread keeps no more than a usual walk needs.
+        if (m_stack.capacity() > 4096) {
+            m_stack.clear();
+            m_stack.shrink_to_fit();
+        }
+    }
+    SearchWalker(const SearchWalker&) = delete;
+    SearchWalker& operator=(const SearchWalker&) = delete;
 
     // Returns the number of nodes visited.
     size_t run(const GBoxTreeNode2d* root)
@@ -356,8 +372,14 @@ struct FloatBox
         maxx = std::max(maxx, b.maxx);
         maxy = std::max(maxy, b.maxy);
     }
-    float centerX() const { return minx / 2 + maxx / 2; }
-    float centerY() const { return miny / 2 + maxy / 2; }
+    // Sort keys only; a box from minus to plus infinity has its centre at 0, never undefined.
+    double centerX() const { return center(minx, maxx); }
+    double centerY() const { return center(miny, maxy); }
+    static double center(float a, float b)
+    {
+        const double c = static_cast<double>(a) + static_cast<double>(b);
+        return std::isnan(c) ? 0.0 : c;
+    }
 };
 
 } // namespace
@@ -627,7 +649,7 @@ std::vector<GBoxTreeNode2d*> GBoxTree2d::insertMany(const std::vector<Box2d>& bo
     dropSearchIndex();
     // The first boxes go in one by one and make the top of the tree; it is small
     // enough to stay in the cache.
-    const size_t topSize = std::min<size_t>(16384, std::max<size_t>(1024, n / 64));
+    const size_t topSize = std::min<size_t>(16384, std::max<size_t>(1024, n / 256));
     size_t i = 0;
     const bool bulk = n >= 4096 && static_cast<size_t>(m_nodeCount) <= n;
     for (; i < n && (!bulk || static_cast<size_t>(m_nodeCount) < topSize); ++i)

@@ -190,6 +190,9 @@ void fillOdd(GBoxTree2d& t, std::mt19937& rng, int n, bool undefined)
         Box2d b(x, y, x + size(rng), y + size(rng));
         if (i % 23 == 4)
             std::swap(b.minx, b.maxx);
+        if (i % 37 == 11) // infinitely wide
+            b = Box2d(-std::numeric_limits<double>::infinity(), y, std::numeric_limits<double>::infinity(),
+                      y + 1);
         if (undefined && i % 31 == 9) {
             double* coords[] = {&b.minx, &b.miny, &b.maxx, &b.maxy};
             *coords[rng() % 4] = nan;
