@@ -182,6 +182,41 @@ struct Frame
     unsigned char level;
 };
 
+// The walk's stack: on the call stack while a walk stays shallow (nearly always), on the heap
+// beyond; searches run by the million, and an allocation each would cost more than the walk.
+class FrameStack
+{
+public:
+    FrameStack() = default;
+    FrameStack(const FrameStack&) = delete;
+    FrameStack& operator=(const FrameStack&) = delete;
+
+    bool empty() const { return m_size == 0; }
+    void push(const Frame& f)
+    {
+        if (m_size == m_capacity)
+            grow();
+        m_data[m_size++] = f;
+    }
+    Frame pop() { return m_data[--m_size]; }
+
+private:
+    void grow()
+    {
+        std::vector<Frame> bigger(2 * m_capacity);
+        std::copy(m_data, m_data + m_size, bigger.begin());
+        m_heap.swap(bigger);
+        m_data = m_heap.data();
+        m_capacity = m_heap.size();
+    }
+
+    Frame m_inline[128];
+    std::vector<Frame> m_heap;
+    Frame* m_data = m_inline;
+    size_t m_size = 0;
+    size_t m_capacity = 128;
+};
+
 // The nodes that may match a search (every node that matches, maybe a few more), as
 // sorted index numbers: a subtree without one of them holds nothing to emit.
 class Candidates
@@ -201,21 +236,13 @@ private:
 
 // Visits are pushed in reverse so that they pop in the listed order; together
 // with emitting before pushing this reproduces the depth-first preorder walk.
-class SearchWalker
+// With kPruned, only subtrees that hold a candidate are visited.
+template <bool kPruned> class SearchWalker
 {
 public:
     SearchWalker(const Box2d& q, std::vector<void*>& out, const Candidates* candidates = nullptr)
-        : m_q(q), m_out(out), m_candidates(candidates), m_stack(stackOfThisThread())
+        : m_q(q), m_out(out), m_candidates(candidates)
     {
-        m_stack.clear();
-    }
-    ~SearchWalker()
-    {
-        // A deep chain can grow the stack a lot; a thread keeps no more than a usual walk needs.
-        if (m_stack.capacity() > 4096) {
-            m_stack.clear();
-            m_stack.shrink_to_fit();
-        }
     }
     SearchWalker(const SearchWalker&) = delete;
     SearchWalker& operator=(const SearchWalker&) = delete;
@@ -224,11 +251,9 @@ public:
     size_t run(const GBoxTreeNode2d* root)
     {
         size_t visits = 0;
-        m_stack.push_back({root, Walk::General, 0});
+        m_stack.push({root, Walk::General, 0});
         while (!m_stack.empty()) {
-            const Frame f = m_stack.back();
-            m_stack.pop_back();
-            step(f);
+            step(m_stack.pop());
             ++visits;
         }
         return visits;
@@ -252,8 +277,8 @@ private:
         const unsigned char childLevel = f.level ? 0 : 1;
         for (size_t i = N; i-- > 0;) {
             const GBoxTreeNode2d* c = f.node->m_children[v[i].child];
-            if (c && (!m_candidates || m_candidates->anyIn(c)))
-                m_stack.push_back({c, v[i].walk, childLevel});
+            if (c && (!kPruned || m_candidates->anyIn(c)))
+                m_stack.push({c, v[i].walk, childLevel});
         }
     }
 
@@ -330,14 +355,7 @@ private:
     const Box2d m_q;
     std::vector<void*>& m_out;
     const Candidates* m_candidates;
-    std::vector<Frame>& m_stack;
-
-    // Searches run by the million: one stack per thread, kept, spares an allocation each.
-    static std::vector<Frame>& stackOfThisThread()
-    {
-        thread_local std::vector<Frame> stack;
-        return stack;
-    }
+    FrameStack m_stack;
 };
 
 // Boxes rounded outwards to floats: the index only has to find every node that matches.
@@ -909,10 +927,10 @@ std::vector<void*> GBoxTree2d::search(const Box2d& query) const
             emitInPreorder(*index, widened, numbers, result))
             return result;
         const Candidates candidates(numbers);
-        SearchWalker(widened, result, &candidates).run(m_root);
+        SearchWalker<true>(widened, result, &candidates).run(m_root);
         return result;
     }
-    noteWaste(SearchWalker(widened, result).run(m_root), result.size());
+    noteWaste(SearchWalker<false>(widened, result).run(m_root), result.size());
     return result;
 }
 
