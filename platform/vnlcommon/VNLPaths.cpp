@@ -92,8 +92,11 @@ QString createGuidString()
 
 bool createOwnerOnlyFile(const QString& path, const QByteArray& content)
 {
+    // Written beside the target under a new name, then linked into place: the target never exists half
+    // written, and link() refuses to replace a file that appeared meanwhile.
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const QByteArray temp = native + ".tmp-" + createGuidString().toLatin1();
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return false;
     qint64 done = 0;
@@ -103,9 +106,10 @@ bool createOwnerOnlyFile(const QString& path, const QByteArray& content)
             break;
         done += n;
     }
-    const bool ok = ::close(fd) == 0 && done == content.size();
-    if (!ok)
-        ::unlink(native.constData());
+    bool ok = ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok && done == content.size();
+    ok = ok && ::link(temp.constData(), native.constData()) == 0;
+    ::unlink(temp.constData());
     return ok;
 }
 

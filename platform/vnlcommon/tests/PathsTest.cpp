@@ -50,6 +50,8 @@ TEST(PathsTest, OwnerOnlyFilesAreCreatedOnce)
     const QString file = dir.path() + "/secret.ini";
     ASSERT_TRUE(createOwnerOnlyFile(file, "token=1\n"));
     EXPECT_FALSE(createOwnerOnlyFile(file, "other"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"secret.ini"}); // no leftovers
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
