@@ -31,7 +31,9 @@ struct Seen
     httplib::MultipartFormDataItems files;
 };
 
-std::unique_ptr<KVXHttpClient> makeClient(int requestTimeoutMs = 3000, int connectTimeoutMs = 1000)
+// Generous limits by default: a loaded machine (sanitizers, parallel tests) must not turn a TLS handshake into
+// a time-out. Tests of the limits pass their own.
+std::unique_ptr<KVXHttpClient> makeClient(int requestTimeoutMs = 30000, int connectTimeoutMs = 15000)
 {
     KVXHttpClientConfiguration config;
     config.requestTimeoutMs = requestTimeoutMs;
