@@ -71,10 +71,10 @@ void KVXDialogUIBase::addWidContent(QWidget* widget)
 
 void KVXDialogUIBase::placeLine()
 {
-    // The line is a child of the title bar, so it is placed in the bar's own coordinates: its drawn
-    // stroke (the middle of its height) lands on the bar's bottom rows.
+    // The line is a child of the title bar, so it is placed in the bar's own coordinates, along the bar's
+    // bottom edge (the skin draws its lower border there).
     KVXTitleBarBase* bar = ui->wid_title;
-    const QRect wanted(0, bar->height() - ui->line->height() / 2 - 1, bar->width(), ui->line->height());
+    const QRect wanted(0, bar->height() - ui->line->height(), bar->width(), ui->line->height());
     if (ui->line->geometry() != wanted) {
         ui->line->setFixedWidth(wanted.width());
         ui->line->move(wanted.topLeft());

@@ -150,6 +150,20 @@ TEST(KVXDialogUIBaseTest, BigTitleAndBackAndContentTitle)
     EXPECT_TRUE(dialog.findChild<QFrame*>(QStringLiteral("line"))->isHidden());
 }
 
+TEST(KVXDialogUIBaseTest, LineRunsAlongTheTitleBarBottom)
+{
+    KVXDialogUIBase dialog;
+    dialog.resize(400, 300);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* line = dialog.findChild<QFrame*>(QStringLiteral("line"));
+    KVXTitleBarBase* bar = dialog.titleWidget();
+    ASSERT_TRUE(waitFor([&] { return line->width() == bar->width(); }));
+    EXPECT_EQ(line->geometry().bottom(), bar->height() - 1);
+    EXPECT_EQ(line->x(), 0);
+    EXPECT_TRUE(line->isVisible());
+}
+
 TEST(KVXDialogTest, ShadowRingsFadeOutwards)
 {
     KVXDialog dialog(true, nullptr);

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QDir>
+#include <QProcess>
 #include <QThread>
+#include <QTranslator>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -118,6 +120,43 @@ TEST_F(StyleHelperTest, FormInCenterUsesTheDesktopSize)
     helper->FormInCenter(&widget);
     const QRect desk = QApplication::desktop()->geometry();
     EXPECT_EQ(widget.pos(), QPoint(desk.width() / 2 - 100, desk.height() / 2 - 50));
+}
+
+TEST(KVXUIResourceTest, UnknownProgramFolderLoadsNoSkin)
+{
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("CONTRAVA_PROGRAM_DIR"));
+    probe.setProcessEnvironment(env);
+    probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--probe-without-program-folder")});
+    ASSERT_TRUE(probe.waitForFinished(30000));
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+    EXPECT_EQ(probe.readAllStandardOutput().trimmed(), QByteArray("no skin"));
+}
+
+TEST(KVXTranslationTest, EnglishTranslationShipsBesideTheProgram)
+{
+    QTranslator english;
+    ASSERT_TRUE(
+        english.load(QCoreApplication::applicationDirPath() + QStringLiteral("/KVXUIStyle_en_US.qm")));
+    struct Case
+    {
+        const char* context;
+        const char* source;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"KVXDialogButtonBox", "确定", "OK"},
+        {"KVXDialogButtonBox", "不保存", "Don't Save"},
+        {"KVXMessageBox", "提示", "Information"},
+        {"KVXProgressDialog", "完成", "Done"},
+        {"KVXMultMessageBox", "了解详情", "Details"},
+        {"KVXDialogUIBase", "KVXGUIDialogBase", "Dialog"},
+        {"KVXIpAddressLineEdit", "%1不是有效项，请指定一个介于0和255之间的值。",
+         "%1 is not a valid entry. Please specify a value between 0 and 255."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(english.translate(c.context, c.source), QString::fromUtf8(c.english)) << c.source;
 }
 
 namespace {

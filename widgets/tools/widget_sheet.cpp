@@ -125,6 +125,7 @@ QWidget* controlsPanel()
 
     caption(QStringLiteral("KVXPushButton 0 / 1 / disabled / 4"));
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
     auto* plain = new KVXPushButton(panel, KVXPushButtonNormal);
     plain->setText(QStringLiteral("Open drawing"));
     auto* primary = new KVXPushButton(panel, KVXPushButtonDefault);
@@ -146,6 +147,7 @@ QWidget* controlsPanel()
 
     caption(QStringLiteral("KVXRadioButton / KVXCheckBox"));
     auto* checks = new QHBoxLayout;
+    checks->setSpacing(18);
     auto* radioA = new KVXRadioButton(QStringLiteral("Overlay"), panel);
     radioA->setChecked(true);
     checks->addWidget(radioA);
@@ -162,6 +164,7 @@ QWidget* controlsPanel()
 
     caption(QStringLiteral("KVXCheckOutPushButton 1 / 2 / 3"));
     auto* marks = new QHBoxLayout;
+    marks->setSpacing(10);
     for (auto state : {KVXCheckOutPushButton::CheckOut, KVXCheckOutPushButton::CheckIn,
                        KVXCheckOutPushButton::OtherCheckOut}) {
         auto* mark = new KVXCheckOutPushButton(panel);
@@ -192,6 +195,7 @@ QWidget* controlsPanel()
 
     caption(QStringLiteral("KVXLineEdit with icons / password"));
     auto* edits = new QHBoxLayout;
+    edits->setSpacing(10);
     auto* user = new KVXLineEdit(panel);
     user->setPlaceholderText(QStringLiteral("User name"));
     user->setLeftIcon(
@@ -212,6 +216,7 @@ QWidget* controlsPanel()
 
     caption(QStringLiteral("KVXHideBorderLineEdit / KVXIpAddrLineEdit"));
     auto* more = new QHBoxLayout;
+    more->setSpacing(10);
     more->addWidget(new KVXHideBorderLineEdit(QStringLiteral("Remark on the difference"), panel, 250, 30));
     auto* ip = new KVXIpAddrLineEdit(panel);
     ip->setIpText(QStringLiteral("192.168.10.25"), true);
@@ -222,6 +227,7 @@ QWidget* controlsPanel()
 
     caption(QStringLiteral("KVXLabel / KVXDockableWidget"));
     auto* last = new QHBoxLayout;
+    last->setSpacing(10);
     auto* link = new KVXLabel(panel);
     link->setText(QStringLiteral("Forgot password?"));
     last->addWidget(link);
@@ -288,7 +294,7 @@ QImage compose(const std::vector<std::vector<Shot>>& rows)
         int rowHeight = 0;
         for (const Shot& shot : row) {
             painter.drawText(QRect(x, y, shot.pixmap.width(), captionHeight),
-                             Qt::AlignLeft | Qt::AlignVCenter, shot.caption);
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, shot.caption);
             painter.drawPixmap(x, y + captionHeight, shot.pixmap);
             x += shot.pixmap.width() + gap;
             rowHeight = qMax(rowHeight, shot.pixmap.height());
