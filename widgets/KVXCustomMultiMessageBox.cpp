@@ -18,14 +18,7 @@ KVXCustomMultiMessageBox::KVXCustomMultiMessageBox(const QString& title, const Q
                                                    bool resizable)
     : KVXDialogUIBase(true, parent), m_detailArea(detailWidget), m_focusOk(focusOk), m_resizable(resizable)
 {
-    setWindowTitle(title);
-    setMaximumWidth(416);
-    KVXMessageLayout::setUpTitle(getFormHelperPtr(), title);
-    setSizeGripEnabled(false);
-
-    auto* layout = new QVBoxLayout(widCenterContent());
-    layout->setContentsMargins(0, 0, 0, 6);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = KVXMessageLayout::setUpDetailsBox(this, title);
 
     m_topArea = new QWidget(widCenterContent());
     m_topArea->resize(414, 177);

@@ -1,5 +1,6 @@
 #include "KVXMessageLayout.h"
 
+#include "KVXDialogUIBase.h"
 #include "KVXFormHelper.h"
 #include "KVXPushButton.h"
 #include "KVXWidgetsLog.h"
@@ -94,6 +95,18 @@ void setUpTitle(KVXFormHelper* helper, const QString& title)
     helper->setMaximumVisible(false);
     helper->setMinimumVisible(false);
     helper->setHorizontalLineVisible(false);
+}
+
+QVBoxLayout* setUpDetailsBox(KVXDialogUIBase* box, const QString& title)
+{
+    box->setWindowTitle(title);
+    box->setMaximumWidth(416);
+    setUpTitle(box->getFormHelperPtr(), title);
+    box->setSizeGripEnabled(false);
+    auto* layout = new QVBoxLayout(box->widCenterContent());
+    layout->setContentsMargins(0, 0, 0, 6);
+    layout->setSpacing(0);
+    return layout;
 }
 
 void showImage(QLabel* label, const QString& path)

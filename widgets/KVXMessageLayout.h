@@ -2,11 +2,13 @@
 
 #include <QString>
 
+class KVXDialogUIBase;
 class KVXFormHelper;
 class KVXPushButton;
 class QHBoxLayout;
 class QLabel;
 class QLayout;
+class QVBoxLayout;
 class QWidget;
 
 // Pieces that the message boxes share: icon and text labels, their row and the message column.
@@ -32,6 +34,8 @@ DetailsTop buildDetailsTop(QWidget* area, const QString& family, const QString& 
                            const QString& okText, bool focusOk);
 // Title, no resizing, no minimise and maximise buttons, no line under the title.
 void setUpTitle(KVXFormHelper* helper, const QString& title);
+// Window title, width limit, title bar and the outer layout of the boxes with details.
+QVBoxLayout* setUpDetailsBox(KVXDialogUIBase* box, const QString& title);
 // Shows the image at path in label; a missing file leaves the label empty and is reported once.
 void showImage(QLabel* label, const QString& path);
 

@@ -21,14 +21,7 @@ QString htmlAttribute(const QString& value)
 KVXMultMessageBox::KVXMultMessageBox(const QString& title, const QString& text, bool focusOk, QWidget* parent)
     : KVXDialogUIBase(true, parent), m_focusOk(focusOk)
 {
-    setWindowTitle(title);
-    setMaximumWidth(416);
-    KVXMessageLayout::setUpTitle(getFormHelperPtr(), title);
-    setSizeGripEnabled(false);
-
-    auto* layout = new QVBoxLayout(widCenterContent());
-    layout->setContentsMargins(0, 0, 0, 6);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = KVXMessageLayout::setUpDetailsBox(this, title);
     buildTopArea();
     buildDetailArea();
     layout->addWidget(m_topArea);
