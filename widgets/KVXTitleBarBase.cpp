@@ -2,6 +2,7 @@
 
 #include "KVXStyleHelper.h"
 #include "KVXTitleBarForm.h"
+#include "KVXWidgetsLog.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -64,7 +65,10 @@ void KVXTitleBarBase::setTitleIco(const QString& path)
 {
     ui->label_ico->show();
     ui->label_ico->setMaximumSize(16, 16);
-    ui->label_ico->setPixmap(QPixmap(path));
+    const QPixmap icon(path);
+    if (icon.isNull())
+        qCWarning(lcKvxWidgets) << "title icon not found:" << path;
+    ui->label_ico->setPixmap(icon);
     ui->label_ico->setScaledContents(true);
     setWindowIcon(QIcon(path));
 }
