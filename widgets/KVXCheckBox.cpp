@@ -1,0 +1,3 @@
+#include "KVXCheckBox.h"
+
+KVXCheckBox::KVXCheckBox(QWidget* parent) : QCheckBox(parent) {}

@@ -1,0 +1,3 @@
+#include "KVXDialogButtonBox.h"
+
+KVXDialogButtonBox::KVXDialogButtonBox(QWidget* parent) : QDialogButtonBox(parent) {}

@@ -1,0 +1,7 @@
+#include "KVXLineEditPassword.h"
+
+KVXLineEditPassword::KVXLineEditPassword(QWidget* parent, int width, int height)
+    : KVXLineEdit(parent, width, height)
+{
+    setObjectName(QStringLiteral("KVXLineEditPassword"));
+}

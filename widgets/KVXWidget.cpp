@@ -1,0 +1,3 @@
+#include "KVXWidget.h"
+
+KVXWidget::KVXWidget(QWidget* parent) : QWidget(parent) {}

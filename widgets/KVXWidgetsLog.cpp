@@ -1,0 +1,3 @@
+#include "KVXWidgetsLog.h"
+
+Q_LOGGING_CATEGORY(lcKvxWidgets, "contrava.widgets")

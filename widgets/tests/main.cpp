@@ -1,0 +1,58 @@
+// The widget tests need a QApplication and a program folder of their own with a test skin in it.
+#include "TestSupport.h"
+
+#include "KVXStyleHelper.h"
+#include "KVXUIResource.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+bool listingOnly(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--gtest_list_tests") == 0)
+            return true;
+    }
+    return false;
+}
+
+// Child mode of StyleHelperTest: no application object and no CONTRAVA_PROGRAM_DIR, so the program folder is
+// unknown. Loading a skin must fail as a missing skin does, without touching any other folder.
+int probeWithoutProgramFolder()
+{
+    qunsetenv("CONTRAVA_PROGRAM_DIR");
+    KVXStyleHelper* helper = KVXStyleHelper::getInstance();
+    helper->setStyle(QStringLiteral("default"));
+    const bool failed = helper->currentStyle().isEmpty() && KVXUIResource::getAppAbsPath().isEmpty();
+    std::printf("%s\n", failed ? "no skin" : "skin loaded");
+    return failed ? 0 : 1;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Listing the cases needs no window system (and the listing run has no leak suppressions).
+    if (argc > 1 && qstrcmp(argv[1], "--probe-without-program-folder") == 0)
+        return probeWithoutProgramFolder();
+    if (listingOnly(argc, argv)) {
+        ::testing::InitGoogleTest(&argc, argv);
+        return RUN_ALL_TESTS();
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir programDir;
+    if (!programDir.isValid())
+        return 1;
+    // Set before anything asks for the program folder: the library reads it once.
+    qputenv("CONTRAVA_PROGRAM_DIR", QFile::encodeName(programDir.path()));
+
+    QApplication app(argc, argv);
+    writeDefaultTestSkin();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
