@@ -906,10 +906,15 @@ void GBoxTree2d::add(const Box2d& box, void* item)
 
 std::vector<void*> GBoxTree2d::search(const Box2d& query) const
 {
+    return search(query, m_tolerance);
+}
+
+std::vector<void*> GBoxTree2d::search(const Box2d& query, double tolerance) const
+{
     std::vector<void*> result;
     if (query.minx > query.maxx || query.miny > query.maxy)
         return result;
-    const double t = m_tolerance;
+    const double t = tolerance > 0.0 ? tolerance : 0.0;
     const Box2d q(query);
     Box2d widened;
     widened.minx = q.minx - t;
