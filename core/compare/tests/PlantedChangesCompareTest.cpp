@@ -27,7 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <set>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -141,12 +141,15 @@ class PlantedPair
 public:
     std::unique_ptr<GCadModel> model1;
     GCadModel model2;
+    // Gives drawing 1 back for the next pair.
+    std::unique_ptr<GCadModel> release() { return std::move(model1); }
     std::vector<Plant> plants;
     double tolerance = 0.0;
 
-    bool make(const QString& path, const Mapping& m)
+    // model1 is drawing 1 (the pair keeps it; its states are those of the last comparison).
+    bool make(std::unique_ptr<GCadModel>& drawing1, const Mapping& m)
     {
-        model1 = importDrawing(path);
+        model1 = std::move(drawing1);
         if (!model1)
             return false;
         {
@@ -324,12 +327,20 @@ const Mapping kMappings[] = {{"plain", 1.0, Point2d(0, 0)},
                              {"shifted", 1.0, Point2d(250000.0, -120000.0)},
                              {"scaled by 2 and shifted", 2.0, Point2d(31000.0, 47000.0)}};
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.file;
+}
+
 void checkPlantedPair(const QString& path)
 {
+    // Imported once: each comparison sets every state afresh.
+    std::unique_ptr<GCadModel> drawing1 = importDrawing(path);
+    ASSERT_TRUE(drawing1) << path.toStdString();
     for (const Mapping& m : kMappings) {
         SCOPED_TRACE(m.name);
         PlantedPair pair;
-        ASSERT_TRUE(pair.make(path, m)) << path.toStdString();
+        ASSERT_TRUE(pair.make(drawing1, m)) << path.toStdString();
         ASSERT_GE(pair.plants.size(), 3u) << "too few entities to plant on";
         const Outcome out = alignAndCompare(pair.model1.get(), &pair.model2);
         EXPECT_NEAR(out.scale, m.scale, 1e-9);
@@ -360,6 +371,7 @@ void checkPlantedPair(const QString& path)
             return true;
         });
         EXPECT_GT(count, 0);
+        drawing1 = pair.release();
     }
 }
 
