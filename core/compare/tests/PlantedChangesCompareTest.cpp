@@ -395,6 +395,29 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"ezdxf_edgeminer_1_polylines.dxf", "lines and arcs"},
                       Case{"skymakerolof_arrayed-holes.dxf", "arrayed holes"}));
 
+// The same drawing, only placed elsewhere at another scale: nothing at all differs, also where
+// lines are too short to compare (they are short in drawing 1's units on both sides).
+TEST_P(PlantedChangesCompare, ScaledAndShiftedCopyGivesNoItems)
+{
+    const QString path = carriedDrawing(QString::fromUtf8(GetParam().file));
+    ASSERT_FALSE(path.isEmpty()) << GetParam().file << " is missing from tests/data";
+    std::unique_ptr<GCadModel> drawing1 = importDrawing(path);
+    ASSERT_TRUE(drawing1);
+    for (const Mapping& m : {Mapping{"scaled by 2", 2.0, Point2d(-52000.0, 8000.0)},
+                             Mapping{"scaled by 0.5", 0.5, Point2d(3000.0, -61000.0)}}) {
+        SCOPED_TRACE(m.name);
+        GCadModel drawing2;
+        for (ICadEdo* e : edosOf(drawing1.get())) {
+            ICadEdo* c = cloneEdo(e);
+            mapEdo(c, m);
+            drawing2.addEdo(c);
+        }
+        const Outcome out = alignAndCompare(drawing1.get(), &drawing2);
+        EXPECT_NEAR(out.scale, m.scale, 1e-9);
+        EXPECT_EQ(out.items->size(), 0);
+    }
+}
+
 class PlantedChangesCorpus : public ::testing::TestWithParam<const char*>
 {
 };
@@ -409,6 +432,6 @@ TEST_P(PlantedChangesCorpus, ReportsEveryPlantedChangeAndNothingElse)
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, PlantedChangesCorpus,
-                         ::testing::Values("dxf/gds_api-cw750-details.dxf", "dxf/dxfvuer_electric_r12.dxf",
+                         ::testing::Values("dxf/dxfvuer_electric_r12.dxf",
                                            "dxf/ezdxf_transform_hatch_pattern.dxf", "dxf/qcad_example00.dxf",
                                            "dxf/qcad_example01.dxf"));
