@@ -4,8 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <random>
@@ -189,4 +191,42 @@ BENCHMARK(BM_SearchIndex)
     ->Iterations(1);
 BENCHMARK(BM_Search)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+namespace {
+
+// Seconds for a bulk build of a million boxes of a layout on every thread.
+double bulkSeconds(int layout)
+{
+    const std::vector<Box2d> boxes = makeBoxes(layout, 1000000);
+    std::vector<void*> items(boxes.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i] = reinterpret_cast<void*>(static_cast<std::uintptr_t>(i + 1));
+    const auto t0 = std::chrono::steady_clock::now();
+    GBoxTree2d tree;
+    tree.addMany(boxes, items, static_cast<int>(std::thread::hardware_concurrency()));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Rows of equal boxes must not cost much more than random boxes: target within 3x.
+void printTargets()
+{
+    double random = 1e300, grid = 1e300;
+    for (int round = 0; round < 2; ++round) {
+        random = std::min(random, bulkSeconds(Random));
+        grid = std::min(grid, bulkSeconds(Grid));
+    }
+    const double ratio = grid / random;
+    std::printf("\nBox tree bulk build of 10^6 boxes: grid_rows %.3f s, random %.3f s, ratio %.2f (target <= "
+                "3): %s\n",
+                grid, random, ratio, ratio <= 3.0 ? "met" : "MISSED");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printTargets();
+    return 0;
+}

@@ -21,10 +21,15 @@ void BoxTreeCompareThread::run()
         for (int i = batch.start; i < end; ++i) {
             ICadEdo* e = list[static_cast<size_t>(i)];
             if (e->getState() == EdoNotCompared) {
-                // Look in the other drawing where the entity would lie there.
+                // Look in the other drawing where the entity would lie there, within the
+                // tolerance as that drawing measures it: whatever passes the equality test
+                // is a candidate.
+                const int type = e->getType();
                 const HarlDiffer::Box2d box = batch.ofDrawing1 ? matcher.boxToDrawing2(e->getBox())
                                                                : matcher.boxToDrawing1(e->getBox());
-                const std::vector<void*> candidates = batch.tree->search(box);
+                const double margin =
+                    batch.ofDrawing1 ? matcher.toleranceInDrawing2(type) : matcher.toleranceOf(type);
+                const std::vector<void*> candidates = batch.tree->search(box, margin);
                 GCompareVerdict verdict;
                 for (void* item : candidates) {
                     auto* c = static_cast<ICadEdo*>(item);
@@ -45,7 +50,9 @@ void BoxTreeCompareThread::run()
                 }
                 (*batch.verdicts)[static_cast<size_t>(i)] = verdict;
             }
-            emit comparer->progress(m_context->countOne(), total);
+            const int done = m_context->countOne();
+            if (m_context->claimReport(done))
+                emit comparer->progress(done, total);
         }
     }
 }

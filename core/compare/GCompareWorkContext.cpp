@@ -20,3 +20,17 @@ GCompareWorkItem GCompareWorkContext::takeBatch()
         m_items.first().start += GDWGComparer::kBatchSize;
     return batch;
 }
+
+bool GCompareWorkContext::claimReport(int done)
+{
+    if (done <= 0 || done >= m_total)
+        return false;
+    const int percent = static_cast<int>(100LL * done / m_total);
+    int reported = m_reportedPercent.loadAcquire();
+    while (percent > reported) {
+        if (m_reportedPercent.testAndSetOrdered(reported, percent))
+            return true;
+        reported = m_reportedPercent.loadAcquire();
+    }
+    return false;
+}

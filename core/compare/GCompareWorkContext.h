@@ -43,6 +43,10 @@ public:
     GCompareWorkItem takeBatch();
     // Counts one handled entity; returns the count after the increment.
     int countOne() { return m_counter.fetchAndAddOrdered(1) + 1; }
+    // Whether a count is worth a progress report: the first count of each whole per cent,
+    // and never the last one (the comparer reports that itself once the workers are done). A
+    // million entities thus make about a hundred reports, not a million queued events.
+    bool claimReport(int done);
 
     GDWGComparer* comparer() const { return m_comparer; }
     int total() const { return m_total; }
@@ -52,5 +56,7 @@ private:
     QMutex m_mutex;
     QList<GCompareWorkItem> m_items;
     QAtomicInt m_counter{0};
+    // The last whole per cent reported.
+    QAtomicInt m_reportedPercent{0};
     int m_total;
 };

@@ -104,17 +104,21 @@ bool GDWGAlignment::byCircles(Point2d& offset, double& scale)
 {
     sortByCentre(m_circles1);
     sortByCentre(m_circles2);
-    const size_t n1 = std::min(m_circles1.size(), static_cast<size_t>(kMaxPairs));
-    const size_t n2 = std::min(m_circles2.size(), static_cast<size_t>(kMaxPairs));
-    if (m_circles1.size() <= 5)
+    return byCentres(m_circles1, m_circles2, offset, scale);
+}
+
+bool GDWGAlignment::byCentres(const std::vector<ICadEdo*>& list1, const std::vector<ICadEdo*>& list2,
+                              Point2d& offset, double& scale) const
+{
+    if (list1.size() <= 5)
         return false;
+    const size_t n1 = std::min(list1.size(), static_cast<size_t>(kMaxPairs));
+    const size_t n2 = std::min(list2.size(), static_cast<size_t>(kMaxPairs));
     for (size_t i = 0; i < n1; ++i) {
         for (size_t j = 0; j < n2; ++j) {
-            ICadEdo* c1 = m_circles1[i];
-            ICadEdo* c2 = m_circles2[j];
-            const double s = radiusOf(c2) / radiusOf(c1);
-            const Point2d o = centreOf(c2) - centreOf(c1) * s;
-            if (passes(m_circles1, m_circles2, o, s)) {
+            const double s = radiusOf(list2[j]) / radiusOf(list1[i]);
+            const Point2d o = centreOf(list2[j]) - centreOf(list1[i]) * s;
+            if (passes(list1, list2, o, s)) {
                 offset = o;
                 scale = s;
                 return true;
@@ -185,20 +189,7 @@ bool GDWGAlignment::byArcs(Point2d& offset, double& scale)
     cut(m_arcs2);
     sortByCentre(m_arcs1);
     sortByCentre(m_arcs2);
-    if (m_arcs1.size() <= 5)
-        return false;
-    for (ICadEdo* a1 : m_arcs1) {
-        for (ICadEdo* a2 : m_arcs2) {
-            const double s = radiusOf(a2) / radiusOf(a1);
-            const Point2d o = centreOf(a2) - centreOf(a1) * s;
-            if (passes(m_arcs1, m_arcs2, o, s)) {
-                offset = o;
-                scale = s;
-                return true;
-            }
-        }
-    }
-    return false;
+    return byCentres(m_arcs1, m_arcs2, offset, scale);
 }
 
 bool GDWGAlignment::byVote(Point2d& offset, double& scale) const

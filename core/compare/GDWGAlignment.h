@@ -39,6 +39,10 @@ private:
     bool byLines(HarlDiffer::Point2d& offset, double& scale);
     bool byArcs(HarlDiffer::Point2d& offset, double& scale);
     bool byVote(HarlDiffer::Point2d& offset, double& scale) const;
+    // Circles and arcs alike: each pair of the first kMaxPairs entities of the two sorted lists
+    // proposes the transform that maps centre onto centre and radius onto radius.
+    bool byCentres(const std::vector<ICadEdo*>& list1, const std::vector<ICadEdo*>& list2,
+                   HarlDiffer::Point2d& offset, double& scale) const;
     // Whether more than half of list1 finds a partner in list2 under (offset, scale).
     bool passes(const std::vector<ICadEdo*>& list1, const std::vector<ICadEdo*>& list2,
                 const HarlDiffer::Point2d& offset, double scale) const;

@@ -65,20 +65,20 @@ GDWGComparer::GDWGComparer(ICadModel* model1, ICadModel* model2, IDifferItems* i
         if (m < t)
             t = m;
     }
+    m_transformKnown = options != nullptr;
     m_matcher.lineTolerance = t;
     m_matcher.circleTolerance = t;
     m_matcher.hatchTolerance = t;
     m_matcher.textTolerance = t;
 
-    const Box2d sel = selection ? *selection : Box2d();
-    const bool whole = !(sel.minx < sel.maxx && sel.miny < sel.maxy);
-    // Drawing 2 is filtered by the part of it that corresponds to the selection. The two
-    // drawings are taken side by side: each fills lists of its own.
-    const Box2d sel2 = options ? m_matcher.boxToDrawing2(sel) : sel;
+    m_selection = selection ? *selection : Box2d();
+    m_whole = !(m_selection.minx < m_selection.maxx && m_selection.miny < m_selection.maxy);
+    // The two drawings are taken side by side: each fills lists of its own. Without options
+    // drawing 2 is taken as it lies for the alignment, and again once the transform is known.
     QThreadPool second;
     second.setMaxThreadCount(1);
-    second.start([this, model2, whole, sel2]() { takeDrawing(model2, false, whole, sel2); });
-    takeDrawing(model1, true, whole, sel);
+    second.start([this, model2]() { takeDrawing(model2, false); });
+    takeDrawing(model1, true);
     second.waitForDone(-1);
     for (auto& perKind : m_trees)
         for (auto& tree : perKind)
@@ -128,11 +128,29 @@ bool GDWGComparer::validateOptions()
     return false;
 }
 
-void GDWGComparer::takeDrawing(ICadModel* model, bool ofDrawing1, bool whole, const Box2d& rect)
+double GDWGComparer::shortLineLimit(bool ofDrawing1) const
+{
+    const double limit = m_matcher.lineTolerance / 2.0;
+    return ofDrawing1 ? limit : limit * std::abs(m_matcher.scale);
+}
+
+Box2d GDWGComparer::selectionOf(bool ofDrawing1) const
+{
+    if (ofDrawing1)
+        return m_selection;
+    // The part of drawing 2 that corresponds to the selection of drawing 1.
+    return m_matcher.boxToDrawing2(m_selection);
+}
+
+void GDWGComparer::takeDrawing(ICadModel* model, bool ofDrawing1)
 {
     const size_t side = ofDrawing1 ? 0 : 1;
     QList<ICadEdo*>& taken = ofDrawing1 ? m_taken1 : m_taken2;
-    const double halfTolerance = m_matcher.lineTolerance / 2.0;
+    // Every tolerance is a distance of drawing 1; drawing 2 measures it through the scale.
+    const double halfTolerance = shortLineLimit(ofDrawing1);
+    // Until the transform is known, drawing 2 is taken whole for the alignment.
+    const bool whole = m_whole || (!ofDrawing1 && !m_transformKnown);
+    const Box2d rect = selectionOf(ofDrawing1);
     std::vector<ICadEdo*> edos;
     ICadEdoIterator* it = model->createIterator();
     while (it->moveNext())
@@ -291,12 +309,6 @@ bool GDWGComparer::compare(QList<ICadEdo*>& taken1, QList<ICadEdo*>& taken2)
     if (m_refused || !validateOptions())
         return false;
 
-    int total = 0;
-    for (const auto& perKind : m_lists)
-        for (const auto& list : perKind)
-            total += static_cast<int>(list.size());
-    emit progress(0, total);
-
     if (m_options) {
         // The rotation of the options is not applied.
         m_matcher.scale = m_options->getScale();
@@ -305,9 +317,15 @@ bool GDWGComparer::compare(QList<ICadEdo*>& taken1, QList<ICadEdo*>& taken2)
         m_matcher.scale = 1.0;
         // The alignment sorts and cuts lists of its own; every entity here stays compared.
         calcParams();
+        retakeDrawing2();
+        taken2 = m_taken2;
     }
 
-    runWorkers();
+    const int total = listedCount();
+    emit progress(0, total);
+    runWorkers(total);
+    if (total > 0)
+        emit progress(total, total);
 
     if (m_items) {
         GDifferGrouping grouping(this);
@@ -316,14 +334,39 @@ bool GDWGComparer::compare(QList<ICadEdo*>& taken1, QList<ICadEdo*>& taken2)
     return false;
 }
 
-void GDWGComparer::runWorkers()
+int GDWGComparer::listedCount() const
 {
-    fillTrees();
     int total = 0;
     for (const auto& perKind : m_lists)
         for (const auto& list : perKind)
             total += static_cast<int>(list.size());
+    return total;
+}
 
+void GDWGComparer::retakeDrawing2()
+{
+    // Drawing 2 was taken as it lies. Under another transform the selection covers another part
+    // of it, and its short lines are those short in drawing 1's units.
+    m_transformKnown = true;
+    if (m_whole && std::abs(m_matcher.scale) == 1.0)
+        return;
+    for (auto& perKind : m_lists)
+        perKind[1].clear();
+    m_taken2.clear();
+    takeDrawing(m_model2, false);
+    if (m_treesFilled) {
+        for (auto& perKind : m_trees)
+            for (GBoxTree2d*& tree : perKind) {
+                delete tree;
+                tree = new GBoxTree2d();
+            }
+        m_treesFilled = false;
+    }
+}
+
+void GDWGComparer::runWorkers(int total)
+{
+    fillTrees();
     GCompareWorkContext context(this, total);
     std::array<std::array<std::vector<GCompareVerdict>, 2>, kKindCount> verdicts;
     for (size_t kind = 0; kind < static_cast<size_t>(kKindCount); ++kind) {

@@ -88,6 +88,9 @@ public:
     double getTextTolerance() const { return m_matcher.textTolerance; }
     double getAngleTolerance() const { return m_matcher.angleTolerance; }
     double getGap() const { return m_gap; }
+    // Lines shorter than this are taken but too small to compare: half the line tolerance, as
+    // the drawing measures it.
+    double shortLineLimit(bool ofDrawing1) const;
     // Entities taken into the comparison, in iteration order.
     const QList<ICadEdo*>& getTaken1() const { return m_taken1; }
     const QList<ICadEdo*>& getTaken2() const { return m_taken2; }
@@ -99,7 +102,8 @@ public:
     GBoxMatchTree2d& getMatchTree(bool ofDrawing1) { return ofDrawing1 ? m_matchTree1 : m_matchTree2; }
 
 signals:
-    // Once with (0, total) when compare starts, then once per entity a worker has handled.
+    // Once with (0, total) when the workers start, at each whole per cent of the entities
+    // handled, and with (total, total) when they are done.
     void progress(int compared, int total);
 
 private:
@@ -107,9 +111,12 @@ private:
     friend class GDifferGrouping;
 
     bool validateOptions();
-    void takeDrawing(ICadModel* model, bool ofDrawing1, bool whole, const HarlDiffer::Box2d& rect);
+    void takeDrawing(ICadModel* model, bool ofDrawing1);
+    void retakeDrawing2();
     void fillTrees() const;
-    void runWorkers();
+    void runWorkers(int total);
+    int listedCount() const;
+    HarlDiffer::Box2d selectionOf(bool ofDrawing1) const;
 
     ICadModel* m_model1 = nullptr;
     ICadModel* m_model2 = nullptr;
@@ -118,6 +125,11 @@ private:
     // Offset, scale, the four distance tolerances, the angle tolerance and the options.
     GEdoMatcher m_matcher;
     double m_gap = 0.0;
+    // The selection, in drawing 1; whole when it is not a proper rectangle.
+    HarlDiffer::Box2d m_selection;
+    bool m_whole = true;
+    // False while drawing 2 waits for the alignment to tell how it lies.
+    bool m_transformKnown = false;
     GBoxMatchTree2d m_matchTree1;
     GBoxMatchTree2d m_matchTree2;
     // Per kind, drawing 1 at [kind][0] and drawing 2 at [kind][1].

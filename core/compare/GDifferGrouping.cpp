@@ -66,7 +66,7 @@ GRegionShape GDifferGrouping::shapeOf(ICadEdo* edo, double gap)
 void GDifferGrouping::collect(bool ofDrawing1, std::vector<Record>& out) const
 {
     const QList<ICadEdo*>& taken = ofDrawing1 ? m_comparer->getTaken1() : m_comparer->getTaken2();
-    const double halfTolerance = m_comparer->getLineTolerance() / 2.0;
+    const double halfTolerance = m_comparer->shortLineLimit(ofDrawing1);
     for (ICadEdo* e : taken) {
         if (e->getState() == EdoSame)
             continue;

@@ -37,6 +37,26 @@ bool coloursNear(int a, int b)
 
 } // namespace
 
+double GEdoMatcher::toleranceOf(int type) const
+{
+    switch (type) {
+    case EdoArc:
+    case EdoCircle:
+        return circleTolerance;
+    case EdoText:
+        return textTolerance;
+    case EdoHatch:
+        return hatchTolerance;
+    default:
+        return lineTolerance;
+    }
+}
+
+double GEdoMatcher::toleranceInDrawing2(int type) const
+{
+    return toleranceOf(type) * std::abs(scale);
+}
+
 Box2d GEdoMatcher::boxToDrawing1(const Box2d& box) const
 {
     if (box.IsNull())

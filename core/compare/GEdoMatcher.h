@@ -41,6 +41,10 @@ public:
     {
         return HarlDiffer::Point2d(p.x * scale + offset.x, p.y * scale + offset.y);
     }
+    // The distance tolerance of an entity kind (drawing-1 units), and the same distance as
+    // drawing 2 measures it.
+    double toleranceOf(int type) const;
+    double toleranceInDrawing2(int type) const;
     // Boxes mapped with their corners sorted again; the null box stays null.
     HarlDiffer::Box2d boxToDrawing1(const HarlDiffer::Box2d& box) const;
     HarlDiffer::Box2d boxToDrawing2(const HarlDiffer::Box2d& box) const;

@@ -11,6 +11,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 
 #ifdef __linux__
@@ -47,6 +48,160 @@ double upperOf(double bound, double v)
 {
     return v > bound || std::isnan(v) ? v : bound;
 }
+
+// Places the nodes of one subtree in input order exactly where placeBelow would, leaving the
+// subtree bounds to the caller. Rows of equal boxes (hatch pattern lines, title-block grids)
+// make long chains that every later box of the row or column walks down again; once a walk
+// proves long, the placer remembers the ways down as stretches: runs of steps that turn the same
+// way at every other level. A box that passes a node of a stretch passes every earlier node of
+// that parity (the later node's key lies on the passing side of the earlier one's, and the tests
+// > and <= are transitive), so a stretch is passed by bisection. Stretches are kept per node and
+// turn, and only grow at their ends. Undefined keys or boxes are walked step by step.
+class GuidedPlacer
+{
+public:
+    GuidedPlacer(GBoxTreeNode2d* root, int level) : m_root(root), m_level(level) {}
+
+    void place(GBoxTreeNode2d* node)
+    {
+        const Box2d& b = node->m_box;
+        if (!m_guided || std::isnan(b.minx) || std::isnan(b.miny) || std::isnan(b.maxx) ||
+            std::isnan(b.maxy)) {
+            // A walk this long is worth remembering the ways for the boxes that follow.
+            m_guided = walk(m_root, m_level, node) > kLongWalk || m_guided;
+            return;
+        }
+        GBoxTreeNode2d* cur = m_root;
+        int level = m_level;
+        for (;;) {
+            if (undefinedKey(cur, level)) {
+                walk(cur, level, node);
+                return;
+            }
+            const int q = quadrantAt(b, cur, level);
+            Stretch& s = m_stretches[slotKey(cur, q)];
+            if (!s.steps.empty()) {
+                const size_t f = turnOff(s, b);
+                if (f < s.steps.size()) {
+                    cur = s.steps[f].node;
+                    level = s.steps[f].level;
+                    continue;
+                }
+                const Step& last = s.steps.back();
+                cur = last.node->m_children[last.q];
+                level = last.level ^ 1;
+            }
+            // Grow the stretch from cur for as long as the box keeps its turns.
+            for (;;) {
+                if (undefinedKey(cur, level))
+                    break;
+                const int turn = quadrantAt(b, cur, level);
+                if (!s.steps.empty() && s.steps.back().q != turn)
+                    break;
+                const Box2d& k = cur->m_box;
+                s.steps.push_back(
+                    {level == 0 ? k.minx : k.maxx, level == 0 ? k.miny : k.maxy, cur, level, turn});
+                GBoxTreeNode2d*& slot = cur->m_children[turn];
+                if (!slot) {
+                    slot = node;
+                    return;
+                }
+                cur = slot;
+                level ^= 1;
+            }
+        }
+    }
+
+private:
+    static constexpr size_t kLongWalk = 48;
+
+    // The key is copied into the step: bisection then reads the stretch alone, not nodes spread
+    // over memory.
+    struct Step
+    {
+        double kx, ky;
+        GBoxTreeNode2d* node;
+        int level;
+        int q;
+    };
+    struct Stretch
+    {
+        std::vector<Step> steps;
+    };
+
+    static std::uintptr_t slotKey(const GBoxTreeNode2d* n, int q)
+    {
+        // Nodes are aligned far beyond 4 bytes: the turn fits in the low bits.
+        return reinterpret_cast<std::uintptr_t>(n) | static_cast<std::uintptr_t>(q);
+    }
+
+    static bool undefinedKey(const GBoxTreeNode2d* n, int level)
+    {
+        const Box2d& k = n->m_box;
+        return level == 0 ? std::isnan(k.minx) || std::isnan(k.miny)
+                          : std::isnan(k.maxx) || std::isnan(k.maxy);
+    }
+
+    static int quadrantAt(const Box2d& b, const GBoxTreeNode2d* n, int level)
+    {
+        return level == 0 ? quadrant(b.minx, b.miny, n->m_box.minx, n->m_box.miny)
+                          : quadrant(b.maxx, b.maxy, n->m_box.maxx, n->m_box.maxy);
+    }
+
+    static bool passes(const Step& step, const Box2d& b)
+    {
+        return (step.level == 0 ? quadrant(b.minx, b.miny, step.kx, step.ky)
+                                : quadrant(b.maxx, b.maxy, step.kx, step.ky)) == step.q;
+    }
+
+    // The first step of the stretch where the box turns another way; its size when none.
+    static size_t turnOff(const Stretch& s, const Box2d& b)
+    {
+        const size_t n = s.steps.size();
+        // Most boxes of a row pass the whole of it: passing its last step of each parity says so.
+        if (passes(s.steps[n - 1], b) && (n < 2 || passes(s.steps[n - 2], b)))
+            return n;
+        return std::min(firstFailure(s, b, 0, n), firstFailure(s, b, 1, n));
+    }
+
+    // The first of the steps from, from + 2, ... below n where the box turns another way; n when
+    // none. Those it passes are a prefix of them.
+    static size_t firstFailure(const Stretch& s, const Box2d& b, size_t from, size_t n)
+    {
+        if (from >= n)
+            return n;
+        const size_t count = (n - from + 1) / 2;
+        size_t lo = 0, hi = count;
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            if (passes(s.steps[from + 2 * mid], b))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo == count ? n : from + 2 * lo;
+    }
+
+    // Plain descent from cur; returns the number of steps.
+    static size_t walk(GBoxTreeNode2d* cur, int level, GBoxTreeNode2d* node)
+    {
+        const Box2d& box = node->m_box;
+        for (size_t steps = 1;; ++steps) {
+            GBoxTreeNode2d*& slot = cur->m_children[quadrantAt(box, cur, level)];
+            if (!slot) {
+                slot = node;
+                return steps;
+            }
+            cur = slot;
+            level ^= 1;
+        }
+    }
+
+    GBoxTreeNode2d* m_root;
+    int m_level;
+    bool m_guided = false;
+    std::unordered_map<std::uintptr_t, Stretch> m_stretches;
+};
 
 std::uintptr_t key(const void* item)
 {
@@ -768,8 +923,22 @@ std::vector<GBoxTreeNode2d*> GBoxTree2d::insertMany(const std::vector<Box2d>& bo
             const auto [t, q] = slots[s];
             const int level = top[static_cast<size_t>(t)].level ^ 1;
             GBoxTreeNode2d* root = nodeAt(memory, start[s]);
+            GuidedPlacer placer(root, level);
             for (size_t p = start[s] + 1; p < start[s + 1]; ++p)
-                placeBelow(root, level, nodeAt(memory, p));
+                placer.place(nodeAt(memory, p));
+            // The subtree bounds, as placing the nodes one by one would have left them: a node's
+            // children lie after it in the slot, so walking it backwards finishes them first.
+            for (size_t p = start[s + 1]; p-- > start[s];) {
+                GBoxTreeNode2d* n = nodeAt(memory, p);
+                for (const GBoxTreeNode2d* c : n->m_children) {
+                    if (!c)
+                        continue;
+                    n->m_subMinX = lowerOf(n->m_subMinX, c->m_subMinX);
+                    n->m_subMinY = lowerOf(n->m_subMinY, c->m_subMinY);
+                    n->m_subMaxX = upperOf(n->m_subMaxX, c->m_subMaxX);
+                    n->m_subMaxY = upperOf(n->m_subMaxY, c->m_subMaxY);
+                }
+            }
             // Distinct slots are distinct words, even of one parent.
             topNodes[static_cast<size_t>(t)]->m_children[q] = root;
         }
@@ -906,10 +1075,15 @@ void GBoxTree2d::add(const Box2d& box, void* item)
 
 std::vector<void*> GBoxTree2d::search(const Box2d& query) const
 {
+    return search(query, m_tolerance);
+}
+
+std::vector<void*> GBoxTree2d::search(const Box2d& query, double tolerance) const
+{
     std::vector<void*> result;
     if (query.minx > query.maxx || query.miny > query.maxy)
         return result;
-    const double t = m_tolerance;
+    const double t = tolerance > 0.0 ? tolerance : 0.0;
     const Box2d q(query);
     Box2d widened;
     widened.minx = q.minx - t;

@@ -52,6 +52,9 @@ public:
     // Items whose boxes meet the query widened by the tolerance, in walk order;
     // an item with several matching nodes appears several times.
     std::vector<void*> search(const HarlDiffer::Box2d& query) const;
+    // The same with a tolerance of the caller's: the margin within which boxes count as
+    // meeting, in the tree's own units (a negative one counts as 0).
+    std::vector<void*> search(const HarlDiffer::Box2d& query, double tolerance) const;
 
     void removeAt(int index);
     void removeItem(void* item);

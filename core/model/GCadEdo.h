@@ -55,7 +55,9 @@ private:
     int m_layer = -1;
     int m_color = -1;
     int m_lineType = 0;
-    // Written and read by the comparers' worker threads at the same time.
+    // Atomic because states are read on several threads at once (the comparers' workers
+    // read them while they search); the workers only record verdicts, and each state is then
+    // written by one thread.
     std::atomic<int> m_state{0};
     int m_spare1 = -1;
     int m_spare2 = -1;

@@ -60,7 +60,7 @@ public:
     virtual void setColor(int color) = 0;
     virtual int getLineType() const = 0;
     virtual void setLineType(int lineType) = 0;
-    // Safe to call from several threads at once (the comparers' workers do).
+    // Safe to call from several threads at once (the comparers' workers read states side by side).
     virtual int getState() const = 0;
     virtual void setState(int state) = 0;
     virtual int getSpare1() const = 0;

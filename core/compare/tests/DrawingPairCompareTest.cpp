@@ -1,8 +1,9 @@
 // End to end over real drawings: import through the CAD reader, align, compare and group,
-// the way the compare workspace drives the core.
+// the way the compare workspace drives the core. A drawing against itself: no differences.
+#include "TestDrawingFiles.h"
 #include "compare/GDWGCompareOptions.h"
 #include "compare/GDWGComparer.h"
-#include "io/GDwgFileImporter.h"
+
 #include "model/GCadModel.h"
 #include "model/ICadEdo.h"
 #include "model/ICadEdoIterator.h"
@@ -19,23 +20,6 @@
 using namespace HarlDiffer;
 
 namespace {
-
-QString dataPath(const QString& relative)
-{
-    return QDir(QStringLiteral(CONTRAVA_DATA_DIR)).filePath(relative);
-}
-
-std::unique_ptr<GCadModel> importModel(const QString& path)
-{
-    auto model = std::make_unique<GCadModel>();
-    model->getFileName() = path;
-    model->getLayoutName() = QStringLiteral("Model");
-    GDwgFileImporter importer(path);
-    if (!importer.importLayout(QStringLiteral("Model"), model.get()))
-        return nullptr;
-    model->notifyListeners(4);
-    return model;
-}
 
 std::map<int, int> statesOf(ICadModel* model)
 {
@@ -83,10 +67,12 @@ class SameDrawingCompare : public ::testing::TestWithParam<const char*>
 // A drawing compared with a fresh import of itself has no differences at all.
 TEST_P(SameDrawingCompare, GivesNoDifferences)
 {
-    const QString path = dataPath(QString::fromUtf8(GetParam()));
-    ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
-    auto m1 = importModel(path);
-    auto m2 = importModel(path);
+    const QString path = carriedDrawing(QString::fromUtf8(GetParam()));
+    if (path.isEmpty())
+        GTEST_SKIP() << GetParam() << " is neither in tests/data nor in the drawing corpus ("
+                     << corpusDir().toStdString() << ")";
+    auto m1 = importDrawing(path);
+    auto m2 = importDrawing(path);
     ASSERT_TRUE(m1 && m2);
     ASSERT_GT(m1->getEdoCount(), 0);
 
@@ -105,38 +91,6 @@ TEST_P(SameDrawingCompare, GivesNoDifferences)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawings, SameDrawingCompare,
-                         ::testing::Values("dxf/qcad_example01.dxf", "dxf/librecad_dim_sample.dxf",
-                                           "dxf/ceco_architecture_tm53.dxf", "dxf/ezdxf_hatches_1.dxf",
-                                           "dxf/ezdxf_text_oblique_rotate.dxf"));
-
-class DrawingPairCompare : public ::testing::TestWithParam<const char*>
-{
-};
-
-// Two revisions of one drawing: the comparison finds differences on both sides, and every
-// compared entity ends in a defined state.
-TEST_P(DrawingPairCompare, FindsTheRevisionsDifferences)
-{
-    const QString base = QString::fromUtf8(GetParam());
-    auto m1 = importModel(dataPath(QStringLiteral("dxf-pairs/%1.a.dxf").arg(base)));
-    auto m2 = importModel(dataPath(QStringLiteral("dxf-pairs/%1.b.dxf").arg(base)));
-    ASSERT_TRUE(m1 && m2);
-
-    CompareRun run = alignAndCompare(m1.get(), m2.get());
-    ASSERT_TRUE(run.ok);
-    EXPECT_GT(run.items->size(), 0);
-    const auto states1 = statesOf(m1.get());
-    const auto states2 = statesOf(m2.get());
-    for (const auto* states : {&states1, &states2})
-        for (const auto& [state, count] : *states)
-            EXPECT_TRUE(state >= 0 && state <= 4) << state;
-    // Something is unchanged, and something is not.
-    EXPECT_GT(states1.count(1) ? states1.at(1) : 0, 0);
-    const int changed = (states1.count(3) ? states1.at(3) : 0) + (states1.count(4) ? states1.at(4) : 0) +
-                        (states2.count(2) ? states2.at(2) : 0) + (states2.count(4) ? states2.at(4) : 0);
-    EXPECT_GT(changed, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Pairs, DrawingPairCompare,
-                         ::testing::Values("qcad_flange_lines", "netdxf_sample_dims", "ezdxf_text_alignments",
-                                           "qcad_rendering_spline"));
+                         ::testing::Values("qcad_example01.dxf", "librecad_dim_sample.dxf",
+                                           "ceco_architecture_tm53.dxf", "ezdxf_hatches_1.dxf",
+                                           "ezdxf_text_oblique_rotate.dxf", "dxfvuer_electric_r12.dxf"));

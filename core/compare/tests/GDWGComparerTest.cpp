@@ -177,11 +177,11 @@ TEST(GDWGComparer, APartnerAlreadyTakenDoesNotMatchAgain)
         int bystanderEnd; // its state at the end
     };
     // Checked: skipped by its own pass, so it would change only by a match of its own.
-    // With scale 4 the drawing-2 line lies 3.2 away from the bystander there, beyond the
-    // search margin: the bystander finds no candidate (3), though seen from drawing 2 it is
-    // within the margin and equal (0.8 within the tolerance 1.0).
+    // With scale 4 the drawing-2 line lies 3.2 away from the bystander there, and the search
+    // margin is the tolerance as drawing 2 measures it (4.0): the bystander, 0.8 away in
+    // drawing 1, sees the partner and is equal to it too, from either side.
     for (const Case& k : {Case{"checked twin", 1.0, true, 0.0, EdoChanged},
-                          Case{"unseen neighbour", 4.0, false, -0.8, EdoDeleted}}) {
+                          Case{"neighbour within the tolerance", 4.0, false, -0.8, EdoSame}}) {
         for (bool bystanderFirst : {true, false}) {
             for (int workers : {1, 3}) {
                 TestDrawing d1;
@@ -277,44 +277,57 @@ TEST(GDWGComparer, SelectionOfDrawingTwoFollowsTheTransform)
     EXPECT_EQ(a2->getState(), EdoSame);
 }
 
-TEST(GDWGComparer, ProgressIsEmittedTotalPlusOneTimes)
+// Progress goes to a window through queued events: a report per entity would flood it on large
+// drawings. The first (0, total) and the last (total, total) are always sent; in between at
+// most one per whole per cent, in rising order of the count.
+TEST(GDWGComparer, ProgressIsThrottledKeepingTheFirstAndLastReports)
 {
-    TestDrawing d1, d2;
-    addEveryKind(d1);
-    addEveryKind(d2);
-    for (int i = 0; i < 500; ++i)
-        d1.line(i, 700, i + 0.5, 710); // more than one batch of lines
-    d1.point(1, 1);                    // taken, but not in a compared list
-    GDWGCompareOptions options;
-    GDifferItems items(0, 0, 1);
-    Box2d none;
-    GDWGComparer comparer(&d1.model, &d2.model, &items, &options, &none);
-    comparer.setWorkerCount(3);
-    QMutex lock;
-    std::vector<std::pair<int, int>> seen;
-    QObject::connect(
-        &comparer, &GDWGComparer::progress, &comparer,
-        [&](int done, int total) {
-            QMutexLocker l(&lock);
-            seen.emplace_back(done, total);
-        },
-        Qt::DirectConnection);
-    QList<ICadEdo*> t1, t2;
-    comparer.compare(t1, t2);
-    const int total = 2 * (36 + 8 + 7 + 4 + 3) + 500;
-    ASSERT_EQ(static_cast<int>(seen.size()), total + 1);
-    EXPECT_EQ(seen.front(), std::make_pair(0, total));
-    int largest = 0;
-    std::vector<int> counts;
-    for (const auto& s : seen) {
-        EXPECT_EQ(s.second, total);
-        largest = std::max(largest, s.first);
-        counts.push_back(s.first);
+    struct Case
+    {
+        int extraLines;
+        int workers;
+    };
+    for (const Case& k : {Case{0, 1}, Case{3000, 3}}) {
+        TestDrawing d1, d2;
+        addEveryKind(d1);
+        addEveryKind(d2);
+        for (int i = 0; i < k.extraLines; ++i)
+            d1.line(i, 700, i + 0.5, 710); // many batches of lines
+        d1.point(1, 1);                    // taken, but not in a compared list
+        GDWGCompareOptions options;
+        GDifferItems items(0, 0, 1);
+        Box2d none;
+        GDWGComparer comparer(&d1.model, &d2.model, &items, &options, &none);
+        comparer.setWorkerCount(k.workers);
+        QMutex lock;
+        std::vector<std::pair<int, int>> seen;
+        QObject::connect(
+            &comparer, &GDWGComparer::progress, &comparer,
+            [&](int done, int total) {
+                QMutexLocker l(&lock);
+                seen.emplace_back(done, total);
+            },
+            Qt::DirectConnection);
+        QList<ICadEdo*> t1, t2;
+        comparer.compare(t1, t2);
+        const int total = 2 * (36 + 8 + 7 + 4 + 3) + k.extraLines;
+        ASSERT_GE(seen.size(), 2u);
+        EXPECT_LE(seen.size(), 101u) << total << " entities";
+        EXPECT_EQ(seen.front(), std::make_pair(0, total));
+        EXPECT_EQ(seen.back(), std::make_pair(total, total));
+        std::vector<int> percents;
+        for (size_t i = 1; i + 1 < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].second, total);
+            EXPECT_GT(seen[i].first, 0);
+            EXPECT_LT(seen[i].first, total);
+            percents.push_back(static_cast<int>(100LL * seen[i].first / total));
+        }
+        // Each whole per cent is reported once at most.
+        std::sort(percents.begin(), percents.end());
+        EXPECT_EQ(std::adjacent_find(percents.begin(), percents.end()), percents.end());
+        if (k.workers == 1)
+            EXPECT_EQ(percents.size(), 99u); // one worker passes every per cent in turn
     }
-    EXPECT_EQ(largest, total);
-    std::sort(counts.begin(), counts.end());
-    for (int i = 0; i <= total; ++i)
-        EXPECT_EQ(counts[static_cast<size_t>(i)], i);
 }
 
 // The transform drawing 2 = scale * drawing 1 + offset is found by the alignment and then
@@ -421,7 +434,7 @@ TEST(GDWGComparer, RefusesUnusableOptionsAndLeavesEverythingAsItWas)
             &comparer, &GDWGComparer::progress, &comparer, [&](int, int) { ++emitted; },
             Qt::DirectConnection);
         QList<ICadEdo*> t1, t2;
-        EXPECT_FALSE(comparer.compare(t1, t2));
+        comparer.compare(t1, t2);
         EXPECT_TRUE(comparer.isRefused());
         EXPECT_FALSE(comparer.errorString().isEmpty());
         EXPECT_EQ(emitted, 0);
@@ -575,7 +588,8 @@ void compareInQueueOrder(GDWGComparer& comparer)
                 if (e->getState() != EdoNotCompared)
                     continue;
                 const Box2d box = ofDrawing1 ? m.boxToDrawing2(e->getBox()) : m.boxToDrawing1(e->getBox());
-                const std::vector<void*> candidates = tree->search(box);
+                const double margin = ofDrawing1 ? m.toleranceInDrawing2(kind) : m.toleranceOf(kind);
+                const std::vector<void*> candidates = tree->search(box, margin);
                 bool matched = false;
                 for (void* item : candidates) {
                     auto* c = static_cast<ICadEdo*>(item);

@@ -62,7 +62,9 @@ enum Layout
     Random,
     SortedX,
     Chain,
-    Odd // equal keys, inverted boxes and undefined coordinates
+    Odd,      // equal keys, inverted boxes and undefined coordinates
+    GridRows, // rows of equal boxes, row by row: long chains of one turn
+    OddRows   // the same with repeated, inverted and undefined boxes among them
 };
 
 std::vector<Box2d> makeBoxes(Layout layout, int n, std::mt19937& rng)
@@ -83,6 +85,20 @@ std::vector<Box2d> makeBoxes(Layout layout, int n, std::mt19937& rng)
         case Chain:
             b = Box2d(i, i, i + 1, i + 1);
             break;
+        case GridRows:
+        case OddRows: {
+            const int side = 110;
+            const int at = layout == OddRows && i % 13 == 4 ? i - 1 : i; // a box repeated
+            const double x = (at % side) * 30.0, y = (at / side) * 30.0;
+            b = Box2d(x, y, x + 20, y + 20);
+            if (layout == OddRows && i % 101 == 9)
+                std::swap(b.miny, b.maxy);
+            if (layout == OddRows && i % 211 == 17) {
+                double* coords[] = {&b.minx, &b.miny, &b.maxx, &b.maxy};
+                *coords[rng() % 4] = nan;
+            }
+            break;
+        }
         case Odd: {
             const double x = coarse(rng), y = coarse(rng);
             b = Box2d(x, y, x + coarse(rng) % 4, y + coarse(rng) % 4);
@@ -109,7 +125,7 @@ std::vector<Box2d> makeBoxes(Layout layout, int n, std::mt19937& rng)
 TEST(GBoxTree2dBulk, InsertManyBuildsTheTreeOfInsertInALoop)
 {
     std::mt19937 rng(17);
-    for (Layout layout : {Random, SortedX, Chain, Odd}) {
+    for (Layout layout : {Random, SortedX, Chain, Odd, GridRows, OddRows}) {
         // Before: an empty tree, one that holds the top already, one larger than the input.
         for (int before : {0, 1500, 16000}) {
             // A chain costs its length squared to build either way.
