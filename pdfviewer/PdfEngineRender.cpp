@@ -69,9 +69,11 @@ PixelRect clipToBitmap(const BitmapRecord& bitmap, std::int64_t x, std::int64_t 
     return r;
 }
 
-// Page (MuPDF space) to bitmap pixels: the whole page, turned by quarter turns, scaled to full width by
-// full height; its window then lands on the destination rectangle.
-fz_matrix windowMatrix(const fz_rect& bounds, const RenderWindow& w)
+// Page (MuPDF space) to device pixels: the whole page, turned by quarter turns, scaled to full width by
+// full height. When the window is drawn at its own size the device space stays that of the whole
+// rendering and only the pixmap moves (offset), so tiles match the whole page pixel for pixel; otherwise
+// the window is scaled onto the destination rectangle.
+fz_matrix windowMatrix(const fz_rect& bounds, const RenderWindow& w, int* offsetX, int* offsetY)
 {
     fz_matrix m = fz_translate(-bounds.x0, -bounds.y0);
     m = fz_concat(m, fz_rotate(float(90 * (((w.rotation % 4) + 4) % 4))));
@@ -80,6 +82,12 @@ fz_matrix windowMatrix(const fz_rect& bounds, const RenderWindow& w)
     const double turnedWidth = std::max(double(turned.x1 - turned.x0), 1e-6);
     const double turnedHeight = std::max(double(turned.y1 - turned.y0), 1e-6);
     m = fz_concat(m, fz_scale(float(w.fullWidth / turnedWidth), float(w.fullHeight / turnedHeight)));
+    if (w.destWidth == w.windowWidth && w.destHeight == w.windowHeight) {
+        *offsetX = w.windowLeft - w.destX;
+        *offsetY = w.windowTop - w.destY;
+        return m;
+    }
+    *offsetX = *offsetY = 0;
     m = fz_concat(m, fz_translate(float(-w.windowLeft), float(-w.windowTop)));
     m = fz_concat(m, fz_scale(float(double(w.destWidth) / w.windowWidth),
                               float(double(w.destHeight) / w.windowHeight)));
@@ -238,13 +246,20 @@ void renderPageBitmap(void* bitmap, void* page, const RenderWindow& window)
             for (int x = 0; x < clip.x1 - clip.x0; ++x)
                 origin[std::int64_t(y - clip.y0) * target->stride + x * 4 + 3] = 0xFF;
     }
-    const DrawTarget draw{origin,         clip.x0,       clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0,
-                          target->stride, target->format};
+    int offsetX = 0, offsetY = 0;
+    const fz_matrix ctm = windowMatrix(source->bounds, window, &offsetX, &offsetY);
+    const DrawTarget draw{
+        origin,
+        int(std::clamp<std::int64_t>(std::int64_t(clip.x0) + offsetX, INT32_MIN / 2, INT32_MAX / 2)),
+        int(std::clamp<std::int64_t>(std::int64_t(clip.y0) + offsetY, INT32_MIN / 2, INT32_MAX / 2)),
+        clip.x1 - clip.x0,
+        clip.y1 - clip.y0,
+        target->stride,
+        target->format};
     std::lock_guard lock(source->owner->mutex);
     if (!source->page)
         return;
-    drawPage(ctx, reinterpret_cast<fz_page*>(source->page), windowMatrix(source->bounds, window), &draw,
-             window.flags & 1);
+    drawPage(ctx, reinterpret_cast<fz_page*>(source->page), ctm, &draw, window.flags & 1);
 }
 
 } // namespace contrava::pdfengine
