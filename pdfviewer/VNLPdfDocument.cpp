@@ -22,6 +22,20 @@ VNLPdfTextPage readTextPage(void* document, int index)
     return result;
 }
 
+// The page a destination leads to; without one, the destination of a go-to action.
+int pageOfTarget(void* document, void* dest, void* action)
+{
+    VNLPdfCore* core = VNLPdfCore::getInstance();
+    if (!dest) {
+        if (!action || core->fPDFActionGetType(action) != ActionGoTo)
+            return -1;
+        dest = core->fPDFActionGetDest(document, action);
+        if (!dest)
+            return -1;
+    }
+    return int(core->fPDFDestGetPageIndex(document, dest));
+}
+
 } // namespace
 
 VNLPdfDocument::VNLPdfDocument() = default;
@@ -123,15 +137,7 @@ int VNLPdfDocument::resolveBookmark(void* bookmark) const
         return -1;
     VNLPdfCore* core = VNLPdfCore::getInstance();
     void* dest = core->fPDFBookmarkGetDest(d->document, bookmark);
-    if (!dest) {
-        void* action = core->fPDFBookmarkGetAction(bookmark);
-        if (!action || core->fPDFActionGetType(action) != ActionGoTo)
-            return -1;
-        dest = core->fPDFActionGetDest(d->document, action);
-        if (!dest)
-            return -1;
-    }
-    return int(core->fPDFDestGetPageIndex(d->document, dest));
+    return pageOfTarget(d->document, dest, dest ? nullptr : core->fPDFBookmarkGetAction(bookmark));
 }
 
 int VNLPdfDocument::resolveLink(void* link) const
@@ -140,13 +146,5 @@ int VNLPdfDocument::resolveLink(void* link) const
         return -1;
     VNLPdfCore* core = VNLPdfCore::getInstance();
     void* dest = core->fPDFLinkGetDest(d->document, link);
-    if (!dest) {
-        void* action = core->fPDFLinkGetAction(link);
-        if (!action || core->fPDFActionGetType(action) != ActionGoTo)
-            return -1;
-        dest = core->fPDFActionGetDest(d->document, action);
-        if (!dest)
-            return -1;
-    }
-    return int(core->fPDFDestGetPageIndex(d->document, dest));
+    return pageOfTarget(d->document, dest, dest ? nullptr : core->fPDFLinkGetAction(link));
 }
