@@ -120,8 +120,9 @@ TEST(PdfOpenErrors, TruncatedPdfOpensWithWhatWasRead)
     for (int i = 0; i < count; ++i) {
         VNLPdfPage page = doc.page(i);
         // Whatever could be read renders; nothing crashes.
-        if (!page.isEmpty())
+        if (!page.isEmpty()) {
             EXPECT_FALSE(page.renderToImage(0.5).isNull());
+        }
         core()->fPDFClosePage(page.handle());
     }
 }

@@ -249,8 +249,9 @@ TEST(VNLPdfCore, HandlesOfAnotherKindGiveNeutralResults)
     const Handles crossed{live.h.page,     live.h.text, live.h.bitmap, live.h.search, live.h.link,
                           live.h.bookmark, live.h.dest, live.h.doc,    live.h.page};
     for (const NeutralCase& c : neutralCases()) {
-        if (std::string(c.operation).find("Close") == std::string::npos)
+        if (std::string(c.operation).find("Close") == std::string::npos) {
             EXPECT_TRUE(c.isNeutral(crossed)) << c.operation << " with crossed handles";
+        }
     }
     core()->fPDFTextFindClose(live.h.search);
     core()->fPDFTextClosePage(live.h.text);
