@@ -123,6 +123,21 @@ int pageOfDest(fz_context* ctx, pdf_document* doc, pdf_obj* dest)
     return page;
 }
 
+pdf_obj* firstOutlineEntry(fz_context* ctx, pdf_document* doc)
+{
+    pdf_obj* first = nullptr;
+    fz_var(first);
+    fz_try(ctx)
+    {
+        pdf_obj* outlines = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Outlines");
+        first = pdf_resolve_indirect_chain(ctx, pdf_dict_get(ctx, outlines, PDF_NAME(First)));
+        if (!pdf_is_dict(ctx, first))
+            first = nullptr;
+    }
+    fz_catch(ctx) first = nullptr;
+    return first;
+}
+
 bool isLink(fz_context* ctx, pdf_obj* annot)
 {
     bool link = false;
@@ -287,16 +302,7 @@ void* bookmarkFirstChild(void* document, void* bookmark)
     std::lock_guard lock(doc->mutex);
     if (doc->closed)
         return nullptr;
-    pdf_obj* first = nullptr;
-    fz_var(first);
-    fz_try(ctx)
-    {
-        pdf_obj* outlines = pdf_dict_getp(ctx, pdf_trailer(ctx, doc->doc), "Root/Outlines");
-        first = pdf_resolve_indirect_chain(ctx, pdf_dict_get(ctx, outlines, PDF_NAME(First)));
-        if (!pdf_is_dict(ctx, first))
-            first = nullptr;
-    }
-    fz_catch(ctx) first = nullptr;
+    pdf_obj* first = firstOutlineEntry(ctx, doc->doc);
     return objectHandle(ctx, doc, HandleKind::Bookmark, first);
 }
 
