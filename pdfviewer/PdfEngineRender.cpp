@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace contrava::pdfengine {
 namespace {
@@ -100,8 +103,18 @@ struct DrawTarget
     int x, y, width, height, stride, format;
 };
 
+// What is drawn: the page itself, or a display list recorded from it (then scissor, in page space,
+// skips what lies outside the target).
+struct DrawSource
+{
+    fz_page* page;
+    fz_display_list* list;
+    bool annotations;
+    fz_rect scissor;
+};
+
 // Plain values only between fz_try and fz_catch (see ContravaMuPDF.h).
-bool drawPage(fz_context* ctx, fz_page* page, fz_matrix ctm, const DrawTarget* target, bool annotations)
+bool drawInto(fz_context* ctx, const DrawSource* source, fz_matrix ctm, const DrawTarget* target)
 {
     fz_pixmap* pixmap = nullptr;
     fz_device* device = nullptr;
@@ -117,10 +130,12 @@ bool drawPage(fz_context* ctx, fz_page* page, fz_matrix ctm, const DrawTarget* t
         pixmap->x = target->x;
         pixmap->y = target->y;
         device = fz_new_draw_device(ctx, ctm, pixmap);
-        if (annotations)
-            fz_run_page(ctx, page, device, fz_identity, nullptr);
+        if (source->list)
+            fz_run_display_list(ctx, source->list, device, fz_identity, source->scissor, nullptr);
+        else if (source->annotations)
+            fz_run_page(ctx, source->page, device, fz_identity, nullptr);
         else
-            fz_run_page_contents(ctx, page, device, fz_identity, nullptr);
+            fz_run_page_contents(ctx, source->page, device, fz_identity, nullptr);
         fz_close_device(ctx, device);
     }
     fz_always(ctx)
@@ -134,6 +149,68 @@ bool drawPage(fz_context* ctx, fz_page* page, fz_matrix ctm, const DrawTarget* t
         drawn = false;
     }
     return drawn;
+}
+
+fz_display_list* recordPage(fz_context* ctx, fz_page* page, bool annotations)
+{
+    fz_display_list* list = nullptr;
+    fz_var(list);
+    fz_try(ctx) list = annotations ? fz_new_display_list_from_page(ctx, page)
+                                   : fz_new_display_list_from_page_contents(ctx, page);
+    fz_catch(ctx)
+    {
+        qCWarning(lcPdfEngine, "Cannot read a PDF page for drawing: %s", fz_caught_message(ctx));
+        list = nullptr;
+    }
+    return list;
+}
+
+// Large renderings are drawn in horizontal bands on several threads from one display list.
+constexpr std::int64_t ParallelPixels = 6000000;
+constexpr int MinBandRows = 256;
+constexpr int MaxBands = 4;
+
+int bandCount(const DrawTarget& target)
+{
+    if (std::int64_t(target.width) * target.height < ParallelPixels)
+        return 1;
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(std::min(cores, MaxBands), 1, std::max(1, target.height / MinBandRows));
+}
+
+void drawInBands(fz_context* ctx, fz_display_list* list, fz_matrix ctm, const DrawTarget& whole, int bands)
+{
+    const fz_matrix toPage = fz_invert_matrix(ctm);
+    const int rows = (whole.height + bands - 1) / bands;
+    std::vector<DrawTarget> targets;
+    std::vector<DrawSource> sources;
+    for (int top = 0; top < whole.height; top += rows) {
+        DrawTarget band = whole;
+        band.samples += std::int64_t(top) * whole.stride;
+        band.y += top;
+        band.height = std::min(rows, whole.height - top);
+        targets.push_back(band);
+        const fz_rect area = fz_make_rect(float(band.x), float(band.y), float(band.x + band.width),
+                                          float(band.y + band.height));
+        sources.push_back({nullptr, list, false, fz_transform_rect(area, toPage)});
+    }
+    std::vector<std::thread> workers;
+    for (size_t i = 1; i < targets.size(); ++i) {
+        const DrawSource* source = &sources[i];
+        const DrawTarget* target = &targets[i];
+        auto work = [source, target, ctm] {
+            if (fz_context* own = mupdf::threadContext())
+                drawInto(own, source, ctm, target);
+        };
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            work(); // no thread to be had: draw the band here
+        }
+    }
+    drawInto(ctx, &sources[0], ctm, &targets[0]);
+    for (std::thread& worker : workers)
+        worker.join();
 }
 
 bool validWindow(const RenderWindow& w)
@@ -256,10 +333,26 @@ void renderPageBitmap(void* bitmap, void* page, const RenderWindow& window)
         clip.y1 - clip.y0,
         target->stride,
         target->format};
-    std::lock_guard lock(source->owner->mutex);
-    if (!source->page)
+    const bool annotations = window.flags & 1;
+    const int bands = bandCount(draw);
+    fz_display_list* list = nullptr;
+    {
+        // The document is needed only while its page is read; drawing a display list needs no lock.
+        std::lock_guard lock(source->owner->mutex);
+        if (!source->page)
+            return;
+        auto* fzPage = reinterpret_cast<fz_page*>(source->page);
+        if (bands <= 1) {
+            const DrawSource direct{fzPage, nullptr, annotations, fz_infinite_rect};
+            drawInto(ctx, &direct, ctm, &draw);
+            return;
+        }
+        list = recordPage(ctx, fzPage, annotations);
+    }
+    if (!list)
         return;
-    drawPage(ctx, reinterpret_cast<fz_page*>(source->page), ctm, &draw, window.flags & 1);
+    drawInBands(ctx, list, ctm, draw, bands);
+    fz_drop_display_list(ctx, list);
 }
 
 } // namespace contrava::pdfengine
