@@ -1,7 +1,6 @@
 #pragma once
 
 #include "HarlLibExport.h"
-#include "compare/GBoxEqualIndex.h"
 #include "compare/GEdoMatcher.h"
 #include "compare/GEdoSweepList.h"
 #include "geometry/Box2d.h"
@@ -131,8 +130,10 @@ private:
 
     bool validateOptions();
     // The pass members' own steps (in GDWGComparerPasses.cpp).
-    ICadEdo* exactPartner(ICadEdo* e, bool ofDrawing1, const std::vector<ICadEdo*>& treeCandidates) const;
-    void exactCandidates(ICadEdo* e, bool ofDrawing1, std::vector<ICadEdo*>& out) const;
+    ICadEdo* exactPartner(ICadEdo* e, const HarlDiffer::Box2d& box, bool ofDrawing1,
+                          const std::vector<ICadEdo*>& treeCandidates) const;
+    void exactCandidates(ICadEdo* e, const HarlDiffer::Box2d& box, bool ofDrawing1, std::vector<void*>& found,
+                         std::vector<ICadEdo*>& out) const;
     ICadEdo* sweepSearch(ICadEdo* e, int kind, bool ofDrawing1);
     bool matchHalfArcs(ICadEdo* circle, bool ofDrawing1);
     void takeDrawing(ICadModel* model, bool ofDrawing1, bool whole, const HarlDiffer::Box2d& rect);
@@ -148,8 +149,10 @@ private:
     double m_gap = 0.0;
     GBoxMatchTree2d m_matchTree1;
     GBoxMatchTree2d m_matchTree2;
-    // Beside each match tree, the lookup that cannot miss; null until the trees are built.
-    std::array<std::unique_ptr<GBoxEqualIndex>, 2> m_equalIndexes;
+    // The entities in each match tree with their boxes, in iteration order.
+    std::array<std::vector<ICadEdo*>, 2> m_matchEdos;
+    std::array<std::vector<HarlDiffer::Box2d>, 2> m_matchBoxes;
+    bool m_matchTreesBuilt = false;
     std::array<std::unique_ptr<GEdoSweepList>, 2> m_sweepLists;
     // Per kind, drawing 1 at [kind][0] and drawing 2 at [kind][1].
     std::array<std::array<std::vector<ICadEdo*>, 2>, kKindCount> m_lists;

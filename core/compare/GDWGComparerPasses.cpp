@@ -19,6 +19,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -82,12 +83,11 @@ ICadEdo* firstUndecided(const std::vector<ICadEdo*>& candidates)
     return nullptr;
 }
 
-// The looked-up candidates of a run of entities, flat: those of entity i are
-// candidates[begin[i] .. begin[i + 1]).
-struct CandidateRun
+// The looked-up candidates of an entity: the first two, and whether there were more.
+struct Candidates
 {
-    std::vector<uint32_t> begin;
-    std::vector<ICadEdo*> candidates;
+    ICadEdo* first[2] = {nullptr, nullptr};
+    bool more = false;
 };
 
 } // namespace
@@ -96,32 +96,47 @@ void GDWGComparer::buildMatchTrees()
 {
     if (m_refused)
         return;
-    const auto fill = [this](size_t side) {
-        GBoxMatchTree2d& tree = side == 0 ? m_matchTree1 : m_matchTree2;
-        tree.clear();
-        const std::vector<ICadEdo*> edos = entitiesOf(side == 0 ? m_model1 : m_model2, false);
-        std::vector<Box2d> boxes(edos.size());
-        for (size_t i = 0; i < edos.size(); ++i) {
-            boxes[i] = edos[i]->getBox();
-            tree.insert(boxes[i], edos[i]);
+    std::array<std::vector<ICadEdo*>, 2> edos{entitiesOf(m_model1, false), entitiesOf(m_model2, false)};
+    std::array<std::vector<Box2d>, 2> boxes;
+    QThreadPool pool;
+    pool.setMaxThreadCount(workerCount());
+    // The boxes first, in parts side by side (a hatch or an arc works its box out).
+    constexpr size_t kChunk = 8192;
+    for (size_t side = 0; side < 2; ++side) {
+        boxes[side].resize(edos[side].size());
+        for (size_t begin = 0; begin < edos[side].size(); begin += kChunk) {
+            pool.start([&edos, &boxes, side, begin]() {
+                const size_t end = std::min(edos[side].size(), begin + kChunk);
+                for (size_t i = begin; i < end; ++i)
+                    boxes[side][i] = edos[side][i]->getBox();
+            });
         }
-        auto index = std::make_unique<GBoxEqualIndex>(tree.tolerance());
-        index->build(edos, boxes);
-        m_equalIndexes[side] = std::move(index);
-    };
-    QThreadPool second;
-    second.setMaxThreadCount(1);
-    second.start([&fill]() { fill(1); });
-    fill(0);
-    second.waitForDone(-1);
+    }
+    pool.waitForDone(-1);
+    // Then the two trees, each filled in iteration order, side by side.
+    const int threads = std::max(1, workerCount() / 2);
+    for (size_t side = 0; side < 2; ++side) {
+        GBoxMatchTree2d* tree = side == 0 ? &m_matchTree1 : &m_matchTree2;
+        const std::vector<ICadEdo*>* list = &edos[side];
+        const std::vector<Box2d>* listBoxes = &boxes[side];
+        pool.start([tree, list, listBoxes, threads]() {
+            tree->clear();
+            const std::vector<void*> items(list->begin(), list->end());
+            tree->insertMany(*listBoxes, items, threads);
+        });
+    }
+    pool.waitForDone(-1);
+    m_matchEdos = std::move(edos);
+    m_matchBoxes = std::move(boxes);
+    m_matchTreesBuilt = true;
 }
 
-void GDWGComparer::exactCandidates(ICadEdo* e, bool ofDrawing1, std::vector<ICadEdo*>& out) const
+void GDWGComparer::exactCandidates(ICadEdo* e, const Box2d& box, bool ofDrawing1, std::vector<void*>& found,
+                                   std::vector<ICadEdo*>& out) const
 {
-    const Box2d box = e->getBox();
     const Box2d mapped = ofDrawing1 ? m_matcher.boxToDrawing2(box) : m_matcher.boxToDrawing1(box);
     const GBoxMatchTree2d& tree = ofDrawing1 ? m_matchTree2 : m_matchTree1;
-    std::vector<void*> found;
+    found.clear();
     tree.findEqual(mapped, found);
     const GEdoMatcher tests = ofDrawing1 ? m_matcher : fromDrawing2(m_matcher);
     for (void* item : found) {
@@ -131,24 +146,23 @@ void GDWGComparer::exactCandidates(ICadEdo* e, bool ofDrawing1, std::vector<ICad
     }
 }
 
-ICadEdo* GDWGComparer::exactPartner(ICadEdo* e, bool ofDrawing1,
+ICadEdo* GDWGComparer::exactPartner(ICadEdo* e, const Box2d& box, bool ofDrawing1,
                                     const std::vector<ICadEdo*>& treeCandidates) const
 {
     if (ICadEdo* c = firstUndecided(treeCandidates))
         return c;
-    // The tree follows one path and can miss an equal box; the index cannot, so it decides
-    // before the entity is given up as only in its own drawing.
-    const GBoxEqualIndex* index = m_equalIndexes[ofDrawing1 ? 1 : 0].get();
-    if (!index)
-        return nullptr;
-    const Box2d box = e->getBox();
+    // The lookup follows one path and can miss an equal box that an ancestor's band sent down
+    // another child; the branching lookup cannot, so it decides before the entity is given up
+    // as only in its own drawing.
     const Box2d mapped = ofDrawing1 ? m_matcher.boxToDrawing2(box) : m_matcher.boxToDrawing1(box);
-    std::vector<ICadEdo*> found;
-    index->findEqual(mapped, found);
+    std::vector<void*> found;
+    (ofDrawing1 ? m_matchTree2 : m_matchTree1).findAllEqual(mapped, found);
     const GEdoMatcher tests = ofDrawing1 ? m_matcher : fromDrawing2(m_matcher);
-    for (ICadEdo* c : found)
+    for (void* item : found) {
+        auto* c = static_cast<ICadEdo*>(item);
         if (c->getState() == EdoNotCompared && exactTest(tests, e, c))
             return c;
+    }
     return nullptr;
 }
 
@@ -156,55 +170,72 @@ void GDWGComparer::exactMatchPass()
 {
     if (m_refused)
         return;
-    if (!m_equalIndexes[0] || !m_equalIndexes[1])
+    if (!m_matchTreesBuilt)
         buildMatchTrees();
+    // The drawings as the trees took them, in iteration order, with their boxes.
+    const std::vector<ICadEdo*>& edos1 = m_matchEdos[0];
+    const std::vector<Box2d>& boxes1 = m_matchBoxes[0];
 
     // The lookups of drawing 1 read only the filled trees and the entities' geometry, so they
     // run on the workers; the states are then decided in iteration order, as one pass would.
-    const std::vector<ICadEdo*> edos1 = entitiesOf(m_model1, true);
+    std::vector<Candidates> looked(edos1.size());
     constexpr size_t kChunk = 4096;
-    std::vector<CandidateRun> runs((edos1.size() + kChunk - 1) / kChunk);
-    const auto lookUp = [this, &edos1, &runs](size_t chunk) {
-        CandidateRun& run = runs[chunk];
-        const size_t from = chunk * kChunk;
-        const size_t to = std::min(edos1.size(), from + kChunk);
-        run.begin.reserve(to - from + 1);
-        for (size_t i = from; i < to; ++i) {
-            run.begin.push_back(static_cast<uint32_t>(run.candidates.size()));
-            exactCandidates(edos1[i], true, run.candidates);
+    const size_t chunks = (edos1.size() + kChunk - 1) / kChunk;
+    const auto lookUp = [this, &edos1, &boxes1, &looked](size_t chunk) {
+        std::vector<void*> found;
+        std::vector<ICadEdo*> candidates;
+        for (size_t i = chunk * kChunk; i < std::min(edos1.size(), (chunk + 1) * kChunk); ++i) {
+            if (!isPassKind(edos1[i]->getType()))
+                continue;
+            candidates.clear();
+            exactCandidates(edos1[i], boxes1[i], true, found, candidates);
+            Candidates& c = looked[i];
+            for (size_t j = 0; j < std::min<size_t>(2, candidates.size()); ++j)
+                c.first[j] = candidates[j];
+            c.more = candidates.size() > 2;
         }
-        run.begin.push_back(static_cast<uint32_t>(run.candidates.size()));
     };
-    if (runs.size() <= 1 || workerCount() == 1) {
-        for (size_t chunk = 0; chunk < runs.size(); ++chunk)
+    if (chunks <= 1 || workerCount() == 1) {
+        for (size_t chunk = 0; chunk < chunks; ++chunk)
             lookUp(chunk);
     } else {
         QThreadPool pool;
         pool.setMaxThreadCount(workerCount());
-        for (size_t chunk = 0; chunk < runs.size(); ++chunk)
+        for (size_t chunk = 0; chunk < chunks; ++chunk)
             pool.start([&lookUp, chunk]() { lookUp(chunk); });
         pool.waitForDone(-1);
     }
 
     std::vector<ICadEdo*> candidates;
+    std::vector<void*> found;
     for (size_t i = 0; i < edos1.size(); ++i) {
-        const CandidateRun& run = runs[i / kChunk];
-        const size_t j = i % kChunk;
-        candidates.assign(run.candidates.begin() + run.begin[j], run.candidates.begin() + run.begin[j + 1]);
         ICadEdo* e = edos1[i];
-        ICadEdo* partner = exactPartner(e, true, candidates);
+        if (!isPassKind(e->getType()))
+            continue;
+        candidates.clear();
+        if (looked[i].more) {
+            exactCandidates(e, boxes1[i], true, found, candidates);
+        } else {
+            for (ICadEdo* c : looked[i].first)
+                if (c)
+                    candidates.push_back(c);
+        }
+        ICadEdo* partner = exactPartner(e, boxes1[i], true, candidates);
         e->setState(partner ? EdoSame : EdoDeleted);
         if (partner)
             partner->setState(EdoSame);
     }
 
     // What is left of drawing 2 is looked up the other way.
-    for (ICadEdo* e : entitiesOf(m_model2, true)) {
-        if (e->getState() != EdoNotCompared)
+    const std::vector<ICadEdo*>& edos2 = m_matchEdos[1];
+    const std::vector<Box2d>& boxes2 = m_matchBoxes[1];
+    for (size_t i = 0; i < edos2.size(); ++i) {
+        ICadEdo* e = edos2[i];
+        if (!isPassKind(e->getType()) || e->getState() != EdoNotCompared)
             continue;
         candidates.clear();
-        exactCandidates(e, false, candidates);
-        ICadEdo* partner = exactPartner(e, false, candidates);
+        exactCandidates(e, boxes2[i], false, found, candidates);
+        ICadEdo* partner = exactPartner(e, boxes2[i], false, candidates);
         e->setState(partner ? EdoSame : EdoAdded);
         if (partner)
             partner->setState(EdoSame);
@@ -256,7 +287,8 @@ ICadEdo* GDWGComparer::sweepSearch(ICadEdo* e, int kind, bool ofDrawing1)
     const double window = t * into;
     const double advanceBelow = key - shift - window;
     int& start = target.startFor(GEdoSweepList::slotOfKind(kind), advanceBelow);
-    return tests.findNearestSweep(e, target.list(kind), key, window, start, ofDrawing1, advanceBelow);
+    return tests.findNearestSweep(e, target.list(kind), target.keys(kind), key, window, start, ofDrawing1,
+                                  advanceBelow);
 }
 
 bool GDWGComparer::matchHalfArcs(ICadEdo* circle, bool ofDrawing1)

@@ -8,6 +8,8 @@
 #include "model/ICadModel.h"
 #include "model/ICadTextEdo.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -72,8 +74,12 @@ void GEdoSweepList::build(ICadModel* model)
         if (e && isListedKind(e->getType()))
             m_lists[static_cast<size_t>(e->getType())].push_back(e);
     }
+    // The kinds sort side by side.
+    QThreadPool pool;
+    pool.setMaxThreadCount(static_cast<int>(kKinds));
     for (size_t kind = 0; kind < kKinds; ++kind)
-        sortByKey(m_lists[kind], m_keys[kind]);
+        pool.start([this, kind]() { sortByKey(m_lists[kind], m_keys[kind]); });
+    pool.waitForDone(-1);
 }
 
 const std::vector<ICadEdo*>& GEdoSweepList::list(int kind) const
