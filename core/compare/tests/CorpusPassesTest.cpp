@@ -121,12 +121,17 @@ TEST_P(CorpusPasses, EveryComparedEntityFindsItsCopy)
     if (!QFileInfo::exists(path))
         GTEST_SKIP() << "corpus drawing not present: " << path.toStdString();
     auto m1 = importModel(path);
-    auto m2 = importModel(path);
-    ASSERT_TRUE(m1 && m2) << path.toStdString();
+    ASSERT_TRUE(m1) << path.toStdString();
+    // Drawing 2 is a copy of every entity, moved or not (one import keeps the test quick).
     const double scale = isMoved ? 2.0 : 1.0;
     const Point2d offset = isMoved ? Point2d(100.0, 50.0) : Point2d();
-    for (ICadEdo* e : entities(m2.get()))
-        ASSERT_TRUE(GEdoTransform::apply(e, scale, offset));
+    auto m2 = std::make_unique<GCadModel>();
+    for (ICadEdo* e : entities(m1.get())) {
+        ICadEdo* copy = e->clone();
+        ASSERT_TRUE(copy && GEdoTransform::apply(copy, scale, offset));
+        copy->setModel(m2.get());
+        m2->addEdo(copy);
+    }
 
     for (Pass pass : {Pass::Exact, Pass::Sweep}) {
         runPass(pass, m1.get(), m2.get(), scale, offset);
