@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -367,6 +368,16 @@ Pair& pairOf(long n)
         pair->dxf2.clear();
     }
     return *(s_pairs[n] = std::move(pair));
+}
+
+// The pair sizes of a run: 10^5 entities per drawing, and 10^6 too with CONTRAVA_BENCH_LARGE=1.
+std::vector<long> benchSizes()
+{
+    std::vector<long> sizes{100000};
+    const char* large = std::getenv("CONTRAVA_BENCH_LARGE");
+    if (large && std::atoi(large) != 0)
+        sizes.push_back(1000000);
+    return sizes;
 }
 
 } // namespace

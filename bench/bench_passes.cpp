@@ -224,10 +224,7 @@ void printSummary(const std::vector<long>& sizes)
 
 int main(int argc, char** argv)
 {
-    std::vector<long> sizes{100000};
-    const char* large = std::getenv("CONTRAVA_BENCH_LARGE");
-    if (large && std::atoi(large) != 0)
-        sizes.push_back(1000000);
+    const std::vector<long> sizes = benchSizes();
     for (long n : sizes) {
         const int iterations = n > 200000 ? 1 : 3;
         const auto add = [&](const std::string& name, std::function<void(benchmark::State&)> fn) {

@@ -1,6 +1,8 @@
 // The exact-match and sweep passes over real drawings: a drawing against itself, against a copy
 // moved by scale 2 and offset (100, 50), and the revisions of the corpus pairs with any number
 // of workers.
+#include "CorpusModel.h"
+
 #include "compare/GDWGCompareOptions.h"
 #include "compare/GDWGComparer.h"
 #include "compare/GEdoTransform.h"
@@ -23,23 +25,6 @@
 using HarlDiffer::Point2d;
 
 namespace {
-
-QString dataPath(const QString& relative)
-{
-    return QDir(QStringLiteral(CONTRAVA_DATA_DIR)).filePath(relative);
-}
-
-std::unique_ptr<GCadModel> importModel(const QString& path)
-{
-    auto model = std::make_unique<GCadModel>();
-    model->getFileName() = path;
-    model->getLayoutName() = QStringLiteral("Model");
-    GDwgFileImporter importer(path);
-    if (!importer.importLayout(QStringLiteral("Model"), model.get()))
-        return nullptr;
-    model->notifyListeners(4);
-    return model;
-}
 
 std::vector<ICadEdo*> entities(ICadModel* model)
 {
@@ -117,10 +102,10 @@ class CorpusPasses : public ::testing::TestWithParam<std::tuple<const char*, boo
 TEST_P(CorpusPasses, EveryComparedEntityFindsItsCopy)
 {
     const auto [name, isMoved] = GetParam();
-    const QString path = dataPath(QStringLiteral("dxf/%1.dxf").arg(QString::fromUtf8(name)));
+    const QString path = corpusPath(QStringLiteral("dxf/%1.dxf").arg(QString::fromUtf8(name)));
     if (!QFileInfo::exists(path))
         GTEST_SKIP() << "corpus drawing not present: " << path.toStdString();
-    auto m1 = importModel(path);
+    auto m1 = importCorpusModel(path);
     ASSERT_TRUE(m1) << path.toStdString();
     // Drawing 2 is a copy of every entity, moved or not (one import keeps the test quick).
     const double scale = isMoved ? 2.0 : 1.0;
@@ -163,12 +148,12 @@ class CorpusPairPasses : public ::testing::TestWithParam<const char*>
 TEST_P(CorpusPairPasses, SameStatesForAnyWorkerCount)
 {
     const QString base = QString::fromUtf8(GetParam());
-    const QString pathA = dataPath(QStringLiteral("dxf-pairs/%1.a.dxf").arg(base));
-    const QString pathB = dataPath(QStringLiteral("dxf-pairs/%1.b.dxf").arg(base));
+    const QString pathA = corpusPath(QStringLiteral("dxf-pairs/%1.a.dxf").arg(base));
+    const QString pathB = corpusPath(QStringLiteral("dxf-pairs/%1.b.dxf").arg(base));
     if (!QFileInfo::exists(pathA) || !QFileInfo::exists(pathB))
         GTEST_SKIP() << "corpus pair not present: " << base.toStdString();
-    auto m1 = importModel(pathA);
-    auto m2 = importModel(pathB);
+    auto m1 = importCorpusModel(pathA);
+    auto m2 = importCorpusModel(pathB);
     ASSERT_TRUE(m1 && m2);
     for (Pass pass : {Pass::Exact, Pass::Sweep}) {
         const std::vector<int> one = runPass(pass, m1.get(), m2.get(), 1.0, Point2d(), 1);

@@ -1,5 +1,7 @@
 // End to end over real drawings: import through the CAD reader, align, compare and group,
 // the way the compare workspace drives the core.
+#include "CorpusModel.h"
+
 #include "compare/GDWGCompareOptions.h"
 #include "compare/GDWGComparer.h"
 #include "io/GDwgFileImporter.h"
@@ -19,23 +21,6 @@
 using namespace HarlDiffer;
 
 namespace {
-
-QString dataPath(const QString& relative)
-{
-    return QDir(QStringLiteral(CONTRAVA_DATA_DIR)).filePath(relative);
-}
-
-std::unique_ptr<GCadModel> importModel(const QString& path)
-{
-    auto model = std::make_unique<GCadModel>();
-    model->getFileName() = path;
-    model->getLayoutName() = QStringLiteral("Model");
-    GDwgFileImporter importer(path);
-    if (!importer.importLayout(QStringLiteral("Model"), model.get()))
-        return nullptr;
-    model->notifyListeners(4);
-    return model;
-}
 
 std::map<int, int> statesOf(ICadModel* model)
 {
@@ -83,10 +68,10 @@ class SameDrawingCompare : public ::testing::TestWithParam<const char*>
 // A drawing compared with a fresh import of itself has no differences at all.
 TEST_P(SameDrawingCompare, GivesNoDifferences)
 {
-    const QString path = dataPath(QString::fromUtf8(GetParam()));
+    const QString path = corpusPath(QString::fromUtf8(GetParam()));
     ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
-    auto m1 = importModel(path);
-    auto m2 = importModel(path);
+    auto m1 = importCorpusModel(path);
+    auto m2 = importCorpusModel(path);
     ASSERT_TRUE(m1 && m2);
     ASSERT_GT(m1->getEdoCount(), 0);
 
@@ -118,8 +103,8 @@ class DrawingPairCompare : public ::testing::TestWithParam<const char*>
 TEST_P(DrawingPairCompare, FindsTheRevisionsDifferences)
 {
     const QString base = QString::fromUtf8(GetParam());
-    auto m1 = importModel(dataPath(QStringLiteral("dxf-pairs/%1.a.dxf").arg(base)));
-    auto m2 = importModel(dataPath(QStringLiteral("dxf-pairs/%1.b.dxf").arg(base)));
+    auto m1 = importCorpusModel(corpusPath(QStringLiteral("dxf-pairs/%1.a.dxf").arg(base)));
+    auto m2 = importCorpusModel(corpusPath(QStringLiteral("dxf-pairs/%1.b.dxf").arg(base)));
     ASSERT_TRUE(m1 && m2);
 
     CompareRun run = alignAndCompare(m1.get(), m2.get());
