@@ -102,9 +102,9 @@ GDWGComparer::~GDWGComparer()
                 delete tree;
         }
     }
-    pool.waitForDone(-1);
+    pool.start([this]() { m_matchTree2.clear(); });
     m_matchTree1.clear();
-    m_matchTree2.clear();
+    pool.waitForDone(-1);
 }
 
 bool GDWGComparer::validateOptions()

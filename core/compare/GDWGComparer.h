@@ -2,6 +2,7 @@
 
 #include "HarlLibExport.h"
 #include "compare/GEdoMatcher.h"
+#include "compare/GEdoSweepList.h"
 #include "geometry/Box2d.h"
 #include "geometry/GBoxMatchTree2d.h"
 #include "geometry/GRegionShape.h"
@@ -12,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class GBoxTree2d;
@@ -57,6 +59,26 @@ public:
     // Gives every item its kind (2 added, 3 deleted, 4 changed), colour and the same state
     // for its entities. A comparison does not call it.
     void classifyItems();
+
+    // Further passes beside compare, over the whole of both drawings (lines, arcs, circles,
+    // texts and hatches; other kinds keep their states). A refused comparer changes nothing.
+    // Every entity of each drawing with its box into that drawing's exact-match tree.
+    void buildMatchTrees();
+    // Pairs the entities whose boxes agree to within the core epsilon and that pass the
+    // equality and attribute tests: 1 for both, 3 or 2 for an entity without a partner. Builds
+    // the trees first when needed.
+    void exactMatchPass();
+    // Fills the two sweep lists from the models.
+    void buildSweepLists();
+    // The single-threaded nearest-match pass over the sweep lists, with the half-arc rule (a
+    // circle equals two half arcs). Builds the lists first when needed.
+    void sweepPass();
+    // Copies the entities of drawing 1 in state 0 or 1 into drawing 2 under the transform
+    // (which becomes the comparer's) and adds the shapes of their entities to the regions of
+    // the difference items. False, with nothing changed, for a zero or non-finite transform.
+    bool mergeIntoDrawing2(double scale, const HarlDiffer::Point2d& offset);
+    // The sweep list of a drawing; null until built.
+    GEdoSweepList* getSweepList(bool ofDrawing1) const { return m_sweepLists[ofDrawing1 ? 0 : 1].get(); }
 
     // The attribute test and the equality test of an entity of drawing 1 and one of drawing 2.
     bool isAttributeEqual(ICadEdo* edo1, ICadEdo* edo2) const;
@@ -113,6 +135,13 @@ private:
     bool validateOptions();
     void takeDrawing(ICadModel* model, bool ofDrawing1);
     void retakeDrawing2();
+    // The pass members' own steps (in GDWGComparerPasses.cpp).
+    ICadEdo* exactPartner(ICadEdo* e, const HarlDiffer::Box2d& box, bool ofDrawing1,
+                          const std::vector<ICadEdo*>& treeCandidates) const;
+    void exactCandidates(ICadEdo* e, const HarlDiffer::Box2d& box, bool ofDrawing1, std::vector<void*>& found,
+                         std::vector<ICadEdo*>& out) const;
+    ICadEdo* sweepSearch(ICadEdo* e, int kind, bool ofDrawing1);
+    bool matchHalfArcs(ICadEdo* circle, bool ofDrawing1);
     void fillTrees() const;
     void runWorkers(int total);
     int listedCount() const;
@@ -132,6 +161,11 @@ private:
     bool m_transformKnown = false;
     GBoxMatchTree2d m_matchTree1;
     GBoxMatchTree2d m_matchTree2;
+    // The entities in each match tree with their boxes, in iteration order.
+    std::array<std::vector<ICadEdo*>, 2> m_matchEdos;
+    std::array<std::vector<HarlDiffer::Box2d>, 2> m_matchBoxes;
+    bool m_matchTreesBuilt = false;
+    std::array<std::unique_ptr<GEdoSweepList>, 2> m_sweepLists;
     // Per kind, drawing 1 at [kind][0] and drawing 2 at [kind][1].
     std::array<std::array<std::vector<ICadEdo*>, 2>, kKindCount> m_lists;
     std::array<std::array<GBoxTree2d*, 2>, kKindCount> m_trees{};

@@ -259,14 +259,15 @@ double GEdoMatcher::searchKey(ICadEdo* e)
     return e->getBox().minx;
 }
 
-ICadEdo* GEdoMatcher::scan(ICadEdo* e, const std::vector<ICadEdo*>& list, size_t from, double key,
-                           double window, bool eInDrawing1, bool stopBelowEpsilon) const
+ICadEdo* GEdoMatcher::scan(ICadEdo* e, const std::vector<ICadEdo*>& list, const std::vector<double>* keys,
+                           size_t from, double key, double window, bool eInDrawing1,
+                           bool stopBelowEpsilon) const
 {
     ICadEdo* best = nullptr;
     double bestDeviation = 2147483647.0;
     for (size_t i = from; i < list.size(); ++i) {
         ICadEdo* c = list[i];
-        const double k = searchKey(c);
+        const double k = keys ? (*keys)[i] : searchKey(c);
         if (key - window > k)
             continue;
         if (key + window < k)
@@ -291,7 +292,7 @@ ICadEdo* GEdoMatcher::scan(ICadEdo* e, const std::vector<ICadEdo*>& list, size_t
 ICadEdo* GEdoMatcher::findNearest(ICadEdo* e, const std::vector<ICadEdo*>& list, double key,
                                   double window) const
 {
-    return scan(e, list, 0, key, window, true, false);
+    return scan(e, list, nullptr, 0, key, window, true, false);
 }
 
 ICadEdo* GEdoMatcher::findNearestSweep(ICadEdo* e, const std::vector<ICadEdo*>& list, double key,
@@ -302,5 +303,18 @@ ICadEdo* GEdoMatcher::findNearestSweep(ICadEdo* e, const std::vector<ICadEdo*>& 
     while (static_cast<size_t>(start) < list.size() &&
            searchKey(list[static_cast<size_t>(start)]) < advanceBelow)
         ++start;
-    return scan(e, list, static_cast<size_t>(start), key, window, eInDrawing1, !eInDrawing1);
+    return scan(e, list, nullptr, static_cast<size_t>(start), key, window, eInDrawing1, !eInDrawing1);
+}
+
+ICadEdo* GEdoMatcher::findNearestSweep(ICadEdo* e, const std::vector<ICadEdo*>& list,
+                                       const std::vector<double>& keys, double key, double window, int& start,
+                                       bool eInDrawing1, double advanceBelow) const
+{
+    if (keys.size() != list.size())
+        return findNearestSweep(e, list, key, window, start, eInDrawing1, advanceBelow);
+    if (start < 0)
+        start = 0;
+    while (static_cast<size_t>(start) < keys.size() && keys[static_cast<size_t>(start)] < advanceBelow)
+        ++start;
+    return scan(e, list, &keys, static_cast<size_t>(start), key, window, eInDrawing1, !eInDrawing1);
 }

@@ -74,6 +74,11 @@ public:
     {
         return findNearestSweep(e, list, key, window, start, eInDrawing1, key - window);
     }
+    // The same search over a list whose keys are given beside it (keys[i] is searchKey(list[i])):
+    // a sweep over a crowded drawing reads many keys per search.
+    ICadEdo* findNearestSweep(ICadEdo* e, const std::vector<ICadEdo*>& list, const std::vector<double>& keys,
+                              double key, double window, int& start, bool eInDrawing1,
+                              double advanceBelow) const;
 
 private:
     bool linesEqual(ICadEdo* e1, ICadEdo* e2, double* deviation) const;
@@ -81,6 +86,6 @@ private:
     bool circlesEqual(ICadEdo* e1, ICadEdo* e2, double* deviation) const;
     bool textsEqual(ICadEdo* e1, ICadEdo* e2, double* deviation) const;
     bool hatchesEqual(ICadEdo* e1, ICadEdo* e2, double* deviation) const;
-    ICadEdo* scan(ICadEdo* e, const std::vector<ICadEdo*>& list, size_t from, double key, double window,
-                  bool eInDrawing1, bool stopBelowEpsilon) const;
+    ICadEdo* scan(ICadEdo* e, const std::vector<ICadEdo*>& list, const std::vector<double>* keys, size_t from,
+                  double key, double window, bool eInDrawing1, bool stopBelowEpsilon) const;
 };

@@ -31,15 +31,28 @@ public:
 
     // Any box is accepted, an empty one too.
     void insert(const HarlDiffer::Box2d& box, void* item);
+    // The same tree as inserting every (box, item) in order, built on up to threads threads: the
+    // boxes that share a path through the top levels form a subtree of their own, filled in
+    // their order.
+    void insertMany(const std::vector<HarlDiffer::Box2d>& boxes, const std::vector<void*>& items,
+                    int threads);
     // Appends the items met on the query's path whose both corners equal the
     // query's within the tolerance, root first.
     void findEqual(const HarlDiffer::Box2d& query, std::vector<void*>& out) const;
+    // The lookup that cannot miss: follows every child in which a box equal to the query within
+    // the tolerance can have been put, so it appends every such item (depth first, children
+    // D1 to D4). Costs more than findEqual only near the bands' edges.
+    void findAllEqual(const HarlDiffer::Box2d& query, std::vector<void*>& out) const;
     void clear();
 
     double tolerance() const { return m_tolerance; }
     bool isEmpty() const { return m_root == nullptr; }
 
 private:
+    // Inserts below slot, whose node (if any) sits at level.
+    void insertAt(GBoxMatchTreeNode2d** slot, int level, const HarlDiffer::Box2d& box, void* item) const;
+    int childOf(const HarlDiffer::Box2d& box, const GBoxMatchTreeNode2d* node, int level) const;
+
     GBoxMatchTreeNode2d* m_root = nullptr;
     double m_tolerance;
 };

@@ -1,0 +1,248 @@
+// The comparer's further passes on bench_compare's generated pair, each against compare on the
+// same pair in the same run: the exact-match trees and pass (default workers), the sweep lists and
+// pass (single-threaded, against compare with one worker) and the merge into drawing 2 (against
+// compare with the default workers). Every run is checked against the planted differences; the
+// passes do not group, so a changed entity ends as only in its own drawing (3 / 2).
+//
+// Targets: exact pass <= 0.5 x compare; sweep pass <= 1 x compare with one worker; merge <= 0.25 x
+// compare. The normal run uses 10^5 entities per drawing; CONTRAVA_BENCH_LARGE=1 adds 10^6.
+
+#include "ComparePair.h"
+
+#include "compare/GDWGCompareOptions.h"
+#include "compare/GDWGComparer.h"
+#include "geometry/GDifferRegion.h"
+#include "model/GUtilFunc.h"
+#include "model/ICadEdoIterator.h"
+#include "results/GDifferItems.h"
+#include "results/IDifferItem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QList>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace {
+
+using HarlDiffer::Box2d;
+
+std::map<std::string, double>& seconds()
+{
+    static std::map<std::string, double> s_seconds;
+    return s_seconds;
+}
+
+std::string key(const char* what, long n, int workers)
+{
+    return std::string(what) + "/" + std::to_string(n) + "/" + std::to_string(workers);
+}
+
+// The state an entity must end in after a pass: a changed one is only in its own drawing.
+int passState(const Pair& pair, ICadEdo* edo, int expected)
+{
+    if (expected != 4)
+        return expected;
+    return edo->getModel() == &pair.model1 ? 3 : 2;
+}
+
+// Times body once per iteration (fastest run kept) and counts the entities in the wrong state.
+void measure(benchmark::State& state, Pair& pair, const std::string& name, const std::function<void()>& body,
+             const std::function<int()>& wrong)
+{
+    double best = 0.0;
+    long done = 0;
+    int wrongStates = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        body();
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        best = done == 0 ? took : std::min(best, took);
+        ++done;
+        state.PauseTiming();
+        wrongStates = wrong();
+        state.ResumeTiming();
+    }
+    state.counters["entities"] = static_cast<double>(pair.model1.getEdoCount() + pair.model2.getEdoCount());
+    state.counters["wrong_states"] = wrongStates;
+    if (wrongStates != 0)
+        state.SkipWithError("the result is not the planted differences");
+    if (done > 0)
+        seconds()[name] = best;
+}
+
+GDWGCompareOptions shiftOptions()
+{
+    GDWGCompareOptions options;
+    options.setOffset(kShift);
+    return options;
+}
+
+void compare(benchmark::State& state, long n, int workers)
+{
+    Pair& pair = pairOf(n);
+    GDWGCompareOptions options = shiftOptions();
+    measure(
+        state, pair, key("compare", n, workers),
+        [&]() {
+            GDifferItems differences(kShift.x, kShift.y, 1.0);
+            const Box2d none;
+            GDWGComparer comparer(&pair.model1, &pair.model2, &differences, &options, &none);
+            comparer.setWorkerCount(workers);
+            QList<ICadEdo*> taken1, taken2;
+            comparer.compare(taken1, taken2);
+        },
+        [&]() {
+            int wrong = 0;
+            for (const auto& [edo, expected] : pair.expected)
+                wrong += edo->getState() != expected;
+            return wrong;
+        });
+}
+
+int wrongAfterPass(Pair& pair)
+{
+    int wrong = 0;
+    for (const auto& [edo, expected] : pair.expected)
+        wrong += edo->getState() != passState(pair, edo, expected);
+    return wrong;
+}
+
+void exactPass(benchmark::State& state, long n, int workers)
+{
+    Pair& pair = pairOf(n);
+    GDWGCompareOptions options = shiftOptions();
+    measure(
+        state, pair, key("exact", n, workers),
+        [&]() {
+            GDWGComparer comparer(&pair.model1, &pair.model2, nullptr, &options, nullptr);
+            comparer.setWorkerCount(workers);
+            comparer.buildMatchTrees();
+            comparer.exactMatchPass();
+        },
+        [&]() { return wrongAfterPass(pair); });
+}
+
+void sweepPass(benchmark::State& state, long n)
+{
+    Pair& pair = pairOf(n);
+    GDWGCompareOptions options = shiftOptions();
+    measure(
+        state, pair, key("sweep", n, 1),
+        [&]() {
+            GDWGComparer comparer(&pair.model1, &pair.model2, nullptr, &options, nullptr);
+            comparer.buildSweepLists();
+            comparer.sweepPass();
+        },
+        [&]() { return wrongAfterPass(pair); });
+}
+
+// A fresh drawing 2 per run (the merge adds to it), compared first; only the merge is timed.
+void merge(benchmark::State& state, long n)
+{
+    Pair& pair = pairOf(n);
+    GDWGCompareOptions options = shiftOptions();
+    double best = 0.0;
+    long done = 0;
+    int wrong = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GCadModel model2;
+        {
+            std::unique_ptr<ICadEdoIterator> it(pair.model2.createIterator());
+            while (it->moveNext())
+                model2.addEdo(it->current()->clone());
+        }
+        GDifferItems differences(kShift.x, kShift.y, 1.0);
+        GDWGComparer comparer(&pair.model1, &model2, &differences, &options, nullptr);
+        QList<ICadEdo*> taken1, taken2;
+        comparer.compare(taken1, taken2);
+        int shapesBefore = 0;
+        int edos = 0;
+        differences.forEach(nullptr, [&](IDifferItem* item) {
+            shapesBefore += item->getRegion()->size();
+            edos += item->getEdo1Count() + item->getEdo2Count();
+            return true;
+        });
+        const int count2 = model2.getEdoCount();
+        state.ResumeTiming();
+
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok = comparer.mergeIntoDrawing2(1.0, kShift);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        best = done == 0 ? took : std::min(best, took);
+        ++done;
+
+        state.PauseTiming();
+        int shapesAfter = 0;
+        differences.forEach(nullptr, [&](IDifferItem* item) {
+            shapesAfter += item->getRegion()->size();
+            return true;
+        });
+        // Drawing 2 gains a copy of every entity of drawing 1 that is the same; the regions one
+        // shape per entity of their items.
+        wrong = ok ? 0 : 1;
+        wrong += std::abs(model2.getEdoCount() - count2 - pair.histogram1[1]);
+        wrong += std::abs(shapesAfter - shapesBefore - edos);
+        state.ResumeTiming();
+    }
+    state.counters["wrong"] = wrong;
+    if (wrong != 0)
+        state.SkipWithError("the merge is not what the planted differences give");
+    if (done > 0)
+        seconds()[key("merge", n, 0)] = best;
+}
+
+void verdict(const char* what, double took, double against, double target)
+{
+    const double ratio = against > 0 ? took / against : 0.0;
+    std::printf("  %-44s %.3f s vs %.3f s = %.2f x (target <= %.2f): %s\n", what, took, against, ratio,
+                target, ratio <= target ? "met" : "MISSED");
+}
+
+void printSummary(const std::vector<long>& sizes)
+{
+    std::printf("\nFurther comparison passes (%d processors; default workers %d)\n", GUtilFunc::getCupCount(),
+                GUtilFunc::getCupCount() + 1);
+    for (long n : sizes) {
+        auto& s = seconds();
+        std::printf(" %ld entities per drawing\n", n);
+        verdict("trees + exact pass vs compare, default workers", s[key("exact", n, 0)],
+                s[key("compare", n, 0)], 0.5);
+        verdict("lists + sweep pass vs compare, one worker", s[key("sweep", n, 1)], s[key("compare", n, 1)],
+                1.0);
+        verdict("merge into drawing 2 vs compare, default workers", s[key("merge", n, 0)],
+                s[key("compare", n, 0)], 0.25);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<long> sizes = benchSizes();
+    for (long n : sizes) {
+        const int iterations = n > 200000 ? 1 : 3;
+        const auto add = [&](const std::string& name, std::function<void(benchmark::State&)> fn) {
+            benchmark::RegisterBenchmark(name.c_str(), fn)
+                ->Iterations(iterations)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        };
+        const std::string size = std::to_string(n);
+        add("compare/" + size + "/1worker", [n](benchmark::State& s) { compare(s, n, 1); });
+        add("compare/" + size + "/default_workers", [n](benchmark::State& s) { compare(s, n, 0); });
+        add("exact_pass/" + size + "/default_workers", [n](benchmark::State& s) { exactPass(s, n, 0); });
+        add("sweep_pass/" + size, [n](benchmark::State& s) { sweepPass(s, n); });
+        add("merge/" + size, [n](benchmark::State& s) { merge(s, n); });
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printSummary(sizes);
+    return 0;
+}

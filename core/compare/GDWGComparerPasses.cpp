@@ -1,0 +1,435 @@
+// The passes that GDWGComparer offers beside compare: the exact-match pass, the sweep pass and
+// the merge into drawing 2.
+#include "compare/GDWGComparer.h"
+
+#include "compare/GEdoTransform.h"
+#include "geometry/GDifferRegion.h"
+#include "geometry/GeomBase.h"
+#include "model/ICadArcEdo.h"
+#include "model/ICadCircleEdo.h"
+#include "model/ICadEdo.h"
+#include "model/ICadEdoCreator.h"
+#include "model/ICadEdoIterator.h"
+#include "model/ICadModel.h"
+#include "model/ICadTextEdo.h"
+#include "results/IDifferItem.h"
+#include "results/IDifferItems.h"
+
+#include <QLoggingCategory>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+using HarlDiffer::Box2d;
+using HarlDiffer::IsEqual;
+using HarlDiffer::Point2d;
+
+namespace {
+Q_LOGGING_CATEGORY(lcPasses, "contrava.compare.passes")
+
+// Kinds with an equality test; points and polygons have none and keep their states.
+bool isPassKind(int type)
+{
+    return type >= EdoLine && type <= EdoHatch;
+}
+
+// The sweep pass handles the kinds in this order: the half-arc rule of the circles must see the
+// arcs before the arc step decides them.
+constexpr int kSweepOrder[] = {EdoLine, EdoCircle, EdoArc, EdoText, EdoHatch};
+
+std::vector<ICadEdo*> entitiesOf(ICadModel* model, bool passKindsOnly)
+{
+    std::vector<ICadEdo*> out;
+    out.reserve(static_cast<size_t>(std::max(0, model->getEdoCount())));
+    std::unique_ptr<ICadEdoIterator> it(model->createIterator());
+    while (it->moveNext()) {
+        ICadEdo* e = it->current();
+        if (e && (!passKindsOnly || isPassKind(e->getType())))
+            out.push_back(e);
+    }
+    return out;
+}
+
+// The tests seen from drawing 2: the first entity is one of drawing 2 and the second, of
+// drawing 1, is mapped into drawing 2; the tolerances are the same distances measured there.
+GEdoMatcher fromDrawing2(const GEdoMatcher& m)
+{
+    GEdoMatcher r = m;
+    r.scale = 1.0 / m.scale;
+    r.offset = Point2d(-m.offset.x / m.scale, -m.offset.y / m.scale);
+    const double f = std::abs(m.scale);
+    r.lineTolerance *= f;
+    r.circleTolerance *= f;
+    r.hatchTolerance *= f;
+    r.textTolerance *= f;
+    return r;
+}
+
+// The equality test and then the attribute test, with the looked-up entity e first.
+bool exactTest(const GEdoMatcher& m, ICadEdo* e, ICadEdo* c)
+{
+    return c->getType() == e->getType() && m.isEqual(e, c) && m.attributesMatch(e, c);
+}
+
+ICadEdo* firstUndecided(const std::vector<ICadEdo*>& candidates)
+{
+    for (ICadEdo* c : candidates)
+        if (c->getState() == EdoNotCompared)
+            return c;
+    return nullptr;
+}
+
+// The looked-up candidates of an entity: the first two, and whether there were more.
+struct Candidates
+{
+    ICadEdo* first[2] = {nullptr, nullptr};
+    bool more = false;
+};
+
+} // namespace
+
+void GDWGComparer::buildMatchTrees()
+{
+    if (m_refused)
+        return;
+    std::array<std::vector<ICadEdo*>, 2> edos{entitiesOf(m_model1, false), entitiesOf(m_model2, false)};
+    std::array<std::vector<Box2d>, 2> boxes;
+    QThreadPool pool;
+    pool.setMaxThreadCount(workerCount());
+    // The boxes first, in parts side by side (a hatch or an arc works its box out).
+    constexpr size_t kChunk = 8192;
+    for (size_t side = 0; side < 2; ++side) {
+        boxes[side].resize(edos[side].size());
+        for (size_t begin = 0; begin < edos[side].size(); begin += kChunk) {
+            pool.start([&edos, &boxes, side, begin]() {
+                const size_t end = std::min(edos[side].size(), begin + kChunk);
+                for (size_t i = begin; i < end; ++i)
+                    boxes[side][i] = edos[side][i]->getBox();
+            });
+        }
+    }
+    pool.waitForDone(-1);
+    // Then the two trees, each filled in iteration order, side by side.
+    const int threads = std::max(1, workerCount() / 2);
+    for (size_t side = 0; side < 2; ++side) {
+        GBoxMatchTree2d* tree = side == 0 ? &m_matchTree1 : &m_matchTree2;
+        const std::vector<ICadEdo*>* list = &edos[side];
+        const std::vector<Box2d>* listBoxes = &boxes[side];
+        pool.start([tree, list, listBoxes, threads]() {
+            tree->clear();
+            const std::vector<void*> items(list->begin(), list->end());
+            tree->insertMany(*listBoxes, items, threads);
+        });
+    }
+    pool.waitForDone(-1);
+    m_matchEdos = std::move(edos);
+    m_matchBoxes = std::move(boxes);
+    m_matchTreesBuilt = true;
+}
+
+void GDWGComparer::exactCandidates(ICadEdo* e, const Box2d& box, bool ofDrawing1, std::vector<void*>& found,
+                                   std::vector<ICadEdo*>& out) const
+{
+    const Box2d mapped = ofDrawing1 ? m_matcher.boxToDrawing2(box) : m_matcher.boxToDrawing1(box);
+    const GBoxMatchTree2d& tree = ofDrawing1 ? m_matchTree2 : m_matchTree1;
+    found.clear();
+    tree.findEqual(mapped, found);
+    const GEdoMatcher tests = ofDrawing1 ? m_matcher : fromDrawing2(m_matcher);
+    for (void* item : found) {
+        auto* c = static_cast<ICadEdo*>(item);
+        if (exactTest(tests, e, c))
+            out.push_back(c);
+    }
+}
+
+ICadEdo* GDWGComparer::exactPartner(ICadEdo* e, const Box2d& box, bool ofDrawing1,
+                                    const std::vector<ICadEdo*>& treeCandidates) const
+{
+    if (ICadEdo* c = firstUndecided(treeCandidates))
+        return c;
+    // The lookup follows one path and can miss an equal box that an ancestor's band sent down
+    // another child; the branching lookup cannot, so it decides before the entity is given up
+    // as only in its own drawing.
+    const Box2d mapped = ofDrawing1 ? m_matcher.boxToDrawing2(box) : m_matcher.boxToDrawing1(box);
+    std::vector<void*> found;
+    (ofDrawing1 ? m_matchTree2 : m_matchTree1).findAllEqual(mapped, found);
+    const GEdoMatcher tests = ofDrawing1 ? m_matcher : fromDrawing2(m_matcher);
+    for (void* item : found) {
+        auto* c = static_cast<ICadEdo*>(item);
+        if (c->getState() == EdoNotCompared && exactTest(tests, e, c))
+            return c;
+    }
+    return nullptr;
+}
+
+void GDWGComparer::exactMatchPass()
+{
+    if (m_refused)
+        return;
+    if (!m_matchTreesBuilt)
+        buildMatchTrees();
+    // The drawings as the trees took them, in iteration order, with their boxes.
+    const std::vector<ICadEdo*>& edos1 = m_matchEdos[0];
+    const std::vector<Box2d>& boxes1 = m_matchBoxes[0];
+
+    // The lookups of drawing 1 read only the filled trees and the entities' geometry, so they
+    // run on the workers; the states are then decided in iteration order, as one pass would.
+    std::vector<Candidates> looked(edos1.size());
+    constexpr size_t kChunk = 4096;
+    const size_t chunks = (edos1.size() + kChunk - 1) / kChunk;
+    const auto lookUp = [this, &edos1, &boxes1, &looked](size_t chunk) {
+        std::vector<void*> found;
+        std::vector<ICadEdo*> candidates;
+        for (size_t i = chunk * kChunk; i < std::min(edos1.size(), (chunk + 1) * kChunk); ++i) {
+            if (!isPassKind(edos1[i]->getType()))
+                continue;
+            candidates.clear();
+            exactCandidates(edos1[i], boxes1[i], true, found, candidates);
+            Candidates& c = looked[i];
+            for (size_t j = 0; j < std::min<size_t>(2, candidates.size()); ++j)
+                c.first[j] = candidates[j];
+            c.more = candidates.size() > 2;
+        }
+    };
+    if (chunks <= 1 || workerCount() == 1) {
+        for (size_t chunk = 0; chunk < chunks; ++chunk)
+            lookUp(chunk);
+    } else {
+        QThreadPool pool;
+        pool.setMaxThreadCount(workerCount());
+        for (size_t chunk = 0; chunk < chunks; ++chunk)
+            pool.start([&lookUp, chunk]() { lookUp(chunk); });
+        pool.waitForDone(-1);
+    }
+
+    std::vector<ICadEdo*> candidates;
+    std::vector<void*> found;
+    for (size_t i = 0; i < edos1.size(); ++i) {
+        ICadEdo* e = edos1[i];
+        if (!isPassKind(e->getType()))
+            continue;
+        candidates.clear();
+        if (looked[i].more) {
+            exactCandidates(e, boxes1[i], true, found, candidates);
+        } else {
+            for (ICadEdo* c : looked[i].first)
+                if (c)
+                    candidates.push_back(c);
+        }
+        ICadEdo* partner = exactPartner(e, boxes1[i], true, candidates);
+        e->setState(partner ? EdoSame : EdoDeleted);
+        if (partner)
+            partner->setState(EdoSame);
+    }
+
+    // What is left of drawing 2 is looked up the other way.
+    const std::vector<ICadEdo*>& edos2 = m_matchEdos[1];
+    const std::vector<Box2d>& boxes2 = m_matchBoxes[1];
+    for (size_t i = 0; i < edos2.size(); ++i) {
+        ICadEdo* e = edos2[i];
+        if (!isPassKind(e->getType()) || e->getState() != EdoNotCompared)
+            continue;
+        candidates.clear();
+        exactCandidates(e, boxes2[i], false, found, candidates);
+        ICadEdo* partner = exactPartner(e, boxes2[i], false, candidates);
+        e->setState(partner ? EdoSame : EdoAdded);
+        if (partner)
+            partner->setState(EdoSame);
+    }
+}
+
+void GDWGComparer::buildSweepLists()
+{
+    if (m_refused)
+        return;
+    for (size_t side = 0; side < 2; ++side) {
+        if (!m_sweepLists[side])
+            m_sweepLists[side] = std::make_unique<GEdoSweepList>(this, side == 0);
+    }
+    QThreadPool second;
+    second.setMaxThreadCount(1);
+    second.start([this]() { m_sweepLists[1]->build(m_model2); });
+    m_sweepLists[0]->build(m_model1);
+    second.waitForDone(-1);
+}
+
+ICadEdo* GDWGComparer::sweepSearch(ICadEdo* e, int kind, bool ofDrawing1)
+{
+    GEdoSweepList& target = *m_sweepLists[ofDrawing1 ? 1 : 0];
+    const double s = m_matcher.scale;
+    const Point2d o = m_matcher.offset;
+    const double k = GEdoMatcher::searchKey(e);
+    const double key = ofDrawing1 ? k * s + o.x : (k - o.x) / s;
+    if (!std::isfinite(key))
+        return nullptr;
+    // Every tolerance is a drawing-1 distance; a search in drawing 2 measures it there.
+    const double into = ofDrawing1 ? std::abs(s) : 1.0;
+    GEdoMatcher tests = m_matcher;
+    double t = kind == EdoLine    ? tests.lineTolerance
+               : kind == EdoHatch ? tests.hatchTolerance
+               : kind == EdoText  ? tests.textTolerance
+                                  : tests.circleTolerance;
+    double shift = 0.0;
+    if (auto* text = kind == EdoText ? dynamic_cast<ICadTextEdo*>(e) : nullptr) {
+        // A text's window grows with its size; the test compares with the same width, on a copy
+        // of the tests, so nothing shared changes.
+        const double own = ofDrawing1 ? 1.0 : 1.0 / std::abs(s);
+        const double width = std::abs(text->getTextWidth()) * own;
+        const double height = std::abs(text->getHeight()) * own;
+        t = std::max({t, std::isfinite(width) ? width / 3.0 : 0.0, std::isfinite(height) ? height : 0.0});
+        tests.textTolerance = t;
+        shift = std::isfinite(width) ? width / 2.0 * into : 0.0;
+    }
+    const double window = t * into;
+    const double advanceBelow = key - shift - window;
+    int& start = target.startFor(GEdoSweepList::slotOfKind(kind), advanceBelow);
+    return tests.findNearestSweep(e, target.list(kind), target.keys(kind), key, window, start, ofDrawing1,
+                                  advanceBelow);
+}
+
+bool GDWGComparer::matchHalfArcs(ICadEdo* circle, bool ofDrawing1)
+{
+    auto* c = dynamic_cast<ICadCircleEdo*>(circle);
+    if (!c)
+        return false;
+    GEdoSweepList& target = *m_sweepLists[ofDrawing1 ? 1 : 0];
+    const double as = std::abs(m_matcher.scale);
+    const Point2d centre =
+        ofDrawing1 ? m_matcher.toDrawing2(c->getCenter()) : m_matcher.toDrawing1(c->getCenter());
+    const double radius = ofDrawing1 ? c->getRadius() * as : c->getRadius() / as;
+    const double d = ofDrawing1 ? m_matcher.circleTolerance * as : m_matcher.circleTolerance;
+    const double ta = m_matcher.angleTolerance;
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(radius))
+        return false;
+
+    const std::vector<ICadEdo*>& arcs = target.list(EdoArc);
+    const std::vector<double>& keys = target.keys(EdoArc);
+    int& start = target.startFor(GEdoSweepList::HalfArcSlot, centre.x - d);
+    while (static_cast<size_t>(start) < keys.size() && keys[static_cast<size_t>(start)] < centre.x - d)
+        ++start;
+    ICadEdo* halves[2] = {nullptr, nullptr};
+    double deviations[2] = {0.0, 0.0};
+    for (size_t i = static_cast<size_t>(start); i < arcs.size() && !(keys[i] > centre.x + d); ++i) {
+        auto* a = dynamic_cast<ICadArcEdo*>(arcs[i]);
+        if (!a || a->getState() != EdoNotCompared)
+            continue;
+        const double dx = std::abs(a->getCenter().x - centre.x);
+        const double dy = std::abs(a->getCenter().y - centre.y);
+        const double dr = std::abs(a->getRadius() - radius);
+        if (!(dx <= d && dy <= d && dr <= d) || !(std::abs(a->getSweepAngle() - 180.0) <= 2.0 * ta))
+            continue;
+        // A first half may start just below 360 as well as just above 0, in either direction.
+        const double startAngle = a->getStartAngle();
+        int half = -1;
+        if (std::abs(startAngle) <= ta || IsEqual(startAngle, 360.0, ta))
+            half = 0;
+        else if (IsEqual(startAngle, 180.0, ta))
+            half = 1;
+        if (half < 0)
+            continue;
+        const double deviation = dx + dy + dr;
+        if (!halves[half] || deviation < deviations[half]) {
+            halves[half] = a;
+            deviations[half] = deviation;
+        }
+    }
+    if (!halves[0] || !halves[1])
+        return false;
+    circle->setState(EdoSame);
+    halves[0]->setState(EdoSame);
+    halves[1]->setState(EdoSame);
+    return true;
+}
+
+void GDWGComparer::sweepPass()
+{
+    if (m_refused)
+        return;
+    if (!m_sweepLists[0] || !m_sweepLists[1])
+        buildSweepLists();
+    GEdoSweepList& list1 = *m_sweepLists[0];
+    GEdoSweepList& list2 = *m_sweepLists[1];
+    list1.resetStartIndices();
+    list2.resetStartIndices();
+
+    for (const int kind : kSweepOrder) {
+        for (ICadEdo* e : list1.list(kind)) {
+            // Arcs already taken by a circle's half-arc rule stay taken.
+            if (kind == EdoArc && e->getState() != EdoNotCompared)
+                continue;
+            if (ICadEdo* partner = sweepSearch(e, kind, true)) {
+                e->setState(EdoSame);
+                partner->setState(EdoSame);
+            } else if (kind != EdoCircle || !matchHalfArcs(e, true)) {
+                e->setState(EdoDeleted);
+            }
+        }
+        for (ICadEdo* e : list2.list(kind)) {
+            if (e->getState() != EdoNotCompared)
+                continue;
+            if (ICadEdo* partner = sweepSearch(e, kind, false)) {
+                e->setState(EdoSame);
+                partner->setState(EdoSame);
+            } else if (kind != EdoCircle || !matchHalfArcs(e, false)) {
+                e->setState(EdoAdded);
+            }
+        }
+    }
+}
+
+bool GDWGComparer::mergeIntoDrawing2(double scale, const Point2d& offset)
+{
+    if (m_refused) {
+        qCWarning(lcPasses) << "Merge into drawing 2 refused:" << m_error;
+        return false;
+    }
+    if (!GEdoTransform::isUsable(scale, offset)) {
+        qCWarning(lcPasses) << "Merge into drawing 2 refused: the transform (scale" << scale << ", offset"
+                            << offset.x << offset.y << ") is not usable.";
+        return false;
+    }
+    m_matcher.scale = scale;
+    m_matcher.offset = offset;
+
+    // Collected first: drawing 2 may be drawing 1 itself.
+    std::vector<ICadEdo*> copies;
+    for (ICadEdo* e : entitiesOf(m_model1, false)) {
+        const int state = e->getState();
+        if (state != EdoSame && state != EdoNotCompared)
+            continue;
+        if (ICadEdo* copy = e->clone())
+            copies.push_back(copy);
+    }
+    ICadEdoCreator* creator = m_model2->getCreator();
+    for (ICadEdo* copy : copies) {
+        GEdoTransform::apply(copy, scale, offset);
+        // A copy takes drawing 2's next id, so that ids stay unique within the drawing.
+        if (ICadEdo* fresh = creator ? creator->createEdo(copy->getType()) : nullptr) {
+            copy->setId(fresh->getId());
+            delete fresh;
+        }
+        copy->setModel(m_model2);
+        m_model2->addEdo(copy);
+    }
+
+    m_gap = getLineTolerance();
+    if (m_items) {
+        m_items->forEach(nullptr, [this](IDifferItem* item) {
+            GDifferRegion* region = item->getRegion();
+            if (!region)
+                return true;
+            for (int i = 0; i < item->getEdo1Count(); ++i)
+                if (ICadEdo* e = item->getEdo1(i))
+                    region->addShape(regionShapeOf(e, true));
+            for (int i = 0; i < item->getEdo2Count(); ++i)
+                if (ICadEdo* e = item->getEdo2(i))
+                    region->addShape(regionShapeOf(e, false));
+            return true;
+        });
+    }
+    return true;
+}
