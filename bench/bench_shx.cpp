@@ -3,6 +3,7 @@
 //   most 2x;
 // - importing the drawings with the set measuring their text boxes vs without it, target at most 1.1x.
 
+#include "RatioReporter.h"
 #include "io/GDwgFileImporter.h"
 #include "model/GCadModel.h"
 #include "model/ICadEdoIterator.h"
@@ -113,25 +114,6 @@ BENCHMARK(BM_ImportWithSet)
     ->MinTime(1.0)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double find(const std::string& prefix) const
-    {
-        for (const auto& s : seconds)
-            if (s.first.rfind(prefix, 0) == 0)
-                return s.second;
-        return 0.0;
-    }
-};
 
 void printRatio(const char* what, double ratio, double limit)
 {

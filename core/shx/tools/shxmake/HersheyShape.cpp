@@ -2,30 +2,28 @@
 
 #include "JhfFont.h"
 
+#include <initializer_list>
+
 namespace {
 
 constexpr int kBaseline = 9;
 
-void prelude(QByteArray& b)
+void append(QByteArray& b, std::initializer_list<int> bytes)
 {
-    b.append(char(2)); // pen up
-    b.append(char(4));
-    b.append(char(128));
-    b.append(char(3));
-    b.append(char(5));
-    b.append(char(3));
-    b.append(char(63));
+    for (int v : bytes)
+        b.append(char(v));
 }
 
+// Pen up, scale by 128 / 5 / 63 = 128/315.
+void prelude(QByteArray& b)
+{
+    append(b, {2, 4, 128, 3, 5, 3, 63});
+}
+
+// The scale back to 1, and the end.
 void epilogue(QByteArray& b)
 {
-    b.append(char(4));
-    b.append(char(63));
-    b.append(char(4));
-    b.append(char(5));
-    b.append(char(3));
-    b.append(char(128));
-    b.append(char(0));
+    append(b, {4, 63, 4, 5, 3, 128, 0});
 }
 
 bool fits(int d)
