@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -182,7 +181,7 @@ private:
     double m_ox = 0, m_oy = 0;
 };
 
-// A sheet of cells, 16 a row, each with its code above the glyph.
+// A sheet of cells, 16 a row, each with its code above the glyph, written with "txt.shx" itself.
 class GlyphSheet
 {
 public:
@@ -193,16 +192,15 @@ public:
     {
         m_image.fill(Qt::white);
         m_painter.setRenderHint(QPainter::Antialiasing);
-        QFont f = m_painter.font();
-        f.setPixelSize(9);
-        m_painter.setFont(f);
     }
     // Origin of the cell's baseline; the cell's label written.
     PainterLines& cell(int i, uint16_t code)
     {
         const int cx = (i % 16) * kCell, cy = (i / 16) * kCell;
         m_painter.setPen(QColor(200, 0, 0));
-        m_painter.drawText(cx + 2, cy + 10, QString::number(code, 16).toUpper());
+        m_lines.moveTo(cx, cy + 12);
+        GShxFontSet::instance()->drawText(QString::number(code, 16).toUpper(), &m_lines, nullptr, nullptr,
+                                          0.75 * 9, 1.0);
         m_painter.setPen(QColor(220, 220, 220));
         m_painter.drawLine(cx + 4, cy + 50, cx + kCell - 4, cy + 50);
         m_painter.setPen(QPen(Qt::black, 1.2));
@@ -235,10 +233,6 @@ std::vector<uint16_t> shapeCodes(const QString& path)
 
 TEST(ShippedFontSheets, EveryMappedCharacterDraws)
 {
-    int argc = 1;
-    char name[] = "sheets";
-    char* argv[] = {name};
-    QGuiApplication app(argc, argv);
     GShxFontSet::init(shxtest::shippedFontDir());
     GShxFontSet* set = GShxFontSet::instance();
     ASSERT_NE(set, nullptr);
