@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 
 using shxtest::codes;
 
@@ -38,6 +39,11 @@ struct KindCase
     bool loads;
     int expectedKind;
 };
+
+void PrintTo(const KindCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ShxFontKindTest : public ShxFontTest, public ::testing::WithParamInterface<KindCase>
 {
