@@ -10,6 +10,13 @@ function(contrava_add_tests)
                         Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Concurrent Qt5::Test Threads::Threads)
   target_compile_definitions(${T_NAME} PRIVATE CONTRAVA_DATA_DIR="${CONTRAVA_DATA_DIR}"
                              CONTRAVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # The ENVIRONMENT list below reaches the discovered tests only up to its first entry; the sanitizer
+  # options are therefore also built into the program.
+  if(CONTRAVA_SANITIZE)
+    target_sources(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/SanitizerOptions.cpp)
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/cmake/SanitizerOptions.cpp PROPERTIES COMPILE_DEFINITIONS
+                                CONTRAVA_LSAN_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120

@@ -1,0 +1,5 @@
+#include "KVXFramework.h"
+
+KVXFramework::KVXFramework() = default;
+
+KVXFramework& KVXFramework::operator=(const KVXFramework&) = default;

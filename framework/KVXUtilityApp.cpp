@@ -1,0 +1,233 @@
+#include "KVXUtilityApp.h"
+
+#include "KVXAppInfo.h"
+#include "KVXLog.h"
+#include "KVXSystem.h"
+#include "VNLPaths.h"
+#include "VNLRegistry.h"
+#include "hxUser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace {
+
+const QString kDeviceKey = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Varnel\\ZRD\\2.0");
+
+// Product numbers and names become part of a file name.
+QString fileNamePart(QString text)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
+    return text.replace(unsafe, QStringLiteral("_"));
+}
+
+} // namespace
+
+KVXUtilityApp::KVXUtilityApp(int& argc, char** argv, int flags)
+    : VNLApplication(argc, argv, flags), m_pUser(nullptr), m_pInstanceLock(nullptr), m_bVersionRead(false),
+      m_bDeviceIdRead(false), m_bUserIdMade(false)
+{
+}
+
+KVXUtilityApp::~KVXUtilityApp()
+{
+    // Shut-down releases the user first; whatever is still here goes with the object.
+    delete m_pUser;
+    delete m_pInstanceLock;
+}
+
+QString KVXUtilityApp::appRegPath()
+{
+    return QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\%1\\%2\\%3")
+        .arg(productCategory(), productCode(), productShortVersion());
+}
+
+QString KVXUtilityApp::registryString(const QString& name, const QString& defaultValue)
+{
+    return VNLRegistry::readString(VNLRegistry::groupOf(appRegPath()), name, defaultValue);
+}
+
+QString KVXUtilityApp::appVersion()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_bVersionRead) {
+        m_sVersion =
+            registryString(QStringLiteral("Version"), QStringLiteral("%1.0.0").arg(productShortVersion()));
+        m_bVersionRead = true;
+    }
+    return m_sVersion;
+}
+
+QString KVXUtilityApp::appName()
+{
+    return productCode();
+}
+
+QString KVXUtilityApp::productCategory()
+{
+    return QStringLiteral("Harlo");
+}
+
+QString KVXUtilityApp::windowTitle()
+{
+    return QStringLiteral("%1 %2").arg(productCategory(), appName());
+}
+
+QString KVXUtilityApp::GATrackingId()
+{
+    return QString();
+}
+
+QString KVXUtilityApp::logFile()
+{
+    return KVXAppInfo::getInstance()->appInfoData(AppDataPath) + QStringLiteral("log.txt");
+}
+
+QString KVXUtilityApp::logErrorFile()
+{
+    return KVXAppInfo::getInstance()->appInfoData(AppDataPath) + QStringLiteral("log_error.txt");
+}
+
+QString KVXUtilityApp::logNetworkFileDir()
+{
+    return getCommonDocumentsPath() + QStringLiteral("/Metrivo/KVX SC/Client/log");
+}
+
+bool KVXUtilityApp::isSupportLog()
+{
+    return false;
+}
+
+bool KVXUtilityApp::isSupportQA()
+{
+    return false;
+}
+
+bool KVXUtilityApp::isSupportPUL()
+{
+    return false;
+}
+
+hxUser* KVXUtilityApp::CreateUser()
+{
+    return new hxUser;
+}
+
+hxUser* KVXUtilityApp::getUser()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_pUser)
+        m_pUser = CreateUser();
+    return m_pUser;
+}
+
+QString KVXUtilityApp::deviceIdLocked()
+{
+    if (!m_bDeviceIdRead) {
+        m_sDeviceId =
+            VNLRegistry::readString(VNLRegistry::groupOf(kDeviceKey), QStringLiteral("guid"), QString());
+        m_bDeviceIdRead = true;
+    }
+    return m_sDeviceId;
+}
+
+QString KVXUtilityApp::getDeviceId()
+{
+    QMutexLocker lock(&m_mutex);
+    return deviceIdLocked();
+}
+
+QString KVXUtilityApp::getUserId()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_bUserIdMade)
+            return m_sUserId;
+    }
+    // The user is asked outside the lock: getUser takes it too.
+    const QString nameDigest = KVXSystem::MD5(getUser()->userName());
+    QMutexLocker lock(&m_mutex);
+    if (!m_bUserIdMade) {
+        m_sUserId = deviceIdLocked() + nameDigest;
+        m_bUserIdMade = true;
+    }
+    return m_sUserId;
+}
+
+QString KVXUtilityApp::getUtmSource()
+{
+    return registryString(QStringLiteral("UTMSource"), QStringLiteral("unknown"));
+}
+
+QString KVXUtilityApp::getInstallerId()
+{
+    return registryString(QStringLiteral("InstallerID"), QString());
+}
+
+bool KVXUtilityApp::isRunFirstly()
+{
+    QMutexLocker lock(&m_mutex);
+    const QString group = VNLRegistry::groupOf(appRegPath());
+    const QString name = QStringLiteral("RunFirstly");
+    if (!VNLRegistry::readBool(group, name, false))
+        return false;
+    VNLRegistry::writeValue(group, name, false);
+    return true;
+}
+
+bool KVXUtilityApp::hasLogError()
+{
+    const QString path = logFile();
+    if (!fileExists(path))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return true;
+    QTextStream in(&file);
+    QString last;
+    while (!in.atEnd())
+        last = in.readLine();
+    const QString marker = QStringLiteral("end with");
+    const int at = last.indexOf(marker);
+    if (at < 0)
+        return true;
+    static const QRegularExpression errors(QStringLiteral("^[1-9]+"));
+    return errors.match(last.mid(at + marker.size()).trimmed()).hasMatch();
+}
+
+bool KVXUtilityApp::getServerRequestUrl(QString& url)
+{
+    url = m_sServerUrl;
+    if (url.isEmpty())
+        url = VNLRegistry::readString(QString(), serverUrlSetting(), defaultServerUrl());
+    return !url.isEmpty();
+}
+
+bool KVXUtilityApp::IsRuning()
+{
+    if (m_pInstanceLock && m_pInstanceLock->isLocked())
+        return false;
+    KVXAppInfo* info = KVXAppInfo::getInstance();
+    QString folder = info->appInfoData(AppDataPath);
+    if (folder.isEmpty())
+        folder = QDir::tempPath() + QLatin1Char('/');
+    const QString name =
+        QStringLiteral("%1_%2.lock")
+            .arg(fileNamePart(info->appInfoData(ProductNumber)), fileNamePart(info->appInfoData(AppName)));
+    delete m_pInstanceLock;
+    m_pInstanceLock = new QLockFile(folder + name);
+    // Age never makes a lock stale: only a holder that no longer runs does.
+    m_pInstanceLock->setStaleLockTime(0);
+    if (m_pInstanceLock->tryLock(0))
+        return false;
+    if (m_pInstanceLock->error() != QLockFile::LockFailedError) {
+        // No lock can be made here (a read-only folder): run unguarded rather than never start.
+        KVXLog::logError(QStringLiteral("Single-instance lock %1 cannot be created").arg(folder + name));
+        return false;
+    }
+    KVXLog::logInfo(tr("The current program is running"));
+    return true;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "KVXFrameworkExport.h"
+#include "VNLApplication.h"
+
+#include <QMutex>
+#include <QString>
+
+class QLockFile;
+class hxUser;
+
+// The family's application class. The program derives from it, supplies its identity and runs it; every
+// part of the process reaches it as qApp. It owns the single-instance guard, the family log rule, the
+// current user, the installation facts and the account-server address.
+class KVXFRAMEWORK_EXPORT KVXUtilityApp : public VNLApplication
+{
+    Q_OBJECT
+public:
+    KVXUtilityApp(int& argc, char** argv, int flags = ApplicationFlags);
+    ~KVXUtilityApp() override;
+
+    // Identity of the product.
+    virtual QString productCode() = 0;
+    virtual QString productNumber() = 0;
+    virtual QString productShortVersion() = 0;
+    // Installation key "HKEY_LOCAL_MACHINE\SOFTWARE\<category>\<code>\<short version>" (a settings group).
+    virtual QString appRegPath();
+    // Installed "Version", default "<short version>.0.0"; read once.
+    virtual QString appVersion();
+    virtual QString appName();
+    virtual QString productCategory();
+    virtual QString windowTitle();
+    virtual QString GATrackingId();
+    virtual QString logFile();
+    virtual QString logErrorFile();
+    virtual QString logNetworkFileDir();
+    virtual bool isSupportLog();
+    virtual bool isSupportQA();
+    virtual bool isSupportPUL();
+
+    // The current user, created on first call (any thread).
+    hxUser* getUser();
+    // The machine's device guid, read once (even when empty).
+    QString getDeviceId();
+    // Device id + MD5 of the user name, fixed by the first call for the whole run.
+    QString getUserId();
+    // Installation source, default "unknown".
+    QString getUtmSource();
+    QString getInstallerId();
+    // True once per installation flag: the flag is reset when read as set.
+    bool isRunFirstly();
+    // Whether the previous run's log shows an unclean end or logged errors.
+    bool hasLogError();
+    // Base address of the account and family servers: command line, else the configured Server/Url.
+    bool getServerRequestUrl(QString& url);
+
+    // Setting that holds the server address, and its default: a reserved name, so an installation that
+    // was never configured sends logins nowhere.
+    static QString serverUrlSetting() { return QStringLiteral("Server/Url"); }
+    static QString defaultServerUrl() { return QStringLiteral("https://accounts.contrava.invalid"); }
+
+protected:
+    // True when another process of this product holds the single-instance lock; otherwise this process
+    // takes it and keeps it until it ends (a crashed holder's lock is taken over).
+    virtual bool IsRuning();
+    virtual hxUser* CreateUser();
+
+    // Account-server address given on the command line; empty unless the program sets it.
+    QString m_sServerUrl;
+
+private:
+    QString registryString(const QString& name, const QString& defaultValue);
+    QString deviceIdLocked();
+
+    hxUser* m_pUser;
+    QMutex m_mutex;
+    QLockFile* m_pInstanceLock;
+    QString m_sVersion;
+    QString m_sDeviceId;
+    QString m_sUserId;
+    bool m_bVersionRead;
+    bool m_bDeviceIdRead;
+    bool m_bUserIdMade;
+};

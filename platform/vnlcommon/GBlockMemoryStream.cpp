@@ -1,0 +1,6 @@
+#include "GBlockMemoryStream.h"
+
+GBlockMemoryStream::GBlockMemoryStream(QIODevice::OpenMode openMode, QObject* parent) : QBuffer(parent)
+{
+    open(openMode);
+}

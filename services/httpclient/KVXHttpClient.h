@@ -1,0 +1,21 @@
+#pragma once
+
+#include "KVXHttpClientConfiguration.h"
+
+class KVXHttpRequest;
+class KVXHttpResponse;
+
+// A synchronous HTTP and HTTPS client. One client serves any number of threads: each perform runs on the
+// caller's thread with a transfer handle of its own from a pool of at most maxConnections handles.
+class KVXHTTPCLIENT_EXPORT KVXHttpClient
+{
+public:
+    static KVXHttpClient* create(const KVXHttpClientConfiguration& configuration);
+    virtual ~KVXHttpClient();
+    // Runs the exchange and returns a new response the caller deletes. Never throws for network failures:
+    // their libcurl code is the response code.
+    virtual KVXHttpResponse* perform(KVXHttpRequest* request) = 0;
+
+protected:
+    KVXHttpClient() = default;
+};

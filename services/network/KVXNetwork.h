@@ -1,0 +1,61 @@
+#pragma once
+
+#include "KVXNetworkExport.h"
+#include "KVXNetworkHttpMethod.h"
+#include "KVXNetworkProxy.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+
+using KVXNetworkProgress = void (*)(void* client, qint64 done, qint64 total);
+
+// The family's service calls as one process-wide object. Every call returns the HTTP status, or libcurl's
+// error code (below 100) when the transfer failed; no call throws. Calls may run on any number of threads;
+// setProxy and setDefaultHeaders may run at any time.
+class KVXNETWORK_EXPORT KVXNetwork
+{
+public:
+    static KVXNetwork* getInstance();
+    static void delInstance();
+
+    // Replaces the HTTP client by one built from the record; calls under way finish on the old one.
+    virtual void setProxy(const KVXNetworkProxy& proxy) = 0;
+    // Headers every later JSON request to the given origin (scheme, host and port of the URL) carries, for
+    // example the bearer token of the server logged in to. Requests to other origins go without them.
+    virtual void setDefaultHeaders(const QMap<QString, QString>& headers, const QString& origin) = 0;
+
+    virtual int send(const KVXNetworkHttpMethod::Method& method, const QString& url,
+                     const QMap<QString, QString>& headers, QByteArray& body, QByteArray& reply) = 0;
+    // The reply object is filled from a JSON reply on status 200 only.
+    virtual int send(const KVXNetworkHttpMethod::Method& method, const QString& url,
+                     const QMap<QString, QString>& headers, const QString& body, QJsonObject& reply) = 0;
+    virtual int send(const KVXNetworkHttpMethod::Method& method, const QString& url, const QJsonObject& body,
+                     QJsonObject& reply) = 0;
+    // Multipart POST of one file as part "file"; true exactly on status 200.
+    virtual bool upload(const QString& url, const QString& filePath, const QString& fileName, void* client,
+                        KVXNetworkProgress progress) = 0;
+    // GET into a file; true exactly on status 200, and only then does the file exist.
+    virtual bool download(const QString& url, const QString& remoteName, const QString& localPath,
+                          void* client, KVXNetworkProgress progress) = 0;
+
+    // The JSON service protocol: request["service"] picks a plain call, "upload" or "download".
+    virtual bool send_v1(const QString& url, QJsonObject& request, QJsonObject& response, void* client,
+                         KVXNetworkProgress progress) = 0;
+    virtual bool upload_v1(const QString& url, const QString& localFileName, const QString& fileName,
+                           void* client, KVXNetworkProgress progress) = 0;
+    virtual bool download_v1(const QString& url, const QString& fileName, const QString& localFileName,
+                             void* client, KVXNetworkProgress progress) = 0;
+
+    virtual ~KVXNetwork();
+
+    static std::atomic<KVXNetwork*> m_pInstance;
+    static QMutex m_cMutex;
+
+protected:
+    KVXNetwork() = default;
+};
