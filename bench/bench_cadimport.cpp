@@ -2,6 +2,7 @@
 // reading it with dxflib and empty callbacks, and opening it through the importer and enumerating
 // every record. The importer should cost at most twice the bare parse.
 
+#include "RatioReporter.h"
 #include "WQCADImporter.h"
 
 #include <benchmark/benchmark.h>
@@ -140,19 +141,6 @@ void BM_ImporterRecords(benchmark::State& state)
 
 BENCHMARK(BM_BareDxflib)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ImporterRecords)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-// Keeps the mean time of each benchmark for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "KVXHttpClient.h"
 #include "KVXHttpRequest.h"
 #include "KVXHttpResponse.h"
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -100,18 +101,6 @@ void BM_KVXHttpClient(benchmark::State& state)
 
 BENCHMARK(BM_BareCurl)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_KVXHttpClient)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 

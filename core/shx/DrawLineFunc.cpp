@@ -1,0 +1,3 @@
+#include "shx/DrawLineFunc.h"
+
+DrawLineFunc::~DrawLineFunc() = default;

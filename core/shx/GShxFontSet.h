@@ -1,0 +1,84 @@
+#pragma once
+
+#include "HarlLibExport.h"
+#include "shx/GShxFontPair.h"
+
+#include <QMutex>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class DrawLineFunc;
+class GShxFontCache;
+class GShxFontSlot;
+struct GShxGlyph;
+
+// The process-wide set of four SHX fonts that draws and measures the texts of compared drawings: "txt.shx"
+// and, for the characters it lacks, "chineset_uni.shx", "gbcbig_uni.shx" and "ANGSANA.shx". Each character
+// becomes a cached glyph of line segments; a text is drawn through a line callback or only measured.
+//
+// Threads: the import job measures text boxes while the window draws, so glyph making (which runs the
+// fonts' interpreters) is serialised by a lock, and glyphs once made are served without it. init and
+// shutdown are counted: the last shutdown frees the set, after removing the text measuring hook and
+// waiting for the measurements in flight.
+class HARLLIB_EXPORT GShxFontSet
+{
+public:
+    enum SlotIndex
+    {
+        TxtSlot = 0,
+        ChinesetSlot = 1,
+        GbcbigSlot = 2,
+        AngsanaSlot = 3
+    };
+
+    // Creates the set on the first call (later calls keep the first folder and only count); installs the
+    // text measuring function of the text entities. Always true.
+    static bool init(const QString& folder);
+    // The set, or null. Callers keep their own init in force while they use it.
+    static GShxFontSet* instance();
+    // Undoes one init; the last one removes the measuring function, waits for measurements in flight
+    // and frees the set.
+    static void shutdown();
+
+    explicit GShxFontSet(const QString& folder);
+    ~GShxFontSet();
+    GShxFontSet(const GShxFontSet&) = delete;
+    GShxFontSet& operator=(const GShxFontSet&) = delete;
+
+    // The pair that covers the most characters of the text: the first of pairs 0 to 3 that covers all,
+    // else the last of those with the largest count.
+    GShxFontPair* selectFont(const QString& text);
+    // The glyph of the code in the slot's font, null when the font (or the slot's file) lacks it.
+    const GShxGlyph* getGlyph(GShxFontSlot* slot, int32_t code);
+    // Draws (f given) or measures (minY and maxY given, no f) the text at height, 96 glyph units per
+    // height; returns the advance. y is relative to the baseline, x to the text's start. Without the
+    // "txt.shx" font nothing is drawn or measured and 0 is returned.
+    double drawText(GShxFontPair* pair, const QString& text, DrawLineFunc* f, double* minY, double* maxY,
+                    double height, double widthFactor);
+    double drawText(const QString& text, DrawLineFunc* f, double* minY, double* maxY, double height,
+                    double widthFactor);
+
+    const QString& folder() const { return m_folder; }
+    GShxFontSlot* slot(int index) const { return m_slots[size_t(index)].get(); }
+    GShxFontPair* pair(int index) { return &m_pairs[size_t(index)]; }
+    // The "txt.shx" font is there: texts can be drawn and measured.
+    bool hasTextFont() const;
+
+    static constexpr int kArcSteps = 43;
+    static constexpr double kGlyphUnits = 15.0;
+    static constexpr double kUnitsPerHeight = 96.0;
+    static constexpr double kGap = 20.0;
+
+private:
+    void makeGlyph(GShxFontSlot* slot, int32_t code, GShxGlyph& glyph);
+
+    QString m_folder;
+    std::unique_ptr<GShxFontCache> m_cache;
+    std::vector<std::unique_ptr<GShxFontSlot>> m_slots;
+    std::array<GShxFontPair, 4> m_pairs;
+    QMutex m_lock;
+};
