@@ -473,7 +473,11 @@ void RibbonBar::updateLayout()
         RibbonPage* page = m_pages.at(i);
         if (!page || page->isTabHidden())
             continue;
-        const int w = fontMetrics().horizontalAdvance(page->title()) + kTabPadding;
+        auto known = m_tabWidths.constFind(page->title());
+        if (known == m_tabWidths.constEnd())
+            known = m_tabWidths.insert(page->title(),
+                                       fontMetrics().horizontalAdvance(page->title()) + kTabPadding);
+        const int w = known.value();
         m_tabRects[i] = QRect(x, tabTop, w, tabHeight);
         x += w;
     }
@@ -497,9 +501,11 @@ bool RibbonBar::event(QEvent* event)
 {
     const bool result = QMenuBar::event(event);
     switch (event->type()) {
-    case QEvent::Show:
     case QEvent::FontChange:
     case QEvent::StyleChange:
+        m_tabWidths.clear();
+        Q_FALLTHROUGH();
+    case QEvent::Show:
     case QEvent::LayoutRequest:
         hideMenuBarExtension();
         updateLayout();

@@ -116,6 +116,7 @@ private:
     QHash<QAction*, QPointer<QWidget>> m_controls;
     QHash<QAction*, Qt::ToolButtonStyle> m_styles;
     QVector<QRect> m_tabRects;
+    mutable QHash<QString, int> m_tabWidths; // measured titles, until the font changes
     QRect m_titleRect;
     QPointer<QWidget> m_watchedWindow;
     int m_hoverTab = -1;

@@ -189,6 +189,8 @@ void RibbonGroup::actionEvent(QActionEvent* event)
 
 void RibbonGroup::relayout()
 {
+    m_hint = QSize();
+    m_reducedWidth = -1;
     m_layout->invalidate();
     updateGeometry();
     if (RibbonPage* page = ribbonPage())
@@ -209,6 +211,8 @@ bool RibbonGroup::event(QEvent* event)
     case QEvent::LayoutRequest:
     case QEvent::FontChange:
     case QEvent::StyleChange:
+        m_hint = QSize();
+        m_reducedWidth = -1;
         m_layout->invalidate();
         if (RibbonPage* page = ribbonPage())
             QCoreApplication::postEvent(page, new QEvent(QEvent::LayoutRequest));
@@ -347,15 +351,25 @@ int RibbonGroup::heightFor(const QWidget* context)
            RibbonMetrics::groupCaptionHeight(context);
 }
 
+int RibbonGroup::reducedWidth() const
+{
+    if (m_reducedWidth < 0)
+        m_reducedWidth = RibbonDefaultGroupButton::widthFor(this, m_title);
+    return m_reducedWidth;
+}
+
 QSize RibbonGroup::sizeHint() const
 {
+    if (m_hint.isValid())
+        return m_hint;
     const int margin = RibbonMetrics::groupMargin(this);
     const QSize controls = m_layout->sizeHint();
     int captionWidth = fontMetrics().horizontalAdvance(m_title) + 12;
     if (!m_optionButton->isHidden())
         captionWidth += m_optionButton->sizeHint().width() + 4;
     const int width = qMax(controls.width() + 2 * margin + 2, captionWidth);
-    return QSize(qMax(width, 24), 2 * margin + controls.height() + captionHeight());
+    m_hint = QSize(qMax(width, 24), 2 * margin + controls.height() + captionHeight());
+    return m_hint;
 }
 
 void RibbonGroup::placeOptionButton()

@@ -71,6 +71,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // The width of the page button that stands in for the group when it is reduced.
+    int reducedWidth() const;
     // The area the controls occupy, above the caption band.
     QRect controlArea() const;
     int captionHeight() const;
@@ -122,6 +124,9 @@ private:
     bool m_reduced = false;
     bool m_hiddenOnPage = false;
     bool m_popupOpen = false;
+    // Measuring text is the dear part of a relayout: both are kept until something changes.
+    mutable QSize m_hint;
+    mutable int m_reducedWidth = -1;
     QHash<QAction*, QPointer<QWidget>> m_controls;
 };
 

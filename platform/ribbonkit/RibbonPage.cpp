@@ -211,6 +211,8 @@ void RibbonPage::released()
 
 QSize RibbonPage::sizeHint() const
 {
+    if (m_hint.isValid())
+        return m_hint;
     int width = 2 * kPageMargin;
     int height = 0;
     for (RibbonGroup* group : m_groups) {
@@ -222,7 +224,8 @@ QSize RibbonPage::sizeHint() const
     }
     if (height == 0) // an empty page is as tall as a page with groups
         height = RibbonGroup::heightFor(this);
-    return QSize(width, height + 2 * kPageMargin);
+    m_hint = QSize(width, height + 2 * kPageMargin);
+    return m_hint;
 }
 
 QSize RibbonPage::minimumSizeHint() const
@@ -232,6 +235,7 @@ QSize RibbonPage::minimumSizeHint() const
 
 void RibbonPage::relayout()
 {
+    m_hint = QSize();
     if (m_updateCount > 0 || m_layingOut)
         return;
     m_layingOut = true;
@@ -247,7 +251,7 @@ void RibbonPage::relayout()
         if (group->m_hiddenOnPage)
             continue;
         const int full = group->sizeHint().width();
-        const int reduced = RibbonDefaultGroupButton::widthFor(this, group->title());
+        const int reduced = group->reducedWidth();
         places.append({group, full, reduced});
         total += full + kGroupSpacing;
     }

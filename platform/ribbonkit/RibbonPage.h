@@ -81,6 +81,7 @@ private:
     int m_updateCount = 0;
     bool m_layingOut = false;
     bool m_tabHidden = false;
+    mutable QSize m_hint;
     bool m_internalVisibility = false;
 };
 

@@ -235,6 +235,13 @@ void press(QWidget* widget, const QPoint& pos)
 
 } // namespace
 
+// Leaks inside the platform plugins and system libraries are not ours (sanitized builds only).
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen\nleak:libqxcb\nleak:libxcb\nleak:QScreen::QScreen\nleak:libfontconfig\n"
+           "leak:libdbus\nleak:libglib\n";
+}
+
 int main(int argc, char** argv)
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
