@@ -114,7 +114,9 @@ void RibbonBar::detachPage(int index)
     page->disconnect(this);
     page->setPopupMode(false, this);
     page->setShown(false);
+    page->m_internalVisibility = true; // leaving the bar hides no tab
     page->setParent(nullptr);
+    page->m_internalVisibility = false;
     if (wasCurrent) {
         m_current = -1;
         changeCurrent(qMin(index, m_pages.size() - 1));
@@ -231,27 +233,18 @@ QAction* RibbonBar::addAction(const QIcon& icon, const QString& text, Qt::ToolBu
 
 QAction* RibbonBar::addWidget(QWidget* widget)
 {
-    if (!widget)
-        return nullptr;
-    auto* action = new QWidgetAction(this);
-    action->setDefaultWidget(widget);
-    QWidget::addAction(action);
-    return action;
+    return RibbonActionControls::addWidgetAction(this, widget);
 }
 
 QWidget* RibbonBar::widgetByAction(QAction* action) const
 {
-    return action ? m_controls.value(action).data() : nullptr;
+    return m_controls.control(action);
 }
 
 QWidget* RibbonBar::createControl(QAction* action)
 {
-    if (auto* widgetAction = qobject_cast<QWidgetAction*>(action)) {
-        QWidget* widget = widgetAction->requestWidget(this);
-        return widget ? widget : new QWidget(this);
-    }
-    if (action->isSeparator())
-        return new RibbonGroupSeparator(this);
+    if (QWidget* standard = m_controls.createStandard(action))
+        return standard;
     auto* button = new QToolButton(this);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
@@ -272,15 +265,10 @@ void RibbonBar::actionEvent(QActionEvent* event)
     case QEvent::ActionAdded:
         m_controls.insert(action, createControl(action));
         break;
-    case QEvent::ActionRemoved: {
+    case QEvent::ActionRemoved:
         m_styles.remove(action);
-        QPointer<QWidget> widget = m_controls.take(action);
-        if (auto* widgetAction = qobject_cast<QWidgetAction*>(action); widgetAction && widget)
-            widgetAction->releaseWidget(widget);
-        else if (widget)
-            delete widget.data();
+        m_controls.remove(action);
         break;
-    }
     default:
         break;
     }
@@ -453,7 +441,7 @@ void RibbonBar::updateLayout()
                                   toggle.height());
     const QList<QAction*> barActions = actions();
     for (int i = barActions.size() - 1; i >= 0; --i) {
-        QWidget* control = m_controls.value(barActions.at(i));
+        QWidget* control = m_controls.control(barActions.at(i));
         if (!control)
             continue;
         const bool visible = barActions.at(i)->isVisible();

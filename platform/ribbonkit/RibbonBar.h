@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HarloRibbonExport.h"
+#include "RibbonActionControls.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -113,7 +114,7 @@ private:
     RibbonSystemButton* m_systemButton = nullptr;
     RibbonQuickAccessBar* m_quickAccessBar = nullptr;
     RibbonTitleButton* m_minimizeButton = nullptr;
-    QHash<QAction*, QPointer<QWidget>> m_controls;
+    RibbonActionControls m_controls{this};
     QHash<QAction*, Qt::ToolButtonStyle> m_styles;
     QVector<QRect> m_tabRects;
     mutable QHash<QString, int> m_tabWidths; // measured titles, until the font changes

@@ -99,37 +99,23 @@ QAction* RibbonGroup::insertAction(QAction* before, QAction* action, Qt::ToolBut
 
 QAction* RibbonGroup::addWidget(QWidget* widget)
 {
-    if (!widget)
-        return nullptr;
-    auto* action = new QWidgetAction(this);
-    action->setDefaultWidget(widget);
-    QWidget::addAction(action);
-    return action;
+    return RibbonActionControls::addWidgetAction(this, widget);
 }
 
 QAction* RibbonGroup::addSeparator()
 {
-    auto* action = new QAction(this);
-    action->setSeparator(true);
-    QWidget::addAction(action);
-    return action;
+    return RibbonActionControls::addSeparatorAction(this);
 }
 
 QWidget* RibbonGroup::widgetByAction(QAction* action) const
 {
-    return action ? m_controls.value(action).data() : nullptr;
+    return m_controls.control(action);
 }
 
 QWidget* RibbonGroup::createControl(QAction* action)
 {
-    if (auto* widgetAction = qobject_cast<QWidgetAction*>(action)) {
-        QWidget* widget = widgetAction->requestWidget(this);
-        if (!widget) // keeps item i = action i even for an action that gives no widget
-            widget = new QWidget(this);
-        return widget;
-    }
-    if (action->isSeparator())
-        return new RibbonGroupSeparator(this);
+    if (QWidget* standard = m_controls.createStandard(action))
+        return standard;
 
     auto* button = new RibbonButton(this);
     const Qt::ToolButtonStyle style = m_pending.set ? m_pending.style : Qt::ToolButtonTextBesideIcon;
@@ -148,18 +134,9 @@ QWidget* RibbonGroup::createControl(QAction* action)
 
 void RibbonGroup::removeControl(QAction* action)
 {
-    QPointer<QWidget> widget = m_controls.take(action);
-    if (!widget)
-        return; // already gone with its action (a widget action deletes its widget first)
-    const int index = m_layout->indexOf(widget);
-    delete m_layout->takeAt(index);
-    if (auto* widgetAction = qobject_cast<QWidgetAction*>(action)) {
-        widgetAction->releaseWidget(widget);
-        if (widget && widget->parentWidget() == this)
-            delete widget.data(); // a placeholder of ours
-    } else {
-        delete widget.data();
-    }
+    if (QWidget* widget = m_controls.control(action))
+        delete m_layout->takeAt(m_layout->indexOf(widget));
+    m_controls.remove(action);
 }
 
 void RibbonGroup::actionEvent(QActionEvent* event)
@@ -178,7 +155,7 @@ void RibbonGroup::actionEvent(QActionEvent* event)
         break;
     case QEvent::ActionChanged:
         // Also posted by controls whose size changed: any change lays the group out again.
-        if (QWidget* control = m_controls.value(action))
+        if (QWidget* control = m_controls.control(action))
             control->setVisible(action->isVisible());
         break;
     default:

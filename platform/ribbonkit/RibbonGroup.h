@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HarloRibbonExport.h"
+#include "RibbonActionControls.h"
 
 #include <QHash>
 #include <QIcon>
@@ -127,7 +128,7 @@ private:
     // Measuring text is the dear part of a relayout: both are kept until something changes.
     mutable QSize m_hint;
     mutable int m_reducedWidth = -1;
-    QHash<QAction*, QPointer<QWidget>> m_controls;
+    RibbonActionControls m_controls{this};
 };
 
 } // namespace HarloRibbon

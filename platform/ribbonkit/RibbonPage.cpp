@@ -128,7 +128,7 @@ void RibbonPage::detachGroup(RibbonGroup* group)
     m_groups.removeAt(index);
     group->disconnect(this);
     group->setReduced(false);
-    group->hide();
+    group->QWidget::setVisible(false); // not a hide by the user: it keeps no hidden mark
     relayout();
 }
 

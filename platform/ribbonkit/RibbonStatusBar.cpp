@@ -1,10 +1,8 @@
 #include "RibbonStatusBar.h"
 
-#include "RibbonGroupSeparator.h"
-
+#include <QAction>
 #include <QActionEvent>
 #include <QToolButton>
-#include <QWidgetAction>
 
 namespace HarloRibbon {
 
@@ -19,15 +17,12 @@ QAction* RibbonStatusBar::addAction(const QString& text)
 
 QAction* RibbonStatusBar::addSeparator()
 {
-    auto* action = new QAction(this);
-    action->setSeparator(true);
-    QWidget::addAction(action);
-    return action;
+    return RibbonActionControls::addSeparatorAction(this);
 }
 
 QWidget* RibbonStatusBar::widgetByAction(QAction* action) const
 {
-    return action ? m_controls.value(action).data() : nullptr;
+    return m_controls.control(action);
 }
 
 void RibbonStatusBar::actionEvent(QActionEvent* event)
@@ -35,13 +30,8 @@ void RibbonStatusBar::actionEvent(QActionEvent* event)
     QAction* action = event->action();
     switch (event->type()) {
     case QEvent::ActionAdded: {
-        QWidget* control = nullptr;
-        if (auto* widgetAction = qobject_cast<QWidgetAction*>(action)) {
-            control = widgetAction->requestWidget(this);
-        } else if (action->isSeparator()) {
-            control = new RibbonGroupSeparator(this);
-            control->setFixedWidth(6);
-        } else {
+        QWidget* control = m_controls.createStandard(action);
+        if (!control) {
             auto* button = new QToolButton(this);
             button->setAutoRaise(true);
             button->setDefaultAction(action);
@@ -49,26 +39,18 @@ void RibbonStatusBar::actionEvent(QActionEvent* event)
                                                                : Qt::ToolButtonIconOnly);
             control = button;
         }
-        if (!control)
-            break;
         m_controls.insert(action, control);
         addPermanentWidget(control);
         control->setVisible(action->isVisible());
         break;
     }
-    case QEvent::ActionRemoved: {
-        QPointer<QWidget> control = m_controls.take(action);
-        if (!control)
-            break;
-        removeWidget(control);
-        if (auto* widgetAction = qobject_cast<QWidgetAction*>(action))
-            widgetAction->releaseWidget(control);
-        else
-            delete control.data();
+    case QEvent::ActionRemoved:
+        if (QWidget* control = m_controls.control(action))
+            removeWidget(control);
+        m_controls.remove(action);
         break;
-    }
     case QEvent::ActionChanged:
-        if (QWidget* control = m_controls.value(action))
+        if (QWidget* control = m_controls.control(action))
             control->setVisible(action->isVisible());
         break;
     default:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HarloRibbonExport.h"
+#include "RibbonActionControls.h"
 
 #include <QHash>
 #include <QPointer>
@@ -25,7 +26,7 @@ protected:
     void actionEvent(QActionEvent* event) override;
 
 private:
-    QHash<QAction*, QPointer<QWidget>> m_controls;
+    RibbonActionControls m_controls{this};
 };
 
 } // namespace HarloRibbon

@@ -66,7 +66,16 @@ TEST_F(RibbonBarTest, PageTableAddInsertDetachMove)
     EXPECT_EQ(titles(*bar), (QStringList{"C", "A"}));
     bar->insertPage(0, detached.data());
     EXPECT_EQ(titles(*bar), (QStringList{"B", "C", "A"}));
+    EXPECT_FALSE(detached->isTabHidden()) << "a page put back shows its tab";
     EXPECT_EQ(bar->getPage(2)->title(), QStringLiteral("A"));
+
+    bar->getPage(1)->setVisible(false); // hidden from outside: its tab goes
+    window->show();
+    QTest::qWait(5);
+    EXPECT_TRUE(bar->tabRect(1).isNull());
+    EXPECT_TRUE(bar->tabRect(2).isValid());
+    bar->getPage(1)->setVisible(true);
+    EXPECT_TRUE(bar->tabRect(1).isValid());
 }
 
 TEST_F(RibbonBarTest, SetCurrentPageSignalsOnce)
