@@ -253,6 +253,7 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("check"), QStringLiteral("Fail when a shot is blank.")});
     parser.process(app);
 
+    QTextStream out(stdout);
     RibbonMainWindow* window = buildWindow();
     RibbonBar* bar = window->ribbonBar();
     ContravaTest::ShotSheet sheet(
@@ -278,6 +279,10 @@ int main(int argc, char** argv)
         button->setDown(true);
         reduced->showReducedPopup(button);
         settle();
+        if (!reduced->QWidget::isVisible()) { // see the page popup below
+            reduced->showReducedPopup(button);
+            settle();
+        }
         sheet.add(QStringLiteral("640 px, the reduced group \"%1\" open").arg(reduced->title()),
                   ContravaTest::ShotSheet::grab(window, {reduced}));
         reduced->hide();
@@ -289,6 +294,12 @@ int main(int argc, char** argv)
     settle();
     press(bar, bar->tabRect(1).center());
     settle();
+    if (!bar->getPage(1)->isVisible()) {
+        // Under a bare X server (no window manager) a focus change can close a fresh popup.
+        out << "the page popup closed at once; opening it again" << Qt::endl;
+        bar->showPagePopup();
+        settle();
+    }
     sheet.add(QStringLiteral("1024 px, minimised ribbon with the page \"Compare\" open"),
               ContravaTest::ShotSheet::grab(window, {bar->getPage(1)}));
     bar->getPage(1)->hide();
@@ -303,7 +314,6 @@ int main(int argc, char** argv)
     popup->hide();
     settle();
 
-    QTextStream out(stdout);
     QString error;
     const QString folder = parser.value(QStringLiteral("out"));
     if (!sheet.save(folder, QStringLiteral("ribbonkit"), &error)) {
