@@ -108,12 +108,38 @@ void settleLayouts()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
+// Painting and the rest of the event queue wait until a sweep is over, untimed, so that the
+// queue does not grow over the run (both contestants alike).
+void drainUntimed(benchmark::State& state)
+{
+    state.PauseTiming();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+}
+
 void ribbonRelayout(benchmark::State& state)
 {
     auto host = makeHost();
     RibbonBar* bar = makeRibbon(host.get());
     RibbonPage* page = bar->getPage(0);
     const int height = bar->height();
+    // The sweep must really reduce and restore groups, or it measures nothing.
+    auto reducedCount = [page] {
+        int count = 0;
+        for (int g = 0; g < kGroups; ++g)
+            count += page->getGroup(g)->isReduced() ? 1 : 0;
+        return count;
+    };
+    bar->resize(400, height);
+    const int narrow = reducedCount();
+    bar->resize(1920, height);
+    const int wide = reducedCount();
+    if (narrow <= wide) {
+        state.SkipWithError("the ribbon reduced no more groups at 400 px than at 1920 px");
+        return;
+    }
+    state.counters["reduced_at_400"] = narrow;
+    state.counters["reduced_at_1920"] = wide;
     const std::vector<int> all = widths();
     int64_t relayouts = 0;
     for (auto _ : state) {
@@ -123,6 +149,7 @@ void ribbonRelayout(benchmark::State& state)
             benchmark::DoNotOptimize(page->getGroup(kGroups - 1)->isReduced());
         }
         relayouts += static_cast<int64_t>(all.size());
+        drainUntimed(state);
     }
     state.counters["relayouts"] = static_cast<double>(relayouts);
     state.SetItemsProcessed(relayouts);
@@ -140,6 +167,7 @@ void boxLayoutRelayout(benchmark::State& state)
             settleLayouts();
         }
         relayouts += static_cast<int64_t>(all.size());
+        drainUntimed(state);
     }
     state.counters["relayouts"] = static_cast<double>(relayouts);
     state.SetItemsProcessed(relayouts);
