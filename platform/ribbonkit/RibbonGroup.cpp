@@ -185,12 +185,15 @@ void RibbonGroup::onControlTriggered(QAction*)
 bool RibbonGroup::event(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::LayoutRequest:
     case QEvent::FontChange:
     case QEvent::StyleChange:
+        m_layout->invalidate();
+        Q_FALLTHROUGH();
+    case QEvent::LayoutRequest:
+        // A layout request comes from an invalidated layout: invalidating it here again would
+        // post the next request and never settle.
         m_hint = QSize();
         m_reducedWidth = -1;
-        m_layout->invalidate();
         if (RibbonPage* page = ribbonPage())
             QCoreApplication::postEvent(page, new QEvent(QEvent::LayoutRequest));
         break;

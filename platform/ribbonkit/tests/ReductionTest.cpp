@@ -185,3 +185,35 @@ TEST_F(ReductionTest, HiddenGroupsLeaveTheRowAndComeBack)
     QTest::qWait(5);
     EXPECT_EQ(page->getGroup(2)->x(), x);
 }
+
+namespace {
+
+class LayoutRequestCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::LayoutRequest ? 1 : 0;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(ReductionTest, LayoutSettlesAfterAResize)
+{
+    LayoutRequestCounter counter;
+    page->installEventFilter(&counter);
+    page->getGroup(0)->installEventFilter(&counter);
+    window->ribbonBar()->installEventFilter(&counter);
+    for (int width : {2400, 700, 300, 1500}) {
+        setWidth(width);
+        QTest::qWait(20);
+        counter.count = 0;
+        QTest::qWait(50);
+        EXPECT_EQ(counter.count, 0) << "width " << width << ": the ribbon keeps asking for layouts";
+    }
+}
