@@ -1,0 +1,68 @@
+#include "RibbonSystemButton.h"
+
+#include "RibbonBackstageView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionToolButton>
+
+namespace HarloRibbon {
+
+RibbonSystemButton::RibbonSystemButton(QWidget* parent) : QToolButton(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setPopupMode(QToolButton::InstantPopup);
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setIconSize(QSize(16, 16));
+}
+
+RibbonBackstageView* RibbonSystemButton::backstage() const
+{
+    return m_backstage.data();
+}
+
+void RibbonSystemButton::setBackstage(RibbonBackstageView* backstage)
+{
+    m_backstage = backstage;
+}
+
+QSize RibbonSystemButton::sizeHint() const
+{
+    int width = fontMetrics().horizontalAdvance(text()) + 28;
+    if (!icon().isNull())
+        width += iconSize().width() + 4;
+    return QSize(qMax(width, 50), fontMetrics().height() + 12);
+}
+
+void RibbonSystemButton::mousePressEvent(QMouseEvent* event)
+{
+    if (m_backstage && event->button() == Qt::LeftButton) {
+        event->accept();
+        m_backstage->open();
+        return;
+    }
+    QToolButton::mousePressEvent(event);
+}
+
+void RibbonSystemButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    // The application button stands out in the highlight colour of the palette.
+    QColor face = palette().color(QPalette::Highlight);
+    if (option.state & (QStyle::State_Sunken | QStyle::State_On))
+        face = face.darker(120);
+    else if (option.state & QStyle::State_MouseOver)
+        face = face.lighter(112);
+    painter.fillRect(rect(), face);
+    QPalette pal = palette();
+    pal.setColor(QPalette::ButtonText, pal.color(QPalette::HighlightedText));
+    option.palette = pal;
+    option.features &= ~QStyleOptionToolButton::HasMenu;
+    option.state &= ~(QStyle::State_Sunken | QStyle::State_MouseOver | QStyle::State_On);
+    option.rect = rect();
+    style()->drawControl(QStyle::CE_ToolButtonLabel, &option, &painter, this);
+}
+
+} // namespace HarloRibbon
