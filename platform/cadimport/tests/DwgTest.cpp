@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -122,6 +123,21 @@ TEST(DwgConverterLimit, LargeTimeLimitsAreClampedNotOverflowed)
     EXPECT_EQ(wqcad::DwgConverter::timeoutMilliseconds(3000000), std::numeric_limits<int>::max());
     EXPECT_EQ(wqcad::DwgConverter::timeoutMilliseconds(std::numeric_limits<int>::max()),
               std::numeric_limits<int>::max());
+}
+
+TEST_F(Dwg, SettingsComeFromTheTestsOwnFolder)
+{
+    // A converter the real user configured must not reach the tests: the settings live in the sandbox.
+    QSettings settings(QStringLiteral("Harlo"), QStringLiteral("Contrava"));
+    EXPECT_TRUE(settings.fileName().startsWith(qEnvironmentVariable("HOME") + QLatin1Char('/')))
+        << settings.fileName().toStdString();
+    EXPECT_TRUE(QStandardPaths::isTestModeEnabled());
+    const QString converter = script(QStringLiteral("configured-converter"), "exit 5\n");
+    settings.setValue(QStringLiteral("CadImport/DwgConverter"), converter);
+    settings.sync();
+    if (qEnvironmentVariableIsEmpty("CONTRAVA_DWG_CONVERTER"))
+        EXPECT_EQ(wqcad::DwgConverter::config().program, converter);
+    settings.remove(QStringLiteral("CadImport/DwgConverter"));
 }
 
 TEST_F(Dwg, MissingConverter)
