@@ -315,6 +315,10 @@ void DxfEnumerator::visit(uint32_t index, const State& st)
         emitQuad(e, p, st, corners);
         break;
     }
+    case EntityType::MLeader:
+    case EntityType::MLine:
+    case EntityType::Wipeout:
+    case EntityType::Image:
     case EntityType::Point:
     case EntityType::Other:
         break;

@@ -135,8 +135,9 @@ TEST_F(Dwg, SettingsComeFromTheTestsOwnFolder)
     const QString converter = script(QStringLiteral("configured-converter"), "exit 5\n");
     settings.setValue(QStringLiteral("CadImport/DwgConverter"), converter);
     settings.sync();
-    if (qEnvironmentVariableIsEmpty("CONTRAVA_DWG_CONVERTER"))
+    if (qEnvironmentVariableIsEmpty("CONTRAVA_DWG_CONVERTER")) {
         EXPECT_EQ(wqcad::DwgConverter::config().program, converter);
+    }
     settings.remove(QStringLiteral("CadImport/DwgConverter"));
 }
 
