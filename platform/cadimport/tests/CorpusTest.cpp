@@ -59,8 +59,9 @@ std::vector<ScannedEntity> scan(const QByteArray& bytes)
         cur = nullptr;
     };
     static const std::set<std::string> drawable = {
-        "LINE",    "ARC",   "CIRCLE", "LWPOLYLINE", "POLYLINE", "TEXT",   "MTEXT",  "HATCH", "SPLINE",
-        "ELLIPSE", "SOLID", "TRACE",  "3DFACE",     "3DLINE",   "LEADER", "ATTDEF", "HELIX"};
+        "LINE",   "ARC",    "CIRCLE",  "LWPOLYLINE",  "POLYLINE", "TEXT",    "MTEXT",
+        "HATCH",  "SPLINE", "ELLIPSE", "SOLID",       "TRACE",    "3DFACE",  "3DLINE",
+        "LEADER", "ATTDEF", "HELIX",   "MULTILEADER", "MLINE",    "WIPEOUT", "IMAGE"};
     std::string last;
     for (int i = 0; i + 1 < lines.size(); i += 2) {
         const int code = lines[i].trimmed().toInt();
