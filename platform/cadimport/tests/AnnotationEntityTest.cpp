@@ -5,16 +5,6 @@
 
 namespace {
 
-std::vector<Rec> ofKind(const std::vector<Rec>& recs, int kind)
-{
-    std::vector<Rec> out;
-    for (const Rec& r : recs) {
-        if (r.kind == kind)
-            out.push_back(r);
-    }
-    return out;
-}
-
 void expectVertices(const Rec& r, std::initializer_list<std::pair<double, double>> want)
 {
     ASSERT_EQ(r.vertices.size(), want.size());
