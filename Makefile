@@ -40,8 +40,9 @@ run: configure-release
 
 bench: configure-release
 	@cmake --build $(RUN_BUILD) -j $(JOBS) --target benches
-	@set -e; for b in $(RUN_BUILD)/bin/bench_*; do \
-	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b" $(ARGS); done
+	@failed=""; for b in $(RUN_BUILD)/bin/bench_*; do \
+	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b" $(ARGS) || failed="$$failed $$(basename $$b)"; done; \
+	if [ -n "$$failed" ]; then echo "make bench: these benchmarks did not run to the end:$$failed" >&2; exit 1; fi
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

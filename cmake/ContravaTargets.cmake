@@ -5,7 +5,9 @@ function(contrava_add_tests)
   if(NOT CONTRAVA_BUILD_TESTS OR NOT T_SOURCES)
     return()
   endif()
-  add_executable(${T_NAME} ${T_SOURCES})
+  # Every test program runs with its own settings and user folders.
+  add_executable(${T_NAME} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/UserFoldersSandbox.cpp)
+  target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main
                         Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Concurrent Qt5::Test Threads::Threads)
   target_compile_definitions(${T_NAME} PRIVATE CONTRAVA_DATA_DIR="${CONTRAVA_DATA_DIR}"

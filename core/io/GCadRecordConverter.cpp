@@ -248,7 +248,7 @@ void GCadRecordConverter::convert(WQDXFRecord& record)
     case WQ_KIND_POLYLINE:
     case WQ_KIND_CURVE:
     case WQ_KIND_PATH:
-    case 18:
+    case WQ_KIND_MERGED_PATH:
     case WQ_KIND_TEXT:
     case WQ_KIND_MTEXT:
     case WQ_KIND_HATCH:
@@ -285,7 +285,7 @@ void GCadRecordConverter::convert(WQDXFRecord& record)
             convertPolyline(record, clip);
             break;
         case WQ_KIND_PATH:
-        case 18:
+        case WQ_KIND_MERGED_PATH:
             convertMergedPolyline(record, clip);
             break;
         case WQ_KIND_TEXT:

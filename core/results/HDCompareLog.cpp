@@ -46,14 +46,10 @@ bool HDCompareLog::save()
         return false;
     }
     if (m_damaged) {
-        const QString aside = HDXmlUtil::keepAside(m_path);
-        if (aside.isEmpty()) {
-            m_lastError = QStringLiteral("The damaged compare log %1 could not be moved aside.").arg(m_path);
+        if (!HDXmlUtil::replaceDamaged(m_doc, m_path, &m_keptAside, &m_lastError))
             return false;
-        }
-        if (aside != m_path)
-            m_keptAside = aside;
         m_damaged = false;
+        return true;
     }
     return HDXmlUtil::saveDocument(m_doc, m_path, &m_lastError);
 }

@@ -24,16 +24,16 @@ public:
     virtual ~HDCompareLog();
 
     // Keeps the path and parses the file. A missing file gives an empty log. A file that
-    // cannot be read or parsed also gives an empty log, returns false, and is moved aside
-    // by the next `save` instead of being overwritten.
+    // cannot be read or parsed also gives an empty log, returns false, and is copied aside
+    // by the next `save` before it is replaced.
     bool read(const QString& path);
     // Writes the whole log atomically as UTF-8. False when nothing was written (the file on
-    // disk is then unchanged); `lastError` says why.
+    // disk, damaged or not, is then unchanged); `lastError` says why.
     bool save();
     QString lastError() const { return m_lastError; }
-    // Set by `read` for an unreadable or malformed file until a save has moved it aside.
+    // Set by `read` for an unreadable or malformed file until a save has replaced it.
     bool isDamaged() const { return m_damaged; }
-    // Where the damaged file was moved by the last save, if any.
+    // Where the damaged file was copied by the save that replaced it, if any.
     QString keptAsidePath() const { return m_keptAside; }
 
     QString path() const { return m_path; }

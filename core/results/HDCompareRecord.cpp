@@ -252,9 +252,10 @@ bool HDCompareRecord::saveCheckInfoFile()
     if (path.isEmpty())
         return false;
     if (m_check->damaged) {
-        if (HDXmlUtil::keepAside(path).isEmpty())
+        if (!HDXmlUtil::replaceDamaged(m_check->doc, path, nullptr))
             return false;
         m_check->damaged = false;
+        return true;
     }
     return HDXmlUtil::saveDocument(m_check->doc, path);
 }

@@ -86,14 +86,33 @@ QString HDXmlUtil::keepAside(const QString& path)
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return path;
-    // A folder in the log's place is never moved (a link is moved itself, not its target).
-    if (info.isDir() && !info.isSymLink())
+    // A folder in the file's place is never copied.
+    if (info.isDir())
         return QString();
     const QString base = path + ".damaged-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
     QString target = base;
     for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
         target = base + "-" + QString::number(n);
-    return QFile::rename(path, target) ? target : QString();
+    // A copy: the damaged file itself stays in place until the new one replaces it.
+    return QFile::copy(path, target) ? target : QString();
+}
+
+bool HDXmlUtil::replaceDamaged(const QDomDocument& doc, const QString& path, QString* keptAside, QString* error)
+{
+    const QString aside = keepAside(path);
+    if (aside.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The damaged file %1 could not be copied aside.").arg(path);
+        return false;
+    }
+    if (!saveDocument(doc, path, error)) {
+        if (aside != path)
+            QFile::remove(aside);
+        return false;
+    }
+    if (keptAside && aside != path)
+        *keptAside = aside;
+    return true;
 }
 
 QString HDXmlUtil::doubleText(double value)

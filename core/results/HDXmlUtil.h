@@ -28,10 +28,15 @@ public:
     // Writes the document as UTF-8 with indentation 4 through QSaveFile: the old file stays
     // whole until the new one is complete. False (with the reason in `error`) on failure.
     static bool saveDocument(const QDomDocument& doc, const QString& path, QString* error = nullptr);
-    // Renames a damaged file to `path`.damaged-<date>-<time>[-n] so a save cannot destroy it.
-    // Returns the new name, or empty when the file could not be moved; a missing file needs no move
+    // Copies a damaged file to `path`.damaged-<date>-<time>[-n] so a save cannot destroy it.
+    // Returns the copy's name, or empty when it could not be made; a missing file needs no copy
     // and gives `path` itself.
     static QString keepAside(const QString& path);
+    // Saves over a damaged file: copies it aside, then writes the document atomically. On failure
+    // the damaged file is left as it was and the copy is removed. `keptAside` receives the copy's
+    // name when one was made.
+    static bool replaceDamaged(const QDomDocument& doc, const QString& path, QString* keptAside,
+                               QString* error = nullptr);
 
     // Doubles are stored at full precision (shortest text that reads back to the same value).
     static QString doubleText(double value);

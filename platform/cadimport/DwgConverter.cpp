@@ -13,8 +13,13 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cctype>
+#include <limits>
+
 #include <cstring>
+#include <signal.h>
+#include <unistd.h>
 
 namespace wqcad {
 
@@ -36,6 +41,23 @@ int& overrideTimeout()
     return t;
 }
 
+// The converter and whatever it starts (a wrapper script's own children) form one process group, so the
+// time limit ends all of them.
+class GroupProcess : public QProcess
+{
+public:
+    void killGroup()
+    {
+        const qint64 pid = processId();
+        if (pid > 0)
+            ::kill(static_cast<pid_t>(-pid), SIGKILL);
+        kill();
+    }
+
+protected:
+    void setupChildProcess() override { ::setpgid(0, 0); }
+};
+
 std::string tail(const QByteArray& bytes)
 {
     QByteArray t = bytes.trimmed();
@@ -45,6 +67,12 @@ std::string tail(const QByteArray& bytes)
 }
 
 } // namespace
+
+int DwgConverter::timeoutMilliseconds(int seconds)
+{
+    const qint64 ms = qint64(std::max(1, seconds)) * 1000;
+    return static_cast<int>(std::min<qint64>(ms, std::numeric_limits<int>::max()));
+}
 
 bool DwgConverter::isDwg(const char* data, size_t size)
 {
@@ -111,7 +139,7 @@ bool DwgConverter::convert(const QString& dwgPath, const QString& workDir, QStri
     const QDir dir(workDir);
     const QString source = QFileInfo(dwgPath).absoluteFilePath();
     QStringList args;
-    QProcess process;
+    GroupProcess process;
     const bool oda =
         QFileInfo(program).fileName().contains(QLatin1String("ODAFileConverter"), Qt::CaseInsensitive);
     QString outDir = workDir;
@@ -140,8 +168,8 @@ bool DwgConverter::convert(const QString& dwgPath, const QString& workDir, QStri
         error = "the DWG converter " + program.toStdString() + " could not be started";
         return false;
     }
-    if (!process.waitForFinished(c.timeoutSeconds * 1000)) {
-        process.kill();
+    if (!process.waitForFinished(timeoutMilliseconds(c.timeoutSeconds))) {
+        process.killGroup();
         process.waitForFinished(5000);
         error =
             "the DWG converter took longer than " + std::to_string(c.timeoutSeconds) + " s and was stopped";

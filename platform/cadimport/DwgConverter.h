@@ -23,6 +23,8 @@ public:
         int timeoutSeconds = 120;
     };
 
+    // The time limit as QProcess takes it: at least 1 s, at most what an int holds (about 24 days).
+    static int timeoutMilliseconds(int seconds);
     static bool isDwg(const char* data, size_t size);
     static Config config();
     static void setOverride(const QString& program, int timeoutSeconds);

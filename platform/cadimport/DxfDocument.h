@@ -11,7 +11,7 @@ namespace wqcad {
 
 enum class EntityType : uint8_t
 {
-    Other, // kept for the counts only (VIEWPORT, IMAGE, MLEADER, ...)
+    Other, // kept for the counts only (VIEWPORT, SHAPE, OLE2FRAME, ...)
     Point,
     Line,
     Circle,
@@ -31,8 +31,13 @@ enum class EntityType : uint8_t
     Hatch,
     Solid,
     Trace,
-    Face3d
+    Face3d,
+    MLeader, // MULTILEADER: leader lines, arrowheads, dogleg and its text
+    MLine,   // its element lines
+    Wipeout, // its boundary
+    Image    // its frame (or clip boundary)
 };
+constexpr size_t kEntityTypeCount = static_cast<size_t>(EntityType::Image) + 1;
 
 enum EntityFlag : uint8_t
 {

@@ -315,6 +315,16 @@ void DxfEnumerator::visit(uint32_t index, const State& st)
         emitQuad(e, p, st, corners);
         break;
     }
+    case EntityType::MLeader:
+        emitMLeader(e, p, st);
+        break;
+    case EntityType::MLine:
+        emitMLine(e, p, st);
+        break;
+    case EntityType::Wipeout:
+    case EntityType::Image:
+        emitImageFrame(e, p, st);
+        break;
     case EntityType::Point:
     case EntityType::Other:
         break;
@@ -733,11 +743,17 @@ void DxfEnumerator::emitLeader(const Entity& e, const Props& p, const State& st)
     emitPoints(e, p, st, scratch_, false, WQ_KIND_PATH);
     if (in[0] == 0 || !running())
         return;
-    // Closed filled arrowhead at the first vertex, as long as the dimension arrow size.
+    // As long as the dimension arrow size.
+    const Vec2 s = st.m.mapVector(doc_.dimArrowSize, 0.0);
+    emitArrowhead(e, p, st, tip, next, std::hypot(s.x, s.y));
+}
+
+void DxfEnumerator::emitArrowhead(const Entity& e, const Props& p, const State& st, Vec2 tip, Vec2 next,
+                                  double size)
+{
+    // Closed filled arrowhead at tip, pointing away from next; none when the segment is shorter.
     const Vec2 d{next.x - tip.x, next.y - tip.y};
     const double len = std::hypot(d.x, d.y);
-    const Vec2 s = st.m.mapVector(doc_.dimArrowSize, 0.0);
-    const double size = std::hypot(s.x, s.y);
     if (!(len > 0.0) || !(size > 0.0) || size > len)
         return;
     const Vec2 u{d.x / len, d.y / len};
@@ -746,6 +762,111 @@ void DxfEnumerator::emitLeader(const Entity& e, const Props& p, const State& st)
     const Vec2 corners[4] = {
         tip, {base.x + w.x, base.y + w.y}, {base.x - w.x, base.y - w.y}, {base.x - w.x, base.y - w.y}};
     emitQuad(e, p, st, corners);
+}
+
+void DxfEnumerator::emitMLeader(const Entity& e, const Props& p, const State& st)
+{
+    // Layout of DxfReader::readMLeader: the text as an MTEXT's, the arrowhead size, then the paths.
+    constexpr size_t kTextReals = 10, kPathReals = 11;
+    constexpr size_t kPathInts = 4;
+    if (e.realCount < kPathReals || e.intCount < kPathInts)
+        return;
+    const double* r = doc_.reals.data() + e.real0;
+    const int32_t* in = doc_.ints.data() + e.int0;
+    const bool visible = in[2] != 0; // leader line type 0: no leader lines
+    const size_t paths = static_cast<size_t>(std::max(0, in[3]));
+    const Vec2 size = st.m.mapVector(r[kTextReals], 0.0);
+    const double arrow = std::hypot(size.x, size.y);
+    size_t at = kPathReals;
+    for (size_t k = 0; k < paths && visible && running(); ++k) {
+        if (kPathInts + 2 * k + 1 >= e.intCount)
+            return;
+        const size_t n = static_cast<size_t>(std::max(0, in[kPathInts + 2 * k]));
+        if (at + 2 * n > e.realCount)
+            return;
+        scratch_.clear();
+        for (size_t i = 0; i < n; ++i)
+            scratch_.push_back(st.m.map(r[at + 2 * i], r[at + 2 * i + 1]));
+        at += 2 * n;
+        if (scratch_.size() < 2)
+            continue;
+        const Vec2 tip = scratch_[0], next = scratch_[1];
+        emitPoints(e, p, st, scratch_, false, WQ_KIND_PATH);
+        if (in[kPathInts + 2 * k + 1] != 0 && running())
+            emitArrowhead(e, p, st, tip, next, arrow);
+    }
+    if (e.str >= 0 && running()) {
+        // The text content is an MTEXT in all but name.
+        Entity text = e;
+        text.type = EntityType::MText;
+        emitMText(text, p, st);
+    }
+}
+
+void DxfEnumerator::emitMLine(const Entity& e, const Props& p, const State& st)
+{
+    // Layout of DxfReader::readMLine: flags, elements, vertices; per vertex x, y, miter, offsets.
+    if (e.intCount < 3)
+        return;
+    const double* r = doc_.reals.data() + e.real0;
+    const int32_t* in = doc_.ints.data() + e.int0;
+    const bool closed = (in[0] & 2) != 0;
+    const size_t elements = static_cast<size_t>(std::max(0, in[1]));
+    const size_t n = static_cast<size_t>(std::max(0, in[2]));
+    const size_t stride = 4 + elements;
+    if (n * stride > e.realCount)
+        return;
+    // Each element line runs through the points its offset gives along the miter of every vertex.
+    for (size_t k = 0; k < elements && running(); ++k) {
+        scratch_.clear();
+        for (size_t i = 0; i < n; ++i) {
+            const double* v = r + i * stride;
+            const double off = v[4 + k];
+            scratch_.push_back(st.m.map(v[0] + v[2] * off, v[1] + v[3] * off));
+        }
+        if (scratch_.size() >= 2)
+            emitPoints(e, p, st, scratch_, closed && scratch_.size() >= 3, WQ_KIND_POLYLINE);
+    }
+}
+
+void DxfEnumerator::emitImageFrame(const Entity& e, const Props& p, const State& st)
+{
+    // Layout of DxfReader::readImage: insertion, u, v, size; boundary type, clipping, boundary points.
+    constexpr size_t kBoundaryReals = 8;
+    if (e.realCount < kBoundaryReals || e.intCount < 3)
+        return;
+    const double* r = doc_.reals.data() + e.real0;
+    const int32_t* in = doc_.ints.data() + e.int0;
+    const Vec2 origin{r[0], r[1]}, u{r[2], r[3]}, v{r[4], r[5]};
+    const double width = r[6], height = r[7];
+    const size_t n = std::min(static_cast<size_t>(std::max(0, in[2])), (e.realCount - kBoundaryReals) / 2);
+    // Boundary points are pixel positions from the top left corner, rows growing downwards.
+    auto corner = [&](double px, double py) {
+        const double a = px + 0.5, b = height - py - 0.5;
+        return st.m.map(origin.x + u.x * a + v.x * b, origin.y + u.y * a + v.y * b);
+    };
+    const bool clipped = (in[1] != 0 || e.type == EntityType::Wipeout) && n >= 2;
+    scratch_.clear();
+    if (clipped && (in[0] == 1 || n == 2)) {
+        const double* b = r + kBoundaryReals;
+        const double x0 = b[0], y0 = b[1], x1 = b[2], y1 = b[3];
+        for (const Vec2& q : {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x1, y1}, Vec2{x0, y1}})
+            scratch_.push_back(corner(q.x, q.y));
+    } else if (clipped) {
+        const double* b = r + kBoundaryReals;
+        for (size_t i = 0; i < n; ++i)
+            scratch_.push_back(corner(b[2 * i], b[2 * i + 1]));
+        // A closing point that repeats the first is left to the closed flag.
+        if (scratch_.size() > 3 && std::fabs(scratch_.front().x - scratch_.back().x) < 1e-12 &&
+            std::fabs(scratch_.front().y - scratch_.back().y) < 1e-12)
+            scratch_.pop_back();
+    } else {
+        for (const Vec2& q : {Vec2{-0.5, height - 0.5}, Vec2{width - 0.5, height - 0.5},
+                              Vec2{width - 0.5, -0.5}, Vec2{-0.5, -0.5}})
+            scratch_.push_back(corner(q.x, q.y));
+    }
+    if (scratch_.size() >= 3)
+        emitPoints(e, p, st, scratch_, true, WQ_KIND_POLYLINE);
 }
 
 void DxfEnumerator::emitDimension(const Entity& e, const Props& p, const State& st)

@@ -99,6 +99,12 @@ private:
     void emitHatch(const Entity& e, const Props& p, const State& st);
     void emitPolylineEntity(const Entity& e, const Props& p, const State& st);
     void emitLeader(const Entity& e, const Props& p, const State& st);
+    // Closed filled arrowhead of the given world size at tip, along the segment to next.
+    void emitArrowhead(const Entity& e, const Props& p, const State& st, Vec2 tip, Vec2 next, double size);
+    void emitMLeader(const Entity& e, const Props& p, const State& st);
+    void emitMLine(const Entity& e, const Props& p, const State& st);
+    // IMAGE and WIPEOUT: the outline, clipped to the boundary when clipping is on (always for WIPEOUT).
+    void emitImageFrame(const Entity& e, const Props& p, const State& st);
     // A dimension whose block is missing, drawn from its own definition points.
     void emitDimension(const Entity& e, const Props& p, const State& st);
     void expandBlock(const Entity& e, const Props& p, const State& st, int block, const Affine2d& m,

@@ -12,6 +12,7 @@
 
 #include <dxflib/dl_dxf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -23,6 +24,8 @@ bool cancelled(WQDXFProgressProc progress, int percent)
 {
     return progress && progress(percent) != 0;
 }
+
+constexpr qint64 kReadChunk = qint64(1) << 20;
 
 } // namespace
 
@@ -75,6 +78,33 @@ std::shared_ptr<DxfDocument> DxfLoader::loadBytes(const char* data, size_t size,
     return doc;
 }
 
+bool DxfLoader::readWhole(QIODevice& file, qint64 size, WQDXFProgressProc progress, QByteArray& bytes,
+                          std::string& error)
+{
+    bytes.resize(static_cast<int>(size));
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = file.read(bytes.data() + done, std::min(kReadChunk, size - done));
+        if (n < 0) {
+            error = "the file cannot be read: " + file.errorString().toStdString();
+            return false;
+        }
+        if (n == 0)
+            break;
+        done += n;
+        // Reading is the first tenth of the open.
+        if (done < size && cancelled(progress, static_cast<int>(10 * done / size))) {
+            error = "cancelled";
+            return false;
+        }
+    }
+    if (done != size || !file.atEnd()) {
+        error = "the drawing is truncated or corrupt (the file changed while it was read)";
+        return false;
+    }
+    return true;
+}
+
 std::shared_ptr<DxfDocument> DxfLoader::load(const QString& path, WQDXFProgressProc progress,
                                              std::string& error)
 {
@@ -107,17 +137,12 @@ std::shared_ptr<DxfDocument> DxfLoader::loadFile(const QString& path, WQDXFProgr
         error = "the file is larger than 1 GiB";
         return nullptr;
     }
-    const uchar* mapped = file.map(0, size);
+    // Read into memory rather than mapped: a mapped file that another program shortens while we parse it
+    // (a drawing being saved on a shared folder) would kill the process.
     QByteArray bytes;
-    const char* data = reinterpret_cast<const char*>(mapped);
-    if (!mapped) {
-        bytes = file.readAll();
-        if (bytes.size() != size) {
-            error = "the file cannot be read";
-            return nullptr;
-        }
-        data = bytes.constData();
-    }
+    if (!readWhole(file, size, progress, bytes, error))
+        return nullptr;
+    const char* data = bytes.constData();
     if (DwgConverter::isDwg(data, static_cast<size_t>(size))) {
         if (!allowDwg) {
             error = "the DWG converter wrote a DWG file instead of a DXF file";

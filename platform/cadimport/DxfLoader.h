@@ -3,6 +3,8 @@
 #include "DxfDocument.h"
 #include "WQCADImporter.h"
 
+#include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <memory>
@@ -22,6 +24,10 @@ public:
     // The same from bytes already in memory (text or binary DXF).
     static std::shared_ptr<DxfDocument> loadBytes(const char* data, size_t size, WQDXFProgressProc progress,
                                                   std::string& error);
+
+    // Reads exactly size bytes; a file that ends sooner (or grows) while it is read is truncated or corrupt.
+    static bool readWhole(QIODevice& file, qint64 size, WQDXFProgressProc progress, QByteArray& bytes,
+                          std::string& error);
 
 private:
     static std::shared_ptr<DxfDocument> loadFile(const QString& path, WQDXFProgressProc progress,

@@ -15,6 +15,11 @@ namespace wqcad {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Texts longer than this are cut (a runaway MTEXT).
+constexpr size_t kMaxTextBytes = size_t(1) << 20;
+// More vertices than any real leader, multiline or image boundary has.
+constexpr size_t kMaxLeaderVertices = 1000000;
+constexpr int kMaxMLineElements = 16;
 
 const char* trimmedBegin(const std::string& s, const char** end)
 {
@@ -68,6 +73,8 @@ EntityType entityType(const std::string& t)
     case 'I':
         if (t == "INSERT")
             return EntityType::Insert;
+        if (t == "IMAGE")
+            return EntityType::Image;
         break;
     case 'L':
         if (t == "LINE")
@@ -80,6 +87,10 @@ EntityType entityType(const std::string& t)
     case 'M':
         if (t == "MTEXT")
             return EntityType::MText;
+        if (t == "MULTILEADER" || t == "MLEADER")
+            return EntityType::MLeader;
+        if (t == "MLINE")
+            return EntityType::MLine;
         break;
     case 'P':
         if (t == "POLYLINE")
@@ -92,6 +103,10 @@ EntityType entityType(const std::string& t)
             return EntityType::Solid;
         if (t == "SPLINE")
             return EntityType::Spline;
+        break;
+    case 'W':
+        if (t == "WIPEOUT")
+            return EntityType::Wipeout;
         break;
     case 'T':
         if (t == "TEXT")
@@ -666,6 +681,61 @@ int DxfReader::readEntity(const std::string& type)
     Entity e;
     e.type = entityType(type);
     e.typeName = doc_.intern(type);
+    const size_t end = readCommon(e);
+
+    e.real0 = static_cast<uint32_t>(doc_.reals.size());
+    e.int0 = static_cast<uint32_t>(doc_.ints.size());
+    (this->*kindReader(e.type))(e, end);
+    e.realCount = static_cast<uint32_t>(doc_.reals.size() - e.real0);
+    e.intCount = static_cast<uint32_t>(doc_.ints.size() - e.int0);
+
+    const int index = static_cast<int>(doc_.entities.size());
+    doc_.entities.push_back(e);
+    if (e.type == EntityType::Polyline)
+        openPolyline_ = index;
+    if (e.type == EntityType::Insert) {
+        // Attributes follow when 66 is set; ATTRIB entities are taken whenever they come.
+        openInsert_ = index;
+    }
+    return index;
+}
+
+DxfReader::KindReader DxfReader::kindReader(EntityType type)
+{
+    // Indexed by EntityType.
+    static const KindReader kReaders[] = {
+        &DxfReader::readNothing,    // Other
+        &DxfReader::readNothing,    // Point
+        &DxfReader::readLine,       // Line
+        &DxfReader::readCircle,     // Circle
+        &DxfReader::readCircle,     // Arc
+        &DxfReader::readEllipse,    // Ellipse
+        &DxfReader::readLwPolyline, // LwPolyline
+        &DxfReader::readPolyline,   // Polyline
+        &DxfReader::readSpline,     // Spline
+        &DxfReader::readText,       // Text
+        &DxfReader::readText,       // Attrib
+        &DxfReader::readText,       // AttDef
+        &DxfReader::readMText,      // MText
+        &DxfReader::readInsert,     // Insert
+        &DxfReader::readInsert,     // Table
+        &DxfReader::readDimension,  // Dimension
+        &DxfReader::readLeader,     // Leader
+        &DxfReader::readHatch,      // Hatch
+        &DxfReader::readCorners,    // Solid
+        &DxfReader::readCorners,    // Trace
+        &DxfReader::readCorners,    // Face3d
+        &DxfReader::readMLeader,    // MLeader
+        &DxfReader::readMLine,      // MLine
+        &DxfReader::readImage,      // Wipeout
+        &DxfReader::readImage,      // Image
+    };
+    static_assert(sizeof(kReaders) / sizeof(kReaders[0]) == kEntityTypeCount, "one reader per entity type");
+    return kReaders[static_cast<size_t>(type)];
+}
+
+size_t DxfReader::readCommon(Entity& e)
+{
     double ext[3] = {0.0, 0.0, 1.0};
     int group = 0; // 0 none, 1 reactors, 2 extension dictionary
     size_t end = count_;
@@ -738,529 +808,778 @@ int DxfReader::readEntity(const std::string& type)
         e.extrusionXY = {ext[0] / extLen, ext[1] / extLen};
         e.extrusionZ = ext[2] / extLen;
     }
+    return end;
+}
 
+double* DxfReader::pushReals(const Entity& e, std::initializer_list<double> init)
+{
+    doc_.reals.insert(doc_.reals.end(), init);
+    return &doc_.reals[e.real0];
+}
+
+void DxfReader::readNothing(Entity&, size_t) {}
+
+// LINE, 3DLINE: start 10/20/30, end 11/21/31.
+void DxfReader::readLine(Entity& e, size_t end)
+{
+    double* r = pushReals(e, {0, 0, 0, 0, 0, 0});
+    for (size_t i = 0; i < end; ++i) {
+        const int c = code(i);
+        if (c == 10 || c == 20 || c == 30)
+            r[c / 10 - 1] = toReal(value(i));
+        else if (c == 11 || c == 21 || c == 31)
+            r[3 + c / 10 - 1] = toReal(value(i));
+    }
+}
+
+// CIRCLE: centre, radius; ARC also its start and end angles in degrees.
+void DxfReader::readCircle(Entity& e, size_t end)
+{
+    const bool arc = e.type == EntityType::Arc;
+    double* r = arc ? pushReals(e, {0, 0, 0, 0, 0, 360}) : pushReals(e, {0, 0, 0, 0});
+    for (size_t i = 0; i < end; ++i) {
+        const int c = code(i);
+        if (c == 10 || c == 20 || c == 30)
+            r[c / 10 - 1] = toReal(value(i));
+        else if (c == 40)
+            r[3] = toReal(value(i));
+        else if (c == 50 && arc)
+            r[4] = toReal(value(i));
+        else if (c == 51 && arc)
+            r[5] = toReal(value(i));
+    }
+}
+
+// ELLIPSE: centre, major axis end (relative), ratio, start and end parameters.
+void DxfReader::readEllipse(Entity& e, size_t end)
+{
+    double* r = pushReals(e, {0, 0, 0, 1, 0, 0, 1, 0, 2 * kPi});
+    for (size_t i = 0; i < end; ++i) {
+        const int c = code(i);
+        if (c == 10 || c == 20 || c == 30)
+            r[c / 10 - 1] = toReal(value(i));
+        else if (c == 11 || c == 21 || c == 31)
+            r[3 + c / 10 - 1] = toReal(value(i));
+        else if (c == 40)
+            r[6] = toReal(value(i));
+        else if (c == 41)
+            r[7] = toReal(value(i));
+        else if (c == 42)
+            r[8] = toReal(value(i));
+    }
+}
+
+// SOLID, TRACE, 3DFACE: four corners 10..13 / 20..23 / 30..33.
+void DxfReader::readCorners(Entity& e, size_t end)
+{
+    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    bool have13 = false;
+    for (size_t i = 0; i < end; ++i) {
+        const int c = code(i);
+        if (c >= 10 && c <= 33 && c % 10 <= 3) {
+            r[(c % 10) * 3 + (c / 10 - 1)] = toReal(value(i));
+            have13 = have13 || c == 13;
+        }
+    }
+    if (!have13) { // a triangle: the fourth corner repeats the third
+        r[9] = r[6];
+        r[10] = r[7];
+        r[11] = r[8];
+    }
+}
+
+// LWPOLYLINE: flags; elevation, then x, y, bulge per vertex.
+void DxfReader::readLwPolyline(Entity& e, size_t end)
+{
     std::vector<double>& R = doc_.reals;
     std::vector<int32_t>& I = doc_.ints;
-    e.real0 = static_cast<uint32_t>(R.size());
-    e.int0 = static_cast<uint32_t>(I.size());
-    auto reals = [&](std::initializer_list<double> init) {
-        R.insert(R.end(), init);
-        return &R[e.real0];
-    };
+    I.push_back(0);
+    R.push_back(0.0); // elevation
+    for (size_t i = 0; i < end; ++i) {
+        switch (code(i)) {
+        case 70:
+            I[e.int0] = toInt(value(i));
+            break;
+        case 38:
+            R[e.real0] = toReal(value(i));
+            break;
+        case 10:
+            R.push_back(toReal(value(i)));
+            R.push_back(0.0);
+            R.push_back(0.0);
+            break;
+        case 20:
+            if (R.size() - e.real0 >= 4)
+                R[R.size() - 2] = toReal(value(i));
+            break;
+        case 42:
+            if (R.size() - e.real0 >= 4)
+                R[R.size() - 1] = toReal(value(i));
+            break;
+        default:
+            break;
+        }
+    }
+}
 
-    switch (e.type) {
-    case EntityType::Line:
-    case EntityType::Circle:
-    case EntityType::Arc:
-    case EntityType::Ellipse:
-    case EntityType::Solid:
-    case EntityType::Trace:
-    case EntityType::Face3d: {
-        double* r;
-        if (e.type == EntityType::Line)
-            r = reals({0, 0, 0, 0, 0, 0});
-        else if (e.type == EntityType::Circle)
-            r = reals({0, 0, 0, 0});
-        else if (e.type == EntityType::Arc)
-            r = reals({0, 0, 0, 0, 0, 360});
-        else if (e.type == EntityType::Ellipse)
-            r = reals({0, 0, 0, 1, 0, 0, 1, 0, 2 * kPi});
-        else
-            r = reals({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-        bool have13 = false;
-        for (size_t i = 0; i < end; ++i) {
-            const int c = code(i);
-            const double v = (c >= 10 && c <= 51) ? toReal(value(i)) : 0.0;
-            switch (e.type) {
-            case EntityType::Line:
-                if (c == 10 || c == 20 || c == 30)
-                    r[c / 10 - 1] = v;
-                else if (c == 11 || c == 21 || c == 31)
-                    r[3 + c / 10 - 1] = v;
-                break;
-            case EntityType::Circle:
-            case EntityType::Arc:
-                if (c == 10 || c == 20 || c == 30)
-                    r[c / 10 - 1] = v;
-                else if (c == 40)
-                    r[3] = v;
-                else if (c == 50 && e.type == EntityType::Arc)
-                    r[4] = v;
-                else if (c == 51 && e.type == EntityType::Arc)
-                    r[5] = v;
-                break;
-            case EntityType::Ellipse:
-                if (c == 10 || c == 20 || c == 30)
-                    r[c / 10 - 1] = v;
-                else if (c == 11 || c == 21 || c == 31)
-                    r[3 + c / 10 - 1] = v;
-                else if (c == 40)
-                    r[6] = v;
-                else if (c == 41)
-                    r[7] = v;
-                else if (c == 42)
-                    r[8] = v;
-                break;
-            default: // four corners 10..13 / 20..23 / 30..33
-                if (c >= 10 && c <= 33 && c % 10 <= 3) {
-                    r[(c % 10) * 3 + (c / 10 - 1)] = v;
-                    have13 = have13 || c == 13;
-                }
-                break;
-            }
+// POLYLINE: flags, mesh size and elevation; its VERTEX entities follow (finishObject).
+void DxfReader::readPolyline(Entity&, size_t end)
+{
+    int flags = 0, m = 0, n = 0;
+    double elevation = 0.0;
+    for (size_t i = 0; i < end; ++i) {
+        switch (code(i)) {
+        case 70:
+            flags = toInt(value(i));
+            break;
+        case 71:
+            m = toInt(value(i));
+            break;
+        case 72:
+            n = toInt(value(i));
+            break;
+        case 30:
+            elevation = toReal(value(i));
+            break;
+        default:
+            break;
         }
-        if (e.type == EntityType::Solid || e.type == EntityType::Trace || e.type == EntityType::Face3d) {
-            if (!have13) { // a triangle: the fourth corner repeats the third
-                r[9] = r[6];
-                r[10] = r[7];
-                r[11] = r[8];
-            }
-        }
-        break;
     }
-    case EntityType::LwPolyline: {
-        I.push_back(0);
-        R.push_back(0.0); // elevation
-        for (size_t i = 0; i < end; ++i) {
-            switch (code(i)) {
-            case 70:
-                I[e.int0] = toInt(value(i));
-                break;
-            case 38:
-                R[e.real0] = toReal(value(i));
-                break;
-            case 10:
-                R.push_back(toReal(value(i)));
-                R.push_back(0.0);
-                R.push_back(0.0);
-                break;
-            case 20:
-                if (R.size() - e.real0 >= 4)
-                    R[R.size() - 2] = toReal(value(i));
-                break;
-            case 42:
-                if (R.size() - e.real0 >= 4)
-                    R[R.size() - 1] = toReal(value(i));
-                break;
-            default:
-                break;
-            }
+    doc_.ints.insert(doc_.ints.end(), {flags, m, n});
+    doc_.reals.push_back(elevation);
+}
+
+// SPLINE, HELIX: flags, degree, counts; knots, control points, weights, fit points.
+void DxfReader::readSpline(Entity&, size_t end)
+{
+    int flags = 0, degree = 3;
+    std::vector<double> knots, weights, ctrl, fit;
+    for (size_t i = 0; i < end; ++i) {
+        const int c = code(i);
+        if (c == 100 && value(i) == "AcDbHelix")
+            break; // the helix's own codes reuse the spline's numbers
+        switch (c) {
+        case 70:
+            flags = toInt(value(i));
+            break;
+        case 71:
+            degree = toInt(value(i));
+            break;
+        case 40:
+            knots.push_back(toReal(value(i)));
+            break;
+        case 41:
+            weights.push_back(toReal(value(i)));
+            break;
+        case 10:
+        case 20:
+        case 30:
+            if (c == 10)
+                ctrl.insert(ctrl.end(), {toReal(value(i)), 0.0, 0.0});
+            else if (!ctrl.empty())
+                ctrl[ctrl.size() - 3 + static_cast<size_t>(c / 10 - 1)] = toReal(value(i));
+            break;
+        case 11:
+        case 21:
+        case 31:
+            if (c == 11)
+                fit.insert(fit.end(), {toReal(value(i)), 0.0, 0.0});
+            else if (!fit.empty())
+                fit[fit.size() - 3 + static_cast<size_t>(c / 10 - 1)] = toReal(value(i));
+            break;
+        default:
+            break;
         }
-        break;
     }
-    case EntityType::Polyline: {
-        int flags = 0, m = 0, n = 0;
-        double elevation = 0.0;
-        for (size_t i = 0; i < end; ++i) {
-            switch (code(i)) {
-            case 70:
-                flags = toInt(value(i));
-                break;
-            case 71:
-                m = toInt(value(i));
-                break;
-            case 72:
-                n = toInt(value(i));
-                break;
-            case 30:
-                elevation = toReal(value(i));
-                break;
-            default:
-                break;
-            }
+    std::vector<double>& R = doc_.reals;
+    doc_.ints.insert(doc_.ints.end(),
+                     {flags, degree, static_cast<int32_t>(knots.size()),
+                      static_cast<int32_t>(ctrl.size() / 3), static_cast<int32_t>(weights.size()),
+                      static_cast<int32_t>(fit.size() / 3)});
+    R.insert(R.end(), knots.begin(), knots.end());
+    R.insert(R.end(), ctrl.begin(), ctrl.end());
+    R.insert(R.end(), weights.begin(), weights.end());
+    R.insert(R.end(), fit.begin(), fit.end());
+}
+
+// TEXT, ATTRIB, ATTDEF: first and second alignment points, height, rotation, width factor; alignment.
+void DxfReader::readText(Entity& e, size_t end)
+{
+    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 1});
+    int h = 0, v = 0, gen = 0, has11 = 0, flags = 0;
+    std::string text, tag;
+    bool subText = false;
+    for (size_t i = 0; i < end; ++i) {
+        const int c = code(i);
+        switch (c) {
+        case 100:
+            subText = value(i) == "AcDbText";
+            break;
+        case 10:
+        case 20:
+        case 30:
+            r[c / 10 - 1] = toReal(value(i));
+            break;
+        case 11:
+        case 21:
+        case 31:
+            r[3 + c / 10 - 1] = toReal(value(i));
+            has11 = 1;
+            break;
+        case 40:
+            r[6] = toReal(value(i));
+            break;
+        case 50:
+            r[7] = toReal(value(i));
+            break;
+        case 41:
+            r[8] = toReal(value(i));
+            break;
+        case 1:
+            text = value(i);
+            break;
+        case 2:
+            tag = value(i);
+            break;
+        case 7:
+            e.str2 = doc_.intern(value(i));
+            break;
+        case 70:
+            flags = toInt(value(i));
+            break;
+        case 71:
+            gen = toInt(value(i));
+            break;
+        case 72:
+            h = toInt(value(i));
+            break;
+        case 73:
+            // TEXT's vertical alignment; in attributes 73 is the field length.
+            if (e.type == EntityType::Text || subText)
+                v = toInt(value(i));
+            break;
+        case 74:
+            if (e.type != EntityType::Text)
+                v = toInt(value(i));
+            break;
+        default:
+            break;
         }
-        I.insert(I.end(), {flags, m, n});
-        R.push_back(elevation);
-        break;
     }
-    case EntityType::Spline: {
-        int flags = 0, degree = 3;
-        std::vector<double> knots, weights, ctrl, fit;
-        for (size_t i = 0; i < end; ++i) {
-            const int c = code(i);
-            if (c == 100 && value(i) == "AcDbHelix")
-                break; // the helix's own codes reuse the spline's numbers
-            switch (c) {
-            case 70:
-                flags = toInt(value(i));
-                break;
-            case 71:
-                degree = toInt(value(i));
-                break;
-            case 40:
-                knots.push_back(toReal(value(i)));
-                break;
-            case 41:
-                weights.push_back(toReal(value(i)));
-                break;
-            case 10:
-            case 20:
-            case 30:
-                if (c == 10)
-                    ctrl.insert(ctrl.end(), {toReal(value(i)), 0.0, 0.0});
-                else if (!ctrl.empty())
-                    ctrl[ctrl.size() - 3 + static_cast<size_t>(c / 10 - 1)] = toReal(value(i));
-                break;
-            case 11:
-            case 21:
-            case 31:
-                if (c == 11)
-                    fit.insert(fit.end(), {toReal(value(i)), 0.0, 0.0});
-                else if (!fit.empty())
-                    fit[fit.size() - 3 + static_cast<size_t>(c / 10 - 1)] = toReal(value(i));
-                break;
-            default:
-                break;
-            }
-        }
-        I.insert(I.end(),
-                 {flags, degree, static_cast<int32_t>(knots.size()), static_cast<int32_t>(ctrl.size() / 3),
-                  static_cast<int32_t>(weights.size()), static_cast<int32_t>(fit.size() / 3)});
-        R.insert(R.end(), knots.begin(), knots.end());
-        R.insert(R.end(), ctrl.begin(), ctrl.end());
-        R.insert(R.end(), weights.begin(), weights.end());
-        R.insert(R.end(), fit.begin(), fit.end());
-        break;
+    e.str = static_cast<int32_t>(doc_.strings.size());
+    doc_.strings.push_back(std::move(text));
+    int tagIndex = -1;
+    if (e.type == EntityType::AttDef) {
+        tagIndex = static_cast<int>(doc_.strings.size());
+        doc_.strings.push_back(std::move(tag));
     }
-    case EntityType::Text:
-    case EntityType::Attrib:
-    case EntityType::AttDef: {
-        double* r = reals({0, 0, 0, 0, 0, 0, 0, 0, 1});
-        int h = 0, v = 0, gen = 0, has11 = 0, flags = 0;
-        std::string text, tag;
-        bool subText = false;
-        for (size_t i = 0; i < end; ++i) {
-            const int c = code(i);
-            switch (c) {
-            case 100:
-                subText = value(i) == "AcDbText";
-                break;
-            case 10:
-            case 20:
-            case 30:
-                r[c / 10 - 1] = toReal(value(i));
-                break;
-            case 11:
-            case 21:
-            case 31:
-                r[3 + c / 10 - 1] = toReal(value(i));
-                has11 = 1;
-                break;
-            case 40:
-                r[6] = toReal(value(i));
-                break;
-            case 50:
-                r[7] = toReal(value(i));
-                break;
-            case 41:
+    doc_.ints.insert(doc_.ints.end(), {h, v, gen, has11, flags, tagIndex});
+}
+
+// MTEXT: insertion point, height, reference width, direction, rotation, line spacing; attachment.
+void DxfReader::readMText(Entity& e, size_t end)
+{
+    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+    int attach = 1, hasDir = 0;
+    bool columns = false, haveRotation = false;
+    std::string text;
+    for (size_t i = 0; i < end; ++i) {
+        const int c = code(i);
+        switch (c) {
+        case 10:
+        case 20:
+        case 30:
+            r[c / 10 - 1] = toReal(value(i));
+            break;
+        case 40:
+            r[3] = toReal(value(i));
+            break;
+        case 41:
+            r[4] = toReal(value(i));
+            break;
+        case 11:
+        case 21:
+        case 31:
+            r[5 + c / 10 - 1] = toReal(value(i));
+            hasDir = 1;
+            break;
+        case 50:
+            if (!columns && !haveRotation) {
                 r[8] = toReal(value(i));
-                break;
-            case 1:
-                text = value(i);
-                break;
-            case 2:
-                tag = value(i);
-                break;
-            case 7:
-                e.str2 = doc_.intern(value(i));
-                break;
-            case 70:
-                flags = toInt(value(i));
-                break;
-            case 71:
-                gen = toInt(value(i));
-                break;
-            case 72:
-                h = toInt(value(i));
-                break;
-            case 73:
-                // TEXT's vertical alignment; in attributes 73 is the field length.
-                if (e.type == EntityType::Text || subText)
-                    v = toInt(value(i));
-                break;
-            case 74:
-                if (e.type != EntityType::Text)
-                    v = toInt(value(i));
-                break;
-            default:
-                break;
+                haveRotation = true;
             }
+            break;
+        case 44:
+            r[9] = toReal(value(i));
+            break;
+        case 71:
+            attach = toInt(value(i));
+            break;
+        case 75:
+        case 76:
+            columns = true;
+            break;
+        case 1:
+        case 3:
+            if (text.size() < kMaxTextBytes)
+                text += value(i);
+            break;
+        case 7:
+            e.str2 = doc_.intern(value(i));
+            break;
+        default:
+            break;
         }
-        e.str = static_cast<int32_t>(doc_.strings.size());
-        doc_.strings.push_back(std::move(text));
-        int tagIndex = -1;
-        if (e.type == EntityType::AttDef) {
-            tagIndex = static_cast<int>(doc_.strings.size());
-            doc_.strings.push_back(std::move(tag));
-        }
-        I.insert(I.end(), {h, v, gen, has11, flags, tagIndex});
-        break;
     }
-    case EntityType::MText: {
-        double* r = reals({0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
-        int attach = 1, hasDir = 0;
-        bool columns = false, haveRotation = false;
-        std::string text;
-        for (size_t i = 0; i < end; ++i) {
-            const int c = code(i);
-            switch (c) {
-            case 10:
-            case 20:
-            case 30:
+    e.str = static_cast<int32_t>(doc_.strings.size());
+    doc_.strings.push_back(std::move(text));
+    doc_.ints.insert(doc_.ints.end(), {attach, hasDir});
+}
+
+// INSERT, ACAD_TABLE: block name, insertion point, scales, rotation, array spacing and size.
+void DxfReader::readInsert(Entity& e, size_t end)
+{
+    double* r = pushReals(e, {0, 0, 0, 1, 1, 1, 0, 0, 0});
+    int cols = 1, rows = 1;
+    bool haveName = false, havePoint = false, tablePart = false, haveDir = false;
+    double dx = 1.0, dy = 0.0;
+    std::string name;
+    for (size_t i = 0; i < end; ++i) {
+        const int c = code(i);
+        if (c == 100) {
+            tablePart = value(i) == "AcDbTable";
+            continue;
+        }
+        if (e.type == EntityType::Table && tablePart) {
+            if (c == 11 && !haveDir) {
+                dx = toReal(value(i));
+            } else if (c == 21 && !haveDir) {
+                dy = toReal(value(i));
+                haveDir = true;
+            }
+            continue;
+        }
+        switch (c) {
+        case 2:
+            if (!haveName) {
+                name = value(i);
+                haveName = true;
+            }
+            break;
+        case 10:
+        case 20:
+        case 30:
+            if (!havePoint)
                 r[c / 10 - 1] = toReal(value(i));
-                break;
-            case 40:
-                r[3] = toReal(value(i));
-                break;
-            case 41:
-                r[4] = toReal(value(i));
-                break;
-            case 11:
-            case 21:
-            case 31:
-                r[5 + c / 10 - 1] = toReal(value(i));
-                hasDir = 1;
-                break;
-            case 50:
-                if (!columns && !haveRotation) {
-                    r[8] = toReal(value(i));
-                    haveRotation = true;
-                }
-                break;
-            case 44:
-                r[9] = toReal(value(i));
-                break;
-            case 71:
-                attach = toInt(value(i));
-                break;
-            case 75:
-            case 76:
-                columns = true;
-                break;
-            case 3:
-                if (text.size() < (1u << 20))
-                    text += value(i);
-                break;
-            case 1:
-                if (text.size() < (1u << 20))
-                    text += value(i);
-                break;
-            case 7:
-                e.str2 = doc_.intern(value(i));
-                break;
-            default:
-                break;
-            }
+            havePoint = havePoint || c == 30;
+            break;
+        case 41:
+            r[3] = toReal(value(i));
+            break;
+        case 42:
+            r[4] = toReal(value(i));
+            break;
+        case 43:
+            r[5] = toReal(value(i));
+            break;
+        case 50:
+            if (e.type == EntityType::Insert)
+                r[6] = toReal(value(i));
+            break;
+        case 44:
+            r[7] = toReal(value(i));
+            break;
+        case 45:
+            r[8] = toReal(value(i));
+            break;
+        case 70:
+            if (e.type == EntityType::Insert)
+                cols = toInt(value(i));
+            break;
+        case 71:
+            if (e.type == EntityType::Insert)
+                rows = toInt(value(i));
+            break;
+        default:
+            break;
         }
-        e.str = static_cast<int32_t>(doc_.strings.size());
-        doc_.strings.push_back(std::move(text));
-        I.insert(I.end(), {attach, hasDir});
-        break;
     }
-    case EntityType::Insert:
-    case EntityType::Table: {
-        double* r = reals({0, 0, 0, 1, 1, 1, 0, 0, 0});
-        int cols = 1, rows = 1;
-        bool haveName = false, havePoint = false, tablePart = false, haveDir = false;
-        double dx = 1.0, dy = 0.0;
-        std::string name;
-        for (size_t i = 0; i < end; ++i) {
-            const int c = code(i);
-            if (c == 100) {
-                tablePart = value(i) == "AcDbTable";
-                continue;
+    if (haveDir && std::isfinite(dx) && std::isfinite(dy) && (dx != 0.0 || dy != 0.0))
+        r[6] = std::atan2(dy, dx) * 180.0 / kPi;
+    e.str = static_cast<int32_t>(doc_.strings.size());
+    doc_.strings.push_back(std::move(name));
+    doc_.ints.insert(doc_.ints.end(), {std::max(1, cols), std::max(1, rows), 0, 0});
+}
+
+// DIMENSION: its block, the block's insertion point and the definition (drawn from it when the block is
+// missing), with the dimension variables overridden on this dimension.
+void DxfReader::readDimension(Entity& e, size_t end)
+{
+    double* r = pushReals(e, {0, 0, 0});
+    std::string name;
+    DimensionDef d;
+    auto point = [&](int c) -> Vec2* {
+        switch (c) {
+        case 10:
+            return &d.p10;
+        case 11:
+            return &d.p11;
+        case 13:
+            return &d.p13;
+        case 14:
+            return &d.p14;
+        case 15:
+            return &d.p15;
+        case 16:
+            return &d.p16;
+        default:
+            return nullptr;
+        }
+    };
+    for (size_t i = 0; i < end; ++i) {
+        const int c = code(i);
+        if (c == 2 && name.empty())
+            name = value(i);
+        else if (c == 12 || c == 22 || c == 32)
+            r[c / 10 - 1] = toReal(value(i));
+        else if (c == 10 || c == 11 || (c >= 13 && c <= 16))
+            point(c)->x = toReal(value(i));
+        else if (c == 20 || c == 21 || (c >= 23 && c <= 26))
+            point(c - 10)->y = toReal(value(i));
+        if (c == 11 || c == 21)
+            d.hasTextPosition = true;
+        switch (c) {
+        case 1:
+            d.text = value(i);
+            break;
+        case 3:
+            d.style = doc_.intern(value(i));
+            break;
+        case 50:
+            d.angle = toReal(value(i));
+            break;
+        case 53:
+            d.textAngle = toReal(value(i));
+            d.hasTextAngle = true;
+            break;
+        case 70: {
+            const int flags = toInt(value(i));
+            d.type = flags & 7;
+            d.ordinateX = (flags & 64) != 0;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    readDimStyleOverrides(d, end);
+    e.str = static_cast<int32_t>(doc_.strings.size());
+    doc_.strings.push_back(std::move(name));
+    doc_.ints.push_back(static_cast<int32_t>(doc_.dimensions.size()));
+    doc_.dimensions.push_back(std::move(d));
+}
+
+// Dimension variables overridden on one dimension: ACAD's DSTYLE extended data, pairs of a 1070 variable
+// code and its value.
+void DxfReader::readDimStyleOverrides(DimensionDef& d, size_t begin)
+{
+    bool dstyle = false;
+    for (size_t i = begin; i < count_; ++i) {
+        const int c = code(i);
+        if (c == 1001) {
+            dstyle = false;
+        } else if (c == 1000 && value(i) == "DSTYLE") {
+            dstyle = true;
+        } else if (dstyle && c == 1070 && i + 1 < count_ && d.overrides.size() < 256) {
+            const int var = toInt(value(i));
+            const int vc = code(i + 1);
+            if (vc == 1000)
+                d.overrideStrings.emplace_back(var, value(i + 1));
+            else if (vc == 1040 || vc == 1070 || vc == 1071)
+                d.overrides.emplace_back(var, toReal(value(i + 1)));
+            ++i;
+        }
+    }
+}
+
+// LEADER: dimension style, arrowhead flag, path type; x, y, z per vertex.
+void DxfReader::readLeader(Entity& e, size_t end)
+{
+    std::vector<double>& R = doc_.reals;
+    int arrow = 1, path = 0;
+    for (size_t i = 0; i < end; ++i) {
+        const int c = code(i);
+        switch (c) {
+        case 3:
+            e.str2 = doc_.intern(value(i));
+            break;
+        case 71:
+            arrow = toInt(value(i));
+            break;
+        case 72:
+            path = toInt(value(i));
+            break;
+        case 10:
+            R.insert(R.end(), {toReal(value(i)), 0.0, 0.0});
+            break;
+        case 20:
+        case 30:
+            if (R.size() - e.real0 >= 3)
+                R[R.size() - 3 + static_cast<size_t>(c / 10 - 1)] = toReal(value(i));
+            break;
+        default:
+            break;
+        }
+    }
+    doc_.ints.insert(doc_.ints.end(), {arrow, path});
+}
+
+// MULTILEADER: the text of its MTEXT content laid out like an MTEXT (the first values, as readMText lays
+// them out), its arrowhead size, and the paths of its leaders: every leader line runs from its arrowhead
+// through its vertices to the leader's landing point, and the dogleg continues from there.
+void DxfReader::readMLeader(Entity& e, size_t end)
+{
+    struct Leader
+    {
+        std::vector<std::vector<Vec2>> lines;
+        Vec2 last, dogleg{1.0, 0.0};
+        bool hasLast = false;
+        double doglegLength = 0.0;
+    };
+    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0});
+    int attach = 1, hasDir = 0, hasText = 1, lineType = 1, doglegOn = 1, contentType = 2;
+    double mainArrow = 0.0;
+    std::string text;
+    std::vector<Leader> leaders;
+    enum
+    {
+        Main,
+        Context,
+        InLeader,
+        InLine
+    } where = Main;
+    for (size_t i = 0; i < end; ++i) {
+        const int c = code(i);
+        const std::string& v = value(i);
+        if (c == 300 && v == "CONTEXT_DATA{") {
+            where = Context;
+        } else if (c == 302 && where == Context && v == "LEADER{") {
+            where = InLeader;
+            leaders.emplace_back();
+        } else if (c == 304 && where == InLeader && v == "LEADER_LINE{") {
+            where = InLine;
+            leaders.back().lines.emplace_back();
+        } else if (c == 305 && where == InLine) {
+            where = InLeader;
+        } else if (c == 303 && where == InLeader) {
+            where = Context;
+        } else if (c == 301 && where == Context) {
+            where = Main;
+        } else if (where == InLine) {
+            std::vector<Vec2>& line = leaders.back().lines.back();
+            if (c == 10 && line.size() < kMaxLeaderVertices)
+                line.push_back({toReal(v), 0.0});
+            else if (c == 20 && !line.empty())
+                line.back().y = toReal(v);
+        } else if (where == InLeader) {
+            Leader& l = leaders.back();
+            if (c == 10) {
+                l.last.x = toReal(v);
+                l.hasLast = true;
+            } else if (c == 20) {
+                l.last.y = toReal(v);
+            } else if (c == 11) {
+                l.dogleg.x = toReal(v);
+            } else if (c == 21) {
+                l.dogleg.y = toReal(v);
+            } else if (c == 40) {
+                l.doglegLength = toReal(v);
             }
-            if (e.type == EntityType::Table && tablePart) {
-                if (c == 11 && !haveDir) {
-                    dx = toReal(value(i));
-                } else if (c == 21 && !haveDir) {
-                    dy = toReal(value(i));
-                    haveDir = true;
-                }
-                continue;
-            }
+        } else if (where == Context) {
             switch (c) {
-            case 2:
-                if (!haveName) {
-                    name = value(i);
-                    haveName = true;
-                }
-                break;
-            case 10:
-            case 20:
-            case 30:
-                if (!havePoint)
-                    r[c / 10 - 1] = toReal(value(i));
-                havePoint = havePoint || c == 30;
+            case 12:
+            case 22:
+            case 32:
+                r[c / 10 - 1] = toReal(v);
                 break;
             case 41:
-                r[3] = toReal(value(i));
-                break;
-            case 42:
-                r[4] = toReal(value(i));
+                r[3] = toReal(v);
                 break;
             case 43:
-                r[5] = toReal(value(i));
+                r[4] = toReal(v);
                 break;
-            case 50:
-                if (e.type == EntityType::Insert)
-                    r[6] = toReal(value(i));
+            case 13:
+            case 23:
+            case 33:
+                r[5 + c / 10 - 1] = toReal(v);
+                hasDir = 1;
                 break;
-            case 44:
-                r[7] = toReal(value(i));
+            case 42:
+                r[8] = toReal(v) * 180.0 / kPi;
                 break;
             case 45:
-                r[8] = toReal(value(i));
+                r[9] = toReal(v);
                 break;
-            case 70:
-                if (e.type == EntityType::Insert)
-                    cols = toInt(value(i));
+            case 140:
+                r[10] = toReal(v);
                 break;
-            case 71:
-                if (e.type == EntityType::Insert)
-                    rows = toInt(value(i));
+            case 171:
+                attach = std::max(1, std::min(3, toInt(v)));
+                break;
+            case 290:
+                hasText = toInt(v);
+                break;
+            case 304:
+                if (text.size() < kMaxTextBytes)
+                    text += v;
+                break;
+            default:
+                break;
+            }
+        } else {
+            switch (c) {
+            case 170:
+                lineType = toInt(v);
+                break;
+            case 291:
+                doglegOn = toInt(v);
+                break;
+            case 42:
+                mainArrow = toReal(v);
+                break;
+            case 172:
+                contentType = toInt(v);
                 break;
             default:
                 break;
             }
         }
-        if (haveDir && std::isfinite(dx) && std::isfinite(dy) && (dx != 0.0 || dy != 0.0))
-            r[6] = std::atan2(dy, dx) * 180.0 / kPi;
+    }
+    if (!(r[10] > 0.0))
+        r[10] = mainArrow;
+    if (hasText != 0 && contentType == 2 && !text.empty()) {
         e.str = static_cast<int32_t>(doc_.strings.size());
-        doc_.strings.push_back(std::move(name));
-        I.insert(I.end(), {std::max(1, cols), std::max(1, rows), 0, 0});
-        break;
+        doc_.strings.push_back(std::move(text));
     }
-    case EntityType::Dimension: {
-        double* r = reals({0, 0, 0});
-        std::string name;
-        DimensionDef d;
-        auto point = [&](int c) -> Vec2* {
-            switch (c) {
-            case 10:
-                return &d.p10;
-            case 11:
-                return &d.p11;
-            case 13:
-                return &d.p13;
-            case 14:
-                return &d.p14;
-            case 15:
-                return &d.p15;
-            case 16:
-                return &d.p16;
-            default:
-                return nullptr;
-            }
-        };
-        for (size_t i = 0; i < end; ++i) {
-            const int c = code(i);
-            if (c == 2 && name.empty())
-                name = value(i);
-            else if (c == 12 || c == 22 || c == 32)
-                r[c / 10 - 1] = toReal(value(i));
-            else if (c == 10 || c == 11 || (c >= 13 && c <= 16))
-                point(c)->x = toReal(value(i));
-            else if (c == 20 || c == 21 || (c >= 23 && c <= 26))
-                point(c - 10)->y = toReal(value(i));
-            if (c == 11 || c == 21)
-                d.hasTextPosition = true;
-            switch (c) {
-            case 1:
-                d.text = value(i);
-                break;
-            case 3:
-                d.style = doc_.intern(value(i));
-                break;
-            case 50:
-                d.angle = toReal(value(i));
-                break;
-            case 53:
-                d.textAngle = toReal(value(i));
-                d.hasTextAngle = true;
-                break;
-            case 70: {
-                const int flags = toInt(value(i));
-                d.type = flags & 7;
-                d.ordinateX = (flags & 64) != 0;
-                break;
-            }
-            default:
-                break;
-            }
+    // Paths: {vertex count, arrowhead} each in the ints, their vertices in the reals.
+    std::vector<int32_t> paths;
+    std::vector<double>& R = doc_.reals;
+    auto addPath = [&](const std::vector<Vec2>& points, bool arrow) {
+        paths.insert(paths.end(), {static_cast<int32_t>(points.size()), arrow ? 1 : 0});
+        for (const Vec2& q : points)
+            R.insert(R.end(), {q.x, q.y});
+    };
+    for (Leader& l : leaders) {
+        for (std::vector<Vec2>& line : l.lines) {
+            if (l.hasLast)
+                line.push_back(l.last);
+            if (line.size() >= 2)
+                addPath(line, true);
         }
-        // Dimension variables overridden on this dimension: ACAD's DSTYLE extended data, pairs of a
-        // 1070 variable code and its value.
-        bool dstyle = false;
-        for (size_t i = end; i < count_; ++i) {
-            const int c = code(i);
-            if (c == 1001) {
-                dstyle = false;
-            } else if (c == 1000 && value(i) == "DSTYLE") {
-                dstyle = true;
-            } else if (dstyle && c == 1070 && i + 1 < count_ && d.overrides.size() < 256) {
-                const int var = toInt(value(i));
-                const int vc = code(i + 1);
-                if (vc == 1000)
-                    d.overrideStrings.emplace_back(var, value(i + 1));
-                else if (vc == 1040 || vc == 1070 || vc == 1071)
-                    d.overrides.emplace_back(var, toReal(value(i + 1)));
-                ++i;
-            }
+        const double len = std::hypot(l.dogleg.x, l.dogleg.y);
+        if (doglegOn != 0 && l.hasLast && len > 0.0 && l.doglegLength > 0.0 && std::isfinite(len)) {
+            const double k = l.doglegLength / len;
+            addPath({l.last, {l.last.x + l.dogleg.x * k, l.last.y + l.dogleg.y * k}}, false);
         }
-        e.str = static_cast<int32_t>(doc_.strings.size());
-        doc_.strings.push_back(std::move(name));
-        I.push_back(static_cast<int32_t>(doc_.dimensions.size()));
-        doc_.dimensions.push_back(std::move(d));
-        break;
     }
-    case EntityType::Leader: {
-        int arrow = 1, path = 0;
-        for (size_t i = 0; i < end; ++i) {
-            const int c = code(i);
-            switch (c) {
-            case 3:
-                e.str2 = doc_.intern(value(i));
-                break;
-            case 71:
-                arrow = toInt(value(i));
-                break;
-            case 72:
-                path = toInt(value(i));
-                break;
-            case 10:
-                R.insert(R.end(), {toReal(value(i)), 0.0, 0.0});
-                break;
-            case 20:
-            case 30:
-                if (R.size() - e.real0 >= 3)
-                    R[R.size() - 3 + static_cast<size_t>(c / 10 - 1)] = toReal(value(i));
-                break;
-            default:
-                break;
-            }
+    doc_.ints.insert(doc_.ints.end(), {attach, hasDir, lineType, static_cast<int32_t>(paths.size() / 2)});
+    doc_.ints.insert(doc_.ints.end(), paths.begin(), paths.end());
+}
+
+// MLINE: flags and element count; per vertex its position, its miter direction and each element's offset
+// along the miter (the first parameter of the element; the further ones, breaks, are not kept).
+void DxfReader::readMLine(Entity&, size_t end)
+{
+    int flags = 0, elements = 0;
+    for (size_t i = 0; i < end; ++i) {
+        if (code(i) == 71)
+            flags = toInt(value(i));
+        else if (code(i) == 73)
+            elements = std::max(0, std::min(kMaxMLineElements, toInt(value(i))));
+    }
+    std::vector<double> data; // per vertex: x, y, miter x, miter y, then one offset per element
+    const size_t stride = 4 + static_cast<size_t>(elements);
+    size_t vertices = 0;
+    int element = -1;   // element whose parameters follow
+    int paramsLeft = 0; // parameters of that element not yet read
+    bool firstParam = false;
+    for (size_t i = 0; i < end; ++i) {
+        const int c = code(i);
+        double* vx = vertices > 0 ? &data[(vertices - 1) * stride] : nullptr;
+        if (c == 11 && vertices < kMaxLeaderVertices) {
+            data.resize(data.size() + stride, 0.0);
+            ++vertices;
+            data[(vertices - 1) * stride] = toReal(value(i));
+            element = -1;
+        } else if (!vx) {
+            continue;
+        } else if (c == 21) {
+            vx[1] = toReal(value(i));
+        } else if (c == 13) {
+            vx[2] = toReal(value(i));
+        } else if (c == 23) {
+            vx[3] = toReal(value(i));
+        } else if (c == 74) {
+            ++element;
+            paramsLeft = toInt(value(i));
+            firstParam = true;
+        } else if (c == 41 && paramsLeft > 0) {
+            --paramsLeft;
+            if (firstParam && element >= 0 && element < elements)
+                vx[4 + element] = toReal(value(i));
+            firstParam = false;
         }
-        I.insert(I.end(), {arrow, path});
-        break;
     }
-    case EntityType::Hatch:
-        readHatch(e, end);
-        break;
-    case EntityType::Point:
-    case EntityType::Other:
-        break;
+    doc_.ints.insert(doc_.ints.end(), {flags, elements, static_cast<int32_t>(vertices)});
+    doc_.reals.insert(doc_.reals.end(), data.begin(), data.end());
+}
+
+// IMAGE, WIPEOUT: insertion point, the u and v vectors of one pixel, the size in pixels, the clip boundary
+// in pixel coordinates (two corners of a rectangle, or a polygon) and whether clipping is on.
+void DxfReader::readImage(Entity& e, size_t end)
+{
+    double* r = pushReals(e, {0, 0, 1, 0, 0, 1, 1, 1});
+    int boundaryType = 1, clipping = 0;
+    std::vector<double> boundary;
+    for (size_t i = 0; i < end; ++i) {
+        const int c = code(i);
+        switch (c) {
+        case 10:
+        case 20:
+            r[c / 10 - 1] = toReal(value(i));
+            break;
+        case 11:
+        case 21:
+            r[2 + c / 10 - 1] = toReal(value(i));
+            break;
+        case 12:
+        case 22:
+            r[4 + c / 10 - 1] = toReal(value(i));
+            break;
+        case 13:
+        case 23:
+            r[6 + c / 10 - 1] = toReal(value(i));
+            break;
+        case 71:
+            boundaryType = toInt(value(i));
+            break;
+        case 280:
+            clipping = toInt(value(i));
+            break;
+        case 14:
+            if (boundary.size() < 2 * kMaxLeaderVertices)
+                boundary.insert(boundary.end(), {toReal(value(i)), 0.0});
+            break;
+        case 24:
+            if (!boundary.empty())
+                boundary.back() = toReal(value(i));
+            break;
+        default:
+            break;
+        }
     }
-    e.realCount = static_cast<uint32_t>(R.size() - e.real0);
-    e.intCount = static_cast<uint32_t>(I.size() - e.int0);
-    const int index = static_cast<int>(doc_.entities.size());
-    doc_.entities.push_back(e);
-    if (e.type == EntityType::Polyline)
-        openPolyline_ = index;
-    if (e.type == EntityType::Insert) {
-        // Attributes follow when 66 is set; ATTRIB entities are taken whenever they come.
-        openInsert_ = index;
-    }
-    return index;
+    doc_.ints.insert(doc_.ints.end(), {boundaryType, clipping, static_cast<int32_t>(boundary.size() / 2)});
+    doc_.reals.insert(doc_.reals.end(), boundary.begin(), boundary.end());
 }
 
 void DxfReader::readHatch(Entity& e, size_t end)

@@ -4,6 +4,7 @@
 
 #include <dxflib/dl_creationadapter.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,33 @@ private:
     void readSpatialFilter();
     // Returns the new entity's index, or -1 when the object is no entity.
     int readEntity(const std::string& type);
-    void readHatch(Entity& e, size_t begin);
+    // The pairs every entity has (handle, layer, properties, extrusion); returns where the entity's own
+    // pairs end (extended data follows).
+    size_t readCommon(Entity& e);
+    double* pushReals(const Entity& e, std::initializer_list<double> init);
+
+    // One reader per kind: appends the entity's numbers to the document's reals and ints (the layout per
+    // kind is what DxfEnumerator reads back).
+    using KindReader = void (DxfReader::*)(Entity& e, size_t end);
+    static KindReader kindReader(EntityType type);
+    void readNothing(Entity& e, size_t end);
+    void readLine(Entity& e, size_t end);
+    void readCircle(Entity& e, size_t end);
+    void readEllipse(Entity& e, size_t end);
+    void readCorners(Entity& e, size_t end);
+    void readLwPolyline(Entity& e, size_t end);
+    void readPolyline(Entity& e, size_t end);
+    void readSpline(Entity& e, size_t end);
+    void readText(Entity& e, size_t end);
+    void readMText(Entity& e, size_t end);
+    void readInsert(Entity& e, size_t end);
+    void readDimension(Entity& e, size_t end);
+    void readDimStyleOverrides(DimensionDef& d, size_t begin);
+    void readLeader(Entity& e, size_t end);
+    void readHatch(Entity& e, size_t end);
+    void readMLeader(Entity& e, size_t end);
+    void readMLine(Entity& e, size_t end);
+    void readImage(Entity& e, size_t end);
     void placeEntity(int index);
     void resolveLayouts();
     void buildHatchPatterns();

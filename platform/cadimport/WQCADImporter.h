@@ -28,13 +28,14 @@ enum WQDXFRecordKind
     WQ_KIND_QUAD = 7,      // SOLID, TRACE, 3DFACE outline: point0..point3
     WQ_KIND_CIRCLE = 8,    // point0 centre, radius
     WQ_KIND_ARC = 9,       // point0 centre, point1 start, point2 end, radius, sweep (counter-clockwise)
-    WQ_KIND_POLYLINE = 10, // LWPOLYLINE, 2D POLYLINE: vertices[count] with bulges, closed
+    WQ_KIND_POLYLINE = 10, // LWPOLYLINE, 2D POLYLINE; MLINE element, IMAGE/WIPEOUT outline: vertices[count]
     WQ_KIND_CURVE = 11,    // SPLINE, ELLIPSE, HELIX as fitted arcs: vertices[count] with bulges, closed
-    WQ_KIND_PATH = 12,     // LEADER path: vertices[count], collinear runs may be merged
+    WQ_KIND_PATH = 12,     // LEADER, MULTILEADER path: vertices[count], collinear runs may be merged
     WQ_KIND_TEXT = 15,     // TEXT, ATTRIB (one line)
-    WQ_KIND_MTEXT = 17,    // one line of an MTEXT, formatting removed
-    WQ_KIND_HATCH = 21,    // HATCH with a pattern: loops[count] plus generated pattern lines
-    WQ_KIND_FILL = 31      // solid-filled HATCH: loops[count]
+    WQ_KIND_MTEXT = 17,    // one line of an MTEXT (or a MULTILEADER's text), formatting removed
+    WQ_KIND_MERGED_PATH = 18, // like WQ_KIND_PATH; consumers accept it, this library does not report it
+    WQ_KIND_HATCH = 21,       // HATCH with a pattern: loops[count] plus generated pattern lines
+    WQ_KIND_FILL = 31         // solid-filled HATCH: loops[count]
 };
 
 // Line type codes, as the PDF export draws them (its dash table).

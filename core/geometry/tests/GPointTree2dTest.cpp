@@ -108,8 +108,9 @@ TEST(GPointTree2d, FindsEveryPointNearTheQuery)
                                 : Point2d(coord(rng), coord(rng));
         const std::vector<int> found = tree.find(q);
         for (int i = 0; i < static_cast<int>(segs.size()); ++i) {
-            if (segs[static_cast<size_t>(i)].start.IsEqualTo(q, tol))
+            if (segs[static_cast<size_t>(i)].start.IsEqualTo(q, tol)) {
                 EXPECT_TRUE(contains(found, i)) << "query " << k << " point " << i;
+            }
         }
     }
 }

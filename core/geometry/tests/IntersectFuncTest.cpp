@@ -71,10 +71,12 @@ TEST(IntersectFunc, SegmentIntersection)
         Point2d q(-99, -99), p(-99, -99);
         const int r = SegmentIntersection(c.a0, c.a1, c.b0, c.b1, kEpsilon, q, p);
         EXPECT_EQ(r, c.want) << c.name;
-        if (r == 1 && c.want == 1)
+        if (r == 1 && c.want == 1) {
             EXPECT_TRUE(q.IsEqualTo(c.q, 1e-9)) << c.name << ": " << str(q);
-        if (r == 3 && c.want == 3)
+        }
+        if (r == 3 && c.want == 3) {
             EXPECT_TRUE(samePair(q, p, c.q, c.p, 1e-9)) << c.name << ": " << str(q) << " " << str(p);
+        }
         // The order of the two segments does not change the answer.
         Point2d q2, p2;
         EXPECT_EQ(SegmentIntersection(Line2d(c.b0, c.b1), Line2d(c.a0, c.a1), kEpsilon, q2, p2), c.want)
@@ -211,10 +213,12 @@ TEST(IntersectFunc, ArcSegmentIntersectionByKind)
         Point2d c(-99, -99), d(-99, -99);
         const int r = ArcSegmentIntersection(k.line->start, k.line->end, *k.arc, kEpsilon, c, d);
         EXPECT_EQ(r, k.want) << k.name;
-        if (r >= 1 && k.want >= 1)
+        if (r >= 1 && k.want >= 1) {
             EXPECT_TRUE(c.IsEqualTo(k.c, 1e-9)) << k.name << ": " << str(c);
-        if (r == 2 && k.want == 2)
+        }
+        if (r == 2 && k.want == 2) {
             EXPECT_TRUE(d.IsEqualTo(k.d, 1e-9)) << k.name << ": " << str(d);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // of the drawings they import into the file (one test process at a time, e.g. the test program itself
 // with --gtest_filter=*DxfImportCorpus*), and review the difference by eye.
 
+#include "CorpusData.h"
 #include "io/GDwgFileImporter.h"
 #include "model/GCadModel.h"
 #include "model/ICadEdo.h"
@@ -28,7 +29,7 @@ const char* const kGoldenFile = CONTRAVA_SOURCE_DIR "/core/io/tests/dxf_import_c
 
 QString drawingsDir()
 {
-    return QStringLiteral(CONTRAVA_DATA_DIR "/dxf");
+    return corpusDir() + "/dxf";
 }
 
 std::vector<std::string> listDrawings()
@@ -37,6 +38,8 @@ std::vector<std::string> listDrawings()
     const QStringList files = QDir(drawingsDir()).entryList({"*.dxf", "*.DXF"}, QDir::Files, QDir::Name);
     for (const QString& f : files)
         names.push_back(f.toStdString());
+    if (names.empty())
+        names.push_back(std::string(corpusAbsentParam()) + ".dxf");
     return names;
 }
 
@@ -110,6 +113,8 @@ class DxfImportCorpusTest : public ::testing::TestWithParam<std::string>
 
 TEST_P(DxfImportCorpusTest, EntityCountsPerKindAreStable)
 {
+    if (!corpusPresent())
+        GTEST_SKIP() << corpusAbsentMessage();
     const QString name = QString::fromStdString(GetParam());
     GDwgFileImporter importer(drawingsDir() + "/" + name);
     QStringList layouts;
@@ -165,6 +170,8 @@ TEST(DxfImportCorpus, GoldenNamesOnlyExistingDrawings)
 {
     if (updating())
         GTEST_SKIP() << "rewriting the golden file";
+    if (!corpusPresent())
+        GTEST_SKIP() << corpusAbsentMessage();
     const std::vector<std::string> drawings = listDrawings();
     ASSERT_FALSE(drawings.empty()) << "no sample drawings in " << drawingsDir().toStdString();
     for (const auto& entry : readGolden())
@@ -175,7 +182,9 @@ TEST(DxfImportCorpus, GoldenNamesOnlyExistingDrawings)
 // Truncated, binary, garbage and odd drawings: each either fails to open or imports whatever it yields.
 TEST(DxfImportCorpus, BadDrawingsNeverCrash)
 {
-    const QDir dir(QStringLiteral(CONTRAVA_DATA_DIR "/bad"));
+    if (!corpusPresent())
+        GTEST_SKIP() << corpusAbsentMessage();
+    const QDir dir(corpusDir() + "/bad");
     const QStringList files = dir.entryList(QDir::Files, QDir::Name);
     for (const QString& f : files) {
         SCOPED_TRACE(f.toStdString());

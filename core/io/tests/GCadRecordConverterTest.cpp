@@ -171,7 +171,7 @@ const ConversionCase kCases[] = {
      {"L (0,0)-(2,0)", "L (2,0)-(2,1)"}},
     {"MergedPolylineKind18",
      [](RecordBuilder& b) {
-         b.polyline(18, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, false);
+         b.polyline(WQ_KIND_MERGED_PATH, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, false);
      },
      {"L (0,0)-(3,3)"}},
     {"MergedPolylineTwoVertices",
@@ -192,7 +192,7 @@ const ConversionCase kCases[] = {
      {"L (0,0)-(2,0)", "L (2,0)-(2,2)", "A (1,1) r=1.4142 45..-135"}},
     {"ClosedMergedPolylineStraightClose",
      [](RecordBuilder& b) {
-         b.polyline(18, {{0, 0, 1.0}, {2, 0}, {2, 2}}, true);
+         b.polyline(WQ_KIND_MERGED_PATH, {{0, 0, 1.0}, {2, 0}, {2, 2}}, true);
      },
      {"A (1,0) r=1 180..0", "L (2,0)-(2,2)", "L (2,2)-(0,0)"}},
 

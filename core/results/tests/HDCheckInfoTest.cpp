@@ -219,6 +219,25 @@ TEST_F(HDCheckInfoTest, DamagedCheckInfoFileIsKeptAsideBeforeItIsReplaced)
     EXPECT_EQ(r.getCheckedInfo(true).keys(), QList<qint32>({4}));
 }
 
+TEST_F(HDCheckInfoTest, FailedSaveLeavesADamagedCheckInfoFileAsItWas)
+{
+    HDCompareLog log;
+    const QString path = log.getOrCreateRecord("A").getCheckInfoFile();
+    const QByteArray damaged = "<checkinfo><model1><edo id=\"1\">";
+    writeFile(path, damaged);
+
+    HDCompareRecord r = log.getOrCreateRecord("A");
+    auto e = edo(4, true, "u", "d", QString(64 * 1024, 'r'));
+    {
+        FileSizeLimit limit(16 * 1024);
+        EXPECT_FALSE(r.updateEdoCheckInfo(true, {e.get()}));
+    }
+    EXPECT_EQ(readFile(path), damaged);
+    EXPECT_TRUE(QDir(folder()).entryList({QFileInfo(path).fileName() + ".damaged-*"}, QDir::Files).isEmpty());
+    ASSERT_TRUE(r.saveCheckInfoFile());
+    EXPECT_EQ(QDir(folder()).entryList({QFileInfo(path).fileName() + ".damaged-*"}, QDir::Files).size(), 1);
+}
+
 TEST_F(HDCheckInfoTest, UnwritableCheckInfoFileIsReported)
 {
     HDCompareLog log;

@@ -151,6 +151,32 @@ TEST_F(HDCompareLogTest, DamagedLogIsKeptAsideBeforeTheNextSave)
     EXPECT_EQ(QDir(folder()).entryList({"data.xml.damaged-*"}, QDir::Files).size(), 1);
 }
 
+TEST_F(HDCompareLogTest, FailedSaveLeavesADamagedLogAsItWas)
+{
+    const QByteArray damaged = "<records><record name=\"A\"><file1>/a.dwg</file1>"; // cut short
+    writeFile(dataFile(), damaged);
+    HDCompareLog log;
+    EXPECT_FALSE(log.read(dataFile()));
+    // A log much larger than the file size the process may write (a full disk, as root would see it).
+    log.getOrCreateRecord("B").setFile1(QString(64 * 1024, 'x'));
+    {
+        FileSizeLimit limit(16 * 1024);
+        EXPECT_FALSE(log.save());
+    }
+    EXPECT_FALSE(log.lastError().isEmpty());
+    EXPECT_EQ(readFile(dataFile()), damaged);
+    EXPECT_TRUE(log.isDamaged());
+    EXPECT_TRUE(log.keptAsidePath().isEmpty());
+    EXPECT_EQ(QDir(folder()).entryList({"data.xml*"}, QDir::Files), QStringList({"data.xml"}));
+
+    // Once the disk has room the damaged file is still kept aside before it is replaced.
+    ASSERT_TRUE(log.save()) << log.lastError().toStdString();
+    EXPECT_EQ(readFile(log.keptAsidePath()), damaged);
+    HDCompareLog back;
+    EXPECT_TRUE(back.read(dataFile()));
+    EXPECT_EQ(recordNames(back), QStringList({"B"}));
+}
+
 TEST_F(HDCompareLogTest, SaveFailureIsReported)
 {
     writeFile(folder() + "/blocker", "x");

@@ -13,7 +13,8 @@ TEST_F(HDDataFolderTest, DefaultIsTheSharedDataLocation)
 {
     const QString shared = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     // The sandbox keeps tests out of the real user folders.
-    ASSERT_EQ(shared, qEnvironmentVariable("XDG_DATA_HOME"));
+    ASSERT_TRUE(shared.startsWith(qEnvironmentVariable("HOME") + "/")) << shared.toStdString();
+    ASSERT_TRUE(QStandardPaths::isTestModeEnabled());
     HDDataFolder::setPath(QString());
     EXPECT_EQ(HDDataFolder::defaultPath(), shared + "/Harlo/Contrava/data");
     EXPECT_EQ(HDDataFolder::path(), HDDataFolder::defaultPath());

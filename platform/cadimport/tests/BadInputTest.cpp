@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -170,3 +171,50 @@ TEST(BadInput, ParsersAreLocaleFreeAndTolerant)
 }
 
 } // namespace
+
+namespace {
+
+QString g_shrinkPath;
+int g_cutAtPercent = 0; // the file is cut at the first progress report at or above this
+bool g_cut = false;
+
+// Another program cuts the drawing short while it is being opened.
+int32_t cutWhileOpening(int32_t percent)
+{
+    if (!g_cut && percent >= g_cutAtPercent) {
+        g_cut = QFile::resize(g_shrinkPath, 100);
+    }
+    return 0;
+}
+
+int32_t openWhileCut(int cutAtPercent)
+{
+    // Larger than one read and with many pairs, so both the reading and the parsing report progress.
+    QByteArray entities;
+    while (entities.size() < 3 * (1 << 20))
+        entities += line(0, 0, entities.size(), 1);
+    g_shrinkPath = writeTempFile(QStringLiteral("shrinking.dxf"), dxfEntities(entities));
+    g_cutAtPercent = cutAtPercent;
+    g_cut = false;
+    return WQDXFOpen(reinterpret_cast<const WQChar*>(g_shrinkPath.utf16()), cutWhileOpening);
+}
+
+} // namespace
+
+TEST(BadInput, FileThatShrinksWhileItIsReadIsTruncated)
+{
+    const int32_t h = openWhileCut(0);
+    EXPECT_TRUE(g_cut);
+    EXPECT_EQ(h, 0);
+    const QString error = QString::fromUtf8(WQDXFLastError());
+    EXPECT_TRUE(error.contains(QLatin1String("truncated or corrupt"))) << error.toStdString();
+}
+
+TEST(BadInput, FileCutWhileItIsParsedStillOpensWhole)
+{
+    // Once read, the drawing no longer depends on the file (a mapped file cut here killed the process).
+    const int32_t h = openWhileCut(11);
+    EXPECT_TRUE(g_cut);
+    ASSERT_GT(h, 0) << WQDXFLastError();
+    WQDXFClose(h);
+}

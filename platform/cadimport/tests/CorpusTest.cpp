@@ -8,6 +8,7 @@
 // own type, in the same order.
 
 #include "BinaryDxfConverter.h"
+#include "CorpusData.h"
 #include "RecordCollector.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@
 
 namespace {
 
-const QString kData = QStringLiteral(CONTRAVA_DATA_DIR);
+const QString kData = corpusDir();
 
 struct ScannedEntity
 {
@@ -58,8 +59,9 @@ std::vector<ScannedEntity> scan(const QByteArray& bytes)
         cur = nullptr;
     };
     static const std::set<std::string> drawable = {
-        "LINE",    "ARC",   "CIRCLE", "LWPOLYLINE", "POLYLINE", "TEXT",   "MTEXT",  "HATCH", "SPLINE",
-        "ELLIPSE", "SOLID", "TRACE",  "3DFACE",     "3DLINE",   "LEADER", "ATTDEF", "HELIX"};
+        "LINE",   "ARC",    "CIRCLE",  "LWPOLYLINE",  "POLYLINE", "TEXT",    "MTEXT",
+        "HATCH",  "SPLINE", "ELLIPSE", "SOLID",       "TRACE",    "3DFACE",  "3DLINE",
+        "LEADER", "ATTDEF", "HELIX",   "MULTILEADER", "MLINE",    "WIPEOUT", "IMAGE"};
     std::string last;
     for (int i = 0; i + 1 < lines.size(); i += 2) {
         const int code = lines[i].trimmed().toInt();
@@ -171,6 +173,8 @@ std::vector<std::string> fileParams()
     std::vector<std::string> out;
     for (const QString& f : corpusFiles())
         out.push_back(f.toStdString());
+    if (out.empty())
+        out.push_back(corpusAbsentParam());
     return out;
 }
 
@@ -180,6 +184,8 @@ class Corpus : public ::testing::TestWithParam<std::string>
 
 TEST_P(Corpus, OpensEnumeratesAndAgreesWithTheManifest)
 {
+    if (!corpusPresent())
+        GTEST_SKIP() << corpusAbsentMessage();
     const QString rel = QString::fromStdString(GetParam());
     const QString path = kData + QLatin1Char('/') + rel;
     QFile f(path);
@@ -272,6 +278,8 @@ INSTANTIATE_TEST_SUITE_P(Data, Corpus, ::testing::ValuesIn(fileParams()),
 
 TEST(CorpusList, HasEveryFolder)
 {
+    if (!corpusPresent())
+        GTEST_SKIP() << corpusAbsentMessage();
     const QStringList files = corpusFiles();
     EXPECT_GE(files.filter(QStringLiteral("dxf/")).size(), 30);
     EXPECT_GE(files.filter(QStringLiteral("dxf-pairs/")).size(), 16);

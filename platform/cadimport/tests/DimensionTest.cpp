@@ -11,16 +11,6 @@
 
 namespace {
 
-std::vector<Rec> ofKind(const std::vector<Rec>& recs, int kind)
-{
-    std::vector<Rec> out;
-    for (const Rec& r : recs) {
-        if (r.kind == kind)
-            out.push_back(r);
-    }
-    return out;
-}
-
 QByteArray dimension(int type, const QByteArray& points, const QByteArray& extra = {})
 {
     return G(0, "DIMENSION") + G(8, "DIMS") + G(100, "AcDbDimension") + G(70, type) + points + extra;

@@ -2,9 +2,17 @@
 
 #include "TestSupport.h"
 
+#include "DwgConverter.h"
+
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <limits>
+
+#include <signal.h>
 
 namespace {
 
@@ -73,6 +81,64 @@ TEST_F(Dwg, SlowConverterIsStoppedAtTheTimeLimit)
     EXPECT_FALSE(d.ok());
     EXPECT_TRUE(d.error().contains(QLatin1String("longer than 1 s"))) << d.error().toStdString();
     EXPECT_LT(timer.elapsed(), 15000);
+}
+
+TEST_F(Dwg, TimeLimitEndsTheConvertersOwnChildrenToo)
+{
+    // A wrapper script whose real converter hangs: the limit must end both, not just the script.
+    const QString pidFile = writeTempFile(QStringLiteral("child.pid"), QByteArray());
+    useConverter(script(QStringLiteral("wrapper-converter"),
+                        "sleep 60 &\necho $! > '" + pidFile.toUtf8() + "'\nwait\n"),
+                 1);
+    Drawing d(dwg);
+    EXPECT_FALSE(d.ok());
+    EXPECT_TRUE(d.error().contains(QLatin1String("longer than 1 s"))) << d.error().toStdString();
+    QFile f(pidFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const pid_t child = static_cast<pid_t>(f.readAll().trimmed().toLongLong());
+    ASSERT_GT(child, 0);
+    // Gone, or a zombie waiting for whoever adopted it.
+    auto alive = [child] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray s = stat.readAll();
+        const int close = s.lastIndexOf(')');
+        return close > 0 && s.size() > close + 2 && s[close + 2] != 'Z';
+    };
+    QElapsedTimer timer;
+    timer.start();
+    while (alive() && timer.elapsed() < 5000)
+        QThread::msleep(20);
+    EXPECT_FALSE(alive()) << "the converter's child " << child << " still runs";
+    if (alive())
+        ::kill(child, SIGKILL);
+}
+
+TEST(DwgConverterLimit, LargeTimeLimitsAreClampedNotOverflowed)
+{
+    EXPECT_EQ(wqcad::DwgConverter::timeoutMilliseconds(120), 120000);
+    EXPECT_EQ(wqcad::DwgConverter::timeoutMilliseconds(0), 1000);
+    EXPECT_EQ(wqcad::DwgConverter::timeoutMilliseconds(-5), 1000);
+    EXPECT_EQ(wqcad::DwgConverter::timeoutMilliseconds(3000000), std::numeric_limits<int>::max());
+    EXPECT_EQ(wqcad::DwgConverter::timeoutMilliseconds(std::numeric_limits<int>::max()),
+              std::numeric_limits<int>::max());
+}
+
+TEST_F(Dwg, SettingsComeFromTheTestsOwnFolder)
+{
+    // A converter the real user configured must not reach the tests: the settings live in the sandbox.
+    QSettings settings(QStringLiteral("Harlo"), QStringLiteral("Contrava"));
+    EXPECT_TRUE(settings.fileName().startsWith(qEnvironmentVariable("HOME") + QLatin1Char('/')))
+        << settings.fileName().toStdString();
+    EXPECT_TRUE(QStandardPaths::isTestModeEnabled());
+    const QString converter = script(QStringLiteral("configured-converter"), "exit 5\n");
+    settings.setValue(QStringLiteral("CadImport/DwgConverter"), converter);
+    settings.sync();
+    if (qEnvironmentVariableIsEmpty("CONTRAVA_DWG_CONVERTER")) {
+        EXPECT_EQ(wqcad::DwgConverter::config().program, converter);
+    }
+    settings.remove(QStringLiteral("CadImport/DwgConverter"));
 }
 
 TEST_F(Dwg, MissingConverter)

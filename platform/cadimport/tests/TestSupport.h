@@ -24,6 +24,17 @@ inline std::vector<Rec> modelRecords(const QByteArray& content)
     return d->records();
 }
 
+// The records of one kind, in order.
+inline std::vector<Rec> ofKind(const std::vector<Rec>& recs, int kind)
+{
+    std::vector<Rec> out;
+    for (const Rec& r : recs) {
+        if (r.kind == kind)
+            out.push_back(r);
+    }
+    return out;
+}
+
 #define EXPECT_PT(p, ex, ey)                                                                                 \
     do {                                                                                                     \
         EXPECT_NEAR((p).x, (ex), 1e-9);                                                                      \

@@ -1,0 +1,156 @@
+// Multileaders, multilines, wipeouts and images arrive as the record kinds the consumers know: leader paths,
+// arrowheads and text lines; one polyline per multiline element; the outline of a wipeout or an image.
+
+#include "TestSupport.h"
+
+namespace {
+
+void expectVertices(const Rec& r, std::initializer_list<std::pair<double, double>> want)
+{
+    ASSERT_EQ(r.vertices.size(), want.size());
+    size_t i = 0;
+    for (const auto& w : want) {
+        EXPECT_NEAR(r.vertices[i].x, w.first, 1e-9) << "vertex " << i;
+        EXPECT_NEAR(r.vertices[i].y, w.second, 1e-9) << "vertex " << i;
+        ++i;
+    }
+}
+
+// A multileader as AutoCAD writes it (trimmed): MTEXT content, one leader with one leader line and a dogleg.
+QByteArray multileader(int lineType = 1, int contentType = 2)
+{
+    return G(0, "MULTILEADER") + G(5, "7878") + G(100, "AcDbEntity") + G(8, "NOTES") + G(100, "AcDbMLeader") +
+           G(270, 2) + G(300, "CONTEXT_DATA{") + G(40, 1.0) + G(10, 1.0) + G(20, 2.0) + G(30, 0.0) +
+           G(41, 0.5) + G(140, 1.0) + G(145, 0.0625) + G(174, 1) + G(175, 1) + G(176, 2) + G(177, 0) +
+           G(290, 1) + G(304, "CW750-375\\PJOINT PLUG") + G(11, 0.0) + G(21, 0.0) + G(31, 1.0) +
+           G(340, "167") + G(12, 10.0) + G(22, 20.0) + G(32, 0.0) + G(13, 1.0) + G(23, 0.0) + G(33, 0.0) +
+           G(42, 0.0) + G(43, 0.0) + G(44, 0.0) + G(45, 1.0) + G(170, 1) + G(90, -1073741824) + G(171, 3) +
+           G(172, 5) + G(110, 5.0) + G(120, 7.0) + G(130, 0.0) + G(111, 1.0) + G(121, 0.0) + G(131, 0.0) +
+           G(112, 0.0) + G(122, 1.0) + G(132, 0.0) + G(297, 0) + G(302, "LEADER{") + G(290, 1) + G(291, 1) +
+           G(10, 30.0) + G(20, 20.0) + G(30, 0.0) + G(11, -1.0) + G(21, 0.0) + G(31, 0.0) + G(90, 1) +
+           G(40, 2.0) + G(304, "LEADER_LINE{") + G(10, 40.0) + G(20, 30.0) + G(30, 0.0) + G(91, 0) +
+           G(305, "}") + G(271, 0) + G(303, "}") + G(272, 9) + G(273, 9) + G(301, "}") + G(340, "C1C") +
+           G(90, 17056768) + G(170, lineType) + G(91, -1073741824) + G(341, "15") + G(171, -1) + G(290, 1) +
+           G(291, 1) + G(41, 2.0) + G(42, 0.125) + G(172, contentType) + G(343, "167");
+}
+
+TEST(AnnotationEntities, MultileaderGivesLeaderArrowDoglegAndText)
+{
+    const auto recs = modelRecords(dxfEntities(multileader()));
+    for (const Rec& r : recs) {
+        EXPECT_EQ(r.sourceType, "MULTILEADER");
+        EXPECT_EQ(r.layer, QStringLiteral("NOTES"));
+    }
+    const auto paths = ofKind(recs, WQ_KIND_PATH);
+    ASSERT_EQ(paths.size(), 2u);
+    expectVertices(paths[0], {{40, 30}, {30, 20}}); // from the arrowhead to the landing
+    expectVertices(paths[1], {{30, 20}, {28, 20}}); // the dogleg, 2 long, to the left
+    const auto arrows = ofKind(recs, WQ_KIND_QUAD);
+    ASSERT_EQ(arrows.size(), 1u);
+    EXPECT_PT(arrows[0].points[0], 40, 30);
+    const auto texts = ofKind(recs, WQ_KIND_MTEXT);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, QStringLiteral("CW750-375"));
+    EXPECT_EQ(texts[1].text, QStringLiteral("JOINT PLUG"));
+    EXPECT_PT(texts[0].points[0], 10, 20); // top right corner of the text
+    EXPECT_EQ(texts[0].hAlign, 2);
+    EXPECT_DOUBLE_EQ(texts[0].radius, 0.5);
+    EXPECT_LT(texts[1].points[0].y, texts[0].points[0].y);
+}
+
+TEST(AnnotationEntities, MultileaderWithoutLinesOrWithoutText)
+{
+    // Leader line type 0: the leaders are not drawn, the text is.
+    const auto hidden = modelRecords(dxfEntities(multileader(0)));
+    EXPECT_TRUE(ofKind(hidden, WQ_KIND_PATH).empty());
+    EXPECT_TRUE(ofKind(hidden, WQ_KIND_QUAD).empty());
+    EXPECT_EQ(ofKind(hidden, WQ_KIND_MTEXT).size(), 2u);
+    // Block content: the leaders without the text.
+    const auto block = modelRecords(dxfEntities(multileader(1, 1)));
+    EXPECT_EQ(ofKind(block, WQ_KIND_PATH).size(), 2u);
+    EXPECT_TRUE(ofKind(block, WQ_KIND_MTEXT).empty());
+}
+
+QByteArray mlineVertex(double x, double y, double mx, double my, double off0, double off1)
+{
+    return G(11, x) + G(21, y) + G(31, 0.0) + G(12, 1.0) + G(22, 0.0) + G(32, 0.0) + G(13, mx) + G(23, my) +
+           G(33, 0.0) + G(74, 1) + G(41, off0) + G(75, 0) + G(74, 2) + G(41, off1) + G(41, 0.0) + G(75, 0);
+}
+
+TEST(AnnotationEntities, MultilineGivesOneLinePerElement)
+{
+    const double s = std::sqrt(0.5);
+    const QByteArray mline =
+        G(0, "MLINE") + G(8, "WALLS") + G(100, "AcDbMline") + G(2, "STANDARD") + G(340, "18") + G(40, 1.0) +
+        G(70, 0) + G(71, 1) + G(72, 3) + G(73, 2) + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) + G(210, 0.0) +
+        G(220, 0.0) + G(230, 1.0) + mlineVertex(0, 0, 0, 1, 0.5, -0.5) +
+        mlineVertex(10, 0, -s, s, 0.5 / s, -0.5 / s) + mlineVertex(10, 10, -1, 0, 0.5, -0.5);
+    const auto recs = modelRecords(dxfEntities(mline));
+    ASSERT_EQ(recs.size(), 2u);
+    for (const Rec& r : recs) {
+        EXPECT_EQ(r.kind, WQ_KIND_POLYLINE);
+        EXPECT_EQ(r.sourceType, "MLINE");
+        EXPECT_FALSE(r.closed);
+    }
+    expectVertices(recs[0], {{0, 0.5}, {9.5, 0.5}, {9.5, 10}});
+    expectVertices(recs[1], {{0, -0.5}, {10.5, -0.5}, {10.5, 10}});
+
+    // Closed (flag 2): each element closes on itself.
+    QByteArray closed = mline;
+    closed.replace(G(71, 1), G(71, 3));
+    const auto loops = modelRecords(dxfEntities(closed));
+    ASSERT_EQ(loops.size(), 2u);
+    EXPECT_TRUE(loops[0].closed);
+}
+
+QByteArray raster(const char* type, double x, double y, double ux, double vy, double w, double h,
+                  int clipping, int boundaryType, std::initializer_list<std::pair<double, double>> boundary)
+{
+    QByteArray out = G(0, type) + G(5, "77F") + G(8, "0") + G(100, "AcDbEntity") + G(100, "AcDbRasterImage") +
+                     G(90, 0) + G(10, x) + G(20, y) + G(30, 0.0) + G(11, ux) + G(21, 0.0) + G(31, 0.0) +
+                     G(12, 0.0) + G(22, vy) + G(32, 0.0) + G(13, w) + G(23, h) + G(340, "77D") + G(70, 7) +
+                     G(280, clipping) + G(281, 50) + G(282, 50) + G(283, 0) + G(360, "780") +
+                     G(71, boundaryType) + G(91, static_cast<int>(boundary.size()));
+    for (const auto& p : boundary)
+        out += G(14, p.first) + G(24, p.second);
+    return out + G(290, 0);
+}
+
+struct FrameCase
+{
+    const char* name;
+    QByteArray entity;
+    std::initializer_list<std::pair<double, double>> outline;
+};
+
+TEST(AnnotationEntities, ImageAndWipeoutGiveTheirOutline)
+{
+    const FrameCase cases[] = {
+        // 100 x 50 pixels of 0.5: the whole frame (the boundary is not used while clipping is off).
+        {"image",
+         raster("IMAGE", 2, 3, 0.5, 0.5, 100, 50, 0, 1, {{-0.5, -0.5}, {99.5, 49.5}}),
+         {{2, 3}, {52, 3}, {52, 28}, {2, 28}}},
+        // Clipped to the top left quarter: pixel rows count from the top.
+        {"clipped image",
+         raster("IMAGE", 2, 3, 0.5, 0.5, 100, 50, 1, 1, {{-0.5, -0.5}, {49.5, 24.5}}),
+         {{2, 28}, {27, 28}, {27, 15.5}, {2, 15.5}}},
+        // A wipeout is one pixel stretched over its area; its boundary closes on its first point.
+        {"wipeout",
+         raster("WIPEOUT", 5, 5, 4, 2, 1, 1, 1, 2,
+                {{-0.5, 0.5}, {0.5, 0.5}, {0.5, -0.5}, {-0.5, -0.5}, {-0.5, 0.5}}),
+         {{5, 5}, {9, 5}, {9, 7}, {5, 7}}},
+        {"triangular wipeout",
+         raster("WIPEOUT", 0, 0, 10, 10, 1, 1, 1, 2, {{-0.5, 0.5}, {0.5, 0.5}, {0, -0.5}}),
+         {{0, 0}, {10, 0}, {5, 10}}},
+    };
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto recs = modelRecords(dxfEntities(c.entity));
+        ASSERT_EQ(recs.size(), 1u);
+        EXPECT_EQ(recs[0].kind, WQ_KIND_POLYLINE);
+        EXPECT_TRUE(recs[0].closed);
+        expectVertices(recs[0], c.outline);
+    }
+}
+
+} // namespace
