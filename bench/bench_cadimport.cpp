@@ -142,6 +142,44 @@ void BM_ImporterRecords(benchmark::State& state)
 BENCHMARK(BM_BareDxflib)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ImporterRecords)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// A DWG through the bundled converter (Node start-up included) against the same drawing's reference DXF.
+const std::string kDwgSample = CONTRAVA_DATA_DIR "/dwg/libredwg_example_2000";
+
+void importAll(benchmark::State& state, const std::string& path)
+{
+    WQInitTeigha();
+    for (auto _ : state) {
+        const std::u16string wide(path.begin(), path.end());
+        const int32_t h = WQDXFOpen(reinterpret_cast<const WQChar*>(wide.c_str()), nullptr);
+        if (!h) {
+            state.SkipWithError(WQDXFLastError());
+            break;
+        }
+        Sink sink;
+        WQDXFRecord buffer;
+        WQDXFEnum(h, 0, &buffer, consume, &sink, u"Model", 0, nullptr);
+        WQDXFClose(h);
+        benchmark::DoNotOptimize(sink.sum);
+    }
+    WQUnInitTeigha();
+}
+
+void BM_DwgReferenceDxf(benchmark::State& state)
+{
+    importAll(state, kDwgSample + ".ref.dxf");
+}
+
+void BM_DwgConvertAndImport(benchmark::State& state)
+{
+    const std::u16string script(u"" CONTRAVA_SOURCE_DIR "/tools/dwgconvert/dwgconvert.mjs");
+    WQDXFSetDwgConverter(reinterpret_cast<const WQChar*>(script.c_str()), 120);
+    importAll(state, kDwgSample + ".dwg");
+    WQDXFSetDwgConverter(nullptr, 120);
+}
+
+BENCHMARK(BM_DwgReferenceDxf)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DwgConvertAndImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -151,6 +189,12 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::remove(g_path.c_str());
+    const double dxf = reporter.seconds["BM_DwgReferenceDxf/iterations:5"];
+    const double dwg = reporter.seconds["BM_DwgConvertAndImport/iterations:3"];
+    if (dxf > 0.0 && dwg > 0.0)
+        std::printf(
+            "DWG conversion + import / reference DXF import = %.1f (no target; Node start-up included)\n",
+            dwg / dxf);
     const double bare = reporter.seconds["BM_BareDxflib/iterations:2"];
     const double importer = reporter.seconds["BM_ImporterRecords/iterations:2"];
     if (bare > 0.0 && importer > 0.0) {

@@ -58,6 +58,46 @@ protected:
     void setupChildProcess() override { ::setpgid(0, 0); }
 };
 
+// Our own converter on WebAssembly engines, run by Node: beside the program when installed, else in the
+// source tree this build came from. It counts only when its engines were installed (npm ci).
+QString bundledConverter()
+{
+    QStringList dirs;
+    if (QCoreApplication::instance())
+        dirs << QCoreApplication::applicationDirPath() + QStringLiteral("/dwgconvert");
+#ifdef CONTRAVA_DWGCONVERT_DIR
+    dirs << QStringLiteral(CONTRAVA_DWGCONVERT_DIR);
+#endif
+    for (const QString& dir : dirs) {
+        const QString script = dir + QStringLiteral("/dwgconvert.mjs");
+        if (QFileInfo::exists(script) && QFileInfo(dir + QStringLiteral("/node_modules")).isDir())
+            return script;
+    }
+    return QString();
+}
+
+bool isBundled(const QString& program)
+{
+    return program.endsWith(QLatin1String(".mjs"));
+}
+
+QString nodeProgram()
+{
+    QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    return node.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("nodejs")) : node;
+}
+
+// "AC1018" and the like, for messages; empty when the file does not start with a version stamp.
+QString dwgVersionOf(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray head = f.read(6);
+    return DwgConverter::isDwg(head.constData(), static_cast<size_t>(head.size())) ? QString::fromLatin1(head)
+                                                                                   : QString();
+}
+
 std::string tail(const QByteArray& bytes)
 {
     QByteArray t = bytes.trimmed();
@@ -115,6 +155,8 @@ DwgConverter::Config DwgConverter::config()
         c.program = QStandardPaths::findExecutable(QStringLiteral("dwg2dxf"));
     if (c.program.isEmpty())
         c.program = QStandardPaths::findExecutable(QStringLiteral("ODAFileConverter"));
+    if (c.program.isEmpty())
+        c.program = bundledConverter();
     return c;
 }
 
@@ -123,12 +165,19 @@ bool DwgConverter::convert(const QString& dwgPath, const QString& workDir, QStri
 {
     const Config c = config();
     if (c.program.isEmpty()) {
-        error = "no DWG converter is configured (set CadImport/DwgConverter, or install dwg2dxf or "
-                "ODAFileConverter)";
+        error = "no DWG converter is configured (set CadImport/DwgConverter, install dwg2dxf or "
+                "ODAFileConverter, or install the bundled converter's engines with scripts/install-deps)";
         return false;
     }
     QString program = c.program;
-    if (!program.contains(QLatin1Char('/'))) {
+    const bool bundled = isBundled(program);
+    if (bundled) {
+        program = nodeProgram();
+        if (program.isEmpty()) {
+            error = "the bundled DWG converter needs Node.js, which was not found";
+            return false;
+        }
+    } else if (!program.contains(QLatin1Char('/'))) {
         const QString found = QStandardPaths::findExecutable(program);
         if (found.isEmpty()) {
             error = "the DWG converter " + program.toStdString() + " was not found";
@@ -143,7 +192,10 @@ bool DwgConverter::convert(const QString& dwgPath, const QString& workDir, QStri
     const bool oda =
         QFileInfo(program).fileName().contains(QLatin1String("ODAFileConverter"), Qt::CaseInsensitive);
     QString outDir = workDir;
-    if (oda) {
+    if (bundled) {
+        // node dwgconvert.mjs INPUT.dwg OUTPUT.dxf
+        args << c.program << source << dir.filePath(QStringLiteral("drawing.dxf"));
+    } else if (oda) {
         // The ODA converter works on folders: give it one holding just this drawing.
         if (!dir.mkdir(QStringLiteral("in")) || !dir.mkdir(QStringLiteral("out")) ||
             !QFile::copy(source, dir.filePath(QStringLiteral("in/drawing.dwg")))) {
@@ -176,7 +228,9 @@ bool DwgConverter::convert(const QString& dwgPath, const QString& workDir, QStri
         return false;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        error = "the DWG converter failed (exit code " + std::to_string(process.exitCode()) +
+        const QString version = dwgVersionOf(source);
+        error = (version.isEmpty() ? std::string() : "DWG " + version.toStdString() + ": ") +
+                "the DWG converter failed (exit code " + std::to_string(process.exitCode()) +
                 "): " + tail(process.readAllStandardError());
         return false;
     }
@@ -187,7 +241,10 @@ bool DwgConverter::convert(const QString& dwgPath, const QString& workDir, QStri
         return false;
     }
     dxfPath = QDir(outDir).filePath(produced.first());
-    qCInfo(lcCadImport) << "converted" << dwgPath << "with" << program;
+    if (bundled)
+        qCInfo(lcCadImport) << "converted" << dwgPath << "-" << process.readAllStandardOutput().trimmed();
+    else
+        qCInfo(lcCadImport) << "converted" << dwgPath << "with" << program;
     return true;
 }
 

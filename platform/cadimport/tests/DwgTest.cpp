@@ -1,5 +1,6 @@
 // DWG drawings through the outside converter: stand-in converters written as small scripts.
 
+#include "DwgConverter.h"
 #include "TestSupport.h"
 
 #include "DwgConverter.h"
@@ -150,11 +151,32 @@ TEST_F(Dwg, MissingConverter)
     WQDXFSetDwgConverter(nullptr, 120);
     if (qEnvironmentVariableIsEmpty("CONTRAVA_DWG_CONVERTER") &&
         QStandardPaths::findExecutable(QStringLiteral("dwg2dxf")).isEmpty() &&
-        QStandardPaths::findExecutable(QStringLiteral("ODAFileConverter")).isEmpty()) {
+        QStandardPaths::findExecutable(QStringLiteral("ODAFileConverter")).isEmpty() &&
+        !wqcad::DwgConverter::config().program.endsWith(QLatin1String("dwgconvert.mjs"))) {
         Drawing b(dwg);
         EXPECT_FALSE(b.ok());
         EXPECT_TRUE(b.error().contains(QLatin1String("no DWG converter"))) << b.error().toStdString();
     }
+}
+
+// The bundled converter is taken only when nothing else is configured.
+TEST_F(Dwg, BundledConverterIsTheLastChoice)
+{
+    if (!qEnvironmentVariableIsEmpty("CONTRAVA_DWG_CONVERTER") ||
+        !QStandardPaths::findExecutable(QStringLiteral("dwg2dxf")).isEmpty() ||
+        !QStandardPaths::findExecutable(QStringLiteral("ODAFileConverter")).isEmpty())
+        GTEST_SKIP() << "another DWG converter is configured on this machine";
+    const QString fallback = wqcad::DwgConverter::config().program;
+    if (!fallback.endsWith(QLatin1String("/dwgconvert.mjs")))
+        GTEST_SKIP() << "the bundled converter's engines are not installed";
+    const QString mine = script(QStringLiteral("my-converter"), "exit 1\n");
+    wqcad::DwgConverter::setOverride(mine, 10);
+    EXPECT_EQ(wqcad::DwgConverter::config().program, mine);
+    qputenv("CONTRAVA_DWG_CONVERTER", "/opt/other/dwg2dxf");
+    wqcad::DwgConverter::setOverride(QString(), 0);
+    EXPECT_EQ(wqcad::DwgConverter::config().program, QStringLiteral("/opt/other/dwg2dxf"));
+    qunsetenv("CONTRAVA_DWG_CONVERTER");
+    EXPECT_EQ(wqcad::DwgConverter::config().program, fallback);
 }
 
 } // namespace

@@ -1,0 +1,214 @@
+// DWG drawings through the bundled converter (Node and its WebAssembly engines), checked against the same
+// drawing saved as DXF by its authors: imported both ways and compared entity by entity.
+#include "compare/GDWGCompareOptions.h"
+#include "compare/GDWGComparer.h"
+#include "io/GDwgFileImporter.h"
+#include "model/GCadModel.h"
+#include "model/ICadEdo.h"
+#include "model/ICadEdoIterator.h"
+#include "results/GDifferItems.h"
+
+#include "WQCADImporter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace HarlDiffer;
+
+namespace {
+
+const QString kConverterDir = QStringLiteral(CONTRAVA_SOURCE_DIR "/tools/dwgconvert");
+
+QString converterScript()
+{
+    return kConverterDir + QStringLiteral("/dwgconvert.mjs");
+}
+
+// Why the bundled converter cannot run here, or empty when it can.
+QString converterMissing()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
+        return QStringLiteral("Node.js is not installed");
+    if (!QFileInfo(kConverterDir + QStringLiteral("/node_modules")).isDir())
+        return QStringLiteral("the converter's engines are not installed (scripts/install-deps runs npm ci)");
+    return QString();
+}
+
+void useConverter(const QString& program, int timeoutSeconds)
+{
+    WQDXFSetDwgConverter(program.isEmpty() ? nullptr : reinterpret_cast<const WQChar*>(program.utf16()),
+                         timeoutSeconds);
+}
+
+std::unique_ptr<GCadModel> importModel(const QString& path)
+{
+    auto model = std::make_unique<GCadModel>();
+    GDwgFileImporter importer(path);
+    if (!importer.importLayout(QStringLiteral("Model"), model.get()))
+        return nullptr;
+    model->notifyListeners(4);
+    return model;
+}
+
+double unchangedShare(ICadModel* model)
+{
+    int total = 0, unchanged = 0;
+    std::unique_ptr<ICadEdoIterator> it(model->createIterator());
+    while (it->moveNext()) {
+        ++total;
+        unchanged += it->current()->getState() == 1 ? 1 : 0;
+    }
+    return total ? double(unchanged) / total : 0.0;
+}
+
+class BundledConverter : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString missing = converterMissing();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "DWG converter not available: " << missing.toStdString();
+        useConverter(converterScript(), 120);
+    }
+    void TearDown() override { useConverter(QString(), 120); }
+};
+
+class CorpusDwg : public BundledConverter, public ::testing::WithParamInterface<const char*>
+{
+};
+
+// Converted and imported, a DWG agrees with its reference DXF for nearly all of its entities.
+TEST_P(CorpusDwg, MatchesItsReferenceDxf)
+{
+    const QString dwg = QStringLiteral(CONTRAVA_DATA_DIR "/dwg/%1.dwg").arg(QLatin1String(GetParam()));
+    const QString ref = QStringLiteral(CONTRAVA_DATA_DIR "/dwg/%1.ref.dxf").arg(QLatin1String(GetParam()));
+    if (!QFileInfo::exists(dwg) || !QFileInfo::exists(ref))
+        GTEST_SKIP() << "the DWG corpus is not here: " << dwg.toStdString();
+
+    // Which engine converted it, for the record.
+    QTemporaryDir tmp;
+    QProcess direct;
+    direct.start(QStringLiteral("node"), {converterScript(), dwg, tmp.filePath(QStringLiteral("x.dxf"))});
+    ASSERT_TRUE(direct.waitForFinished(120000));
+    ASSERT_EQ(direct.exitCode(), 0) << direct.readAllStandardError().toStdString();
+    RecordProperty("engine", direct.readAllStandardOutput().trimmed().toStdString());
+
+    auto reference = importModel(ref);
+    auto converted = importModel(dwg);
+    ASSERT_TRUE(reference);
+    ASSERT_TRUE(converted) << WQDXFLastError();
+    ASSERT_GT(reference->getEdoCount(), 0);
+
+    GDWGCompareOptions options;
+    GDifferItems items(0, 0, 1);
+    const Box2d whole;
+    GDWGComparer comparer(reference.get(), converted.get(), &items, &options, &whole);
+    QList<ICadEdo*> taken1, taken2;
+    comparer.compare(taken1, taken2);
+    const double share1 = unchangedShare(reference.get()), share2 = unchangedShare(converted.get());
+    std::printf("%s: %d / %d entities, %.1f %% / %.1f %% unchanged (%s)\n", GetParam(),
+                reference->getEdoCount(), converted->getEdoCount(), 100 * share1, 100 * share2,
+                direct.readAllStandardOutput().constData());
+    EXPECT_GE(share1, 0.95);
+    EXPECT_GE(share2, 0.95);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, CorpusDwg,
+                         ::testing::Values("libredwg_example_r14", "libredwg_example_2000",
+                                           "libredwg_example_2013", "libredwg_example_2018"));
+
+// A 2018 drawing libdxfrw cannot read and LibreDWG's build reads with garbled names: the open fails and
+// says which version it was and what each engine made of it.
+TEST_F(BundledConverter, DrawingNeitherEngineReadsFailsWithTheReason)
+{
+    const QString dwg = QStringLiteral(CONTRAVA_DATA_DIR "/dwg/libredwg_sample_2018.dwg");
+    if (!QFileInfo::exists(dwg))
+        GTEST_SKIP() << "the DWG corpus is not here: " << dwg.toStdString();
+    GCadModel model;
+    GDwgFileImporter importer(dwg);
+    EXPECT_FALSE(importer.importLayout(QStringLiteral("Model"), &model));
+    const QString error = QString::fromUtf8(WQDXFLastError());
+    for (const char* part : {"AC1032", "libdxfrw", "libredwg"})
+        EXPECT_TRUE(error.contains(QLatin1String(part))) << error.toStdString();
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+}
+
+struct BadDwg
+{
+    const char* name;
+    QByteArray bytes;
+    const char* message; // part of the open's error
+};
+
+// Bad input fails the open with a message naming the version when there is one, and leaves nothing behind.
+TEST_F(BundledConverter, BadFilesFailCleanly)
+{
+    QByteArray truncated;
+    {
+        QFile f(QStringLiteral(CONTRAVA_DATA_DIR "/dwg/libredwg_example_2000.dwg"));
+        truncated =
+            f.open(QIODevice::ReadOnly) ? f.read(4000) : QByteArray("AC1015") + QByteArray(4000, '\0');
+    }
+    const BadDwg cases[] = {
+        {"empty.dwg", QByteArray(), "empty"},
+        {"renamed-pdf.dwg", QByteArray("%PDF-1.7\n1 0 obj\n<<>>\nendobj\n"), ""},
+        {"unknown-version.dwg", QByteArray("AC1099") + QByteArray(2000, '\x55'), "AC1099"},
+        {"truncated.dwg", truncated, "AC1015"},
+    };
+    QTemporaryDir dir;
+    for (const BadDwg& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeFile(dir, QLatin1String(c.name), c.bytes);
+        GCadModel model;
+        GDwgFileImporter importer(path);
+        EXPECT_FALSE(importer.importLayout(QStringLiteral("Model"), &model));
+        EXPECT_EQ(model.getEdoCount(), 0);
+        const QString error = QString::fromUtf8(WQDXFLastError());
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(error.contains(QLatin1String(c.message))) << error.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), int(std::size(cases)));
+}
+
+// The converter program itself: usage, unreadable input, and an output that is written whole or not at all.
+TEST_F(BundledConverter, ProgramExitCodes)
+{
+    QTemporaryDir dir;
+    const QString notDwg = writeFile(dir, QStringLiteral("a.dwg"), QByteArray("hello"));
+    struct Case
+    {
+        QStringList args;
+        int code;
+    } cases[] = {
+        {{}, 2},
+        {{dir.filePath(QStringLiteral("missing.dwg")), dir.filePath(QStringLiteral("o.dxf"))}, 3},
+        {{notDwg, dir.filePath(QStringLiteral("o.dxf"))}, 4},
+    };
+    for (const Case& c : cases) {
+        QProcess p;
+        p.start(QStringLiteral("node"), QStringList{converterScript()} + c.args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), c.code) << c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(p.readAllStandardError().isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("o.dxf"))));
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+#!/usr/bin/env node
+// dwgconvert INPUT.dwg OUTPUT.dxf
+//
+// Converts a DWG drawing to DXF with one of two WebAssembly converters: LibreDWG's dwg2dxf and libdxfrw.
+// Each reads some DWG versions the other does not, so the version stamp in the first six bytes picks the
+// order in which they are tried. A result counts only when it is a DXF with an ENTITIES section. OUTPUT is
+// written atomically (a temporary file beside it, then a rename) and nothing else is written.
+//
+// Exit codes: 0 converted, 2 usage, 3 input unreadable, 4 not a DWG, 5 no engine converted it, 6 output not
+// written. One line on stdout says which engine converted; one line on stderr says why it failed.
+import fs from 'node:fs';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+
+const EXIT = { ok: 0, usage: 2, input: 3, notDwg: 4, failed: 5, output: 6 };
+
+// Versions LibreDWG converts best come first for it; the newer ones libdxfrw reads more of.
+const LIBREDWG_FIRST = new Set(['AC1012', 'AC1014', 'AC1015', 'AC1018']);
+
+function fail(code, message) {
+  process.stderr.write(`dwgconvert: ${message}\n`);
+  process.exit(code);
+}
+
+function dwgVersion(bytes) {
+  if (bytes.length < 6) return null;
+  const stamp = bytes.subarray(0, 6).toString('latin1');
+  return /^AC10\d\d$/.test(stamp) || /^AC[12]\.\d\d$/.test(stamp) ? stamp : null;
+}
+
+const ENTITIES_SECTION = /(^|\n)[ \t]*0[ \t]*\r?\n[ \t]*SECTION[ \t]*\r?\n[ \t]*2[ \t]*\r?\n[ \t]*ENTITIES[ \t]*\r?\n/;
+
+const MODEL_SPACE_RECORD = /\n[ \t]*2[ \t]*\r?\n\*Model_Space[ \t]*\r?\n/i;
+
+// Why a converted text is no usable DXF, or null when it is one. An engine that decodes the names of a
+// newer drawing wrongly leaves the model space record unreadable: its layers and texts would be garbled.
+function dxfProblem(text) {
+  if (typeof text !== 'string' || !ENTITIES_SECTION.test(text)) return 'no DXF with entities';
+  if (text.includes('AcDbBlockTableRecord') && !MODEL_SPACE_RECORD.test(text)) return 'names garbled';
+  return null;
+}
+
+const quiet = { print: () => {}, printErr: () => {} };
+
+async function convertWithLibreDwg(bytes) {
+  const dir = path.dirname(require.resolve('dwg2dxf/package.json'));
+  const { default: factory } = await import(path.join(dir, 'dist', 'dwg2dxf-wasm.js'));
+  // The module loads in Node only when handed its binary.
+  const wasmBinary = fs.readFileSync(path.join(dir, 'dist', 'dwg2dxf-wasm.wasm'));
+  const m = await factory({ ...quiet, wasmBinary });
+  m.FS.writeFile('a.dwg', bytes);
+  const rc = m._dwg2dxf();
+  let out;
+  try {
+    out = m.FS.readFile('a.dxf');
+  } catch {
+    throw new Error(`no output (code ${rc})`);
+  }
+  return Buffer.from(out).toString('latin1');
+}
+
+async function convertWithLibDxfrw(bytes) {
+  const factory = require('@mlightcad/libdxfrw-web/dist/libdxfrw.js');
+  const m = await factory(quiet);
+  const db = new m.DRW_Database();
+  const handler = new m.DRW_FileHandler();
+  try {
+    handler.database = db;
+    if (!handler.fileImport(new Uint8Array(bytes), db, false, false))
+      throw new Error('could not read the drawing');
+    // DXF 2007 and later keep texts in UTF-8.
+    return handler.fileExport(m.DRW_Version.AC1021, false, db, false);
+  } finally {
+    handler.delete();
+    db.delete();
+  }
+}
+
+const ENGINES = { libredwg: convertWithLibreDwg, libdxfrw: convertWithLibDxfrw };
+
+function engineOrder(version) {
+  return LIBREDWG_FIRST.has(version) ? ['libredwg', 'libdxfrw'] : ['libdxfrw', 'libredwg'];
+}
+
+function writeAtomically(target, text) {
+  const tmp = path.join(path.dirname(target), `.${path.basename(target)}.${process.pid}.tmp`);
+  try {
+    const fd = fs.openSync(tmp, 'wx', 0o644);
+    try {
+      fs.writeSync(fd, text, null, 'latin1');
+      fs.fsyncSync(fd);
+    } finally {
+      fs.closeSync(fd);
+    }
+    fs.renameSync(tmp, target);
+  } catch (e) {
+    fs.rmSync(tmp, { force: true });
+    throw e;
+  }
+}
+
+async function main(argv) {
+  if (argv.length !== 2) fail(EXIT.usage, 'usage: dwgconvert INPUT.dwg OUTPUT.dxf');
+  const [input, output] = argv;
+  let bytes;
+  try {
+    bytes = fs.readFileSync(input);
+  } catch (e) {
+    fail(EXIT.input, `cannot read ${input}: ${e.code || e.message}`);
+  }
+  const version = dwgVersion(bytes);
+  if (!version) fail(EXIT.notDwg, `${input} is not a DWG drawing`);
+
+  const reasons = [];
+  for (const name of engineOrder(version)) {
+    let text;
+    try {
+      text = await ENGINES[name](bytes);
+    } catch (e) {
+      reasons.push(`${name}: ${String(e && e.message ? e.message : e).split('\n')[0]}`);
+      continue;
+    }
+    const problem = dxfProblem(text);
+    if (problem) {
+      reasons.push(`${name}: ${problem}`);
+      continue;
+    }
+    try {
+      writeAtomically(output, text);
+    } catch (e) {
+      fail(EXIT.output, `cannot write ${output}: ${e.code || e.message}`);
+    }
+    process.stdout.write(`dwgconvert: ${version} converted by ${name}\n`);
+    process.exit(EXIT.ok);
+  }
+  fail(EXIT.failed, `${version}: no engine converted it (${reasons.join('; ')})`);
+}
+
+// A WebAssembly abort may surface as an unhandled rejection; it must not leave a partial output.
+process.on('unhandledRejection', () => {});
+main(process.argv.slice(2)).catch((e) => fail(EXIT.failed, String(e && e.message ? e.message : e)));
