@@ -3,6 +3,9 @@
 #include "HitServer.h"
 #include "KVXCollector.h"
 #include "KVXRhyClient.h"
+#include "VNLPaths.h"
+
+#include <QFile>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,4 +90,23 @@ TEST_F(CollectorRouting, BothAndNothingAfterEnd)
     c->sendScreenView("late");
     EXPECT_EQ(RecordingRhyServer::records().size(), 1u);
     EXPECT_FALSE(server.waitFor(2, 300));
+}
+
+TEST(CollectorSettingsFile, HitsChannelWithoutInitReadsTheFileBesideTheProgram)
+{
+    QFile ini(exePath() + "KVXCollector.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[GACollector]\nGAID=UA-INI\nREG_KEY=HKEY_CURRENT_USER\\\\Software\\\\Harlo\\\\Ini\nREG_SUBKEY="
+              "cid\n");
+    ini.close();
+    HitServer server;
+    KVXCollector* c = KVXCollector::getInstance();
+    c->startCollecting("Contrava", "4.0", "PC", KVXCollector::GACollectorType);
+    ga::GACollector::instance()->setEndpoint(server.endpoint());
+    c->sendScreenView("Start");
+    ASSERT_TRUE(server.waitFor(1));
+    EXPECT_EQ(param(server.bodies().first(), "tid"), "UA-INI");
+    EXPECT_EQ(param(server.bodies().first(), "an"), "Contrava");
+    c->endCollecting();
+    KVXCollector::delInstance();
 }
