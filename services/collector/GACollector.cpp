@@ -190,10 +190,11 @@ void GACollector::queue(QList<QPair<QString, QString>> parameters)
 {
     if (!m_ready || m_endpoint.isEmpty())
         return;
+    const QString agent = userAgent();
     parameters +=
-        QList<QPair<QString, QString>>{{"v", "1"},          {"tid", m_trackingId},      {"cid", m_clientId},
-                                       {"uid", m_userId},   {"an", m_appName},          {"av", m_appVersion},
-                                       {"ua", userAgent()}, {"sr", m_screenResolution}, {"ul", m_language}};
+        QList<QPair<QString, QString>>{{"v", "1"},        {"tid", m_trackingId},      {"cid", m_clientId},
+                                       {"uid", m_userId}, {"an", m_appName},          {"av", m_appVersion},
+                                       {"ua", agent},     {"sr", m_screenResolution}, {"ul", m_language}};
     if (!m_appId.isEmpty())
         parameters.append({"aid", m_appId});
     if (!m_installerId.isEmpty())
@@ -208,7 +209,7 @@ void GACollector::queue(QList<QPair<QString, QString>> parameters)
     buffer->setData(body);
     buffer->open(QIODevice::ReadOnly);
     auto* request = new KVXHttpRequest(m_endpoint + QStringLiteral("/collect"), KVXHttp::HTTP_POST);
-    request->addHeader(QString::fromLatin1(KVXHttp::USER_AGENT_HEADER), userAgent());
+    request->addHeader(QString::fromLatin1(KVXHttp::USER_AGENT_HEADER), agent);
     request->addHeader(QString::fromLatin1(KVXHttp::CONTENT_TYPE_HEADER),
                        QStringLiteral("application/x-www-form-urlencoded"));
     request->setRequestBody(buffer);

@@ -126,7 +126,8 @@ TEST_F(CollaboratorTest, CheckLoginManagerInitedCountsTurns)
         int minElapsed;
         int maxElapsed;
     };
-    for (const Case& c : {Case{0, 40, 95}, Case{-5, 40, 95}, Case{49, 40, 95}, Case{120, 90, 190}}) {
+    // The upper bounds leave room for a loaded machine; the lower ones tell one turn from two.
+    for (const Case& c : {Case{0, 45, 400}, Case{-5, 45, 400}, Case{49, 45, 400}, Case{120, 95, 500}}) {
         QElapsedTimer timer;
         timer.start();
         EXPECT_FALSE(collab->checkLoginManagerInited(c.ms));

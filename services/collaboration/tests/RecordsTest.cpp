@@ -6,6 +6,7 @@
 #include "KVXProjectInfo.h"
 #include "KVXRole.h"
 #include "KVXUser.h"
+#include "StubProjectList.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -219,24 +220,17 @@ public:
     bool deleteUser(KVXUser*) override { return true; }
 };
 
-class Projects : public KVXCWProjectList
+class Projects : public StubProjectList
 {
 public:
     void add(const QString& group, const QString& name, const QString& guid)
     {
         auto* p = new KVXProjectInfo(name, group, 0, QDateTime());
         p->setGuid(guid);
-        m_projectGroups[group].append(p);
+        StubProjectList::add(p, group == "Project"       ? Project
+                                : group == "RateLibrary" ? RateLibrary
+                                                         : BQLibrary);
     }
-    bool refresh() override { return true; }
-    bool createProject(const QString&, TProjectsType) override { return false; }
-    bool openProject(const QString&) override { return false; }
-    bool lockProject(const QString&) override { return false; }
-    bool unlockProject(const QString&) override { return false; }
-    bool saveProject(const QString&) override { return false; }
-    bool closeProject(const QString&) override { return false; }
-    bool uploadProject(const QString&) override { return false; }
-    bool downloadProject(const QString&) override { return false; }
 };
 
 } // namespace

@@ -118,12 +118,20 @@ TEST(GACollectorHits, ClosedPortNeverBlocksTheCaller)
 {
     ga::GACollector collector("UA-1", kKey, "cid");
     collector.setEndpoint(QString("http://127.0.0.1:%1").arg(deadPort()));
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < 10000; ++i)
+    // No report waits for the wire: the slowest of 10,000 stays far below one exchange's time-out.
+    QElapsedTimer total;
+    total.start();
+    qint64 slowest = 0;
+    for (int i = 0; i < 10000; ++i) {
+        QElapsedTimer one;
+        one.start();
         collector.sendEvent("Tool", QString::number(i));
-    EXPECT_LT(timer.elapsed(), 5000);
-    timer.restart();
-    collector.stop(); // drops what is queued
-    EXPECT_LT(timer.elapsed(), 3000);
+        slowest = qMax(slowest, one.elapsed());
+    }
+    EXPECT_LT(slowest, 500);
+    EXPECT_LT(total.elapsed(), 15000);
+    QElapsedTimer stopping;
+    stopping.start();
+    collector.stop(); // drops and frees what is queued
+    EXPECT_LT(stopping.elapsed(), 3000);
 }

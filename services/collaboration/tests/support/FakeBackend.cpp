@@ -11,6 +11,7 @@
 #include "KVXCWProjectPermission.h"
 #include "KVXCWUser.h"
 #include "KVXUser.h"
+#include "StubProjectList.h"
 
 #include <QThread>
 
@@ -55,23 +56,8 @@ public:
     bool deleteUser(KVXUser*) override { return true; }
 };
 
-class FakeProjects : public KVXCWProjectList
+class FakeProjects : public StubProjectList
 {
-public:
-    bool refresh() override { return true; }
-    bool createProject(const QString&, TProjectsType) override { return false; }
-    bool openProject(const QString&) override { return false; }
-    bool lockProject(const QString&) override { return false; }
-    bool unlockProject(const QString&) override { return false; }
-    bool saveProject(const QString&) override { return false; }
-    bool closeProject(const QString&) override { return false; }
-    bool uploadProject(const QString&) override { return false; }
-    bool downloadProject(const QString&) override { return false; }
-    void add(KVXProjectInfo* project, TProjectsType type)
-    {
-        QWriteLocker lock(&m_lock);
-        m_projectGroups[groupKey(type)].append(project);
-    }
 };
 
 class FakePermission : public KVXCWProjectPermission
