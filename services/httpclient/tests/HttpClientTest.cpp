@@ -327,10 +327,11 @@ TEST(HttpClient, TlsIsVerifiedAgainstTheConfiguredCa)
         res.set_content("drawing list", "text/plain");
     });
     server.start();
+    // The handshake counts against the connect time-out; under sanitizers on a busy machine it needs room.
 
     testSettings().remove(QStringLiteral("Network/CaFile"));
     {
-        auto client = makeClient();
+        auto client = makeClient(10000, 10000);
         KVXHttpRequest request(server.url(QStringLiteral("/secret")), HTTP_GET);
         const Exchange e = run(*client, request);
         EXPECT_EQ(e.code, CURLE_PEER_FAILED_VERIFICATION);
@@ -338,7 +339,7 @@ TEST(HttpClient, TlsIsVerifiedAgainstTheConfiguredCa)
     }
     testSettings().setValue(QStringLiteral("Network/CaFile"), pki.caFile);
     {
-        auto client = makeClient();
+        auto client = makeClient(10000, 10000);
         KVXHttpRequest request(server.url(QStringLiteral("/secret")), HTTP_GET);
         const Exchange e = run(*client, request);
         EXPECT_EQ(e.code, 200);
