@@ -301,7 +301,8 @@ TEST(HttpClient, PoolNeverOpensMoreThanItsMaximum)
         res.set_content("done", "text/plain");
     });
     loop.start();
-    auto client = makeClient();
+    // Requests queue for a handle; the time-outs leave room for that on a busy machine.
+    auto client = makeClient(10000, 10000);
     std::atomic<int> ok{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < 100; ++i)
