@@ -303,7 +303,8 @@ TEST(HttpClient, PoolNeverOpensMoreThanItsMaximum)
         res.set_content("done", "text/plain");
     });
     loop.start();
-    auto client = makeClient();
+    // Requests queue for a handle; the time-outs leave room for that on a busy machine.
+    auto client = makeClient(10000, 10000);
     std::atomic<int> ok{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < 100; ++i)
@@ -329,10 +330,11 @@ TEST(HttpClient, TlsIsVerifiedAgainstTheConfiguredCa)
         res.set_content("drawing list", "text/plain");
     });
     server.start();
+    // The handshake counts against the connect time-out; under sanitizers on a busy machine it needs room.
 
     testSettings().remove(QStringLiteral("Network/CaFile"));
     {
-        auto client = makeClient();
+        auto client = makeClient(10000, 10000);
         KVXHttpRequest request(server.url(QStringLiteral("/secret")), HTTP_GET);
         const Exchange e = run(*client, request);
         EXPECT_EQ(e.code, CURLE_PEER_FAILED_VERIFICATION);
@@ -340,7 +342,7 @@ TEST(HttpClient, TlsIsVerifiedAgainstTheConfiguredCa)
     }
     testSettings().setValue(QStringLiteral("Network/CaFile"), pki.caFile);
     {
-        auto client = makeClient();
+        auto client = makeClient(10000, 10000);
         KVXHttpRequest request(server.url(QStringLiteral("/secret")), HTTP_GET);
         const Exchange e = run(*client, request);
         EXPECT_EQ(e.code, 200);

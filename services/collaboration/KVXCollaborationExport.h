@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QtGlobal>
+
+#if defined(KVXCOLLABORATION_BUILD)
+#define KVXCOLLABORATION_EXPORT Q_DECL_EXPORT
+#else
+#define KVXCOLLABORATION_EXPORT Q_DECL_IMPORT
+#endif
