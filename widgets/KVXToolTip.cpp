@@ -99,6 +99,8 @@ void KVXToolTip::initView()
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_WState_WindowOpacitySet);
+    // A tip never takes the focus: the name editor it warns about would commit and close on losing it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     if (!m_param.isContent)
         m_label = new QLabel(m_param.text, this);
 }
