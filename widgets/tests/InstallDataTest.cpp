@@ -30,9 +30,24 @@ TEST(KVXInstallDataTest, SkinAndImagesLandBesideTheProgram)
     }
     EXPECT_GT(urls, 10);
     for (const char* name :
-         {"#wid_title", "#widget_title", "#label_title", "#btn_min", "#btn_max", "#btn_close",
-          "btn_max=\"true\"", "#line", "#KVXPushButton_0", "#KVXPushButton_1", "#KVXPushButton_4",
-          "#KVXProgressBar", "#KVXLineEdit", "#KVXLineEditPassword", "#DockableFrame",
-          "#DockableFrame_WithTopBorder", "KVXCheckBox", "KVXRadioButton"})
+         {"#wid_title",       "#widget_title",        "#label_title",        "#btn_min",
+          "#btn_max",         "#btn_close",           "btn_max=\"true\"",    "#line",
+          "#KVXPushButton_0", "#KVXPushButton_1",     "#KVXPushButton_4",    "#KVXProgressBar",
+          "#KVXLineEdit",     "#KVXLineEditPassword", "#DockableFrame",      "#DockableFrame_WithTopBorder",
+          "KVXCheckBox",      "KVXRadioButton",       "#KVXListWidget",      "#KVXCombobox",
+          "#KVXDateEdit",     "#KVXTextEdit",         "#initTableViewTipBox"})
         EXPECT_TRUE(text.contains(QLatin1String(name))) << name;
+}
+
+// The program's own images (tip dialog, tips, tab bars) and the scroll-bar sheet land beside the program.
+TEST(KVXInstallDataTest, ProgramImagesAndScrollBarSheetLandBesideTheProgram)
+{
+    const QString bin = QCoreApplication::applicationDirPath();
+    for (const char* name :
+         {"closedefault.png", "Close_Enter.png", "Close_Down.png", "tips_error.png", "TabBar-close.png",
+          "seeMore.png", "left.png", "left_gray.png", "right.png", "right_gray.png"})
+        EXPECT_FALSE(QImage(bin + QStringLiteral("/images/") + QLatin1String(name)).isNull()) << name;
+    QFile scroll(bin + QStringLiteral("/res/Theme_Default/Qss/ScrollBar.qss"));
+    ASSERT_TRUE(scroll.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(scroll.readAll().contains("QScrollBar"));
 }

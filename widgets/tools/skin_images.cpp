@@ -201,6 +201,57 @@ void drawCheckOut(const QString& dir)
         p.drawRect(QRectF(4.5, 7, 7, 5));
     });
 }
+
+// A chevron inside r pointing left (dir -1) or right (dir 1).
+void chevron(QPainter& p, const QRectF& r, int dir, const QColor& c)
+{
+    const QPointF m = r.center();
+    const double dx = 2.5 * dir;
+    p.setPen(QPen(c, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF(
+        {QPointF(m.x() - dx, m.y() - 5), QPointF(m.x() + dx, m.y()), QPointF(m.x() - dx, m.y() + 5)}));
+}
+
+// The program's own images: tip dialog close button, the tip error icon, tab close and scroll buttons.
+void drawProgramImages(const QString& dir)
+{
+    const QSize close(29, 22);
+    const auto closeFace = [](const QColor& face, const QColor& mark) {
+        return [face, mark](QPainter& p, const QRectF& r) {
+            if (face.alpha() > 0)
+                p.fillRect(r, face);
+            p.setPen(QPen(mark, 1.4, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(10, 6.5), QPointF(19, 15.5));
+            p.drawLine(QPointF(19, 6.5), QPointF(10, 15.5));
+        };
+    };
+    save(dir + QStringLiteral("closedefault.png"), close, closeFace(Qt::transparent, Qt::white));
+    save(dir + QStringLiteral("Close_Enter.png"), close, closeFace(kRed, Qt::white));
+    save(dir + QStringLiteral("Close_Down.png"), close, closeFace(kRed.darker(130), Qt::white));
+    save(dir + QStringLiteral("tips_error.png"), QSize(16, 16), [](QPainter& p, const QRectF& r) {
+        disc(p, r, kRed);
+        glyph(p, r, QStringLiteral("!"));
+    });
+    save(dir + QStringLiteral("TabBar-close.png"), QSize(12, 12),
+         [](QPainter& p, const QRectF& r) { cross(p, r, kGlyph, 3, 1.4); });
+    save(dir + QStringLiteral("seeMore.png"), QSize(16, 16), [](QPainter& p, const QRectF&) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGlyph);
+        for (int i = 0; i < 3; ++i)
+            p.drawEllipse(QPointF(3.5 + 4.5 * i, 8), 1.5, 1.5);
+    });
+    const QSize arrow(16, 16);
+    const QColor grey(0xC8, 0xC8, 0xC8);
+    save(dir + QStringLiteral("left.png"), arrow,
+         [](QPainter& p, const QRectF& r) { chevron(p, r, -1, kGlyph); });
+    save(dir + QStringLiteral("left_gray.png"), arrow,
+         [grey](QPainter& p, const QRectF& r) { chevron(p, r, -1, grey); });
+    save(dir + QStringLiteral("right.png"), arrow,
+         [](QPainter& p, const QRectF& r) { chevron(p, r, 1, kGlyph); });
+    save(dir + QStringLiteral("right_gray.png"), arrow,
+         [grey](QPainter& p, const QRectF& r) { chevron(p, r, 1, grey); });
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -213,5 +264,6 @@ int main(int argc, char** argv)
     const QString data = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     drawSkin(data + QStringLiteral("/Skin/default/images/"));
     drawCheckOut(data + QStringLiteral("/images/checkOut/"));
+    drawProgramImages(data + QStringLiteral("/images/"));
     return 0;
 }

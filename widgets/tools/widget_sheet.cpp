@@ -3,7 +3,13 @@
 // The skin and the English translation are read from beside the program, as the application does.
 #include "KVXCheckBox.h"
 #include "KVXCheckOutPushButton.h"
+#include "KVXCombobox.h"
 #include "KVXCustomMultiMessageBox.h"
+#include "KVXCustomTabWidget.h"
+#include "KVXCustomUITabBar.h"
+#include "KVXCustomUITabWidget.h"
+#include "KVXDateEdit.h"
+#include "KVXDialogTipBase.h"
 #include "KVXDialogUIBase.h"
 #include "KVXDockableWidget.h"
 #include "KVXFormHelper.h"
@@ -12,17 +18,28 @@
 #include "KVXLabel.h"
 #include "KVXLineEdit.h"
 #include "KVXLineEditPassword.h"
+#include "KVXListWidget.h"
 #include "KVXMessageBox.h"
 #include "KVXMultMessageBox.h"
 #include "KVXProgressDialog.h"
 #include "KVXPushButton.h"
 #include "KVXRadioButton.h"
+#include "KVXSCProjectListButtonGroup.h"
+#include "KVXSCProjectListWidget.h"
+#include "KVXScrollBar.h"
 #include "KVXStyleHelper.h"
+#include "KVXTabWidget.h"
+#include "KVXTableView.h"
+#include "KVXTextEdit.h"
 #include "KVXTipsBox.h"
 #include "KVXTitleBarBase.h"
 #include "KVXToolBar.h"
 #include "KVXToolButton.h"
+#include "KVXToolTip.h"
 #include "KVXUIResource.h"
+#include <QDate>
+#include <QStandardItemModel>
+#include <QThread>
 
 #include <QApplication>
 #include <QGridLayout>
@@ -264,6 +281,150 @@ QPixmap tipsPanel()
     return shot;
 }
 
+// Grabs host with the balloon tips that hang off it (tips are windows of their own).
+QPixmap grabWithTips(QWidget* host)
+{
+    settle();
+    QPixmap shot = host->grab();
+    QPainter painter(&shot);
+    for (KVXToolTip* tip : host->findChildren<KVXToolTip*>()) {
+        if (tip->isVisible())
+            painter.drawPixmap(tip->mapToGlobal(QPoint(0, 0)) - host->mapToGlobal(QPoint(0, 0)), tip->grab());
+    }
+    return shot;
+}
+
+QWidget* whiteHost(const QSize& size)
+{
+    auto* host = new QWidget;
+    host->setAttribute(Qt::WA_StyledBackground);
+    host->setStyleSheet(QStringLiteral("background:#FFFFFF;"));
+    host->resize(size);
+    host->move(0, 0);
+    return host;
+}
+
+QPixmap balloonPanel()
+{
+    QWidget* host = whiteHost(QSize(520, 170));
+    auto* button = new KVXPushButton(host, KVXPushButtonNormal);
+    button->setText(QStringLiteral("Compare"));
+    button->setGeometry(40, 120, 90, 26);
+    host->show();
+    settle();
+    KVXToolTip::showToolTip(button, QStringLiteral("Compares the two drawings and lists every change."), true,
+                            false);
+    QPixmap shot = grabWithTips(host);
+    delete host;
+    return shot;
+}
+
+QPixmap tipDialogShot()
+{
+    auto* dialog = new KVXDialogTipBase(nullptr);
+    dialog->setTipTitleText(QStringLiteral("Check-out"));
+    auto* layout = new QVBoxLayout(dialog->getContentWidget());
+    layout->addWidget(new QLabel(QStringLiteral("Tower B is checked out by another user.")));
+    dialog->resize(340, 170);
+    QPixmap shot = grabShown(dialog);
+    delete dialog;
+    return shot;
+}
+
+QPixmap tabsPanel()
+{
+    QWidget* host = whiteHost(QSize(760, 260));
+    auto* grid = new QGridLayout(host);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setSpacing(12);
+    auto* tabs = new KVXTabWidget(host);
+    for (const char* title : {"Drawing 1", "Drawing 2", "Overlay"})
+        tabs->addTab(new QLabel(QStringLiteral("Page of %1").arg(QLatin1String(title))),
+                     QLatin1String(title));
+    tabs->setTabIsClosable(true);
+    tabs->setTabClosebuttonShowType(2, KVXTabWidget::HideCloseButton);
+    grid->addWidget(tabs, 0, 0);
+    auto* custom = new KVXCustomTabWidget(host);
+    for (const char* title : {"Differences", "Remarks", "Log"})
+        custom->addTab(new QLabel(QStringLiteral("Page of %1").arg(QLatin1String(title))),
+                       QLatin1String(title));
+    grid->addWidget(custom, 0, 1);
+    auto* drawn = new customui::KVXCustomUITabWidget(host);
+    for (int i = 1; i <= 14; ++i) {
+        auto* page = new QLabel(QStringLiteral("Drawn page %1").arg(i));
+        page->setAlignment(Qt::AlignCenter);
+        drawn->addTab(page, QStringLiteral("Layout %1").arg(i));
+    }
+    drawn->tabBar()->selectPage(3);
+    grid->addWidget(drawn, 1, 0, 1, 2);
+    host->show();
+    settle();
+    // Scroll the drawn row by one tab so that both scroll buttons are live.
+    drawn->tabBar()->moveNextButton()->click();
+    for (int i = 0; i < 100 && drawn->tabBar()->isScrolling(); ++i) {
+        QThread::msleep(10);
+        QApplication::processEvents();
+    }
+    QPixmap shot = grabWithTips(host);
+    delete host;
+    return shot;
+}
+
+QPixmap listsPanel()
+{
+    QWidget* host = whiteHost(QSize(760, 250));
+    auto* grid = new QGridLayout(host);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setSpacing(12);
+    auto* list = new KVXListWidget(host);
+    for (const char* name : {"A-WALL", "A-DOOR", "A-GLAZ", "S-COLS"})
+        list->addNewItem(new QListWidgetItem(QLatin1String(name)));
+    list->setCurrentRow(1);
+    grid->addWidget(list, 0, 0, 3, 1);
+    auto* combo = new KVXCombobox(host);
+    combo->addItems({QStringLiteral("Model"), QStringLiteral("Layout 1")});
+    grid->addWidget(combo, 0, 1);
+    auto* date = new KVXDateEdit(host);
+    date->setDate(QDate(2026, 12, 14));
+    grid->addWidget(date, 1, 1);
+    auto* text = new KVXTextEdit(host);
+    text->setPlainText(QStringLiteral("Remark on this difference"));
+    grid->addWidget(text, 2, 1);
+    auto* table = new KVXTableView(host);
+    auto* model = new QStandardItemModel(6, 3, table);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 3; ++c)
+            model->setItem(r, c, new QStandardItem(QStringLiteral("%1,%2").arg(r + 1).arg(c + 1)));
+    table->setModel(model);
+    table->setVerticalScrollBar(new KVXScrollBar(Qt::Vertical, table));
+    grid->addWidget(table, 0, 2, 3, 1);
+    host->show();
+    QPixmap shot = grabWithTips(host);
+    delete host;
+    return shot;
+}
+
+QPixmap projectListPanel()
+{
+    QWidget* host = whiteHost(QSize(480, 250));
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(12, 12, 12, 12);
+    auto* projects = new KVXSCProjectListWidget(KVXSCWidgetType_Widget, host);
+    projects->appendItem(QStringLiteral("Tower A - structure"), 1, true);
+    projects->appendItem(QStringLiteral("Tower B - facade"), 2, true);
+    projects->appendItem(QStringLiteral("Basement <MEP> & drainage"), 3, true);
+    projects->selectItem(QStringLiteral("Tower A - structure"));
+    layout->addWidget(projects);
+    auto* buttons = new KVXSCProjectListButtonGroup(host);
+    layout->addWidget(buttons);
+    host->show();
+    settle();
+    projects->updateItemState(QString(), 2, false);
+    QPixmap shot = grabWithTips(host);
+    delete host;
+    return shot;
+}
+
 QImage compose(const std::vector<std::vector<Shot>>& rows)
 {
     const int gap = 24;
@@ -318,7 +479,7 @@ int main(int argc, char** argv)
     else
         std::fprintf(stderr, "widget_sheet: English translation not found, showing the source texts\n");
 
-    std::vector<std::vector<Shot>> rows(4);
+    std::vector<std::vector<Shot>> rows(7);
 
     KVXDialogUIBase* shadowed = plainDialog(true, QStringLiteral("KVXDialogUIBase (shadow)"));
     rows[0].push_back({QStringLiteral("KVXDialogUIBase"), grabShown(shadowed)});
@@ -381,6 +542,15 @@ int main(int argc, char** argv)
     rows[3].push_back(
         {QStringLiteral("maximised title bar (restore face)"),
          shadowed->titleWidget()->grab(QRect(shadowed->titleWidget()->width() - 200, 0, 200, 50))});
+
+    rows[4].push_back({QStringLiteral("KVXToolTip"), balloonPanel()});
+    rows[4].push_back({QStringLiteral("KVXDialogTipBase"), tipDialogShot()});
+    rows[4].push_back({QStringLiteral("KVXSCProjectListWidget + button group"), projectListPanel()});
+    rows[5].push_back(
+        {QStringLiteral("KVXTabWidget / KVXCustomTabWidget / customui::KVXCustomUITabWidget"), tabsPanel()});
+    rows[6].push_back(
+        {QStringLiteral("KVXListWidget / KVXCombobox / KVXDateEdit / KVXTextEdit / KVXTableView"),
+         listsPanel()});
 
     const QImage sheet = compose(rows);
     if (!sheet.save(QString::fromLocal8Bit(argv[1]))) {

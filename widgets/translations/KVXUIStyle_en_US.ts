@@ -170,4 +170,23 @@
         <translation>Done</translation>
     </message>
 </context>
+<context>
+    <name>KVXSCProjectListButtonGroup</name>
+    <message>
+        <source>好的</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>分包工程被别人迁出</source>
+        <translation>The subcontract project has been checked out by someone else</translation>
+    </message>
+    <message>
+        <source>已存在同名的分包工程。</source>
+        <translation>A subcontract project with this name already exists.</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,3 @@
+#include "KVXTableView.h"
+
+KVXTableView::KVXTableView(QWidget* parent) : QTableView(parent) {}
