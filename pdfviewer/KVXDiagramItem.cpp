@@ -67,6 +67,7 @@ QRectF KVXDiagramItem::boundingRect() const
 
 void KVXDiagramItem::setDisplayCoords(const QRectF& rect)
 {
+    prepareGeometryChange(); // the display rectangle is the bounding rectangle
     m_displayCoords = QRectF(0, 0, rect.width(), rect.height());
 }
 

@@ -1,6 +1,7 @@
 #include "VNLPdfViewer.h"
 
 #include "KVXDiagramItem.h"
+#include "KVXDiagramRectItem.h"
 #include "KVXPdfScence.h"
 #include "VNLPdfCore.h"
 #include "VNLPdfPagesClient.h"
@@ -482,7 +483,7 @@ void VNLPdfViewer::rotate(double angle, RotateDiretion direction)
             m_rotateAngle = angle < 0 ? 360 - diff : angle;
         }
     }
-    afterZoomChange();
+    updateTemplatePosition();
 }
 
 // ---- Mouse and wheel -----------------------------------------------------------------------------------
@@ -540,18 +541,35 @@ void VNLPdfViewer::mousePressEvent(QMouseEvent* event)
         m_leftDown = true;
     if (event->button() == Qt::MiddleButton)
         m_middleDown = true;
+    if (m_drawMode && event->button() == Qt::LeftButton && m_pageItem &&
+        m_pageItem->sceneBoundingRect().contains(mapToScene(event->pos())))
+        startDrawing(mapToScene(event->pos()));
     updateCursor();
     QGraphicsView::mousePressEvent(event);
 }
 
 void VNLPdfViewer::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_leftDown = false;
-    else
+    if (event->button() != Qt::LeftButton) {
         m_middleDown = false;
-    // The left release also ends rubber bands and item moves in the view.
-    QGraphicsView::mouseReleaseEvent(event);
+        QGraphicsView::mouseReleaseEvent(event);
+        updateCursor();
+        return;
+    }
+    m_leftDown = false;
+    if (m_drawingItem) {
+        finishDrawing(mapToScene(event->pos()));
+    } else if (m_pressOnItem && event->pos() != m_lastMousePos) {
+        finishMoves(event);
+    } else {
+        if (!m_pressOnItem && !m_scene->selectedItems().isEmpty() &&
+            !selItemsIsSameType(m_scene->selectedItems())) {
+            m_scene->clearSelection();
+            update();
+        }
+        // The view still ends its rubber band.
+        QGraphicsView::mouseReleaseEvent(event);
+    }
     updateCursor();
 }
 
@@ -559,6 +577,10 @@ void VNLPdfViewer::mouseDoubleClickEvent(QMouseEvent*) {}
 
 void VNLPdfViewer::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_drawingItem) {
+        m_drawingItem->drawing(mapToScene(event->pos()));
+        return;
+    }
     if (m_drawMode || !panning()) {
         QGraphicsView::mouseMoveEvent(event);
         return;
@@ -612,6 +634,10 @@ void VNLPdfViewer::wheelEvent(QWheelEvent* event)
     const double next = delta <= 0 ? m_zoom - 20 : std::min(m_zoom + 20, 300.0);
     zoomTo(int(next));
     const QPointF s1 = mapToScene(at);
+    if (m_drawingItem) {
+        m_drawingItem->drawing(s1);
+        m_drawingItem->startDraw(m_drawingItem->startPoint() * (m_zoom / old));
+    }
     QPointF shift;
     if (m_pageTops.isEmpty())
         shift = s0 / (old / 100) * (m_zoom / 100) - s1; // the scene is in pixels of the zoom

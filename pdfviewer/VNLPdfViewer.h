@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IG2DViewerProxy.h"
+#include "KVXDiagramType.h"
 #include "KVXPdfViewerExport.h"
 #include "VNLPdfDocument.h"
 #include "VNLPdfPage.h"
@@ -13,7 +14,10 @@
 #include <QString>
 #include <QVector>
 
+class KVXDiagramItem;
+class KVXDiagramRectItem;
 class KVXPdfScence;
+class QFont;
 class QGraphicsPixmapItem;
 class VNLPdfPagesClient;
 class VNLPdfThread;
@@ -104,7 +108,28 @@ public:
     // Highlights the hits of text on page pageNo (1-based); returns the number of hits.
     int findText(int pageNo, const QString& text = QString());
 
+    // Annotation items.
+    KVXDiagramItem* newItem(KVXDiagramType type);
+    bool appendItem(KVXDiagramItem* item);
+    QList<QGraphicsItem*> findItems(KVXDiagramType type) const;
+    QList<KVXDiagramItem*> allItems() const;
+    QList<QGraphicsItem*> selectedItems() const;
+    QList<KVXDiagramItem*> getSelectedIdentifyAreas() const;
+    QList<int> getSelectItemsID() const;
+    void clearItems();
+    void clearItems(KVXDiagramType type);
+    void deleteSelectedItems();
+    void adjItemZValuebyArea();
+    void updateTemplatePosition();
+    static QRectF calTextDisplayCoord(const QRectF& rect, const QString& text, const QFont& font,
+                                      double scale);
+    static QRectF calDiaplayPos(const QPointF& pos, const QSizeF& size);
+    // Selects the annotation items of the main scene whose IDs are listed, and only those.
+    void setSelectItems(const QList<int>& ids);
+    KVXDiagramItem* drawingItem() const;
+
     bool WorldPtToScreenPt(double x, double y, QPoint& out) override;
+    QHash<QString, QString> getAttributes(const QString& key) override;
     void loadFirstText(int) override {}
 
 signals:
@@ -135,9 +160,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
-    // Hooks for the annotation layer.
-    virtual void afterZoomChange() {}
-    virtual bool hasDiagramItemAt(const QPoint& viewportPos) const;
+    bool hasDiagramItemAt(const QPoint& viewportPos) const;
+    KVXPdfScence* pdfScene() const;
+    void updateItemPosition(KVXDiagramItem* item);
+    static QRectF real2Display(const QRectF& rect, double scale);
+    static QRectF display2Real(const QRectF& rect, double scale);
 
     KVXPdfScence* m_scene;
     KVXPdfScence* m_printScene;
@@ -148,6 +175,7 @@ protected:
     bool m_drawMode = false;
     bool m_pressOnItem = false;
     QGraphicsPixmapItem* m_pageItem = nullptr;
+    KVXDiagramRectItem* m_drawingItem = nullptr;
 
 private slots:
     void on_switchToPage(int pageNo);
@@ -166,6 +194,13 @@ private:
     bool panning() const;
     void updateCursor();
     void addHighlight(const VNLPdfText& word, int pageIndex);
+    void zoomAllDiagramRectItem();
+    void zoomAllDiagramTextItem();
+    void afterZoomChange();
+    bool selItemsIsSameType(const QList<QGraphicsItem*>& items) const;
+    void startDrawing(const QPointF& scenePos);
+    void finishDrawing(const QPointF& scenePos);
+    void finishMoves(QMouseEvent* event);
 
     VNLPdfPagesClient* m_pagesClient;
     double m_zoom = 100;
