@@ -3,6 +3,8 @@
 #include "KVXDiagramItem.h"
 #include "KVXDiagramRectItem.h"
 #include "KVXPdfScence.h"
+#include "VNLBookMarkTree.h"
+#include "VNLPdfBookMark.h"
 #include "VNLPdfCore.h"
 #include "VNLPdfPagesClient.h"
 #include "VNLPdfThread.h"
@@ -35,6 +37,7 @@ VNLPdfViewer::~VNLPdfViewer()
 {
     closePdf();
     closeDocument(m_printDocument);
+    clearBookMarks();
     delete m_printScene;
     delete m_pagesClient;
     VNLPdfCore::getInstance()->fPDFDestroyLibrary();
@@ -125,6 +128,10 @@ int VNLPdfViewer::open(const QString& fileName, const QString& password)
     if (m_hasOpened && fileName == m_fileName && password == m_password)
         return 0;
     closePdf();
+    if (m_bookmarkTree) {
+        clearBookMarks();
+        m_bookmarkTree->clear();
+    }
     m_hasOpened = false;
     m_fileName = fileName;
     m_password = password;
@@ -132,6 +139,8 @@ int VNLPdfViewer::open(const QString& fileName, const QString& password)
     if (m_isPdf) {
         const int result = openDocument(fileName, password, m_document);
         m_hasOpened = result == 0;
+        if (result == 0)
+            updateBookMarks();
         return result;
     }
     renderPage();
@@ -257,6 +266,7 @@ void VNLPdfViewer::renderAllPage(int startIndex)
         renderPage();
         return;
     }
+    updateBookMarks();
     const int count = pageCount();
     if (startIndex == 0) {
         clearPageView();

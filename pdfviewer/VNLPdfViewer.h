@@ -18,6 +18,10 @@ class KVXDiagramItem;
 class KVXDiagramRectItem;
 class KVXPdfScence;
 class QFont;
+class QStandardItem;
+class QTreeView;
+class VNLBookMarkTree;
+class VNLPdfBookMark;
 class QGraphicsPixmapItem;
 class VNLPdfPagesClient;
 class VNLPdfThread;
@@ -108,6 +112,11 @@ public:
     // Highlights the hits of text on page pageNo (1-based); returns the number of hits.
     int findText(int pageNo, const QString& text = QString());
 
+    // Outline.
+    QTreeView* bookmarkTreeView();
+    void updateBookMarks();
+    const QList<VNLPdfBookMark*>& getBookMarks() const { return m_bookmarks; }
+
     // Annotation items.
     KVXDiagramItem* newItem(KVXDiagramType type);
     bool appendItem(KVXDiagramItem* item);
@@ -194,6 +203,11 @@ private:
     bool panning() const;
     void updateCursor();
     void addHighlight(const VNLPdfText& word, int pageIndex);
+    void clearBookMarks();
+    void loadBookMarks(void* entry, QList<VNLPdfBookMark*>& list);
+    VNLPdfBookMark* loadBookMark(void* entry);
+    VNLPdfBookMark* outPutTitle(void* entry);
+    void appendBookmarks(VNLBookMarkTree* tree, const QList<VNLPdfBookMark*>& list, QStandardItem* parent);
     void zoomAllDiagramRectItem();
     void zoomAllDiagramTextItem();
     void afterZoomChange();
@@ -203,6 +217,8 @@ private:
     void finishMoves(QMouseEvent* event);
 
     VNLPdfPagesClient* m_pagesClient;
+    VNLBookMarkTree* m_bookmarkTree = nullptr;
+    QList<VNLPdfBookMark*> m_bookmarks;
     double m_zoom = 100;
     int m_fitMode = 0;
     QList<VNLPdfText> m_selectedWords;
