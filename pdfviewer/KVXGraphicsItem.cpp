@@ -1,0 +1,5 @@
+#include "KVXGraphicsItem.h"
+
+KVXGraphicsItem::KVXGraphicsItem(QGraphicsItem* parent) : QGraphicsItem(parent) {}
+
+KVXGraphicsItem::~KVXGraphicsItem() = default;
