@@ -1,5 +1,7 @@
 #include "io/GPdfImportContext.h"
 
+#include "io/ImportLayers.h"
+
 #include "geometry/Epsilon.h"
 #include "geometry/GeomBase.h"
 #include "geometry/IntersectFunc.h"
@@ -8,8 +10,6 @@
 #include "model/ICadArcEdo.h"
 #include "model/ICadEdoCreator.h"
 #include "model/ICadHatchEdo.h"
-#include "model/ICadLayer.h"
-#include "model/ICadLayers.h"
 #include "model/ICadLineEdo.h"
 #include "model/ICadModel.h"
 #include "model/ICadTextEdo.h"
@@ -205,18 +205,7 @@ void GPdfImportContext::appendVertices(const PdfPathPiece& piece, bool tryArcs,
 
 int GPdfImportContext::layerId(const PdfWChar* name)
 {
-    const QString layerName = name ? QString::fromUtf16(name) : QString();
-    ICadLayers* layers = m_model->getLayers();
-    ICadLayer* layer = layers->findByName(layerName);
-    if (!layer) {
-        layer = layers->createLayer(layerName);
-        if (m_sharedLayers) {
-            if (ICadLayer* shared = m_sharedLayers->findByName(layerName))
-                layer->setId(shared->getId());
-        }
-        layers->addLayer(layer);
-    }
-    return layer->getId();
+    return ImportLayerId(m_model, m_sharedLayers, name ? QString::fromUtf16(name) : QString());
 }
 
 void GPdfImportContext::setCommon(ICadEdo* edo, const PdfEntity& entity)
