@@ -1,5 +1,7 @@
 #include "io/GCadRecordConverter.h"
 
+#include "io/ImportLayers.h"
+
 #include "geometry/Box2d.h"
 #include "geometry/Epsilon.h"
 #include "geometry/GeomBase.h"
@@ -312,18 +314,8 @@ int GCadRecordConverter::layerId(const WQChar* name)
         return m_lastLayerId;
 
     const QString layerName = view.toString();
-    ICadLayers* layers = m_model->getLayers();
-    ICadLayer* layer = layers->findByName(layerName);
-    if (!layer) {
-        layer = layers->createLayer(layerName);
-        if (m_sharedLayers) {
-            if (ICadLayer* shared = m_sharedLayers->findByName(layerName))
-                layer->setId(shared->getId());
-        }
-        layers->addLayer(layer);
-    }
     m_lastLayerName = layerName;
-    m_lastLayerId = layer->getId();
+    m_lastLayerId = ImportLayerId(m_model, m_sharedLayers, layerName);
     m_hasLastLayer = true;
     return m_lastLayerId;
 }

@@ -1,0 +1,150 @@
+// Page 1 of every corpus PDF imported into a drawing model (open, load, enumerate, convert) against a
+// full-page render of the same page at 150 dpi through VNLPdfPage: both interpret the page once, the
+// render is the floor. Wall time, best of 5. Target: the import takes at most 2x the render. Also
+// entities per second.
+#include "VNLPdfCore.h"
+#include "VNLPdfDocument.h"
+#include "io/GPdfFileImporter.h"
+#include "model/GCadModel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int kRuns = 5;
+constexpr double kTargetRatio = 2.0;
+
+struct Result
+{
+    double importSeconds = -1;
+    double renderSeconds = -1;
+    int entities = 0;
+};
+
+std::map<std::string, Result>& results()
+{
+    static std::map<std::string, Result> table;
+    return table;
+}
+
+double bestOf(const std::function<bool()>& run)
+{
+    double fastest = -1;
+    for (int i = 0; i < kRuns; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!run())
+            return -1;
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        fastest = fastest < 0 ? s : std::min(fastest, s);
+    }
+    return fastest;
+}
+
+bool importPage(const QString& path, int* entities)
+{
+    GCadModel model;
+    GPdfFileImporter importer(path);
+    if (!importer.importPage(0, &model))
+        return false;
+    *entities = model.getEdoCount();
+    return true;
+}
+
+bool renderPage(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    VNLPdfDocument doc = VNLPdfDocument::openMemory(path, file.readAll());
+    VNLPdfPage page = doc.page(0);
+    const QImage image = page.renderToImage(150 / 72.0);
+    benchmark::DoNotOptimize(image.constBits());
+    VNLPdfCore::getInstance()->fPDFClosePage(page.handle());
+    return !image.isNull();
+}
+
+void measureImport(benchmark::State& state, const QString& path)
+{
+    Result& r = results()[QFileInfo(path).fileName().toStdString()];
+    for (auto _ : state) {
+        r.importSeconds = bestOf([&] { return importPage(path, &r.entities); });
+        if (r.importSeconds < 0) {
+            state.SkipWithError("the import failed");
+            return;
+        }
+        state.SetIterationTime(r.importSeconds);
+    }
+    state.counters["entities"] = r.entities;
+    state.counters["entities_per_s"] = r.importSeconds > 0 ? r.entities / r.importSeconds : 0;
+}
+
+void measureRender(benchmark::State& state, const QString& path)
+{
+    Result& r = results()[QFileInfo(path).fileName().toStdString()];
+    for (auto _ : state) {
+        r.renderSeconds = bestOf([&] { return renderPage(path); });
+        if (r.renderSeconds < 0) {
+            state.SkipWithError("the render failed");
+            return;
+        }
+        state.SetIterationTime(r.renderSeconds);
+    }
+}
+
+void printTargets()
+{
+    std::printf("\nPage 1 import vs 150 dpi render, best of %d (target: import <= %.1fx render)\n", kRuns,
+                kTargetRatio);
+    int met = 0, missed = 0;
+    for (const auto& [file, r] : results()) {
+        if (r.importSeconds <= 0 || r.renderSeconds <= 0)
+            continue;
+        const double ratio = r.importSeconds / r.renderSeconds;
+        const bool ok = ratio <= kTargetRatio;
+        (ok ? met : missed)++;
+        std::printf("  %-38s import %7.1f ms (%6d entities, %9.0f/s), render %7.1f ms: %.2fx  %s\n",
+                    file.c_str(), r.importSeconds * 1000, r.entities, r.entities / r.importSeconds,
+                    r.renderSeconds * 1000, ratio, ok ? "target met" : "TARGET MISSED");
+    }
+    std::printf("targets met: %d, missed: %d\n", met, missed);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    const QDir corpus(QStringLiteral(CONTRAVA_DATA_DIR "/pdf"));
+    const QStringList names = corpus.entryList({"*.pdf"}, QDir::Files, QDir::Name);
+    if (names.isEmpty())
+        std::printf("bench_pdfimport: no PDFs in %s\n", qPrintable(corpus.path()));
+    for (const QString& name : names) {
+        const QString path = corpus.filePath(name);
+        benchmark::RegisterBenchmark(("import/" + name.toStdString()).c_str(), measureImport, path)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("render150/" + name.toStdString()).c_str(), measureRender, path)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    printTargets();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "PdfIngestLog.h"
+
+Q_LOGGING_CATEGORY(lcPdfIngest, "contrava.pdfingest")
