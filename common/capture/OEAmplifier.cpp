@@ -66,6 +66,10 @@ void OEAmplifier::paintEvent(QPaintEvent*)
     painter.setPen(QPen(Qt::black, 1));
     painter.drawRect(0, 0, width() - 1, height() - 1);
 
+    // Sized with the magnifier, so that the widest colour line fits its width.
+    QFont small = painter.font();
+    small.setPixelSize(qMax(8, int(OEScreenshot::heightScale() * 11)));
+    painter.setFont(small);
     painter.setPen(Qt::white);
     painter.drawText(QPoint(6, m_imageHeight + 14), QStringLiteral("%1×%2").arg(m_width).arg(m_height));
     painter.drawText(QPoint(6, m_imageHeight + 27), colourText());
