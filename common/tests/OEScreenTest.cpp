@@ -248,17 +248,18 @@ TEST_F(SelectionTest, MagnifierPlacementImageAndColour)
     };
     auto whiteBelowImage = [&](const QImage& image) {
         int count = 0;
-        for (int y = amplifier->imageHeight(); y < image.height() - 1; ++y)
+        // Below the image frame; the texts are white, smoothed at their edges.
+        for (int y = amplifier->imageHeight() + 2; y < image.height() - 1; ++y)
             for (int x = 1; x < image.width() - 1; ++x)
-                count += image.pixelColor(x, y) == Qt::white;
+                count += qGray(image.pixel(x, y)) > 160;
         return count;
     };
     const QImage inside = render(QPoint(700, 800));
     EXPECT_EQ(inside.pixelColor(20, 20), QColor(255, 255, 0));
-    EXPECT_GT(whiteBelowImage(inside), 20);
+    EXPECT_GT(whiteBelowImage(inside), 40);
     const QImage nearEdge = render(QPoint(10, 800));
     EXPECT_NE(nearEdge.pixelColor(20, 20), QColor(255, 255, 0));
-    EXPECT_GT(whiteBelowImage(nearEdge), 20);
+    EXPECT_GT(whiteBelowImage(nearEdge), 40);
     EXPECT_GT(nearEdge.pixelColor(side / 2, 20).blue(), 100); // the cross-hair
 }
 
