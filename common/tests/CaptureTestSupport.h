@@ -1,12 +1,17 @@
 #pragma once
 
+#include "KVXScreenshot.h"
 #include "OECaptureSource.h"
+#include "OEScreenshot.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVector>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 // A synthetic desktop: a yellow background with coloured windows, the topmost (and deepest) listed first.
 class FakeCaptureSource : public OECaptureSource
@@ -83,3 +88,30 @@ inline void moveTo(QWidget* widget, QPoint pos, Qt::MouseButtons buttons = Qt::N
 {
     sendMouse(widget, QEvent::MouseMove, pos, Qt::NoButton, buttons);
 }
+
+// Each case on the synthetic desktop, with the scale factors, the capture and the clipboard left clean.
+class CaptureFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        OEScreenshot::resetScale();
+        OECaptureSource::install(&m_source);
+    }
+    void TearDown() override
+    {
+        if (OEScreenshot::isActive())
+            OEScreenshot::instance()->close();
+        OEScreenshot::destroyInstance();
+        OECaptureSource::install(nullptr);
+        OEScreenshot::resetScale();
+        QApplication::clipboard()->clear();
+    }
+    OEScreenshot* start(bool convert = false)
+    {
+        KVXScreenshot::getInstance()->slotScreenshot(convert);
+        return OEScreenshot::instance();
+    }
+
+    FakeCaptureSource m_source;
+};

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -165,4 +166,11 @@ TEST_F(FingerprintFixture, MachineIdWhenNothingCollected)
     write("sys/class/dmi/id/board_name", "B1\n");
     EXPECT_EQ(KVXDeviceUtils::getDeviceFingerPrint(m_sources),
               QString::fromLatin1(QCryptographicHash::hash("b1", QCryptographicHash::Md5).toHex()));
+}
+
+TEST(KVXDeviceUtilsTest, ThisMachineGivesOneStableDigest)
+{
+    const QString digest = KVXDeviceUtils::getDeviceFingerPrint();
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(digest).hasMatch()) << digest.toStdString();
+    EXPECT_EQ(KVXDeviceUtils::getDeviceFingerPrint(), digest);
 }

@@ -10,31 +10,7 @@
 
 namespace {
 
-class ScreenshotTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        OEScreenshot::resetScale();
-        OECaptureSource::install(&m_source);
-    }
-    void TearDown() override
-    {
-        if (OEScreenshot::isActive())
-            OEScreenshot::instance()->close();
-        OEScreenshot::destroyInstance();
-        OECaptureSource::install(nullptr);
-        OEScreenshot::resetScale();
-        QApplication::clipboard()->clear();
-    }
-    OEScreenshot* start(bool convert = false)
-    {
-        KVXScreenshot::getInstance()->slotScreenshot(convert);
-        return OEScreenshot::instance();
-    }
-
-    FakeCaptureSource m_source;
-};
+using ScreenshotTest = CaptureFixture;
 
 QImage clipboardImage()
 {
@@ -81,6 +57,13 @@ TEST_F(ScreenshotTest, ClickOnDetectedWindowSelectsAndCopiesExactlyIt)
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(clipboardImage(),
               m_source.m_picture.copy(100, 100, 400, 300).toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(ScreenshotTest, CrossHairCursorWithCentreHotSpot)
+{
+    const QCursor cursor = start()->cursor();
+    EXPECT_EQ(cursor.pixmap().size(), QSize(29, 45));
+    EXPECT_EQ(cursor.hotSpot(), QPoint(15, 23));
 }
 
 TEST_F(ScreenshotTest, DragRemovesHighlightAndSelectsDraggedRectangle)

@@ -16,28 +16,17 @@
 namespace {
 
 // A running capture with a selection at (100, 100), 200 by 100 (inclusive corners (299, 199)).
-class SelectionTest : public ::testing::Test
+class SelectionTest : public CaptureFixture
 {
 protected:
     void SetUp() override
     {
-        OEScreenshot::resetScale();
-        OECaptureSource::install(&m_source);
-        KVXScreenshot::getInstance()->slotScreenshot(false);
-        m_capture = OEScreenshot::instance();
+        CaptureFixture::SetUp();
+        m_capture = start();
         click(m_capture, QPoint(5, 5)); // on the desktop: creates the (hidden) selection
         m_selection = m_capture->selection();
         ASSERT_TRUE(m_selection);
         m_selection->selectRect(QRect(100, 100, 200, 100));
-        QApplication::clipboard()->clear();
-    }
-    void TearDown() override
-    {
-        if (OEScreenshot::isActive())
-            OEScreenshot::instance()->close();
-        OEScreenshot::destroyInstance();
-        OECaptureSource::install(nullptr);
-        OEScreenshot::resetScale();
         QApplication::clipboard()->clear();
     }
     // Hover at a point of the capture widget, then drag to another with the left button.
@@ -58,7 +47,6 @@ protected:
         return nullptr;
     }
 
-    FakeCaptureSource m_source;
     OEScreenshot* m_capture = nullptr;
     OEScreen* m_selection = nullptr;
 };
@@ -130,7 +118,11 @@ TEST_F(SelectionTest, TinySelectionIsNotCopiedButSaved)
 
     ASSERT_TRUE(menuAction("Save"));
     menuAction("Save")->trigger();
-    EXPECT_EQ(m_source.m_asked, (QStringList{"Save", m_selection->getFileName(), "JPEG Files (*.jpg)"}));
+    // Caption, proposed name (the local time, checked in its own case) and filter.
+    ASSERT_EQ(m_source.m_asked.size(), 3);
+    EXPECT_EQ(m_source.m_asked.at(0), "Save");
+    EXPECT_EQ(m_source.m_asked.at(1).size(), QStringLiteral("yyyy-MM-dd-HH-mm-ss").size());
+    EXPECT_EQ(m_source.m_asked.at(2), "JPEG Files (*.jpg)");
     EXPECT_EQ(spy.count(), 1);
     EXPECT_FALSE(OEScreenshot::isActive());
     QImageReader reader(m_source.m_savePath);
