@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& data)
@@ -90,7 +92,10 @@ TEST(KVXFileUtilsTest, VersionOfTheRunningProgramOnly)
     int argc = 1;
     char name[] = "KVXCommon_tests";
     char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    // The test program's own application object, when it has one, serves as well.
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
     EXPECT_EQ(GetFileVertion(QCoreApplication::applicationFilePath()), KVXCOMMON_BUILD_VERSION);
     EXPECT_EQ(QString(KVXCOMMON_BUILD_VERSION).split('.').size(), 4);
     QTemporaryDir dir;
