@@ -118,34 +118,11 @@ int32_t consume(WQDXFRecord* r, void* user)
     return 0;
 }
 
-void BM_ImporterRecords(benchmark::State& state)
-{
-    WQInitTeigha();
-    for (auto _ : state) {
-        const int32_t h = WQDXFOpen(
-            reinterpret_cast<const WQChar*>(std::u16string(g_path.begin(), g_path.end()).c_str()), nullptr);
-        if (!h) {
-            state.SkipWithError(WQDXFLastError());
-            break;
-        }
-        Sink sink;
-        WQDXFRecord buffer;
-        WQDXFEnum(h, 0, &buffer, consume, &sink, u"Model", 0, nullptr);
-        WQDXFClose(h);
-        if (sink.records != kEntities)
-            state.SkipWithError("records missing");
-        benchmark::DoNotOptimize(sink.sum);
-    }
-    WQUnInitTeigha();
-}
-
-BENCHMARK(BM_BareDxflib)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ImporterRecords)->Unit(benchmark::kMillisecond)->Iterations(2);
-
 // A DWG through the bundled converter (Node start-up included) against the same drawing's reference DXF.
 const std::string kDwgSample = CONTRAVA_DATA_DIR "/dwg/libredwg_example_2000";
 
-void importAll(benchmark::State& state, const std::string& path)
+// Opens a drawing and enumerates every model-space record; expected < 0 takes any count.
+void importAll(benchmark::State& state, const std::string& path, int64_t expected = -1)
 {
     WQInitTeigha();
     for (auto _ : state) {
@@ -159,9 +136,16 @@ void importAll(benchmark::State& state, const std::string& path)
         WQDXFRecord buffer;
         WQDXFEnum(h, 0, &buffer, consume, &sink, u"Model", 0, nullptr);
         WQDXFClose(h);
+        if (expected >= 0 && sink.records != expected)
+            state.SkipWithError("records missing");
         benchmark::DoNotOptimize(sink.sum);
     }
     WQUnInitTeigha();
+}
+
+void BM_ImporterRecords(benchmark::State& state)
+{
+    importAll(state, g_path, kEntities);
 }
 
 void BM_DwgReferenceDxf(benchmark::State& state)
@@ -177,6 +161,8 @@ void BM_DwgConvertAndImport(benchmark::State& state)
     WQDXFSetDwgConverter(nullptr, 120);
 }
 
+BENCHMARK(BM_BareDxflib)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImporterRecords)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DwgReferenceDxf)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DwgConvertAndImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 

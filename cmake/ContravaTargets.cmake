@@ -1,12 +1,17 @@
-# contrava_add_tests(NAME <target> SOURCES <files...> LIBS <libs...>)
-# One GoogleTest executable; each test case becomes its own ctest entry.
+# contrava_add_tests(NAME <target> SOURCES <files...> LIBS <libs...> [OWN_SANDBOX])
+# One GoogleTest executable; each test case becomes its own ctest entry. OWN_SANDBOX: the program's own main
+# sets up its home and settings folders (the shared sandbox would move them again).
 function(contrava_add_tests)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "OWN_SANDBOX" "NAME" "SOURCES;LIBS" ${ARGN})
   if(NOT CONTRAVA_BUILD_TESTS OR NOT T_SOURCES)
     return()
   endif()
   # Every test program runs with its own settings and user folders.
-  add_executable(${T_NAME} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/UserFoldersSandbox.cpp)
+  set(_sandbox ${CMAKE_SOURCE_DIR}/tests/support/UserFoldersSandbox.cpp)
+  if(T_OWN_SANDBOX)
+    set(_sandbox)
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES} ${_sandbox})
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main
                         Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Concurrent Qt5::Test Threads::Threads)

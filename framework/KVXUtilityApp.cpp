@@ -111,6 +111,12 @@ bool KVXUtilityApp::isSupportPUL()
     return false;
 }
 
+bool KVXUtilityApp::isSupportCollection(KVXCollector::CollectorType& type)
+{
+    type = KVXCollector::NoCollector;
+    return false;
+}
+
 hxUser* KVXUtilityApp::CreateUser()
 {
     return new hxUser;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KVXCollector.h"
 #include "KVXFrameworkExport.h"
 #include "VNLApplication.h"
 
@@ -37,6 +38,9 @@ public:
     virtual bool isSupportLog();
     virtual bool isSupportQA();
     virtual bool isSupportPUL();
+    // Usage collection: true with the collector type to use (measurement hits, usage log or both); the base
+    // collects nothing.
+    virtual bool isSupportCollection(KVXCollector::CollectorType& type);
 
     // The current user, created on first call (any thread).
     hxUser* getUser();

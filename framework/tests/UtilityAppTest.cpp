@@ -46,6 +46,9 @@ TEST(UtilityAppTest, IdentityAndInstallationFacts)
     EXPECT_EQ(a->logErrorFile(), KVXAppInfo::getInstance()->appInfoData(AppDataPath) + "log_error.txt");
     EXPECT_EQ(a->logNetworkFileDir(), getCommonDocumentsPath() + "/Metrivo/KVX SC/Client/log");
     EXPECT_FALSE(a->isSupportLog() || a->isSupportQA() || a->isSupportPUL());
+    KVXCollector::CollectorType type = KVXCollector::AllCollectorType;
+    EXPECT_FALSE(a->isSupportCollection(type));
+    EXPECT_EQ(type, KVXCollector::NoCollector);
     EXPECT_EQ(a->GATrackingId(), "");
 
     EXPECT_EQ(a->getUtmSource(), "unknown");

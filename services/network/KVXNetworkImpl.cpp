@@ -356,24 +356,30 @@ bool KVXNetworkImpl::downloadPath(const QString& url, const QJsonObject& request
     return saved;
 }
 
-bool KVXNetworkImpl::upload_v1(const QString& url, const QString& localFileName, const QString& fileName,
-                               void* client, KVXNetworkProgress progress)
+namespace {
+
+// A versioned transfer of one file; true when the service answered with statuscode 1.
+bool transferV1(KVXNetwork& net, const QString& service, const QString& url, const QString& localFileName,
+                const QString& fileName, void* client, KVXNetworkProgress progress)
 {
-    QJsonObject request{{QStringLiteral("service"), QStringLiteral("upload")},
+    QJsonObject request{{QStringLiteral("service"), service},
                         {QStringLiteral("LocalFileName"), localFileName},
                         {QStringLiteral("FileName"), fileName}};
     QJsonObject response;
-    send_v1(url, request, response, client, progress);
+    net.send_v1(url, request, response, client, progress);
     return response.value(QStringLiteral("statuscode")).toVariant().toInt() == 1;
+}
+
+} // namespace
+
+bool KVXNetworkImpl::upload_v1(const QString& url, const QString& localFileName, const QString& fileName,
+                               void* client, KVXNetworkProgress progress)
+{
+    return transferV1(*this, QStringLiteral("upload"), url, localFileName, fileName, client, progress);
 }
 
 bool KVXNetworkImpl::download_v1(const QString& url, const QString& fileName, const QString& localFileName,
                                  void* client, KVXNetworkProgress progress)
 {
-    QJsonObject request{{QStringLiteral("service"), QStringLiteral("download")},
-                        {QStringLiteral("LocalFileName"), localFileName},
-                        {QStringLiteral("FileName"), fileName}};
-    QJsonObject response;
-    send_v1(url, request, response, client, progress);
-    return response.value(QStringLiteral("statuscode")).toVariant().toInt() == 1;
+    return transferV1(*this, QStringLiteral("download"), url, localFileName, fileName, client, progress);
 }

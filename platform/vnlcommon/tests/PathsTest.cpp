@@ -75,10 +75,10 @@ TEST(PathsTest, RegistryPathsBecomeSettingsGroups)
 
 TEST(PathsTest, SettingsOfWrongTypeReadAsDefaults)
 {
+    // The test program's sandbox keeps these settings out of the user's own.
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
     QSettings raw(VNLRegistry::organization(), VNLRegistry::application());
-    ASSERT_TRUE(raw.fileName().startsWith(home.path()));
+    ASSERT_TRUE(raw.fileName().startsWith(qEnvironmentVariable("HOME")));
     raw.setValue("G/list", QStringList{"a", "b"});
     raw.setValue("G/text", "hello");
     raw.setValue("G/flag", "maybe");
