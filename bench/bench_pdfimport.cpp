@@ -2,6 +2,7 @@
 // full-page render of the same page at 150 dpi through VNLPdfPage: both interpret the page once, the
 // render is the floor. Wall time, best of 5. Target: the import takes at most 2x the render. Also
 // entities per second.
+#include "BestOf.h"
 #include "VNLPdfCore.h"
 #include "VNLPdfDocument.h"
 #include "io/GPdfFileImporter.h"
@@ -39,19 +40,6 @@ std::map<std::string, Result>& results()
     return table;
 }
 
-double bestOf(const std::function<bool()>& run)
-{
-    double fastest = -1;
-    for (int i = 0; i < kRuns; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!run())
-            return -1;
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        fastest = fastest < 0 ? s : std::min(fastest, s);
-    }
-    return fastest;
-}
-
 bool importPage(const QString& path, int* entities)
 {
     GCadModel model;
@@ -79,7 +67,7 @@ void measureImport(benchmark::State& state, const QString& path)
 {
     Result& r = results()[QFileInfo(path).fileName().toStdString()];
     for (auto _ : state) {
-        r.importSeconds = bestOf([&] { return importPage(path, &r.entities); });
+        r.importSeconds = bestOf(kRuns, [&] { return importPage(path, &r.entities); });
         if (r.importSeconds < 0) {
             state.SkipWithError("the import failed");
             return;
@@ -94,7 +82,7 @@ void measureRender(benchmark::State& state, const QString& path)
 {
     Result& r = results()[QFileInfo(path).fileName().toStdString()];
     for (auto _ : state) {
-        r.renderSeconds = bestOf([&] { return renderPage(path); });
+        r.renderSeconds = bestOf(kRuns, [&] { return renderPage(path); });
         if (r.renderSeconds < 0) {
             state.SkipWithError("the render failed");
             return;

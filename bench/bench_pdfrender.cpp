@@ -1,6 +1,7 @@
 // Page 1 of every corpus PDF opened, loaded and rendered through VNLPdfPage at 150 and 300 dpi, against
 // the command-line peers on the same file: `mutool draw` (no output) and `pdftoppm` (PPM). Wall time,
 // best of 5. Targets: at most 1.2x mutool draw, at most pdftoppm. Also words per second.
+#include "BestOf.h"
 #include "VNLPdfCore.h"
 #include "VNLPdfDocument.h"
 
@@ -44,19 +45,6 @@ std::map<std::tuple<std::string, int, int>, double>& best()
 {
     static std::map<std::tuple<std::string, int, int>, double> table;
     return table;
-}
-
-double seconds(const std::function<bool()>& run)
-{
-    double fastest = -1;
-    for (int i = 0; i < kRuns; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!run())
-            return -1;
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        fastest = fastest < 0 ? s : std::min(fastest, s);
-    }
-    return fastest;
 }
 
 // Runs a program with its output thrown away; true when it exits with 0.
@@ -107,7 +95,7 @@ void measure(benchmark::State& state, const QString& path, int dpi, int peer)
         };
     double s = -1;
     for (auto _ : state) {
-        s = seconds(run);
+        s = bestOf(kRuns, run);
         if (s < 0) {
             state.SkipWithError("the run failed (is the peer installed?)");
             return;
