@@ -36,31 +36,37 @@ KVXToolTip::~KVXToolTip()
     stopTimer(m_followTimer);
 }
 
-KVXToolTip* KVXToolTip::showToolTip(QWidget* target, const QString& text, bool, bool autoHide, int hideDelay,
-                                    QColor border, QColor background)
+namespace {
+
+// The parameters both short forms share; the caller adds the text or the content widget.
+ToolTipParam shortFormParam(QWidget* target, bool autoHide, int hideDelay, QColor border, QColor background)
 {
     ToolTipParam param;
     param.targetWidget = target;
-    param.text = text;
-    param.isContent = false;
     param.autoHide = autoHide;
     param.hideDelay = hideDelay;
     param.borderColor = border;
     param.backgroundColor = background;
+    return param;
+}
+
+} // namespace
+
+KVXToolTip* KVXToolTip::showToolTip(QWidget* target, const QString& text, bool, bool autoHide, int hideDelay,
+                                    QColor border, QColor background)
+{
+    ToolTipParam param = shortFormParam(target, autoHide, hideDelay, border, background);
+    param.text = text;
+    param.isContent = false;
     return showMade(new KVXToolTip(param));
 }
 
 KVXToolTip* KVXToolTip::showToolTip(QWidget* target, QWidget* content, bool, bool autoHide, int hideDelay,
                                     QColor border, QColor background)
 {
-    ToolTipParam param;
-    param.targetWidget = target;
+    ToolTipParam param = shortFormParam(target, autoHide, hideDelay, border, background);
     param.contentWidget = content;
     param.isContent = true;
-    param.autoHide = autoHide;
-    param.hideDelay = hideDelay;
-    param.borderColor = border;
-    param.backgroundColor = background;
     return showMade(new KVXToolTip(param));
 }
 
