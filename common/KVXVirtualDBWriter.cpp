@@ -1,0 +1,3 @@
+#include "KVXVirtualDBWriter.h"
+
+KVXVirtualDBWriter::~KVXVirtualDBWriter() = default;
