@@ -26,7 +26,7 @@ void IKVXSimpleRecordImpl::setValue(const QString& fieldName, const QVariant& va
     if (!stored)
         stored = new QVariant;
     if (m_table && m_table->isRecording())
-        m_table->record(new KVXSimpleTableCommandRecordSetValue(this, fieldName, *stored, value));
+        m_table->recordCommand(new KVXSimpleTableCommandRecordSetValue(this, fieldName, *stored, value));
     *stored = value;
     m_modified = true;
 }

@@ -98,14 +98,14 @@ void IKVXSimpleTableImpl::insertRecord(IKVXSimpleRecord* record, int index)
 
 void IKVXSimpleTableImpl::addRecord(IKVXSimpleRecord* record, int position)
 {
-    // Only records of this kind can belong to a table; one record stands in the list once.
+    // Only records of this kind can belong to a table; one record stands in one table's list once.
     auto* impl = dynamic_cast<IKVXSimpleRecordImpl*>(record);
-    if (!impl || m_records.contains(record))
+    if (!impl || (impl->table() && impl->table() != this) || m_records.contains(record))
         return;
     impl->setTable(this);
     m_records.insert(position, record);
     if (isRecording())
-        this->record(new KVXSimpleTableCommandRecordAppend(record));
+        recordCommand(new KVXSimpleTableCommandRecordAppend(record));
     m_modified = true;
 }
 
@@ -116,7 +116,7 @@ void IKVXSimpleTableImpl::removeRecord(IKVXSimpleRecord* record)
         return;
     m_records.removeAt(at);
     if (isRecording())
-        this->record(new KVXSimpleTableCommandRecordRemove(record));
+        recordCommand(new KVXSimpleTableCommandRecordRemove(record));
     dropRecord(record);
     m_modified = true;
 }
@@ -135,7 +135,7 @@ void IKVXSimpleTableImpl::moveRecord(int from, int to)
         return;
     m_records.move(from, to);
     if (isRecording())
-        record(new KVXSimpleTableCommandRecordMove(this, from, to));
+        recordCommand(new KVXSimpleTableCommandRecordMove(this, from, to));
     for (int i = from; i <= to; ++i)
         m_records.at(i)->setModified(true);
     m_modified = true;
@@ -148,7 +148,7 @@ void IKVXSimpleTableImpl::clearRecords()
     const QList<IKVXSimpleRecord*> removed = m_records;
     m_records.clear();
     if (isRecording())
-        record(new KVXSimpleTableCommandRecordClear(this, removed));
+        recordCommand(new KVXSimpleTableCommandRecordClear(this, removed));
     for (IKVXSimpleRecord* r : removed)
         dropRecord(r);
     m_modified = true;
@@ -267,7 +267,7 @@ bool IKVXSimpleTableImpl::inTransaction() const
     return m_commandDepth > 0 || m_commands.isUndoing();
 }
 
-void IKVXSimpleTableImpl::record(KVXSimpleTableCommand* command)
+void IKVXSimpleTableImpl::recordCommand(KVXSimpleTableCommand* command)
 {
     m_commands.add(command);
 }

@@ -42,7 +42,7 @@ public:
     // Whether changes are recorded now: inside a transaction and not while rolling back.
     bool isRecording() const;
     // Takes a command of the open transaction.
-    void record(KVXSimpleTableCommand* command);
+    void recordCommand(KVXSimpleTableCommand* command);
 
 private:
     // Puts a record into the list at position (appends when out of range), recorded as an append.

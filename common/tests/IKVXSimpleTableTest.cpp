@@ -234,6 +234,11 @@ TEST(IKVXSimpleTableTest, AppendRecordsCopies)
     EXPECT_NE(a->record(1), b->record(0));
     EXPECT_EQ(a->appendRecords(a.get()), 3); // itself: each record once
     EXPECT_EQ(a->recordCount(), 6);
+    // A record stands in one table once.
+    a->appendRecord(b->record(0));
+    a->appendRecord(a->record(0));
+    EXPECT_EQ(a->recordCount(), 6);
+    EXPECT_EQ(b->record(0)->table(), b.get());
 }
 
 TEST(IKVXSimpleTableTest, FromJsonReadsSchemaAndRecords)
