@@ -18,10 +18,17 @@ bool KVXVirtualTable::add(KVXCustomItem* item)
 {
     if (!item || !existPrimaryField(item))
         return false;
-    KVXCustomItem*& slot = m_items[primaryField(item)];
-    if (slot != item)
+    const quint32 key = primaryField(item);
+    const auto held = m_keys.constFind(item);
+    if (held != m_keys.cend() && held.value() != key)
+        m_items.remove(held.value()); // its key changed since it was added
+    KVXCustomItem*& slot = m_items[key];
+    if (slot && slot != item) {
+        m_keys.remove(slot);
         delete slot; // the item it replaces
+    }
     slot = item;
+    m_keys.insert(item, key);
     return true;
 }
 

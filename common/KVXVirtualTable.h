@@ -2,6 +2,7 @@
 
 #include "KVXCommonExport.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -18,7 +19,8 @@ public:
     KVXVirtualTable& operator=(const KVXVirtualTable&) = delete;
 
     // Takes the item and stores it under its key; false (the item stays the caller's) when it lacks the
-    // primary field. An item stored under the same key before is deleted.
+    // primary field. An item stored under the same key before is deleted; an item added again under a new
+    // key moves there.
     bool add(KVXCustomItem* item);
     int count() const;
     KVXCustomItem* find(const unsigned long& key) const;
@@ -38,4 +40,5 @@ private:
     QString m_name;
     QString m_primaryField;
     QMap<quint32, KVXCustomItem*> m_items;
+    QHash<KVXCustomItem*, quint32> m_keys; // each held item once
 };

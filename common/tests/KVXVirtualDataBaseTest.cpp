@@ -101,6 +101,10 @@ TEST(KVXVirtualDataBaseTest, ItemsByUnsignedKey)
     EXPECT_EQ(t->find(5), later);
     EXPECT_TRUE(t->add(later)); // adding it again changes nothing
     EXPECT_EQ(t->find(5), later);
+    later->setAsString("ItemID", "6"); // a new key: the item moves (and is deleted once)
+    EXPECT_TRUE(t->add(later));
+    EXPECT_EQ(t->find(5), nullptr);
+    EXPECT_EQ(t->find(6), later);
     KVXCustomItem* noKey = item({{"v", "1"}});
     EXPECT_FALSE(t->add(noKey));
     delete noKey;
