@@ -74,6 +74,22 @@ QMultiImage::QMultiImage(const QSize& imageSize, const QSize& tileSize)
 
 QMultiImage::~QMultiImage() = default;
 
+QMultiImage QMultiImage::fromImage(const QImage& image, const QSize& tileSize)
+{
+    if (image.isNull() || tileSize.isEmpty())
+        return QMultiImage();
+    QMultiImage result(image.size(), tileSize);
+    for (int r = 0; r < result.m_rows; ++r) {
+        for (int c = 0; c < result.m_columns; ++c) {
+            const QRect cut =
+                QRect(QPoint(c * tileSize.width(), r * tileSize.height()), tileSize) & image.rect();
+            result.m_tiles[{r, c}] = Tile(cut.x(), cut.y(), image.copy(cut));
+        }
+    }
+    result.updateBounds();
+    return result;
+}
+
 bool QMultiImage::inGrid(int row, int column) const
 {
     return row >= 0 && row < m_rows && column >= 0 && column < m_columns;

@@ -42,6 +42,10 @@ public:
     QMultiImage(const QSize& imageSize, const QSize& tileSize);
     virtual ~QMultiImage();
 
+    // The picture cut into tiles of tileSize (the last row and column keep what is left); the tiles share
+    // nothing with the picture.
+    static QMultiImage fromImage(const QImage& image, const QSize& tileSize);
+
     // Stores the picture at (row, column) and lays every tile out again from the tile sizes.
     void setTile(int row, int column, const QImage& image);
     // Stores the tile with its own origin.
