@@ -121,6 +121,8 @@ void QMultiImageViewer::drawImages(QPainter* painter)
     const int tx = int(m_imageTranslate.x), ty = int(m_imageTranslate.y);
     const QPointF centre(m_image.totalWidth() / 2.0, m_image.totalHeight() / 2.0);
     painter->save();
+    // Antialiased tile edges would let the background show through as seams between the tiles.
+    painter->setRenderHint(QPainter::Antialiasing, false);
     painter->translate(tx, ty);
     painter->translate(centre);
     painter->scale(m_imageScale, m_imageScale);
