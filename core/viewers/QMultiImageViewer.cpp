@@ -29,6 +29,8 @@ QMultiImageViewer::QMultiImageViewer(QWidget* parent)
     setFocusPolicy(Qt::ClickFocus);
     setBackgroundRole(QPalette::Dark);
     setAutoFillBackground(true);
+    // The paint event fills the whole widget itself: no background fill before it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QMultiImageViewer::~QMultiImageViewer() = default;
@@ -170,6 +172,8 @@ void QMultiImageViewer::drawSelection(QPainter& painter)
 
 void QMultiImageViewer::drawFrame(QPainter& painter)
 {
+    // Axis-aligned on whole pixels: crisp without antialiasing, and far cheaper.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::darkGray);
     painter.drawLine(width(), 0, width(), height());
     painter.drawLine(0, height(), width(), height());

@@ -179,9 +179,12 @@ TEST_F(PdfViewerTest, KeyTable)
 TEST_F(PdfViewerTest, ControlWheelRendersThePageAtTheNewScale)
 {
     const double before = viewer->scale();
-    wheel(viewer, QPointF(120, 80), 120, Qt::ControlModifier);
+    // Three notches: the page image then runs to tens of megabytes.
+    for (int notch = 0; notch < 3; ++notch)
+        wheel(viewer, QPointF(120, 80), 120, Qt::ControlModifier);
     const double scale = viewer->scale();
-    EXPECT_NEAR(scale, before / 0.618, 1e-12);
+    EXPECT_NEAR(scale, before / (0.618 * 0.618 * 0.618), 1e-9);
+    EXPECT_GT(viewer->getImage().sizeInBytes(), qsizetype(16) << 20);
     VNLPdfDocument doc = VNLPdfDocument::openMemory(path, readFile(path));
     VNLPdfPage page = doc.page(0);
     const QImage direct = page.renderToImage(scale);
