@@ -54,8 +54,11 @@ PDFViewer::~PDFViewer()
 
 bool PDFViewer::isSameFile(const QString& file) const
 {
-    // The file system decides: case matters, links and dot segments do not.
+    // The file system decides: case matters, links and dot segments do not. A file that is no longer
+    // open (after close) opens again.
     if (fileName().isEmpty() || file.isEmpty())
+        return false;
+    if (m_isPDF ? m_document.handle() == nullptr : getImage().isNull())
         return false;
     const QFileInfo a(file), b(fileName());
     const QString ca = a.canonicalFilePath(), cb = b.canonicalFilePath();

@@ -39,6 +39,7 @@ public:
 
     void setImage(QImage& image);
     QImage& getImage() { return m_image; }
+    const QImage& getImage() const { return m_image; }
     QString fileName() { return m_fileName; }
     QString fileName() const { return m_fileName; }
     QRect getSelection() const { return m_selection; }

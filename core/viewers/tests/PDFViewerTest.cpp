@@ -217,6 +217,13 @@ TEST_F(PdfViewerTest, PathsCompareAsTheFileSystemDoes)
     EXPECT_TRUE(v.open(dir.path() + "/./PLAN.pdf", QString()));
     EXPECT_EQ(v.currPageNo(), 1);
     EXPECT_EQ(v.fileName(), dir.filePath("PLAN.pdf"));
+    EXPECT_TRUE(shown.isEmpty());
+    // Once closed, the same file opens again.
+    v.close();
+    EXPECT_EQ(v.currPageNo(), -1);
+    ASSERT_TRUE(v.open(dir.filePath("PLAN.pdf"), QString()));
+    v.showPage(1);
+    EXPECT_EQ(v.currPageNo(), 1);
 }
 
 TEST(PdfViewerOpen, FailedOpenClearsTheFileAndARepairedFileOpens)
