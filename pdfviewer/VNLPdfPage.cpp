@@ -4,6 +4,8 @@
 #include "VNLPdfCore.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <sys/mman.h>
 
 struct VNLPdfPage::Private
 {
@@ -24,6 +26,27 @@ constexpr int BitmapBGRA = 4;
 bool usableImageSize(int width, int height)
 {
     return width > 0 && height > 0 && qint64(width) * height * 4 <= MaxImageBytes;
+}
+
+// Large page images (a zoomed page runs to tens of megabytes) lie in memory the kernel may back with
+// 2 MiB pages: fresh 4 KiB pages cost one fault each on first touch, which on some machines (virtual
+// ones above all) takes longer than drawing the page.
+constexpr qint64 HugePageBytes = qint64(2) << 20;
+constexpr qint64 HugePageImageBytes = qint64(16) << 20;
+
+QImage newPageImage(int width, int height)
+{
+    const qint64 stride = qint64(width) * 4;
+    const qint64 bytes = stride * height;
+    if (bytes < HugePageImageBytes)
+        return QImage(width, height, QImage::Format_ARGB32);
+    const qint64 rounded = (bytes + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+    void* memory = std::aligned_alloc(size_t(HugePageBytes), size_t(rounded));
+    if (!memory)
+        return QImage(width, height, QImage::Format_ARGB32);
+    madvise(memory, size_t(rounded), MADV_HUGEPAGE);
+    return QImage(static_cast<uchar*>(memory), width, height, int(stride), QImage::Format_ARGB32, std::free,
+                  memory);
 }
 
 } // namespace
@@ -105,7 +128,7 @@ QImage VNLPdfPage::renderToImage(int destX, int destY, int destWidth, int destHe
 {
     if (!d || !usableImageSize(destWidth, destHeight))
         return QImage();
-    QImage image(destWidth, destHeight, QImage::Format_ARGB32);
+    QImage image = newPageImage(destWidth, destHeight);
     if (image.isNull())
         return QImage();
     image.fill(0xFFFFFFFF);

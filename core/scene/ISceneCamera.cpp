@@ -1,0 +1,3 @@
+#include "scene/ISceneCamera.h"
+
+ISceneCamera::~ISceneCamera() = default;

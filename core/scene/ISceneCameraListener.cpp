@@ -1,0 +1,3 @@
+#include "scene/ISceneCameraListener.h"
+
+ISceneCameraListener::~ISceneCameraListener() = default;

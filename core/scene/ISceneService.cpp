@@ -1,0 +1,3 @@
+#include "scene/ISceneService.h"
+
+ISceneService::~ISceneService() = default;

@@ -1,0 +1,3 @@
+#include "scene/ISingleSceneService.h"
+
+ISingleSceneService::~ISingleSceneService() = default;

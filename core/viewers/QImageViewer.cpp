@@ -1,0 +1,241 @@
+#include "viewers/QImageViewer.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+// One wheel notch zooms by the golden ratio.
+constexpr double ZoomOut = 0.618;
+constexpr double ZoomIn = 1.0 / 0.618;
+
+} // namespace
+
+QImageViewer::QImageViewer(QWidget* parent) : QWidget(parent) {}
+
+QImageViewer::~QImageViewer() = default;
+
+bool QImageViewer::open(const QString& file)
+{
+    m_image = QImage(file);
+    update();
+    m_fileName = file;
+    return !m_image.isNull();
+}
+
+void QImageViewer::close() {}
+
+QImage QImageViewer::getScaledImage(int width, int height, Qt::AspectRatioMode aspectMode,
+                                    Qt::TransformationMode transformMode)
+{
+    if (m_image.isNull())
+        return QImage();
+    return m_image.scaled(width, height, aspectMode, transformMode);
+}
+
+QImage QImageViewer::getScaledImage(double scale)
+{
+    // The stored picture was made at m_scale: scale it from there.
+    if (m_image.isNull() || m_scale <= 0 || scale <= 0)
+        return QImage();
+    const double k = scale / m_scale;
+    return m_image.scaled(int(m_image.width() * k), int(m_image.height() * k), Qt::IgnoreAspectRatio,
+                          Qt::FastTransformation);
+}
+
+void QImageViewer::setImage(QImage& image)
+{
+    m_image = image;
+    update();
+}
+
+QImage QImageViewer::getSelectionImage() const
+{
+    if (m_image.isNull())
+        return QImage();
+    if (m_rotation == 0)
+        return m_image.copy(m_selection);
+    const QImage rotated = m_image.transformed(QTransform().rotate(m_rotation), Qt::FastTransformation);
+    const QPoint shift(qRound((rotated.width() - m_image.width()) / 2.0),
+                       qRound((rotated.height() - m_image.height()) / 2.0));
+    return rotated.copy(m_selection.translated(shift));
+}
+
+void QImageViewer::zoom()
+{
+    if (m_scaleType == TransformScale) {
+        if (m_image.isNull())
+            return;
+        fitByTransform();
+    } else {
+        fitByRendering();
+    }
+    emit imagePositionChanged();
+    update();
+}
+
+void QImageViewer::fitByTransform()
+{
+    const double w = width(), h = height();
+    const double sx = (m_image.width() + 5) / w;
+    const double sy = (m_image.height() + 5) / h;
+    m_scale = 1.0 / std::max(sx, sy);
+    m_offset = QPointF((w - m_image.width() * m_scale) / 2, (h - m_image.height() * m_scale) / 2);
+}
+
+void QImageViewer::fitByRendering()
+{
+    const QImage candidate =
+        getScaledImage(width() - 5, height() - 5, Qt::KeepAspectRatio, Qt::FastTransformation);
+    if (candidate.isNull() || m_image.isNull())
+        return;
+    m_scale *= double(candidate.width()) / m_image.width();
+    m_offset = QPointF((width() - candidate.width()) / 2.0, (height() - candidate.height()) / 2.0);
+    m_image = candidate;
+}
+
+QPointF QImageViewer::screenToWorld(const QPointF& point, bool withRotation) const
+{
+    return getTransform(withRotation).inverted().map(point);
+}
+
+QPointF QImageViewer::worldToScreen(const QPointF& point, bool withRotation) const
+{
+    return getTransform(withRotation).map(point);
+}
+
+void QImageViewer::setDefaultCursor(const QCursor& cursor)
+{
+    m_defaultCursor = cursor;
+    update();
+}
+
+void QImageViewer::scrollImageBy(int h, int v)
+{
+    if (h == -1)
+        m_offset.setY(-10.0 * v);
+    else
+        m_offset.setX(-10.0 * h);
+    update();
+}
+
+void QImageViewer::updateCursor()
+{
+    setCursor((m_leftPan || m_middlePan) ? QCursor(Qt::ClosedHandCursor) : m_defaultCursor);
+    update();
+}
+
+QTransform QImageViewer::getTransform(bool withRotation) const
+{
+    QTransform t;
+    if (m_image.isNull())
+        return t;
+    // QTransform prepends each step: a point is turned about the centre first, then scaled, then moved.
+    t.translate(m_offset.x(), m_offset.y());
+    if (m_scaleType == TransformScale)
+        t.scale(m_scale, m_scale);
+    if (withRotation) {
+        const double cx = m_image.width() / 2.0, cy = m_image.height() / 2.0;
+        t.translate(cx, cy);
+        t.rotate(m_rotation);
+        t.translate(-cx, -cy);
+    }
+    return t;
+}
+
+void QImageViewer::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_leftPan = true;
+    else if (event->button() == Qt::MiddleButton)
+        m_middlePan = true;
+    m_lastMousePos = event->localPos();
+    updateCursor();
+}
+
+void QImageViewer::mouseMoveEvent(QMouseEvent* event)
+{
+    if ((m_leftPan && m_dragEnable) || m_middlePan) {
+        m_offset += event->localPos() - m_lastMousePos;
+        m_lastMousePos = event->localPos();
+        emit imagePositionChanged();
+    }
+    updateCursor();
+}
+
+void QImageViewer::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_leftPan = m_middlePan = false;
+    setCursor(m_defaultCursor);
+    if (event->button() == Qt::RightButton)
+        m_selection = QRect();
+    update();
+}
+
+void QImageViewer::mouseDoubleClickEvent(QMouseEvent*)
+{
+    zoom();
+}
+
+void QImageViewer::wheelEvent(QWheelEvent* event)
+{
+    if (m_image.isNull())
+        return;
+    const int d = event->angleDelta().y();
+    if (event->modifiers() == Qt::ShiftModifier) {
+        m_rotation += d / 8; // one notch of 120 turns by 15 degrees
+    } else {
+        const double k = d > 0 ? ZoomIn : ZoomOut;
+        if (m_scaleType == TransformScale)
+            wheelByTransform(k, event->position());
+        else
+            wheelByRendering(k, event->position());
+    }
+    emit imagePositionChanged();
+    update();
+}
+
+void QImageViewer::wheelByTransform(double k, const QPointF& cursor)
+{
+    // The picture point under the cursor stays under it.
+    const QPointF origin = getTransform(true).map(QPointF(0, 0));
+    const QPointF newOrigin = cursor + (origin - cursor) * k;
+    m_scale *= k;
+    m_offset = QPointF(0, 0);
+    m_offset = newOrigin - getTransform(true).map(QPointF(0, 0));
+}
+
+void QImageViewer::wheelByRendering(double k, const QPointF& cursor)
+{
+    const QPointF q = getTransform(true).inverted().map(cursor);
+    const QPointF a = q - q * k;
+    QImage candidate = getScaledImage(m_scale * k);
+    if (candidate.isNull())
+        return;
+    m_scale *= k;
+    m_offset = getTransform(true).map(a);
+    m_image = candidate;
+}
+
+void QImageViewer::keyPressEvent(QKeyEvent* event)
+{
+    event->ignore();
+}
+
+void QImageViewer::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::gray);
+    painter.save();
+    painter.setWorldTransform(getTransform(true));
+    painter.drawImage(0, 0, m_image);
+    painter.restore();
+}
+
+void QImageViewer::resizeEvent(QResizeEvent*)
+{
+    emit imagePositionChanged();
+}
