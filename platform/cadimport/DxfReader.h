@@ -86,6 +86,7 @@ private:
     void readMLeader(Entity& e, size_t end);
     void readMLine(Entity& e, size_t end);
     void readImage(Entity& e, size_t end);
+    void readShape(Entity& e, size_t end);
     void placeEntity(int index);
     void resolveLayouts();
     void buildHatchPatterns();
