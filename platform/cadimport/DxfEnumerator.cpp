@@ -930,9 +930,9 @@ const DxfEnumerator::ShapeDrawing& DxfEnumerator::shapeDrawing(int name)
     d.points.resize(512);
     for (int attempt = 0; attempt < 2; ++attempt) {
         double units = 0.0;
-        const int32_t n = opt_.shapeProc(shapeName, files.data(), static_cast<int32_t>(files.size()),
-                                         doc_.path.c_str(), d.points.data(), static_cast<int32_t>(d.points.size()),
-                                         &units, opt_.shapeUser);
+        const int32_t n =
+            opt_.shapeProc(shapeName, files.data(), static_cast<int32_t>(files.size()), doc_.path.c_str(),
+                           d.points.data(), static_cast<int32_t>(d.points.size()), &units, opt_.shapeUser);
         if (n < 0 || n > kMaxShapePoints || !(units > 0.0) || !std::isfinite(units))
             break;
         if (static_cast<size_t>(n) <= d.points.size()) {
