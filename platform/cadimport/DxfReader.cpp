@@ -198,6 +198,13 @@ DxfReader::DxfReader(DxfDocument& doc) : doc_(doc)
     pairs_.resize(64);
 }
 
+void DxfReader::reserve(size_t objects, size_t pairs)
+{
+    doc_.entities.reserve(objects);
+    doc_.reals.reserve(pairs);
+    doc_.ints.reserve(objects);
+}
+
 void DxfReader::processCodeValuePair(unsigned int groupCode, const std::string& groupValue)
 {
     const int code = static_cast<int>(groupCode);
