@@ -78,17 +78,6 @@ protected:
     }
 };
 
-void expectVertices(const Rec& r, std::initializer_list<std::pair<double, double>> want)
-{
-    ASSERT_EQ(r.vertices.size(), want.size());
-    size_t i = 0;
-    for (const auto& w : want) {
-        EXPECT_NEAR(r.vertices[i].x, w.first, 1e-9) << "vertex " << i;
-        EXPECT_NEAR(r.vertices[i].y, w.second, 1e-9) << "vertex " << i;
-        ++i;
-    }
-}
-
 TEST_F(ShapeTest, StrokesBecomePolylinesAtTheInsertionPoint)
 {
     const auto recs = records(shape("BOX", 10, 20, 4));
