@@ -379,6 +379,9 @@ bool GShxFont::loadShapeFont(const QByteArray& data)
         m_shapes.push_back(s);
     }
     m_shapeCount = uint16_t(n);
+    // A shape file compiled without font information (symbols, line type shapes) starts with a shape.
+    if (m_shapes.front().code != 0)
+        return true;
     const QByteArray rest = infoTail(data, m_shapes.front(), 3);
     if (rest.isNull())
         return false;
@@ -512,6 +515,24 @@ int32_t GShxFont::findShape(uint16_t code) const
     return int32_t(it - m_shapes.begin());
 }
 
+uint16_t GShxFont::findShapeByName(const QByteArray& name)
+{
+    if (!m_namesRead) {
+        m_namesRead = true;
+        QFile file(m_path);
+        const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        for (const GShxShape& s : m_shapes) {
+            if (s.code == 0 || s.offset < 0 || qint64(s.offset) + s.length > data.size())
+                continue;
+            const int zero = nameEnd(data.constData() + s.offset, s.length);
+            if (zero > 0)
+                m_codeOfName.emplace(QByteArray(data.constData() + s.offset, zero).toUpper(), s.code);
+        }
+    }
+    const auto it = m_codeOfName.find(name.toUpper());
+    return it == m_codeOfName.end() ? 0 : it->second;
+}
+
 bool GShxFont::isLeadByte(uint8_t byte) const
 {
     for (const auto& r : m_ranges) {
@@ -540,7 +561,7 @@ GShxFont::Run GShxFont::runShape(uint16_t code, double& x, double& y, double& sc
                                  GShxStrokeList& out, std::vector<uint16_t>& active)
 {
     const int32_t p = findShape(code);
-    if (p <= 0 || m_extended)
+    if (p < 0 || m_shapes[size_t(p)].code == 0 || m_extended)
         return Run::Missing;
     // A shape that reaches itself again, or nests deeper than any real font, is damaged.
     if (int(active.size()) >= kMaxSubshapeDepth ||

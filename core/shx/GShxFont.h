@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     // Position of the shape in the index, or -1. Position 0 is the font information and is never drawn.
     int32_t findShape(uint16_t code) const;
     bool hasShape(uint16_t code) const { return findShape(code) > 0; }
+    // Code of the shape with that name (ASCII letters in any case), or 0. The names are read from the file
+    // on the first call.
+    uint16_t findShapeByName(const QByteArray& name);
     bool isLeadByte(uint8_t byte) const;
     bool isLeadCode(uint16_t code) const { return isLeadByte(uint8_t(code >> 8)); }
 
@@ -108,6 +112,8 @@ private:
     std::vector<std::pair<uint16_t, uint16_t>> m_ranges;
     std::array<uint8_t, 255> m_codeIndex;
     QByteArray m_fontName;
+    std::map<QByteArray, uint16_t> m_codeOfName; // upper-case name -> code
+    bool m_namesRead = false;
 
     bool m_penDown = false;
     bool m_skipNext = false;

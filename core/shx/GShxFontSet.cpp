@@ -6,9 +6,13 @@
 #include "shx/GShxFontCache.h"
 #include "shx/GShxFontSlot.h"
 #include "shx/GShxGlyph.h"
+#include "shx/GShxShapeSource.h"
+
+#include "WQCADImporter.h"
 
 #include <QMutexLocker>
 #include <QReadWriteLock>
+#include <QStringList>
 
 #include <algorithm>
 #include <atomic>
@@ -40,6 +44,51 @@ bool measureText(const QString& text, double height, double widthFactor, double*
         return false;
     *advance = set->drawText(text, nullptr, lowY, highY, height, widthFactor);
     return true;
+}
+
+// The CAD importer's drawer of SHAPE entities (see WQDXFShapeProc).
+int32_t drawShape(const WQChar* shapeName, const WQChar* const* shapeFiles, int32_t fileCount,
+                  const WQChar* drawingPath, WQDXFShapePoint* points, int32_t capacity, double* unitsPerSize,
+                  void*)
+{
+    QReadLocker use(&g_useLock);
+    GShxFontSet* set = g_set.load(std::memory_order_acquire);
+    if (!set || !shapeName || !unitsPerSize || (fileCount > 0 && !shapeFiles) || (capacity > 0 && !points))
+        return -1;
+    QStringList files;
+    for (int32_t i = 0; i < fileCount; ++i) {
+        if (shapeFiles[i])
+            files << QString::fromUtf16(shapeFiles[i]);
+    }
+    const QString drawing = drawingPath ? QString::fromUtf16(drawingPath) : QString();
+    // The importer asks again, with more room, for a large shape: it gets the strokes drawn the first time.
+    struct LastShape
+    {
+        QString name, drawing;
+        QStringList files;
+        GShxStrokeList strokes;
+        double units = 1.0;
+        bool drawn = false;
+        bool askedAgain = false; // the last call had too little room
+    };
+    thread_local LastShape last;
+    const QString name = QString::fromUtf16(shapeName);
+    if (!last.askedAgain || name != last.name || drawing != last.drawing || files != last.files) {
+        last.name = name;
+        last.drawing = drawing;
+        last.files = files;
+        last.drawn = set->shapeSource()->draw(name, files, drawing, set, last.strokes, last.units) !=
+                     GShxShapeSource::NotDrawn;
+    }
+    const GShxStrokeList& strokes = last.strokes;
+    const double units = last.units;
+    if (!last.drawn || strokes.size() > size_t(INT32_MAX))
+        return -1;
+    last.askedAgain = strokes.size() > size_t(std::max(capacity, 0));
+    for (size_t i = 0; i < strokes.size() && i < size_t(std::max(capacity, 0)); ++i)
+        points[i] = {strokes[i].x, strokes[i].y, strokes[i].bulge, strokes[i].penDown ? 1 : 0, 0};
+    *unitsPerSize = units;
+    return int32_t(strokes.size());
 }
 
 // Frees a set still there when the library is unloaded.
@@ -106,6 +155,7 @@ bool GShxFontSet::init(const QString& folder)
         g_set.store(set, std::memory_order_release);
     }
     setCadTextMeasureFunc(measureText);
+    WQDXFSetShapeProc(drawShape, nullptr);
     return true;
 }
 
@@ -120,6 +170,7 @@ void GShxFontSet::shutdown()
     if (g_users == 0 || --g_users > 0)
         return;
     setCadTextMeasureFunc(nullptr);
+    WQDXFSetShapeProc(nullptr, nullptr);
     GShxFontSet* set = nullptr;
     {
         QWriteLocker use(&g_useLock);
@@ -129,7 +180,8 @@ void GShxFontSet::shutdown()
 }
 
 GShxFontSet::GShxFontSet(const QString& folder)
-    : m_folder(folder), m_cache(std::make_unique<GShxFontCache>(folder))
+    : m_folder(folder), m_cache(std::make_unique<GShxFontCache>(folder)),
+      m_shapes(std::make_unique<GShxShapeSource>(folder))
 {
     GShxFont* txt = nullptr;
     for (const char* name : kFontNames) {

@@ -14,6 +14,7 @@
 class DrawLineFunc;
 class GShxFontCache;
 class GShxFontSlot;
+class GShxShapeSource;
 struct GShxGlyph;
 
 // The process-wide set of four SHX fonts that draws and measures the texts of compared drawings: "txt.shx"
@@ -36,12 +37,13 @@ public:
     };
 
     // Creates the set on the first call (later calls keep the first folder and only count); installs the
-    // text measuring function of the text entities. Always true.
+    // text measuring function of the text entities and the CAD importer's drawer of SHAPE entities.
+    // Always true.
     static bool init(const QString& folder);
     // The set, or null. Callers keep their own init in force while they use it.
     static GShxFontSet* instance();
-    // Undoes one init; the last one removes the measuring function, waits for measurements in flight
-    // and frees the set.
+    // Undoes one init; the last one removes the measuring function and the shape drawer, waits for
+    // measurements in flight and frees the set.
     static void shutdown();
 
     explicit GShxFontSet(const QString& folder);
@@ -67,6 +69,8 @@ public:
     GShxFontPair* pair(int index) { return &m_pairs[size_t(index)]; }
     // The "txt.shx" font is there: texts can be drawn and measured.
     bool hasTextFont() const;
+    // Draws the SHAPE entities of imported drawings, from the shape files beside them or in this folder.
+    GShxShapeSource* shapeSource() const { return m_shapes.get(); }
 
     static constexpr int kArcSteps = 43;
     static constexpr double kGlyphUnits = 15.0;
@@ -81,4 +85,5 @@ private:
     std::vector<std::unique_ptr<GShxFontSlot>> m_slots;
     std::array<GShxFontPair, 4> m_pairs;
     QMutex m_lock;
+    std::unique_ptr<GShxShapeSource> m_shapes;
 };

@@ -11,7 +11,7 @@ namespace wqcad {
 
 enum class EntityType : uint8_t
 {
-    Other, // kept for the counts only (VIEWPORT, SHAPE, OLE2FRAME, ...)
+    Other, // kept for the counts only (VIEWPORT, OLE2FRAME, ...)
     Point,
     Line,
     Circle,
@@ -35,9 +35,10 @@ enum class EntityType : uint8_t
     MLeader, // MULTILEADER: leader lines, arrowheads, dogleg and its text
     MLine,   // its element lines
     Wipeout, // its boundary
-    Image    // its frame (or clip boundary)
+    Image,   // its frame (or clip boundary)
+    Shape    // its strokes, from the drawing's shape files
 };
-constexpr size_t kEntityTypeCount = static_cast<size_t>(EntityType::Image) + 1;
+constexpr size_t kEntityTypeCount = static_cast<size_t>(EntityType::Shape) + 1;
 
 enum EntityFlag : uint8_t
 {
@@ -199,6 +200,7 @@ struct DictionaryDef
 class DxfDocument
 {
 public:
+    std::u16string path;  // the file read; its folder holds the shape files that travel with it
     std::string version;  // $ACADVER
     std::string codePage; // $DWGCODEPAGE
     bool utf8 = false;    // text is UTF-8 (2007 and later)
@@ -221,6 +223,10 @@ public:
     std::unordered_map<std::string, int> lineTypeIndex;
     std::vector<TextStyleDef> styles;
     std::unordered_map<std::string, int> styleIndex;
+    // Shape files of the style table (entries flagged as shape files), in table order without repeats:
+    // raw as the drawing gives them and decoded.
+    std::vector<std::string> shapeFiles;
+    std::vector<std::u16string> shapeFiles16;
     DimStyleDef dimDefaults; // from the header
     std::vector<DimStyleDef> dimStyles;
     std::unordered_map<std::string, int> dimStyleIndex; // upper-case name -> dimStyles

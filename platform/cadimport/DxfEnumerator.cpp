@@ -325,6 +325,9 @@ void DxfEnumerator::visit(uint32_t index, const State& st)
     case EntityType::Image:
         emitImageFrame(e, p, st);
         break;
+    case EntityType::Shape:
+        emitShape(e, p, st);
+        break;
     case EntityType::Point:
     case EntityType::Other:
         break;
@@ -867,6 +870,80 @@ void DxfEnumerator::emitImageFrame(const Entity& e, const Props& p, const State&
     }
     if (scratch_.size() >= 3)
         emitPoints(e, p, st, scratch_, true, WQ_KIND_POLYLINE);
+}
+
+void DxfEnumerator::emitShape(const Entity& e, const Props& p, const State& st)
+{
+    // Layout of DxfReader::readShape: insertion point, size, rotation, width factor, oblique angle.
+    constexpr size_t kShapeReals = 7;
+    if (e.realCount < kShapeReals || e.str2 < 0)
+        return;
+    const double* r = doc_.reals.data() + e.real0;
+    const double size = r[3], width = r[5] != 0.0 ? r[5] : 1.0;
+    if (!(std::fabs(size) > 0.0))
+        return;
+    const ShapeDrawing& shape = shapeDrawing(e.str2);
+    if (shape.points.empty())
+        return;
+    const double k = size / shape.unitsPerSize;
+    const Affine2d oblique{1.0, 0.0, std::tan(r[6] * kDeg), 1.0, 0.0, 0.0};
+    const Affine2d t = st.m * ocs(e, r[2]) * Affine2d::translation(r[0], r[1]) *
+                       Affine2d::rotation(r[4] * kDeg) * oblique * Affine2d::scaling(k * width, k);
+    if (!t.isFinite())
+        return;
+    // Every stretch drawn with the pen down is one polyline; a point's bulge is the arc that reaches it.
+    std::vector<WQDXFVertex> run;
+    auto flush = [&] {
+        if (run.size() >= 2 && running())
+            emitPolyline(e, p, st, t, run, false, WQ_KIND_POLYLINE);
+        run.clear();
+    };
+    for (const WQDXFShapePoint& q : shape.points) {
+        if (!q.penDown || run.empty()) {
+            flush();
+            run.push_back(vertex({q.x, q.y}));
+            continue;
+        }
+        if (q.bulge != 0.0 && std::isfinite(q.bulge)) {
+            run.back().bulge = q.bulge;
+            run.back().hasBulge = 1;
+        }
+        run.push_back(vertex({q.x, q.y}));
+    }
+    flush();
+}
+
+const DxfEnumerator::ShapeDrawing& DxfEnumerator::shapeDrawing(int name)
+{
+    const auto known = shapes_.find(name);
+    if (known != shapes_.end())
+        return known->second;
+    ShapeDrawing& d = shapes_[name];
+    if (!opt_.shapeProc)
+        return d;
+    std::vector<const WQChar*> files;
+    for (const std::u16string& f : doc_.shapeFiles16)
+        files.push_back(f.c_str());
+    const WQChar* shapeName = doc_.names16[static_cast<size_t>(name)].c_str();
+    // Asked once with room for a usual shape, once more with room for all of a larger one.
+    constexpr int32_t kMaxShapePoints = 1 << 20;
+    d.points.resize(512);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        double units = 0.0;
+        const int32_t n =
+            opt_.shapeProc(shapeName, files.data(), static_cast<int32_t>(files.size()), doc_.path.c_str(),
+                           d.points.data(), static_cast<int32_t>(d.points.size()), &units, opt_.shapeUser);
+        if (n < 0 || n > kMaxShapePoints || !(units > 0.0) || !std::isfinite(units))
+            break;
+        if (static_cast<size_t>(n) <= d.points.size()) {
+            d.points.resize(static_cast<size_t>(n));
+            d.unitsPerSize = units;
+            return d;
+        }
+        d.points.resize(static_cast<size_t>(n));
+    }
+    d.points.clear();
+    return d;
 }
 
 void DxfEnumerator::emitDimension(const Entity& e, const Props& p, const State& st)

@@ -9,6 +9,7 @@
 
 #include <bitset>
 #include <deque>
+#include <unordered_map>
 #include <vector>
 
 namespace wqcad {
@@ -28,6 +29,8 @@ public:
         size_t maxRecords = 20000000; // a runaway expansion stops here
         size_t maxVisits = 50000000;
         int maxDepth = 16;
+        WQDXFShapeProc shapeProc = nullptr; // draws SHAPE entities; none: they are left out
+        void* shapeUser = nullptr;
     };
 
     DxfEnumerator(const DxfDocument& doc, WQDXFRecord* buffer, WQDXFEntityProc proc, void* userData,
@@ -57,6 +60,12 @@ private:
         int lineType = 0;
         int weight = -3; // 1/100 mm, -3 default
         bool hidden = false;
+    };
+    // The strokes of one shape name, asked of the shape drawer once per enumeration.
+    struct ShapeDrawing
+    {
+        std::vector<WQDXFShapePoint> points; // empty: nothing to draw
+        double unitsPerSize = 1.0;
     };
     struct ClipNode
     {
@@ -105,6 +114,8 @@ private:
     void emitMLine(const Entity& e, const Props& p, const State& st);
     // IMAGE and WIPEOUT: the outline, clipped to the boundary when clipping is on (always for WIPEOUT).
     void emitImageFrame(const Entity& e, const Props& p, const State& st);
+    void emitShape(const Entity& e, const Props& p, const State& st);
+    const ShapeDrawing& shapeDrawing(int name);
     // A dimension whose block is missing, drawn from its own definition points.
     void emitDimension(const Entity& e, const Props& p, const State& st);
     void expandBlock(const Entity& e, const Props& p, const State& st, int block, const Affine2d& m,
@@ -134,6 +145,7 @@ private:
     std::vector<ArcFitter::Vertex> fitted_;
     QString text_, font_;
     std::deque<ClipNode> clips_;
+    std::unordered_map<int, ShapeDrawing> shapes_; // by interned shape name
 };
 
 } // namespace wqcad

@@ -33,9 +33,10 @@ std::shared_ptr<DxfDocument> DxfLoader::loadBytes(const char* data, size_t size,
                                                   std::string& error)
 {
     std::string text;
+    DxfStreamNormalizer::Size streamSize;
     const bool ok = BinaryDxfConverter::isBinary(data, size)
                         ? BinaryDxfConverter::convert(data, size, text, error)
-                        : DxfStreamNormalizer::fromText(data, size, text, error);
+                        : DxfStreamNormalizer::fromText(data, size, text, error, &streamSize);
     if (!ok)
         return nullptr;
     if (cancelled(progress, 10)) {
@@ -45,6 +46,7 @@ std::shared_ptr<DxfDocument> DxfLoader::loadBytes(const char* data, size_t size,
 
     auto doc = std::make_shared<DxfDocument>();
     DxfReader reader(*doc);
+    reader.reserve(streamSize.objects, streamSize.pairs);
     DL_Dxf dxf;
     {
         // Resets dxflib's reading state without touching the process locale, as its file reader would.

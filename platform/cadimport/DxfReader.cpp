@@ -20,6 +20,7 @@ constexpr size_t kMaxTextBytes = size_t(1) << 20;
 // More vertices than any real leader, multiline or image boundary has.
 constexpr size_t kMaxLeaderVertices = 1000000;
 constexpr int kMaxMLineElements = 16;
+constexpr size_t kMaxShapeFiles = 256; // style tables list a few; a damaged one may repeat without end
 
 const char* trimmedBegin(const std::string& s, const char** end)
 {
@@ -103,6 +104,8 @@ EntityType entityType(const std::string& t)
             return EntityType::Solid;
         if (t == "SPLINE")
             return EntityType::Spline;
+        if (t == "SHAPE")
+            return EntityType::Shape;
         break;
     case 'W':
         if (t == "WIPEOUT")
@@ -193,6 +196,13 @@ DxfReader::DxfReader(DxfDocument& doc) : doc_(doc)
 {
     doc_.intern("0"); // layer "0" is always name 0
     pairs_.resize(64);
+}
+
+void DxfReader::reserve(size_t objects, size_t pairs)
+{
+    doc_.entities.reserve(objects);
+    doc_.reals.reserve(pairs);
+    doc_.ints.reserve(objects);
 }
 
 void DxfReader::processCodeValuePair(unsigned int groupCode, const std::string& groupValue)
@@ -504,10 +514,14 @@ void DxfReader::readLineType()
 void DxfReader::readStyle()
 {
     TextStyleDef st;
+    int flags = 0;
     for (size_t i = 0; i < count_; ++i) {
         switch (code(i)) {
         case 2:
             st.name = value(i);
+            break;
+        case 70:
+            flags = toInt(value(i));
             break;
         case 3:
             st.font = value(i);
@@ -521,6 +535,20 @@ void DxfReader::readStyle()
         default:
             break;
         }
+    }
+    // An entry that loads a shape file usually has no name: SHAPE entities find their shape by its name
+    // in every shape file the table lists.
+    if ((flags & 1) != 0 && !st.font.empty()) {
+        // A file is known by its name: the folder it had where the drawing was made does not count.
+        auto fileName = [](const std::string& path) {
+            return DxfDocument::upper(path.substr(path.find_last_of("/\\") + 1));
+        };
+        const std::string file = fileName(st.font);
+        const bool known = std::any_of(doc_.shapeFiles.begin(), doc_.shapeFiles.end(),
+                                       [&](const std::string& f) { return fileName(f) == file; });
+        if (!known && doc_.shapeFiles.size() < kMaxShapeFiles)
+            doc_.shapeFiles.push_back(st.font);
+        return;
     }
     if (st.name.empty())
         return;
@@ -729,6 +757,7 @@ DxfReader::KindReader DxfReader::kindReader(EntityType type)
         &DxfReader::readMLine,      // MLine
         &DxfReader::readImage,      // Wipeout
         &DxfReader::readImage,      // Image
+        &DxfReader::readShape,      // Shape
     };
     static_assert(sizeof(kReaders) / sizeof(kReaders[0]) == kEntityTypeCount, "one reader per entity type");
     return kReaders[static_cast<size_t>(type)];
@@ -818,6 +847,39 @@ double* DxfReader::pushReals(const Entity& e, std::initializer_list<double> init
 }
 
 void DxfReader::readNothing(Entity&, size_t) {}
+
+// SHAPE: insertion point, size, rotation (degrees), width factor, oblique angle (degrees); the shape's name
+// as an interned name.
+void DxfReader::readShape(Entity& e, size_t end)
+{
+    double* r = pushReals(e, {0, 0, 0, 1, 0, 1, 0});
+    for (size_t i = 0; i < end; ++i) {
+        switch (code(i)) {
+        case 10:
+        case 20:
+        case 30:
+            r[code(i) / 10 - 1] = toReal(value(i));
+            break;
+        case 40:
+            r[3] = toReal(value(i));
+            break;
+        case 50:
+            r[4] = toReal(value(i));
+            break;
+        case 41:
+            r[5] = toReal(value(i));
+            break;
+        case 51:
+            r[6] = toReal(value(i));
+            break;
+        case 2:
+            e.str2 = doc_.intern(value(i));
+            break;
+        default:
+            break;
+        }
+    }
+}
 
 // LINE, 3DLINE: start 10/20/30, end 11/21/31.
 void DxfReader::readLine(Entity& e, size_t end)
@@ -1789,6 +1851,9 @@ void DxfReader::finish()
         l.displayName = codec.decode(l.name).toStdU16String();
     for (TextStyleDef& st : doc_.styles)
         st.fontName = codec.decode(st.font.empty() ? st.name : st.font).toStdU16String();
+    doc_.shapeFiles16.clear();
+    for (const std::string& f : doc_.shapeFiles)
+        doc_.shapeFiles16.push_back(codec.decode(f).toStdU16String());
 }
 
 void DxfReader::resolveLayouts()

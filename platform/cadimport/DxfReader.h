@@ -23,6 +23,9 @@ public:
     void processCodeValuePair(unsigned int groupCode, const std::string& groupValue) override;
 
     void finish();
+    // Room for a stream of that many objects and pairs: its entities and numbers then never move. Only
+    // address space is taken for what stays unused (table entries, vertices, pairs of text).
+    void reserve(size_t objects, size_t pairs);
 
     // Parsers shared with the tests: locale-independent, tolerant of decimal commas.
     static double toReal(const std::string& s);
@@ -86,6 +89,7 @@ private:
     void readMLeader(Entity& e, size_t end);
     void readMLine(Entity& e, size_t end);
     void readImage(Entity& e, size_t end);
+    void readShape(Entity& e, size_t end);
     void placeEntity(int index);
     void resolveLayouts();
     void buildHatchPatterns();

@@ -49,6 +49,7 @@ bool DxfStreamNormalizer::add(int code, const char* value, size_t length)
         return false;
     ++pairs_;
     if (code == 0) {
+        ++objects_;
         flushObject();
         size_t b = 0, e = length;
         while (b < e && isBlank(value[b]))
@@ -161,7 +162,8 @@ bool DxfStreamNormalizer::finish(std::string& error)
     return true;
 }
 
-bool DxfStreamNormalizer::fromText(const char* data, size_t size, std::string& out, std::string& error)
+bool DxfStreamNormalizer::fromText(const char* data, size_t size, std::string& out, std::string& error,
+                                   Size* streamSize)
 {
     size_t pos = 0;
     if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
@@ -228,6 +230,8 @@ bool DxfStreamNormalizer::fromText(const char* data, size_t size, std::string& o
         if (!norm.add(code, vb, vn))
             break;
     }
+    if (streamSize)
+        *streamSize = {norm.objectCount(), norm.pairCount()};
     return norm.finish(error);
 }
 

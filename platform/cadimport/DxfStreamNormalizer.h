@@ -24,9 +24,18 @@ public:
     bool finish(std::string& error);
 
     size_t pairCount() const { return pairs_; }
+    size_t objectCount() const { return objects_; }
+
+    // What a stream holds, for the reader to allocate once instead of growing its tables pair by pair.
+    struct Size
+    {
+        size_t objects = 0; // 0 pairs
+        size_t pairs = 0;
+    };
 
     // Tokenizes a text DXF (any line ending, optional UTF-8 byte order mark) into normalized form.
-    static bool fromText(const char* data, size_t size, std::string& out, std::string& error);
+    static bool fromText(const char* data, size_t size, std::string& out, std::string& error,
+                         Size* streamSize = nullptr);
 
 private:
     struct Pair
@@ -44,6 +53,7 @@ private:
     std::vector<Pair> object_;
     std::string scratch_;
     size_t pairs_ = 0;
+    size_t objects_ = 0;
     bool started_ = false;
     bool inSection_ = false;
     bool eof_ = false;

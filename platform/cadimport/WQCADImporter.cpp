@@ -28,6 +28,8 @@ struct Registry
     std::map<int32_t, std::shared_ptr<const DxfDocument>> documents;
     WQDXFPdfWriterProc pdfWriter = nullptr;
     void* pdfUser = nullptr;
+    WQDXFShapeProc shapeProc = nullptr;
+    void* shapeUser = nullptr;
 };
 
 Registry& registry()
@@ -129,6 +131,7 @@ int32_t WQDXFOpen(const WQChar* fileName, WQDXFProgressProc progress)
     while (r.documents.count(handle) || handle <= 0)
         handle = handle >= INT32_MAX - 1 ? 1 : handle + 1;
     r.nextHandle = handle >= INT32_MAX - 1 ? 1 : handle + 1;
+    doc->path = path.toStdU16String();
     r.documents.emplace(handle, std::move(doc));
     return handle;
 }
@@ -218,6 +221,12 @@ int32_t WQDXFEnum(int32_t handle, int32_t flags, WQDXFRecord* buffer, WQDXFEntit
     wqcad::DxfEnumerator::Options options;
     options.flags = flags;
     options.hatches = t_importHatch;
+    {
+        Registry& r = registry();
+        QMutexLocker lock(&r.mutex);
+        options.shapeProc = r.shapeProc;
+        options.shapeUser = r.shapeUser;
+    }
     if (filterCount > 0) {
         options.filtered = true;
         for (int32_t i = 0; i < filterCount; ++i) {
@@ -274,6 +283,14 @@ void WQDXFSetPdfWriter(WQDXFPdfWriterProc proc, void* userData)
     QMutexLocker lock(&r.mutex);
     r.pdfWriter = proc;
     r.pdfUser = proc ? userData : nullptr;
+}
+
+void WQDXFSetShapeProc(WQDXFShapeProc proc, void* userData)
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    r.shapeProc = proc;
+    r.shapeUser = proc ? userData : nullptr;
 }
 
 void WQDXFSetDwgConverter(const WQChar* program, int32_t timeoutSeconds)

@@ -28,7 +28,7 @@ enum WQDXFRecordKind
     WQ_KIND_QUAD = 7,      // SOLID, TRACE, 3DFACE outline: point0..point3
     WQ_KIND_CIRCLE = 8,    // point0 centre, radius
     WQ_KIND_ARC = 9,       // point0 centre, point1 start, point2 end, radius, sweep (counter-clockwise)
-    WQ_KIND_POLYLINE = 10, // LWPOLYLINE, 2D POLYLINE; MLINE element, IMAGE/WIPEOUT outline: vertices[count]
+    WQ_KIND_POLYLINE = 10, // (LW)POLYLINE, MLINE element, IMAGE/WIPEOUT frame, SHAPE stroke: vertices[count]
     WQ_KIND_CURVE = 11,    // SPLINE, ELLIPSE, HELIX as fitted arcs: vertices[count] with bulges, closed
     WQ_KIND_PATH = 12,     // LEADER, MULTILEADER path: vertices[count], collinear runs may be merged
     WQ_KIND_TEXT = 15,     // TEXT, ATTRIB (one line)
@@ -136,6 +136,25 @@ typedef int32_t (*WQDXFEntityProc)(WQDXFRecord* record, void* userData);
 typedef int32_t (*WQDXFLayoutProc)(const WQChar* name, int32_t order, void* userData);
 // Progress of WQDXFOpen in percent; returning non-zero cancels the open. May be null.
 typedef int32_t (*WQDXFProgressProc)(int32_t percent);
+// One point of a drawn shape (see WQDXFShapeProc), in the shape's own units.
+typedef struct WQDXFShapePoint
+{
+    double x;
+    double y;
+    double bulge;    // with penDown: the arc from the previous point to this one, tan(included angle / 4)
+    int32_t penDown; // non-zero: drawn from the previous point; zero: the pen only moves here
+    int32_t reserved;
+} WQDXFShapePoint;
+
+// Draws the shape of SHAPE entities. shapeName: the entity's shape name; shapeFiles: the fileCount shape
+// files the drawing's style table lists, as it names them; drawingPath: the drawing file (the shape files
+// that travel with a drawing lie beside it). Writes up to capacity points and the shape units per unit of
+// the entity's size (*unitsPerSize > 0). Returns the number of points the shape has, which may exceed
+// capacity (the caller asks again with room for them all), or a negative number when nothing can be drawn.
+// Called on the enumerating thread, by several enumerations at once.
+typedef int32_t (*WQDXFShapeProc)(const WQChar* shapeName, const WQChar* const* shapeFiles, int32_t fileCount,
+                                  const WQChar* drawingPath, WQDXFShapePoint* points, int32_t capacity,
+                                  double* unitsPerSize, void* userData);
 // PDF writer installed by the system's PDF export (see WQDXFSetPdfWriter); returns 0 on success.
 typedef int32_t (*WQDXFPdfWriterProc)(int32_t handle, const WQChar* pdfPath, const WQChar* layoutName,
                                       void* userData);
@@ -181,6 +200,11 @@ WQCADIMPORTER_EXPORT int32_t WQDXFExportPdf(int32_t handle, const WQChar* pdfPat
                                             int32_t reserved1, int32_t reserved2);
 // Installs (or with null removes) the PDF writer that WQDXFExportPdf hands the work to.
 WQCADIMPORTER_EXPORT void WQDXFSetPdfWriter(WQDXFPdfWriterProc proc, void* userData);
+
+// Installs (or with null removes) the drawer of SHAPE entities, which the system's SHX fonts provide. The
+// enumerations started later report each SHAPE as one WQ_KIND_POLYLINE record per stroke; without a drawer
+// SHAPE entities are not reported.
+WQCADIMPORTER_EXPORT void WQDXFSetShapeProc(WQDXFShapeProc proc, void* userData);
 
 // Outside DWG-to-DXF converter: program path (or name on PATH) and time limit in seconds. A null or empty
 // program restores the configured one (environment CONTRAVA_DWG_CONVERTER, then the setting

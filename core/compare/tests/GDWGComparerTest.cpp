@@ -22,11 +22,6 @@
 
 namespace {
 
-bool isCompared(ICadEdo* e)
-{
-    return e->getType() <= EdoHatch;
-}
-
 struct Comparison
 {
     GDifferItems items{0.0, 0.0, 1.0};
@@ -325,8 +320,9 @@ TEST(GDWGComparer, ProgressIsThrottledKeepingTheFirstAndLastReports)
         // Each whole per cent is reported once at most.
         std::sort(percents.begin(), percents.end());
         EXPECT_EQ(std::adjacent_find(percents.begin(), percents.end()), percents.end());
-        if (k.workers == 1)
+        if (k.workers == 1) {
             EXPECT_EQ(percents.size(), 99u); // one worker passes every per cent in turn
+        }
     }
 }
 

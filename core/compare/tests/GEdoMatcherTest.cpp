@@ -34,8 +34,9 @@ TEST(GEdoMatcher, LinesEqualWithinTheToleranceOnEachCoordinate)
         ICadEdo* b = d.line(k.x1, k.y1, k.x2, k.y2);
         double deviation = -1;
         EXPECT_EQ(m.isEqual(a, b, &deviation), k.equal) << k.x1 << "," << k.y1 << " " << k.x2 << "," << k.y2;
-        if (k.equal)
+        if (k.equal) {
             EXPECT_NEAR(deviation, k.deviation, 1e-12);
+        }
     }
 }
 

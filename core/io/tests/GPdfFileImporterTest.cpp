@@ -185,8 +185,9 @@ TEST(GPdfScaleFactor, ReadsOnlyAFiniteUsableFactor)
     for (const auto& c : cases) {
         double factor = 0;
         EXPECT_EQ(GPdfFileImporter::parseScaleFactor(QByteArray(c.info), &factor), c.found) << c.info;
-        if (c.found)
+        if (c.found) {
             EXPECT_DOUBLE_EQ(factor, c.factor) << c.info;
+        }
     }
     // Exactly the bytes given: a number running past the buffer is not read.
     double factor = 0;

@@ -5,17 +5,6 @@
 
 namespace {
 
-void expectVertices(const Rec& r, std::initializer_list<std::pair<double, double>> want)
-{
-    ASSERT_EQ(r.vertices.size(), want.size());
-    size_t i = 0;
-    for (const auto& w : want) {
-        EXPECT_NEAR(r.vertices[i].x, w.first, 1e-9) << "vertex " << i;
-        EXPECT_NEAR(r.vertices[i].y, w.second, 1e-9) << "vertex " << i;
-        ++i;
-    }
-}
-
 // A multileader as AutoCAD writes it (trimmed): MTEXT content, one leader with one leader line and a dogleg.
 QByteArray multileader(int lineType = 1, int contentType = 2)
 {

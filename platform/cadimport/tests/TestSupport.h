@@ -35,6 +35,18 @@ inline std::vector<Rec> ofKind(const std::vector<Rec>& recs, int kind)
     return out;
 }
 
+// The record's vertices are these points, in order.
+inline void expectVertices(const Rec& r, std::initializer_list<std::pair<double, double>> want)
+{
+    ASSERT_EQ(r.vertices.size(), want.size());
+    size_t i = 0;
+    for (const auto& w : want) {
+        EXPECT_NEAR(r.vertices[i].x, w.first, 1e-9) << "vertex " << i;
+        EXPECT_NEAR(r.vertices[i].y, w.second, 1e-9) << "vertex " << i;
+        ++i;
+    }
+}
+
 #define EXPECT_PT(p, ex, ey)                                                                                 \
     do {                                                                                                     \
         EXPECT_NEAR((p).x, (ex), 1e-9);                                                                      \

@@ -1,5 +1,8 @@
 #include "PdfIngest.h"
+#include "MuPdfTrace.h"
 #include "PdfTestWriter.h"
+
+#include "ContravaMuPDF.h"
 
 #include <QDir>
 #include <QFile>
@@ -281,46 +284,222 @@ QString corpusDir()
     return QStringLiteral(CONTRAVA_DATA_DIR "/pdf");
 }
 
-struct TraceCounts
+using mupdftrace::Affine;
+
+// The page transform MuPDF runs the page with: PDF user space to the trace's device space.
+Affine pageTransform(const QString& path, int index)
 {
-    std::map<QString, int> elements;
-    int glyphs = 0;
-    QStringList layers;
+    fz_context* ctx = contrava::mupdf::threadContext();
+    const QByteArray file = QFile::encodeName(path);
+    pdf_document* volatile doc = nullptr;
+    pdf_page* volatile page = nullptr;
+    fz_matrix ctm = fz_identity;
+    fz_var(doc);
+    fz_var(page);
+    fz_try(ctx)
+    {
+        doc = pdf_open_document(ctx, file.constData());
+        page = pdf_load_page(ctx, doc, index);
+        fz_rect mediabox;
+        pdf_page_transform(ctx, page, &mediabox, &ctm);
+    }
+    fz_always(ctx)
+    {
+        if (page)
+            fz_drop_page(ctx, &page->super);
+        pdf_drop_document(ctx, doc);
+    }
+    fz_catch(ctx) {}
+    return {ctm.a, ctm.b, ctm.c, ctm.d, ctm.e, ctm.f};
+}
+
+// Coordinates agree to a hundredth of a point, or to float precision for large ones.
+bool near(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-2 + 1e-5 * std::max(std::fabs(a), std::fabs(b));
+}
+
+struct Kind
+{
+    int type = 0, paint = 0;
+    bool path = false;
 };
 
-// Without the display list (-D) MuPDF hands every element to the trace, also those outside the page.
-TraceCounts traceOf(const QString& path, int pageNumber)
+// The record a trace element stands for; type 0 for elements without one (text runs are checked apart).
+Kind kindOf(const QString& name)
 {
-    TraceCounts counts;
-    QProcess mutool;
-    mutool.start(QStringLiteral("mutool"),
-                 {"draw", "-D", "-F", "trace", "-o", "-", path, QString::number(pageNumber)});
-    if (!mutool.waitForFinished(60000))
-        return counts;
-    const QString trace = QString::fromUtf8(mutool.readAllStandardOutput());
-    static const QRegularExpression element(QStringLiteral("<([a-z_]+)"));
-    static const QRegularExpression layer(QStringLiteral("<layer name=\"([^\"]*)\""));
-    bool inText = false;
-    for (const QString& line : trace.split('\n')) {
-        const QRegularExpressionMatch m = element.match(line);
-        if (!m.hasMatch())
-            continue;
-        const QString name = m.captured(1);
-        ++counts.elements[name];
-        if (name == QLatin1String("fill_text") || name == QLatin1String("stroke_text"))
-            inText = true;
-        else if (name.endsWith(QLatin1String("_text")) || name == QLatin1String("span"))
-            ; // a span belongs to the text element around it
-        else if (name != QLatin1String("g"))
-            inText = false;
-        if (name == QLatin1String("g") && inText && line.contains(QLatin1String("unicode=")) &&
-            !line.contains(QLatin1String("unicode=\"-1\"")))
-            ++counts.glyphs;
-        const QRegularExpressionMatch l = layer.match(line);
-        if (l.hasMatch() && !counts.layers.contains(l.captured(1)))
-            counts.layers << l.captured(1);
+    static const std::map<QString, Kind> kinds = {
+        {"stroke_path", {PDF_ENTITY_PATH, PDF_PAINT_STROKE, true}},
+        {"fill_path", {PDF_ENTITY_PATH, PDF_PAINT_FILL, true}},
+        {"clip_path", {PDF_ENTITY_BEGIN_CLIP, 0, true}},
+        {"clip_stroke_path", {PDF_ENTITY_BEGIN_CLIP, 0, true}},
+        {"clip_text", {PDF_ENTITY_BEGIN_CLIP, 0, false}},
+        {"clip_stroke_text", {PDF_ENTITY_BEGIN_CLIP, 0, false}},
+        {"clip_image_mask", {PDF_ENTITY_BEGIN_CLIP, 0, false}},
+        {"end_mask", {PDF_ENTITY_BEGIN_CLIP, 0, false}},
+        {"pop_clip", {PDF_ENTITY_END_CLIP, 0, false}},
+        {"fill_image", {PDF_ENTITY_IMAGE, 0, false}},
+        {"fill_image_mask", {PDF_ENTITY_IMAGE, 0, false}},
+        {"fill_shade", {PDF_ENTITY_IMAGE, 0, false}},
+    };
+    const auto it = kinds.find(name);
+    return it == kinds.end() ? Kind() : it->second;
+}
+
+// The drawn segments of a record's pieces: two points per straight segment, four per curve.
+std::vector<std::vector<double>> segmentsOf(const Record& r, int* closed)
+{
+    std::vector<std::vector<double>> out;
+    *closed = 0;
+    for (const Piece& p : r.pieces) {
+        *closed += p.closed ? 1 : 0;
+        const size_t n = p.points.size() / 2;
+        if (p.kind == PDF_PIECE_STRAIGHT) {
+            for (size_t i = 0; i + 1 < n; ++i)
+                out.push_back(
+                    {p.points[2 * i], p.points[2 * i + 1], p.points[2 * i + 2], p.points[2 * i + 3]});
+        } else {
+            for (size_t i = 0; i + 3 < n; i += 4)
+                out.emplace_back(p.points.begin() + 2 * i, p.points.begin() + 2 * i + 8);
+        }
     }
-    return counts;
+    return out;
+}
+
+// Paths, clips and images: the same records in the same order, each path with the trace's coordinates.
+void expectPathsMatch(const std::vector<Record>& records, const mupdftrace::Page& trace, const Affine& toUser)
+{
+    std::vector<const Record*> ours;
+    for (const Record& r : records) {
+        if (r.type != PDF_ENTITY_TEXT)
+            ours.push_back(&r);
+    }
+    std::vector<const mupdftrace::Element*> theirs;
+    for (const mupdftrace::Element& e : trace.elements) {
+        if (kindOf(e.name).type != 0)
+            theirs.push_back(&e);
+    }
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) {
+        const Record& r = *ours[i];
+        const mupdftrace::Element& e = *theirs[i];
+        const Kind k = kindOf(e.name);
+        ASSERT_EQ(r.type, k.type) << "record " << i << " is " << e.name.toStdString() << " in the trace";
+        if (k.type == PDF_ENTITY_PATH) {
+            ASSERT_EQ(r.paint, k.paint) << "record " << i;
+        }
+        if (!k.path)
+            continue;
+        int closed = 0;
+        const auto segments = segmentsOf(r, &closed);
+        ASSERT_EQ(segments.size(), e.segments.size())
+            << "record " << i << " (" << e.name.toStdString() << ")";
+        EXPECT_EQ(closed, e.closed) << "record " << i;
+        for (size_t s = 0; s < segments.size(); ++s) {
+            const std::vector<double>& want = e.segments[s].points;
+            ASSERT_EQ(segments[s].size(), want.size()) << "record " << i << " segment " << s;
+            for (size_t p = 0; p + 1 < want.size(); p += 2) {
+                const double x = toUser.x(want[p], want[p + 1]), y = toUser.y(want[p], want[p + 1]);
+                ASSERT_TRUE(near(segments[s][p], x) && near(segments[s][p + 1], y))
+                    << "record " << i << " segment " << s << " point " << p / 2 << ": (" << segments[s][p]
+                    << ", " << segments[s][p + 1] << ") against the trace's (" << x << ", " << y << ")";
+            }
+        }
+    }
+}
+
+// A glyph in user space: its origin, and the text's size along x and y and its angle.
+struct UserGlyph
+{
+    const mupdftrace::Glyph* glyph;
+    double x, y, size, height, angle;
+};
+
+UserGlyph toUserGlyph(const mupdftrace::Glyph& g, const Affine& toUser)
+{
+    Affine linear = toUser;
+    linear.e = linear.f = 0;
+    const Affine trm = g.trm.then(linear);
+    return {&g,
+            toUser.x(g.x, g.y),
+            toUser.y(g.x, g.y),
+            std::hypot(trm.a, trm.b),
+            std::hypot(trm.c, trm.d),
+            std::atan2(trm.b, trm.a)};
+}
+
+double angleBetween(double a, double b)
+{
+    const double d = std::remainder(a - b, 2 * M_PI);
+    return std::fabs(d);
+}
+
+// Every glyph of the trace's text belongs to exactly one text record: the records, in order, take the glyphs
+// in order, each its own characters; a record starts at its first glyph's origin, with that glyph's size and
+// angle, and all its glyphs lie on its baseline with no gap wider than an em between them.
+void expectGlyphsInRecords(const std::vector<Record>& records, const mupdftrace::Page& trace,
+                           const Affine& toUser)
+{
+    std::vector<UserGlyph> glyphs;
+    for (const mupdftrace::Element& e : trace.elements) {
+        for (const mupdftrace::Glyph& g : e.glyphs)
+            glyphs.push_back(toUserGlyph(g, toUser));
+    }
+    size_t next = 0;
+    const UserGlyph* previousEnd = nullptr;
+    for (const Record& r : records) {
+        if (r.type != PDF_ENTITY_TEXT)
+            continue;
+        const QVector<uint> chars = r.text.toUcs4();
+        ASSERT_LE(next + size_t(chars.size()), glyphs.size()) << "text \"" << r.text.toStdString() << "\"";
+        const UserGlyph& first = glyphs[next];
+        ASSERT_TRUE(first.glyph->positioned) << r.text.toStdString();
+        EXPECT_TRUE(near(r.x, first.x) && near(r.y, first.y))
+            << "text \"" << r.text.toStdString() << "\" at (" << r.x << ", " << r.y
+            << "), its first glyph at (" << first.x << ", " << first.y << ")";
+        EXPECT_NEAR(r.height, first.height, 1e-3 * first.height) << r.text.toStdString();
+        EXPECT_LT(angleBetween(r.angle, first.angle), 1e-3) << r.text.toStdString();
+        const double ux = std::cos(first.angle), uy = std::sin(first.angle);
+        double end = 0;
+        for (int k = 0; k < chars.size(); ++k) {
+            const UserGlyph& g = glyphs[next + size_t(k)];
+            EXPECT_EQ(QString::fromUcs4(&chars[k], 1),
+                      g.glyph->unicode.left(QString::fromUcs4(&chars[k], 1).size()))
+                << "character " << k << " of \"" << r.text.toStdString() << "\"";
+            if (!g.glyph->positioned)
+                continue;
+            const double along = (g.x - first.x) * ux + (g.y - first.y) * uy;
+            const double across = -(g.x - first.x) * uy + (g.y - first.y) * ux;
+            EXPECT_LE(std::fabs(across), 0.05 * first.height + 1e-2)
+                << "character " << k << " of \"" << r.text.toStdString() << "\" is off the baseline";
+            if (k > 0) {
+                EXPECT_LE(std::fabs(along - end), first.size + 1e-2)
+                    << "gap before character " << k << " of \"" << r.text.toStdString() << "\"";
+            }
+            end = along + g.glyph->advance * g.size;
+        }
+        // A record that only continues the one before it (same font, size, angle and baseline, no gap) should
+        // have been one with it.
+        if (previousEnd && previousEnd->glyph->font == first.glyph->font &&
+            near(previousEnd->size, first.size) && near(previousEnd->height, first.height) &&
+            angleBetween(previousEnd->angle, first.angle) < 1e-3) {
+            const double px = std::cos(previousEnd->angle), py = std::sin(previousEnd->angle);
+            const double along = (first.x - previousEnd->x) * px + (first.y - previousEnd->y) * py -
+                                 previousEnd->glyph->advance * previousEnd->size;
+            const double across = -(first.x - previousEnd->x) * py + (first.y - previousEnd->y) * px;
+            EXPECT_FALSE(std::fabs(across) < 1e-3 && std::fabs(along) < 1e-3)
+                << "\"" << r.text.toStdString() << "\" goes straight on from the text before it";
+        }
+        next += size_t(chars.size());
+        previousEnd = nullptr;
+        for (size_t k = next; k-- > next - size_t(chars.size());) {
+            if (glyphs[k].glyph->positioned) {
+                previousEnd = &glyphs[k];
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(next, glyphs.size()) << "glyphs of the trace that no text record has";
 }
 
 TEST(PdfIngestCorpus, RecordsMatchMuPdfTrace)
@@ -346,18 +525,26 @@ TEST(PdfIngestCorpus, RecordsMatchMuPdfTrace)
                 ++kinds[r.type * 10 + r.paint];
                 characters += r.text.toUcs4().size();
             }
-            TraceCounts trace = traceOf(path, index + 1);
-            EXPECT_EQ(kinds[11], trace.elements["stroke_path"]);
-            EXPECT_EQ(kinds[12], trace.elements["fill_path"]);
-            EXPECT_EQ(kinds[40], trace.elements["clip_path"] + trace.elements["clip_stroke_path"] +
-                                     trace.elements["clip_text"] + trace.elements["clip_stroke_text"] +
-                                     trace.elements["clip_image_mask"] + trace.elements["end_mask"]);
-            EXPECT_EQ(kinds[50], trace.elements["pop_clip"]);
-            EXPECT_EQ(characters, trace.glyphs);
+            mupdftrace::Page trace = mupdftrace::trace(path, index + 1);
+            ASSERT_TRUE(trace.ok);
+            EXPECT_EQ(kinds[11], trace.counts["stroke_path"]);
+            EXPECT_EQ(kinds[12], trace.counts["fill_path"]);
+            EXPECT_EQ(kinds[40], trace.counts["clip_path"] + trace.counts["clip_stroke_path"] +
+                                     trace.counts["clip_text"] + trace.counts["clip_stroke_text"] +
+                                     trace.counts["clip_image_mask"] + trace.counts["end_mask"]);
+            EXPECT_EQ(kinds[50], trace.counts["pop_clip"]);
+            size_t glyphs = 0;
+            for (const mupdftrace::Element& e : trace.elements)
+                glyphs += e.glyphs.size();
+            EXPECT_EQ(size_t(characters), glyphs);
             QStringList layers;
             for (int i = 0; i < PDF_CountLayer(page); ++i)
                 layers << QString::fromUtf16(PDF_GetLayerName(page, i));
             EXPECT_EQ(layers, trace.layers);
+
+            const Affine toUser = pageTransform(path, index).inverted();
+            expectPathsMatch(records, trace, toUser);
+            expectGlyphsInRecords(records, trace, toUser);
             PDF_UnLoadPage(page);
         }
         PDF_CloseDocument(doc);

@@ -133,8 +133,9 @@ TEST_F(Echo, HeadersAndMethodsOnTheWire)
         EXPECT_EQ(seen.method, c.wantMethod);
         EXPECT_EQ(seen.length, c.wantLength);
         EXPECT_EQ(seen.type, "binary/octet-stream");
-        if (c.body && !c.callerLength)
+        if (c.body && !c.callerLength) {
             EXPECT_EQ(seen.body, c.body);
+        }
         EXPECT_EQ(request.getHeaders().contains(QStringLiteral("content-length")),
                   std::string(c.wantLength) != "-");
     }
