@@ -52,7 +52,6 @@ public:
     void setShortcutContext(int context);
     // The QAction's menu; made (with parent) only when create is set and there is none.
     QMenu* getMenu(QWidget* parent, bool create);
-    const QString& getIconName() const { return m_sIconName; }
 
 signals:
     void triggered(bool checked);
