@@ -15,7 +15,7 @@ template <> void IKVXSingleton<hxWorkerThreadPool>::delInstance()
     hxWorkerThreadPool* pool = m_pInstance.load(std::memory_order_relaxed);
     if (!pool)
         return;
-    if (!pool->shutdown().isEmpty()) {
+    if (pool->activeThreadCount() > 0 && !pool->shutdown().isEmpty()) {
         KVXLog::logError(QStringLiteral("[Worker]: the pool is kept: workers are still running."));
         return;
     }
