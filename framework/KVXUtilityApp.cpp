@@ -1,5 +1,7 @@
 #include "KVXUtilityApp.h"
 
+#include "KVXUiConfig.h"
+
 #include "KVXAppInfo.h"
 #include "KVXLog.h"
 #include "KVXSystem.h"
@@ -207,6 +209,15 @@ bool KVXUtilityApp::hasLogError()
 bool KVXUtilityApp::getServerRequestUrl(QString& url)
 {
     url = m_sServerUrl;
+    if (url.isEmpty()) {
+        // The downloaded configuration decides where logins go only through a verified address.
+        const QString configured = KVXUiConfig::getInstance()->server();
+        if (KVXUiConfig::isTrustedServerUrl(configured))
+            url = configured;
+        else if (!configured.isEmpty())
+            KVXLog::logError(
+                QStringLiteral("UiConfig: server %1 ignored: not an https address.").arg(configured));
+    }
     if (url.isEmpty())
         url = VNLRegistry::readString(QString(), serverUrlSetting(), defaultServerUrl());
     return !url.isEmpty();

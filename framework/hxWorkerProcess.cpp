@@ -1,0 +1,5 @@
+#include "hxWorkerProcess.h"
+
+hxWorkerProcess::hxWorkerProcess() = default;
+
+hxWorkerProcess::~hxWorkerProcess() = default;
