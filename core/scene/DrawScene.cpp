@@ -39,6 +39,7 @@ void drawGroup(std::vector<GEdoSceneNode*>& nodes, std::vector<GSceneNodeRendere
     const double pixel = context.camera ? context.camera->getScale() : 0.0;
     local.visibleRect = mapVisibleRectToGroup(context.visibleRect.adjusted(-pixel, -pixel, pixel, pixel),
                                               offset.x, offset.y, scale);
+    local.pixelSize = pixel / std::abs(scale);
     painter->save();
     // The exact offset: a whole-unit translation would leave drawing 2 beside its difference outlines.
     painter->translate(QPointF(offset.x, -offset.y));

@@ -287,7 +287,7 @@ void GEdoSceneNodeRenderer::draw(const GRenderContext& context)
     case EdoLine:
     case EdoArc:
     case EdoCircle:
-        m_lineChunks.draw(painter, context.visibleRect);
+        m_lineChunks.draw(painter, context.visibleRect, context.pixelSize);
         break;
     case EdoText:
         drawTexts(context, scale);
@@ -306,9 +306,9 @@ void GEdoSceneNodeRenderer::draw(const GRenderContext& context)
 void GEdoSceneNodeRenderer::drawTexts(const GRenderContext& context, double scale)
 {
     if (m_node->getStyle().sizeClass / scale < kTextLodPixels)
-        m_lineChunks.draw(context.painter, context.visibleRect);
+        m_lineChunks.draw(context.painter, context.visibleRect, context.pixelSize);
     else if (GShxFontSet::instance())
-        m_shxChunks.draw(context.painter, context.visibleRect);
+        m_shxChunks.draw(context.painter, context.visibleRect, context.pixelSize);
     else
         drawTextsWithFont(context);
 }

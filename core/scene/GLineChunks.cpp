@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -33,7 +34,30 @@ QRectF boxOf(const QLineF* begin, const QLineF* end)
     return QRectF(QPointF(x0, y0), QPointF(x1, y1));
 }
 
+double maxLengthOf(const QLineF* begin, const QLineF* end)
+{
+    double longest = 0.0;
+    for (const QLineF* l = begin; l != end; ++l)
+        longest = std::max(longest, std::max(std::abs(l->dx()), std::abs(l->dy())));
+    return longest;
+}
+
+// Levels kept at once: zooming in and out over a few steps reuses them; more would only hold memory.
+constexpr size_t kMaxLevels = 3;
+
 } // namespace
+
+struct GLineChunks::PointLevel
+{
+    int level = 0;
+    // Per chunk; a chunk not drawn as points at this level yet is not filled.
+    std::vector<QVector<QPointF>> points;
+    std::vector<bool> filled;
+};
+
+GLineChunks::GLineChunks() = default;
+
+GLineChunks::~GLineChunks() = default;
 
 void GLineChunks::build(QVector<QLineF>&& lines)
 {
@@ -42,6 +66,7 @@ void GLineChunks::build(QVector<QLineF>&& lines)
                                  [](const QLineF& l) { return !SceneGeometry::isFinite(l); }),
                   m_lines.end());
     m_chunks.clear();
+    m_levels.clear();
     if (m_lines.isEmpty())
         return;
     if (m_lines.size() > kChunkSize)
@@ -49,7 +74,8 @@ void GLineChunks::build(QVector<QLineF>&& lines)
     const QLineF* data = m_lines.constData();
     for (int begin = 0; begin < m_lines.size(); begin += kChunkSize) {
         const int end = std::min(begin + kChunkSize, int(m_lines.size()));
-        m_chunks.push_back({begin, end, boxOf(data + begin, data + end)});
+        m_chunks.push_back(
+            {begin, end, boxOf(data + begin, data + end), maxLengthOf(data + begin, data + end)});
     }
 }
 
@@ -74,22 +100,88 @@ void GLineChunks::orderSpatially()
     m_lines = std::move(ordered);
 }
 
-void GLineChunks::draw(QPainter* painter, const QRectF& visible) const
+const QVector<QPointF>& GLineChunks::pointsOf(size_t chunk, int level) const
+{
+    auto it = std::find_if(m_levels.begin(), m_levels.end(),
+                           [level](const std::unique_ptr<PointLevel>& l) { return l->level == level; });
+    if (it == m_levels.end()) {
+        if (m_levels.size() >= kMaxLevels) {
+            // Drop the level farthest from this one.
+            auto far =
+                std::max_element(m_levels.begin(), m_levels.end(), [level](const auto& a, const auto& b) {
+                    return std::abs(a->level - level) < std::abs(b->level - level);
+                });
+            m_levels.erase(far);
+        }
+        auto fresh = std::make_unique<PointLevel>();
+        fresh->level = level;
+        fresh->points.resize(m_chunks.size());
+        fresh->filled.resize(m_chunks.size(), false);
+        m_levels.push_back(std::move(fresh));
+        it = m_levels.end() - 1;
+    }
+    PointLevel& pl = **it;
+    if (!pl.filled[chunk]) {
+        const Chunk& c = m_chunks[chunk];
+        const double cell = std::ldexp(1.0, level);
+        // Cells relative to the chunk's corner: small whole numbers, sorted and made unique.
+        std::vector<std::pair<uint64_t, QPointF>> cells;
+        cells.reserve(size_t(3 * (c.end - c.begin)));
+        auto cellOf = [cell](double d) {
+            // A chunk far wider than the cells only shares cells it should not.
+            return uint64_t(std::min(d / cell, 4294967295.0));
+        };
+        auto add = [&](const QPointF& p) {
+            cells.emplace_back((cellOf(p.x() - c.box.left()) << 32) | cellOf(p.y() - c.box.top()), p);
+        };
+        for (int i = c.begin; i < c.end; ++i) {
+            const QLineF& l = m_lines[i];
+            add(l.p1());
+            add(l.p2());
+            // A line over more than one cell also lights the pixel between its ends.
+            if (std::max(std::abs(l.dx()), std::abs(l.dy())) > cell)
+                add(l.center());
+        }
+        std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        QVector<QPointF>& out = pl.points[chunk];
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (i == 0 || cells[i].first != cells[i - 1].first)
+                out.append(cells[i].second);
+        }
+        pl.filled[chunk] = true;
+    }
+    return pl.points[chunk];
+}
+
+void GLineChunks::draw(QPainter* painter, const QRectF& visible, double pixelSize) const
 {
     if (!painter)
         return;
+    // The cell of the point levels: the largest power of two not above one pixel. The point kept for a cell
+    // lights a pixel at most one away from those the points it stands for would light.
+    const bool points = pixelSize > 0.0 && std::isfinite(pixelSize);
+    const int level = points ? std::ilogb(pixelSize) : 0;
     const QLineF* data = m_lines.constData();
     int runBegin = -1, runEnd = -1;
-    for (const Chunk& c : m_chunks) {
+    auto flush = [&]() {
+        if (runBegin >= 0)
+            painter->drawLines(data + runBegin, runEnd - runBegin);
+        runBegin = runEnd = -1;
+    };
+    for (size_t i = 0; i < m_chunks.size(); ++i) {
+        const Chunk& c = m_chunks[i];
         if (!SceneGeometry::rectsMeet(c.box, visible))
             continue;
+        if (points && c.maxLength <= kPointLength * pixelSize) {
+            flush();
+            painter->drawPoints(pointsOf(i, level));
+            continue;
+        }
         if (c.begin != runEnd) {
-            if (runBegin >= 0)
-                painter->drawLines(data + runBegin, runEnd - runBegin);
+            flush();
             runBegin = c.begin;
         }
         runEnd = c.end;
     }
-    if (runBegin >= 0)
-        painter->drawLines(data + runBegin, runEnd - runBegin);
+    flush();
 }

@@ -16,4 +16,7 @@ struct GRenderContext
     bool highlight = false;
     // Bit 1 of the draw flags: outlines of selected difference items in blue.
     bool selection = false;
+    // One pixel in the painter units of the node being drawn; 0 when not known. Lines far below a pixel
+    // may then be drawn as points.
+    double pixelSize = 0.0;
 };

@@ -466,3 +466,70 @@ TEST(RendererTest, TempNodeRendererLivesForOneDraw)
     EXPECT_EQ(calls[0].polygon.size(), 4);
     EXPECT_EQ(calls[1].polygon.size(), 5);
 }
+
+TEST(RendererTest, FarOutShortLinesBecomeTheirEndPixels)
+{
+    // Short lines (0.2 to 1.4 pixels at the far zoom) over a 200 x 200 pixel field, some longer ones
+    // among them.
+    QVector<QLineF> lines;
+    for (int i = 0; i < 4000; ++i) {
+        const double x = (i * 7919 % 1990) / 10.0, y = (i * 104729 % 1990) / 10.0;
+        const double len = 0.2 + (i % 7) * 0.2;
+        lines.append(QLineF(x, y, x + len * ((i % 3) - 1), y + len * ((i % 5) - 2) / 2.0));
+    }
+    GLineChunks chunks;
+    chunks.build(QVector<QLineF>(lines));
+
+    auto render = [&](double pixelSize) {
+        QImage image(200, 200, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        p.setPen(QPen(Qt::white, 0));
+        chunks.draw(&p, QRectF(0, 0, 200, 200), pixelSize);
+        return image;
+    };
+    const QImage exact = render(0.0);
+    const QImage points = render(1.0);
+    // The point kept for a pixel cell may sit one pixel beside the pixel its line would light, and the
+    // cells are not aligned with the pixels: within two pixels.
+    auto litNear = [](const QImage& image, int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx) {
+                if (image.valid(x + dx, y + dy) && image.pixel(x + dx, y + dy) != qRgb(0, 0, 0))
+                    return true;
+            }
+        }
+        return false;
+    };
+    int litExact = 0, litPoints = 0, stray = 0, missed = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const bool e = exact.pixel(x, y) != qRgb(0, 0, 0), pt = points.pixel(x, y) != qRgb(0, 0, 0);
+            litExact += e;
+            litPoints += pt;
+            stray += pt && !litNear(exact, x, y);
+            missed += e && !litNear(points, x, y);
+        }
+    }
+    EXPECT_GT(litExact, 2000);
+    // A line far below a pixel may light nothing when drawn as a line; its end point still shows.
+    EXPECT_LE(stray, litPoints / 100);
+    EXPECT_EQ(missed, 0);
+    EXPECT_GT(litPoints, litExact / 3);
+
+    // Recorded: points at the far zoom, lines close up.
+    RecordingDevice device(200, 200);
+    {
+        QPainter p(&device);
+        chunks.draw(&p, QRectF(0, 0, 200, 200), 1.0);
+    }
+    EXPECT_TRUE(device.callsOf(PaintCall::Lines).isEmpty());
+    EXPECT_FALSE(device.callsOf(PaintCall::Points).isEmpty());
+    device.clear();
+    {
+        QPainter p(&device);
+        chunks.draw(&p, QRectF(0, 0, 200, 200), 0.25);
+    }
+    EXPECT_TRUE(device.callsOf(PaintCall::Points).isEmpty());
+    EXPECT_EQ(device.allLines().size(), 4000);
+}

@@ -64,6 +64,13 @@ public:
             c.polygon.append(points[i]);
         calls.append(c);
     }
+    void drawPoints(const QPointF* points, int count) override
+    {
+        PaintCall c = call(PaintCall::Points);
+        for (int i = 0; i < count; ++i)
+            c.polygon.append(points[i]);
+        calls.append(c);
+    }
     void drawTextItem(const QPointF&, const QTextItem& item) override
     {
         PaintCall c = call(PaintCall::Text);

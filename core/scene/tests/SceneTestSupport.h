@@ -60,11 +60,12 @@ struct PaintCall
         Lines,
         Polygon,
         Polyline,
+        Points,
         Text,
         Other
     } kind;
     QVector<QLineF> lines;
-    QPolygonF polygon;
+    QPolygonF polygon; // also the points of a Points call
     QString text;
     QPen pen;
     QBrush brush;
