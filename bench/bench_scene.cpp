@@ -253,6 +253,20 @@ void savePictures(const QString& dir)
     bare.save(dir + QStringLiteral("/bench_scene_fit_lines.png"));
 }
 
+// Keeps the CPU time of each run beside its wall time: the drawing runs on one thread, and on a shared
+// machine its CPU time is what one core of its own would take.
+class SceneReporter : public RatioReporter
+{
+public:
+    std::map<std::string, double> cpu;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        RatioReporter::ReportRuns(runs);
+    }
+};
+
 bool report(const char* what, double value, double limit, const char* unit)
 {
     const bool met = value <= limit;
@@ -268,13 +282,14 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    SceneReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\nbench_scene targets (release build, one thread)\n");
+    std::printf(
+        "\nbench_scene targets (release build, one thread; CPU times, wall times in the table above)\n");
     auto find = [&](const std::string& name) {
-        auto it = reporter.seconds.find(name);
-        return it == reporter.seconds.end() ? 0.0 : it->second;
+        auto it = reporter.cpu.find(name);
+        return it == reporter.cpu.end() ? 0.0 : it->second;
     };
     bool all = true;
     int measured = 0;

@@ -27,32 +27,29 @@ namespace {
 constexpr int kBlue = 0x0000FF;
 constexpr int kGrey = 0x666666;
 
-// 13 points on the unit circle every 30 degrees, the first repeated at the end.
+// N points on the unit circle, `step` degrees apart from 0 degrees on, wrapping round the circle.
+template <size_t N> std::array<QPointF, N> unitTable(double step)
+{
+    std::array<QPointF, N> t;
+    for (size_t i = 0; i < N; ++i) {
+        const double a = std::fmod(double(i) * step, 360.0) * M_PI / 180.0;
+        t[i] = QPointF(std::cos(a), std::sin(a));
+    }
+    return t;
+}
+
+// 13 points every 30 degrees, the first repeated at the end.
 const std::array<QPointF, 13>& circleTable()
 {
-    static const std::array<QPointF, 13> table = [] {
-        std::array<QPointF, 13> t;
-        for (int i = 0; i < 13; ++i) {
-            const double a = (i % 12) * 30.0 * M_PI / 180.0;
-            t[size_t(i)] = QPointF(std::cos(a), std::sin(a));
-        }
-        return t;
-    }();
+    static const std::array<QPointF, 13> table = unitTable<13>(30.0);
     return table;
 }
 
-// 18 points on the unit circle every 20 degrees, twice over, and the 0 degree point once more: an arc
-// that crosses 0 degrees walks on past index 18.
+// 18 points every 20 degrees, twice over, and the 0 degree point once more: an arc that crosses 0 degrees
+// walks on past index 18.
 const std::array<QPointF, 37>& arcTable()
 {
-    static const std::array<QPointF, 37> table = [] {
-        std::array<QPointF, 37> t;
-        for (int i = 0; i < 37; ++i) {
-            const double a = (i % 18) * 20.0 * M_PI / 180.0;
-            t[size_t(i)] = QPointF(std::cos(a), std::sin(a));
-        }
-        return t;
-    }();
+    static const std::array<QPointF, 37> table = unitTable<37>(20.0);
     return table;
 }
 

@@ -77,6 +77,15 @@ GRenderContext contextFor(QPainter* p, GSceneCamera& cam)
     return c;
 }
 
+// The scene drawn through the camera into a recording device of the camera's view size.
+std::unique_ptr<RecordingDevice> recordScene(GScene& scene, GSceneCamera& cam)
+{
+    auto device = std::make_unique<RecordingDevice>(cam.getViewWidth(), cam.getViewHeight());
+    QPainter p(device.get());
+    drawScene(&scene, contextFor(&p, cam));
+    return device;
+}
+
 } // namespace
 
 TEST(RendererTest, ArcsFollowTheTwentyDegreeTable)
@@ -176,12 +185,8 @@ TEST(RendererTest, TextLevelOfDetail)
         scene.buildByEntityColour(&model);
         GSceneCamera cam;
         aim(cam, 200, 200, c.scale, 1, 1);
-        RecordingDevice device(200, 200);
-        {
-            QPainter p(&device);
-            drawScene(&scene, contextFor(&p, cam));
-        }
-        const QVector<PaintCall> calls = device.callsOf(c.kind);
+        const auto device = recordScene(scene, cam);
+        const QVector<PaintCall> calls = device->callsOf(c.kind);
         ASSERT_EQ(calls.size(), 1) << c.scale << " " << c.fonts;
         if (c.kind == PaintCall::Text) {
             EXPECT_EQ(calls[0].text, QStringLiteral("AB"));
@@ -244,12 +249,8 @@ TEST(RendererTest, PenWidthStyleAndColourReachThePainter)
     for (double s : {0.5, 2.7}) {
         GSceneCamera cam;
         aim(cam, 100, 100, s, 5, 0);
-        RecordingDevice device(100, 100);
-        {
-            QPainter p(&device);
-            drawScene(&scene, contextFor(&p, cam));
-        }
-        const QVector<PaintCall> calls = device.callsOf(PaintCall::Lines);
+        const auto device = recordScene(scene, cam);
+        const QVector<PaintCall> calls = device->callsOf(PaintCall::Lines);
         ASSERT_EQ(calls.size(), 1);
         EXPECT_EQ(calls[0].pen.color(), QColor(0x11, 0x22, 0x33));
         EXPECT_EQ(calls[0].pen.width(), s < 1 ? 0 : 2);
@@ -352,13 +353,9 @@ TEST(RendererTest, NonFiniteCoordinatesNeverReachThePainter)
     scene.buildByEntityColour(&model);
     GSceneCamera cam;
     aim(cam, 100, 100, 0.1, 5, 5);
-    RecordingDevice device(100, 100);
-    {
-        QPainter p(&device);
-        drawScene(&scene, contextFor(&p, cam));
-    }
+    const auto device = recordScene(scene, cam);
     int drawn = 0;
-    for (const PaintCall& c : device.calls()) {
+    for (const PaintCall& c : device->calls()) {
         for (const QLineF& l : c.lines) {
             EXPECT_TRUE(std::isfinite(l.x1()) && std::isfinite(l.y1()) && std::isfinite(l.x2()) &&
                         std::isfinite(l.y2()));
@@ -424,12 +421,8 @@ TEST(RendererTest, GroupTransformIsExactAndCullingUsesModelCoordinates)
     scene.buildTwoModels(&m1, &m2);
     GSceneCamera cam;
     aim(cam, 200, 200, 0.1, 110.5, 50.25); // world 100.5 .. 120.5 across the view
-    RecordingDevice device(200, 200);
-    {
-        QPainter p(&device);
-        drawScene(&scene, contextFor(&p, cam));
-    }
-    const QVector<PaintCall> calls = device.callsOf(PaintCall::Lines);
+    const auto device = recordScene(scene, cam);
+    const QVector<PaintCall> calls = device->callsOf(PaintCall::Lines);
     // Model 1's line is off screen and culled; model 2's is drawn.
     ASSERT_EQ(calls.size(), 1);
     const QLineF onScreen = calls[0].transform.map(calls[0].lines[0]);
