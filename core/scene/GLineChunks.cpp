@@ -47,14 +47,6 @@ constexpr size_t kMaxLevels = 3;
 
 } // namespace
 
-struct GLineChunks::PointLevel
-{
-    int level = 0;
-    // Per chunk; a chunk not drawn as points at this level yet is not filled.
-    std::vector<QVector<QPointF>> points;
-    std::vector<bool> filled;
-};
-
 GLineChunks::GLineChunks() = default;
 
 GLineChunks::~GLineChunks() = default;
@@ -100,57 +92,60 @@ void GLineChunks::orderSpatially()
     m_lines = std::move(ordered);
 }
 
-const QVector<QPointF>& GLineChunks::pointsOf(size_t chunk, int level) const
+void GLineChunks::addChunkPoints(const Chunk& c, double cell, QVector<QPointF>& out) const
+{
+    // Cells relative to the chunk's corner: small whole numbers, sorted and made unique.
+    std::vector<std::pair<uint64_t, QPointF>> cells;
+    cells.reserve(size_t(3 * (c.end - c.begin)));
+    auto cellOf = [cell](double d) {
+        // A chunk far wider than the cells only shares cells it should not.
+        return uint64_t(std::min(d / cell, 4294967295.0));
+    };
+    auto add = [&](const QPointF& p) {
+        cells.emplace_back((cellOf(p.x() - c.box.left()) << 32) | cellOf(p.y() - c.box.top()), p);
+    };
+    for (int i = c.begin; i < c.end; ++i) {
+        const QLineF& l = m_lines[i];
+        add(l.p1());
+        add(l.p2());
+        // A line over more than one cell also lights the pixel between its ends.
+        if (std::max(std::abs(l.dx()), std::abs(l.dy())) > cell)
+            add(l.center());
+    }
+    std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i == 0 || cells[i].first != cells[i - 1].first)
+            out.append(cells[i].second);
+    }
+}
+
+const GLineChunks::PointLevel& GLineChunks::levelOf(int level) const
 {
     auto it = std::find_if(m_levels.begin(), m_levels.end(),
                            [level](const std::unique_ptr<PointLevel>& l) { return l->level == level; });
-    if (it == m_levels.end()) {
-        if (m_levels.size() >= kMaxLevels) {
-            // Drop the level farthest from this one.
-            auto far =
-                std::max_element(m_levels.begin(), m_levels.end(), [level](const auto& a, const auto& b) {
-                    return std::abs(a->level - level) < std::abs(b->level - level);
-                });
-            m_levels.erase(far);
-        }
-        auto fresh = std::make_unique<PointLevel>();
-        fresh->level = level;
-        fresh->points.resize(m_chunks.size());
-        fresh->filled.resize(m_chunks.size(), false);
-        m_levels.push_back(std::move(fresh));
-        it = m_levels.end() - 1;
+    if (it != m_levels.end())
+        return **it;
+    if (m_levels.size() >= kMaxLevels) {
+        // Drop the level farthest from this one.
+        auto far = std::max_element(m_levels.begin(), m_levels.end(), [level](const auto& a, const auto& b) {
+            return std::abs(a->level - level) < std::abs(b->level - level);
+        });
+        m_levels.erase(far);
     }
-    PointLevel& pl = **it;
-    if (!pl.filled[chunk]) {
-        const Chunk& c = m_chunks[chunk];
-        const double cell = std::ldexp(1.0, level);
-        // Cells relative to the chunk's corner: small whole numbers, sorted and made unique.
-        std::vector<std::pair<uint64_t, QPointF>> cells;
-        cells.reserve(size_t(3 * (c.end - c.begin)));
-        auto cellOf = [cell](double d) {
-            // A chunk far wider than the cells only shares cells it should not.
-            return uint64_t(std::min(d / cell, 4294967295.0));
-        };
-        auto add = [&](const QPointF& p) {
-            cells.emplace_back((cellOf(p.x() - c.box.left()) << 32) | cellOf(p.y() - c.box.top()), p);
-        };
-        for (int i = c.begin; i < c.end; ++i) {
-            const QLineF& l = m_lines[i];
-            add(l.p1());
-            add(l.p2());
-            // A line over more than one cell also lights the pixel between its ends.
-            if (std::max(std::abs(l.dx()), std::abs(l.dy())) > cell)
-                add(l.center());
-        }
-        std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        QVector<QPointF>& out = pl.points[chunk];
-        for (size_t i = 0; i < cells.size(); ++i) {
-            if (i == 0 || cells[i].first != cells[i - 1].first)
-                out.append(cells[i].second);
-        }
-        pl.filled[chunk] = true;
+    auto fresh = std::make_unique<PointLevel>();
+    fresh->level = level;
+    const double cell = std::ldexp(1.0, level);
+    // Every chunk that may be drawn as points at a pixel size of this level (up to twice the cell); the
+    // points of consecutive chunks lie side by side, so a run of them is one drawPoints call.
+    fresh->starts.reserve(m_chunks.size() + 1);
+    for (const Chunk& c : m_chunks) {
+        fresh->starts.push_back(fresh->points.size());
+        if (c.maxLength <= kPointLength * 2.0 * cell)
+            addChunkPoints(c, cell, fresh->points);
     }
-    return pl.points[chunk];
+    fresh->starts.push_back(fresh->points.size());
+    m_levels.push_back(std::move(fresh));
+    return *m_levels.back();
 }
 
 void GLineChunks::draw(QPainter* painter, const QRectF& visible, double pixelSize) const
@@ -160,28 +155,40 @@ void GLineChunks::draw(QPainter* painter, const QRectF& visible, double pixelSiz
     // The cell of the point levels: the largest power of two not above one pixel. The point kept for a cell
     // lights a pixel at most one away from those the points it stands for would light.
     const bool points = pixelSize > 0.0 && std::isfinite(pixelSize);
-    const int level = points ? std::ilogb(pixelSize) : 0;
+    const PointLevel* level = nullptr;
     const QLineF* data = m_lines.constData();
-    int runBegin = -1, runEnd = -1;
-    auto flush = [&]() {
-        if (runBegin >= 0)
-            painter->drawLines(data + runBegin, runEnd - runBegin);
-        runBegin = runEnd = -1;
+    int lineBegin = -1, lineEnd = -1, pointBegin = -1, pointEnd = -1;
+    auto flushLines = [&]() {
+        if (lineBegin >= 0)
+            painter->drawLines(data + lineBegin, lineEnd - lineBegin);
+        lineBegin = lineEnd = -1;
+    };
+    auto flushPoints = [&]() {
+        if (pointBegin >= 0)
+            painter->drawPoints(level->points.constData() + pointBegin, pointEnd - pointBegin);
+        pointBegin = pointEnd = -1;
     };
     for (size_t i = 0; i < m_chunks.size(); ++i) {
         const Chunk& c = m_chunks[i];
         if (!SceneGeometry::rectsMeet(c.box, visible))
             continue;
         if (points && c.maxLength <= kPointLength * pixelSize) {
-            flush();
-            painter->drawPoints(pointsOf(i, level));
+            if (!level)
+                level = &levelOf(std::ilogb(pixelSize));
+            const int begin = level->starts[i], end = level->starts[i + 1];
+            if (begin != pointEnd) {
+                flushPoints();
+                pointBegin = begin;
+            }
+            pointEnd = end;
             continue;
         }
-        if (c.begin != runEnd) {
-            flush();
-            runBegin = c.begin;
+        if (c.begin != lineEnd) {
+            flushLines();
+            lineBegin = c.begin;
         }
-        runEnd = c.end;
+        lineEnd = c.end;
     }
-    flush();
+    flushLines();
+    flushPoints();
 }

@@ -48,11 +48,20 @@ private:
         QRectF box;
         double maxLength;
     };
-    struct PointLevel;
+    // The points of every chunk that may be drawn as points at one zoom level, chunk after chunk.
+    struct PointLevel
+    {
+        int level = 0;
+        QVector<QPointF> points;
+        // Chunk i's points are [starts[i], starts[i + 1]).
+        std::vector<int> starts;
+    };
 
     void orderSpatially();
-    // The end points of the chunk's lines, one per cell of the level.
-    const QVector<QPointF>& pointsOf(size_t chunk, int level) const;
+    // The end and middle points of the chunk's lines, one per cell.
+    void addChunkPoints(const Chunk& chunk, double cell, QVector<QPointF>& out) const;
+    // The points of the level (cells of 2^level), made on first use.
+    const PointLevel& levelOf(int level) const;
 
     QVector<QLineF> m_lines;
     std::vector<Chunk> m_chunks;
