@@ -132,6 +132,7 @@ GCadModel::GCadModel() : m_layers(new GCadLayers()), m_selSet(new GCadSelSet()) 
 
 GCadModel::~GCadModel()
 {
+    notifyListeners(ModelDestroyed);
     for (ICadEdo* edo : m_edos)
         delete edo;
     delete m_layers;

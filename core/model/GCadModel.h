@@ -16,8 +16,8 @@ class HARLLIB_EXPORT GCadModel : public ICadModel, public ICadEdoCreator
 {
 public:
     GCadModel();
-    // Frees the entities, the layer table, the selection set and the box index;
-    // listeners are not told.
+    // Tells the listeners still registered (ModelDestroyed), so none keeps a pointer to
+    // it; then frees the entities, the layer table, the selection set and the box index.
     ~GCadModel() override;
 
     GCadModel(const GCadModel&) = delete;

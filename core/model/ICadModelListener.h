@@ -10,6 +10,7 @@ enum CadModelChange : int
     ModelVisibilityChanged = 1, // layer visibility (or entities) changed
     ModelEdosChanged = 2,       // entities changed
     ModelLoaded = 4,            // a drawing was read in; entities are normalised first
+    ModelDestroyed = 5,         // the model is going away: forget it (other listeners ignore this)
 };
 
 // Hears of changes of a model (the scene, the aerial view).

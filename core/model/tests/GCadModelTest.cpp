@@ -208,12 +208,13 @@ TEST(GCadModel, IteratorWalksTheLiveList)
 
 TEST(GCadModel, NotifyLoadedNormalisesBeforeListenersRun)
 {
+    // Listeners outlive the model: it tells them when it goes.
+    RecordingListener first, second;
     GCadModel model;
     ModelBuilder b(model);
     auto* line = dynamic_cast<ICadLineEdo*>(b.line(5, 0, 1, 0));
     auto* arc = dynamic_cast<ICadArcEdo*>(b.arc(0, 0, 1, 370, 20));
 
-    RecordingListener first, second;
     std::vector<Point2d> seenStart;
     first.onChange = [&](int) {
         seenStart.push_back(line->getStartPoint());
@@ -242,8 +243,8 @@ TEST(GCadModel, NotifyLoadedNormalisesBeforeListenersRun)
 
 TEST(GCadModel, ListenerMayRemoveListenersWhileTold)
 {
-    GCadModel model;
     RecordingListener a, b, c;
+    GCadModel model;
     a.onChange = [&](int) {
         model.removeListener(&a);
         model.removeListener(&b);

@@ -1,0 +1,3 @@
+#include "model/IViewProject.h"
+
+IViewProject::~IViewProject() = default;

@@ -1,0 +1,83 @@
+#include "scene/DrawScene.h"
+
+#include "scene/GEdoSceneNode.h"
+#include "scene/GScene.h"
+#include "scene/GSceneNodeRenderer.h"
+#include "scene/ISceneCamera.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+bool usableTransform(const HarlDiffer::Point2d& offset, double scale)
+{
+    return std::isfinite(offset.x) && std::isfinite(offset.y) && std::isfinite(scale) && scale != 0.0;
+}
+
+template <class Node>
+GSceneNodeRenderer* rendererOf(std::vector<Node*>& nodes, std::vector<GSceneNodeRenderer*>& renderers,
+                               size_t i)
+{
+    if (renderers.size() < nodes.size())
+        renderers.resize(nodes.size(), nullptr);
+    if (!renderers[i])
+        renderers[i] = nodes[i]->createRenderer();
+    return renderers[i];
+}
+
+void drawGroup(std::vector<GEdoSceneNode*>& nodes, std::vector<GSceneNodeRenderer*>& renderers,
+               const HarlDiffer::Point2d& offset, double scale, const GRenderContext& context)
+{
+    if (nodes.empty() || !usableTransform(offset, scale))
+        return;
+    QPainter* painter = context.painter;
+    GRenderContext local = context;
+    // One pixel of slack on each side, so the pen of a line on the border is not cut off.
+    const double pixel = context.camera ? context.camera->getScale() : 0.0;
+    local.visibleRect = mapVisibleRectToGroup(context.visibleRect.adjusted(-pixel, -pixel, pixel, pixel),
+                                              offset.x, offset.y, scale);
+    local.pixelSize = pixel / std::abs(scale);
+    painter->save();
+    // The exact offset: a whole-unit translation would leave drawing 2 beside its difference outlines.
+    painter->translate(QPointF(offset.x, -offset.y));
+    painter->scale(scale, scale);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i]->getStyle().layerVisible)
+            rendererOf(nodes, renderers, i)->draw(local);
+    }
+    painter->restore();
+}
+
+} // namespace
+
+QRectF mapVisibleRectToGroup(const QRectF& visible, double offsetX, double offsetY, double scale)
+{
+    if (!std::isfinite(scale) || scale == 0.0)
+        return QRectF();
+    // The group draws a model point p at painter point (offsetX, -offsetY) + scale * p.
+    const QPointF a((visible.left() - offsetX) / scale, (visible.top() + offsetY) / scale);
+    const QPointF b((visible.right() - offsetX) / scale, (visible.bottom() + offsetY) / scale);
+    return QRectF(a, b).normalized();
+}
+
+void drawScene(GScene* scene, const GRenderContext& context)
+{
+    if (!scene || !context.painter)
+        return;
+    if (context.camera)
+        context.camera->applyToPainter(context.painter);
+    if (scene->showGroup1)
+        drawGroup(scene->nodes1, scene->renderers1, scene->offset1, scene->scale1, context);
+    if (scene->showGroup2)
+        drawGroup(scene->nodes2, scene->renderers2, scene->offset2, scene->scale2, context);
+    for (size_t i = 0; i < scene->overlayNodes.size(); ++i)
+        rendererOf(scene->overlayNodes, scene->overlayRenderers, i)->draw(context);
+    if (scene->tempNode) {
+        // Made anew each time: a temporary entity whose points change is drawn as it is now.
+        std::unique_ptr<GSceneNodeRenderer> renderer(scene->tempNode->createRenderer());
+        renderer->draw(context);
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "HarlLibExport.h"
+#include "scene/GRenderContext.h"
+
+class GScene;
+
+// The painter draw pass of a scene: the camera's transform, then group 1 and group 2 each in its model's
+// transform (visible-layer nodes only), the overlay outlines, and the temporary node. Renderers are made
+// when a node is first drawn and kept. The context's rectangle is the visible part of the world in
+// painter coordinates (x, -y).
+HARLLIB_EXPORT void drawScene(GScene* scene, const GRenderContext& context);
+
+// The visible rectangle in the painter coordinates of a group drawn with (offset, scale); an empty
+// rectangle when the transform cannot be inverted.
+HARLLIB_EXPORT QRectF mapVisibleRectToGroup(const QRectF& visible, double offsetX, double offsetY,
+                                            double scale);

@@ -1,0 +1,3 @@
+#include "scene/GSceneNode.h"
+
+GSceneNode::~GSceneNode() = default;

@@ -1,0 +1,3 @@
+#include "scene/GSceneNodeRenderer.h"
+
+GSceneNodeRenderer::~GSceneNodeRenderer() = default;

@@ -1,0 +1,528 @@
+#include "SceneTestSupport.h"
+
+#include "geometry/GDifferRegion.h"
+#include "model/GCadPolygonEdo.h"
+#include "model/ICadHatchEdo.h"
+#include "results/GDifferItems.h"
+#include "results/IDifferItem.h"
+#include "scene/BuildShxLines.h"
+#include "scene/DrawScene.h"
+#include "scene/DrawShxLine.h"
+#include "scene/GDifferPolygonSceneNode.h"
+#include "scene/GDifferPolygonSceneNodeRenderer.h"
+#include "scene/GEdoSceneNode.h"
+#include "scene/GEdoSceneNodeRenderer.h"
+#include "scene/GLineChunks.h"
+#include "scene/GPolygonSceneNode.h"
+#include "scene/GPolygonSceneNodeRenderer.h"
+#include "scene/GScene.h"
+#include "scene/GSceneCamera.h"
+#include "shx/GShxFontSet.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using HarlDiffer::Box2d;
+using HarlDiffer::Point2d;
+using scenetest::ModelBuilder;
+using scenetest::PaintCall;
+using scenetest::RecordingDevice;
+using scenetest::sameLine;
+
+namespace {
+
+QPointF onArc(double cx, double cy, double r, double deg)
+{
+    const double a = deg * M_PI / 180.0;
+    return QPointF(cx + r * std::cos(a), -cy - r * std::sin(a));
+}
+
+// The cached lines of the one node built from the entities.
+QVector<QLineF> linesOf(GCadModel& model)
+{
+    GScene scene;
+    scene.buildByEntityColour(&model);
+    EXPECT_EQ(scene.nodes1.size(), 1u);
+    GEdoSceneNodeRenderer r(scene.nodes1[0]);
+    r.buildGeometry();
+    return r.lines();
+}
+
+struct ArcCase
+{
+    double start, end;
+    std::vector<double> through; // angles of the points, in order
+};
+
+// A camera over a w x h view showing centre (cx, cy) at scale s.
+void aim(GSceneCamera& cam, int w, int h, double s, double cx, double cy)
+{
+    cam.setViewSize(w, h);
+    cam.zoomToBox(Box2d(cx - 1, cy - 1, cx + 1, cy + 1));
+    cam.zoomAt(s / cam.getScale(), cx, cy);
+}
+
+GRenderContext contextFor(QPainter* p, GSceneCamera& cam)
+{
+    const Point2d a = cam.screenToWorld(Point2d(0, 0));
+    const Point2d b = cam.screenToWorld(Point2d(cam.getViewWidth(), cam.getViewHeight()));
+    GRenderContext c;
+    c.visibleRect = QRectF(a.x, -a.y, b.x - a.x, a.y - b.y);
+    c.painter = p;
+    c.camera = &cam;
+    return c;
+}
+
+// The scene drawn through the camera into a recording device of the camera's view size.
+std::unique_ptr<RecordingDevice> recordScene(GScene& scene, GSceneCamera& cam)
+{
+    auto device = std::make_unique<RecordingDevice>(cam.getViewWidth(), cam.getViewHeight());
+    QPainter p(device.get());
+    drawScene(&scene, contextFor(&p, cam));
+    return device;
+}
+
+} // namespace
+
+TEST(RendererTest, ArcsFollowTheTwentyDegreeTable)
+{
+    const ArcCase cases[] = {
+        {0, 90, {0, 20, 40, 60, 80, 90}},
+        {5, 15, {5, 15}},
+        {10, 30, {10, 30}},
+        {330, 30, {330, 340, 360, 380, 390}},
+        {0, 360, {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, 220, 240, 260, 280, 300, 320, 340, 360}},
+    };
+    for (const ArcCase& c : cases) {
+        GCadModel model;
+        ModelBuilder(model).onLayer("0").arc(3, 4, 10, c.start, c.end);
+        const QVector<QLineF> lines = linesOf(model);
+        ASSERT_EQ(size_t(lines.size()), c.through.size() - 1) << c.start << "-" << c.end;
+        for (int i = 0; i < lines.size(); ++i) {
+            const QLineF expected(onArc(3, 4, 10, c.through[size_t(i)]),
+                                  onArc(3, 4, 10, c.through[size_t(i) + 1]));
+            EXPECT_TRUE(sameLine(lines[i], expected, 1e-9)) << c.start << "-" << c.end << " line " << i;
+        }
+    }
+}
+
+TEST(RendererTest, CircleIsATwelveGon)
+{
+    GCadModel model;
+    ModelBuilder(model).onLayer("0").circle(5, 7, 2);
+    const QVector<QLineF> lines = linesOf(model);
+    ASSERT_EQ(lines.size(), 12);
+    for (int i = 0; i < 12; ++i) {
+        const double a0 = i * 30.0 * M_PI / 180.0, a1 = (i + 1) * 30.0 * M_PI / 180.0;
+        const QLineF expected(5 + 2 * std::cos(a0), 2 * std::sin(a0) - 7, 5 + 2 * std::cos(a1),
+                              2 * std::sin(a1) - 7);
+        EXPECT_TRUE(sameLine(lines[i], expected)) << i;
+    }
+}
+
+TEST(RendererTest, PolygonClosingEdgeUnlessAlreadyClosed)
+{
+    struct Case
+    {
+        std::vector<Point2d> points;
+        int lines;
+    } cases[] = {
+        {{{0, 0}, {10, 0}, {10, 5}}, 3},
+        {{{0, 0}, {10, 0}, {10, 5}, {0.0005, -0.0005}}, 3},
+        {{{0, 0}, {10, 0}, {10, 5}, {0.01, 0}}, 4},
+    };
+    for (const Case& c : cases) {
+        GCadPolygonEdo poly;
+        *poly.getPoints() = c.points;
+        GEdoSceneNode node(GScene::styleOf(&poly));
+        node.acceptEntity(GScene::styleOf(&poly), &poly);
+        GEdoSceneNodeRenderer r(&node);
+        r.buildGeometry();
+        EXPECT_EQ(r.lines().size(), c.lines);
+        EXPECT_TRUE(sameLine(r.lines()[0], QLineF(0, 0, 10, 0)));
+        ASSERT_EQ(r.polygons().size(), 1);
+        // Drawn as a closed ring.
+        const QPointF gap = r.polygons()[0].last() - r.polygons()[0].first();
+        EXPECT_LE(std::abs(gap.x()) + std::abs(gap.y()), 0.002);
+    }
+}
+
+TEST(RendererTest, PolygonNodesCloseWithThreePoints)
+{
+    EXPECT_EQ(GPolygonSceneNodeRenderer::outlineLines({{0, 0}, {1, 0}}).size(), 1);
+    const QVector<QLineF> tri = GPolygonSceneNodeRenderer::outlineLines({{0, 0}, {1, 0}, {1, 1}});
+    ASSERT_EQ(tri.size(), 3);
+    EXPECT_TRUE(sameLine(tri[2], QLineF(0, 0, 1, -1)));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(GPolygonSceneNodeRenderer::outlineLines({{0, 0}, {nan, 0}, {1, 1}}).size(), 1);
+}
+
+TEST(RendererTest, TextLevelOfDetail)
+{
+    struct Case
+    {
+        double scale;
+        bool fonts;
+        PaintCall::Kind kind;
+        int minLines;
+    } cases[] = {
+        {1.0, false, PaintCall::Lines, 1}, // 2 pixels high: the one line
+        {0.5, false, PaintCall::Text, 0},  // 4 pixels: the Qt font
+        {1.0, true, PaintCall::Lines, 1},
+        {0.5, true, PaintCall::Lines, 4}, // 4 pixels: the SHX strokes
+    };
+    scenetest::app();
+    for (const Case& c : cases) {
+        if (c.fonts)
+            GShxFontSet::init(QStringLiteral(CONTRAVA_FONT_DIR));
+        GCadModel model;
+        ModelBuilder(model).onLayer("0").text("AB", 0, 0, 2.0, 3.0);
+        GScene scene;
+        scene.buildByEntityColour(&model);
+        GSceneCamera cam;
+        aim(cam, 200, 200, c.scale, 1, 1);
+        const auto device = recordScene(scene, cam);
+        const QVector<PaintCall> calls = device->callsOf(c.kind);
+        ASSERT_EQ(calls.size(), 1) << c.scale << " " << c.fonts;
+        if (c.kind == PaintCall::Text) {
+            EXPECT_EQ(calls[0].text, QStringLiteral("AB"));
+        } else if (c.minLines == 1) {
+            ASSERT_EQ(calls[0].lines.size(), 1);
+            EXPECT_TRUE(sameLine(calls[0].lines[0], QLineF(0, -2, 3, -2)));
+        } else {
+            EXPECT_GE(calls[0].lines.size(), c.minLines);
+        }
+        if (c.fonts)
+            GShxFontSet::shutdown();
+    }
+}
+
+TEST(RendererTest, ShxFunctorsTurnAndPlaceStrokes)
+{
+    QVector<QLineF> lines;
+    BuildShxLines build(&lines, 10, -20, M_PI / 2);
+    build.drawLine(0, 0, 1, 0);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(sameLine(lines[0], QLineF(10, -20, 10, -21), 1e-12));
+
+    RecordingDevice device;
+    QPainter p(&device);
+    DrawShxLine draw(&p, 10, -20);
+    draw.drawLine(1, 2, 3, 4);
+    p.end();
+    ASSERT_EQ(device.allLines().size(), 1);
+    EXPECT_TRUE(sameLine(device.allLines()[0], QLineF(11, -22, 13, -24)));
+}
+
+TEST(RendererTest, PenPriorityHighlightCheckedKey)
+{
+    struct Case
+    {
+        bool flag, highlighted, checked;
+        int colour;
+    } cases[] = {
+        {true, true, true, 0x0000FF},  {true, true, false, 0x0000FF}, {false, true, false, 0xABCDEF},
+        {false, true, true, 0x666666}, {true, false, true, 0x666666}, {true, false, false, 0xABCDEF},
+    };
+    for (const Case& c : cases) {
+        GEdoStyle key;
+        key.color = 0xABCDEF;
+        key.highlighted = c.highlighted;
+        key.checked = c.checked;
+        GEdoSceneNode node(key);
+        EXPECT_EQ(GEdoSceneNodeRenderer::penColour(&node, c.flag), c.colour)
+            << c.flag << c.highlighted << c.checked;
+    }
+}
+
+TEST(RendererTest, PenWidthStyleAndColourReachThePainter)
+{
+    GCadModel model;
+    ICadEdo* e = ModelBuilder(model).onLayer("0").colour(0x112233).line(0, 0, 10, 0);
+    e->setLineType(1);
+    GScene scene;
+    scene.buildByEntityColour(&model);
+    for (double s : {0.5, 2.7}) {
+        GSceneCamera cam;
+        aim(cam, 100, 100, s, 5, 0);
+        const auto device = recordScene(scene, cam);
+        const QVector<PaintCall> calls = device->callsOf(PaintCall::Lines);
+        ASSERT_EQ(calls.size(), 1);
+        EXPECT_EQ(calls[0].pen.color(), QColor(0x11, 0x22, 0x33));
+        EXPECT_EQ(calls[0].pen.width(), s < 1 ? 0 : 2);
+        EXPECT_EQ(calls[0].pen.style(), Qt::DashLine);
+    }
+}
+
+TEST(RendererTest, DifferenceOutlinePens)
+{
+    GDifferItems items(0, 0, 1);
+    IDifferItem* item = items.createItem();
+    items.addItem(item);
+    GDifferPolygonSceneNode node({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, item);
+    GSceneCamera cam;
+    aim(cam, 100, 100, 0.25, 5, 5);
+    struct Case
+    {
+        bool selectionFlag, selected, checked;
+        int calls;
+        QColor colour;
+    } cases[] = {
+        {true, true, false, 1, QColor(0, 0, 255)},
+        {false, true, false, 1, QColor(Qt::white)},
+        {true, false, false, 1, QColor(Qt::white)},
+        {true, true, true, 0, QColor()},
+    };
+    for (const Case& c : cases) {
+        item->setSelected(c.selected);
+        item->setChecked(c.checked);
+        GDifferPolygonSceneNodeRenderer r(&node);
+        RecordingDevice device(100, 100);
+        {
+            QPainter p(&device);
+            GRenderContext ctx = contextFor(&p, cam);
+            ctx.selection = c.selectionFlag;
+            r.draw(ctx);
+        }
+        const QVector<PaintCall> calls = device.callsOf(PaintCall::Lines);
+        ASSERT_EQ(calls.size(), c.calls);
+        if (!c.calls)
+            continue;
+        EXPECT_EQ(calls[0].lines.size(), 4);
+        EXPECT_EQ(calls[0].pen.color(), c.colour);
+        EXPECT_EQ(calls[0].pen.style(), Qt::DashLine);
+        EXPECT_DOUBLE_EQ(calls[0].pen.widthF(), 0.25);
+    }
+}
+
+TEST(RendererTest, HatchesSolidPatternAndSmall)
+{
+    GCadModel model;
+    ModelBuilder b(model);
+    b.onLayer("0").colour(0x00FF00);
+    b.hatch({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+    b.hatch({{20, 0}, {20.5, 0}, {20.5, 0.5}, {20, 0.5}}, true);
+    ICadEdo* pattern = b.hatch({{0, 20}, {10, 20}, {10, 30}, {0, 30}}, false);
+    dynamic_cast<ICadHatchEdo*>(pattern)->getAuxList().push_back(HarlDiffer::CurveSegment(0, 20, 10, 30));
+    GScene scene;
+    scene.buildByEntityColour(&model);
+    ASSERT_EQ(scene.nodes1.size(), 2u);
+    GSceneCamera cam;
+    aim(cam, 400, 400, 1.0, 10, 10);
+    RecordingDevice device(400, 400);
+    {
+        QPainter p(&device);
+        drawScene(&scene, contextFor(&p, cam));
+        EXPECT_EQ(p.brush().style(), Qt::NoBrush) << "the fill brush does not leak";
+    }
+    const QVector<PaintCall> polygons = device.callsOf(PaintCall::Polygon);
+    ASSERT_EQ(polygons.size(), 1);
+    EXPECT_EQ(polygons[0].brush.color(), QColor(0, 255, 0));
+    EXPECT_EQ(polygons[0].polygon.boundingRect(), QRectF(0, -10, 10, 10));
+    QVector<QLineF> lines = device.allLines();
+    ASSERT_EQ(lines.size(), 2);
+    // The small hatch (area 0.25) becomes its diagonal; the pattern hatch its pattern line.
+    bool diagonal = false, patternLine = false;
+    for (const QLineF& l : lines) {
+        diagonal |= sameLine(l, QLineF(20, 0, 20.5, -0.5));
+        patternLine |= sameLine(l, QLineF(0, -20, 10, -30));
+    }
+    EXPECT_TRUE(diagonal);
+    EXPECT_TRUE(patternLine);
+}
+
+TEST(RendererTest, NonFiniteCoordinatesNeverReachThePainter)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    GCadModel model;
+    ModelBuilder b(model);
+    b.onLayer("0");
+    b.line(0, 0, 10, 10);
+    b.line(nan, 0, 10, 10);
+    b.line(0, inf, 10, 10);
+    b.circle(nan, 0, 5);
+    b.arc(0, 0, 5, nan, 90);
+    b.hatch({{0, 0}, {inf, 0}, {1, 1}}, true);
+    b.text("X", nan, 0, 5, 5);
+    GScene scene;
+    scene.buildByEntityColour(&model);
+    GSceneCamera cam;
+    aim(cam, 100, 100, 0.1, 5, 5);
+    const auto device = recordScene(scene, cam);
+    int drawn = 0;
+    for (const PaintCall& c : device->calls()) {
+        for (const QLineF& l : c.lines) {
+            EXPECT_TRUE(std::isfinite(l.x1()) && std::isfinite(l.y1()) && std::isfinite(l.x2()) &&
+                        std::isfinite(l.y2()));
+            ++drawn;
+        }
+        for (const QPointF& pt : c.polygon)
+            EXPECT_TRUE(std::isfinite(pt.x()) && std::isfinite(pt.y()));
+    }
+    EXPECT_EQ(drawn, 1);
+}
+
+TEST(RendererTest, ChunksDrawOnlyWhatIsVisible)
+{
+    // A 100 x 100 grid of short lines.
+    QVector<QLineF> grid;
+    for (int i = 0; i < 100; ++i) {
+        for (int j = 0; j < 100; ++j)
+            grid.append(QLineF(i * 10, j * 10, i * 10 + 5, j * 10));
+    }
+    GLineChunks chunks;
+    chunks.build(QVector<QLineF>(grid));
+    EXPECT_EQ(chunks.lines().size(), 10000);
+    EXPECT_GT(chunks.chunkCount(), 10);
+
+    RecordingDevice device;
+    {
+        QPainter p(&device);
+        chunks.draw(&p, QRectF(-10, -10, 2000, 2000));
+    }
+    // All visible: one call with every line.
+    ASSERT_EQ(device.callsOf(PaintCall::Lines).size(), 1);
+    EXPECT_EQ(device.allLines().size(), 10000);
+
+    device.clear();
+    const QRectF window(200, 200, 100, 100);
+    {
+        QPainter p(&device);
+        chunks.draw(&p, window);
+    }
+    const QVector<QLineF> drawn = device.allLines();
+    EXPECT_LT(drawn.size(), 2500);
+    // Every line that meets the window is among those drawn.
+    int inside = 0;
+    for (const QLineF& l : grid) {
+        if (l.x2() >= window.left() && l.x1() <= window.right() && l.y1() >= window.top() &&
+            l.y1() <= window.bottom()) {
+            ++inside;
+            EXPECT_TRUE(drawn.contains(l));
+        }
+    }
+    EXPECT_GT(inside, 100);
+}
+
+TEST(RendererTest, GroupTransformIsExactAndCullingUsesModelCoordinates)
+{
+    // Model 2 drawn with offset (100.5, 50.25) and scale 2: its line from (0, 0) to (10, 0) lands on the
+    // world line (100.5, 50.25) - (120.5, 50.25).
+    GCadModel m1, m2;
+    ModelBuilder(m1).onLayer("0").line(0, 0, 10, 0);
+    ModelBuilder(m2).onLayer("0").line(0, 0, 10, 0);
+    m2.setOffsetScale(Point2d(100.5, 50.25), 2.0);
+    GScene scene;
+    scene.buildTwoModels(&m1, &m2);
+    GSceneCamera cam;
+    aim(cam, 200, 200, 0.1, 110.5, 50.25); // world 100.5 .. 120.5 across the view
+    const auto device = recordScene(scene, cam);
+    const QVector<PaintCall> calls = device->callsOf(PaintCall::Lines);
+    // Model 1's line is off screen and culled; model 2's is drawn.
+    ASSERT_EQ(calls.size(), 1);
+    const QLineF onScreen = calls[0].transform.map(calls[0].lines[0]);
+    const Point2d a = cam.worldToScreen(Point2d(100.5, 50.25));
+    const Point2d b = cam.worldToScreen(Point2d(120.5, 50.25));
+    EXPECT_TRUE(sameLine(onScreen, QLineF(a.x, a.y, b.x, b.y), 1e-6));
+}
+
+TEST(RendererTest, MappedVisibleRectangle)
+{
+    const QRectF r = mapVisibleRectToGroup(QRectF(100, -60, 20, 10), 100, 50, 2);
+    EXPECT_EQ(r, QRectF(0, -5, 10, 5));
+    EXPECT_EQ(mapVisibleRectToGroup(QRectF(0, 0, 10, 10), 0, 0, -1), QRectF(-10, -10, 10, 10));
+    EXPECT_TRUE(mapVisibleRectToGroup(QRectF(0, 0, 1, 1), 0, 0, 0).isNull());
+}
+
+TEST(RendererTest, TempNodeRendererLivesForOneDraw)
+{
+    GScene scene;
+    GCadPolygonEdo poly;
+    *poly.getPoints() = {{0, 0}, {10, 0}, {10, 10}};
+    scene.setTempEntity(&poly);
+    GSceneCamera cam;
+    aim(cam, 100, 100, 0.5, 5, 5);
+    RecordingDevice device(100, 100);
+    {
+        QPainter p(&device);
+        drawScene(&scene, contextFor(&p, cam));
+        poly.getPoints()->push_back(Point2d(0, 10));
+        drawScene(&scene, contextFor(&p, cam));
+    }
+    const QVector<PaintCall> calls = device.callsOf(PaintCall::Polyline);
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0].polygon.size(), 4);
+    EXPECT_EQ(calls[1].polygon.size(), 5);
+}
+
+TEST(RendererTest, FarOutShortLinesBecomeTheirEndPixels)
+{
+    // Short lines (0.2 to 1.4 pixels at the far zoom) over a 200 x 200 pixel field, some longer ones
+    // among them.
+    QVector<QLineF> lines;
+    for (int i = 0; i < 4000; ++i) {
+        const double x = (i * 7919 % 1990) / 10.0, y = (i * 104729 % 1990) / 10.0;
+        const double len = 0.2 + (i % 7) * 0.2;
+        lines.append(QLineF(x, y, x + len * ((i % 3) - 1), y + len * ((i % 5) - 2) / 2.0));
+    }
+    GLineChunks chunks;
+    chunks.build(QVector<QLineF>(lines));
+
+    auto render = [&](double pixelSize) {
+        QImage image(200, 200, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        p.setPen(QPen(Qt::white, 0));
+        chunks.draw(&p, QRectF(0, 0, 200, 200), pixelSize);
+        return image;
+    };
+    const QImage exact = render(0.0);
+    const QImage points = render(1.0);
+    // The point kept for a pixel cell may sit one pixel beside the pixel its line would light, and the
+    // cells are not aligned with the pixels: within two pixels.
+    auto litNear = [](const QImage& image, int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx) {
+                if (image.valid(x + dx, y + dy) && image.pixel(x + dx, y + dy) != qRgb(0, 0, 0))
+                    return true;
+            }
+        }
+        return false;
+    };
+    int litExact = 0, litPoints = 0, stray = 0, missed = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const bool e = exact.pixel(x, y) != qRgb(0, 0, 0), pt = points.pixel(x, y) != qRgb(0, 0, 0);
+            litExact += e;
+            litPoints += pt;
+            stray += pt && !litNear(exact, x, y);
+            missed += e && !litNear(points, x, y);
+        }
+    }
+    EXPECT_GT(litExact, 2000);
+    // A line far below a pixel may light nothing when drawn as a line; its end point still shows.
+    EXPECT_LE(stray, litPoints / 100);
+    EXPECT_EQ(missed, 0);
+    EXPECT_GT(litPoints, litExact / 3);
+
+    // Recorded: points at the far zoom, lines close up.
+    RecordingDevice device(200, 200);
+    {
+        QPainter p(&device);
+        chunks.draw(&p, QRectF(0, 0, 200, 200), 1.0);
+    }
+    EXPECT_TRUE(device.callsOf(PaintCall::Lines).isEmpty());
+    EXPECT_FALSE(device.callsOf(PaintCall::Points).isEmpty());
+    device.clear();
+    {
+        QPainter p(&device);
+        chunks.draw(&p, QRectF(0, 0, 200, 200), 0.25);
+    }
+    EXPECT_TRUE(device.callsOf(PaintCall::Points).isEmpty());
+    EXPECT_EQ(device.allLines().size(), 4000);
+}
