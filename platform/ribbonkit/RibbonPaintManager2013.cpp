@@ -169,7 +169,7 @@ bool RibbonPaintManager2013::drawPanelButtonTool(const QStyleOption* option, QPa
     if (!button)
         return false;
     if (widget && qstrcmp(widget->metaObject()->className(), ClassName::RibbonTitleButton) == 0) {
-        drawTitleButton(button, painter);
+        drawTitleButton(button, painter, widget);
         return true;
     }
     if (!widget || widget->inherits(ClassName::RibbonBackstageButton) || !isRibbonContext(widget))
@@ -178,7 +178,8 @@ bool RibbonPaintManager2013::drawPanelButtonTool(const QStyleOption* option, QPa
     return true;
 }
 
-void RibbonPaintManager2013::drawTitleButton(const QStyleOptionToolButton* option, QPainter* painter) const
+void RibbonPaintManager2013::drawTitleButton(const QStyleOptionToolButton* option, QPainter* painter,
+                                             const QWidget* widget) const
 {
     int cell = GlyphArrowDown;
     int rotation = 0;
@@ -206,7 +207,10 @@ void RibbonPaintManager2013::drawTitleButton(const QStyleOptionToolButton* optio
     const bool enabled = option->state & QStyle::State_Enabled;
     const bool pressed = option->state & QStyle::State_Sunken;
     const bool hover = option->state & QStyle::State_MouseOver;
-    GlyphState state = enabled ? Normal : Disabled;
+    // On the ribbon's tab row the glyph takes the colour that reads on the row.
+    const bool onBar =
+        widget && widget->parentWidget() && widget->parentWidget()->inherits(ClassName::RibbonBar);
+    GlyphState state = !enabled ? Disabled : onBar ? stateByColor(color("Ribbon", "RibbonFace")) : Normal;
     if (enabled && (pressed || hover)) {
         if (close) {
             painter->fillRect(option->rect, pressed ? QColor(0xF1, 0x70, 0x7A) : QColor(0xE8, 0x11, 0x23));

@@ -56,7 +56,8 @@ public:
                                          const QWidget* widget) const;
 
 private:
-    void drawTitleButton(const QStyleOptionToolButton* option, QPainter* painter) const;
+    void drawTitleButton(const QStyleOptionToolButton* option, QPainter* painter,
+                         const QWidget* widget) const;
     void fillHighlight(QPainter* painter, const QRect& rect, const char* name, const char* border) const;
 };
 

@@ -148,21 +148,6 @@ void RibbonStyle::drawControl(ControlElement element, const QStyleOption* option
         case quint32(CE_ToolButtonLabel):
             if (drawToolButtonLabel(option, painter, widget))
                 return;
-            if (const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
-                button && widget && widget->parentWidget()) {
-                // Plain buttons on the tab row and the status bar take those bands' text colour.
-                const QWidget* parent = widget->parentWidget();
-                const QColor text =
-                    parent->inherits(ClassName::RibbonBar)         ? kitColor("Ribbon", "TabNormalText")
-                    : parent->inherits(ClassName::RibbonStatusBar) ? kitColor("StatusBar", "StatusBarText")
-                                                                   : QColor();
-                if (text.isValid()) {
-                    QStyleOptionToolButton themed(*button);
-                    themed.palette.setColor(QPalette::ButtonText, text);
-                    OfficeStyle::drawControl(element, &themed, painter, widget);
-                    return;
-                }
-            }
             break;
         default:
             break;
@@ -364,8 +349,8 @@ bool RibbonStyle::drawToolButtonLabel(const QStyleOption* option, QPainter* pain
     if (!button || !isKitButton(widget) || (button->features & QStyleOptionToolButton::Arrow))
         return false;
     const bool enabled = button->state & State_Enabled;
-    const QColor color = enabled ? kitColor("Ribbon", "RibbonText")
-                                 : OfficePaintManager2013::glyphColor(OfficePaintManager2013::Disabled);
+    const QColor color =
+        enabled ? labelColor(widget) : OfficePaintManager2013::glyphColor(OfficePaintManager2013::Disabled);
     const QIcon::Mode mode = !enabled ? QIcon::Disabled
                              : (button->state & State_MouseOver) && (button->state & State_AutoRaise)
                                  ? QIcon::Active
@@ -404,6 +389,17 @@ bool RibbonStyle::drawToolButtonLabel(const QStyleOption* option, QPainter* pain
     }
     painter->restore();
     return true;
+}
+
+QColor RibbonStyle::labelColor(const QWidget* widget) const
+{
+    // Buttons on the tab row and the status bar take those bands' text colour.
+    const QWidget* parent = widget ? widget->parentWidget() : nullptr;
+    if (parent && parent->inherits(ClassName::RibbonBar))
+        return kitColor("Ribbon", "TabNormalText");
+    if (parent && parent->inherits(ClassName::RibbonStatusBar))
+        return kitColor("StatusBar", "StatusBarText");
+    return kitColor("Ribbon", "RibbonText");
 }
 
 void RibbonStyle::drawLargeLabel(const QStyleOptionToolButton* button, QPainter* painter,

@@ -67,6 +67,7 @@ public:
 
 private:
     QColor kitColor(const char* section, const char* key) const;
+    QColor labelColor(const QWidget* widget) const;
     void drawLargeLabel(const QStyleOptionToolButton* option, QPainter* painter, const QPixmap& pixmap,
                         const QColor& color, const QWidget* widget) const;
 };
