@@ -192,6 +192,18 @@ void OfficePaintManager2013::drawGlyph(QPainter* painter, const QPoint& topLeft,
         painter->drawImage(topLeft, mapTo3dColors(cell, color));
 }
 
+void OfficePaintManager2013::drawGlyphCentred(QPainter* painter, const QRect& rect, int glyphIndex,
+                                              const QColor& color, int rotation)
+{
+    const QImage cell = glyph(glyphIndex);
+    if (cell.isNull() || !color.isValid())
+        return;
+    QImage image = mapTo3dColors(cell, color);
+    if (rotation)
+        image = image.transformed(QTransform().rotate(rotation));
+    painter->drawImage(centred(rect), image);
+}
+
 QPoint OfficePaintManager2013::centred(const QRect& rect)
 {
     // The ceiling of half the spare room, as the kit's callers place their glyphs.
@@ -292,10 +304,7 @@ bool OfficePaintManager2013::drawIndicatorArrow(QStyle::PrimitiveElement element
         state = Disabled;
     else if ((option->state & QStyle::State_Selected) && (option->state & QStyle::State_Sunken))
         state = stateByColor(baseColor(1));
-    QImage image = mapTo3dColors(glyph(cell), glyphColor(state));
-    if (rotation)
-        image = image.transformed(QTransform().rotate(rotation));
-    painter->drawImage(centred(option->rect), image);
+    drawGlyphCentred(painter, option->rect, cell, glyphColor(state), rotation);
     return true;
 }
 

@@ -81,6 +81,9 @@ public:
                   const QSize& size = QSize(kGlyphSide, kGlyphSide)) const;
     // A cell recoloured and drawn with its top-left corner at the point.
     static void drawGlyph(QPainter* painter, const QPoint& topLeft, int glyph, const QColor& color);
+    // A cell recoloured, turned by a multiple of 90 degrees and centred in the rectangle.
+    static void drawGlyphCentred(QPainter* painter, const QRect& rect, int glyph, const QColor& color,
+                                 int rotation = 0);
     // Where a 9 by 9 glyph lies centred in a rectangle.
     static QPoint centred(const QRect& rect);
 

@@ -5,6 +5,7 @@
 #include "OfficeThemeColors.h"
 #include "RibbonClassNames.h"
 #include "RibbonStylePrivate.h"
+#include "RibbonWidgetContext.h"
 #include "StyleColorTable.h"
 
 #include <QPainter>
@@ -18,24 +19,6 @@
 namespace HarloRibbon {
 
 namespace {
-
-bool insideClass(const QWidget* widget, const char* className)
-{
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (w->inherits(className))
-            return true;
-    }
-    return false;
-}
-
-// Ribbon buttons live in the bar, its groups and popups, the quick access bar and the status bar.
-bool isRibbonContext(const QWidget* widget)
-{
-    return insideClass(widget, ClassName::RibbonBar) || insideClass(widget, ClassName::RibbonGroup) ||
-           insideClass(widget, ClassName::RibbonStatusBar) ||
-           insideClass(widget, ClassName::RibbonQuickAccessBar) ||
-           insideClass(widget, ClassName::RibbonSystemPopupBar);
-}
 
 } // namespace
 
@@ -172,7 +155,8 @@ bool RibbonPaintManager2013::drawPanelButtonTool(const QStyleOption* option, QPa
         drawTitleButton(button, painter, widget);
         return true;
     }
-    if (!widget || widget->inherits(ClassName::RibbonBackstageButton) || !isRibbonContext(widget))
+    if (!widget || widget->inherits(ClassName::RibbonBackstageButton) ||
+        !RibbonWidgetContext::isRibbonControl(widget))
         return false;
     fillRibbonButton(option, painter, widget);
     return true;
@@ -222,10 +206,7 @@ void RibbonPaintManager2013::drawTitleButton(const QStyleOptionToolButton* optio
             state = stateByColor(pressed ? baseColor(1) : color("Window", "HighlightSelected"));
         }
     }
-    QImage image = mapTo3dColors(glyph(cell), glyphColor(state));
-    if (rotation)
-        image = image.transformed(QTransform().rotate(rotation));
-    painter->drawImage(centred(option->rect), image);
+    drawGlyphCentred(painter, option->rect, cell, glyphColor(state), rotation);
 }
 
 bool RibbonPaintManager2013::fillRibbonButton(const QStyleOption* option, QPainter* painter,

@@ -6,6 +6,7 @@
 #include "RibbonMetrics.h"
 #include "RibbonPaintManager2013.h"
 #include "RibbonStylePrivate.h"
+#include "RibbonWidgetContext.h"
 #include "StyleColorTable.h"
 #include "StyleOptionRibbonTitleBar.h"
 #include "StyleOptionRibbonToolButton.h"
@@ -19,29 +20,6 @@
 namespace HarloRibbon {
 
 namespace {
-
-bool insideClass(const QWidget* widget, const char* className)
-{
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (w->inherits(className))
-            return true;
-    }
-    return false;
-}
-
-// Tool buttons of the ribbon, its quick access bar, status bar and system popup take the kit's
-// look; tool buttons anywhere else keep the base style's.
-bool isKitButton(const QWidget* widget)
-{
-    if (!widget)
-        return false;
-    for (const char* name : {ClassName::RibbonBar, ClassName::RibbonGroup, ClassName::RibbonStatusBar,
-                             ClassName::RibbonQuickAccessBar, ClassName::RibbonSystemPopupBar}) {
-        if (insideClass(widget, name))
-            return true;
-    }
-    return false;
-}
 
 bool hasMenuPart(const QStyleOptionToolButton* option)
 {
@@ -168,7 +146,7 @@ QRect RibbonStyle::subControlRect(ComplexControl control, const QStyleOptionComp
                                   SubControl subControl, const QWidget* widget) const
 {
     const QStyleOptionToolButton* button = StyleOptionRibbonToolButton::cast(option);
-    if (control != CC_ToolButton || !button || !isKitButton(widget))
+    if (control != CC_ToolButton || !button || !RibbonWidgetContext::isRibbonControl(widget))
         return OfficeStyle::subControlRect(control, option, subControl, widget);
     QRect r = button->rect;
     const int mbi = proxy()->pixelMetric(PM_MenuButtonIndicator, button, widget);
@@ -304,7 +282,7 @@ bool RibbonStyle::drawMenuItem(const QStyleOption* option, QPainter* painter, co
 bool RibbonStyle::drawToolButton(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
     const QStyleOptionToolButton* button = StyleOptionRibbonToolButton::cast(option);
-    if (!button || !isKitButton(widget))
+    if (!button || !RibbonWidgetContext::isRibbonControl(widget))
         return false;
     if (auto* office = dynamic_cast<OfficePaintManager2013*>(paintManager());
         office && office->drawGalleryToolButton(option, painter, widget))
@@ -346,7 +324,8 @@ bool RibbonStyle::drawToolButtonLabel(const QStyleOption* option, QPainter* pain
                                       const QWidget* widget) const
 {
     const QStyleOptionToolButton* button = StyleOptionRibbonToolButton::cast(option);
-    if (!button || !isKitButton(widget) || (button->features & QStyleOptionToolButton::Arrow))
+    if (!button || !RibbonWidgetContext::isRibbonControl(widget) ||
+        (button->features & QStyleOptionToolButton::Arrow))
         return false;
     const bool enabled = button->state & State_Enabled;
     const QColor color =
