@@ -10,6 +10,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
+#include <QStyleOptionToolButton>
 #include <QTransform>
 #include <QWidget>
 
@@ -348,6 +349,15 @@ bool OfficePaintManager2013::drawGalleryToolButton(const QStyleOption* option, Q
                                : color("Toolbar", "ControlGalleryNormal"));
     DrawHelpers::draw3dRectEx(painter, r, color("Toolbar", "ControlGalleryBorder"),
                               color("Toolbar", "ControlGalleryBorder"));
+    if (const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
+        const int rotation = button->arrowType == Qt::UpArrow      ? 180
+                             : button->arrowType == Qt::LeftArrow  ? 90
+                             : button->arrowType == Qt::RightArrow ? 270
+                                                                   : 0;
+        const bool enabled = option->state & QStyle::State_Enabled;
+        if (button->arrowType != Qt::NoArrow)
+            drawGlyphCentred(painter, r, GlyphArrowDown, glyphColor(enabled ? Normal : Disabled), rotation);
+    }
     return true;
 }
 

@@ -340,3 +340,57 @@ TEST_F(RibbonStyleWiringTest, AnsweringTrueSuppressesTheKitsDrawing)
     }
     RecordingPaintManager::claiming() = false;
 }
+
+TEST_F(RibbonStyleWiringTest, OptionsOfAnotherTypeOrVersionGoToTheBase)
+{
+    QStyle* style = QApplication::style();
+    QImage image(200, 30, QImage::Format_ARGB32_Premultiplied);
+    // Qt's own title-bar option (version 1) is an ordinary title bar: the base draws it.
+    QStyleOptionTitleBar plain;
+    plain.initFrom(window.get());
+    plain.rect = image.rect();
+    plain.text = QStringLiteral("Sub-window");
+    plain.subControls = QStyle::SC_TitleBarLabel;
+    image.fill(Qt::transparent);
+    RecordingPaintManager::log().clear();
+    {
+        QPainter painter(&image);
+        style->drawComplexControl(QStyle::CC_TitleBar, &plain, &painter, nullptr);
+    }
+    EXPECT_FALSE(called(QStringLiteral("drawTitleBar"), -1, nullptr));
+    EXPECT_FALSE(blank(image));
+    // The kit's own (version 2) carries the title-text rectangle and reaches drawTitleBar.
+    StyleOptionRibbonTitleBar kit;
+    kit.initFrom(bar);
+    kit.rect = image.rect();
+    kit.rcTitleText = QRect(10, 0, 180, 30);
+    kit.text = QStringLiteral("plan.dxf");
+    {
+        QPainter painter(&image);
+        style->drawComplexControl(QStyle::CC_TitleBar, &kit, &painter, bar);
+    }
+    EXPECT_TRUE(called(QStringLiteral("drawTitleBar"), kKitTitleBar, "HarloRibbon::RibbonBar"));
+
+    // A menu-item element with an option of another type, and a tool-button label outside the
+    // ribbon: the style's hooks decline, nothing reaches the paint manager.
+    RecordingPaintManager::log().clear();
+    QStyleOption other;
+    other.rect = image.rect();
+    QWidget outside;
+    QStyleOptionToolButton label;
+    label.initFrom(&outside);
+    label.text = QStringLiteral("Plain");
+    label.toolButtonStyle = Qt::ToolButtonTextOnly;
+    label.rect = image.rect();
+    {
+        QPainter painter(&image);
+        style->drawControl(QStyle::CE_MenuItem, &other, &painter, nullptr);
+        style->drawControl(QStyle::CE_ToolButtonLabel, &label, &painter, &outside);
+    }
+    const auto* ribbon = static_cast<RibbonStyle*>(style);
+    QPainter painter(&image);
+    EXPECT_FALSE(ribbon->RibbonStyle::drawMenuItem(&other, &painter, nullptr));
+    EXPECT_FALSE(ribbon->RibbonStyle::drawToolButtonLabel(&label, &painter, &outside));
+    EXPECT_FALSE(ribbon->RibbonStyle::drawToolButton(&other, &painter, nullptr));
+    EXPECT_FALSE(called(QStringLiteral("drawMenuSeparator"), -1, nullptr));
+}
