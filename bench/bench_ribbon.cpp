@@ -2,12 +2,17 @@
 // back, on a ribbon of 6 pages whose current page has 6 groups and 40 buttons. The floor is the
 // same buttons in plain nested box layouts resized to the same widths in the same run.
 // Targets: under 16 ms per relayout, and at most 4x the box layouts.
+// Also a full repaint of the 1920 px ribbon into an image under the kit's RibbonStyle, against the
+// same widgets under plain Fusion in the same run. Targets: under 16 ms, at most 2x Fusion.
 #include "RibbonBar.h"
 #include "RibbonGroup.h"
 #include "RibbonPage.h"
+#include "RibbonStyle.h"
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QImage>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolButton>
@@ -26,6 +31,7 @@ constexpr int kGroups = 6;
 constexpr int kButtonsPerGroup[kGroups] = {7, 7, 7, 7, 6, 6}; // 40 on the page
 
 double g_secondsPerRelayout[2] = {0.0, 0.0};
+double g_secondsPerRepaint[2] = {0.0, 0.0}; // RibbonStyle, Fusion
 
 std::vector<int> widths()
 {
@@ -173,6 +179,38 @@ void boxLayoutRelayout(benchmark::State& state)
     state.SetItemsProcessed(relayouts);
 }
 
+// One full paint of the ribbon (bar, page, groups, buttons) into an image, under the
+// application style the caller installed.
+void repaintRibbon(benchmark::State& state)
+{
+    auto host = makeHost();
+    RibbonBar* bar = makeRibbon(host.get());
+    QImage image(bar->size(), QImage::Format_ARGB32_Premultiplied);
+    int64_t paints = 0;
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        bar->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+        ++paints;
+    }
+    state.counters["paints"] = static_cast<double>(paints);
+}
+
+void ribbonRepaintFusion(benchmark::State& state)
+{
+    repaintRibbon(state);
+}
+
+void ribbonRepaintRibbonStyle(benchmark::State& state)
+{
+    QPointer<QStyle> before = QApplication::style();
+    QApplication::setStyle(new RibbonStyle);
+    if (before && before->parent() != qApp)
+        delete before.data(); // the Fusion set before the application existed has no owner
+    repaintRibbon(state);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
 // Keeps the time per relayout of each run for the verdict printed at the end.
 class VerdictReporter : public benchmark::ConsoleReporter
 {
@@ -181,11 +219,17 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            if (const auto paints = run.counters.find("paints");
+                paints != run.counters.end() && paints->second.value > 0.0) {
+                const double perPaint = run.real_accumulated_time / paints->second.value;
+                g_secondsPerRepaint[name.rfind("ribbonRepaintRibbonStyle", 0) == 0 ? 0 : 1] = perPaint;
+                continue;
+            }
             const auto relayouts = run.counters.find("relayouts");
             if (relayouts == run.counters.end() || relayouts->second.value <= 0.0)
                 continue;
             const double perRelayout = run.real_accumulated_time / relayouts->second.value;
-            const std::string name = run.benchmark_name();
             g_secondsPerRelayout[name.rfind("ribbonRelayout", 0) == 0 ? 0 : 1] = perRelayout;
         }
     }
@@ -195,6 +239,8 @@ public:
 
 BENCHMARK(ribbonRelayout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(boxLayoutRelayout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(ribbonRepaintFusion)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(ribbonRepaintRibbonStyle)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
@@ -217,6 +263,16 @@ int main(int argc, char** argv)
         const double ratio = ribbon / boxes;
         std::printf("ribbon / plain box layouts: %.2fx (box layouts %.3f ms; target at most 4x): %s\n", ratio,
                     boxes, ratio <= 4.0 ? "met" : "MISSED");
+    }
+    const double kit = g_secondsPerRepaint[0] * 1e3;
+    const double fusion = g_secondsPerRepaint[1] * 1e3;
+    if (kit > 0.0)
+        std::printf("ribbon repaint under RibbonStyle: %.3f ms (target under 16 ms): %s\n", kit,
+                    kit < 16.0 ? "met" : "MISSED");
+    if (kit > 0.0 && fusion > 0.0) {
+        const double ratio = kit / fusion;
+        std::printf("RibbonStyle / Fusion repaint: %.2fx (Fusion %.3f ms; target at most 2x): %s\n", ratio,
+                    fusion, ratio <= 2.0 ? "met" : "MISSED");
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "PopupColorButton.h"
 
+#include "RibbonToolTipRequest.h"
+
 #include <QColorDialog>
 #include <QGridLayout>
 #include <QMenu>
@@ -72,6 +74,13 @@ void PopupColorButton::paintEvent(QPaintEvent* event)
     const int x = toolButtonStyle() == Qt::ToolButtonTextUnderIcon ? (width() - side) / 2 : 3;
     const int y = toolButtonStyle() == Qt::ToolButtonTextUnderIcon ? 3 + side - 3 : (height() + side) / 2 - 3;
     painter.fillRect(QRect(x, y, side, 4), m_color);
+}
+
+bool PopupColorButton::event(QEvent* event)
+{
+    if (RibbonToolTipRequest::handle(this, event))
+        return true;
+    return QToolButton::event(event);
 }
 
 } // namespace HarloRibbon

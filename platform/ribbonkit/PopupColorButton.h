@@ -22,6 +22,7 @@ signals:
     void colorChanged(const QColor& color);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -4,8 +4,11 @@
 #include "RibbonMetrics.h"
 #include "RibbonPage.h"
 #include "RibbonQuickAccessBar.h"
+#include "RibbonStyle.h"
 #include "RibbonSystemButton.h"
 #include "RibbonTitleButton.h"
+#include "RibbonToolTipRequest.h"
+#include "StyleOptionRibbonTitleBar.h"
 
 #include <QActionEvent>
 #include <QApplication>
@@ -487,6 +490,8 @@ void RibbonBar::updateLayout()
 
 bool RibbonBar::event(QEvent* event)
 {
+    if (RibbonToolTipRequest::handle(this, event))
+        return true;
     const bool result = QMenuBar::event(event);
     switch (event->type()) {
     case QEvent::FontChange:
@@ -532,18 +537,69 @@ void RibbonBar::resizeEvent(QResizeEvent* event)
 void RibbonBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    const bool kitStyle = RibbonStyle::styleOf(this) != nullptr;
     const int titleHeight = titleRowHeight();
     const int tabHeight = tabRowHeight();
-    painter.fillRect(rect(), palette().window());
-    if (titleHeight > 0) {
-        painter.fillRect(QRect(0, 0, width(), titleHeight), palette().color(QPalette::Window).darker(106));
-        QString title = window() ? window()->windowTitle() : QString();
-        title.remove(QStringLiteral("[*]"));
-        const QRect band = m_titleRect;
-        const QString elided = fontMetrics().elidedText(title, Qt::ElideRight, band.width());
-        style()->drawItemText(&painter, band, Qt::AlignCenter, palette(), true, elided, QPalette::WindowText);
+    QString title = window() ? window()->windowTitle() : QString();
+    title.remove(QStringLiteral("[*]"));
+    if (kitStyle) {
+        QStyleOption bar;
+        bar.initFrom(this);
+        style()->drawControl(StyleElement::CE_RibbonBar, &bar, &painter, this);
+        if (titleHeight > 0) {
+            StyleOptionRibbonTitleBar option;
+            option.initFrom(this);
+            option.rect = QRect(0, 0, width(), titleHeight);
+            option.text = title;
+            option.rcTitleText = m_titleRect;
+            option.subControls = QStyle::SC_TitleBarLabel;
+            if (const QWidget* w = window()) {
+                option.titleBarState = int(w->windowState());
+                if (w->isActiveWindow())
+                    option.titleBarState |= Qt::WindowActive;
+            }
+            style()->drawComplexControl(QStyle::CC_TitleBar, &option, &painter, this);
+        }
+    } else {
+        painter.fillRect(rect(), palette().window());
+        if (titleHeight > 0) {
+            painter.fillRect(QRect(0, 0, width(), titleHeight),
+                             palette().color(QPalette::Window).darker(106));
+            const QString elided = fontMetrics().elidedText(title, Qt::ElideRight, m_titleRect.width());
+            style()->drawItemText(&painter, m_titleRect, Qt::AlignCenter, palette(), true, elided,
+                                  QPalette::WindowText);
+        }
+        if (m_minimized) {
+            // The base line under the tabs, drawn by the style as a tab bar's base.
+            QStyleOptionTabBarBase base;
+            base.initFrom(this);
+            base.shape = QTabBar::RoundedNorth;
+            base.rect = QRect(0, titleHeight + tabHeight - 2, width(), 2);
+            style()->drawPrimitive(QStyle::PE_FrameTabBarBase, &base, &painter, this);
+        }
     }
 
+    for (int i = 0; i < m_tabRects.size(); ++i) {
+        if (!m_tabRects.at(i).isValid())
+            continue;
+        const QStyleOptionTab tab = tabOption(i);
+        if (!kitStyle) {
+            style()->drawControl(QStyle::CE_TabBarTab, &tab, &painter, this);
+            continue;
+        }
+        style()->drawControl(StyleElement::CE_RibbonTab, &tab, &painter, this);
+        QStyleOptionHeader header;
+        header.initFrom(this);
+        header.rect = tab.rect;
+        header.state = tab.state;
+        header.text = tab.text;
+        header.textAlignment = Qt::AlignCenter;
+        style()->drawControl(StyleElement::CE_RibbonTabLabel, &header, &painter, this);
+    }
+}
+
+QStyleOptionTab RibbonBar::tabOption(int index) const
+{
     int visible = 0, last = -1, first = -1;
     for (int i = 0; i < m_tabRects.size(); ++i) {
         if (m_tabRects.at(i).isValid()) {
@@ -555,38 +611,25 @@ void RibbonBar::paintEvent(QPaintEvent*)
     }
     const bool popupOpen = m_minimized && getPage(m_current) && getPage(m_current)->isVisible();
     const bool showSelected = !m_minimized || popupOpen;
-    // The base line under the tabs, drawn by the style as a tab bar's base.
-    QStyleOptionTabBarBase base;
-    base.initFrom(this);
-    base.shape = QTabBar::RoundedNorth;
-    base.rect = QRect(0, titleHeight + tabHeight - 2, width(), 2);
-    if (m_minimized)
-        style()->drawPrimitive(QStyle::PE_FrameTabBarBase, &base, &painter, this);
-    for (int i = 0; i < m_tabRects.size(); ++i) {
-        const QRect r = m_tabRects.at(i);
-        if (!r.isValid())
-            continue;
-        QStyleOptionTab tab;
-        tab.initFrom(this);
-        tab.shape = QTabBar::RoundedNorth;
-        tab.rect = r;
-        tab.text = getPage(i)->title();
-        tab.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
-        if (i == m_hoverTab)
-            tab.state |= QStyle::State_MouseOver;
-        const bool selected = showSelected && i == m_current;
-        if (selected)
-            tab.state |= QStyle::State_Selected;
-        tab.position = visible == 1 ? QStyleOptionTab::OnlyOneTab
-                       : i == first ? QStyleOptionTab::Beginning
-                       : i == last  ? QStyleOptionTab::End
+    QStyleOptionTab tab;
+    tab.initFrom(this);
+    tab.shape = QTabBar::RoundedNorth;
+    tab.rect = m_tabRects.value(index);
+    tab.text = getPage(index) ? getPage(index)->title() : QString();
+    tab.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+    if (index == m_hoverTab)
+        tab.state |= QStyle::State_MouseOver;
+    if (showSelected && index == m_current)
+        tab.state |= QStyle::State_Selected;
+    tab.position = visible == 1     ? QStyleOptionTab::OnlyOneTab
+                   : index == first ? QStyleOptionTab::Beginning
+                   : index == last  ? QStyleOptionTab::End
                                     : QStyleOptionTab::Middle;
-        tab.selectedPosition = !showSelected        ? QStyleOptionTab::NotAdjacent
-                               : m_current == i - 1 ? QStyleOptionTab::PreviousIsSelected
-                               : m_current == i + 1 ? QStyleOptionTab::NextIsSelected
+    tab.selectedPosition = !showSelected            ? QStyleOptionTab::NotAdjacent
+                           : m_current == index - 1 ? QStyleOptionTab::PreviousIsSelected
+                           : m_current == index + 1 ? QStyleOptionTab::NextIsSelected
                                                     : QStyleOptionTab::NotAdjacent;
-        style()->drawControl(QStyle::CE_TabBarTab, &tab, &painter, this);
-    }
+    return tab;
 }
 
 void RibbonBar::mousePressEvent(QMouseEvent* event)

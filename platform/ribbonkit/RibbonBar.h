@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStyleOptionTab>
 #include <QVector>
 
 namespace HarloRibbon {
@@ -108,6 +109,7 @@ private:
     QWidget* createControl(QAction* action);
     void hideMenuBarExtension();
     void watchWindow();
+    QStyleOptionTab tabOption(int index) const;
 
     QList<RibbonPage*> m_pages; // each leaves the list when destroyed
     int m_current = -1;

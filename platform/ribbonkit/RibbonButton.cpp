@@ -1,8 +1,12 @@
 #include "RibbonButton.h"
 
 #include "RibbonMetrics.h"
+#include "RibbonStyle.h"
+#include "RibbonToolTipRequest.h"
+#include "StyleOptionRibbonToolButton.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyleOptionToolButton>
@@ -23,6 +27,8 @@ bool RibbonButton::hasPopup() const
 
 bool RibbonButton::event(QEvent* event)
 {
+    if (RibbonToolTipRequest::handle(this, event))
+        return true;
     switch (event->type()) {
     case QEvent::FontChange:
     case QEvent::StyleChange:
@@ -100,6 +106,28 @@ void RibbonButton::mousePressEvent(QMouseEvent* event)
 
 void RibbonButton::paintEvent(QPaintEvent* event)
 {
+    if (RibbonStyle::styleOf(this)) {
+        // The kit's own option: the style draws panel, icon, label and arrow.
+        QStylePainter painter(this);
+        QStyleOptionToolButton plain;
+        initStyleOption(&plain);
+        StyleOptionRibbonToolButton option(plain);
+        const int side = RibbonMetrics::iconSize(this, toolButtonStyle());
+        option.iconSize = QSize(side, side);
+        if (isLarge() && hasPopup() && popupMode() == QToolButton::MenuButtonPopup && isDown())
+            option.state |= QStyle::State_Sunken;
+        if (option.state & QStyle::State_MouseOver) {
+            const QPoint cursor = mapFromGlobal(QCursor::pos());
+            const QRect menu =
+                style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, this);
+            if (menu.isValid() && menu.contains(cursor))
+                option.activeSubControls |= QStyle::SC_ToolButtonMenu;
+            else
+                option.activeSubControls |= QStyle::SC_ToolButton;
+        }
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+        return;
+    }
     if (!isLarge()) {
         QToolButton::paintEvent(event);
         return;

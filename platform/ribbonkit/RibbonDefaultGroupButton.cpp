@@ -2,6 +2,9 @@
 
 #include "RibbonGroup.h"
 #include "RibbonMetrics.h"
+#include "RibbonStyle.h"
+#include "RibbonToolTipRequest.h"
+#include "StyleOptionRibbonToolButton.h"
 
 #include <QMouseEvent>
 #include <QStyleOptionToolButton>
@@ -56,6 +59,23 @@ void RibbonDefaultGroupButton::mousePressEvent(QMouseEvent* event)
 
 void RibbonDefaultGroupButton::paintEvent(QPaintEvent*)
 {
+    if (RibbonStyle::styleOf(this)) {
+        QStylePainter painter(this);
+        QStyleOptionToolButton plain;
+        initStyleOption(&plain);
+        StyleOptionRibbonToolButton option(plain);
+        const int side = RibbonMetrics::iconSize(this, Qt::ToolButtonTextUnderIcon);
+        option.iconSize = QSize(side, side);
+        option.features &= ~QStyleOptionToolButton::HasMenu;
+        if (m_group && m_group->isReduced() && m_group->isVisible())
+            option.features |= QStyleOptionToolButton::HasMenu; // its popup is open
+        if (option.icon.isNull() && m_group)
+            option.icon = m_group->icon();
+        if (option.icon.isNull())
+            option.icon = style()->standardIcon(QStyle::SP_FileDialogListView, nullptr, this);
+        style()->drawPrimitive(StyleElement::PE_RibbonReducedGroup, &option, &painter, this);
+        return;
+    }
     QStylePainter painter(this);
     QStyleOptionToolButton option;
     initStyleOption(&option);
@@ -87,6 +107,13 @@ void RibbonDefaultGroupButton::paintEvent(QPaintEvent*)
                                    : arrowLine.center().x() + fontMetrics().horizontalAdvance(second) / 2 + 2;
     arrow.rect = QRect(x, arrowLine.top() + (lineHeight - 8) / 2, 8, 8);
     style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &painter, this);
+}
+
+bool RibbonDefaultGroupButton::event(QEvent* event)
+{
+    if (RibbonToolTipRequest::handle(this, event))
+        return true;
+    return QToolButton::event(event);
 }
 
 } // namespace HarloRibbon

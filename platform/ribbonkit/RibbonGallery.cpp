@@ -2,6 +2,7 @@
 
 #include "RibbonGalleryItem.h"
 #include "RibbonMetrics.h"
+#include "RibbonToolTipRequest.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -243,6 +244,13 @@ void RibbonGallery::wheelEvent(QWheelEvent* event)
     if (delta != 0)
         scrollToRow(m_firstRow + (delta < 0 ? 1 : -1));
     event->accept();
+}
+
+bool RibbonGallery::event(QEvent* event)
+{
+    if (RibbonToolTipRequest::handle(this, event))
+        return true;
+    return QWidget::event(event);
 }
 
 } // namespace HarloRibbon

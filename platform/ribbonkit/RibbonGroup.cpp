@@ -7,6 +7,8 @@
 #include "RibbonGroupSeparator.h"
 #include "RibbonMetrics.h"
 #include "RibbonPage.h"
+#include "RibbonStyle.h"
+#include "RibbonToolTipRequest.h"
 
 #include <QActionEvent>
 #include <QApplication>
@@ -184,6 +186,8 @@ void RibbonGroup::onControlTriggered(QAction*)
 
 bool RibbonGroup::event(QEvent* event)
 {
+    if (RibbonToolTipRequest::handle(this, event))
+        return true;
     switch (event->type()) {
     case QEvent::FontChange:
     case QEvent::StyleChange:
@@ -384,7 +388,14 @@ void RibbonGroup::hideEvent(QHideEvent* event)
 void RibbonGroup::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (isWindow()) {
+    const bool kitStyle = RibbonStyle::styleOf(this) != nullptr;
+    if (kitStyle) {
+        QStyleOption option;
+        option.initFrom(this);
+        if (isWindow())
+            style()->drawPrimitive(StyleElement::PE_RibbonGroups, &option, &painter, this);
+        style()->drawPrimitive(StyleElement::PE_RibbonGroup, &option, &painter, this);
+    } else if (isWindow()) {
         painter.fillRect(rect(), palette().window());
         painter.setPen(palette().color(QPalette::Dark));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -398,7 +409,11 @@ void RibbonGroup::paintEvent(QPaintEvent*)
     if (!m_optionButton->isHidden())
         band.adjust(0, 0, -m_optionButton->width() - 2, 0);
     QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, pal.color(QPalette::WindowText).lighter(160));
+    if (kitStyle)
+        pal.setColor(QPalette::WindowText,
+                     QColor(QRgb(style()->styleHint(StyleElement::SH_RibbonGroupClientText, nullptr, this))));
+    else
+        pal.setColor(QPalette::WindowText, pal.color(QPalette::WindowText).lighter(160));
     const QString text = fontMetrics().elidedText(m_title, Qt::ElideRight, band.width() - 6);
     style()->drawItemText(&painter, band, Qt::AlignCenter, pal, isEnabled(), text, QPalette::WindowText);
 }

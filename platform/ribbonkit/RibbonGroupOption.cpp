@@ -1,5 +1,9 @@
 #include "RibbonGroupOption.h"
 
+#include "RibbonStyle.h"
+#include "RibbonToolTipRequest.h"
+#include "StyleOptionRibbonToolButton.h"
+
 #include <QPainter>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
@@ -21,6 +25,14 @@ QSize RibbonGroupOption::sizeHint() const
 
 void RibbonGroupOption::paintEvent(QPaintEvent*)
 {
+    if (RibbonStyle::styleOf(this)) {
+        QStylePainter painter(this);
+        QStyleOptionToolButton plain;
+        initStyleOption(&plain);
+        StyleOptionRibbonToolButton option(plain);
+        style()->drawPrimitive(StyleElement::PE_GroupOptionButton, &option, &painter, this);
+        return;
+    }
     QStylePainter painter(this);
     QStyleOptionToolButton option;
     initStyleOption(&option);
@@ -37,6 +49,13 @@ void RibbonGroupOption::paintEvent(QPaintEvent*)
     painter.drawLine(QPoint(r.left() + 2, r.top() + 2), r.bottomRight());
     painter.drawLine(r.bottomRight(), QPoint(r.right() - r.width() / 2 + 1, r.bottom()));
     painter.drawLine(r.bottomRight(), QPoint(r.right(), r.bottom() - r.height() / 2 + 1));
+}
+
+bool RibbonGroupOption::event(QEvent* event)
+{
+    if (RibbonToolTipRequest::handle(this, event))
+        return true;
+    return QToolButton::event(event);
 }
 
 } // namespace HarloRibbon

@@ -1,5 +1,7 @@
 #include "RibbonMetrics.h"
 
+#include "CommonStyle.h"
+
 #include <QFontMetrics>
 #include <QStyleOptionToolButton>
 #include <QWidget>
@@ -68,19 +70,7 @@ int RibbonMetrics::iconSize(const QWidget* widget, Qt::ToolButtonStyle style)
 
 void RibbonMetrics::splitString(const QString& text, QString& first, QString& second)
 {
-    const QString simplified = text.simplified();
-    first = simplified;
-    second.clear();
-    if (!simplified.contains(QLatin1Char(' ')))
-        return;
-    const int middle = simplified.size() / 2;
-    int best = -1;
-    for (int i = 0; i < simplified.size(); ++i) {
-        if (simplified.at(i) == QLatin1Char(' ') && (best < 0 || qAbs(i - middle) < qAbs(best - middle)))
-            best = i;
-    }
-    first = simplified.left(best);
-    second = simplified.mid(best + 1);
+    CommonStyle::splitString(text, first, second);
 }
 
 } // namespace HarloRibbon

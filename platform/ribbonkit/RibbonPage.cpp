@@ -4,6 +4,8 @@
 #include "RibbonDefaultGroupButton.h"
 #include "RibbonGroup.h"
 #include "RibbonMetrics.h"
+#include "RibbonStyle.h"
+#include "RibbonToolTipRequest.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -291,6 +293,8 @@ void RibbonPage::relayout()
 
 bool RibbonPage::event(QEvent* event)
 {
+    if (RibbonToolTipRequest::handle(this, event))
+        return true;
     if (event->type() == QEvent::LayoutRequest) {
         relayout();
         // The bar keeps the page area as tall as its pages.
@@ -312,6 +316,12 @@ void RibbonPage::resizeEvent(QResizeEvent* event)
 void RibbonPage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (RibbonStyle::styleOf(this)) {
+        QStyleOption option;
+        option.initFrom(this);
+        style()->drawPrimitive(StyleElement::PE_RibbonGroups, &option, &painter, this);
+        return;
+    }
     QStyleOptionTabWidgetFrame frame;
     frame.initFrom(this);
     frame.shape = QTabBar::RoundedNorth;

@@ -1,6 +1,8 @@
 #include "RibbonQuickAccessBar.h"
 
 #include "RibbonBar.h"
+#include "RibbonQuickAccessButton.h"
+#include "RibbonToolTipRequest.h"
 
 #include <QActionEvent>
 #include <QMenu>
@@ -21,7 +23,7 @@ RibbonQuickAccessBar::RibbonQuickAccessBar(QWidget* parent) : QToolBar(parent)
     setContentsMargins(0, 0, kCustomizeWidth, 0);
     m_customizeMenu = new QMenu(this);
     m_customizeMenu->setObjectName(QStringLiteral("RibbonQuickAccessBarCustomizeMenu"));
-    m_customizeButton = new QToolButton(this);
+    m_customizeButton = new RibbonQuickAccessButton(this);
     m_customizeButton->setObjectName(QStringLiteral("RibbonQuickAccessBarCustomizeButton"));
     m_customizeButton->setAutoRaise(true);
     m_customizeButton->setToolTip(tr("Customize Quick Access Toolbar"));
@@ -53,6 +55,10 @@ void RibbonQuickAccessBar::actionEvent(QActionEvent* event)
         m_hidden.removeAll(action); // added again from outside: shown
     }
     QToolBar::actionEvent(event);
+    if (event->type() == QEvent::ActionAdded) {
+        if (QWidget* button = widgetForAction(action))
+            button->installEventFilter(this);
+    }
     if (auto* bar = qobject_cast<RibbonBar*>(parentWidget()))
         bar->updateLayout();
 }
@@ -125,6 +131,14 @@ void RibbonQuickAccessBar::fillCustomizeMenu()
         });
     }
     emit showCustomizeMenu(m_customizeMenu);
+}
+
+bool RibbonQuickAccessBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && watched->isWidgetType() &&
+        RibbonToolTipRequest::handle(static_cast<QWidget*>(watched), event))
+        return true;
+    return QToolBar::eventFilter(watched, event);
 }
 
 } // namespace HarloRibbon

@@ -1,6 +1,7 @@
 #include "RibbonSystemButton.h"
 
 #include "RibbonBackstageView.h"
+#include "RibbonToolTipRequest.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -63,6 +64,13 @@ void RibbonSystemButton::paintEvent(QPaintEvent*)
     option.state &= ~(QStyle::State_Sunken | QStyle::State_MouseOver | QStyle::State_On);
     option.rect = rect();
     style()->drawControl(QStyle::CE_ToolButtonLabel, &option, &painter, this);
+}
+
+bool RibbonSystemButton::event(QEvent* event)
+{
+    if (RibbonToolTipRequest::handle(this, event))
+        return true;
+    return QToolButton::event(event);
 }
 
 } // namespace HarloRibbon

@@ -1,5 +1,11 @@
 #include "RibbonTitleButton.h"
 
+#include "RibbonStyle.h"
+#include "RibbonToolTipRequest.h"
+#include "StyleOptionRibbonToolButton.h"
+
+#include <QStylePainter>
+
 namespace HarloRibbon {
 
 RibbonTitleButton::RibbonTitleButton(QStyle::SubControl control, QWidget* parent)
@@ -46,6 +52,28 @@ void RibbonTitleButton::updateIcon()
         break;
     }
     setIcon(style()->standardIcon(pixmap, nullptr, this));
+}
+
+bool RibbonTitleButton::event(QEvent* event)
+{
+    if (RibbonToolTipRequest::handle(this, event))
+        return true;
+    return QToolButton::event(event);
+}
+
+void RibbonTitleButton::paintEvent(QPaintEvent* event)
+{
+    if (!RibbonStyle::styleOf(this)) {
+        QToolButton::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionToolButton plain;
+    initStyleOption(&plain);
+    StyleOptionRibbonToolButton option(plain);
+    option.activeSubControls = m_control;
+    option.icon = QIcon();
+    style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, this);
 }
 
 } // namespace HarloRibbon

@@ -19,6 +19,10 @@ public:
     void setSubControl(QStyle::SubControl control);
     QSize sizeHint() const override;
 
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void updateIcon();
     QStyle::SubControl m_control;

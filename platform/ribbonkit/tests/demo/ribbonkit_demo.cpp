@@ -1,6 +1,8 @@
 // Builds a ribbon window with six pages and writes a screenshot sheet of it at three widths,
 // with a reduced group's popup, the minimised ribbon's page popup and the system popup open.
-//   ribbonkit_demo --out <folder> [--check]
+//   ribbonkit_demo --out <folder> [--style fusion|ribbon] [--theme 5|6|8] [--check]
+// With --style ribbon the kit's RibbonStyle draws everything in the given theme (5
+// Office2010Silver, 6 Office2010Blue, 8 the program's theme); the sheet is named after the theme.
 // --check makes the exit code tell whether every shot has something drawn on it.
 
 #include "PopupColorButton.h"
@@ -14,6 +16,7 @@
 #include "RibbonPageSystemRecentFileList.h"
 #include "RibbonQuickAccessBar.h"
 #include "RibbonStatusBar.h"
+#include "RibbonStyle.h"
 #include "RibbonSystemButton.h"
 #include "RibbonSystemPopupBar.h"
 #include "ShotSheet.h"
@@ -27,6 +30,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSpinBox>
 #include <QStyleFactory>
 #include <QTextStream>
@@ -242,8 +246,31 @@ extern "C" __attribute__((visibility("default"))) const char* __lsan_default_sup
            "leak:libdbus\nleak:libglib\n";
 }
 
+// QApplication takes "--style X" for itself: the demo's own --style is taken out first.
+static QString takeStyleArgument(int& argc, char** argv)
+{
+    QString style = QStringLiteral("fusion");
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if ((arg == QLatin1String("--style") || arg == QLatin1String("-style")) && i + 1 < argc) {
+            style = QString::fromLocal8Bit(argv[++i]);
+            continue;
+        }
+        if (arg.startsWith(QLatin1String("--style="))) {
+            style = arg.mid(8);
+            continue;
+        }
+        argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return style;
+}
+
 int main(int argc, char** argv)
 {
+    const QString styleArgument = takeStyleArgument(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication app(argc, argv);
     QCommandLineParser parser;
@@ -251,13 +278,35 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the sheet."),
                       QStringLiteral("folder"), QStringLiteral("ribbonkit_sheet")});
     parser.addOption({QStringLiteral("check"), QStringLiteral("Fail when a shot is blank.")});
+    parser.addOption({QStringLiteral("style"), QStringLiteral("fusion or ribbon."), QStringLiteral("style"),
+                      QStringLiteral("fusion")}); // listed for --help; taken out before Qt sees it
+    parser.addOption({QStringLiteral("theme"), QStringLiteral("Theme of the ribbon style (5, 6 or 8)."),
+                      QStringLiteral("number"), QStringLiteral("5")});
     parser.process(app);
+    QString sheetName = QStringLiteral("ribbonkit");
+    QString styleName = QStringLiteral("Fusion");
+    if (styleArgument == QLatin1String("ribbon")) {
+        auto* style = new RibbonStyle;
+        const int theme = parser.value(QStringLiteral("theme")).toInt();
+        style->setTheme(theme);
+        if (style->theme() != theme) {
+            QTextStream(stderr) << "ribbonkit_demo: unknown theme " << parser.value(QStringLiteral("theme"))
+                                << Qt::endl;
+            delete style;
+            return 2;
+        }
+        QPointer<QStyle> fusion = QApplication::style(); // set before the application: nobody owns it
+        QApplication::setStyle(style);
+        delete fusion.data();
+        sheetName = QStringLiteral("ribbonkit_theme%1").arg(theme);
+        styleName = QStringLiteral("RibbonStyle, theme %1").arg(theme);
+    }
 
     QTextStream out(stdout);
     RibbonMainWindow* window = buildWindow();
     RibbonBar* bar = window->ribbonBar();
-    ContravaTest::ShotSheet sheet(
-        QStringLiteral("Ribbon kit (HarloRibbon) under %1").arg(QApplication::platformName()));
+    ContravaTest::ShotSheet sheet(QStringLiteral("Ribbon kit (HarloRibbon), %1, under %2")
+                                      .arg(styleName, QApplication::platformName()));
     window->move(0, 0);
     window->show();
 
@@ -316,7 +365,7 @@ int main(int argc, char** argv)
 
     QString error;
     const QString folder = parser.value(QStringLiteral("out"));
-    if (!sheet.save(folder, QStringLiteral("ribbonkit"), &error)) {
+    if (!sheet.save(folder, sheetName, &error)) {
         out << "ribbonkit_demo: " << error << Qt::endl;
         return 2;
     }
