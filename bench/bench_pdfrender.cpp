@@ -2,6 +2,7 @@
 // the command-line peers on the same file: `mutool draw` (no output) and `pdftoppm` (PPM). Wall time,
 // best of 5. Targets: at most 1.2x mutool draw, at most pdftoppm. Also words per second.
 #include "BestOf.h"
+#include "RunQuietly.h"
 #include "VNLPdfCore.h"
 #include "VNLPdfDocument.h"
 
@@ -16,16 +17,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <functional>
 #include <map>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -45,24 +40,6 @@ std::map<std::tuple<std::string, int, int>, double>& best()
 {
     static std::map<std::tuple<std::string, int, int>, double> table;
     return table;
-}
-
-// Runs a program with its output thrown away; true when it exits with 0.
-bool runQuietly(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool renderOurs(const QString& path, int dpi)

@@ -351,6 +351,17 @@ QSizeF VNLPdfViewer::pageSizeAt(int index) const
     return size;
 }
 
+int VNLPdfViewer::layoutTop(int index) const
+{
+    if (index < m_pageTops.size() && (index == 0 || m_pageTops[index] != 0))
+        return m_pageTops[index];
+    // Not placed yet: the layout puts each page 10 points below the whole points of the ones before.
+    int top = 9;
+    for (int i = 0; i < index; ++i)
+        top += 10 + int(pageSizeAt(i).height());
+    return top;
+}
+
 void VNLPdfViewer::goToPage(int pageNo)
 {
     const int count = pageCount();
@@ -358,16 +369,7 @@ void VNLPdfViewer::goToPage(int pageNo)
         pageNo = 1;
     if (pageNo >= count)
         pageNo = count;
-    const int index = std::max(0, pageNo - 1);
-    double top;
-    if (index < m_pageTops.size() && (index == 0 || m_pageTops[index] != 0)) {
-        top = m_pageTops[index] - 9;
-    } else {
-        // Not placed yet: the layout puts each page 10 points below the whole points of the ones before.
-        top = 0;
-        for (int i = 0; i < index; ++i)
-            top += 10 + int(pageSizeAt(i).height());
-    }
+    const double top = layoutTop(std::max(0, pageNo - 1)) - 9;
     verticalScrollBar()->setValue(int(top * m_zoom / 100));
 }
 

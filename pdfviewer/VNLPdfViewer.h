@@ -225,6 +225,8 @@ private:
     void stopThread();
     QImage rotatedImage(const QImage& image) const;
     QSizeF pageSizeAt(int index) const;
+    // The scene top of page index in the continuous layout, placed or not.
+    int layoutTop(int index) const;
     bool panning() const;
     void updateCursor();
     void addHighlight(const VNLPdfText& word, int pageIndex);
