@@ -5,6 +5,8 @@
 // step painted into a QImage (target: under 16 ms).
 #include "BestOf.h"
 #include "RunQuietly.h"
+#include "VNLPdfCore.h"
+#include "VNLPdfDocument.h"
 #include "VNLPdfViewer.h"
 
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -33,6 +36,8 @@ struct Results
     double firstPage = -1;
     double stall = -1;
     double mutool = -1;
+    double engine = -1;    // the same pages rendered one after another through VNLPdfPage
+    double idleStall = -1; // the same timer's largest gap with nothing to do, over as long
     double scroll = -1;
 };
 
@@ -120,6 +125,30 @@ void measureViewer(benchmark::State& state)
     state.counters["per_page_ms"] = r.pages > 0 ? r.placeAll * 1000 / r.pages : 0;
 }
 
+// The floor of the stall: what the machine's scheduling alone gives the same timer.
+void measureIdleStall(benchmark::State& state)
+{
+    Results& r = results();
+    for (auto _ : state) {
+        QElapsedTimer clock, gap;
+        double longest = 0;
+        QTimer tick;
+        tick.setInterval(10);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longest = std::max(longest, gap.nsecsElapsed() / 1e9);
+            gap.restart();
+        });
+        const double span = r.placeAll > 0 ? r.placeAll : 2.0;
+        clock.start();
+        gap.start();
+        tick.start();
+        while (clock.nsecsElapsed() / 1e9 < span)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        r.idleStall = longest;
+        state.SetIterationTime(span);
+    }
+}
+
 void measureMutool(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -132,6 +161,35 @@ void measureMutool(benchmark::State& state)
         }
         results().mutool = s;
         state.SetIterationTime(s);
+    }
+}
+
+bool renderAllPages()
+{
+    QFile file(mixedPdf());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const VNLPdfDocument document = VNLPdfDocument::openMemory(mixedPdf(), file.readAll());
+    for (int i = 0; i < document.pageCount(); ++i) {
+        VNLPdfPage page = document.page(i);
+        const QImage image = page.renderToImage(1.0);
+        benchmark::DoNotOptimize(image.constBits());
+        VNLPdfCore::getInstance()->fPDFClosePage(page.handle());
+        if (image.isNull())
+            return false;
+    }
+    return document.pageCount() > 0;
+}
+
+void measureEngine(benchmark::State& state)
+{
+    for (auto _ : state) {
+        results().engine = bestOf(3, renderAllPages);
+        if (results().engine < 0) {
+            state.SkipWithError("the merged PDF does not render");
+            return;
+        }
+        state.SetIterationTime(results().engine);
     }
 }
 
@@ -149,8 +207,14 @@ void printTargets()
     std::printf("  all pages placed: %.1f ms\n", r.placeAll * 1000);
     std::printf("  per page: viewer %.2f ms, mutool draw -r 72 %.2f ms (%.2fx, target <= 1.5x)  %s\n",
                 ours * 1000, peer * 1000, ours / peer, verdict(ours <= 1.5 * peer));
+    if (r.engine > 0)
+        std::printf("  (VNLPdfPage alone, one page after another: %.2f ms per page)\n",
+                    r.engine * 1000 / kPages);
     std::printf("  longest GUI stall while the page thread renders: %.1f ms (target < 50 ms)  %s\n",
                 r.stall * 1000, verdict(r.stall < 0.050));
+    if (r.idleStall >= 0)
+        std::printf("  (the same timer with nothing to do, as long: largest gap %.1f ms)\n",
+                    r.idleStall * 1000);
     std::printf("  one scroll step painted into a QImage: %.2f ms (target < 16 ms)  %s\n", r.scroll * 1000,
                 verdict(r.scroll < 0.016));
 }
@@ -168,6 +232,14 @@ int main(int argc, char** argv)
     mixedPdf() = dir.filePath(QStringLiteral("mixed100.pdf"));
     if (makeMixedPdf(mixedPdf())) {
         benchmark::RegisterBenchmark("viewer/continuous_100_pages", measureViewer)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("idle/timer_10ms_largest_gap", measureIdleStall)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("engine/VNLPdfPage_72dpi_100_pages", measureEngine)
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);

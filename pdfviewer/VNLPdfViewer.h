@@ -19,6 +19,7 @@ class KVXDiagramRectItem;
 class KVXPdfScence;
 class QFont;
 class QStandardItem;
+class QTimer;
 class QTreeView;
 class VNLBookMarkTree;
 class VNLPdfBookMark;
@@ -215,12 +216,14 @@ private slots:
     void on_switchToPage(int pageNo);
     void placeRenderedPage(int generation, int index, QImage image, QSizeF pageSize);
     void finishRendering(int generation, int pageCount);
+    void placePendingPages();
 
 private:
     void renderPage();
     bool zoom(double percent, int fitMode);
     void applyZoom(double percent);
-    void placeContinuousPage(int index, const QImage& image, const QSizeF& pageSize);
+    void placeContinuousPage(int index, QImage image, const QSizeF& pageSize);
+    void completeRendering(int pageCount);
     void refreshContinuousSceneRect(double pageWidth);
     void stopThread();
     QImage rotatedImage(const QImage& image) const;
@@ -272,4 +275,14 @@ private:
     QVector<double> m_pageHeights;
     VNLPdfThread* m_thread = nullptr;
     int m_generation = 0;
+    // Pages the thread has rendered, placed a few at a time so that the GUI thread stays responsive.
+    struct PendingPage
+    {
+        int index;
+        QImage image;
+        QSizeF size;
+    };
+    QList<PendingPage> m_pending;
+    int m_pendingFinish = -1; // the page count once the thread has rendered the last page
+    QTimer* m_placeTimer;
 };
