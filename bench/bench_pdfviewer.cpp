@@ -41,6 +41,35 @@ struct Results
     double scroll = -1;
 };
 
+// The largest gap, in seconds, between the timeouts of a 10 ms timer on the GUI thread.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        m_tick.setInterval(10);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_gap.nsecsElapsed() / 1e9);
+            m_gap.restart();
+        });
+    }
+    void start()
+    {
+        m_gap.start();
+        m_tick.start();
+    }
+    double stop()
+    {
+        m_tick.stop();
+        return std::max(m_longest, m_gap.nsecsElapsed() / 1e9);
+    }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_gap;
+    double m_longest = 0;
+};
+
 Results& results()
 {
     static Results r;
@@ -89,24 +118,16 @@ void measureViewer(benchmark::State& state)
             state.SkipWithError("the merged PDF does not open");
             return;
         }
-        QElapsedTimer clock, gap;
-        double longest = 0;
-        QTimer tick;
-        tick.setInterval(10);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            longest = std::max(longest, gap.nsecsElapsed() / 1e9);
-            gap.restart();
-        });
+        QElapsedTimer clock;
+        StallMeter stalls;
         clock.start();
         viewer.renderAllPage(0);
         r.firstPage = clock.nsecsElapsed() / 1e9;
-        gap.start();
-        tick.start();
+        stalls.start();
         while (viewer.isRendering())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         r.placeAll = clock.nsecsElapsed() / 1e9;
-        tick.stop();
-        r.stall = std::max(longest, gap.nsecsElapsed() / 1e9);
+        r.stall = stalls.stop();
         r.pages = viewer.pageTops().size();
         state.SetIterationTime(r.placeAll);
 
@@ -130,21 +151,14 @@ void measureIdleStall(benchmark::State& state)
 {
     Results& r = results();
     for (auto _ : state) {
-        QElapsedTimer clock, gap;
-        double longest = 0;
-        QTimer tick;
-        tick.setInterval(10);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            longest = std::max(longest, gap.nsecsElapsed() / 1e9);
-            gap.restart();
-        });
         const double span = r.placeAll > 0 ? r.placeAll : 2.0;
+        QElapsedTimer clock;
+        StallMeter stalls;
         clock.start();
-        gap.start();
-        tick.start();
+        stalls.start();
         while (clock.nsecsElapsed() / 1e9 < span)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        r.idleStall = longest;
+        r.idleStall = stalls.stop();
         state.SetIterationTime(span);
     }
 }
@@ -231,22 +245,16 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     mixedPdf() = dir.filePath(QStringLiteral("mixed100.pdf"));
     if (makeMixedPdf(mixedPdf())) {
-        benchmark::RegisterBenchmark("viewer/continuous_100_pages", measureViewer)
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("idle/timer_10ms_largest_gap", measureIdleStall)
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("engine/VNLPdfPage_72dpi_100_pages", measureEngine)
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("mutool_draw/72dpi_100_pages", measureMutool)
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        const std::pair<const char*, void (*)(benchmark::State&)> runs[] = {
+            {"viewer/continuous_100_pages", measureViewer},
+            {"idle/timer_10ms_largest_gap", measureIdleStall},
+            {"engine/VNLPdfPage_72dpi_100_pages", measureEngine},
+            {"mutool_draw/72dpi_100_pages", measureMutool}};
+        for (const auto& run : runs)
+            benchmark::RegisterBenchmark(run.first, run.second)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
