@@ -9,7 +9,7 @@
 
 extern char** environ;
 
-// Runs a program (found on PATH) with its output thrown away; true when it exits with 0.
+// Runs a program with its output thrown away; true when it exits with 0.
 inline bool runQuietly(const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
