@@ -18,6 +18,11 @@ void VNLPdfThread::run()
     const int count = document.pageCount();
     VNLPdfCore* core = VNLPdfCore::getInstance();
     for (int a = m_startIndex; a < count && !isInterruptionRequested(); ++a) {
+        while (!m_free.tryAcquire(1, 20))
+            if (isInterruptionRequested())
+                break;
+        if (isInterruptionRequested())
+            break;
         VNLPdfPage page = document.page(a);
         QImage image = page.renderToImage(m_scale);
         const QSizeF size = page.size();
@@ -25,6 +30,9 @@ void VNLPdfThread::run()
         page.clear();
         if (!image.isNull() && m_rotation != 0)
             image = image.transformed(QTransform().rotate(m_rotation), Qt::SmoothTransformation);
+        // Pages are drawn over opaque white: as RGB32 the GUI thread takes the buffer over as the pixmap's
+        // own, without a conversion or a copy that would keep it busy.
+        image.reinterpretAsFormat(QImage::Format_RGB32);
         emit pageRendered(m_generation, a, image, size);
     }
     if (!isInterruptionRequested())

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSemaphore>
 #include <QSizeF>
 #include <QString>
 #include <QThread>
@@ -21,6 +22,10 @@ public:
                  double scale, double rotation, int generation);
 
     VNLPdfViewer* viewer() const { return m_viewer; }
+    // The viewer has placed one page: the thread may render one more. At most InFlight pages wait for the
+    // GUI thread, so a slow GUI holds neither many page images nor a long queue of them.
+    void pagePlaced() { m_free.release(); }
+    static constexpr int InFlight = 4;
 
 signals:
     void pageRendered(int generation, int index, QImage image, QSizeF pageSize);
@@ -37,4 +42,5 @@ private:
     double m_scale;
     double m_rotation;
     int m_generation;
+    QSemaphore m_free{InFlight};
 };

@@ -9,20 +9,27 @@
 #include "VNLPdfPagesClient.h"
 #include "VNLPdfThread.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsPixmapItem>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 VNLPdfViewer::VNLPdfViewer()
     : QGraphicsView(static_cast<QWidget*>(nullptr)), m_scene(new KVXPdfScence(this)),
-      m_printScene(new KVXPdfScence(nullptr)), m_pagesClient(new VNLPdfPagesClient)
+      m_printScene(new KVXPdfScence(nullptr)), m_pagesClient(new VNLPdfPagesClient),
+      m_placeTimer(new QTimer(this))
 {
+    m_placeTimer->setSingleShot(true);
+    m_placeTimer->setInterval(0);
+    connect(m_placeTimer, &QTimer::timeout, this, &VNLPdfViewer::placePendingPages);
     qRegisterMetaType<QSizeF>("QSizeF");
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
@@ -96,6 +103,9 @@ void VNLPdfViewer::closePage(VNLPdfPage& page)
 void VNLPdfViewer::stopThread()
 {
     ++m_generation; // pages already queued from the old thread are dropped
+    m_placeTimer->stop();
+    m_pending.clear();
+    m_pendingFinish = -1;
     if (!m_thread)
         return;
     m_thread->requestInterruption();
@@ -240,9 +250,9 @@ void VNLPdfViewer::refreshContinuousSceneRect(double pageWidth)
     m_scene->setSceneRect(m_extent.left(), m_extent.top(), int(pageWidth), m_extent.height());
 }
 
-void VNLPdfViewer::placeContinuousPage(int index, const QImage& image, const QSizeF& pageSize)
+void VNLPdfViewer::placeContinuousPage(int index, QImage image, const QSizeF& pageSize)
 {
-    const QPixmap pixmap = QPixmap::fromImage(image);
+    const QPixmap pixmap = QPixmap::fromImage(std::move(image));
     m_pagesClient->pages()[index] = pixmap;
     auto* item = m_scene->addPixmap(pixmap);
     const int top = m_extent.bottom() + 10;
@@ -321,15 +331,39 @@ void VNLPdfViewer::placeRenderedPage(int generation, int index, QImage image, QS
 {
     if (generation != m_generation)
         return;
-    placeContinuousPage(index, image, pageSize);
-    if (index % 4 == 0)
-        refreshContinuousSceneRect(pageSize.width());
+    m_pending.append({index, std::move(image), pageSize});
+    m_placeTimer->start();
 }
 
 void VNLPdfViewer::finishRendering(int generation, int count)
 {
     if (generation != m_generation)
         return;
+    m_pendingFinish = count;
+    m_placeTimer->start();
+}
+
+void VNLPdfViewer::placePendingPages()
+{
+    // A few milliseconds of placing per turn of the event loop, then input and painting get their turn.
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_pending.isEmpty() && clock.elapsed() < 8) {
+        PendingPage page = m_pending.takeFirst();
+        placeContinuousPage(page.index, std::move(page.image), page.size);
+        if (page.index % 4 == 0)
+            refreshContinuousSceneRect(page.size.width());
+        if (m_thread)
+            m_thread->pagePlaced();
+    }
+    if (!m_pending.isEmpty())
+        m_placeTimer->start();
+    else if (m_pendingFinish >= 0)
+        completeRendering(std::exchange(m_pendingFinish, -1));
+}
+
+void VNLPdfViewer::completeRendering(int count)
+{
     const int last = std::min(count, int(m_pageTops.size())) - 1;
     if (last >= 0)
         refreshContinuousSceneRect(m_pagesClient->pages().count(last)
@@ -351,6 +385,17 @@ QSizeF VNLPdfViewer::pageSizeAt(int index) const
     return size;
 }
 
+int VNLPdfViewer::layoutTop(int index) const
+{
+    if (index < m_pageTops.size() && (index == 0 || m_pageTops[index] != 0))
+        return m_pageTops[index];
+    // Not placed yet: the layout puts each page 10 points below the whole points of the ones before.
+    int top = 9;
+    for (int i = 0; i < index; ++i)
+        top += 10 + int(pageSizeAt(i).height());
+    return top;
+}
+
 void VNLPdfViewer::goToPage(int pageNo)
 {
     const int count = pageCount();
@@ -358,16 +403,7 @@ void VNLPdfViewer::goToPage(int pageNo)
         pageNo = 1;
     if (pageNo >= count)
         pageNo = count;
-    const int index = std::max(0, pageNo - 1);
-    double top;
-    if (index < m_pageTops.size() && (index == 0 || m_pageTops[index] != 0)) {
-        top = m_pageTops[index] - 9;
-    } else {
-        // Not placed yet: the layout puts each page 10 points below the whole points of the ones before.
-        top = 0;
-        for (int i = 0; i < index; ++i)
-            top += 10 + int(pageSizeAt(i).height());
-    }
+    const double top = layoutTop(std::max(0, pageNo - 1)) - 9;
     verticalScrollBar()->setValue(int(top * m_zoom / 100));
 }
 

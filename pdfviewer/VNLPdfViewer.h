@@ -19,10 +19,13 @@ class KVXDiagramRectItem;
 class KVXPdfScence;
 class QFont;
 class QStandardItem;
+class QTimer;
 class QTreeView;
 class VNLBookMarkTree;
 class VNLPdfBookMark;
 class QGraphicsPixmapItem;
+class QPainter;
+class QPrinter;
 class VNLPdfPagesClient;
 class VNLPdfThread;
 
@@ -137,6 +140,29 @@ public:
     void setSelectItems(const QList<int>& ids);
     KVXDiagramItem* drawingItem() const;
 
+    // Printing, driven by the owner page by page: preparePrint, preparePrintPdf, then for each page
+    // preparePage, items appended in print mode, printPages; at the end clearPrintDoc.
+    // The composed page stays within PrintPixelBudget pixels and is printed in bands of PrintBandRows rows.
+    static constexpr qint64 PrintPixelBudget = 40000000;
+    static constexpr int PrintBandRows = 512;
+    struct PrintGeometry
+    {
+        double length = 0;      // the composed page's shorter side, pixels
+        double pageScale = 0;   // page points to composed pixels
+        double paperScale = 0;  // composed pixels over paper device pixels
+        QSizeF imageSize{0, 0}; // before truncation
+    };
+    // How a page of pageSize points is composed for paper of paperSize device pixels.
+    static PrintGeometry printGeometry(const QSizeF& pageSize, const QSizeF& paperSize);
+    void preparePrint(const QPrinter* printer);
+    void preparePrintPdf(const QString& fileName, const QString& password = QString());
+    void clearPrintDoc();
+    // False (and an empty composition) without printer, print document or such a page.
+    bool preparePage(int pageNo, bool render = true);
+    void printPages(QPainter* painter);
+    bool printMode() const { return m_printMode; }
+    KVXPdfScence* printScene() const { return m_printScene; }
+
     bool WorldPtToScreenPt(double x, double y, QPoint& out) override;
     QHash<QString, QString> getAttributes(const QString& key) override;
     void loadFirstText(int) override {}
@@ -190,16 +216,20 @@ private slots:
     void on_switchToPage(int pageNo);
     void placeRenderedPage(int generation, int index, QImage image, QSizeF pageSize);
     void finishRendering(int generation, int pageCount);
+    void placePendingPages();
 
 private:
     void renderPage();
     bool zoom(double percent, int fitMode);
     void applyZoom(double percent);
-    void placeContinuousPage(int index, const QImage& image, const QSizeF& pageSize);
+    void placeContinuousPage(int index, QImage image, const QSizeF& pageSize);
+    void completeRendering(int pageCount);
     void refreshContinuousSceneRect(double pageWidth);
     void stopThread();
     QImage rotatedImage(const QImage& image) const;
     QSizeF pageSizeAt(int index) const;
+    // The scene top of page index in the continuous layout, placed or not.
+    int layoutTop(int index) const;
     bool panning() const;
     void updateCursor();
     void addHighlight(const VNLPdfText& word, int pageIndex);
@@ -215,8 +245,11 @@ private:
     void startDrawing(const QPointF& scenePos);
     void finishDrawing(const QPointF& scenePos);
     void finishMoves(QMouseEvent* event);
+    void paintBands(QPainter* painter, QGraphicsScene* scene);
 
     VNLPdfPagesClient* m_pagesClient;
+    const QPrinter* m_printer = nullptr;
+    bool m_printComposed = false;
     VNLBookMarkTree* m_bookmarkTree = nullptr;
     QList<VNLPdfBookMark*> m_bookmarks;
     double m_zoom = 100;
@@ -242,4 +275,14 @@ private:
     QVector<double> m_pageHeights;
     VNLPdfThread* m_thread = nullptr;
     int m_generation = 0;
+    // Pages the thread has rendered, placed a few at a time so that the GUI thread stays responsive.
+    struct PendingPage
+    {
+        int index;
+        QImage image;
+        QSizeF size;
+    };
+    QList<PendingPage> m_pending;
+    int m_pendingFinish = -1; // the page count once the thread has rendered the last page
+    QTimer* m_placeTimer;
 };

@@ -46,8 +46,7 @@ void VNLPdfViewer::removeItems(int kind)
 
 void VNLPdfViewer::addHighlight(const VNLPdfText& word, int pageIndex)
 {
-    // The page's top in the layout; pages not placed yet follow the equal-page pitch.
-    const int top = pageIndex < m_pageTops.size() ? m_pageTops[pageIndex] : 9;
+    const int top = layoutTop(pageIndex);
     auto* item = new QGraphicsRectItem(int(word.rect.x()), int(word.rect.y() + top + 1),
                                        int(word.rect.width()), int(word.rect.height()));
     QColor colour(200, 50, 100);
@@ -67,7 +66,7 @@ void VNLPdfViewer::selectArea(QRect rect, QPointF fromScene, QPointF toScene)
     VNLPdfPage page = m_document.page(p);
     if (page.isEmpty())
         return;
-    const int offset = p < m_pageTops.size() ? m_pageTops[p] - 9 : p * int(page.size().height() + 10);
+    const int offset = layoutTop(p) - 9;
     if (rect.right() < rect.left() || rect.bottom() < rect.top() || rect.isEmpty()) {
         closePage(page);
         return;

@@ -1,4 +1,5 @@
 #include "../TestSupport.h"
+#include "KVXDiagramPixmapItem.h"
 #include "KVXDiagramRectItem.h"
 #include "KVXDiagramTextItem.h"
 #include "KVXPdfViewer.h"
@@ -143,4 +144,79 @@ TEST(AnnotationGeometry, DisplayPositionOfNegativeSizes)
     EXPECT_EQ(VNLPdfViewer::calDiaplayPos(QPointF(100, 100), QSizeF(-30, 20)), QRectF(70, 100, 30, 20));
     EXPECT_EQ(VNLPdfViewer::calDiaplayPos(QPointF(100, 100), QSizeF(-30, -20)), QRectF(70, 80, 30, 20));
     EXPECT_EQ(VNLPdfViewer::calDiaplayPos(QPointF(100, 100), QSizeF(-30, 0)), QRectF(100, 100, 30, 0));
+}
+
+TEST_F(Annotations, MovedItemsKeepTheirNewPlaceAtFullScale)
+{
+    viewer.zoomTo(200);
+    auto* a = addRect(QRectF(40, 50, 100, 60), 1);
+    auto* b = addRect(QRectF(300, 50, 20, 20), 2);
+    for (KVXDiagramRectItem* item : {a, b}) {
+        item->setMovable(true);
+        item->setItemFocus(true);
+        item->setSelected(true);
+    }
+    QSignalSpy moved(&viewer, &VNLPdfViewer::afterMoveItemSignal);
+    QSignalSpy ended(&viewer, &VNLPdfViewer::afterMoveItemEndSignal);
+    const QPoint from = viewer.mapFromScene(QPointF(180, 160)); // inside a at zoom 200
+    drag(from, from + QPoint(30, 20));
+    EXPECT_EQ(moved.count(), 2);
+    EXPECT_EQ(ended.count(), 1);
+    // 30 by 20 screen pixels at 200 % are 15 by 10 at full scale; both selected items moved.
+    EXPECT_EQ(a->actualCoords(), QRectF(55, 60, 100, 60));
+    EXPECT_EQ(b->actualCoords(), QRectF(315, 60, 20, 20));
+    EXPECT_EQ(a->pos(), QPointF(110, 120));
+    EXPECT_EQ(a->displayCoords(), QRectF(0, 0, 200, 120));
+    double left, top, right, bottom;
+    a->offset(left, top, right, bottom);
+    EXPECT_EQ(QRectF(left, top, right, bottom), QRectF(15, 10, 15, 10));
+    // A click without a move is no move.
+    QTest::mouseClick(viewer.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      viewer.mapFromScene(QPointF(150, 150)));
+    EXPECT_EQ(moved.count(), 2);
+}
+
+TEST_F(Annotations, ClearingOneTypeHandsTheItemsToTheCaller)
+{
+    auto* rect = addRect(QRectF(10, 10, 100, 100));
+    KVXDiagramItem* text = viewer.newItem(KVXDiagramText);
+    text->setActualCoords(QRectF(200, 200, 80, 20));
+    viewer.appendItem(text);
+    QPointer<KVXDiagramItem> kept(rect);
+    const QList<QGraphicsItem*> rects = viewer.findItems(KVXDiagramRect);
+    viewer.clearItems(KVXDiagramRect);
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(rect->scene(), nullptr);
+    EXPECT_TRUE(viewer.findItems(KVXDiagramRect).isEmpty());
+    EXPECT_EQ(viewer.allItems(), QList<KVXDiagramItem*>{text});
+    qDeleteAll(rects);
+    viewer.clearItems();
+    EXPECT_TRUE(viewer.allItems().isEmpty());
+}
+
+TEST_F(Annotations, TemplatePixmapFollowsTheRotation)
+{
+    auto* stamp = static_cast<KVXDiagramPixmapItem*>(viewer.newItem(KVXDiagramPixmap));
+    stamp->setPixmap(QPixmap(60, 40));
+    ASSERT_TRUE(viewer.appendItem(stamp));
+    EXPECT_EQ(stamp->zValue(), 35);
+    const QRectF s = viewer.scene()->sceneRect();
+    const struct
+    {
+        double angle;
+        QPointF pos;
+    } cases[] = {{90, {0, s.height()}},
+                 {180, {s.width(), s.height()}},
+                 {270, {s.width(), 0}},
+                 {45, {0, 0}},
+                 {0, {0, 0}}};
+    for (const auto& c : cases) {
+        viewer.rotate(c.angle, VNLPdfViewer::Absolute);
+        EXPECT_EQ(stamp->rotateAngle(), int(c.angle)) << c.angle;
+        EXPECT_EQ(stamp->pos(), c.pos) << c.angle;
+    }
+    // A zoom places it again, by the scene of the new zoom.
+    viewer.rotate(180, VNLPdfViewer::Absolute);
+    viewer.zoomTo(200);
+    EXPECT_EQ(stamp->pos(), viewer.scene()->sceneRect().bottomRight());
 }

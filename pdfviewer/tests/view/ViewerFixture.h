@@ -55,3 +55,8 @@ protected:
 };
 
 QString corpusFile(const QString& name);
+
+#define CORPUS_OR_SKIP(var, name)                                                                            \
+    const QString var = corpusFile(name);                                                                    \
+    if (var.isEmpty())                                                                                       \
+        GTEST_SKIP() << "corpus PDF " name " is absent";

@@ -17,11 +17,6 @@ QString corpusFile(const QString& name)
     return testsupport::corpusPdf(name);
 }
 
-#define CORPUS_OR_SKIP(var, name)                                                                            \
-    const QString var = corpusFile(name);                                                                    \
-    if (var.isEmpty())                                                                                       \
-        GTEST_SKIP() << "corpus PDF " name " is absent";
-
 using ViewerOpen = ViewerFixture;
 
 TEST_F(ViewerOpen, BadFilesGiveTheEngineCodeAndAnEmptyViewer)
@@ -86,6 +81,31 @@ TEST_F(ViewerOpen, ShowPageClampsAndReportsTheNumberAsked)
     EXPECT_EQ(viewer->currPageNo(), 3);
     viewer->showPreviousPage();
     EXPECT_EQ(viewer->currPageNo(), 2);
+}
+
+TEST_F(ViewerOpen, ImageFileIsShownAtOnceAndFollowsTheZoom)
+{
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString path = dir.filePath(QStringLiteral("plan.png"));
+    ASSERT_TRUE(picture.save(path));
+    ASSERT_EQ(viewer->open(path), 0);
+    EXPECT_FALSE(viewer->isPDF());
+    EXPECT_TRUE(viewer->isDocLoaded());
+    EXPECT_EQ(viewer->pageCount(), 1);
+    EXPECT_EQ(viewer->currPageNo(), 1);
+    EXPECT_EQ(viewer->scene()->sceneRect(), QRectF(0, 0, 300, 200));
+    viewer->zoomTo(50);
+    EXPECT_EQ(viewer->scene()->sceneRect(), QRectF(0, 0, 150, 100));
+    viewer->setDefaultRotate(90);
+    viewer->zoomTo(100);
+    EXPECT_EQ(viewer->scene()->sceneRect(), QRectF(0, 0, 200, 300));
+    viewer->showNextPage(); // one picture, nothing to page to
+    EXPECT_EQ(viewer->currPageNo(), 1);
+    // A picture that cannot be read leaves nothing shown.
+    const QString broken = write(QStringLiteral("broken.png"), QByteArray("not a picture"));
+    EXPECT_EQ(viewer->open(broken), 0);
+    EXPECT_FALSE(viewer->isDocLoaded());
 }
 
 using ViewerContinuous = ViewerFixture;
