@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CadDbExport.h"
 #include "EntityPart.h"
 
 #include <QLineF>
@@ -10,7 +11,7 @@
 namespace caddb {
 
 // The geometry of the pieces an entity is made of: extents and the chords that draw them.
-class EntityGeometry
+class CADDB_EXPORT EntityGeometry
 {
 public:
     // Grows the box (min x, min y, max x, max y) by one piece; false when the piece is not finite.
