@@ -191,14 +191,21 @@ std::vector<QLineF> segmentsOf(const caddb::OdDbDatabasePtr& db)
     return out;
 }
 
+// A viewer of the frame's size showing the drawing; false (the bench skipped) when it does not open.
+bool openViewer(benchmark::State& state, TCADViewer& viewer, long n)
+{
+    viewer.resize(kFrameWidth, kFrameHeight);
+    if (viewer.open(QString::fromStdString(drawingOf(n))))
+        return true;
+    state.SkipWithError("the drawing did not open");
+    return false;
+}
+
 void frameOfViewer(benchmark::State& state, long n)
 {
     TCADViewer viewer;
-    viewer.resize(kFrameWidth, kFrameHeight);
-    if (!viewer.open(QString::fromStdString(drawingOf(n)))) {
-        state.SkipWithError("the drawing did not open");
+    if (!openViewer(state, viewer, n))
         return;
-    }
     QImage image(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
     viewer.render(&image); // the first frame tessellates
     for (auto _ : state)
@@ -208,11 +215,8 @@ void frameOfViewer(benchmark::State& state, long n)
 void frameOfRawLines(benchmark::State& state, long n)
 {
     TCADViewer viewer;
-    viewer.resize(kFrameWidth, kFrameHeight);
-    if (!viewer.open(QString::fromStdString(drawingOf(n)))) {
-        state.SkipWithError("the drawing did not open");
+    if (!openViewer(state, viewer, n))
         return;
-    }
     const std::vector<QLineF> lines = segmentsOf(viewer.getDatabase());
     const caddb::OdGeMatrix3d m = viewer.getActiveTopGsView()->worldToDeviceMatrix();
     const QTransform t(m(0, 0), m(1, 0), m(0, 1), m(1, 1), m(0, 3), m(1, 3));
