@@ -7,6 +7,9 @@
 #include "OdDbHatch.h"
 #include "OdDbText.h"
 
+#include <algorithm>
+#include <thread>
+
 CompareModel::CompareModel(const caddb::OdDbDatabasePtr& database)
 {
     for (auto& t : m_trees)
@@ -31,13 +34,19 @@ CompareModel::CompareModel(const caddb::OdDbDatabasePtr& database)
         m_lists[k].push_back({std::move(entities[i]), records[i]});
         boxes[k].push_back(records[i]->box);
     }
-    for (int k = 0; k < KindCount; ++k) {
-        std::vector<void*> items;
-        items.reserve(m_lists[k].size());
-        for (Entry& e : m_lists[k])
-            items.push_back(&e);
-        m_trees[k]->addMany(boxes[k], items);
-    }
+    // The four trees side by side, large ones with a few threads of their own.
+    std::vector<std::thread> builders;
+    for (int k = 0; k < KindCount; ++k)
+        builders.emplace_back([this, k, &boxes] {
+            std::vector<void*> items;
+            items.reserve(m_lists[k].size());
+            for (Entry& e : m_lists[k])
+                items.push_back(&e);
+            const int threads = static_cast<int>(std::min<size_t>(m_lists[k].size() / 32768 + 1, 4));
+            m_trees[k]->addMany(boxes[k], items, threads);
+        });
+    for (std::thread& b : builders)
+        b.join();
 }
 
 CompareModel::~CompareModel() = default;

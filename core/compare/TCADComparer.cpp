@@ -11,12 +11,14 @@
 #include "OdDbHatch.h"
 #include "OdDbMText.h"
 #include "OdDbText.h"
+#include "OdGeLineSeg3d.h"
 
 #include <QLoggingCategory>
 #include <QThread>
 #include <QThreadPool>
 
 #include <cmath>
+#include <future>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcTCADCompare, "contrava.compare.caddb")
@@ -30,8 +32,25 @@ caddb::OdCmColor rgb(uint8_t r, uint8_t g, uint8_t b)
     return c;
 }
 
+// Lines, the most of every drawing, are compared as the geometry of their one piece without making
+// curve objects on the heap.
+bool singleLine(const caddb::OdDbCurve* e, caddb::OdGePoint3d& a, caddb::OdGePoint3d& b)
+{
+    if (e->parts().size() != 1 || e->parts()[0].kind != caddb::EntityPart::Line)
+        return false;
+    const double* p = e->parts()[0].a;
+    a = caddb::OdGePoint3d(p[0], p[1], 0.0);
+    b = caddb::OdGePoint3d(p[2], p[3], 0.0);
+    return true;
+}
+
 int curvesEqual(const caddb::OdDbCurve* e, const caddb::OdDbCurve* c)
 {
+    caddb::OdGePoint3d a1, b1, a2, b2;
+    if (singleLine(c, a1, b1) && singleLine(e, a2, b2))
+        return caddb::OdGeLineSeg3d(a1, b1).isEqualTo(caddb::OdGeLineSeg3d(a2, b2), caddb::OdGeContext::gTol)
+                   ? 0
+                   : 1;
     if (const caddb::OdDbCircle* cc = caddb::OdDbCircle::cast(c))
         if (std::fabs(cc->radius() - static_cast<const caddb::OdDbCircle*>(e)->radius()) >
             HarlDiffer::kEpsilon)
@@ -122,8 +141,18 @@ bool TCADComparer::compare()
     try {
         if (!m_database1 || !m_database2)
             throw caddb::OdError(caddb::eInvalidInput, "a database is missing");
-        m_model1 = std::make_unique<CompareModel>(m_database1);
-        m_model2 = std::make_unique<CompareModel>(m_database2);
+        // The two databases are prepared side by side; an error of either comes out here.
+        std::future<std::unique_ptr<CompareModel>> second =
+            std::async(std::launch::async, [this] { return std::make_unique<CompareModel>(m_database2); });
+        std::unique_ptr<CompareModel> first;
+        try {
+            first = std::make_unique<CompareModel>(m_database1);
+        } catch (...) {
+            second.wait();
+            throw;
+        }
+        m_model2 = second.get();
+        m_model1 = std::move(first);
         const int total = m_model1->size() + m_model2->size();
         emit progress(0, total);
         runWorkers(total);

@@ -4,7 +4,10 @@
 
 #include <QLoggingCategory>
 
+#include <QThread>
+
 #include <algorithm>
+#include <thread>
 
 TCADEntityCache& TCADEntityCache::instance()
 {
@@ -129,19 +132,46 @@ std::vector<TCADEntityRecord*>
 TCADEntityCache::resetAll(const caddb::OdDbDatabase* database,
                           const std::vector<const caddb::OdDbEntity*>& entities)
 {
-    std::vector<TCADEntityRecord*> out;
-    out.reserve(entities.size());
+    std::vector<TCADEntityRecord*> out(entities.size(), nullptr);
+    std::vector<size_t> missing;
+    {
+        QMutexLocker lock(&m_lock);
+        const std::shared_ptr<Table> t = tableLocked(database);
+        for (size_t i = 0; i < entities.size(); ++i) {
+            const auto it = t->byEntity.find(entities[i]);
+            if (it != t->byEntity.end())
+                out[i] = it->second;
+            else
+                missing.push_back(i);
+        }
+    }
+    // The extents of the entities met for the first time, side by side outside the lock.
+    std::vector<HarlDiffer::Box2d> boxes(missing.size());
+    const size_t threads =
+        std::min<size_t>(std::max(1, QThread::idealThreadCount()), missing.size() / 4096 + 1);
+    std::vector<std::thread> workers;
+    for (size_t w = 0; w < threads; ++w)
+        workers.emplace_back([&, w] {
+            for (size_t j = w; j < missing.size(); j += threads)
+                boxes[j] = extentsOf(entities[missing[j]]);
+        });
+    for (std::thread& w : workers)
+        w.join();
+
     QMutexLocker lock(&m_lock);
     const std::shared_ptr<Table> t = tableLocked(database);
-    for (const caddb::OdDbEntity* e : entities) {
+    t->byEntity.reserve(t->byEntity.size() + missing.size());
+    for (size_t j = 0; j < missing.size(); ++j) {
+        const caddb::OdDbEntity* e = entities[missing[j]];
         auto it = t->byEntity.find(e);
         if (it == t->byEntity.end()) {
             t->records.emplace_back();
-            t->records.back().box = extentsOf(e);
+            t->records.back().box = boxes[j];
             it = t->byEntity.emplace(e, &t->records.back()).first;
         }
-        it->second->state.store(0, std::memory_order_release);
-        out.push_back(it->second);
+        out[missing[j]] = it->second;
     }
+    for (TCADEntityRecord* r : out)
+        r->state.store(0, std::memory_order_release);
     return out;
 }
