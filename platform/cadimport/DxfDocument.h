@@ -122,6 +122,7 @@ struct HatchDef
     double patternScale = 1.0;
     bool patternDouble = false;
     double elevation = 0.0;
+    int seedCount = 0; // 98: seed points
     // Boundary loops flattened to points in the hatch's object coordinates.
     std::vector<std::vector<Vec2>> loops;
     std::vector<HatchPatternLine> patternLines; // from the file, already scaled and rotated

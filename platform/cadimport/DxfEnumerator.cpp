@@ -71,6 +71,9 @@ int32_t DxfEnumerator::enumerate(const LayoutDef& layout)
             break;
         topIndex_ = index++;
         topHandle_ = doc_.entities[e].handle;
+        const std::string& type = doc_.names[static_cast<size_t>(doc_.entities[e].typeName)];
+        std::memset(topType_, 0, sizeof topType_);
+        std::memcpy(topType_, type.data(), std::min(type.size(), sizeof topType_ - 1));
         visit(e, root);
     }
     clips_.clear();
@@ -88,6 +91,8 @@ int32_t DxfEnumerator::enumerateLayers()
             AciColors::toBgr(l.trueColor >= 0 ? static_cast<uint32_t>(l.trueColor) : AciColors::rgb(l.aci));
         rec_->lineType = static_cast<uint8_t>(l.lineType >= 0 ? doc_.lineTypeCode(l.lineType) : 0);
         rec_->lineWidth = l.lineWeight > 0 ? static_cast<float>(l.lineWeight / 100.0) : 0.0f;
+        rec_->layerState =
+            static_cast<uint8_t>((l.off ? WQ_LAYER_OFF : 0) | (l.frozen ? WQ_LAYER_FROZEN : 0));
         const auto it = std::find(doc_.names.begin(), doc_.names.end(), l.name);
         text_ = it != doc_.names.end()
                     ? QString::fromStdU16String(doc_.names16[static_cast<size_t>(it - doc_.names.begin())])
@@ -176,6 +181,7 @@ bool DxfEnumerator::begin(int kind, const Entity& e, const Props& p, const State
     rec_->handle = topHandle_;
     rec_->depth = st.depth;
     rec_->entityIndex = topIndex_;
+    std::memcpy(rec_->topSourceType, topType_, sizeof rec_->topSourceType);
     return true;
 }
 
@@ -1045,6 +1051,7 @@ void DxfEnumerator::emitHatch(const Entity& e, const Props& p, const State& st)
     rec_->patternCount = static_cast<int32_t>(starts_.size());
     rec_->patternStarts = starts_.empty() ? nullptr : starts_.data();
     rec_->patternEnds = ends_.empty() ? nullptr : ends_.data();
+    rec_->seedCount = h.seedCount;
     send();
 }
 

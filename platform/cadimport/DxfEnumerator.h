@@ -135,6 +135,7 @@ private:
     size_t visits_ = 0;
     uint64_t topHandle_ = 0;
     int32_t topIndex_ = 0;
+    char topType_[20] = {};
 
     WQDXFVertex points_[4];
     std::vector<WQDXFVertex> vertices_;

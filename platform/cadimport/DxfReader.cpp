@@ -1679,6 +1679,8 @@ void DxfReader::readHatch(Entity& e, size_t end)
             h.patternScale = toReal(value(i++));
         } else if (c == 77) {
             h.patternDouble = toInt(value(i++)) != 0;
+        } else if (c == 98) {
+            h.seedCount = std::max(0, toInt(value(i++)));
         } else if (c == 91) {
             const int loops = toInt(value(i++));
             for (int l = 0; l < loops && at(92); ++l) {

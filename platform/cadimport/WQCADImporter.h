@@ -48,6 +48,13 @@ enum WQDXFLineType
     WQ_LT_DASHDOTDOT = 4 // 5, 2, 2, 2, 2, 2
 };
 
+// Bits of a layer record's layerState.
+enum WQDXFLayerState
+{
+    WQ_LAYER_OFF = 1,
+    WQ_LAYER_FROZEN = 2
+};
+
 // Flags of WQDXFEnum's second argument.
 enum WQDXFEnumFlags
 {
@@ -89,11 +96,14 @@ typedef struct WQDXFPoint
 // One entity (or one clip boundary, which uses count, boundary and clip only).
 typedef struct WQDXFRecord
 {
-    uint16_t kind;  // WQDXFRecordKind
-    uint16_t count; // vertices (polylines, clip boundaries) or loops (hatches)
-    uint8_t reserved0[3];
+    uint16_t kind;      // WQDXFRecordKind
+    uint16_t count;     // vertices (polylines, clip boundaries) or loops (hatches)
+    uint8_t layerState; // layer pass: WQDXFLayerState bits
+    uint8_t reserved0[2];
     uint8_t lineType; // WQDXFLineType
-    uint8_t reserved1[20];
+    // The DXF entity of the layout that the record belongs to ("INSERT" for the records of an expanded block
+    // reference, else as sourceType), ASCII, zero-terminated, cut to 19 characters.
+    char topSourceType[20];
     uint32_t color; // 0x00BBGGRR, BYLAYER/BYBLOCK resolved
     uint8_t reserved2[20];
     float lineWidth; // line weight in millimetres, 0 for the default weight
@@ -122,7 +132,8 @@ typedef struct WQDXFRecord
     uint8_t closed;                  // kinds 10, 11, 12
     const WQDXFPoint* patternStarts; // kind 21: start points of the pattern lines
     const WQDXFPoint* patternEnds;   // kind 21: end points of the pattern lines
-    uint8_t reserved4[8];
+    int32_t seedCount;               // kinds 21, 31: the hatch's seed points
+    uint8_t reserved4[4];
     int32_t patternCount; // kind 21
     double sweep;         // kind 9: sweep angle in radians (2 pi for a full circle)
     int32_t hAlign; // DXF horizontal justification: 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit

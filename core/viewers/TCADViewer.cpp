@@ -1,0 +1,465 @@
+#include "viewers/TCADViewer.h"
+
+#include "OdDbHostAppServices.h"
+
+#include <QColor>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <atomic>
+
+Q_LOGGING_CATEGORY(lcTCADViewer, "contrava.viewers.caddb")
+
+using namespace caddb;
+
+namespace {
+
+// The services of the program to the database library; one for the process.
+class MyServices : public OdDbSystemServices, public OdDbHostAppServices
+{
+};
+
+std::atomic<int> s_initCount{0};
+
+// The window's background, which paintGL starts with.
+const QColor kBackground(25, 30, 36);
+
+OdString toOdString(const QString& s)
+{
+    return OdString(s.toStdWString());
+}
+
+QString toQString(const OdString& s)
+{
+    return QString::fromStdWString(s.str());
+}
+
+} // namespace
+
+TCADViewer::TTeighaInit* TCADViewer::s_TTeighaInit = nullptr;
+QMutex TCADViewer::s_TTeighaInitMutex;
+
+TCADViewer::TTeighaInit::TTeighaInit()
+{
+    static MyServices s_services; // lives until the process ends
+    m_services = &s_services;
+    odInitialize(&s_services);
+    s_initCount.fetch_add(1);
+}
+
+int TCADViewer::teighaInitCount()
+{
+    return s_initCount.load();
+}
+
+TCADViewer::TCADViewer(QWidget* parent) : QWidget(parent)
+{
+    if (!s_TTeighaInit) {
+        QMutexLocker lock(&s_TTeighaInitMutex);
+        if (!s_TTeighaInit)
+            s_TTeighaInit = new TTeighaInit;
+    }
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    updateCursor();
+}
+
+TCADViewer::~TCADViewer()
+{
+    m_device.release();
+    m_database.release();
+}
+
+OdDbDatabasePtr TCADViewer::readDatabase(const QString& file, QString* error)
+{
+    if (!s_TTeighaInit) {
+        QMutexLocker lock(&s_TTeighaInitMutex);
+        if (!s_TTeighaInit)
+            s_TTeighaInit = new TTeighaInit;
+    }
+    try {
+        MyServices* services = static_cast<MyServices*>(s_TTeighaInit->services());
+        services->setXDWGFADECTL(0);
+        return services->readFile(toOdString(file), false, false, Oda::kShareDenyNo, OdString());
+    } catch (const OdError& e) {
+        if (error)
+            *error = QString::fromStdString(e.description());
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+    }
+    return OdDbDatabasePtr();
+}
+
+void TCADViewer::fail(const QString& reason)
+{
+    m_error = reason;
+    qCWarning(lcTCADViewer).noquote() << reason;
+}
+
+bool TCADViewer::open(const QString& file)
+{
+    beginUpdate();
+    close();
+    QString error;
+    const OdDbDatabasePtr db = readDatabase(file, &error);
+    endUpdate();
+    if (!db) {
+        fail(tr("Open drawing file %1 failed: %2").arg(file, error));
+        update();
+        return false;
+    }
+    return setDatabase(db, file);
+}
+
+bool TCADViewer::setDatabase(const OdDbDatabasePtr& database, const QString& file)
+{
+    beginUpdate();
+    close();
+    m_error.clear();
+    if (!database) {
+        endUpdate();
+        fail(tr("Open drawing file %1 failed: no drawing").arg(file));
+        return false;
+    }
+    try {
+        QStringList names;
+        for (const OdDbObjectId& id : database->getLayoutIds()) {
+            const OdDbLayoutPtr layout = id.safeOpenObject();
+            const QString name = toQString(layout->getLayoutName());
+            if (!names.contains(name))
+                names.append(name);
+        }
+        const OdDbLayoutPtr active = database->findActiveLayout().safeOpenObject();
+        const QString current = toQString(active->getLayoutName());
+        m_device = doChangeLayout(database, current);
+        m_database = database;
+        m_layoutNames = names;
+        m_fileName = file;
+    } catch (const std::exception& e) {
+        m_device.release();
+        endUpdate();
+        fail(tr("Open drawing file %1 failed: %2").arg(file, QString::fromUtf8(e.what())));
+        update();
+        return false;
+    }
+    endUpdate();
+    zoomAll();
+    return true;
+}
+
+void TCADViewer::close()
+{
+    m_device.release();
+    m_database.release();
+    m_layoutNames.clear();
+    m_currentLayout.clear();
+    m_fileName.clear();
+    update();
+}
+
+QStringList TCADViewer::getLayoutNames(const QString&, bool)
+{
+    return m_layoutNames;
+}
+
+QString TCADViewer::getCurrentLayoutName()
+{
+    return m_currentLayout;
+}
+
+OdGsLayoutHelperPtr TCADViewer::doChangeLayout(const OdDbDatabasePtr& database, const QString& layout)
+{
+    database->setCurrentLayout(toOdString(layout));
+    OdGsLayoutHelperPtr device = OdGsLayoutHelper::setupActiveLayoutViews(database.get());
+    const ODCOLORREF background = ODRGB(kBackground.red(), kBackground.green(), kBackground.blue());
+    device->setLogicalPalette(&background, 1);
+    device->setBackgroundColor(background);
+    device->onSize(OdGsDCRect(0, width(), height(), 0));
+    m_currentLayout = layout;
+    return device;
+}
+
+bool TCADViewer::changeToLayout(const QString& name)
+{
+    if (name == getCurrentLayoutName())
+        return true;
+    if (!m_database) {
+        fail(tr("No drawing is open to show the layout %1").arg(name));
+        return false;
+    }
+    const QString previous = m_currentLayout;
+    beginUpdate();
+    try {
+        m_device = doChangeLayout(m_database, name);
+    } catch (const std::exception& e) {
+        // The layout stays what it was, in the database as on the screen.
+        try {
+            m_database->setCurrentLayout(toOdString(previous));
+        } catch (const std::exception&) {
+        }
+        m_currentLayout = previous;
+        endUpdate();
+        fail(tr("Layout %1 of %2 cannot be shown: %3").arg(name, m_fileName, QString::fromUtf8(e.what())));
+        return false;
+    }
+    endUpdate();
+    zoomAll();
+    return true;
+}
+
+QList<TCADLayerData> TCADViewer::getLayers()
+{
+    QList<TCADLayerData> out;
+    if (!m_database)
+        return out;
+    const OdDbLayerTablePtr table = m_database->getLayerTableId().safeOpenObject();
+    for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+        const OdDbLayerTableRecordPtr layer = it->getRecord();
+        const OdCmColor c = layer->color();
+        out.append(TCADLayerData(toQString(layer->getName()), QColor(c.red(), c.green(), c.blue(), 255).rgb(),
+                                 !layer->isOff()));
+    }
+    return out;
+}
+
+OdDbLayerTableRecord* TCADViewer::findLayer(const QString& name)
+{
+    if (!m_database)
+        return nullptr;
+    const OdDbLayerTablePtr table = m_database->getLayerTableId().safeOpenObject();
+    const OdDbObjectId id = table->getAt(toOdString(name));
+    return id.isNull() ? nullptr : OdDbLayerTableRecord::cast(id.openObject().get());
+}
+
+void TCADViewer::setLayerIsOff(const QString& name, bool off)
+{
+    if (OdDbLayerTableRecord* layer = findLayer(name)) {
+        layer->setIsOff(off);
+        updateGL();
+    }
+}
+
+void TCADViewer::setPanEnable(bool enable)
+{
+    m_panEnable = enable;
+    updateCursor();
+}
+
+QString TCADViewer::fileName()
+{
+    return m_fileName;
+}
+
+OdGsView* TCADViewer::getActiveTopGsView()
+{
+    return m_device ? m_device->activeView() : nullptr;
+}
+
+void TCADViewer::zoomAll()
+{
+    OdGsView* view = getActiveTopGsView();
+    if (!view)
+        return;
+    resizeGL(width(), height());
+    const OdDbLayoutPtr layout = m_device->layoutId().openObject();
+    const OdDbBlockTableRecordPtr block =
+        layout ? OdDbBlockTableRecordPtr(layout->getBlockTableRecordId().openObject())
+               : OdDbBlockTableRecordPtr();
+    OdGeExtents3d ext;
+    if (block && block->getGeomExtents(ext) == eOk) {
+        // A little margin round the drawing.
+        const OdGePoint3d c((ext.minPoint().x + ext.maxPoint().x) / 2,
+                            (ext.minPoint().y + ext.maxPoint().y) / 2, 0.0);
+        const OdGeVector3d half = (ext.maxPoint() - ext.minPoint()) * (1.02 / 2);
+        view->zoomExtents(c - half, c + half);
+    }
+    m_device->invalidate();
+    updateGL();
+    emit cameraChanged(view);
+}
+
+bool TCADViewer::getUcsPlane(OdGePlane& plane, const OdGeVector3d*)
+{
+    // Drawings are flat: the user coordinate system is the XY plane.
+    plane.set(OdGePoint3d::kOrigin, OdGeVector3d::kXAxis, OdGeVector3d::kYAxis);
+    return true;
+}
+
+bool TCADViewer::eyesTo(const QPoint& point, int flags, OdGePoint3d& out, const OdGePlane* plane)
+{
+    OdGsView* view = getActiveTopGsView();
+    if (!view)
+        return false;
+    OdGePoint3d q(point.x(), point.y(), 0.0);
+    q = (view->screenMatrix() * view->projectionMatrix()).inverse() * q;
+    q.z = 0.0;
+    q = view->eyeToWorldMatrix() * q;
+    if (flags & 2) {
+        out = q;
+        return true;
+    }
+    OdGePlane ucs;
+    if (!plane) {
+        getUcsPlane(ucs);
+        plane = &ucs;
+    }
+    return plane->intersectWith(OdGeLine3d(q, view->position() - view->target()), out, OdGeContext::gTol);
+}
+
+bool TCADViewer::wcsToScreen(const OdGePoint3d& world, OdGePoint2d& out)
+{
+    out = OdGePoint2d(0, 0);
+    OdGsView* view = getActiveTopGsView();
+    if (!view)
+        return false;
+    const OdGePoint3d t = view->target();
+    const OdGeVector3d dir = view->position() - view->target();
+    const OdGeVector3d up = view->upVector();
+    const OdGeVector3d right = up.crossProduct(dir).normal();
+    const OdGeVector3d d = world - t; // the view keeps no offset of its own: the origin is its target
+    out = OdGePoint2d(d.dotProduct(right), d.dotProduct(up));
+    return true;
+}
+
+void TCADViewer::onCameraChanged(OdGsView* pGsView)
+{
+    OdGsView* view = getActiveTopGsView();
+    if (!view || !pGsView || view == pGsView)
+        return;
+    view->setView(pGsView->position(), pGsView->target(), pGsView->upVector(), pGsView->fieldWidth(),
+                  pGsView->fieldHeight(), OdGsView::kParallel);
+    m_device->invalidate();
+    updateGL();
+}
+
+void TCADViewer::updateCursor()
+{
+    setCursor((m_leftPressed || m_middlePressed) ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+    update();
+}
+
+void TCADViewer::initializeGL() {}
+
+void TCADViewer::resizeGL(int w, int h)
+{
+    if (m_device) {
+        m_device->invalidate();
+        m_device->onSize(OdGsDCRect(0, w, h, 0));
+    }
+}
+
+void TCADViewer::paintGL()
+{
+    if (isUpdating() || !m_painter)
+        return;
+    m_painter->fillRect(rect(), kBackground);
+    if (!m_device)
+        return;
+    m_device->invalidate();
+    m_device->setPaintTarget(m_painter);
+    m_device->update();
+    m_device->setPaintTarget(nullptr);
+}
+
+void TCADViewer::paintEvent(QPaintEvent*)
+{
+    if (!m_initialized) {
+        m_initialized = true;
+        initializeGL();
+        resizeGL(width(), height());
+    }
+    QPainter painter(this);
+    if (isUpdating()) {
+        // Nothing half-made is drawn; the window keeps its background.
+        painter.fillRect(rect(), kBackground);
+        return;
+    }
+    m_painter = &painter;
+    paintGL();
+    m_painter = nullptr;
+}
+
+void TCADViewer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_initialized) {
+        m_initialized = true;
+        initializeGL();
+    }
+    resizeGL(width(), height());
+}
+
+void TCADViewer::mousePressEvent(QMouseEvent* event)
+{
+    m_leftPressed = event->button() == Qt::LeftButton;
+    m_middlePressed = event->button() == Qt::MiddleButton;
+    if (OdGsView* view = getActiveTopGsView()) {
+        OdGePoint3d p;
+        if (!eyesTo(event->pos(), 0, p))
+            return;
+        m_storedEye = view->position();
+        m_panAnchor = p - m_storedEye;
+    }
+    updateCursor();
+}
+
+void TCADViewer::mouseMoveEvent(QMouseEvent* event)
+{
+    OdGsView* view = getActiveTopGsView();
+    if (!view || !(m_panEnable || m_middlePressed))
+        return;
+    OdGePoint3d p;
+    if (!eyesTo(event->pos(), 0, p))
+        return;
+    const OdGeVector3d diff = p - m_storedEye;
+    const OdGeVector3d v = m_panAnchor - diff;
+    m_panAnchor = diff;
+    view->dolly(view->viewingMatrix() * v);
+    m_storedEye = view->position();
+    m_device->invalidate();
+    updateGL();
+    emit cameraChanged(view);
+}
+
+void TCADViewer::mouseReleaseEvent(QMouseEvent*)
+{
+    m_leftPressed = false;
+    m_middlePressed = false;
+    updateCursor();
+}
+
+void TCADViewer::mouseDoubleClickEvent(QMouseEvent*)
+{
+    zoomAll();
+}
+
+void TCADViewer::zoomAbout(OdGsView* view, const OdGePoint3d& p, double factor)
+{
+    const auto toEye = [view](const OdGePoint3d& a, const OdGePoint3d& b) {
+        const OdGeMatrix3d inv = (view->screenMatrix() * view->projectionMatrix()).inverse();
+        return inv * OdGeVector3d(b.x - a.x, b.y - a.y, 0.0);
+    };
+    const OdGeMatrix3d w2d = view->worldToDeviceMatrix();
+    const OdGePoint3d pd = w2d * p, ed = w2d * view->position();
+    view->dolly(toEye(ed, pd));
+    view->zoom(factor);
+    view->dolly(toEye(pd, ed));
+}
+
+void TCADViewer::wheelEvent(QWheelEvent* event)
+{
+    OdGsView* view = getActiveTopGsView();
+    if (!view)
+        return;
+    const double factor = event->angleDelta().y() > 0 ? 4.0 / 3.0 : 0.75;
+    OdGePoint3d p;
+    if (!eyesTo(event->position().toPoint(), 0, p))
+        return;
+    zoomAbout(view, p, factor);
+    updateGL();
+    emit cameraChanged(view);
+}

@@ -1,0 +1,229 @@
+#include "DxfFixture.h"
+
+#include "CorpusData.h"
+#include "viewers/TCADViewer.h"
+
+#include "OdDbHostAppServices.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <QtConcurrent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace caddb;
+
+namespace {
+
+const QRgb kBackground = qRgb(25, 30, 36);
+
+// Two layers: a red horizontal line on WALLS and a green vertical one on DOORS.
+QString writeDrawing(const QTemporaryDir& dir)
+{
+    DxfParts p;
+    p.tables = layerTable({layer("0", 7), layer("WALLS", 1), layer("DOORS", 3)});
+    p.entities = line(0, 0, 100, 0, G(8, "WALLS")) + line(50, -40, 50, 40, G(8, "DOORS"));
+    QFile f(dir.filePath("plan.dxf"));
+    f.open(QIODevice::WriteOnly);
+    f.write(dxf(p));
+    return f.fileName();
+}
+
+// The pixel a view-plane point lands on: the view's centre plus the point at the view's scale.
+QPoint pixelOf(TCADViewer& v, const OdGePoint3d& world)
+{
+    OdGePoint2d s;
+    EXPECT_TRUE(v.wcsToScreen(world, s));
+    OdGsView* view = v.getActiveTopGsView();
+    const double ppu = std::min(v.width() / view->fieldWidth(), v.height() / view->fieldHeight());
+    return QPoint(int(std::floor(v.width() / 2.0 + s.x * ppu)),
+                  int(std::floor(v.height() / 2.0 - s.y * ppu)));
+}
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    TCADViewer viewer;
+    Fixture()
+    {
+        viewer.resize(400, 300);
+        EXPECT_TRUE(viewer.open(writeDrawing(dir)));
+    }
+};
+
+void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent e(type, pos, w->mapToGlobal(pos), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+TEST(TCADViewer, DrawsWhereWcsToScreenSaysAndLayerOffClearsIt)
+{
+    Fixture f;
+    const QPoint wall = pixelOf(f.viewer, OdGePoint3d(25, 0, 0));
+    const QPoint door = pixelOf(f.viewer, OdGePoint3d(50, 25, 0));
+    QImage shot = f.viewer.grab().toImage();
+    EXPECT_EQ(shot.pixel(wall) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(shot.pixel(door) & 0xFFFFFF, 0x00FF00u);
+
+    f.viewer.setLayerIsOff("WALLS", true);
+    shot = f.viewer.grab().toImage();
+    EXPECT_EQ(shot.pixel(wall), kBackground);
+    EXPECT_EQ(shot.pixel(door) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_FALSE(f.viewer.getLayers()[1].visible);
+    f.viewer.setLayerIsOff("NO SUCH LAYER", true); // changes nothing
+    EXPECT_EQ(f.viewer.getLayers().size(), 3);
+}
+
+TEST(TCADViewer, LayersWithNameColourAndVisibility)
+{
+    Fixture f;
+    const QList<TCADLayerData> layers = f.viewer.getLayers();
+    ASSERT_EQ(layers.size(), 3);
+    EXPECT_EQ(layers[1].name, "WALLS");
+    EXPECT_EQ(layers[1].color, qRgb(255, 0, 0));
+    EXPECT_TRUE(layers[1].visible);
+}
+
+TEST(TCADViewer, WheelKeepsThePointUnderTheCursor)
+{
+    Fixture f;
+    OdGsView* view = f.viewer.getActiveTopGsView();
+    const QPoint cursor(300, 80);
+    for (int delta : {120, -120}) {
+        OdGePoint3d before, after;
+        ASSERT_TRUE(f.viewer.eyesTo(cursor, 0, before));
+        const double width = view->fieldWidth();
+        QWheelEvent wheel(QPointF(cursor), QPointF(f.viewer.mapToGlobal(cursor)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&f.viewer, &wheel);
+        ASSERT_TRUE(f.viewer.eyesTo(cursor, 0, after));
+        EXPECT_NEAR(after.x, before.x, 1e-9 * width);
+        EXPECT_NEAR(after.y, before.y, 1e-9 * width);
+        EXPECT_NEAR(view->fieldWidth(), width / (delta > 0 ? 4.0 / 3.0 : 0.75), 1e-9 * width);
+    }
+}
+
+TEST(TCADViewer, PanEnableTable)
+{
+    struct Case
+    {
+        bool panEnable;
+        Qt::MouseButton button;
+        bool pans;
+    };
+    for (const Case& c : {Case{true, Qt::LeftButton, true}, Case{false, Qt::LeftButton, false},
+                          Case{false, Qt::MiddleButton, true}, Case{true, Qt::MiddleButton, true}}) {
+        Fixture f;
+        EXPECT_TRUE(f.viewer.isPanEnabled()); // pan starts enabled
+        f.viewer.setPanEnable(c.panEnable);
+        OdGePoint3d grabbed;
+        ASSERT_TRUE(f.viewer.eyesTo(QPoint(100, 100), 0, grabbed));
+        sendMouse(&f.viewer, QEvent::MouseButtonPress, QPoint(100, 100), c.button, c.button);
+        sendMouse(&f.viewer, QEvent::MouseMove, QPoint(160, 130), Qt::NoButton, c.button);
+        sendMouse(&f.viewer, QEvent::MouseButtonRelease, QPoint(160, 130), c.button, Qt::NoButton);
+        OdGePoint3d under;
+        ASSERT_TRUE(f.viewer.eyesTo(QPoint(160, 130), 0, under));
+        // A pan drags the drawing along: the grabbed point is under the cursor again.
+        const bool followed = std::fabs(under.x - grabbed.x) < 1e-6 && std::fabs(under.y - grabbed.y) < 1e-6;
+        EXPECT_EQ(followed, c.pans) << c.panEnable << " " << c.button;
+    }
+}
+
+TEST(TCADViewer, CoupledViewersShowTheSamePlace)
+{
+    Fixture a;
+    QTemporaryDir dir;
+    TCADViewer b;
+    b.resize(400, 300);
+    ASSERT_TRUE(b.open(writeDrawing(dir)));
+    QObject::connect(&a.viewer, SIGNAL(cameraChanged(caddb::OdGsView*)), &b,
+                     SLOT(onCameraChanged(caddb::OdGsView*)));
+    QWheelEvent wheel(QPointF(50, 50), QPointF(a.viewer.mapToGlobal(QPoint(50, 50))), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&a.viewer, &wheel);
+    OdGsView* va = a.viewer.getActiveTopGsView();
+    OdGsView* vb = b.getActiveTopGsView();
+    EXPECT_TRUE(va->target().isEqualTo(vb->target()));
+    EXPECT_DOUBLE_EQ(va->fieldWidth(), vb->fieldWidth());
+    EXPECT_EQ(pixelOf(a.viewer, OdGePoint3d(10, 0, 0)), pixelOf(b, OdGePoint3d(10, 0, 0)));
+}
+
+TEST(TCADViewer, SetUpRunsOnce)
+{
+    TCADViewer first;
+    const int count = TCADViewer::teighaInitCount();
+    TCADViewer second;
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(TCADViewer::teighaInitCount(), 1);
+    EXPECT_EQ(odInitializeCount(), 1);
+}
+
+TEST(TCADViewer, FailedOpenThenGoodOne)
+{
+    QTemporaryDir dir;
+    TCADViewer viewer;
+    viewer.resize(200, 150);
+    EXPECT_FALSE(viewer.open(dir.filePath("missing.dxf")));
+    EXPECT_TRUE(viewer.getDatabase().isNull());
+    EXPECT_EQ(viewer.getActiveTopGsView(), nullptr);
+    EXPECT_EQ(viewer.updateCounter(), 0);
+    EXPECT_TRUE(viewer.errorString().contains("missing.dxf")) << viewer.errorString().toStdString();
+    EXPECT_EQ(viewer.grab().toImage().pixel(100, 75), kBackground);
+    OdGePoint3d p;
+    EXPECT_FALSE(viewer.eyesTo(QPoint(1, 1), 0, p));
+
+    ASSERT_TRUE(viewer.open(writeDrawing(dir)));
+    EXPECT_EQ(viewer.updateCounter(), 0);
+    EXPECT_EQ(viewer.getCurrentLayoutName(), "Model");
+    EXPECT_FALSE(viewer.changeToLayout("NO SUCH LAYOUT"));
+    EXPECT_EQ(viewer.getCurrentLayoutName(), "Model");
+    EXPECT_EQ(viewer.updateCounter(), 0);
+    EXPECT_EQ(viewer.getSelectionBox().minx, 1.0);
+}
+
+TEST(TCADViewer, DatabaseReadOnAWorkerThread)
+{
+    QTemporaryDir dir;
+    const QString path = writeDrawing(dir);
+    QFuture<OdDbDatabasePtr> read = QtConcurrent::run([path] { return TCADViewer::readDatabase(path); });
+    TCADViewer viewer;
+    viewer.resize(200, 150);
+    ASSERT_TRUE(viewer.setDatabase(read.result(), path));
+    EXPECT_EQ(viewer.fileName(), path);
+    EXPECT_EQ(viewer.getLayers().size(), 3);
+}
+
+TEST(TCADViewer, LayoutsListedOnceAndCurrentOneKept)
+{
+    if (!corpusPresent())
+        GTEST_SKIP() << corpusAbsentMessage();
+    TCADViewer viewer;
+    viewer.resize(300, 200);
+    ASSERT_TRUE(viewer.open(corpusDir() + "/dxf/dxfjson_A_000217_plan_section.dxf"));
+    const QStringList names = viewer.getLayoutNames();
+    for (const char* n : {"Model", "PLAN", "SECTION"})
+        EXPECT_EQ(names.count(n), 1) << n;
+    EXPECT_EQ(names.size(), 3);
+    OdGsView* view = viewer.getActiveTopGsView();
+    EXPECT_TRUE(viewer.changeToLayout("Model"));
+    EXPECT_EQ(viewer.getActiveTopGsView(), view); // not rebuilt
+    ASSERT_TRUE(viewer.changeToLayout("PLAN"));
+    EXPECT_EQ(viewer.getCurrentLayoutName(), "PLAN");
+    EXPECT_NE(viewer.getActiveTopGsView(), view);
+    // Paper space has content of its own.
+    const QImage shot = viewer.grab().toImage();
+    int drawn = 0;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2)
+            drawn += shot.pixel(x, y) != kBackground;
+    EXPECT_GT(drawn, 50);
+}

@@ -1,0 +1,454 @@
+#include "DatabaseLoader.h"
+
+#include "OdDbArc.h"
+#include "OdDbBlockReference.h"
+#include "OdDbCircle.h"
+#include "OdDbDimension.h"
+#include "OdDbEllipse.h"
+#include "OdDbHatch.h"
+#include "OdDbLeader.h"
+#include "OdDbLine.h"
+#include "OdDbMText.h"
+#include "OdDbPoint.h"
+#include "OdDbPolyline.h"
+#include "OdDbSolid.h"
+#include "OdDbSpline.h"
+#include "OdDbText.h"
+
+#include "WQCADImporter.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+Q_LOGGING_CATEGORY(lcCadDb, "contrava.caddb")
+
+namespace caddb {
+
+namespace {
+
+uint32_t bgrToRgb(uint32_t bgr)
+{
+    return ((bgr & 0xFFu) << 16) | (bgr & 0xFF00u) | ((bgr >> 16) & 0xFFu);
+}
+
+QString fromWq(const WQChar* s)
+{
+    return s ? QString::fromUtf16(s) : QString();
+}
+
+bool finite2(double x, double y)
+{
+    return std::isfinite(x) && std::isfinite(y);
+}
+
+using Factory = OdDbEntity* (*)();
+template <class T> OdDbEntity* make()
+{
+    return new T;
+}
+
+// The entity class of a layout's DXF entity.
+OdDbEntity* newEntityOf(const char* type)
+{
+    static const std::unordered_map<std::string, Factory> classes = {
+        {"LINE", &make<OdDbLine>},
+        {"ARC", &make<OdDbArc>},
+        {"CIRCLE", &make<OdDbCircle>},
+        {"LWPOLYLINE", &make<OdDbPolyline>},
+        {"POLYLINE", &make<OdDbPolyline>},
+        {"SPLINE", &make<OdDbSpline>},
+        {"HELIX", &make<OdDbSpline>},
+        {"ELLIPSE", &make<OdDbEllipse>},
+        {"TEXT", &make<OdDbText>},
+        {"MTEXT", &make<OdDbMText>},
+        {"HATCH", &make<OdDbHatch>},
+        {"INSERT", &make<OdDbBlockReference>},
+        {"ACAD_TABLE", &make<OdDbBlockReference>},
+        {"DIMENSION", &make<OdDbDimension>},
+        {"ARC_DIMENSION", &make<OdDbDimension>},
+        {"LEADER", &make<OdDbLeader>},
+        {"MULTILEADER", &make<OdDbLeader>},
+        {"MLEADER", &make<OdDbLeader>},
+        {"POINT", &make<OdDbPoint>},
+        {"SOLID", &make<OdDbSolid>},
+        {"TRACE", &make<OdDbSolid>},
+        {"3DFACE", &make<OdDbSolid>},
+    };
+    const auto it = classes.find(type);
+    return it != classes.end() ? it->second() : new OdDbEntity;
+}
+
+} // namespace
+
+// Collects the records of one enumeration into entities.
+class EntityBuilder
+{
+public:
+    EntityBuilder(OdDbDatabase* db, OdDbLayerTable* layers, std::vector<OdDbEntityPtr>& out)
+        : m_db(db), m_layers(layers), m_out(out)
+    {
+    }
+
+    static int32_t onRecord(WQDXFRecord* r, void* self)
+    {
+        static_cast<EntityBuilder*>(self)->add(*r);
+        return 0;
+    }
+
+    void add(const WQDXFRecord& r);
+
+    OdDbLayerTableRecord* layerOf(const WQChar* name);
+    static OdDbLayerTableRecord* newLayer(OdDbDatabase* db, OdDbLayerTable* table, const QString& name);
+
+private:
+    using Handler = void (EntityBuilder::*)(const WQDXFRecord&, EntityPart&);
+    void start(const WQDXFRecord& r);
+    void line(const WQDXFRecord& r, EntityPart& p);
+    void quad(const WQDXFRecord& r, EntityPart& p);
+    void circle(const WQDXFRecord& r, EntityPart& p);
+    void arc(const WQDXFRecord& r, EntityPart& p);
+    void polyline(const WQDXFRecord& r, EntityPart& p);
+    void text(const WQDXFRecord& r, EntityPart& p);
+    void hatch(const WQDXFRecord& r, EntityPart& p);
+    bool addVertices(const WQDXFVertex* v, size_t n, EntityPart& p);
+
+    OdDbDatabase* m_db;
+    OdDbLayerTable* m_layers;
+    std::vector<OdDbEntityPtr>& m_out;
+    OdDbEntity* m_current = nullptr;
+    int32_t m_index = -1;
+    std::unordered_map<const WQChar*, OdDbLayerTableRecord*> m_layerByPointer;
+    QHash<QString, OdDbLayerTableRecord*> m_layerByName;
+};
+
+OdDbLayerTableRecord* EntityBuilder::newLayer(OdDbDatabase* db, OdDbLayerTable* table, const QString& name)
+{
+    auto* rec = new OdDbLayerTableRecord;
+    rec->m_database = db;
+    rec->m_name = OdString(name.toStdWString());
+    table->m_records.emplace_back(rec);
+    return rec;
+}
+
+OdDbLayerTableRecord* EntityBuilder::layerOf(const WQChar* name)
+{
+    // The importer hands the same string for every record of a layer.
+    const auto hit = m_layerByPointer.find(name);
+    if (hit != m_layerByPointer.end())
+        return hit->second;
+    const QString n = fromWq(name);
+    if (m_layerByName.isEmpty())
+        for (const OdDbLayerTableRecordPtr& l : m_layers->m_records)
+            m_layerByName.insert(QString::fromStdWString(l->getName().str()), l.get());
+    OdDbLayerTableRecord* rec = m_layerByName.value(n);
+    if (!rec) {
+        rec = newLayer(m_db, m_layers, n);
+        m_layerByName.insert(n, rec);
+    }
+    m_layerByPointer.emplace(name, rec);
+    return rec;
+}
+
+void EntityBuilder::start(const WQDXFRecord& r)
+{
+    char type[sizeof r.topSourceType + 1] = {};
+    std::memcpy(type, r.topSourceType, sizeof r.topSourceType);
+    if (!type[0] && r.sourceType)
+        std::strncpy(type, r.sourceType, sizeof type - 1);
+    m_current = newEntityOf(type);
+    m_current->m_database = m_db;
+    m_current->m_ownRgb = bgrToRgb(r.color);
+    m_out.emplace_back(m_current);
+    m_index = r.entityIndex;
+}
+
+void EntityBuilder::add(const WQDXFRecord& r)
+{
+    static const std::unordered_map<int, Handler> handlers = {
+        {WQ_KIND_LINE, &EntityBuilder::line},         {WQ_KIND_QUAD, &EntityBuilder::quad},
+        {WQ_KIND_CIRCLE, &EntityBuilder::circle},     {WQ_KIND_ARC, &EntityBuilder::arc},
+        {WQ_KIND_POLYLINE, &EntityBuilder::polyline}, {WQ_KIND_CURVE, &EntityBuilder::polyline},
+        {WQ_KIND_PATH, &EntityBuilder::polyline},     {WQ_KIND_MERGED_PATH, &EntityBuilder::polyline},
+        {WQ_KIND_TEXT, &EntityBuilder::text},         {WQ_KIND_MTEXT, &EntityBuilder::text},
+        {WQ_KIND_HATCH, &EntityBuilder::hatch},       {WQ_KIND_FILL, &EntityBuilder::hatch},
+    };
+    const auto h = handlers.find(r.kind);
+    if (h == handlers.end())
+        return;
+    if (!m_current || r.entityIndex != m_index)
+        start(r);
+    EntityPart p;
+    p.rgb = bgrToRgb(r.color);
+    p.layer = layerOf(r.layerName);
+    (this->*(h->second))(r, p);
+}
+
+bool EntityBuilder::addVertices(const WQDXFVertex* v, size_t n, EntityPart& p)
+{
+    if (!v || n == 0)
+        return false;
+    std::vector<PartVertex>& out = m_current->m_vertices;
+    p.first = static_cast<uint32_t>(out.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (!finite2(v[i].x, v[i].y))
+            continue;
+        out.push_back({v[i].x, v[i].y, v[i].hasBulge && std::isfinite(v[i].bulge) ? v[i].bulge : 0.0});
+    }
+    p.count = static_cast<uint32_t>(out.size()) - p.first;
+    return p.count > 0;
+}
+
+void EntityBuilder::line(const WQDXFRecord& r, EntityPart& p)
+{
+    if (!r.point0 || !r.point1)
+        return;
+    if (r.point0->hasBulge && r.point0->bulge != 0.0) {
+        const WQDXFVertex two[2] = {*r.point0, *r.point1};
+        p.kind = EntityPart::Polyline;
+        if (addVertices(two, 2, p))
+            m_current->m_parts.push_back(p);
+        return;
+    }
+    p.kind = EntityPart::Line;
+    const double a[4] = {r.point0->x, r.point0->y, r.point1->x, r.point1->y};
+    std::copy(a, a + 4, p.a);
+    m_current->m_parts.push_back(p);
+}
+
+void EntityBuilder::quad(const WQDXFRecord& r, EntityPart& p)
+{
+    const WQDXFVertex* c[4] = {r.point0, r.point1, r.point2, r.point3};
+    WQDXFVertex v[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        if (!c[i])
+            return;
+        v[i].x = c[i]->x;
+        v[i].y = c[i]->y;
+    }
+    p.kind = EntityPart::Polyline;
+    p.closed = true;
+    if (addVertices(v, 4, p))
+        m_current->m_parts.push_back(p);
+}
+
+void EntityBuilder::circle(const WQDXFRecord& r, EntityPart& p)
+{
+    if (!r.point0)
+        return;
+    p.kind = EntityPart::Circle;
+    p.a[0] = r.point0->x;
+    p.a[1] = r.point0->y;
+    p.a[2] = r.radius;
+    m_current->m_parts.push_back(p);
+}
+
+void EntityBuilder::arc(const WQDXFRecord& r, EntityPart& p)
+{
+    if (!r.point0 || !r.point1)
+        return;
+    p.kind = EntityPart::Arc;
+    p.a[0] = r.point0->x;
+    p.a[1] = r.point0->y;
+    p.a[2] = r.radius;
+    p.a[3] = std::atan2(r.point1->y - r.point0->y, r.point1->x - r.point0->x);
+    p.a[4] = r.sweep;
+    m_current->m_parts.push_back(p);
+}
+
+void EntityBuilder::polyline(const WQDXFRecord& r, EntityPart& p)
+{
+    p.kind = EntityPart::Polyline;
+    p.closed = r.closed != 0;
+    if (addVertices(r.vertices, r.count, p))
+        m_current->m_parts.push_back(p);
+}
+
+void EntityBuilder::text(const WQDXFRecord& r, EntityPart& p)
+{
+    if (!r.point0)
+        return;
+    p.kind = EntityPart::Text;
+    p.a[0] = r.point0->x;
+    p.a[1] = r.point0->y;
+    p.a[2] = r.height;
+    p.a[3] = r.rotation;
+    p.hAlign = static_cast<uint8_t>(r.hAlign);
+    p.vAlign = static_cast<uint8_t>(r.vAlign);
+    p.first = static_cast<uint32_t>(m_current->m_strings.size());
+    m_current->m_strings.push_back(fromWq(r.text));
+    m_current->m_parts.push_back(p);
+}
+
+void EntityBuilder::hatch(const WQDXFRecord& r, EntityPart& p)
+{
+    const bool solid = r.kind == WQ_KIND_FILL;
+    if (OdDbHatch* h = OdDbHatch::cast(m_current)) {
+        h->m_loops += r.count;
+        h->m_lines += r.kind == WQ_KIND_HATCH ? r.patternCount : 0;
+        h->m_seeds += r.seedCount;
+        h->m_solid = solid;
+    }
+    for (int i = 0; r.loops && i < r.count; ++i) {
+        const WQDXFVertex* loop = r.loops[i];
+        if (!loop || loop[0].loopCount <= 0)
+            continue;
+        EntityPart part = p;
+        part.kind = solid ? EntityPart::Fill : EntityPart::Loop;
+        part.closed = true;
+        if (addVertices(loop, static_cast<size_t>(loop[0].loopCount), part))
+            m_current->m_parts.push_back(part);
+    }
+    if (r.kind != WQ_KIND_HATCH || !r.patternStarts || !r.patternEnds || r.patternCount <= 0)
+        return;
+    std::vector<PartVertex>& out = m_current->m_vertices;
+    p.kind = EntityPart::Pattern;
+    p.first = static_cast<uint32_t>(out.size());
+    for (int32_t i = 0; i < r.patternCount; ++i) {
+        const WQDXFPoint& a = r.patternStarts[i];
+        const WQDXFPoint& b = r.patternEnds[i];
+        if (!finite2(a.x, a.y) || !finite2(b.x, b.y))
+            continue;
+        out.push_back({a.x, a.y, 0.0});
+        out.push_back({b.x, b.y, 0.0});
+    }
+    p.count = static_cast<uint32_t>(out.size()) - p.first;
+    if (p.count > 0)
+        m_current->m_parts.push_back(p);
+}
+
+namespace {
+
+struct LayoutList
+{
+    std::vector<std::pair<int32_t, QString>> layouts;
+    static int32_t onLayout(const WQChar* name, int32_t order, void* self)
+    {
+        static_cast<LayoutList*>(self)->layouts.emplace_back(order, fromWq(name));
+        return 0;
+    }
+};
+
+int32_t onLayer(WQDXFRecord* r, void* user)
+{
+    auto* db = static_cast<std::pair<OdDbDatabase*, OdDbLayerTable*>*>(user);
+    OdDbLayerTableRecord* rec = EntityBuilder::newLayer(db->first, db->second, fromWq(r->layerName));
+    DatabaseLoader::setLayerState(rec, bgrToRgb(r->color), r->layerState);
+    return 0;
+}
+
+std::string lastError(const char* what)
+{
+    const char* e = WQDXFLastError();
+    return std::string(what) + (e && *e ? std::string(": ") + e : std::string());
+}
+
+} // namespace
+
+void DatabaseLoader::setLayerState(OdDbLayerTableRecord* layer, uint32_t rgb, int state)
+{
+    layer->m_color = OdCmColor::fromRgb(rgb);
+    layer->m_off.store((state & WQ_LAYER_OFF) != 0);
+    layer->m_frozen = (state & WQ_LAYER_FROZEN) != 0;
+}
+
+OdDbDatabasePtr DatabaseLoader::read(const QString& fileName)
+{
+    OdDbDatabasePtr db(new OdDbDatabase);
+    db->m_fileName = fileName;
+    WQInitTeigha();
+    WQDXFSetImportHatch(1);
+    db->m_handle = WQDXFOpen(reinterpret_cast<const WQChar*>(fileName.utf16()), nullptr);
+    if (db->m_handle <= 0) {
+        db->m_handle = 0;
+        WQUnInitTeigha();
+        throw OdError(eCantOpenFile, lastError(fileName.toStdString().c_str()));
+    }
+    LayoutList list;
+    if (WQDXFEnumLayouts(db->m_handle, &LayoutList::onLayout, &list) < 0)
+        throw OdError(eCantOpenFile, lastError("layouts"));
+    std::stable_sort(list.layouts.begin(), list.layouts.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    db->m_layers = OdDbLayerTablePtr(new OdDbLayerTable);
+    db->m_layers->m_database = db.get();
+    std::pair<OdDbDatabase*, OdDbLayerTable*> layerUser(db.get(), db->m_layers.get());
+    WQDXFRecord buffer;
+    if (WQDXFLayer(db->m_handle, &buffer, &onLayer, &layerUser) < 0)
+        throw OdError(eCantOpenFile, lastError("layers"));
+
+    for (const auto& l : list.layouts) {
+        const bool model = l.second.compare(QLatin1String("Model"), Qt::CaseInsensitive) == 0;
+        if (model && !db->m_layouts.empty() && db->m_layouts.front()->modelType())
+            continue;
+        OdDbBlockTableRecordPtr block(new OdDbBlockTableRecord);
+        block->m_database = db.get();
+        block->m_layoutName = l.second;
+        block->m_name = OdString(model ? L"*Model_Space" : L"*Paper_Space");
+        OdDbLayoutPtr layout(new OdDbLayout);
+        layout->m_database = db.get();
+        layout->m_name = OdString(l.second.toStdWString());
+        layout->m_order = model ? 0 : std::max(1, l.first);
+        layout->m_block = block->objectId();
+        if (model) {
+            db->m_layouts.insert(db->m_layouts.begin(), layout);
+            db->m_blocks.insert(db->m_blocks.begin(), block);
+        } else {
+            db->m_layouts.push_back(layout);
+            db->m_blocks.push_back(block);
+        }
+    }
+    if (db->m_layouts.empty() || !db->m_layouts.front()->modelType())
+        throw OdError(eCantOpenFile, "the drawing has no model space");
+    // Model space now: the file was read for it, and its errors belong to the open.
+    loadBlock(db->m_blocks.front().get());
+
+    db->m_viewports = OdDbViewportTablePtr(new OdDbViewportTable);
+    db->m_viewports->m_database = db.get();
+    OdDbViewportTableRecordPtr active(new OdDbViewportTableRecord);
+    active->m_database = db.get();
+    OdGeExtents3d ext;
+    if (db->m_blocks.front()->getGeomExtents(ext) == eOk) {
+        active->m_centre =
+            OdGePoint2d((ext.minPoint().x + ext.maxPoint().x) / 2, (ext.minPoint().y + ext.maxPoint().y) / 2);
+        active->m_width = std::max(ext.maxPoint().x - ext.minPoint().x, 1e-9);
+        active->m_height = std::max(ext.maxPoint().y - ext.minPoint().y, 1e-9);
+    }
+    db->m_viewports->m_records.push_back(active);
+    return db;
+}
+
+void DatabaseLoader::loadBlock(const OdDbBlockTableRecord* block)
+{
+    std::call_once(block->m_loaded, [block] {
+        OdDbDatabase* db = block->database();
+        std::lock_guard<std::mutex> lock(db->m_importLock);
+        if (db->m_handle <= 0)
+            return;
+        EntityBuilder builder(db, db->m_layers.get(), block->m_entities);
+        WQDXFRecord buffer;
+        WQInitProtocolExtensions();
+        WQDXFSetImportHatch(1);
+        const int32_t n = WQDXFEnum(db->m_handle, WQ_ENUM_ALL, &buffer, &EntityBuilder::onRecord, &builder,
+                                    reinterpret_cast<const WQChar*>(block->m_layoutName.utf16()), 0, nullptr);
+        WQUnInitProtocolExtensions();
+        if (n < 0)
+            qCWarning(lcCadDb) << "Layout" << block->m_layoutName << "of" << db->getFilename()
+                               << "was read only in part:" << WQDXFLastError();
+    });
+}
+
+void DatabaseLoader::close(OdDbDatabase* database)
+{
+    std::lock_guard<std::mutex> lock(database->m_importLock);
+    if (database->m_handle > 0) {
+        WQDXFClose(database->m_handle);
+        WQUnInitTeigha();
+    }
+    database->m_handle = 0;
+}
+
+} // namespace caddb

@@ -1,0 +1,189 @@
+#include "EntityGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace caddb {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 2.0 * kPi;
+// Chords keep within this share of the radius of an arc.
+constexpr double kChordTolerance = 1e-3;
+constexpr int kMaxChords = 256;
+
+bool finite(double v)
+{
+    return std::isfinite(v);
+}
+
+void grow(double box[4], double x, double y)
+{
+    box[0] = std::min(box[0], x);
+    box[1] = std::min(box[1], y);
+    box[2] = std::max(box[2], x);
+    box[3] = std::max(box[3], y);
+}
+
+// Extents of the arc: its end points and the quadrant points it passes.
+void growArc(double box[4], double cx, double cy, double r, double a0, double sweep)
+{
+    if (std::fabs(sweep) >= kTwoPi - 1e-12) {
+        grow(box, cx - r, cy - r);
+        grow(box, cx + r, cy + r);
+        return;
+    }
+    if (sweep < 0) {
+        a0 += sweep;
+        sweep = -sweep;
+    }
+    grow(box, cx + r * std::cos(a0), cy + r * std::sin(a0));
+    grow(box, cx + r * std::cos(a0 + sweep), cy + r * std::sin(a0 + sweep));
+    const double start = std::fmod(std::fmod(a0, kTwoPi) + kTwoPi, kTwoPi);
+    for (int q = 0; q < 8; ++q) {
+        const double ang = q * kPi / 2.0;
+        if (ang > start && ang < start + sweep)
+            grow(box, cx + r * std::cos(ang), cy + r * std::sin(ang));
+    }
+}
+
+// The arc of a bulge from p to q: centre, radius, start angle, sweep.
+bool bulgeArc(const PartVertex& p, const PartVertex& q, double& cx, double& cy, double& r, double& a0,
+              double& sweep)
+{
+    const double dx = q.x - p.x, dy = q.y - p.y;
+    const double chord = std::hypot(dx, dy);
+    if (!(chord > 0.0) || !(std::fabs(p.bulge) > 1e-12))
+        return false;
+    sweep = 4.0 * std::atan(p.bulge);
+    r = chord * (1.0 + p.bulge * p.bulge) / (4.0 * std::fabs(p.bulge));
+    // Centre: from the chord's middle along its normal by the sagitta's complement.
+    const double mx = (p.x + q.x) / 2.0, my = (p.y + q.y) / 2.0;
+    const double s = (1.0 - p.bulge * p.bulge) / (4.0 * p.bulge);
+    cx = mx - dy * s;
+    cy = my + dx * s;
+    a0 = std::atan2(p.y - cy, p.x - cx);
+    return true;
+}
+
+int chordCount(double sweep)
+{
+    const double step = 2.0 * std::acos(1.0 - kChordTolerance);
+    const int n = static_cast<int>(std::ceil(std::fabs(sweep) / step));
+    return std::clamp(n, 2, kMaxChords);
+}
+
+} // namespace
+
+void EntityGeometry::arcPoints(double cx, double cy, double r, double a0, double sweep,
+                               std::vector<QPointF>& out, bool skipFirst)
+{
+    const int n = chordCount(sweep);
+    for (int i = skipFirst ? 1 : 0; i <= n; ++i) {
+        const double a = a0 + sweep * i / n;
+        out.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+}
+
+bool EntityGeometry::addExtents(const EntityPart& part, const std::vector<PartVertex>& vertices,
+                                double box[4], int textLength)
+{
+    double b[4] = {1e300, 1e300, -1e300, -1e300};
+    const double* a = part.a;
+    switch (part.kind) {
+    case EntityPart::Line:
+        grow(b, a[0], a[1]);
+        grow(b, a[2], a[3]);
+        break;
+    case EntityPart::Circle:
+        growArc(b, a[0], a[1], a[2], 0.0, kTwoPi);
+        break;
+    case EntityPart::Arc:
+        growArc(b, a[0], a[1], a[2], a[3], a[4]);
+        break;
+    case EntityPart::Text: {
+        const double w = estimatedTextWidth(a[2], textLength), h = a[2];
+        const double c = std::cos(a[3]), s = std::sin(a[3]);
+        const double dx[4] = {0, w, w, 0}, dy[4] = {0, 0, h, h};
+        for (int i = 0; i < 4; ++i)
+            grow(b, a[0] + dx[i] * c - dy[i] * s, a[1] + dx[i] * s + dy[i] * c);
+        break;
+    }
+    default: {
+        const uint32_t end = part.first + part.count;
+        for (uint32_t i = part.first; i < end && i < vertices.size(); ++i) {
+            const PartVertex& p = vertices[i];
+            grow(b, p.x, p.y);
+            const bool piece = part.kind == EntityPart::Polyline || part.kind == EntityPart::Fill ||
+                               part.kind == EntityPart::Loop;
+            if (piece && p.bulge != 0.0 && (i + 1 < end || part.closed)) {
+                const PartVertex& q = vertices[i + 1 < end ? i + 1 : part.first];
+                double cx, cy, r, a0, sweep;
+                if (bulgeArc(p, q, cx, cy, r, a0, sweep))
+                    growArc(b, cx, cy, r, a0, sweep);
+            }
+        }
+        break;
+    }
+    }
+    for (double v : b)
+        if (!finite(v) || std::fabs(v) >= 1e299)
+            return false;
+    grow(box, b[0], b[1]);
+    grow(box, b[2], b[3]);
+    return true;
+}
+
+void EntityGeometry::appendPoints(const EntityPart& part, const std::vector<PartVertex>& vertices,
+                                  std::vector<QPointF>& out)
+{
+    const uint32_t end = std::min<uint32_t>(part.first + part.count, static_cast<uint32_t>(vertices.size()));
+    for (uint32_t i = part.first; i < end; ++i) {
+        const PartVertex& p = vertices[i];
+        if (i == part.first)
+            out.emplace_back(p.x, p.y);
+        const bool last = i + 1 >= end;
+        if (last && !part.closed)
+            break;
+        const PartVertex& q = vertices[last ? part.first : i + 1];
+        double cx, cy, r, a0, sweep;
+        if (bulgeArc(p, q, cx, cy, r, a0, sweep))
+            arcPoints(cx, cy, r, a0, sweep, out, true);
+        else
+            out.emplace_back(q.x, q.y);
+    }
+}
+
+void EntityGeometry::appendChords(const EntityPart& part, const std::vector<PartVertex>& vertices,
+                                  std::vector<QLineF>& out)
+{
+    std::vector<QPointF> pts;
+    switch (part.kind) {
+    case EntityPart::Line:
+        out.emplace_back(part.a[0], part.a[1], part.a[2], part.a[3]);
+        return;
+    case EntityPart::Circle:
+        arcPoints(part.a[0], part.a[1], part.a[2], 0.0, kTwoPi, pts);
+        break;
+    case EntityPart::Arc:
+        arcPoints(part.a[0], part.a[1], part.a[2], part.a[3], part.a[4], pts);
+        break;
+    case EntityPart::Polyline:
+        appendPoints(part, vertices, pts);
+        break;
+    case EntityPart::Pattern: {
+        const uint32_t end =
+            std::min<uint32_t>(part.first + part.count, static_cast<uint32_t>(vertices.size()));
+        for (uint32_t i = part.first; i + 1 < end; i += 2)
+            out.emplace_back(vertices[i].x, vertices[i].y, vertices[i + 1].x, vertices[i + 1].y);
+        return;
+    }
+    default:
+        return;
+    }
+    for (size_t i = 1; i < pts.size(); ++i)
+        out.emplace_back(pts[i - 1], pts[i]);
+}
+
+} // namespace caddb

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "CadDbExport.h"
+#include "EntityPart.h"
+
+#include <QLineF>
+#include <QPointF>
+
+#include <vector>
+
+namespace caddb {
+
+// The geometry of the pieces an entity is made of: extents and the chords that draw them.
+class CADDB_EXPORT EntityGeometry
+{
+public:
+    // Grows the box (min x, min y, max x, max y) by one piece; false when the piece is not finite.
+    static bool addExtents(const EntityPart& part, const std::vector<PartVertex>& vertices, double box[4],
+                           int textLength);
+    // Appends the chords of a line, polyline, circle, arc or pattern piece.
+    static void appendChords(const EntityPart& part, const std::vector<PartVertex>& vertices,
+                             std::vector<QLineF>& out);
+    // The points of a loop or polyline with its bulges flattened.
+    static void appendPoints(const EntityPart& part, const std::vector<PartVertex>& vertices,
+                             std::vector<QPointF>& out);
+    // Points of the arc about (cx, cy) from angle a0 through sweep, both ends included.
+    static void arcPoints(double cx, double cy, double r, double a0, double sweep, std::vector<QPointF>& out,
+                          bool skipFirst = false);
+    // The width the text box gets before a font measures it: a share of the height per character.
+    static double estimatedTextWidth(double height, int length) { return 0.8 * height * length; }
+};
+
+} // namespace caddb

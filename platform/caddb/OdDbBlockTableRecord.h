@@ -1,0 +1,34 @@
+#pragma once
+
+#include "OdDbObjectIterator.h"
+#include "OdString.h"
+
+#include <mutex>
+#include <vector>
+
+namespace caddb {
+
+// The entities of one layout: model space, or a paper-space layout, which is read on first use.
+class CADDB_EXPORT OdDbBlockTableRecord : public OdDbObject
+{
+    CADDB_DECLARE_MEMBERS(OdDbBlockTableRecord)
+
+public:
+    const OdString& getName() const { return m_name; }
+    OdDbObjectIteratorPtr newIterator(bool atBeginning = true, bool skipErased = true) const;
+    // The union of the entities' extents; eInvalidExtents when none has any.
+    OdResult getGeomExtents(OdGeExtents3d& extents) const;
+    // The entities (read on first use), erased ones among them.
+    const std::vector<OdDbEntityPtr>& entities() const;
+
+private:
+    friend class DatabaseLoader;
+    OdString m_name;
+    QString m_layoutName; // as the importer names it
+    mutable std::once_flag m_loaded;
+    mutable std::vector<OdDbEntityPtr> m_entities;
+};
+
+using OdDbBlockTableRecordPtr = OdSmartPtr<OdDbBlockTableRecord>;
+
+} // namespace caddb

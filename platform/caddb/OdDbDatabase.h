@@ -1,0 +1,60 @@
+#pragma once
+
+#include "OdDbBlockTableRecord.h"
+#include "OdDbLayerTable.h"
+#include "OdDbLayout.h"
+#include "OdDbViewportTable.h"
+
+#include <QString>
+
+#include <mutex>
+#include <vector>
+
+namespace caddb {
+
+class OdDbDatabaseReactor;
+
+// One drawing read from a DXF or DWG file: its layouts with their entities, its layers and its saved
+// view. Made by OdDbHostAppServices::readFile; reference-counted and safe to hand between threads.
+class CADDB_EXPORT OdDbDatabase : public OdRxObject
+{
+    CADDB_DECLARE_MEMBERS(OdDbDatabase)
+
+public:
+    ~OdDbDatabase() override;
+
+    OdDbObjectId getModelSpaceId() const;
+    OdDbObjectId getLayerTableId() const;
+    OdDbObjectId getViewportTableId() const;
+    // The layouts in tab order, model space first.
+    std::vector<OdDbObjectId> getLayoutIds() const;
+    // The layout of that exact name, or a null id.
+    OdDbObjectId findLayoutNamed(const OdString& name) const;
+    OdDbObjectId findActiveLayout() const;
+    // Makes the named layout current; OdError eKeyNotFound when there is none.
+    void setCurrentLayout(const OdString& name);
+    const QString& getFilename() const { return m_fileName; }
+
+    // Reactors are told of the database's end; not owned.
+    void addReactor(OdDbDatabaseReactor* reactor);
+    void removeReactor(OdDbDatabaseReactor* reactor);
+
+private:
+    friend class DatabaseLoader;
+    OdDbDatabase() = default;
+
+    QString m_fileName;
+    int32_t m_handle = 0; // the importer's document, kept for the layouts read on first use
+    std::mutex m_importLock;
+    OdDbLayerTablePtr m_layers;
+    OdDbViewportTablePtr m_viewports;
+    std::vector<OdDbLayoutPtr> m_layouts;
+    std::vector<OdDbBlockTableRecordPtr> m_blocks; // one per layout, same order
+    size_t m_current = 0;
+    mutable std::mutex m_reactorLock;
+    std::vector<OdDbDatabaseReactor*> m_reactors;
+};
+
+using OdDbDatabasePtr = OdSmartPtr<OdDbDatabase>;
+
+} // namespace caddb

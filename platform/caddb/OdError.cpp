@@ -1,0 +1,45 @@
+#include "OdError.h"
+
+namespace caddb {
+
+namespace {
+
+const char* meaning(OdResult code)
+{
+    switch (code) {
+    case eOk:
+        return "no error";
+    case eNotThatKindOfClass:
+        return "object of another class";
+    case eInvalidInput:
+        return "invalid input";
+    case eCantOpenFile:
+        return "cannot open the file";
+    case eNullObjectId:
+        return "null object id";
+    case eKeyNotFound:
+        return "no such name";
+    case eInvalidExtents:
+        return "no extents";
+    case eNotApplicable:
+        return "not applicable";
+    case eWasErased:
+        return "object was erased";
+    }
+    return "unknown error";
+}
+
+} // namespace
+
+OdError::OdError(OdResult code, std::string detail) : m_code(code), m_text(meaning(code))
+{
+    if (!detail.empty())
+        m_text += ": " + detail;
+}
+
+OdError_NotThatKindOfClass::OdError_NotThatKindOfClass(const char* from, const char* to)
+    : OdError(eNotThatKindOfClass, std::string(from ? from : "?") + " is not " + (to ? to : "?"))
+{
+}
+
+} // namespace caddb

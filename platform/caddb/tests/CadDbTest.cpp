@@ -1,0 +1,237 @@
+#include "DxfFixture.h"
+
+#include "CorpusData.h"
+#include "OdDbBlockReference.h"
+#include "OdDbCircle.h"
+#include "OdDbHatch.h"
+#include "OdDbHostAppServices.h"
+#include "OdDbLine.h"
+#include "OdDbText.h"
+#include "OdDbViewportTable.h"
+#include "OdGeCircArc3d.h"
+#include "OdGsLayoutHelper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace caddb;
+
+namespace {
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(data);
+    return path;
+}
+
+OdString od(const QString& s)
+{
+    return OdString(s.toStdWString());
+}
+
+std::vector<OdDbEntityPtr> modelEntities(const OdDbDatabasePtr& db)
+{
+    std::vector<OdDbEntityPtr> out;
+    OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject();
+    for (OdDbObjectIteratorPtr it = ms->newIterator(); !it->done(); it->step())
+        out.push_back(it->entity());
+    return out;
+}
+
+QByteArray sampleDrawing()
+{
+    DxfParts p;
+    p.tables =
+        layerTable({layer("0", 7), layer("WALLS", 1), layer("HIDDEN", 3, "CONTINUOUS", 0) + G(62, -3)});
+    p.blocks = block("DOOR", line(0, 0, 1, 0) + line(1, 0, 1, 1));
+    p.entities = line(0, 0, 10, 0, G(8, "WALLS")) + G(0, "CIRCLE") + G(8, "0") + G(10, 5.0) + G(20, 5.0) +
+                 G(30, 0.0) + G(40, 2.0) + G(0, "TEXT") + G(8, "0") + G(10, 1.0) + G(20, 8.0) + G(30, 0.0) +
+                 G(40, 1.0) + G(1, "Hello") + insert("DOOR", 20, 0);
+    return dxf(p);
+}
+
+} // namespace
+
+TEST(CadDb, OneEntityPerDrawingEntityOfItsClass)
+{
+    QTemporaryDir dir;
+    OdDbHostAppServices services;
+    OdDbDatabasePtr db = services.readFile(od(writeFile(dir, "a.dxf", sampleDrawing())));
+    const auto entities = modelEntities(db);
+    ASSERT_EQ(entities.size(), 4u);
+    EXPECT_EQ(entities[0]->isA(), OdDbLine::desc());
+    EXPECT_EQ(entities[1]->isA(), OdDbCircle::desc());
+    EXPECT_EQ(entities[2]->isA(), OdDbText::desc());
+    // The block's two lines belong to the reference.
+    EXPECT_EQ(entities[3]->isA(), OdDbBlockReference::desc());
+    EXPECT_EQ(entities[3]->parts().size(), 2u);
+    EXPECT_DOUBLE_EQ(OdDbCircle::cast(entities[1].get())->radius(), 2.0);
+    EXPECT_EQ(OdDbText::cast(entities[2].get())->textString(), OdString(L"Hello"));
+    EXPECT_EQ(entities[0]->layer(), OdString(L"WALLS"));
+    EXPECT_EQ(entities[0]->database(), db.get());
+
+    OdGeExtents3d ext;
+    ASSERT_EQ(entities[1]->getGeomExtents(ext), eOk);
+    EXPECT_DOUBLE_EQ(ext.minPoint().x, 3.0);
+    EXPECT_DOUBLE_EQ(ext.maxPoint().y, 7.0);
+
+    OdGeCurve3d* curve = nullptr;
+    ASSERT_EQ(OdDbCurve::cast(entities[1].get())->getOdGeCurve(curve), eOk);
+    std::unique_ptr<OdGeCurve3d> owned(curve);
+    EXPECT_EQ(curve->type(), OdGeEntity3d::kCircArc3d);
+}
+
+TEST(CadDb, CheckedCastRaisesNotThatKindOfClass)
+{
+    QTemporaryDir dir;
+    OdDbDatabasePtr db = OdDbHostAppServices().readFile(od(writeFile(dir, "a.dxf", sampleDrawing())));
+    EXPECT_THROW(OdDbBlockTableRecordPtr(db->getLayerTableId().safeOpenObject()), OdError_NotThatKindOfClass);
+    EXPECT_THROW(OdDbObjectId().safeOpenObject(), OdError);
+}
+
+TEST(CadDb, ColourSetKeepsTheFileColour)
+{
+    QTemporaryDir dir;
+    OdDbDatabasePtr db = OdDbHostAppServices().readFile(od(writeFile(dir, "a.dxf", sampleDrawing())));
+    OdDbEntityPtr wall = modelEntities(db)[0];
+    EXPECT_EQ(wall->color().rgb(), 0xFF0000u); // layer WALLS is red
+    OdCmColor grey;
+    grey.setRGB(66, 66, 66);
+    wall->setColor(grey);
+    EXPECT_EQ(wall->color(), grey);
+    EXPECT_EQ(wall->ownColor().rgb(), 0xFF0000u);
+    wall->restoreColor();
+    EXPECT_EQ(wall->color().rgb(), 0xFF0000u);
+}
+
+TEST(CadDb, IteratorSkipsErasedEntities)
+{
+    QTemporaryDir dir;
+    OdDbDatabasePtr db = OdDbHostAppServices().readFile(od(writeFile(dir, "a.dxf", sampleDrawing())));
+    modelEntities(db)[1]->erase();
+    const auto left = modelEntities(db);
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[1]->isA(), OdDbText::desc());
+}
+
+TEST(CadDb, LayersWithColourAndOffState)
+{
+    QTemporaryDir dir;
+    OdDbDatabasePtr db = OdDbHostAppServices().readFile(od(writeFile(dir, "a.dxf", sampleDrawing())));
+    OdDbLayerTablePtr table = db->getLayerTableId().safeOpenObject();
+    OdDbLayerTableRecordPtr hidden = table->getAt(OdString(L"HIDDEN")).safeOpenObject();
+    EXPECT_TRUE(hidden->isOff());
+    OdDbLayerTableRecordPtr walls = table->getAt(OdString(L"WALLS")).safeOpenObject();
+    EXPECT_FALSE(walls->isOff());
+    EXPECT_EQ(walls->color().rgb(), 0xFF0000u);
+    EXPECT_TRUE(table->getAt(OdString(L"NONE")).isNull());
+}
+
+TEST(CadDb, UnreadableFileRaisesWithReason)
+{
+    QTemporaryDir dir;
+    try {
+        OdDbHostAppServices().readFile(od(dir.filePath("missing.dxf")));
+        FAIL() << "no error";
+    } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eCantOpenFile);
+        EXPECT_NE(e.description().find("missing.dxf"), std::string::npos) << e.description();
+    }
+}
+
+TEST(CadDb, BadCorpusFilesOpenOrFailClearly)
+{
+    if (!corpusPresent())
+        GTEST_SKIP() << corpusAbsentMessage();
+    const QDir bad(corpusDir() + "/bad");
+    for (const QString& name : bad.entryList(QDir::Files)) {
+        try {
+            OdDbDatabasePtr db = OdDbHostAppServices().readFile(od(bad.filePath(name)));
+            for (const OdDbEntityPtr& e : modelEntities(db)) {
+                OdGeExtents3d ext;
+                if (e->getGeomExtents(ext) == eOk) {
+                    EXPECT_TRUE(ext.isValidExtents()) << name.toStdString();
+                }
+            }
+        } catch (const OdError& e) {
+            EXPECT_FALSE(e.description().empty()) << name.toStdString();
+        }
+    }
+}
+
+TEST(CadDb, ViewDrawsTheEntityWhereItsMatrixSays)
+{
+    QTemporaryDir dir;
+    OdDbDatabasePtr db = OdDbHostAppServices().readFile(od(writeFile(dir, "a.dxf", sampleDrawing())));
+    OdGsLayoutHelperPtr device = OdGsLayoutHelper::setupActiveLayoutViews(db.get());
+    device->onSize(OdGsDCRect(0, 200, 100, 0));
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    device->setPaintTarget(&painter);
+    device->update();
+    painter.end();
+    const OdGePoint3d p = device->activeView()->worldToDeviceMatrix() * OdGePoint3d(5, 0, 0);
+    EXPECT_EQ(image.pixel(int(p.x), int(p.y)) & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST(CadDb, SecondViewOverlaysAnotherDatabase)
+{
+    QTemporaryDir dir;
+    OdDbDatabasePtr db1 =
+        OdDbHostAppServices().readFile(od(writeFile(dir, "a.dxf", dxfEntities(line(0, 0, 10, 0)))));
+    OdDbDatabasePtr db2 =
+        OdDbHostAppServices().readFile(od(writeFile(dir, "b.dxf", dxfEntities(line(0, 5, 10, 5)))));
+    OdGsLayoutHelperPtr device = OdGsLayoutHelper::setupActiveLayoutViews(db1.get());
+    device->onSize(OdGsDCRect(0, 200, 200, 0));
+    OdGsView* view1 = device->activeView();
+    view1->zoomExtents(OdGePoint3d(-1, -1, 0), OdGePoint3d(11, 11, 0));
+
+    // The second view: set from the other drawing's saved view, showing its model space with view 1's camera.
+    OdDbViewportTablePtr table = db2->getViewportTableId().safeOpenObject();
+    OdDbSymbolTableIteratorPtr it = table->newIterator();
+    ASSERT_FALSE(it->done());
+    OdGsClientViewInfo info;
+    view1->clientViewInfo(info);
+    info.viewportObjectId = it->getRecordId();
+    OdGsViewPtr view2 = device->createView(&info);
+    device->addView(view2.get());
+    view2->setView(*OdDbViewportTableRecordPtr(it->getRecord()));
+    OdDbBlockTableRecordPtr ms2 = db2->getModelSpaceId().safeOpenObject();
+    for (OdDbObjectIteratorPtr e = ms2->newIterator(); !e->done(); e->step())
+        view2->add(e->entity().get(), device->gsModel());
+    view2->setView(view1->position(), view1->target(), view1->upVector(), view1->fieldWidth(),
+                   view1->fieldHeight());
+    OdGePoint2d ll, ur;
+    view1->getViewport(ll, ur);
+    view2->setViewport(ll, ur);
+
+    const auto shot = [&] {
+        QImage image(200, 200, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        device->setPaintTarget(&painter);
+        device->update();
+        device->setPaintTarget(nullptr);
+        return image;
+    };
+    const OdGePoint3d a = view1->worldToDeviceMatrix() * OdGePoint3d(5, 0, 0);
+    const OdGePoint3d b = view1->worldToDeviceMatrix() * OdGePoint3d(5, 5, 0);
+    QImage both = shot();
+    EXPECT_NE(both.pixel(int(a.x), int(a.y)) & 0xFFFFFF, 0u);
+    EXPECT_NE(both.pixel(int(b.x), int(b.y)) & 0xFFFFFF, 0u);
+    view1->hide();
+    QImage second = shot();
+    EXPECT_EQ(second.pixel(int(a.x), int(a.y)) & 0xFFFFFF, 0u);
+    EXPECT_NE(second.pixel(int(b.x), int(b.y)) & 0xFFFFFF, 0u);
+}
