@@ -38,4 +38,6 @@ public:
     virtual ICadSelSet* getSelSet() = 0;
     // Fills the selection set with the entities that meet the box; a service may add snap points too.
     virtual void queryEdos(const HarlDiffer::Box2d& box, QList<GSnapPoint>& points) = 0;
+    // The draw-flag word itself (SceneDrawFlag bits): the caller may change it.
+    virtual int* getDrawFlags() = 0;
 };

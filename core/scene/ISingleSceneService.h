@@ -22,6 +22,4 @@ public:
     // Not owned.
     virtual void setModel(ICadModel* model) = 0;
     virtual void showCompareResult(int value) = 0;
-    // The flags themselves (SceneDrawFlag bits): the caller may change them.
-    virtual int* getDrawFlags() = 0;
 };

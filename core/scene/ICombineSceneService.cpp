@@ -1,0 +1,3 @@
+#include "scene/ICombineSceneService.h"
+
+ICombineSceneService::~ICombineSceneService() = default;

@@ -1,0 +1,3 @@
+#include "viewers/IDiffSceneViewer.h"
+
+IDiffSceneViewer::~IDiffSceneViewer() = default;

@@ -1,0 +1,3 @@
+#include "viewers/ISceneViewer.h"
+
+ISceneViewer::~ISceneViewer() = default;

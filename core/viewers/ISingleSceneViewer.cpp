@@ -1,0 +1,3 @@
+#include "viewers/ISingleSceneViewer.h"
+
+ISingleSceneViewer::~ISingleSceneViewer() = default;
