@@ -272,6 +272,25 @@ TEST(ImageComparer, ZeroSizeTilesAmongRealOnesLeaveNoItemUncompared)
     EXPECT_EQ(assembled(m2, b.size()), want);
 }
 
+TEST(ImageComparer, PaintsTheTilesOfTheGivenImagesEvenWhenTheirPicturesAreShared)
+{
+    const QImage a = blank(50, 50);
+    QImage b = blank(50, 50);
+    hline(b, 0, 49, 7);
+    const QImage original = b.copy();
+    QMultiImage m1(1, 1), m2(1, 1);
+    m1.setTile(0, 0, QMultiImage::Tile(0, 0, a));
+    m2.setTile(0, 0, QMultiImage::Tile(0, 0, b)); // shares b's pixels
+    GDWGCompareOptions options;
+    ImageComparer comparer;
+    comparer.setWorkerCount(3);
+    comparer.compare(m1, options, m2, 2);
+    QImage want = original.copy();
+    hline(want, 0, 49, 7, kRed);
+    EXPECT_EQ(m2.tiles().first().image, want);
+    EXPECT_EQ(b, original); // the caller's own picture is left as it was
+}
+
 TEST(ImageComparer, OtherFormatsAreConvertedAndMarked)
 {
     QImage a = blank(40, 20).convertToFormat(QImage::Format_Indexed8);
