@@ -9,8 +9,8 @@
 
 extern char** environ;
 
-// Runs a program with its output thrown away; true when it exits with 0.
-inline bool runQuietly(const std::vector<std::string>& args)
+// Runs a program with its output thrown away; its exit code, or -1 when it did not run or end normally.
+inline int runQuietlyStatus(const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
     for (const std::string& a : args)
@@ -24,5 +24,13 @@ inline bool runQuietly(const std::vector<std::string>& args)
     const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// Runs a program with its output thrown away; true when it exits with 0.
+inline bool runQuietly(const std::vector<std::string>& args)
+{
+    return runQuietlyStatus(args) == 0;
 }

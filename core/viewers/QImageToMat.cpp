@@ -9,7 +9,6 @@
 
 cv::Mat QImageToMat(const QImage& image)
 {
-    qDebug() << "QImageToMat: image format" << image.format();
     // The matrix lies over the picture's buffer by contract; constBits keeps the picture from detaching.
     auto* pixels = const_cast<uchar*>(image.constBits());
     const size_t stride = size_t(image.bytesPerLine());

@@ -1,0 +1,150 @@
+#include "compare/ImageComparer.h"
+
+#include "compare/IDWGCompareOptions.h"
+#include "compare/ImageCompareThread.h"
+#include "compare/ImageCompareWork.h"
+#include "geometry/GBoxTree2d.h"
+#include "viewers/QImageToMat.h"
+#include "viewers/QMultiImage.h"
+
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
+#include <cmath>
+#include <cstdint>
+
+using HarlDiffer::Box2d;
+
+namespace {
+
+constexpr double kTolerance = 0.0010123456789;
+
+struct PreparedTile
+{
+    Box2d box;
+    cv::Mat pixels;
+};
+
+bool is32Bit(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// Every tile with pixels, its box in the y-up space and a view onto its own buffer. Runs on the calling
+// thread: bits() detaches a shared tile here, once, so the workers paint the picture the multi-image holds.
+std::vector<PreparedTile> prepare(QMultiImage& image)
+{
+    std::vector<PreparedTile> tiles;
+    for (QMultiImage::Tile& tile : image.tiles()) {
+        if (tile.image.isNull() || tile.image.width() <= 0 || tile.image.height() <= 0)
+            continue;
+        if (!is32Bit(tile.image.format()))
+            tile.image = tile.image.convertToFormat(QImage::Format_ARGB32);
+        if (tile.image.isNull() || !tile.image.bits())
+            continue;
+        const double x = tile.originX, y = tile.originY, w = tile.image.width(), h = tile.image.height();
+        tiles.push_back({Box2d(x, -y - h, x + w, -y), QImageToMat(tile.image)});
+    }
+    return tiles;
+}
+
+// The options' selection rectangle holds left, top, width and height; an improper box means none.
+Box2d selectionBox(const IDWGCompareOptions& options)
+{
+    const Box2d r = options.getSelectRect();
+    Box2d box;
+    box.minx = r.minx;
+    box.miny = r.miny - r.maxy;
+    box.maxx = r.minx + r.maxx;
+    box.maxy = r.miny;
+    const bool proper = std::isfinite(box.minx) && std::isfinite(box.miny) && std::isfinite(box.maxx) &&
+                        std::isfinite(box.maxy) && box.minx < box.maxx && box.miny < box.maxy;
+    return proper ? box : Box2d();
+}
+
+void buildItems(ImageCompareContext& ctx, std::vector<PreparedTile>& tiles1,
+                std::vector<PreparedTile>& tiles2, double ox, double oy, const Box2d& selection, int flags)
+{
+    GBoxTree2d tree;
+    for (size_t i = 0; i < tiles1.size(); ++i)
+        tree.add(tiles1[i].box, reinterpret_cast<void*>(uintptr_t(i + 1)));
+    for (size_t j = 0; j < tiles2.size(); ++j) {
+        Box2d shifted = tiles2[j].box;
+        shifted.Translate(ox, -oy);
+        for (void* found : tree.search(shifted)) {
+            const size_t i = size_t(reinterpret_cast<uintptr_t>(found)) - 1;
+            const Box2d ov = tiles1[i].box.Intersected(shifted, kTolerance);
+            if (ov.IsEmpty())
+                continue;
+            ImageCompareItem item;
+            item.selection = selection;
+            item.tile1Box = tiles1[i].box;
+            item.tile2Box = shifted;
+            item.tile1Pixels = tiles1[i].pixels;
+            item.tile2Pixels = tiles2[j].pixels;
+            item.show1 = flags & 1;
+            item.show2 = flags & 2;
+            item.tile1 = int(i);
+            item.tile2 = int(j);
+            QRect in1, in2;
+            if (ImageCompareGeometry::pairViews(ov, item, in1, in2)) {
+                ctx.tile1Overlaps[i].push_back(in1);
+                ctx.tile2Overlaps[j].push_back(in2);
+            }
+            ctx.items.push_back(item);
+        }
+    }
+}
+
+} // namespace
+
+ImageComparer::ImageComparer(QObject* parent) : QObject(parent) {}
+
+ImageComparer::~ImageComparer() = default;
+
+void ImageComparer::compare(QMultiImage& image1, const IDWGCompareOptions& options, QMultiImage& image2,
+                            int flags)
+{
+    if ((flags & 3) == 0)
+        return;
+    const HarlDiffer::Point2d offset = options.getOffset();
+    // An offset that is no number places image 2 nowhere: nothing overlaps.
+    if (!std::isfinite(offset.x) || !std::isfinite(offset.y))
+        return;
+    std::vector<PreparedTile> tiles1 = prepare(image1);
+    std::vector<PreparedTile> tiles2 = prepare(image2);
+
+    ImageCompareContext ctx;
+    ctx.comparer = this;
+    ctx.tile1Overlaps.resize(tiles1.size());
+    ctx.tile2Overlaps.resize(tiles2.size());
+    buildItems(ctx, tiles1, tiles2, offset.x, offset.y, selectionBox(options), flags);
+    ctx.total = int(ctx.items.size());
+    if (ctx.items.empty())
+        return;
+    for (size_t i = 0; i < tiles1.size(); ++i)
+        ctx.tile1Locks.push_back(std::make_unique<QMutex>());
+    for (size_t j = 0; j < tiles2.size(); ++j)
+        ctx.tile2Locks.push_back(std::make_unique<QMutex>());
+
+    const int count = m_workerCount > 0 ? m_workerCount : QThread::idealThreadCount() + 1;
+    QSemaphore finished;
+    std::vector<std::unique_ptr<ImageCompareThread>> workers;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    for (int i = 0; i < count; ++i) {
+        workers.push_back(std::make_unique<ImageCompareThread>(&ctx, &finished));
+        workers.back()->setAutoDelete(false);
+        pool->start(workers.back().get());
+    }
+    // The caller works too, so a comparison started from a busy pool (or a pool thread) still ends; workers
+    // the pool has not started by then are taken back. Only this comparison's own workers are waited for.
+    while (const ImageCompareItem* item = ctx.take())
+        ctx.handle(*item);
+    int pending = 0;
+    for (auto& worker : workers)
+        if (!pool->tryTake(worker.get()))
+            ++pending;
+    finished.acquire(pending);
+}

@@ -1,0 +1,441 @@
+#include "compare/ImageComparer.h"
+#include "compare/GDWGCompareOptions.h"
+#include "viewers/QMultiImage.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace {
+
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kBlack = qRgb(0, 0, 0);
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kGreen = qRgb(0, 255, 0);
+
+QImage blank(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(kWhite);
+    return image;
+}
+
+void hline(QImage& image, int x0, int x1, int y, QRgb colour = kBlack)
+{
+    for (int x = x0; x <= x1; ++x)
+        image.setPixel(x, y, colour);
+}
+
+// One tile per grid cell of tileSize; a size of 0 gives one tile.
+QMultiImage tiled(const QImage& image, int tileSize = 0)
+{
+    return QMultiImage::fromImage(image, tileSize > 0 ? QSize(tileSize, tileSize) : image.size());
+}
+
+// The whole picture put together from the tiles at their origins.
+QImage assembled(const QMultiImage& multi, const QSize& size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QMultiImage::Tile& tile : multi.tiles())
+        if (!tile.image.isNull())
+            painter.drawImage(tile.originX, tile.originY, tile.image);
+    return image;
+}
+
+// Selection as the workspace stores it: left, top (y up), width and height in the box's four fields.
+HarlDiffer::Box2d selection(double left, double top, double width, double height)
+{
+    HarlDiffer::Box2d box;
+    box.minx = left;
+    box.miny = top;
+    box.maxx = width;
+    box.maxy = height;
+    return box;
+}
+
+struct Outcome
+{
+    QImage out1, out2;
+    int progressCalls = 0;
+    int lastTotal = 0;
+};
+
+Outcome runCompare(const QImage& a, const QImage& b, int flags, HarlDiffer::Point2d offset = {0, 0},
+                   HarlDiffer::Box2d select = HarlDiffer::Box2d(), int tile1 = 0, int tile2 = 0,
+                   int workers = 0)
+{
+    QMultiImage m1 = tiled(a, tile1), m2 = tiled(b, tile2);
+    GDWGCompareOptions options;
+    options.setOffset(offset);
+    options.setSelectRect(select);
+    ImageComparer comparer;
+    comparer.setWorkerCount(workers);
+    QAtomicInt calls, total;
+    QObject::connect(
+        &comparer, &ImageComparer::progress, &comparer,
+        [&](int, int t) {
+            calls.fetchAndAddOrdered(1);
+            total.storeRelaxed(t);
+        },
+        Qt::DirectConnection);
+    comparer.compare(m1, options, m2, flags);
+    return {assembled(m1, a.size()), assembled(m2, b.size()), calls.loadRelaxed(), total.loadRelaxed()};
+}
+
+struct EdgeCase
+{
+    const char* name;
+    std::function<void(QImage& a, QImage& b)> draw;
+    int flags;
+    HarlDiffer::Point2d offset;
+    HarlDiffer::Box2d select;
+    // The expected pictures, from the drawn ones.
+    std::function<void(QImage& a, QImage& b)> expect;
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ImageComparerEdgeCases : public ::testing::TestWithParam<EdgeCase>
+{
+};
+
+TEST_P(ImageComparerEdgeCases, PaintsExactlyTheExpectedPixels)
+{
+    const EdgeCase& c = GetParam();
+    QImage a = blank(100, 80), b = blank(100, 80);
+    c.draw(a, b);
+    QImage wantA = a.copy(), wantB = b.copy();
+    c.expect(wantA, wantB);
+    const Outcome run = runCompare(a, b, c.flags, c.offset, c.select);
+    EXPECT_EQ(run.out1, wantA);
+    EXPECT_EQ(run.out2, wantB);
+    EXPECT_EQ(run.progressCalls, 1); // one tile pair, one item
+}
+
+const HarlDiffer::Box2d kNone;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImageComparerEdgeCases,
+    ::testing::Values(
+        EdgeCase{"EqualImages",
+                 [](QImage& a, QImage& b) { hline(a, 10, 60, 20), hline(b, 10, 60, 20); },
+                 3,
+                 {0, 0},
+                 kNone,
+                 [](QImage&, QImage&) {}},
+        EdgeCase{"OnlyIn2Shown",
+                 [](QImage&, QImage& b) { hline(b, 5, 50, 30); },
+                 2,
+                 {0, 0},
+                 kNone,
+                 [](QImage&, QImage& b) { hline(b, 5, 50, 30, kRed); }},
+        EdgeCase{"OnlyIn2Hidden",
+                 [](QImage&, QImage& b) { hline(b, 5, 50, 30); },
+                 1,
+                 {0, 0},
+                 kNone,
+                 [](QImage&, QImage&) {}},
+        EdgeCase{"OnlyIn1Flags1",
+                 [](QImage& a, QImage&) { hline(a, 5, 50, 30); },
+                 1,
+                 {0, 0},
+                 kNone,
+                 [](QImage& a, QImage&) { hline(a, 5, 50, 30, kGreen); }},
+        EdgeCase{"OnlyIn1Flags3",
+                 [](QImage& a, QImage&) { hline(a, 5, 50, 30); },
+                 3,
+                 {0, 0},
+                 kNone,
+                 [](QImage&, QImage& b) { hline(b, 5, 50, 30, kGreen); }},
+        // Left half selected (x 0..50, rows 0..80 = y 0..-80): marked inside, image 1's ink copied outside.
+        EdgeCase{"LeftHalfSelection",
+                 [](QImage& a, QImage& b) {
+                     hline(a, 10, 90, 30, qRgb(0, 0, 200));
+                     hline(b, 20, 80, 60);
+                 },
+                 3,
+                 {0, 0},
+                 selection(0, 0, 50, 80),
+                 [](QImage&, QImage& b) {
+                     hline(b, 10, 49, 30, kGreen);
+                     hline(b, 50, 90, 30, qRgb(0, 0, 200));
+                     hline(b, 20, 49, 60, kRed);
+                 }},
+        // Image 2's pixel (x, y) meets image 1's (x + 10, y + 5).
+        EdgeCase{"Offset10And5",
+                 [](QImage& a, QImage& b) {
+                     hline(a, 30, 40, 25), hline(b, 20, 30, 20); // the same line
+                     hline(b, 50, 55, 50);                       // only in 2
+                     hline(a, 70, 75, 70);                       // only in 1: meets (60..65, 65) of 2
+                 },
+                 3,
+                 {10, 5},
+                 kNone,
+                 [](QImage&, QImage& b) {
+                     hline(b, 50, 55, 50, kRed);
+                     hline(b, 60, 65, 65, kGreen);
+                 }}),
+    [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+
+TEST(ImageComparer, FlagsZeroPaintsNothingAndNoOverlapReportsNoProgress)
+{
+    QImage a = blank(60, 40), b = blank(60, 40);
+    hline(b, 0, 59, 10);
+    Outcome run = runCompare(a, b, 0);
+    EXPECT_EQ(run.out2, b);
+    EXPECT_EQ(run.progressCalls, 0);
+    run = runCompare(a, b, 3, {1000, 0});
+    EXPECT_EQ(run.out2, b);
+    EXPECT_EQ(run.progressCalls, 0);
+}
+
+TEST(ImageComparer, ProgressOncePerItem)
+{
+    QImage a = blank(100, 100), b = blank(100, 100);
+    const Outcome run = runCompare(a, b, 3, {0, 0}, kNone, 50, 50, 3); // 2 x 2 tiles over 2 x 2 tiles
+    EXPECT_EQ(run.progressCalls, 4);
+    EXPECT_EQ(run.lastTotal, 4);
+}
+
+// Two drawings with lines in both, some shared, some in one only, in colours and black.
+void drawPair(QImage& a, QImage& b)
+{
+    QPainter pa(&a), pb(&b);
+    for (int i = 0; i < 40; ++i) {
+        const QLine line(13 * i % 650, 17 * i % 560, (29 * i + 200) % 690, (11 * i + 300) % 590);
+        const QColor colour = i % 3 ? QColor(Qt::black) : QColor(30, 60, 200);
+        if (i % 4 != 1)
+            pa.setPen(colour), pa.drawLine(line);
+        if (i % 4 != 2)
+            pb.setPen(colour), pb.drawLine(line.translated(-37, 11));
+    }
+}
+
+class MisalignedGrid : public ::testing::TestWithParam<std::tuple<int, bool>>
+{
+};
+
+TEST_P(MisalignedGrid, MarksAsSingleTiles)
+{
+    const int workers = std::get<0>(GetParam());
+    const HarlDiffer::Box2d select = std::get<1>(GetParam()) ? selection(101.5, -49.5, 400, 300) : kNone;
+    QImage a = blank(700, 600), b = blank(700, 600);
+    drawPair(a, b);
+    const Outcome whole = runCompare(a, b, 3, {37, -11}, select, 0, 0, 1);
+    const Outcome grid = runCompare(a, b, 3, {37, -11}, select, 300, 256, workers);
+    EXPECT_NE(whole.out2, b); // the pair does differ
+    EXPECT_EQ(grid.out1, whole.out1);
+    EXPECT_EQ(grid.out2, whole.out2);
+    EXPECT_EQ(grid.progressCalls, grid.lastTotal);
+    const Outcome flags1 = runCompare(a, b, 1, {37, -11}, select, 0, 0, 1);
+    const Outcome grid1 = runCompare(a, b, 1, {37, -11}, select, 300, 256, workers);
+    EXPECT_EQ(grid1.out1, flags1.out1);
+    EXPECT_EQ(grid1.out2, flags1.out2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, MisalignedGrid,
+                         ::testing::Combine(::testing::Values(1, 2, 9), ::testing::Bool()));
+
+TEST(ImageComparer, ZeroSizeTilesAmongRealOnesLeaveNoItemUncompared)
+{
+    QImage a = blank(200, 100), b = blank(200, 100);
+    hline(b, 0, 199, 50);
+    QMultiImage m1 = tiled(a, 100), m2(1, 6);
+    for (int c = 0; c < 6; ++c) // empty pictures between the real halves
+        m2.setTile(0, c,
+                   QMultiImage::Tile(c < 3 ? 0 : 100, 0,
+                                     c % 3 == 1 ? b.copy(c < 3 ? 0 : 100, 0, 100, 100) : QImage()));
+    GDWGCompareOptions options;
+    ImageComparer comparer;
+    comparer.setWorkerCount(6);
+    QAtomicInt calls;
+    QObject::connect(
+        &comparer, &ImageComparer::progress, &comparer, [&](int, int) { calls.ref(); }, Qt::DirectConnection);
+    comparer.compare(m1, options, m2, 2);
+    EXPECT_EQ(calls.loadRelaxed(), 2);
+    QImage want = b.copy();
+    hline(want, 0, 199, 50, kRed);
+    EXPECT_EQ(assembled(m2, b.size()), want);
+}
+
+TEST(ImageComparer, PaintsTheTilesOfTheGivenImagesEvenWhenTheirPicturesAreShared)
+{
+    const QImage a = blank(50, 50);
+    QImage b = blank(50, 50);
+    hline(b, 0, 49, 7);
+    const QImage original = b.copy();
+    QMultiImage m1(1, 1), m2(1, 1);
+    m1.setTile(0, 0, QMultiImage::Tile(0, 0, a));
+    m2.setTile(0, 0, QMultiImage::Tile(0, 0, b)); // shares b's pixels
+    GDWGCompareOptions options;
+    ImageComparer comparer;
+    comparer.setWorkerCount(3);
+    comparer.compare(m1, options, m2, 2);
+    QImage want = original.copy();
+    hline(want, 0, 49, 7, kRed);
+    EXPECT_EQ(m2.tiles().first().image, want);
+    EXPECT_EQ(b, original); // the caller's own picture is left as it was
+}
+
+TEST(ImageComparer, OtherFormatsAreConvertedAndMarked)
+{
+    QImage a = blank(40, 20).convertToFormat(QImage::Format_Indexed8);
+    QImage b = blank(40, 20);
+    hline(b, 0, 39, 5);
+    b = b.convertToFormat(QImage::Format_RGB888);
+    const Outcome run = runCompare(a, b, 3);
+    QImage want = blank(40, 20);
+    hline(want, 0, 39, 5, kRed);
+    EXPECT_EQ(run.out2, want);
+}
+
+struct BadInput
+{
+    const char* name;
+    HarlDiffer::Point2d offset;
+    HarlDiffer::Box2d select;
+    int tile2;
+};
+
+void PrintTo(const BadInput& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ImageComparerBadInput : public ::testing::TestWithParam<BadInput>
+{
+};
+
+// Nothing is painted where nothing overlaps; nothing crashes or throws.
+TEST_P(ImageComparerBadInput, NoCrashNothingPaintedOutsideOverlap)
+{
+    const BadInput& c = GetParam();
+    QImage a = blank(64, 48), b = blank(64, 48);
+    hline(a, 0, 63, 3), hline(b, 0, 63, 40);
+    Outcome run;
+    EXPECT_NO_THROW(run = runCompare(a, b, 3, c.offset, c.select, 0, c.tile2, 4));
+    const bool overlaps = std::abs(c.offset.x) < 64 && std::abs(c.offset.y) < 48;
+    if (!overlaps) {
+        EXPECT_EQ(run.out1, a);
+        EXPECT_EQ(run.out2, b);
+    }
+}
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImageComparerBadInput,
+    ::testing::Values(BadInput{"HugeOffset", {1e12, -1e12}, kNone, 0},
+                      BadInput{"OffsetPastImage", {64, 0}, kNone, 16},
+                      BadInput{"NaNOffset", {kNaN, 0}, kNone, 0},
+                      BadInput{"InfiniteOffset", {0, kInf}, kNone, 16},
+                      BadInput{"SelectionOutsideBoth", {0, 0}, selection(500, -500, 20, 20), 0},
+                      BadInput{"FractionalSelection", {0.5, -0.25}, selection(-0.5, 0.5, 64.9, 48.7), 16},
+                      BadInput{"NaNSelection", {0, 0}, selection(kNaN, 0, 10, 10), 0},
+                      BadInput{"FractionalOffsetTiles", {3.7, 2.2}, selection(10.3, -5.6, 20.2, 20.9), 7}),
+    [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+TEST(ImageComparer, NullAndEmptyMultiImages)
+{
+    QMultiImage empty, m2 = tiled(blank(10, 10));
+    QMultiImage withNull(1, 1);
+    withNull.setTile(0, 0, QMultiImage::Tile(0, 0, QImage()));
+    GDWGCompareOptions options;
+    ImageComparer comparer;
+    comparer.compare(empty, options, m2, 3);
+    comparer.compare(withNull, options, m2, 3);
+    comparer.compare(m2, options, withNull, 3);
+    EXPECT_EQ(assembled(m2, QSize(10, 10)), blank(10, 10));
+}
+
+TEST(ImageComparer, EndsWhenCalledFromTheOnlyThreadOfTheGlobalPool)
+{
+    QImage a = blank(100, 100), b = blank(100, 100);
+    hline(b, 0, 99, 9);
+    Outcome run;
+    // Its workers cannot start while the caller holds the pool's only thread: the caller does the work.
+    QThreadPool* global = QThreadPool::globalInstance();
+    const int before = global->maxThreadCount();
+    global->setMaxThreadCount(1);
+    global->start([&] { run = runCompare(a, b, 2, {0, 0}, kNone, 10, 10, 4); });
+    global->waitForDone();
+    global->setMaxThreadCount(before);
+    QImage want = b.copy();
+    hline(want, 0, 99, 9, kRed);
+    EXPECT_EQ(run.out2, want);
+    EXPECT_EQ(run.progressCalls, 100);
+}
+
+// The corpus pairs: the marked pixels are those whose ink differs, and they lie in the listed boxes.
+struct CorpusPair
+{
+    const char* name;
+    QRect box;       // inclusive corners from the corpus list
+    bool inkDiffers; // false: the restyle changes colours only, no pixel turns from white to ink
+};
+
+void PrintTo(const CorpusPair& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ImageComparerCorpus : public ::testing::TestWithParam<CorpusPair>
+{
+};
+
+bool white(QRgb p)
+{
+    return qRed(p) == 255 && qGreen(p) == 255 && qBlue(p) == 255;
+}
+
+TEST_P(ImageComparerCorpus, MarksExactlyTheDifferingInk)
+{
+    const QDir dir(QStringLiteral(CONTRAVA_DATA_DIR "/images"));
+    const QString name = QString::fromLatin1(GetParam().name);
+    const QString pathA = dir.filePath(name + ".a.png"), pathB = dir.filePath(name + ".b.png");
+    if (!QFileInfo::exists(pathA) || !QFileInfo::exists(pathB))
+        GTEST_SKIP() << "corpus pair " << qPrintable(name) << " not found in " << qPrintable(dir.path());
+    const QImage a = QImage(pathA).convertToFormat(QImage::Format_ARGB32);
+    const QImage b = QImage(pathB).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(a.size(), b.size());
+    const Outcome run = runCompare(a, b, 3, {0, 0}, kNone, 256, 200, 3);
+    const QRect box = GetParam().box;
+    int marked = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y), out = run.out2.pixel(x, y);
+            const QRgb want = white(p) && !white(q) ? kRed : !white(p) && white(q) ? kGreen : q;
+            ASSERT_EQ(qRgb(qRed(out), qGreen(out), qBlue(out)), qRgb(qRed(want), qGreen(want), qBlue(want)))
+                << "at " << x << ", " << y;
+            if (white(p) != white(q)) {
+                ++marked;
+                EXPECT_TRUE(box.contains(x, y)) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_EQ(marked > 0, GetParam().inkDiffers);
+    EXPECT_EQ(run.out1, a);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corpus, ImageComparerCorpus,
+    ::testing::Values(CorpusPair{"qcad_flange_png_small", QRect(QPoint(614, 443), QPoint(937, 719)), true},
+                      CorpusPair{"ezdxf_dim_linear_rotated", QRect(QPoint(24, 41), QPoint(581, 472)), false}),
+    [](const ::testing::TestParamInfo<CorpusPair>& info) { return std::string(info.param.name); });
+
+} // namespace
