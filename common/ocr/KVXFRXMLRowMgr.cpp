@@ -7,7 +7,7 @@
 #include "KVXFRXMLRow.h"
 #include "kvxmathutils.h"
 
-#include <QVector>
+#include <vector>
 
 namespace {
 
@@ -74,7 +74,7 @@ bool readingLess(const SortItem& a, const SortItem& b)
 }
 
 // A plain top-down merge sort: only ever compares two items inside the range, whatever the order says.
-void mergeSort(QVector<SortItem>& items, QVector<SortItem>& scratch, int begin, int end)
+void mergeSort(std::vector<SortItem>& items, std::vector<SortItem>& scratch, int begin, int end)
 {
     if (end - begin < 2)
         return;
@@ -115,14 +115,14 @@ void KVXFRXMLRowMgr::mergerRowByLine(QList<KVXFRXMLBlock*>& blocks)
 
 void KVXFRXMLRowMgr::sortLines(QList<KVXFRXMLLine*>& lines)
 {
-    QVector<SortItem> items;
-    items.reserve(lines.count());
+    std::vector<SortItem> items;
+    items.reserve(static_cast<size_t>(lines.count()));
     for (int i = 0; i < lines.count(); ++i)
-        items.append({lines.at(i), lines.at(i)->coords(), i});
-    QVector<SortItem> scratch(items.size());
-    mergeSort(items, scratch, 0, items.size());
-    for (int i = 0; i < items.size(); ++i)
-        lines[i] = items.at(i).line;
+        items.push_back({lines.at(i), lines.at(i)->coords(), i});
+    std::vector<SortItem> scratch(items.size());
+    mergeSort(items, scratch, 0, static_cast<int>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i)
+        lines[static_cast<int>(i)] = items.at(i).line;
 }
 
 QList<KVXFRXMLLine*> KVXFRXMLRowMgr::getLineList(KVXFRXMLBlock* block)
