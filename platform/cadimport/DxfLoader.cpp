@@ -3,7 +3,7 @@
 #include "BinaryDxfConverter.h"
 #include "DwgConverter.h"
 #include "DxfReader.h"
-#include "DxfStreamNormalizer.h"
+#include "DxfTextSource.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,40 +32,45 @@ constexpr qint64 kReadChunk = qint64(1) << 20;
 std::shared_ptr<DxfDocument> DxfLoader::loadBytes(const char* data, size_t size, WQDXFProgressProc progress,
                                                   std::string& error)
 {
-    std::string text;
-    DxfStreamNormalizer::Size streamSize;
-    const bool ok = BinaryDxfConverter::isBinary(data, size)
-                        ? BinaryDxfConverter::convert(data, size, text, error)
-                        : DxfStreamNormalizer::fromText(data, size, text, error, &streamSize);
-    if (!ok)
-        return nullptr;
+    if (BinaryDxfConverter::isBinary(data, size)) {
+        std::string text;
+        if (!BinaryDxfConverter::convert(data, size, text, error))
+            return nullptr;
+        return read(DxfTextSource(text.data(), text.size()), 0, progress, error);
+    }
+    // Each pair takes two lines: room for that many numbers, and for an entity per eight pairs.
+    const size_t pairs = static_cast<size_t>(std::count(data, data + size, '\n')) / 2;
+    return read(DxfTextSource(data, size), pairs, progress, error);
+}
+
+std::shared_ptr<DxfDocument> DxfLoader::read(DxfTextSource&& source, size_t pairs, WQDXFProgressProc progress,
+                                             std::string& error)
+{
     if (cancelled(progress, 10)) {
         error = "cancelled";
         return nullptr;
     }
-
     auto doc = std::make_shared<DxfDocument>();
     DxfReader reader(*doc);
-    reader.reserve(streamSize.objects, streamSize.pairs);
+    reader.reserve(pairs / 8, pairs);
     DL_Dxf dxf;
     {
         // Resets dxflib's reading state without touching the process locale, as its file reader would.
         std::istringstream empty;
         dxf.in(empty, &reader);
     }
-    // dxflib reports each pair to the reader only from its FILE reader; the stream lives in memory.
-    FILE* fp = fmemopen(text.data(), text.size(), "r");
+    // dxflib reports each pair to the reader only from its FILE reader: the normalized text reaches it
+    // through one, piece by piece.
+    FILE* fp = source.open();
     if (!fp) {
         error = "cannot read the drawing from memory";
         return nullptr;
     }
-    size_t pairs = 0;
+    size_t count = 0;
     while (dxf.readDxfGroups(fp, &reader)) {
-        if ((++pairs & 0xFFFF) == 0 && progress) {
-            const long at = std::ftell(fp);
-            const int percent =
-                10 + static_cast<int>(85.0 * static_cast<double>(at) / static_cast<double>(text.size()));
-            if (cancelled(progress, percent)) {
+        if ((++count & 0xFFFF) == 0 && progress) {
+            const double at = static_cast<double>(source.consumed()) / static_cast<double>(source.size());
+            if (cancelled(progress, 10 + static_cast<int>(85.0 * at))) {
                 std::fclose(fp);
                 error = "cancelled";
                 return nullptr;
@@ -73,7 +78,10 @@ std::shared_ptr<DxfDocument> DxfLoader::loadBytes(const char* data, size_t size,
         }
     }
     std::fclose(fp);
-    std::string().swap(text);
+    if (source.failed()) {
+        error = source.error();
+        return nullptr;
+    }
     reader.finish();
     if (progress)
         progress(100);

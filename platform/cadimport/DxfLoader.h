@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DxfDocument.h"
+#include "DxfTextSource.h"
 #include "WQCADImporter.h"
 
 #include <QByteArray>
@@ -30,6 +31,8 @@ public:
                           std::string& error);
 
 private:
+    static std::shared_ptr<DxfDocument> read(DxfTextSource&& source, size_t pairs, WQDXFProgressProc progress,
+                                             std::string& error);
     static std::shared_ptr<DxfDocument> loadFile(const QString& path, WQDXFProgressProc progress,
                                                  std::string& error, bool allowDwg);
 };

@@ -26,17 +26,6 @@ public:
     size_t pairCount() const { return pairs_; }
     size_t objectCount() const { return objects_; }
 
-    // What a stream holds, for the reader to allocate once instead of growing its tables pair by pair.
-    struct Size
-    {
-        size_t objects = 0; // 0 pairs
-        size_t pairs = 0;
-    };
-
-    // Tokenizes a text DXF (any line ending, optional UTF-8 byte order mark) into normalized form.
-    static bool fromText(const char* data, size_t size, std::string& out, std::string& error,
-                         Size* streamSize = nullptr);
-
 private:
     struct Pair
     {

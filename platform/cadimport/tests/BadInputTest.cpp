@@ -26,7 +26,14 @@ TEST(BadInput, OpenFailsWithAReason)
     QByteArray garbage(4096, '\0');
     for (int i = 0; i < garbage.size(); ++i)
         garbage[i] = static_cast<char>((i * 7919) % 251);
+    // Faults far into a large drawing, after the reader has taken many pieces of it.
+    QByteArray many;
+    while (many.size() < (1 << 19))
+        many += line(0, 0, many.size(), 1);
     const BadCase cases[] = {
+        {"late_corrupt.dxf", G(0, "SECTION") + G(2, "ENTITIES") + many + "LINE\n0\n" + G(0, "ENDSEC"),
+         "corrupt group code at line"},
+        {"late_truncated.dxf", G(0, "SECTION") + G(2, "ENTITIES") + many, "truncated"},
         {"empty.dxf", QByteArray(), "empty"},
         {"garbage.dxf", garbage, "not a DXF"},
         {"text.dxf", "This is a README, not a drawing.\n", "not a DXF"},

@@ -1,0 +1,128 @@
+#include "DxfTextSource.h"
+
+#include <sys/types.h>
+
+#include <charconv>
+#include <cstring>
+
+namespace wqcad {
+
+namespace {
+
+constexpr size_t kPiece = size_t(1) << 16;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+ssize_t readCookie(void* cookie, char* buf, size_t n)
+{
+    return static_cast<ssize_t>(static_cast<DxfTextSource*>(cookie)->read(buf, n));
+}
+
+} // namespace
+
+DxfTextSource::DxfTextSource(const char* data, size_t size) : data_(data), size_(size), norm_(out_)
+{
+    if (size_ >= 3 && std::memcmp(data_, "\xEF\xBB\xBF", 3) == 0)
+        pos_ = 3;
+    // Classic Mac files break lines with CR alone.
+    crOnly_ = std::memchr(data_, '\n', size_) == nullptr && std::memchr(data_, '\r', size_) != nullptr;
+    sep_ = crOnly_ ? '\r' : '\n';
+    out_.reserve(2 * kPiece);
+}
+
+FILE* DxfTextSource::open()
+{
+    cookie_io_functions_t io{};
+    io.read = readCookie;
+    return fopencookie(this, "r", io);
+}
+
+size_t DxfTextSource::read(char* buf, size_t n)
+{
+    fill(n);
+    const size_t k = std::min(n, out_.size() - readAt_);
+    std::memcpy(buf, out_.data() + readAt_, k);
+    readAt_ += k;
+    return k;
+}
+
+void DxfTextSource::fill(size_t want)
+{
+    if (out_.size() - readAt_ >= want || done_)
+        return;
+    // What was handed out already goes; the rest moves to the front.
+    out_.erase(0, readAt_);
+    readAt_ = 0;
+    const size_t target = std::max(want, kPiece);
+    while (!done_ && out_.size() < target) {
+        if (!nextPair()) {
+            done_ = true;
+            if (!failed_ && !norm_.finish(error_))
+                failed_ = true;
+        }
+    }
+    if (failed_)
+        out_.clear();
+}
+
+void DxfTextSource::readLine(const char*& b, size_t& n)
+{
+    const char* s = data_ + pos_;
+    const void* hit = std::memchr(s, sep_, size_ - pos_);
+    const size_t len = hit ? static_cast<size_t>(static_cast<const char*>(hit) - s) : size_ - pos_;
+    pos_ += len + (hit ? 1 : 0);
+    n = len;
+    if (!crOnly_ && n > 0 && s[n - 1] == '\r')
+        --n;
+    b = s;
+}
+
+bool DxfTextSource::fail(std::string reason)
+{
+    error_ = std::move(reason);
+    failed_ = true;
+    return false;
+}
+
+bool DxfTextSource::nextPair()
+{
+    if (pos_ >= size_)
+        return false;
+    const char* cb;
+    size_t cn;
+    readLine(cb, cn);
+    ++line_;
+    size_t b = 0, e = cn;
+    while (b < e && isBlank(cb[b]))
+        ++b;
+    while (e > b && isBlank(cb[e - 1]))
+        --e;
+    if (b == e) {
+        // Blank lines after the last pair are tolerated; anywhere else the pairs are out of step.
+        for (size_t i = pos_; i < size_; ++i) {
+            const char c = data_[i];
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != 0x1A)
+                return fail("corrupt group code (empty line " + std::to_string(line_) + ")");
+        }
+        return false;
+    }
+    int code = 0;
+    const auto r = std::from_chars(cb + b, cb + e, code);
+    if (r.ec != std::errc() || r.ptr != cb + e || code < -5 || code > 1200)
+        return fail(norm_.pairCount() == 0 ? "not a DXF drawing"
+                                           : "corrupt group code at line " + std::to_string(line_));
+    if (norm_.pairCount() == 0 && code != 0 && code != 999)
+        return fail("not a DXF drawing");
+    if (pos_ >= size_)
+        return fail("the drawing is truncated (a group code without its value)");
+    const char* vb;
+    size_t vn;
+    readLine(vb, vn);
+    ++line_;
+    return norm_.add(code, vb, vn);
+}
+
+} // namespace wqcad

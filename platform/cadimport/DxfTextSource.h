@@ -1,0 +1,52 @@
+#pragma once
+
+#include "DxfStreamNormalizer.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace wqcad {
+
+// A text DXF (any line ending, optional UTF-8 byte order mark) handed to the DXF reader in normalized form
+// piece by piece, as the reader asks for it, instead of as a whole second copy of the drawing. A stream
+// that turns out not to be a usable drawing simply ends; failed() and error() then say why.
+class DxfTextSource
+{
+public:
+    DxfTextSource(const char* data, size_t size);
+
+    // A read-only FILE the reader can consume; the caller closes it (before the source goes away).
+    FILE* open();
+    // Copies up to n normalized bytes into buf; 0 once the stream is over (or failed).
+    size_t read(char* buf, size_t n);
+
+    bool failed() const { return failed_; }
+    const std::string& error() const { return error_; }
+    // Bytes of the input tokenized so far, for progress.
+    size_t consumed() const { return pos_; }
+    size_t size() const { return size_; }
+
+private:
+    // Tokenizes input until at least want normalized bytes wait or the input is over.
+    void fill(size_t want);
+    // One pair; false when the stream ends here (its EOF marker, its end, or an error).
+    bool nextPair();
+    void readLine(const char*& b, size_t& n);
+    bool fail(std::string reason);
+
+    const char* data_;
+    size_t size_;
+    size_t pos_ = 0;
+    size_t line_ = 0;
+    char sep_ = '\n';
+    bool crOnly_ = false;
+    std::string out_;
+    size_t readAt_ = 0;
+    DxfStreamNormalizer norm_;
+    bool done_ = false;
+    bool failed_ = false;
+    std::string error_;
+};
+
+} // namespace wqcad
