@@ -61,7 +61,8 @@ VNLMemIniFile::Section& VNLMemIniFile::sectionFor(const QString& name)
     return m_sections.last();
 }
 
-QString VNLMemIniFile::readString(const QString& section, const QString& ident, const QString& defaultValue) const
+QString VNLMemIniFile::readString(const QString& section, const QString& ident,
+                                  const QString& defaultValue) const
 {
     if (const Section* s = findSection(section))
         for (const Entry& e : s->entries)

@@ -18,7 +18,8 @@ QDomDocument loadXMLDocument(const QString& fileName)
     int line = 0;
     int column = 0;
     if (!document.setContent(&file, &error, &line, &column)) {
-        qWarning() << "XML file is not well formed:" << fileName << error << "line" << line << "column" << column;
+        qWarning() << "XML file is not well formed:" << fileName << error << "line" << line << "column"
+                   << column;
         return QDomDocument();
     }
     return document;

@@ -39,9 +39,15 @@ TEST(StringsTest, SameStrIgnoresCaseAndAcceleratorMarks)
         bool same;
     };
     const Case cases[] = {
-        {"Options", "options", true}, {"&File", "file", true},   {"Save &As", "save as", true},
-        {"R&&D", "r&&d", true},       {"R&&D", "rd", false},     {"File", "Files", false},
-        {"", "", true},               {"&", "", true},           {"Edit", "&Exit", false},
+        {"Options", "options", true},
+        {"&File", "file", true},
+        {"Save &As", "save as", true},
+        {"R&&D", "r&&d", true},
+        {"R&&D", "rd", false},
+        {"File", "Files", false},
+        {"", "", true},
+        {"&", "", true},
+        {"Edit", "&Exit", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sameStr(c.a, c.b), c.same) << c.a << " / " << c.b;
