@@ -37,7 +37,7 @@ QString VNLAction::getHint() const
 
 QIcon VNLAction::getIcon(IconType) const
 {
-    return m_pAction ? m_pAction->icon() : QIcon();
+    return m_pAction ? m_pAction->icon() : m_icon;
 }
 
 QString VNLAction::getShortCut() const
@@ -80,6 +80,9 @@ void VNLAction::attachQAction(QAction* action)
         return;
     action->setParent(this);
     connect(action, &QObject::destroyed, this, &VNLAction::onQActionDestroy);
+    // An icon set before the QAction existed is not lost.
+    if (!m_icon.isNull())
+        action->setIcon(m_icon);
 }
 
 void VNLAction::setCaption(const QString& caption)
@@ -100,6 +103,7 @@ void VNLAction::setHint(const QString& hint)
 
 void VNLAction::setIcon(const QIcon& icon)
 {
+    m_icon = icon;
     if (m_pAction)
         m_pAction->setIcon(icon);
 }

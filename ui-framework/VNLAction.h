@@ -27,7 +27,7 @@ public:
     QString getCaption() const override;
     // The hint, or getCaption() when the hint is empty.
     QString getHint() const override;
-    // The attached QAction's icon (null before one is attached).
+    // The attached QAction's icon; before one is attached, the icon given to setIcon.
     QIcon getIcon(IconType type) const override;
     QString getShortCut() const override;
     bool isVisible() const override;
@@ -42,6 +42,7 @@ public:
     void attachQAction(QAction* action);
     void setCaption(const QString& caption);
     void setHint(const QString& hint);
+    // Kept, and given to the QAction when one is attached.
     void setIcon(const QIcon& icon);
     // With a QAction: its shortcut, application-wide.
     void setShortcut(const QString& text);
@@ -68,6 +69,8 @@ protected:
     QString m_sHint;
     QString m_sIconName;
     QString m_sShortcut;
+    // Kept for the QAction that is attached later.
+    QIcon m_icon;
     // Set directly by subclasses; tool bars and containers read them when they refresh.
     bool m_bVisible = true;
     bool m_bEnabled = true;

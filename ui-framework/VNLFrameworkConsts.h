@@ -26,3 +26,9 @@ inline const QString g_sWMTSettingFile = QStringLiteral("WMTSetting.xml");
 inline const QString g_sColorSettingFile = QStringLiteral("ColorSetting.xml");
 // Joins the desktop names; "/" on this platform.
 inline const QString g_sDesktopSeparator = QStringLiteral("/");
+// State of the frame that has the focus of its document.
+inline const QString g_sActiveState = QStringLiteral("Active");
+// The recent-file list kept in the desktop folder.
+inline const QString g_sRecentDocXMLFile = QStringLiteral("RecentDocXMLFile.xml");
+// The framework's integer constant beside the names above.
+inline const int g_nFrameworkConst = 129;

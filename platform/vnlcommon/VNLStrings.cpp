@@ -81,3 +81,37 @@ QByteArray strToByteArray(const QString& text)
 {
     return text.toUtf8();
 }
+
+QStringList split(const QString& text, const QString& separator)
+{
+    if (separator.isEmpty())
+        return QStringList{text};
+    return text.split(separator, Qt::KeepEmptyParts);
+}
+
+namespace {
+
+// The text as a menu shows it: single "&" marks dropped, "&&" kept as one "&".
+QString withoutAccelerators(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&')) {
+                out += QLatin1Char('&');
+                ++i;
+            }
+            continue;
+        }
+        out += text.at(i);
+    }
+    return out;
+}
+
+} // namespace
+
+bool sameStr(const QString& a, const QString& b)
+{
+    return withoutAccelerators(a).compare(withoutAccelerators(b), Qt::CaseInsensitive) == 0;
+}

@@ -38,3 +38,10 @@ VNLCOMMON_EXPORT QString stringOfChar(QChar c, int count);
 VNLCOMMON_EXPORT QString intToHex(int value, int width);
 // The UTF-8 bytes of a text.
 VNLCOMMON_EXPORT QByteArray strToByteArray(const QString& text);
+
+#include <QStringList>
+
+// The parts of text between separators; empty parts are kept ("a||b" gives three parts).
+VNLCOMMON_EXPORT QStringList split(const QString& text, const QString& separator);
+// Equal when compared without case and without "&" accelerator marks ("&&" stands for a literal "&").
+VNLCOMMON_EXPORT bool sameStr(const QString& a, const QString& b);

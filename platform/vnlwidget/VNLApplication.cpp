@@ -2,9 +2,30 @@
 
 #include "KVXLog.h"
 
+#include <QAbstractEventDispatcher>
+#include <QDateTime>
+
 #include <exception>
 
-VNLApplication::VNLApplication(int& argc, char** argv, int flags) : QApplication(argc, argv, flags) {}
+namespace {
+// Shortest gap between two idle() signals, so a busy loop does not refresh on every event.
+constexpr qint64 kIdleIntervalMs = 100;
+} // namespace
+
+VNLApplication::VNLApplication(int& argc, char** argv, int flags) : QApplication(argc, argv, flags)
+{
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &VNLApplication::onAboutToBlock);
+}
+
+void VNLApplication::onAboutToBlock()
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_lastIdle != 0 && now - m_lastIdle < kIdleIntervalMs)
+        return;
+    m_lastIdle = now;
+    emit idle();
+}
 
 VNLApplication::~VNLApplication() = default;
 

@@ -16,6 +16,16 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+signals:
+    // The event loop is about to wait for events: a good moment to refresh command states. Emitted at
+    // most once per idle interval.
+    void idle();
+
 protected:
     void timerEvent(QTimerEvent* event) override;
+
+private:
+    void onAboutToBlock();
+
+    qint64 m_lastIdle = 0;
 };

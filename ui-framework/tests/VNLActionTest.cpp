@@ -3,7 +3,10 @@
 #include "VNLAction.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QPixmap>
 #include <QSignalSpy>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -80,4 +83,37 @@ TEST(VNLAction, TriggersReachTheBoolSignalWithFalse)
     EXPECT_FALSE(spy.at(1).at(0).toBool());
     EXPECT_NE(action.qt_metacast("IVNLAction"), nullptr);
     EXPECT_NE(action.qt_metacast("VNLAction"), nullptr);
+}
+
+TEST(VNLAction, IconSetBeforeAttachReachesTheQAction)
+{
+    VNLAction action("a", "A", "");
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::red);
+    action.setIcon(QIcon(pixmap));
+    EXPECT_FALSE(action.getIcon(IVNLAction::SmallIcon).isNull());
+    auto* qAction = new QAction("A");
+    action.attachQAction(qAction);
+    EXPECT_FALSE(qAction->icon().isNull());
+}
+
+TEST(VNLAction, ShortcutIsApplicationWideAndMenuIsMadeOnRequest)
+{
+    VNLAction action("a", "A", "");
+    QWidget parent;
+    EXPECT_EQ(action.getMenu(&parent, true), nullptr); // no QAction yet
+    auto* qAction = new QAction("A");
+    action.attachQAction(qAction);
+    action.setShortcut("Ctrl+K");
+    EXPECT_EQ(qAction->shortcut(), QKeySequence("Ctrl+K"));
+    EXPECT_EQ(qAction->shortcutContext(), Qt::ApplicationShortcut);
+    EXPECT_EQ(action.getMenu(&parent, false), nullptr);
+    EXPECT_EQ(action.getMenu(nullptr, true), nullptr);
+    QMenu* menu = action.getMenu(&parent, true);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(action.getMenu(&parent, true), menu);
+    QSignalSpy spy(&parent, &QWidget::customContextMenuRequested);
+    emit menu->customContextMenuRequested(QPoint(1, 2));
+    EXPECT_EQ(spy.count(), 1);
 }

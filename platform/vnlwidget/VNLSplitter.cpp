@@ -1,0 +1,5 @@
+#include "VNLSplitter.h"
+
+VNLSplitter::VNLSplitter(Qt::Orientation orientation, QWidget* parent) : QSplitter(orientation, parent) {}
+
+VNLSplitter::~VNLSplitter() = default;

@@ -1,0 +1,177 @@
+#include "VNLActionContainer.h"
+
+#include "VNLAction.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QSignalMapper>
+
+#include <stdexcept>
+
+namespace {
+
+// The action's QObject side. Actions cross deliverables as interface pointers; QObject's type is the one
+// copy in Qt Core, so this cast is valid whichever deliverable made the action.
+QObject* objectOf(IVNLAction* action)
+{
+    return dynamic_cast<QObject*>(action);
+}
+
+// A VNLAction of any deliverable's copy of the framework: recognised by class name, not by its type.
+VNLAction* asVNLAction(QObject* object)
+{
+    return object && object->inherits("VNLAction") ? static_cast<VNLAction*>(object) : nullptr;
+}
+
+} // namespace
+
+VNLActionContainer::VNLActionContainer() : QObject(nullptr), m_mapper(new QSignalMapper(this))
+{
+    connect(m_mapper, &QSignalMapper::mappedString, this, &VNLActionContainer::doActionExecute);
+}
+
+VNLActionContainer::~VNLActionContainer()
+{
+    delete m_mapper;
+    m_mapper = nullptr;
+    while (!m_actions.empty()) {
+        Entry entry = takeEntry(m_actions.size() - 1);
+        releaseEntry(entry);
+    }
+}
+
+IVNLAction* VNLActionContainer::findAction(const QString& name)
+{
+    const int index = indexOf(name);
+    return index < 0 ? nullptr : m_actions[std::size_t(index)].action;
+}
+
+bool VNLActionContainer::removeAction(const QString& name)
+{
+    const int index = indexOf(name);
+    if (index < 0)
+        return false;
+    Entry entry = takeEntry(std::size_t(index));
+    releaseEntry(entry);
+    return true;
+}
+
+bool VNLActionContainer::addAction(IVNLAction* action)
+{
+    if (!action)
+        return false;
+    auto* qAction = new QAction(action->getCaption(), this);
+    connect(qAction, &QObject::destroyed, this, &VNLActionContainer::onActionDestroy);
+    QObject* object = objectOf(action);
+    if (VNLAction* vnlAction = asVNLAction(object))
+        vnlAction->attachQAction(qAction);
+
+    qAction->setObjectName(action->getName());
+    qAction->setToolTip(action->getHint());
+    const QIcon icon = action->getIcon(IVNLAction::SmallIcon);
+    if (!icon.isNull())
+        qAction->setIcon(icon);
+    qAction->setShortcut(QKeySequence(action->getShortCut()));
+    qAction->setEnabled(action->isEnabled());
+    qAction->setVisible(action->isVisible());
+
+    connect(qAction, &QAction::triggered, m_mapper, qOverload<>(&QSignalMapper::map));
+    m_mapper->setMapping(qAction, action->getName());
+    m_actions.push_back(Entry{action, qAction, object, object != nullptr});
+    return true;
+}
+
+int VNLActionContainer::count()
+{
+    return int(m_actions.size());
+}
+
+IVNLAction* VNLActionContainer::action(int index)
+{
+    if (index < 0 || std::size_t(index) >= m_actions.size())
+        throw std::out_of_range("invalid vector<T> subscript");
+    return m_actions[std::size_t(index)].action;
+}
+
+int VNLActionContainer::indexOf(const QString& name) const
+{
+    for (std::size_t i = 0; i < m_actions.size(); ++i)
+        if (m_actions[i].action->getName() == name)
+            return int(i);
+    return -1;
+}
+
+QAction* VNLActionContainer::qAction(int index) const
+{
+    return index < 0 || std::size_t(index) >= m_actions.size() ? nullptr
+                                                               : m_actions[std::size_t(index)].qAction;
+}
+
+void VNLActionContainer::refresh()
+{
+    for (const Entry& entry : m_actions) {
+        entry.qAction->setEnabled(entry.action->isEnabled());
+        entry.qAction->setVisible(entry.action->isVisible());
+    }
+}
+
+void VNLActionContainer::refreshIcons()
+{
+    for (const Entry& entry : m_actions)
+        entry.qAction->setIcon(entry.action->getIcon(IVNLAction::SmallIcon));
+}
+
+void VNLActionContainer::doActionExecute(const QString& name)
+{
+    if (name.isNull())
+        return;
+    IVNLAction* target = findAction(name);
+    if (!target)
+        return;
+    bool canDo = true;
+    emit beforeExecute(target, canDo);
+    if (canDo && target->execute())
+        emit afterExecute(target);
+}
+
+void VNLActionContainer::onActionDestroy(QObject* obj)
+{
+    for (std::size_t i = 0; i < m_actions.size(); ++i) {
+        if (m_actions[i].qAction != obj)
+            continue;
+        Entry entry = takeEntry(i);
+        entry.qAction = nullptr; // already on its way out
+        // A QAction dying as the child of its action means the action itself is being destroyed.
+        if (entry.isQObject && !entry.actionObject)
+            return;
+        // Detach the dying QAction so that deleting its parent action does not reach it again.
+        if (entry.actionObject && obj->parent() == entry.actionObject)
+            obj->setParent(nullptr);
+        releaseEntry(entry);
+        return;
+    }
+}
+
+VNLActionContainer::Entry VNLActionContainer::takeEntry(std::size_t index)
+{
+    Entry entry = m_actions[index];
+    m_actions.erase(m_actions.begin() + std::ptrdiff_t(index));
+    if (entry.qAction) {
+        disconnect(entry.qAction, &QObject::destroyed, this, &VNLActionContainer::onActionDestroy);
+        if (m_mapper)
+            m_mapper->removeMappings(entry.qAction);
+    }
+    return entry;
+}
+
+void VNLActionContainer::releaseEntry(Entry& entry)
+{
+    // The QAction goes with its action: as the action's child, or here when it is still ours.
+    QAction* qAction = entry.qAction;
+    const bool ownQAction = qAction && qAction->parent() == this;
+    if (!entry.isQObject || entry.actionObject)
+        delete entry.action;
+    if (ownQAction)
+        delete qAction;
+    entry = Entry();
+}

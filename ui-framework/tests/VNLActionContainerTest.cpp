@@ -1,0 +1,173 @@
+// The action container: veto before execution, lookups by name, and each action deleted exactly once
+// whichever way it leaves (ASan reports a second delete).
+#include "VNLActionContainer.h"
+#include "VNLAction.h"
+
+#include <QAction>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+// An action whose execute result the test chooses.
+class ScriptedAction : public VNLAction
+{
+public:
+    ScriptedAction(const QString& name, bool result, int* runs)
+        : VNLAction(name, name, ""), m_result(result), m_runs(runs)
+    {
+    }
+    bool execute() override
+    {
+        ++*m_runs;
+        return m_result;
+    }
+
+private:
+    bool m_result;
+    int* m_runs;
+};
+
+// An action that is not a QObject.
+class PlainAction : public IVNLAction
+{
+public:
+    explicit PlainAction(bool* deleted) : m_deleted(deleted) {}
+    ~PlainAction() override { *m_deleted = true; }
+    QString getName() const override { return "plain"; }
+    QString getCaption() const override { return "Plain"; }
+    QString getHint() const override { return "Plain hint"; }
+    QIcon getIcon(IconType) const override { return QIcon(); }
+    QString getShortCut() const override { return "Ctrl+P"; }
+    bool isVisible() const override { return true; }
+    bool isEnabled() const override { return false; }
+    bool execute() override { return true; }
+    bool isChecked() const override { return false; }
+
+private:
+    bool* m_deleted;
+};
+
+} // namespace
+
+TEST(VNLActionContainer, VetoAndExecuteResultDecideAfterExecute)
+{
+    struct Case
+    {
+        bool canDo;
+        bool result;
+        int runs;
+        int after;
+    };
+    const Case cases[] = {{true, true, 1, 1}, {false, true, 0, 0}, {true, false, 1, 0}, {false, false, 0, 0}};
+    for (const Case& c : cases) {
+        VNLActionContainer container;
+        int runs = 0;
+        int after = 0;
+        container.addAction(new ScriptedAction("cmd", c.result, &runs));
+        QObject::connect(&container, &VNLActionContainer::beforeExecute,
+                         [&](IVNLAction*, bool& canDo) { canDo = c.canDo; });
+        QObject::connect(&container, &VNLActionContainer::afterExecute, [&](IVNLAction*) { ++after; });
+        container.qAction(0)->trigger();
+        EXPECT_EQ(runs, c.runs) << c.canDo << c.result;
+        EXPECT_EQ(after, c.after) << c.canDo << c.result;
+    }
+}
+
+TEST(VNLActionContainer, CopiesTextsAndFindsTheFirstOfDuplicateNames)
+{
+    VNLActionContainer container;
+    int first = 0;
+    int second = 0;
+    auto* a = new ScriptedAction("dup", true, &first);
+    a->setHint("first");
+    container.addAction(a);
+    container.addAction(new ScriptedAction("dup", true, &second));
+    EXPECT_FALSE(container.addAction(nullptr));
+    ASSERT_EQ(container.count(), 2);
+    EXPECT_EQ(container.findAction("dup"), a);
+    EXPECT_EQ(container.indexOf("dup"), 0);
+    EXPECT_EQ(container.indexOf("none"), -1);
+    EXPECT_EQ(container.findAction("none"), nullptr);
+    EXPECT_EQ(container.qAction(0)->objectName(), "dup");
+    EXPECT_EQ(container.qAction(0)->toolTip(), "first");
+    EXPECT_EQ(a->qAction(), container.qAction(0));
+    container.qAction(1)->trigger();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_THROW(container.action(container.count()), std::out_of_range);
+    EXPECT_THROW(container.action(-1), std::out_of_range);
+    try {
+        container.action(2);
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "invalid vector<T> subscript");
+    }
+}
+
+TEST(VNLActionContainer, RefreshCopiesStatesAndPlainActionsWork)
+{
+    VNLActionContainer container;
+    bool deleted = false;
+    container.addAction(new PlainAction(&deleted));
+    QAction* q = container.qAction(0);
+    EXPECT_FALSE(q->isEnabled());
+    EXPECT_EQ(q->shortcut(), QKeySequence("Ctrl+P"));
+    EXPECT_EQ(q->text(), "Plain");
+    q->setEnabled(true);
+    container.refresh();
+    EXPECT_FALSE(q->isEnabled());
+    QPointer<QAction> guard(q);
+    EXPECT_TRUE(container.removeAction("plain"));
+    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_FALSE(container.removeAction("plain"));
+}
+
+TEST(VNLActionContainer, EachDeletionRoadDeletesOnce)
+{
+    // 1: removeAction takes the QAction with the action.
+    {
+        VNLActionContainer container;
+        auto* a = new VNLAction("a", "A", "");
+        container.addAction(a);
+        QPointer<QAction> q(container.qAction(0));
+        QPointer<VNLAction> guard(a);
+        EXPECT_TRUE(container.removeAction("a"));
+        EXPECT_TRUE(guard.isNull());
+        EXPECT_TRUE(q.isNull());
+        EXPECT_EQ(container.count(), 0);
+    }
+    // 2: the QAction deleted from outside takes its action and entry.
+    {
+        VNLActionContainer container;
+        auto* a = new VNLAction("a", "A", "");
+        container.addAction(a);
+        container.addAction(new VNLAction("b", "B", ""));
+        QPointer<VNLAction> guard(a);
+        delete container.qAction(0);
+        EXPECT_TRUE(guard.isNull());
+        ASSERT_EQ(container.count(), 1);
+        EXPECT_EQ(container.action(0)->getName(), "b");
+    }
+    // 3: the container's destructor.
+    {
+        auto* container = new VNLActionContainer;
+        auto* a = new VNLAction("a", "A", "");
+        container->addAction(a);
+        container->addAction(new VNLAction("b", "B", ""));
+        QPointer<VNLAction> guard(a);
+        delete container;
+        EXPECT_TRUE(guard.isNull());
+    }
+    // 4: the action deleted directly leaves no entry behind.
+    {
+        VNLActionContainer container;
+        auto* a = new VNLAction("a", "A", "");
+        container.addAction(a);
+        delete a;
+        EXPECT_EQ(container.count(), 0);
+    }
+}
