@@ -299,7 +299,8 @@ int GEdoItemsTable_12::readRow(GBlockReader& r, GCadModel* model)
     // A polygon row carries the common fields only and no entity can be made of it.
     if (type == EdoPolygon)
         return TableOk;
-    if (type < EdoLine || type > EdoPoint)
+    // An unknown type has no known length; a state outside the known ones is damage as well.
+    if (type < EdoLine || type > EdoPoint || state < EdoNotCompared || state > EdoChanged)
         return TableShortRead;
     ICadEdo* edo = model->getCreator()->createEdo(type);
     if (!edo)

@@ -2,6 +2,7 @@
 // 1.1 row layout, damaged and truncated files, and a real compared pair of the corpus.
 #include "../../compare/tests/TestDrawingFiles.h"
 #include "ResultsSandbox.h"
+#include "TableFileBytes.h"
 
 #include "compare/GDWGCompareOptions.h"
 #include "compare/GDWGComparer.h"
@@ -49,19 +50,6 @@ std::vector<ICadEdo*> entities(ICadModel* model)
     while (it->moveNext())
         out.push_back(it->current());
     return out;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 ICadEdo* add(GCadModel& m, int type, int layer, int state)
@@ -407,57 +395,98 @@ TEST_F(ProjectFileTest, BlocksHoldAtMostAHundredThousandRows)
     EXPECT_EQ(file.context().loadedModel1->getEdoCount(), 100001);
 }
 
-// The entity table of version 1.1: texts without alignment point, hatches without patterns.
-class OldEdoTable : public GFileTable
+// An entity table of rows given here, all for drawing 1.
+class RawEdoTable : public GFileTable
 {
 public:
-    OldEdoTable() : GFileTable(4) {}
+    RawEdoTable(const GBlockBuffer& rows, int count) : GFileTable(4), m_rows(rows), m_count(count) {}
     int write(QIODevice* d) override
     {
-        GBlockBuffer b;
-        b.appendInt32(500);
-        b.appendInt16(3);
-        b.appendInt32(1);
-        b.appendByte(0);
-        b.appendByte(EdoText);
-        b.appendByte(EdoDeleted);
-        b.appendString(QStringLiteral("old"));
-        for (double v : {1.0, 2.0, 3.0, 4.0, 0.0, 7.0, 8.0, 2.0, 1.0})
-            b.appendFloat(v);
-        b.appendInt32(501);
-        b.appendInt16(3);
-        b.appendInt32(1);
-        b.appendByte(0);
-        b.appendByte(EdoHatch);
-        b.appendByte(EdoDeleted);
-        b.appendInt16(1);
-        b.appendInt16(2);
-        for (double v : {0.0, 0.0, 1.0, 1.0})
-            b.appendFloat(v);
-        TableCodec::writeInt32(d, 2);
-        TableCodec::writeCompressedBlock(d, b);
+        TableCodec::writeInt32(d, m_count);
+        TableCodec::writeCompressedBlock(d, m_rows);
         TableCodec::writeInt32(d, -1);
         TableCodec::writeInt32(d, -1);
         return 0;
     }
+
+private:
+    const GBlockBuffer& m_rows;
+    int m_count;
 };
 
-TEST_F(ProjectFileTest, ReadsVersionOneOne)
+void commonFields(GBlockBuffer& b, int id, int type)
 {
-    project->getDifferItems()->clear();
+    b.appendInt32(id);
+    b.appendInt16(3);
+    b.appendInt32(1);
+    b.appendByte(0);
+    b.appendByte(quint8(type));
+    b.appendByte(EdoDeleted);
+}
+
+// The 1.1 rows: a text without alignment point, a hatch without pattern records.
+void oldRows(GBlockBuffer& b)
+{
+    commonFields(b, 500, EdoText);
+    b.appendString(QStringLiteral("old"));
+    for (double v : {1.0, 2.0, 3.0, 4.0, 0.0, 7.0, 8.0, 2.0, 1.0})
+        b.appendFloat(v);
+    commonFields(b, 501, EdoHatch);
+    b.appendInt16(1);
+    b.appendInt16(2);
+    for (double v : {0.0, 0.0, 1.0, 1.0})
+        b.appendFloat(v);
+}
+
+// Writes a project file of the fixture's information with the given entity table.
+void writeWithEdoTable(GDifferProject* project, const QString& path, int minor, GFileTable* edoTable)
+{
     GProjectContext context;
-    context.project = project.get();
+    context.project = project;
     GTableFile out(path);
     out.addTable(new GProjectInfoTable_11(&context));
     out.addTable(new GLayerItemsTable_11(&context));
     out.addTable(new GDifferItemsTable_11(&context));
-    out.addTable(new OldEdoTable());
+    out.addTable(edoTable);
     out.addTable(new GCheckSectionTable_11(&context));
     out.setMagic("ContravaDf");
     out.header().major = 1;
-    out.header().minor = 1;
+    out.header().minor = quint8(minor);
     out.header().count = 5;
     ASSERT_EQ(out.write(), 0);
+}
+
+TEST_F(ProjectFileTest, PolygonRowsAreSkippedAndUnknownTypesFail)
+{
+    project->getDifferItems()->clear();
+    GBlockBuffer rows;
+    commonFields(rows, 600, EdoPolygon);
+    commonFields(rows, 601, EdoPoint);
+    writeWithEdoTable(project.get(), path, 2, new RawEdoTable(rows, 2));
+    {
+        GProjectFile file(path);
+        ASSERT_EQ(file.open(), 0);
+        ASSERT_EQ(file.load(), 0);
+        const auto in = entities(file.context().loadedModel1);
+        ASSERT_EQ(in.size(), 1u);
+        EXPECT_EQ(in[0]->getType(), int(EdoPoint));
+    }
+    GBlockBuffer unknown;
+    commonFields(unknown, 602, 9);
+    commonFields(unknown, 603, EdoPoint);
+    writeWithEdoTable(project.get(), path, 2, new RawEdoTable(unknown, 2));
+    GProjectFile file(path);
+    ASSERT_EQ(file.open(), 0);
+    EXPECT_EQ(file.load(), TableShortRead);
+    EXPECT_EQ(file.context().loadedModel1->getEdoCount(), 0);
+}
+
+TEST_F(ProjectFileTest, ReadsVersionOneOne)
+{
+    project->getDifferItems()->clear();
+    GBlockBuffer rows;
+    oldRows(rows);
+    writeWithEdoTable(project.get(), path, 1, new RawEdoTable(rows, 2));
 
     GProjectFile file(path);
     ASSERT_EQ(file.open(), 0);

@@ -1,6 +1,7 @@
 // The table file container: framing, index, the number and string encodings and the compressed
 // blocks, against files written here and damaged one field at a time.
 #include "results/GTableFile.h"
+#include "TableFileBytes.h"
 #include "results/GBlockBuffer.h"
 #include "results/GBlockReader.h"
 #include "results/GFileTable.h"
@@ -31,19 +32,6 @@ public:
 private:
     QByteArray m_body;
 };
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 class TableFileTest : public ::testing::Test
 {
