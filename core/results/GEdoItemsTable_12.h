@@ -1,0 +1,40 @@
+#pragma once
+
+#include "HarlLibExport.h"
+#include "results/GFileTable.h"
+
+#include <QString>
+
+class GProjectContext;
+class GBlockBuffer;
+class GBlockReader;
+class GCadModel;
+class ICadEdo;
+class ICadModel;
+
+// The entities of both drawings: every one of drawing 1, the compared-different ones of drawing 2,
+// in blocks of at most 100000 compressed rows, geometry as float32.
+class HARLLIB_EXPORT GEdoItemsTable_12 : public GFileTable
+{
+public:
+    explicit GEdoItemsTable_12(GProjectContext* context);
+    int write(QIODevice* device) override;
+    int read(QIODevice* device, int length) override;
+
+protected:
+    // Old rows: no alignment point in texts, no pattern records in hatches.
+    bool m_version11 = false;
+    GProjectContext* m_context;
+
+private:
+    int writePart(QIODevice* d, ICadModel* model, bool changedOnly);
+    int appendRow(GBlockBuffer& b, ICadEdo* edo);
+    int appendText(GBlockBuffer& b, ICadEdo* edo);
+    int appendHatch(GBlockBuffer& b, ICadEdo* edo);
+    static QString describe(ICadEdo* edo);
+    int readPart(QIODevice* d, qint64 end, GCadModel* model);
+    int readRow(GBlockReader& r, GCadModel* model);
+    bool readGeometry(GBlockReader& r, ICadEdo* edo);
+    bool readText(GBlockReader& r, ICadEdo* edo);
+    bool readHatch(GBlockReader& r, ICadEdo* edo);
+};

@@ -1,0 +1,3 @@
+#include "results/IDifferProject.h"
+
+IDifferProject::~IDifferProject() = default;
