@@ -4,7 +4,9 @@
 #include "scene/GScene.h"
 #include "scene/GSceneNodeRenderer.h"
 #include "scene/ISceneCamera.h"
+#include "scene/ISingleSceneService.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 
 #include <cmath>
@@ -80,4 +82,21 @@ void drawScene(GScene* scene, const GRenderContext& context)
         std::unique_ptr<GSceneNodeRenderer> renderer(scene->tempNode->createRenderer());
         renderer->draw(context);
     }
+}
+
+double drawSceneInView(GScene* scene, ISceneCamera* camera, QPainter* painter, int drawFlags)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const HarlDiffer::Point2d p0 = camera->screenToWorld(HarlDiffer::Point2d(0.0, 0.0));
+    const HarlDiffer::Point2d p1 =
+        camera->screenToWorld(HarlDiffer::Point2d(camera->getViewWidth(), camera->getViewHeight()));
+    GRenderContext context;
+    context.visibleRect = QRectF(p0.x, -p0.y, p1.x - p0.x, p0.y - p1.y);
+    context.painter = painter;
+    context.camera = camera;
+    context.highlight = (drawFlags & DrawHighlighted) != 0;
+    context.selection = (drawFlags & DrawSelectedDiffers) != 0;
+    drawScene(scene, context);
+    return double(timer.nsecsElapsed()) / 1.0e9;
 }

@@ -1,12 +1,11 @@
 #include "scene/GCombineSceneService.h"
 
-#include "model/GCadSelSet.h"
 #include "model/ICadEdo.h"
 #include "model/ICadModel.h"
 #include "scene/DrawScene.h"
+#include "scene/GCombineSelSet.h"
 #include "scene/GSceneCamera.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
 
 #include <algorithm>
@@ -14,7 +13,7 @@
 using HarlDiffer::Box2d;
 using HarlDiffer::Point2d;
 
-GCombineSceneService::GCombineSceneService() : m_camera(new GSceneCamera()), m_selSet(new GCadSelSet())
+GCombineSceneService::GCombineSceneService() : m_camera(new GSceneCamera()), m_selSet(new GCombineSelSet())
 {
     m_slot1.owner = this;
     m_slot2.owner = this;
@@ -46,18 +45,7 @@ void GCombineSceneService::rebuildIfDirty()
 void GCombineSceneService::draw(QPainter* painter)
 {
     rebuildIfDirty();
-    QElapsedTimer timer;
-    timer.start();
-    const Point2d p0 = m_camera->screenToWorld(Point2d(0.0, 0.0));
-    const Point2d p1 = m_camera->screenToWorld(Point2d(m_camera->getViewWidth(), m_camera->getViewHeight()));
-    GRenderContext context;
-    context.visibleRect = QRectF(p0.x, -p0.y, p1.x - p0.x, p0.y - p1.y);
-    context.painter = painter;
-    context.camera = m_camera;
-    context.highlight = (m_drawFlags & DrawHighlighted) != 0;
-    context.selection = (m_drawFlags & DrawSelectedDiffers) != 0;
-    drawScene(&m_scene, context);
-    m_lastDrawTime = double(timer.nsecsElapsed()) / 1.0e9;
+    m_lastDrawTime = drawSceneInView(&m_scene, m_camera, painter, m_drawFlags);
 }
 
 Box2d GCombineSceneService::getBoundingBox()

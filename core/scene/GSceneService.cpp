@@ -4,7 +4,6 @@
 #include "scene/DrawScene.h"
 #include "scene/GSceneCamera.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
 
 using HarlDiffer::Box2d;
@@ -48,18 +47,7 @@ void GSceneService::rebuildIfDirty()
 void GSceneService::draw(QPainter* painter)
 {
     rebuildIfDirty();
-    QElapsedTimer timer;
-    timer.start();
-    const Point2d p0 = m_camera->screenToWorld(Point2d(0.0, 0.0));
-    const Point2d p1 = m_camera->screenToWorld(Point2d(m_camera->getViewWidth(), m_camera->getViewHeight()));
-    GRenderContext context;
-    context.visibleRect = QRectF(p0.x, -p0.y, p1.x - p0.x, p0.y - p1.y);
-    context.painter = painter;
-    context.camera = m_camera;
-    context.highlight = (m_drawFlags & DrawHighlighted) != 0;
-    context.selection = (m_drawFlags & DrawSelectedDiffers) != 0;
-    drawScene(&m_scene, context);
-    m_lastDrawTime = double(timer.nsecsElapsed()) / 1.0e9;
+    m_lastDrawTime = drawSceneInView(&m_scene, m_camera, painter, m_drawFlags);
 }
 
 Box2d GSceneService::getBoundingBox()
