@@ -28,6 +28,8 @@
 
 using HarlDiffer::Box2d;
 using HarlDiffer::Point2d;
+using scenetest::aim;
+using scenetest::contextFor;
 using scenetest::ModelBuilder;
 using scenetest::PaintCall;
 using scenetest::RecordingDevice;
@@ -57,25 +59,6 @@ struct ArcCase
     double start, end;
     std::vector<double> through; // angles of the points, in order
 };
-
-// A camera over a w x h view showing centre (cx, cy) at scale s.
-void aim(GSceneCamera& cam, int w, int h, double s, double cx, double cy)
-{
-    cam.setViewSize(w, h);
-    cam.zoomToBox(Box2d(cx - 1, cy - 1, cx + 1, cy + 1));
-    cam.zoomAt(s / cam.getScale(), cx, cy);
-}
-
-GRenderContext contextFor(QPainter* p, GSceneCamera& cam)
-{
-    const Point2d a = cam.screenToWorld(Point2d(0, 0));
-    const Point2d b = cam.screenToWorld(Point2d(cam.getViewWidth(), cam.getViewHeight()));
-    GRenderContext c;
-    c.visibleRect = QRectF(a.x, -a.y, b.x - a.x, a.y - b.y);
-    c.painter = p;
-    c.camera = &cam;
-    return c;
-}
 
 // The scene drawn through the camera into a recording device of the camera's view size.
 std::unique_ptr<RecordingDevice> recordScene(GScene& scene, GSceneCamera& cam)
