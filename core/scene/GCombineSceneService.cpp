@@ -1,9 +1,9 @@
 #include "scene/GCombineSceneService.h"
 
-#include "model/GCadSelSet.h"
 #include "model/ICadEdo.h"
 #include "model/ICadModel.h"
 #include "scene/DrawScene.h"
+#include "scene/GCombineSelSet.h"
 #include "scene/GSceneCamera.h"
 
 #include <QPainter>
@@ -13,7 +13,7 @@
 using HarlDiffer::Box2d;
 using HarlDiffer::Point2d;
 
-GCombineSceneService::GCombineSceneService() : m_camera(new GSceneCamera()), m_selSet(new GCadSelSet())
+GCombineSceneService::GCombineSceneService() : m_camera(new GSceneCamera()), m_selSet(new GCombineSelSet())
 {
     m_slot1.owner = this;
     m_slot2.owner = this;

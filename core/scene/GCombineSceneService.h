@@ -6,7 +6,7 @@
 #include "scene/ICombineSceneService.h"
 #include "scene/ISingleSceneService.h"
 
-class GCadSelSet;
+class GCombineSelSet;
 class GSceneCamera;
 
 // The overlay of both drawings of a comparison in one scene (group 1 and group 2).
@@ -35,7 +35,8 @@ public:
     void setParam2(int value) override { m_scene.reserved2 = value; }
     void setTempEdo(ICadEdo* edo) override;
     ICadEdo* getTempEdo() override { return m_tempEdo; }
-    // The union of both models' selections, rebuilt at each call; owned by the service.
+    // The union of both models' selections (model 1's first; an entity of each model even when their ids
+    // are equal), rebuilt at each call; owned by the service.
     ICadSelSet* getSelSet() override;
     void queryEdos(const HarlDiffer::Box2d& box, QList<GSnapPoint>& points) override;
     int* getDrawFlags() override { return &m_drawFlags; }
@@ -78,5 +79,5 @@ private:
     GSceneCamera* m_camera;
     double m_lastDrawTime = 1.0;
     ICadEdo* m_tempEdo = nullptr;
-    GCadSelSet* m_selSet;
+    GCombineSelSet* m_selSet;
 };

@@ -243,7 +243,9 @@ void DWGViewer::wheelEvent(QWheelEvent* event)
         return;
     const Point2d p = toWorld(m_service, event->position().toPoint());
     const double factor = event->angleDelta().y() > 0 ? kZoomIn : kZoomOut;
+    m_movingCamera = true;
     m_service->getCamera()->zoomAt(factor, p.x, p.y);
+    m_movingCamera = false;
     refresh();
 }
 
@@ -280,13 +282,16 @@ void DWGViewer::mouseMoveEvent(QMouseEvent* event)
         repaint();
         return;
     }
+    bool panned = false;
     if (m_dragging) {
         const Point2d p0 = toWorld(m_service, m_pressPoint);
         const Point2d p1 = toWorld(m_service, event->pos());
         if (m_panMode || m_midButton) {
+            m_movingCamera = true;
             m_service->getCamera()->pan(p1.x - p0.x, p1.y - p0.y);
-            refresh();
+            m_movingCamera = false;
             m_pressPoint = event->pos();
+            panned = true;
         } else if (m_drawTempMode && m_leftButton) {
             dragTempRect(p0, p1);
         }
@@ -296,7 +301,11 @@ void DWGViewer::mouseMoveEvent(QMouseEvent* event)
     if (m_selectMode)
         updateSnapCandidates();
     m_cursorPixel = event->pos();
-    repaint();
+    // A pan step paints the moved view once, with the cursor already in its new place.
+    if (panned)
+        refresh();
+    else
+        repaint();
 }
 
 void DWGViewer::updateSnapCandidates()

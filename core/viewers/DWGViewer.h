@@ -52,6 +52,8 @@ public:
     // Copies another view's temporary rectangle into this one (null clears it).
     void syncTempEdo(ICadEdo* edo);
 
+    // True while the viewer zooms or pans its own camera (it repaints itself right after).
+    bool movesItsCamera() const { return m_movingCamera; }
     const QList<GSnapPoint>& snapCandidates() const { return m_candidates; }
     const QList<GSnapPoint>& pickedPoints() const { return m_picked; }
 
@@ -100,6 +102,7 @@ private:
     // The temporary entity this viewer made and handed to its service; freed when cleared or replaced.
     std::unique_ptr<ICadEdo> m_ownedTemp;
     bool m_painting = false;
+    bool m_movingCamera = false;
 };
 
 Q_DECLARE_METATYPE(ICadEdo*)

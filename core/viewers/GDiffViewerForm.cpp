@@ -68,11 +68,18 @@ void GDiffViewerForm::cameraChanged(ISceneCamera* camera)
     m_following = true;
     ISceneCamera* camera1 = m_service1->getCamera();
     ISceneCamera* camera2 = m_service2->getCamera();
-    if (camera == camera1)
+    const bool fromFirst = camera == camera1;
+    if (fromFirst)
         camera2->followCamera(camera1, m_offset, m_scale, 0);
     else
         camera1->followCamera(camera2, m_offset, m_scale, 1);
-    refresh();
+    // The follower repaints now; the view that moved is scheduled, so a viewer that repaints itself after
+    // its own zoom or pan (as DWGViewer does) is painted once, not twice.
+    DWGViewer* follower = fromFirst ? m_viewer2 : m_viewer1;
+    DWGViewer* source = fromFirst ? m_viewer1 : m_viewer2;
+    follower->refresh();
+    if (!source->movesItsCamera())
+        source->update();
     m_following = false;
 }
 

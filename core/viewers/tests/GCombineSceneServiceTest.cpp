@@ -94,14 +94,20 @@ TEST_F(TwoModels, LayerSwitchedOffLeavesTheOverlay)
 TEST_F(TwoModels, DrawFlagsStartAt2AndSelectionIsTheUnion)
 {
     EXPECT_EQ(*service.getDrawFlags(), 2);
-    line2->setId(line1->getId() + 1); // the selection is keyed by entity id
+    ASSERT_EQ(line1->getId(), line2->getId()); // each drawing numbers its own entities
+    ICadEdo* other1 = ModelBuilder(model1).line(0, 20, 100, 20);
     model1.getSelSet()->add(line1);
+    model1.getSelSet()->add(other1);
     model2.getSelSet()->add(line2);
     ICadSelSet* set = service.getSelSet();
-    EXPECT_EQ(set->getItems().size(), 2);
+    EXPECT_EQ(set->getItems().values(), (QList<ICadEdo*>{line1, other1, line2}));
+    set->add(line2);
+    set->remove(other1);
+    EXPECT_EQ(set->getItems().values(), (QList<ICadEdo*>{line1, line2}));
+    // Rebuilt from the models' selections at each call.
     model2.getSelSet()->clear();
     EXPECT_EQ(service.getSelSet(), set);
-    EXPECT_EQ(set->getItems().size(), 1);
+    EXPECT_EQ(set->getItems().values(), (QList<ICadEdo*>{line1, other1}));
 }
 
 TEST(CombineSceneService, SnapsOntoAScaledModel2AndTakesTheEightNearestOfModel1)

@@ -88,14 +88,27 @@ TEST(DiffViewerForm, OneWheelStepMovesEachCameraOnceAndPaintsEachViewerOnce)
     pair.camera1()->addListener(&count1);
     pair.camera2()->addListener(&count2);
     ASSERT_TRUE(pair.exposed);
+    QCoreApplication::processEvents(); // the paints zoomAll scheduled
     viewertest::watchPaints(pair.form.dwgViewer1());
     viewertest::watchPaints(pair.form.dwgViewer2());
     viewerevents::wheel(pair.form.dwgViewer1(), QPointF(100, 100), 120);
     EXPECT_EQ(count1.count, 1);
     EXPECT_EQ(count2.count, 1);
-    // The form's refresh paints both; the wheel's own refresh paints viewer 1 once more.
+    QCoreApplication::processEvents();
     EXPECT_EQ(viewertest::paintCount(pair.form.dwgViewer2()), 1);
-    EXPECT_LE(viewertest::paintCount(pair.form.dwgViewer1()), 2);
+    EXPECT_EQ(viewertest::paintCount(pair.form.dwgViewer1()), 1);
+    // One pan step of the second view: each camera moves and each viewer paints once more.
+    viewerevents::drag(pair.form.dwgViewer2(), Qt::LeftButton, QPointF(50, 50), QPointF(60, 55));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count1.count, 2);
+    EXPECT_EQ(count2.count, 2);
+    EXPECT_EQ(viewertest::paintCount(pair.form.dwgViewer1()), 2);
+    EXPECT_EQ(viewertest::paintCount(pair.form.dwgViewer2()), 2);
+    // A camera moved by code repaints its own viewer too, at the next turn of the event loop.
+    pair.camera2()->pan(3, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(viewertest::paintCount(pair.form.dwgViewer1()), 3);
+    EXPECT_EQ(viewertest::paintCount(pair.form.dwgViewer2()), 3);
     pair.camera1()->removeListener(&count1);
     pair.camera2()->removeListener(&count2);
 }
