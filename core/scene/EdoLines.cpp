@@ -8,6 +8,7 @@
 #include "model/ICadPolygonEdo.h"
 #include "model/ICadTextEdo.h"
 #include "scene/BuildShxLines.h"
+#include "scene/SceneGeometry.h"
 #include "shx/GShxFontSet.h"
 
 #include <array>
@@ -170,6 +171,18 @@ QPolygonF appendPolygon(ICadEdo* edo, QVector<QLineF>& lines)
         polygon.append(polygon.first());
     }
     return polygon;
+}
+
+bool appendArea(const QPolygonF& polygon, QList<QPolygonF>& polygons, QVector<QRectF>& bounds,
+                QVector<double>& areas)
+{
+    if (polygon.isEmpty() || !SceneGeometry::isFinite(polygon))
+        return false;
+    const QRectF box = polygon.boundingRect();
+    polygons.append(polygon);
+    bounds.append(box);
+    areas.append(box.width() * box.height());
+    return true;
 }
 
 QLineF boundsDiagonal(const QRectF& bounds)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineF>
+#include <QList>
 #include <QPolygonF>
 #include <QRectF>
 #include <QVector>
@@ -26,6 +27,10 @@ QPolygonF hatchOutline(ICadEdo* edo);
 // A polygon entity's points, closed unless the last point already returns to the first; its edges go to
 // the lines. Empty without points.
 QPolygonF appendPolygon(ICadEdo* edo, QVector<QLineF>& lines);
+// Appends polygon i with its bounds and area (the bounds' width x height); appends nothing and returns false
+// when the polygon is empty or a point is not finite.
+bool appendArea(const QPolygonF& polygon, QList<QPolygonF>& polygons, QVector<QRectF>& bounds,
+                QVector<double>& areas);
 // The diagonal that stands for a hatch too small to draw, from the bottom-left to the top-right corner.
 QLineF boundsDiagonal(const QRectF& bounds);
 

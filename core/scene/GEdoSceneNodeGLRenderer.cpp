@@ -73,13 +73,7 @@ void GEdoSceneNodeGLRenderer::buildText(ICadEdo* edo)
 
 bool GEdoSceneNodeGLRenderer::addArea(const QPolygonF& polygon)
 {
-    if (polygon.isEmpty() || !SceneGeometry::isFinite(polygon))
-        return false;
-    const QRectF bounds = polygon.boundingRect();
-    m_polygons.append(polygon);
-    m_bounds.append(bounds);
-    m_areas.append(bounds.width() * bounds.height());
-    return true;
+    return EdoLines::appendArea(polygon, m_polygons, m_bounds, m_areas);
 }
 
 void GEdoSceneNodeGLRenderer::buildHatch(ICadEdo* edo)

@@ -107,13 +107,9 @@ void GEdoSceneNodeRenderer::addText(ICadEdo* edo, QVector<QLineF>& lines, QVecto
 
 bool GEdoSceneNodeRenderer::addArea(const QPolygonF& polygon)
 {
-    if (polygon.isEmpty() || !SceneGeometry::isFinite(polygon))
+    if (!EdoLines::appendArea(polygon, m_polygons, m_bounds, m_areas))
         return false;
-    const QRectF bounds = polygon.boundingRect();
-    m_polygons.append(polygon);
-    m_bounds.append(bounds);
-    m_areas.append(bounds.width() * bounds.height());
-    m_diagonals.append(EdoLines::boundsDiagonal(bounds));
+    m_diagonals.append(EdoLines::boundsDiagonal(m_bounds.last()));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "scene/ISceneCamera.h"
 #include "scene/ISceneService.h"
 #include "viewers/GAerialViewForm.h"
+#include "viewers/ViewerOverlays.h"
 
 #include <QLabel>
 #include <QLoggingCategory>
@@ -44,12 +45,7 @@ GLViewerForm::GLViewerForm(QWidget* parent) : QOpenGLWidget(parent)
 GLViewerForm::~GLViewerForm()
 {
     m_service = nullptr;
-    if (m_aerialView) {
-        m_aerialView->hide();
-        attachSceneService(nullptr, m_aerialView);
-        delete m_aerialView;
-        m_aerialView = nullptr;
-    }
+    ViewerOverlays::closeAerialView(m_aerialView);
     // The movie has no parent: it would outlive the viewer.
     hideWaiting();
 }
@@ -76,16 +72,7 @@ void GLViewerForm::refresh()
 
 void GLViewerForm::showWaiting()
 {
-    if (m_waitingLabel)
-        return;
-    m_waitingLabel = new QLabel(this);
-    m_waitingMovie = new QMovie(QStringLiteral(":/icon/images/waiting.gif"));
-    m_waitingLabel->setMovie(m_waitingMovie);
-    m_waitingMovie->start();
-    const QSize frame = m_waitingMovie->frameRect().size();
-    m_waitingLabel->setGeometry((width() - frame.width()) / 2, (height() - frame.height()) / 2, frame.width(),
-                                frame.height());
-    m_waitingLabel->show();
+    ViewerOverlays::showWaitingMovie(this, m_waitingLabel, m_waitingMovie);
 }
 
 void GLViewerForm::hideWaiting()
@@ -102,17 +89,7 @@ void GLViewerForm::setViewerName(const QString&) {}
 
 void GLViewerForm::setAerialViewVisible(bool visible)
 {
-    if (!visible) {
-        delete m_aerialView;
-        m_aerialView = nullptr;
-        return;
-    }
-    if (m_aerialView)
-        return;
-    m_aerialView = new GAerialViewForm(this);
-    attachSceneService(m_service, m_aerialView);
-    m_aerialView->show();
-    placeAtViewerCorner(m_aerialView);
+    ViewerOverlays::setAerialView(this, m_service, m_aerialView, visible);
 }
 
 void GLViewerForm::mousePressEvent(QMouseEvent* event)
@@ -168,10 +145,7 @@ void GLViewerForm::resizeEvent(QResizeEvent* event)
     QOpenGLWidget::resizeEvent(event);
     // resizeGL runs only with a context; the camera must follow every resize.
     updateViewSize(width(), height());
-    if (m_waitingLabel && m_waitingMovie) {
-        const QSize frame = m_waitingMovie->frameRect().size();
-        m_waitingLabel->move((width() - frame.width()) / 2, (height() - frame.height()) / 2);
-    }
+    ViewerOverlays::centreWaitingMovie(this, m_waitingLabel, m_waitingMovie);
     if (m_aerialView)
         placeAtViewerCorner(m_aerialView);
     reportMissingContext();

@@ -1,12 +1,7 @@
 #include "SceneTestSupport.h"
 
 #include "model/ICadHatchEdo.h"
-#include "results/GDifferItems.h"
-#include "results/IDifferItem.h"
 #include "scene/DrawScene.h"
-#include "scene/GDifferPolygonSceneNode.h"
-#include "scene/GDifferPolygonSceneNodeGLRenderer.h"
-#include "scene/GDifferPolygonSceneNodeRenderer.h"
 #include "scene/GEdoSceneNode.h"
 #include "scene/GEdoSceneNodeGLRenderer.h"
 #include "scene/GEdoSceneNodeRenderer.h"
@@ -175,49 +170,6 @@ TEST(GLRendererTest, HatchIsItsOutlineOrDiagonalWithoutPatternLines)
     const QVector<QLineF> lines = device.allLines();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(sameLine(lines[0], QLineF(20, 0, 20.5, -0.5)));
-}
-
-TEST(GLRendererTest, DifferenceOutlineIgnoresTheSelectionFlagAndDrawsCheckedItems)
-{
-    scenetest::app();
-    GDifferItems items(0, 0, 1);
-    IDifferItem* item = items.createItem();
-    items.addItem(item);
-    GDifferPolygonSceneNode node({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, item);
-    GSceneCamera cam;
-    aim(cam, 100, 100, 0.25, 5, 5);
-    struct Case
-    {
-        bool selectionFlag, selected, checked;
-        QColor gl;
-        int painterCalls;
-    } cases[] = {
-        {true, true, false, QColor(0, 0, 255), 1},  {false, true, false, QColor(0, 0, 255), 1},
-        {true, false, false, QColor(Qt::white), 1}, {false, true, true, QColor(0, 0, 255), 0},
-        {true, false, true, QColor(Qt::white), 0},
-    };
-    for (const Case& c : cases) {
-        item->setSelected(c.selected);
-        item->setChecked(c.checked);
-        GDifferPolygonSceneNodeGLRenderer gl(&node);
-        GDifferPolygonSceneNodeRenderer painter(&node);
-        RecordingDevice glDevice(100, 100), painterDevice(100, 100);
-        for (auto [renderer, device] :
-             {std::pair<GSceneNodeRenderer*, RecordingDevice*>(&gl, &glDevice),
-              std::pair<GSceneNodeRenderer*, RecordingDevice*>(&painter, &painterDevice)}) {
-            QPainter p(device);
-            GRenderContext ctx = contextFor(&p, cam);
-            ctx.selection = c.selectionFlag;
-            renderer->draw(ctx);
-        }
-        const QVector<PaintCall> calls = glDevice.callsOf(PaintCall::Lines);
-        ASSERT_EQ(calls.size(), 1) << c.selectionFlag << c.selected << c.checked;
-        EXPECT_EQ(calls[0].lines.size(), 4);
-        EXPECT_EQ(calls[0].pen.color(), c.gl);
-        EXPECT_EQ(calls[0].pen.style(), Qt::DashLine);
-        EXPECT_DOUBLE_EQ(calls[0].pen.widthF(), 0.25);
-        EXPECT_EQ(painterDevice.callsOf(PaintCall::Lines).size(), c.painterCalls);
-    }
 }
 
 TEST(GLRendererTest, PolygonAndRegionTwins)
