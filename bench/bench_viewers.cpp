@@ -225,72 +225,48 @@ void panFloor(Floor& f, int i)
     });
 }
 
-// Each run starts from the whole drawing in view, so every run shows the same frames.
-void BM_WheelStep(benchmark::State& state)
+// Each run starts from the whole drawing in view and warms the zoom levels' cached points with one step
+// there and back, so every run shows the same frames.
+void runSteps(benchmark::State& state, void (*step)(Setup&, int))
 {
     Setup& s = setupFor(int(state.range(0)));
     s.resetView();
-    wheelStep(s, 0); // warm: the zoom levels' cached points are made on first use
-    wheelStep(s, 1);
+    step(s, 0);
+    step(s, 1);
     s.resetPaints();
     int i = 0;
     for (auto _ : state) {
-        wheelStep(s, i++);
+        step(s, i++);
         s.addDrawTimes();
     }
     s.reportPaints(state);
 }
 
-void BM_PanStep(benchmark::State& state)
-{
-    Setup& s = setupFor(int(state.range(0)));
-    s.resetView();
-    panStep(s, 0);
-    panStep(s, 1);
-    s.resetPaints();
-    int i = 0;
-    for (auto _ : state) {
-        panStep(s, i++);
-        s.addDrawTimes();
-    }
-    s.reportPaints(state);
-}
-
-void BM_WheelFloor(benchmark::State& state)
+void runFloor(benchmark::State& state, void (*frames)(Floor&, int))
 {
     Setup& s = setupFor(int(state.range(0)));
     s.resetView();
     Floor floor(s);
-    wheelFloor(floor, 0);
-    wheelFloor(floor, 1);
+    frames(floor, 0);
+    frames(floor, 1);
     int i = 0;
     for (auto _ : state)
-        wheelFloor(floor, i++);
-}
-
-void BM_PanFloor(benchmark::State& state)
-{
-    Setup& s = setupFor(int(state.range(0)));
-    s.resetView();
-    Floor floor(s);
-    panFloor(floor, 0);
-    panFloor(floor, 1);
-    int i = 0;
-    for (auto _ : state)
-        panFloor(floor, i++);
+        frames(floor, i++);
 }
 
 void registerAll()
 {
     for (int n : kSizes) {
-        for (auto [name, fn] :
-             {std::make_pair("BM_WheelFloor", &BM_WheelFloor), std::make_pair("BM_WheelStep", &BM_WheelStep),
-              std::make_pair("BM_PanFloor", &BM_PanFloor), std::make_pair("BM_PanStep", &BM_PanStep)}) {
-            auto* b =
-                benchmark::RegisterBenchmark(name, fn)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
+        const auto add = [n](const char* name, auto run, auto step) {
+            auto* b = benchmark::RegisterBenchmark(name, run, step);
+            b->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
             // An even count, so a run ends where it began.
             b->Iterations(n == kSizes[0] ? 40 : 6);
-        }
+        };
+        add("BM_WheelFloor", runFloor, wheelFloor);
+        add("BM_WheelStep", runSteps, wheelStep);
+        add("BM_PanFloor", runFloor, panFloor);
+        add("BM_PanStep", runSteps, panStep);
     }
 }
 
