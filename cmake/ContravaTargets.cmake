@@ -1,8 +1,11 @@
-# contrava_add_tests(NAME <target> SOURCES <files...> LIBS <libs...> [OWN_SANDBOX])
+# contrava_add_tests(NAME <target> SOURCES <files...> LIBS <libs...> [OWN_SANDBOX] [LAUNCHER <script>]
+#                    [SKIP_REGEX <regex>])
 # One GoogleTest executable; each test case becomes its own ctest entry. OWN_SANDBOX: the program's own main
-# sets up its home and settings folders (the shared sandbox would move them again).
+# sets up its home and settings folders (the shared sandbox would move them again). LAUNCHER: the program
+# is listed and run through this command (a display server, say). SKIP_REGEX: a case whose output matches
+# is reported as skipped.
 function(contrava_add_tests)
-  cmake_parse_arguments(T "OWN_SANDBOX" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "OWN_SANDBOX" "NAME;LAUNCHER;SKIP_REGEX" "SOURCES;LIBS" ${ARGN})
   if(NOT CONTRAVA_BUILD_TESTS OR NOT T_SOURCES)
     return()
   endif()
@@ -24,11 +27,20 @@ function(contrava_add_tests)
     set_source_files_properties(${CMAKE_SOURCE_DIR}/cmake/SanitizerOptions.cpp PROPERTIES COMPILE_DEFINITIONS
                                 CONTRAVA_LSAN_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
   endif()
+  if(T_LAUNCHER)
+    set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR ${T_LAUNCHER})
+  endif()
+  set(_skip)
+  if(T_SKIP_REGEX)
+    set(_skip SKIP_REGULAR_EXPRESSION "${T_SKIP_REGEX}")
+  endif()
+  # ENVIRONMENT stays last: its list would swallow the properties after it.
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     PROPERTIES
       TIMEOUT 900
+      ${_skip}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
 endfunction()
 

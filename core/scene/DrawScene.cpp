@@ -1,6 +1,7 @@
 #include "scene/DrawScene.h"
 
 #include "scene/GEdoSceneNode.h"
+#include "scene/GEdoSceneNodeGLRenderer.h"
 #include "scene/GScene.h"
 #include "scene/GSceneNodeRenderer.h"
 #include "scene/ISceneCamera.h"
@@ -19,6 +20,19 @@ bool usableTransform(const HarlDiffer::Point2d& offset, double scale)
     return std::isfinite(offset.x) && std::isfinite(offset.y) && std::isfinite(scale) && scale != 0.0;
 }
 
+// Makes the renderer of an empty slot.
+using MakeRenderer = GSceneNodeRenderer* (*)(GEdoSceneNode*);
+
+GSceneNodeRenderer* makePainterRenderer(GEdoSceneNode* node)
+{
+    return node->createRenderer();
+}
+
+GSceneNodeRenderer* makeGLRenderer(GEdoSceneNode* node)
+{
+    return new GEdoSceneNodeGLRenderer(node);
+}
+
 template <class Node>
 GSceneNodeRenderer* rendererOf(std::vector<Node*>& nodes, std::vector<GSceneNodeRenderer*>& renderers,
                                size_t i)
@@ -31,7 +45,8 @@ GSceneNodeRenderer* rendererOf(std::vector<Node*>& nodes, std::vector<GSceneNode
 }
 
 void drawGroup(std::vector<GEdoSceneNode*>& nodes, std::vector<GSceneNodeRenderer*>& renderers,
-               const HarlDiffer::Point2d& offset, double scale, const GRenderContext& context)
+               const HarlDiffer::Point2d& offset, double scale, const GRenderContext& context,
+               MakeRenderer make)
 {
     if (nodes.empty() || !usableTransform(offset, scale))
         return;
@@ -46,11 +61,45 @@ void drawGroup(std::vector<GEdoSceneNode*>& nodes, std::vector<GSceneNodeRendere
     // The exact offset: a whole-unit translation would leave drawing 2 beside its difference outlines.
     painter->translate(QPointF(offset.x, -offset.y));
     painter->scale(scale, scale);
+    if (renderers.size() < nodes.size())
+        renderers.resize(nodes.size(), nullptr);
     for (size_t i = 0; i < nodes.size(); ++i) {
-        if (nodes[i]->getStyle().layerVisible)
-            rendererOf(nodes, renderers, i)->draw(local);
+        if (!nodes[i]->getStyle().layerVisible)
+            continue;
+        if (!renderers[i])
+            renderers[i] = make(nodes[i]);
+        renderers[i]->draw(local);
     }
     painter->restore();
+}
+
+// The overlay outlines and the temporary node, drawn alike by both passes.
+void drawOverlays(GScene* scene, const GRenderContext& context)
+{
+    for (size_t i = 0; i < scene->overlayNodes.size(); ++i)
+        rendererOf(scene->overlayNodes, scene->overlayRenderers, i)->draw(context);
+    if (scene->tempNode) {
+        // Made anew each time: a temporary entity whose points change is drawn as it is now.
+        std::unique_ptr<GSceneNodeRenderer> renderer(scene->tempNode->createRenderer());
+        renderer->draw(context);
+    }
+}
+
+// Both passes: the camera, then each group with its model's transform in its own renderer slots.
+void drawPass(GScene* scene, const GRenderContext& context, bool gl)
+{
+    if (!scene || !context.painter)
+        return;
+    if (context.camera)
+        context.camera->applyToPainter(context.painter);
+    const MakeRenderer make = gl ? makeGLRenderer : makePainterRenderer;
+    if (scene->showGroup1)
+        drawGroup(scene->nodes1, gl ? scene->glRenderers1 : scene->renderers1, scene->offset1, scene->scale1,
+                  context, make);
+    if (scene->showGroup2)
+        drawGroup(scene->nodes2, gl ? scene->glRenderers2 : scene->renderers2, scene->offset2, scene->scale2,
+                  context, make);
+    drawOverlays(scene, context);
 }
 
 } // namespace
@@ -67,21 +116,12 @@ QRectF mapVisibleRectToGroup(const QRectF& visible, double offsetX, double offse
 
 void drawScene(GScene* scene, const GRenderContext& context)
 {
-    if (!scene || !context.painter)
-        return;
-    if (context.camera)
-        context.camera->applyToPainter(context.painter);
-    if (scene->showGroup1)
-        drawGroup(scene->nodes1, scene->renderers1, scene->offset1, scene->scale1, context);
-    if (scene->showGroup2)
-        drawGroup(scene->nodes2, scene->renderers2, scene->offset2, scene->scale2, context);
-    for (size_t i = 0; i < scene->overlayNodes.size(); ++i)
-        rendererOf(scene->overlayNodes, scene->overlayRenderers, i)->draw(context);
-    if (scene->tempNode) {
-        // Made anew each time: a temporary entity whose points change is drawn as it is now.
-        std::unique_ptr<GSceneNodeRenderer> renderer(scene->tempNode->createRenderer());
-        renderer->draw(context);
-    }
+    drawPass(scene, context, false);
+}
+
+void drawSceneGL(GScene* scene, const GRenderContext& context)
+{
+    drawPass(scene, context, true);
 }
 
 double drawSceneInView(GScene* scene, ISceneCamera* camera, QPainter* painter, int drawFlags)

@@ -13,6 +13,11 @@ class QPainter;
 // painter coordinates (x, -y).
 HARLLIB_EXPORT void drawScene(GScene* scene, const GRenderContext& context);
 
+// The OpenGL-surface pass: as drawScene, with each group's entity nodes drawn by GL renderers kept in
+// slots of their own (so a scene may be drawn by both passes); overlays and the temporary node as in
+// drawScene.
+HARLLIB_EXPORT void drawSceneGL(GScene* scene, const GRenderContext& context);
+
 // A service's draw: the whole view of the camera with the draw-flag bits (highlight, selection) of a
 // scene service; returns the seconds it took.
 HARLLIB_EXPORT double drawSceneInView(GScene* scene, ISceneCamera* camera, QPainter* painter, int drawFlags);

@@ -23,12 +23,17 @@ void GDifferPolygonSceneNodeRenderer::draw(const GRenderContext& context)
         m_lines = GPolygonSceneNodeRenderer::outlineLines(m_node->getPoints());
         m_built = true;
     }
-    const bool blue = context.selection && item->isSelected();
+    drawDashedOutline(context, m_lines, context.selection && item->isSelected());
+}
+
+void GDifferPolygonSceneNodeRenderer::drawDashedOutline(const GRenderContext& context,
+                                                        const QVector<QLineF>& lines, bool blue)
+{
     QPen pen(blue ? QColor(0, 0, 255) : QColor(Qt::white));
     // One pixel under the camera's transform.
     pen.setWidthF(context.camera ? context.camera->getScale() : 1.0);
     pen.setStyle(Qt::DashLine);
     context.painter->setPen(pen);
-    if (!m_lines.isEmpty())
-        context.painter->drawLines(m_lines);
+    if (!lines.isEmpty())
+        context.painter->drawLines(lines);
 }

@@ -20,6 +20,9 @@ public:
 
     const QVector<QLineF>& lines() const { return m_lines; }
 
+    // The dashed outline pen, one pixel wide under the camera: blue or white.
+    static void drawDashedOutline(const GRenderContext& context, const QVector<QLineF>& lines, bool blue);
+
 private:
     GDifferPolygonSceneNode* m_node;
     bool m_built = false;

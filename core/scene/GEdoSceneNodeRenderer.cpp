@@ -1,13 +1,8 @@
 #include "scene/GEdoSceneNodeRenderer.h"
 
-#include "geometry/Epsilon.h"
-#include "model/ICadArcEdo.h"
-#include "model/ICadCircleEdo.h"
 #include "model/ICadHatchEdo.h"
-#include "model/ICadLineEdo.h"
-#include "model/ICadPolygonEdo.h"
 #include "model/ICadTextEdo.h"
-#include "scene/BuildShxLines.h"
+#include "scene/EdoLines.h"
 #include "scene/GEdoSceneNode.h"
 #include "scene/ISceneCamera.h"
 #include "scene/SceneGeometry.h"
@@ -17,56 +12,12 @@
 #include <QPainter>
 #include <QPen>
 
-#include <array>
 #include <cmath>
-
-using HarlDiffer::Point2d;
 
 namespace {
 
 constexpr int kBlue = 0x0000FF;
 constexpr int kGrey = 0x666666;
-
-// N points on the unit circle, `step` degrees apart from 0 degrees on, wrapping round the circle.
-template <size_t N> std::array<QPointF, N> unitTable(double step)
-{
-    std::array<QPointF, N> t;
-    for (size_t i = 0; i < N; ++i) {
-        const double a = std::fmod(double(i) * step, 360.0) * M_PI / 180.0;
-        t[i] = QPointF(std::cos(a), std::sin(a));
-    }
-    return t;
-}
-
-// 13 points every 30 degrees, the first repeated at the end.
-const std::array<QPointF, 13>& circleTable()
-{
-    static const std::array<QPointF, 13> table = unitTable<13>(30.0);
-    return table;
-}
-
-// 18 points every 20 degrees, twice over, and the 0 degree point once more: an arc that crosses 0 degrees
-// walks on past index 18.
-const std::array<QPointF, 37>& arcTable()
-{
-    static const std::array<QPointF, 37> table = unitTable<37>(20.0);
-    return table;
-}
-
-QPointF unitPoint(double degrees)
-{
-    const double a = degrees * M_PI / 180.0;
-    return QPointF(std::cos(a), std::sin(a));
-}
-
-// Degrees outside 0 .. 360 brought into that range (360 itself stays: a full arc ends there).
-double normalisedDegrees(double a)
-{
-    if (a >= 0.0 && a <= 360.0)
-        return a;
-    a = std::fmod(a, 360.0);
-    return a < 0.0 ? a + 360.0 : a;
-}
 
 Qt::PenStyle penStyleOf(int style)
 {
@@ -95,6 +46,20 @@ int GEdoSceneNodeRenderer::penColour(const GEdoSceneNode* node, bool highlight)
     return key.color;
 }
 
+QPen GEdoSceneNodeRenderer::nodePen(const GEdoSceneNode* node, const GRenderContext& context)
+{
+    const double scale = context.camera ? context.camera->getScale() : 1.0;
+    QPen pen(colourOf(penColour(node, context.highlight)));
+    pen.setWidth(SceneGeometry::truncatedPenWidth(scale));
+    pen.setStyle(penStyleOf(node->getStyle().penStyle));
+    return pen;
+}
+
+bool GEdoSceneNodeRenderer::textAsLine(const GEdoSceneNode* node, double scale)
+{
+    return node->getStyle().sizeClass / scale < kTextLodPixels;
+}
+
 void GEdoSceneNodeRenderer::buildGeometry()
 {
     QVector<QLineF> lines;
@@ -102,13 +67,13 @@ void GEdoSceneNodeRenderer::buildGeometry()
     for (ICadEdo* edo : m_node->getEdos()) {
         switch (m_node->getStyle().kind) {
         case EdoLine:
-            addLine(edo, lines);
+            EdoLines::appendLine(edo, lines);
             break;
         case EdoCircle:
-            addCircle(edo, lines);
+            EdoLines::appendCircle(edo, lines);
             break;
         case EdoArc:
-            addArc(edo, lines);
+            EdoLines::appendArc(edo, lines);
             break;
         case EdoText:
             addText(edo, lines, shx);
@@ -128,74 +93,6 @@ void GEdoSceneNodeRenderer::buildGeometry()
     m_built = true;
 }
 
-void GEdoSceneNodeRenderer::addLine(ICadEdo* edo, QVector<QLineF>& lines)
-{
-    auto* line = dynamic_cast<ICadLineEdo*>(edo);
-    if (!line)
-        return;
-    const Point2d& s = line->getStartPoint();
-    const Point2d& e = line->getEndPoint();
-    lines.append(QLineF(s.x, -s.y, e.x, -e.y));
-}
-
-void GEdoSceneNodeRenderer::addCircle(ICadEdo* edo, QVector<QLineF>& lines)
-{
-    auto* circle = dynamic_cast<ICadCircleEdo*>(edo);
-    if (!circle)
-        return;
-    const Point2d& c = circle->getCenter();
-    const double r = circle->getRadius();
-    const auto& table = circleTable();
-    QPointF prev(c.x + r * table[0].x(), r * table[0].y() - c.y);
-    for (size_t i = 1; i < table.size(); ++i) {
-        const QPointF next(c.x + r * table[i].x(), r * table[i].y() - c.y);
-        lines.append(QLineF(prev, next));
-        prev = next;
-    }
-}
-
-void GEdoSceneNodeRenderer::addArc(ICadEdo* edo, QVector<QLineF>& lines)
-{
-    auto* arc = dynamic_cast<ICadArcEdo*>(edo);
-    if (!arc)
-        return;
-    const Point2d& c = arc->getCenter();
-    const double r = arc->getRadius();
-    const double start = normalisedDegrees(arc->getStartAngle());
-    const double end = normalisedDegrees(arc->getEndAngle());
-    if (!std::isfinite(start) || !std::isfinite(end))
-        return;
-    const auto& table = arcTable();
-    int first = int(std::ceil(start / 20.0));
-    int last = int(std::floor(end / 20.0));
-    QPointF startUnit, endUnit;
-    if (first * 20.0 - start > 0.1) {
-        startUnit = unitPoint(start);
-    } else {
-        startUnit = table[size_t(first)];
-        ++first;
-    }
-    if (end - last * 20.0 > 0.1) {
-        endUnit = unitPoint(end);
-    } else {
-        endUnit = table[size_t(last)];
-        --last;
-    }
-    if (start > end)
-        last += 18;
-    auto place = [&](const QPointF& u) { return QPointF(c.x + r * u.x(), -c.y - r * u.y()); };
-    const QPointF startPt = place(startUnit);
-    const QPointF endPt = place(endUnit);
-    if (first < 0 || first >= last || last >= int(table.size())) {
-        lines.append(QLineF(startPt, endPt));
-        return;
-    }
-    lines.append(QLineF(startPt, place(table[size_t(first)])));
-    for (int i = first; i < last; ++i)
-        lines.append(QLineF(place(table[size_t(i)]), place(table[size_t(i + 1)])));
-    lines.append(QLineF(place(table[size_t(last)]), endPt));
-}
-
 void GEdoSceneNodeRenderer::addText(ICadEdo* edo, QVector<QLineF>& lines, QVector<QLineF>& shx)
 {
     auto* text = dynamic_cast<ICadTextEdo*>(edo);
@@ -205,39 +102,21 @@ void GEdoSceneNodeRenderer::addText(ICadEdo* edo, QVector<QLineF>& lines, QVecto
     const double w = text->getTextWidth();
     const double a = text->getAngle();
     lines.append(QLineF(box.minx, -box.maxy, box.minx + w * std::cos(-a), -box.maxy + w * std::sin(-a)));
-    GShxFontSet* fonts = GShxFontSet::instance();
-    if (!fonts)
-        return;
-    const Point2d& align = text->getAlignPoint();
-    BuildShxLines builder(&shx, align.x, -align.y, a);
-    const QString& s = text->getText();
-    fonts->drawText(fonts->selectFont(s), s, &builder, nullptr, nullptr, text->getHeight() * 0.75, 1.0);
+    EdoLines::appendTextStrokes(edo, shx);
 }
 
 bool GEdoSceneNodeRenderer::addArea(const QPolygonF& polygon)
 {
-    if (polygon.isEmpty() || !SceneGeometry::isFinite(polygon))
+    if (!EdoLines::appendArea(polygon, m_polygons, m_bounds, m_areas))
         return false;
-    const QRectF bounds = polygon.boundingRect();
-    m_polygons.append(polygon);
-    m_bounds.append(bounds);
-    m_areas.append(bounds.width() * bounds.height());
-    m_diagonals.append(
-        QLineF(bounds.left(), bounds.top() + bounds.height(), bounds.left() + bounds.width(), bounds.top()));
+    m_diagonals.append(EdoLines::boundsDiagonal(m_bounds.last()));
     return true;
 }
 
 void GEdoSceneNodeRenderer::addHatch(ICadEdo* edo)
 {
     auto* hatch = dynamic_cast<ICadHatchEdo*>(edo);
-    HarlDiffer::LoopSet* loops = hatch ? hatch->getLoops() : nullptr;
-    if (!loops || loops->empty() || !loops->front())
-        return;
-    // Only the first loop is drawn; islands are not cut out.
-    QPolygonF polygon;
-    for (const Point2d& p : *loops->front())
-        polygon.append(QPointF(p.x, -p.y));
-    if (!addArea(polygon))
+    if (!hatch || !addArea(EdoLines::hatchOutline(edo)))
         return;
     QVector<QLineF> pattern;
     for (const HarlDiffer::CurveSegment& seg : hatch->getAuxList()) {
@@ -250,21 +129,7 @@ void GEdoSceneNodeRenderer::addHatch(ICadEdo* edo)
 
 void GEdoSceneNodeRenderer::addPolygon(ICadEdo* edo, QVector<QLineF>& lines)
 {
-    auto* poly = dynamic_cast<ICadPolygonEdo*>(edo);
-    HarlDiffer::PointList* points = poly ? poly->getPoints() : nullptr;
-    if (!points || points->empty())
-        return;
-    QPolygonF polygon;
-    for (const Point2d& p : *points)
-        polygon.append(QPointF(p.x, -p.y));
-    for (int i = 0; i + 1 < polygon.size(); ++i)
-        lines.append(QLineF(polygon[i], polygon[i + 1]));
-    // A polygon is closed: the closing edge is drawn unless the last point already returns to the first.
-    if (!points->back().IsEqualTo(points->front(), HarlDiffer::kEpsilon)) {
-        lines.append(QLineF(polygon.last(), polygon.first()));
-        polygon.append(polygon.first());
-    }
-    if (addArea(polygon))
+    if (addArea(EdoLines::appendPolygon(edo, lines)))
         m_hatchLines.append(QVector<QLineF>());
 }
 
@@ -276,9 +141,7 @@ void GEdoSceneNodeRenderer::draw(const GRenderContext& context)
     if (!m_built)
         buildGeometry();
     const double scale = context.camera ? context.camera->getScale() : 1.0;
-    QPen pen(colourOf(penColour(m_node, context.highlight)));
-    pen.setWidth(SceneGeometry::truncatedPenWidth(scale));
-    pen.setStyle(penStyleOf(m_node->getStyle().penStyle));
+    const QPen pen = nodePen(m_node, context);
     painter->setPen(pen);
     switch (m_node->getStyle().kind) {
     case EdoLine:
@@ -302,7 +165,7 @@ void GEdoSceneNodeRenderer::draw(const GRenderContext& context)
 
 void GEdoSceneNodeRenderer::drawTexts(const GRenderContext& context, double scale)
 {
-    if (m_node->getStyle().sizeClass / scale < kTextLodPixels)
+    if (textAsLine(m_node, scale))
         m_lineChunks.draw(context.painter, context.visibleRect, context.pixelSize);
     else if (GShxFontSet::instance())
         m_shxChunks.draw(context.painter, context.visibleRect, context.pixelSize);

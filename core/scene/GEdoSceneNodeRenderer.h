@@ -6,6 +6,7 @@
 
 #include <QLineF>
 #include <QList>
+#include <QPen>
 #include <QPolygonF>
 #include <QRectF>
 #include <QVector>
@@ -13,7 +14,6 @@
 class GEdoSceneNode;
 class ICadEdo;
 class QPainter;
-class QPen;
 
 // Draws an entity node with one pen. The node's entities are converted once, on the first draw, into
 // cached painter geometry (x, -y): lines for lines, arcs, circles and texts (as one line each, and as
@@ -34,6 +34,11 @@ public:
 
     // The pen colour of the node: highlight (when asked) before checked before the key's colour.
     static int penColour(const GEdoSceneNode* node, bool highlight);
+    // The node's pen: its colour, the camera scale truncated as width (the one-pixel cosmetic pen below 1)
+    // and the key's dash style.
+    static QPen nodePen(const GEdoSceneNode* node, const GRenderContext& context);
+    // True when the node's texts are under kTextLodPixels high at this scale.
+    static bool textAsLine(const GEdoSceneNode* node, double scale);
 
     bool isBuilt() const { return m_built; }
     const QVector<QLineF>& lines() const { return m_lineChunks.lines(); }
@@ -42,9 +47,6 @@ public:
     const QVector<QRectF>& bounds() const { return m_bounds; }
 
 private:
-    void addLine(ICadEdo* edo, QVector<QLineF>& lines);
-    void addCircle(ICadEdo* edo, QVector<QLineF>& lines);
-    void addArc(ICadEdo* edo, QVector<QLineF>& lines);
     void addText(ICadEdo* edo, QVector<QLineF>& lines, QVector<QLineF>& shx);
     void addHatch(ICadEdo* edo);
     void addPolygon(ICadEdo* edo, QVector<QLineF>& lines);

@@ -79,8 +79,10 @@ GScene::~GScene()
 void GScene::clearScene()
 {
     deleteAll(renderers1);
+    deleteAll(glRenderers1);
     deleteAll(nodes1);
     deleteAll(renderers2);
+    deleteAll(glRenderers2);
     deleteAll(nodes2);
     deleteAll(overlayRenderers);
     deleteAll(overlayNodes);

@@ -59,6 +59,10 @@ public:
     std::vector<GSceneNodeRenderer*> renderers1;
     std::vector<GEdoSceneNode*> nodes2;
     std::vector<GSceneNodeRenderer*> renderers2;
+    // The OpenGL-surface renderers of groups 1 and 2, filled lazily by drawSceneGL: a scene drawn by both
+    // passes keeps each pass's renderers apart.
+    std::vector<GSceneNodeRenderer*> glRenderers1;
+    std::vector<GSceneNodeRenderer*> glRenderers2;
     std::vector<GSceneNode*> overlayNodes;
     std::vector<GSceneNodeRenderer*> overlayRenderers;
     HarlDiffer::Box2d boundingBox;

@@ -5,6 +5,7 @@
 #include "scene/ISceneService.h"
 #include "viewers/GAerialViewForm.h"
 #include "viewers/PaintJob.h"
+#include "viewers/ViewerOverlays.h"
 
 #include <QLabel>
 #include <QLoggingCategory>
@@ -49,12 +50,7 @@ DWGViewer::DWGViewer(QWidget* parent) : QWidget(parent)
 
 DWGViewer::~DWGViewer()
 {
-    if (m_aerialView) {
-        m_aerialView->hide();
-        attachSceneService(nullptr, m_aerialView);
-        delete m_aerialView;
-        m_aerialView = nullptr;
-    }
+    ViewerOverlays::closeAerialView(m_aerialView);
     releaseOwnedTemp();
     hideWaiting();
 }
@@ -84,17 +80,7 @@ void DWGViewer::setViewerName(const QString& name)
 
 void DWGViewer::setAerialViewVisible(bool on)
 {
-    if (!on) {
-        delete m_aerialView;
-        m_aerialView = nullptr;
-        return;
-    }
-    if (m_aerialView)
-        return;
-    m_aerialView = new GAerialViewForm(this);
-    attachSceneService(m_service, m_aerialView);
-    m_aerialView->show();
-    placeAtViewerCorner(m_aerialView);
+    ViewerOverlays::setAerialView(this, m_service, m_aerialView, on);
 }
 
 void DWGViewer::setDrawTempEnable(bool on)
@@ -359,10 +345,7 @@ void DWGViewer::mouseReleaseEvent(QMouseEvent* event)
 void DWGViewer::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_waitingLabel && m_waitingMovie) {
-        const QSize frame = m_waitingMovie->frameRect().size();
-        m_waitingLabel->move((width() - frame.width()) / 2, (height() - frame.height()) / 2);
-    }
+    ViewerOverlays::centreWaitingMovie(this, m_waitingLabel, m_waitingMovie);
     if (m_service)
         m_service->getCamera()->setViewSize(width(), height());
     if (m_aerialView)
@@ -394,14 +377,7 @@ void DWGViewer::showWaiting()
 {
     if (m_waitingLabel)
         return;
-    m_waitingMovie = new QMovie(QStringLiteral(":/icon/images/waiting.gif"));
-    m_waitingLabel = new QLabel(this);
-    m_waitingLabel->setMovie(m_waitingMovie);
-    m_waitingMovie->start();
-    const QSize frame = m_waitingMovie->frameRect().size();
-    m_waitingLabel->setGeometry((width() - frame.width()) / 2, (height() - frame.height()) / 2, frame.width(),
-                                frame.height());
-    m_waitingLabel->show();
+    ViewerOverlays::showWaitingMovie(this, m_waitingLabel, m_waitingMovie);
     m_waitingTextLabel = new QLabel(this);
     m_waitingTextLabel->setStyleSheet(QStringLiteral("background-color: rgb(0,0,0);color: rgb(0,255,0);"));
     m_waitingTextLabel->setAlignment(Qt::AlignCenter);

@@ -9,6 +9,7 @@
 #include "scene/DrawScene.h"
 #include "scene/DrawShxLine.h"
 #include "scene/GDifferPolygonSceneNode.h"
+#include "scene/GDifferPolygonSceneNodeGLRenderer.h"
 #include "scene/GDifferPolygonSceneNodeRenderer.h"
 #include "scene/GEdoSceneNode.h"
 #include "scene/GEdoSceneNodeRenderer.h"
@@ -28,6 +29,8 @@
 
 using HarlDiffer::Box2d;
 using HarlDiffer::Point2d;
+using scenetest::aim;
+using scenetest::contextFor;
 using scenetest::ModelBuilder;
 using scenetest::PaintCall;
 using scenetest::RecordingDevice;
@@ -57,25 +60,6 @@ struct ArcCase
     double start, end;
     std::vector<double> through; // angles of the points, in order
 };
-
-// A camera over a w x h view showing centre (cx, cy) at scale s.
-void aim(GSceneCamera& cam, int w, int h, double s, double cx, double cy)
-{
-    cam.setViewSize(w, h);
-    cam.zoomToBox(Box2d(cx - 1, cy - 1, cx + 1, cy + 1));
-    cam.zoomAt(s / cam.getScale(), cx, cy);
-}
-
-GRenderContext contextFor(QPainter* p, GSceneCamera& cam)
-{
-    const Point2d a = cam.screenToWorld(Point2d(0, 0));
-    const Point2d b = cam.screenToWorld(Point2d(cam.getViewWidth(), cam.getViewHeight()));
-    GRenderContext c;
-    c.visibleRect = QRectF(a.x, -a.y, b.x - a.x, a.y - b.y);
-    c.painter = p;
-    c.camera = &cam;
-    return c;
-}
 
 // The scene drawn through the camera into a recording device of the camera's view size.
 std::unique_ptr<RecordingDevice> recordScene(GScene& scene, GSceneCamera& cam)
@@ -260,6 +244,8 @@ TEST(RendererTest, PenWidthStyleAndColourReachThePainter)
 
 TEST(RendererTest, DifferenceOutlinePens)
 {
+    // The painter twin: blue only when selected and asked for, nothing once checked. The GL twin: blue
+    // whenever selected, checked items too.
     GDifferItems items(0, 0, 1);
     IDifferItem* item = items.createItem();
     items.addItem(item);
@@ -269,33 +255,38 @@ TEST(RendererTest, DifferenceOutlinePens)
     struct Case
     {
         bool selectionFlag, selected, checked;
-        int calls;
-        QColor colour;
+        QColor painter, gl; // invalid: nothing drawn
     } cases[] = {
-        {true, true, false, 1, QColor(0, 0, 255)},
-        {false, true, false, 1, QColor(Qt::white)},
-        {true, false, false, 1, QColor(Qt::white)},
-        {true, true, true, 0, QColor()},
+        {true, true, false, QColor(0, 0, 255), QColor(0, 0, 255)},
+        {false, true, false, QColor(Qt::white), QColor(0, 0, 255)},
+        {true, false, false, QColor(Qt::white), QColor(Qt::white)},
+        {true, true, true, QColor(), QColor(0, 0, 255)},
+        {false, false, true, QColor(), QColor(Qt::white)},
     };
     for (const Case& c : cases) {
         item->setSelected(c.selected);
         item->setChecked(c.checked);
-        GDifferPolygonSceneNodeRenderer r(&node);
-        RecordingDevice device(100, 100);
-        {
-            QPainter p(&device);
-            GRenderContext ctx = contextFor(&p, cam);
-            ctx.selection = c.selectionFlag;
-            r.draw(ctx);
+        GDifferPolygonSceneNodeRenderer painter(&node);
+        GDifferPolygonSceneNodeGLRenderer gl(&node);
+        const std::pair<GSceneNodeRenderer*, QColor> twins[] = {{&painter, c.painter}, {&gl, c.gl}};
+        for (const auto& [renderer, colour] : twins) {
+            RecordingDevice device(100, 100);
+            {
+                QPainter p(&device);
+                GRenderContext ctx = contextFor(&p, cam);
+                ctx.selection = c.selectionFlag;
+                renderer->draw(ctx);
+            }
+            const QVector<PaintCall> calls = device.callsOf(PaintCall::Lines);
+            ASSERT_EQ(calls.size(), colour.isValid() ? 1 : 0)
+                << c.selectionFlag << c.selected << c.checked << (renderer == &gl ? " GL" : " painter");
+            if (calls.isEmpty())
+                continue;
+            EXPECT_EQ(calls[0].lines.size(), 4);
+            EXPECT_EQ(calls[0].pen.color(), colour);
+            EXPECT_EQ(calls[0].pen.style(), Qt::DashLine);
+            EXPECT_DOUBLE_EQ(calls[0].pen.widthF(), 0.25);
         }
-        const QVector<PaintCall> calls = device.callsOf(PaintCall::Lines);
-        ASSERT_EQ(calls.size(), c.calls);
-        if (!c.calls)
-            continue;
-        EXPECT_EQ(calls[0].lines.size(), 4);
-        EXPECT_EQ(calls[0].pen.color(), c.colour);
-        EXPECT_EQ(calls[0].pen.style(), Qt::DashLine);
-        EXPECT_DOUBLE_EQ(calls[0].pen.widthF(), 0.25);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "model/ICadLayers.h"
 #include "model/ICadLineEdo.h"
 #include "model/ICadTextEdo.h"
+#include "scene/GRenderContext.h"
+#include "scene/GSceneCamera.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -254,6 +256,24 @@ QString corpusFile(const QString& relative)
 {
     const QString path = QStringLiteral(CONTRAVA_DATA_DIR) + QLatin1Char('/') + relative;
     return QFileInfo::exists(path) ? path : QString();
+}
+
+void aim(GSceneCamera& cam, int w, int h, double s, double cx, double cy)
+{
+    cam.setViewSize(w, h);
+    cam.zoomToBox(Box2d(cx - 1, cy - 1, cx + 1, cy + 1));
+    cam.zoomAt(s / cam.getScale(), cx, cy);
+}
+
+GRenderContext contextFor(QPainter* p, GSceneCamera& cam)
+{
+    const Point2d a = cam.screenToWorld(Point2d(0, 0));
+    const Point2d b = cam.screenToWorld(Point2d(cam.getViewWidth(), cam.getViewHeight()));
+    GRenderContext c;
+    c.visibleRect = QRectF(a.x, -a.y, b.x - a.x, a.y - b.y);
+    c.painter = p;
+    c.camera = &cam;
+    return c;
 }
 
 } // namespace scenetest

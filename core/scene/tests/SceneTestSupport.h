@@ -15,8 +15,11 @@
 
 #include <memory>
 
+class GSceneCamera;
 class ICadEdo;
 class QGuiApplication;
+class QPainter;
+struct GRenderContext;
 
 namespace scenetest {
 
@@ -96,6 +99,11 @@ private:
 
 // Lines equal within 1e-9 in every coordinate.
 bool sameLine(const QLineF& a, const QLineF& b, double tol = 1e-9);
+
+// A camera over a w x h view showing centre (cx, cy) at scale s (world units per pixel).
+void aim(GSceneCamera& cam, int w, int h, double s, double cx, double cy);
+// The context of a draw of the camera's whole view with the painter.
+GRenderContext contextFor(QPainter* p, GSceneCamera& cam);
 
 // The shared corpus file, or an empty string when the corpus is absent.
 QString corpusFile(const QString& relative);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QLineF>
+#include <QList>
+#include <QPolygonF>
+#include <QRectF>
+#include <QVector>
+
+class ICadEdo;
+
+// Single entities as cached painter geometry (x, -y), shared by the painter and the GL renderers. An
+// entity of another kind adds nothing.
+namespace EdoLines {
+
+// The line from start to end.
+void appendLine(ICadEdo* edo, QVector<QLineF>& lines);
+// A 12-gon through the points every 30 degrees.
+void appendCircle(ICadEdo* edo, QVector<QLineF>& lines);
+// Counter-clockwise from start to end through the 20-degree points; an exact end point unless it lies
+// within 0.1 degree of one of them.
+void appendArc(ICadEdo* edo, QVector<QLineF>& lines);
+// The strokes of a text's SHX glyphs, turned by its angle about its align point; nothing without the
+// SHX font set.
+void appendTextStrokes(ICadEdo* edo, QVector<QLineF>& strokes);
+// A hatch's first loop (islands are not cut out); empty without loops.
+QPolygonF hatchOutline(ICadEdo* edo);
+// A polygon entity's points, closed unless the last point already returns to the first; its edges go to
+// the lines. Empty without points.
+QPolygonF appendPolygon(ICadEdo* edo, QVector<QLineF>& lines);
+// Appends polygon i with its bounds and area (the bounds' width x height); appends nothing and returns false
+// when the polygon is empty or a point is not finite.
+bool appendArea(const QPolygonF& polygon, QList<QPolygonF>& polygons, QVector<QRectF>& bounds,
+                QVector<double>& areas);
+// The diagonal that stands for a hatch too small to draw, from the bottom-left to the top-right corner.
+QLineF boundsDiagonal(const QRectF& bounds);
+
+} // namespace EdoLines

@@ -1,0 +1,153 @@
+#include "scene/GEdoSceneNodeGLRenderer.h"
+
+#include "model/ICadTextEdo.h"
+#include "scene/EdoLines.h"
+#include "scene/GEdoSceneNode.h"
+#include "scene/GEdoSceneNodeRenderer.h"
+#include "scene/ISceneCamera.h"
+#include "scene/SceneGeometry.h"
+#include "shx/GShxFontSet.h"
+
+#include <QPainter>
+
+GEdoSceneNodeGLRenderer::GEdoSceneNodeGLRenderer(GEdoSceneNode* node) : m_node(node) {}
+
+GEdoSceneNodeGLRenderer::~GEdoSceneNodeGLRenderer() = default;
+
+void GEdoSceneNodeGLRenderer::buildGeometry()
+{
+    using Builder = void (GEdoSceneNodeGLRenderer::*)(ICadEdo*);
+    Builder build = nullptr;
+    switch (m_node ? m_node->getStyle().kind : EdoPoint) {
+    case EdoLine:
+        build = &GEdoSceneNodeGLRenderer::buildLine;
+        break;
+    case EdoCircle:
+        build = &GEdoSceneNodeGLRenderer::buildCircle;
+        break;
+    case EdoArc:
+        build = &GEdoSceneNodeGLRenderer::buildArc;
+        break;
+    case EdoText:
+        build = &GEdoSceneNodeGLRenderer::buildText;
+        break;
+    case EdoHatch:
+        build = &GEdoSceneNodeGLRenderer::buildHatch;
+        break;
+    case EdoPolygon:
+        build = &GEdoSceneNodeGLRenderer::buildPolygon;
+        break;
+    default:
+        break;
+    }
+    if (build) {
+        for (ICadEdo* edo : m_node->getEdos())
+            (this->*build)(edo);
+    }
+    m_built = true;
+}
+
+void GEdoSceneNodeGLRenderer::buildLine(ICadEdo* edo)
+{
+    EdoLines::appendLine(edo, m_lines);
+}
+
+void GEdoSceneNodeGLRenderer::buildCircle(ICadEdo* edo)
+{
+    EdoLines::appendCircle(edo, m_lines);
+}
+
+void GEdoSceneNodeGLRenderer::buildArc(ICadEdo* edo)
+{
+    EdoLines::appendArc(edo, m_lines);
+}
+
+void GEdoSceneNodeGLRenderer::buildText(ICadEdo* edo)
+{
+    if (!dynamic_cast<ICadTextEdo*>(edo))
+        return;
+    const HarlDiffer::Box2d box = edo->getBox();
+    m_lines.append(QLineF(box.minx, -box.maxy, box.maxx, -box.maxy));
+    EdoLines::appendTextStrokes(edo, m_shxLines);
+}
+
+bool GEdoSceneNodeGLRenderer::addArea(const QPolygonF& polygon)
+{
+    return EdoLines::appendArea(polygon, m_polygons, m_bounds, m_areas);
+}
+
+void GEdoSceneNodeGLRenderer::buildHatch(ICadEdo* edo)
+{
+    if (addArea(EdoLines::hatchOutline(edo)))
+        m_lines.append(EdoLines::boundsDiagonal(m_bounds.last()));
+}
+
+void GEdoSceneNodeGLRenderer::buildPolygon(ICadEdo* edo)
+{
+    addArea(EdoLines::appendPolygon(edo, m_lines));
+}
+
+void GEdoSceneNodeGLRenderer::draw(const GRenderContext& context)
+{
+    if (!context.painter || !m_node)
+        return;
+    if (!m_built)
+        buildGeometry();
+    const double scale = context.camera ? context.camera->getScale() : 1.0;
+    context.painter->setPen(GEdoSceneNodeRenderer::nodePen(m_node, context));
+    switch (m_node->getStyle().kind) {
+    case EdoLine:
+    case EdoArc:
+    case EdoCircle:
+        if (!m_lines.isEmpty())
+            context.painter->drawLines(m_lines);
+        break;
+    case EdoText:
+        drawTexts(context, scale);
+        break;
+    case EdoHatch:
+        drawHatches(context, scale);
+        break;
+    case EdoPolygon:
+        drawPolygons(context);
+        break;
+    default:
+        break;
+    }
+}
+
+void GEdoSceneNodeGLRenderer::drawTexts(const GRenderContext& context, double scale)
+{
+    // Readable texts as their strokes; small ones, or all without SHX fonts, as the top edge of their box.
+    const bool strokes = !GEdoSceneNodeRenderer::textAsLine(m_node, scale) && GShxFontSet::instance();
+    const QVector<QLineF>& lines = strokes ? m_shxLines : m_lines;
+    if (!lines.isEmpty())
+        context.painter->drawLines(lines);
+}
+
+void GEdoSceneNodeGLRenderer::drawHatches(const GRenderContext& context, double scale)
+{
+    QPainter* painter = context.painter;
+    const QBrush saved = painter->brush();
+    painter->setBrush(Qt::NoBrush);
+    QVector<QLineF> small;
+    for (int i = 0; i < m_polygons.size(); ++i) {
+        if (!SceneGeometry::rectsMeet(m_bounds[i], context.visibleRect))
+            continue;
+        if (m_areas[i] / scale <= GEdoSceneNodeRenderer::kHatchLodArea)
+            small.append(m_lines[i]);
+        else
+            painter->drawPolygon(m_polygons[i]);
+    }
+    if (!small.isEmpty())
+        painter->drawLines(small);
+    painter->setBrush(saved);
+}
+
+void GEdoSceneNodeGLRenderer::drawPolygons(const GRenderContext& context)
+{
+    for (int i = 0; i < m_polygons.size(); ++i) {
+        if (SceneGeometry::rectsMeet(m_bounds[i], context.visibleRect))
+            context.painter->drawPolyline(m_polygons[i]);
+    }
+}
