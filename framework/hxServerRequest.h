@@ -1,25 +1,23 @@
 #pragma once
 
-#include "KVXFrameworkExport.h"
-
 #include <QList>
 #include <QPair>
 #include <QString>
 
 class KVXUtilityApp;
 
-// What the framework's REST workers share: the running application, the server's base address, query
-// strings and the failure line.
+// Inside the library only. What the framework's REST workers share: the running application, the server's
+// base address, query strings and the failure line.
 namespace hxServerRequest {
 
 // The running application object; null in a process without one.
-KVXFRAMEWORK_EXPORT KVXUtilityApp* app();
+KVXUtilityApp* app();
 // The family server's base address; false when there is no application or no address.
-KVXFRAMEWORK_EXPORT bool baseAddress(QString& base);
+bool baseAddress(QString& base);
 // The address with the items appended as a query. Every value is percent-encoded, "+" and "@" included,
 // so an e-mail or a version reaches the server as it was and cannot add parameters of its own.
-KVXFRAMEWORK_EXPORT QString withQuery(const QString& address, const QList<QPair<QString, QString>>& items);
+QString withQuery(const QString& address, const QList<QPair<QString, QString>>& items);
 // The error line of a request answered with anything but 200.
-KVXFRAMEWORK_EXPORT void logRequestFailed(const QString& workerName, int status);
+void logRequestFailed(const QString& workerName, int status);
 
 } // namespace hxServerRequest

@@ -51,17 +51,30 @@ TEST_F(PluginManagerTest, MissingFolderStillRegistersTheLayoutActions)
     EXPECT_TRUE(log.lines().isEmpty()) << log.text();
 }
 
-TEST_F(PluginManagerTest, TextFileNamedLikeALibrary)
+// A text file and a cut-off library, both named like libraries: each fails with its three lines.
+TEST_F(PluginManagerTest, FilesNamedLikeLibrariesThatAreNone)
 {
-    FrameworkTestEnv::writeFile(folder() + "/libnotes.so", "just some notes\n");
-    FrameworkTestEnv::writeFile(folder() + "/readme.txt", "not even named like a library\n");
-    EXPECT_TRUE(hxPluginManager::getInstance()->LoadPlugins());
-    const QStringList lines = log.lines();
-    ASSERT_EQ(lines.size(), 3) << log.text();
-    EXPECT_EQ(lines[0], folder() + "/libnotes.so");
-    EXPECT_TRUE(lines[1].startsWith("LoadPlugin faild :")) << log.text();
-    EXPECT_GT(lines[1].size(), QString("LoadPlugin faild :").size());
-    EXPECT_EQ(lines[2], "The plugin file: libnotes.so load faild.");
+    QFile plugin(QString::fromUtf8(KVX_PLUGIN_ACCEPTING));
+    ASSERT_TRUE(plugin.open(QIODevice::ReadOnly));
+    const struct
+    {
+        const char* name;
+        QByteArray content;
+    } files[] = {{"libnotes.so", "just some notes\n"}, {"libbroken.so.2", plugin.read(200)}};
+    for (const auto& f : files) {
+        QDir(folder()).removeRecursively();
+        FrameworkTestEnv::writeFile(folder() + "/" + f.name, f.content);
+        FrameworkTestEnv::writeFile(folder() + "/readme.txt", "not even named like a library\n");
+        const int before = log.lines().size();
+        EXPECT_TRUE(hxPluginManager::getInstance()->LoadPlugins());
+        const QStringList lines = log.lines().mid(before);
+        ASSERT_EQ(lines.size(), 3) << log.text();
+        EXPECT_EQ(lines[0], folder() + "/" + f.name);
+        EXPECT_TRUE(lines[1].startsWith("LoadPlugin faild :")) << log.text();
+        EXPECT_GT(lines[1].size(), QString("LoadPlugin faild :").size());
+        EXPECT_EQ(lines[2], QStringLiteral("The plugin file: %1 load faild.").arg(f.name));
+    }
+    EXPECT_TRUE(started().isEmpty());
 }
 
 TEST_F(PluginManagerTest, PluginOfAnotherInterface)
