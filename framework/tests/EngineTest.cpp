@@ -240,6 +240,7 @@ protected:
     void TearDown() override
     {
         EngineTest::TearDown();
+        KVXPULService::getInstance()->stop();
         ServiceTestFiles::removeSetting("Varnel/ZRD/2.0/guid");
         ServiceTestFiles::removeSetting(VNLRegistry::groupOf(app()->appRegPath()) + "/InstallerID");
         // The back end's managers belong to the collaborator, which keeps them to the end of the process.
@@ -292,7 +293,9 @@ TEST_F(AutoLoginTest, MainRoad)
 {
     ASSERT_TRUE(installBackEnd());
     setUser("ann+qa@localhost", "tok-1");
+    app()->pulSupported = true;
     runAutoLogin();
+    app()->pulSupported = false;
 
     // The login: by token, answered on the GUI thread.
     EXPECT_EQ(receiver.calls, 1);
@@ -302,6 +305,9 @@ TEST_F(AutoLoginTest, MainRoad)
     EXPECT_EQ(checks[0].header("Authorization"), "Bearer tok-1");
     EXPECT_EQ(checks[0].target, "/api/check-authenticate?email=ann%2Bqa%40localhost");
     EXPECT_EQ(app()->getUser()->userId(), "u-17");
+    // The cloud-message service starts again under the logged-in user.
+    EXPECT_TRUE(log.contains("Start KVXPULService...")) << log.text();
+    EXPECT_TRUE(log.contains("[Worker]: KVXPULWorker run successful.")) << log.text();
 
     // Every later request to the family server carries the login; other hosts get none of it.
     QJsonObject reply;

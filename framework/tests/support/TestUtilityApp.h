@@ -29,6 +29,8 @@ public:
         serverMessages << msg;
         serverMessagesOnGuiThread = serverMessagesOnGuiThread && QThread::currentThread() == thread();
     }
+    bool isSupportPUL() override { return pulSupported; }
+    bool pulSupported = false;
     QStringList serverMessages;
     bool serverMessagesOnGuiThread = true;
 };
