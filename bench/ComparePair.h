@@ -371,7 +371,7 @@ Pair& pairOf(long n)
 }
 
 // The pair sizes of a run: 10^5 entities per drawing, and 10^6 too with CONTRAVA_BENCH_LARGE=1.
-std::vector<long> benchSizes()
+inline std::vector<long> benchSizes()
 {
     std::vector<long> sizes{100000};
     const char* large = std::getenv("CONTRAVA_BENCH_LARGE");

@@ -106,21 +106,30 @@ int main(int argc, char** argv)
         file.write(makeOcrXml());
     }
     int pages = 0;
-    const double reader = bestOf(3, [&] {
-        std::unique_ptr<KVXFRXMLETender> doc(KVXFRXMLReader().readFromFile(path));
-        pages = doc->count();
-        return pages == 200;
-    });
-    const double floor = bestOf(3, [&] {
-        QFile file(path);
-        QDomDocument dom;
-        if (!file.open(QIODevice::ReadOnly) || !dom.setContent(&file))
-            return false;
-        return walk(dom.documentElement()) > 0;
-    });
-    std::printf("readFromFile (200 pages): %.3f s; bare QDomDocument load and walk: %.3f s; ratio %.2f "
-                "(target <= 2.00): %s\n",
-                reader, floor, reader / floor, reader / floor <= 2.0 ? "met" : "MISSED");
+    BestTimes reader, floor;
+    const bool ran = bestOfAlternating(
+        5,
+        [&] {
+            std::unique_ptr<KVXFRXMLETender> doc(KVXFRXMLReader().readFromFile(path));
+            pages = doc->count();
+            return pages == 200;
+        },
+        [&] {
+            QFile file(path);
+            QDomDocument dom;
+            if (!file.open(QIODevice::ReadOnly) || !dom.setContent(&file))
+                return false;
+            return walk(dom.documentElement()) > 0;
+        },
+        reader, floor);
+    if (ran) {
+        const double ratio = reader.wall / floor.wall;
+        std::printf("readFromFile (200 pages): %.3f s; bare QDomDocument load and walk: %.3f s; ratio %.2f "
+                    "(CPU %.2f; target <= 2.00): %s\n",
+                    reader.wall, floor.wall, ratio, reader.cpu / floor.cpu, ratio <= 2.0 ? "met" : "MISSED");
+    } else {
+        std::printf("readFromFile (200 pages): the reader or the bare load failed\n");
+    }
 
     KVXFRXMLETender tender;
     KVXFRXMLPage* page = tender.newPage();

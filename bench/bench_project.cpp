@@ -151,6 +151,7 @@ int main(int argc, char** argv)
                    std::make_pair("floor_read_uncompress", &floorRead)})
         benchmark::RegisterBenchmark(b.first, b.second)
             ->Iterations(1)
+            ->Repetitions(3)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     benchmark::Initialize(&argc, argv);
@@ -162,15 +163,23 @@ int main(int argc, char** argv)
     double raw = 0;
     for (const QByteArray& b : setup().rowBlocks)
         raw += double(b.size()) / 1e6;
-    const double saveMs = reporter.find("project_save");
-    const double loadMs = reporter.find("project_load");
-    const double wMs = reporter.find("floor_compress_write");
-    const double rMs = reporter.find("floor_read_uncompress");
-    std::printf("\nProject file of %ld entities per drawing: %.1f MB on disk, %.1f MB of rows\n", kEntities,
-                mb, raw);
-    std::printf("  save %.0f ms (%.1f MB/s of rows), floor %.0f ms: ratio %.2f, target <= 1.5: %s\n", saveMs,
-                raw / (saveMs / 1000), wMs, saveMs / wMs, saveMs <= 1.5 * wMs ? "met" : "MISSED");
-    std::printf("  load %.0f ms (%.1f MB/s of rows), floor %.0f ms: ratio %.2f, target <= 1.5: %s\n", loadMs,
-                raw / (loadMs / 1000), rMs, loadMs / rMs, loadMs <= 1.5 * rMs ? "met" : "MISSED");
+    std::printf("\nProject file of %ld entities per drawing: %.1f MB on disk, %.1f MB of entity rows\n",
+                kEntities, mb, raw);
+    // The fastest of the repetitions, by wall time (the target) and by CPU time (less disturbed by a busy
+    // machine; the save's wall time also holds QSaveFile's sync to disk).
+    const auto line = [&](const char* what, const char* name, const char* floorName) {
+        const double ms = RatioReporter::best(reporter.bestReal, name);
+        const double floorMs = RatioReporter::best(reporter.bestReal, floorName);
+        const double cpu = RatioReporter::best(reporter.bestCpu, name);
+        const double floorCpu = RatioReporter::best(reporter.bestCpu, floorName);
+        if (ms <= 0 || floorMs <= 0)
+            return;
+        std::printf(
+            "  %s %.0f ms (%.1f MB/s of rows), floor %.0f ms: ratio %.2f (CPU %.2f), target <= 1.5: %s\n",
+            what, ms, raw / (ms / 1000), floorMs, ms / floorMs, floorCpu > 0 ? cpu / floorCpu : 0.0,
+            ms <= 1.5 * floorMs ? "met" : "MISSED");
+    };
+    line("save", "project_save", "floor_compress_write");
+    line("load", "project_load", "floor_read_uncompress");
     return 0;
 }

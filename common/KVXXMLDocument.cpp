@@ -12,12 +12,12 @@ VNLXMLNode KVXXMLDocument::getOrCreateElement(VNLXMLNode& parent, const QString&
     return found.isNull() ? parent.appendChildElement(name) : found;
 }
 
+// Children are walked from sibling to sibling: a child by index builds the node's child list anew each time.
 VNLXMLNode KVXXMLDocument::findChildElement(const VNLXMLNode& node, const QString& name)
 {
-    for (int i = 0; i < node.childCount(); ++i) {
-        VNLXMLNode child = node.child(i);
+    for (QDomNode child = node.domNode().firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (child.nodeName() == name)
-            return child;
+            return VNLXMLNode(child);
     }
     return VNLXMLNode();
 }
@@ -64,11 +64,11 @@ void KVXXMLDocument::readNodeAttr(const VNLXMLNode& node, KVXCustomItem& item)
 void KVXXMLDocument::elementsByTagName(const VNLXMLNode& node, const QString& tagName,
                                        QList<VNLXMLNode>& result)
 {
-    for (int i = 0; i < node.childCount(); ++i) {
-        const VNLXMLNode child = node.child(i);
+    for (QDomNode dom = node.domNode().firstChild(); !dom.isNull(); dom = dom.nextSibling()) {
+        const VNLXMLNode child(dom);
         if (child.tagName() == tagName)
             result.append(child);
-        if (child.hasChildNodes())
+        if (dom.hasChildNodes())
             elementsByTagName(child, tagName, result);
     }
 }

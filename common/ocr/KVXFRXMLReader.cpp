@@ -1,6 +1,5 @@
 #include "KVXFRXMLReader.h"
 
-#include "KVXDictCustomItem.h"
 #include "KVXFRXMLBlock.h"
 #include "KVXFRXMLCell.h"
 #include "KVXFRXMLETender.h"
@@ -14,6 +13,8 @@
 #include "VNLStrings.h"
 #include "VNLXMLDocument.h"
 
+#include <QDomElement>
+
 using namespace kvxmathutils;
 
 namespace {
@@ -22,10 +23,9 @@ namespace {
 QList<VNLXMLNode> childElements(const VNLXMLNode& node, const QString& name, Qt::CaseSensitivity cs)
 {
     QList<VNLXMLNode> children;
-    for (int i = 0; i < node.childCount(); ++i) {
-        const VNLXMLNode child = node.child(i);
-        if (child.isElement() && child.tagName().compare(name, cs) == 0)
-            children.append(child);
+    for (QDomNode child = node.domNode().firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement() && child.toElement().tagName().compare(name, cs) == 0)
+            children.append(VNLXMLNode(child));
     }
     return children;
 }
@@ -37,20 +37,24 @@ QList<VNLXMLNode> descendants(const VNLXMLNode& node, const QString& name)
     return result;
 }
 
+// An element's attributes, looked up where they are rather than copied into a dictionary first; a missing
+// one reads as an empty text.
 struct Attributes
 {
-    explicit Attributes(const VNLXMLNode& node) { KVXXMLDocument::readNodeAttr(node, item); }
-    int toInt(const QString& name) { return strToIntDef(item.asString(name), 0); }
-    bool toBool(const QString& name) { return strToBoolDef(item.asString(name), false); }
-    bool has(const QString& name) { return item.contains(name); }
+    explicit Attributes(const VNLXMLNode& node) : element(node.domNode().toElement()) {}
+    QString text(const QString& name) const { return element.attribute(name); }
+    int toInt(const QString& name) const { return strToIntDef(text(name), 0); }
+    bool toBool(const QString& name) const { return strToBoolDef(text(name), false); }
+    double toFloat(const QString& name) const { return strToFloatDef(text(name), 0.0); }
+    bool has(const QString& name) const { return element.hasAttribute(name); }
     // The rectangle of the l, t, r and b edges.
-    QRectF edges()
+    QRectF edges() const
     {
         const int l = toInt(QStringLiteral("l")), t = toInt(QStringLiteral("t"));
         return QRectF(l, t, toInt(QStringLiteral("r")) - l, toInt(QStringLiteral("b")) - t);
     }
 
-    KVXDictCustomItem item;
+    QDomElement element;
 };
 
 QRectF upright(const KVXFRXMLPage* page, const QRectF& rect)
@@ -123,7 +127,7 @@ void KVXFRXMLReader::readPage(VNLXMLNode& node, KVXFRXMLPage* page)
 void KVXFRXMLReader::readPageAttr(VNLXMLNode& node, KVXFRXMLPage* page)
 {
     Attributes attrs(node);
-    page->setRotationType(strToRotationType(attrs.item.asString(QStringLiteral("rotation"))));
+    page->setRotationType(strToRotationType(attrs.text(QStringLiteral("rotation"))));
     page->setWidth(attrs.toInt(QStringLiteral("width")));
     page->setHeigt(attrs.toInt(QStringLiteral("height")));
     page->setResolution(attrs.toInt(QStringLiteral("resolution")));
@@ -144,7 +148,7 @@ void KVXFRXMLReader::readBlock(VNLXMLNode& node, KVXFRXMLBlock* block)
 void KVXFRXMLReader::readBlockAttr(VNLXMLNode& node, KVXFRXMLBlock* block)
 {
     Attributes attrs(node);
-    block->setBlockType(strToBlockType(attrs.item.asString(QStringLiteral("blockType"))));
+    block->setBlockType(strToBlockType(attrs.text(QStringLiteral("blockType"))));
     block->setCoords(upright(block->page(), attrs.edges()));
 }
 
@@ -244,9 +248,9 @@ void KVXFRXMLReader::readLineFont(VNLXMLNode& node, KVXFRXMLLine* line)
             setStyle(font, entry.style, attrs.toBool(QLatin1String(entry.name)));
     }
     if (attrs.has(QStringLiteral("ff")))
-        font.setFontName(attrs.item.asString(QStringLiteral("ff")));
+        font.setFontName(attrs.text(QStringLiteral("ff")));
     if (attrs.has(QStringLiteral("fs"))) {
-        const double size = attrs.item.asFloat(QStringLiteral("fs"));
+        const double size = attrs.toFloat(QStringLiteral("fs"));
         font.setFontSizeF(size > 0 ? size : 0.1);
     }
     line->setFont(font);

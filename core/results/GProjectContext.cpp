@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include "HugePages.h"
+
 GProjectContext::GProjectContext()
     : loadedItems(new GDifferItems(0.0, 0.0, 1.0)), loadedModel1(new GCadModel()),
       loadedModel2(new GCadModel())
@@ -34,16 +36,61 @@ QString GProjectContext::stamp(const QFileInfo& info)
         .arg(h.second());
 }
 
+namespace {
+
+size_t slotOf(const void* object, size_t mask)
+{
+    // Fibonacci hashing: entities lie at regular distances in memory, the high bits of the product spread
+    // them.
+    const quint64 h = quint64(reinterpret_cast<quintptr>(object)) * 0x9E3779B97F4A7C15ULL;
+    return size_t(h >> 32) & mask;
+}
+
+} // namespace
+
 int GProjectContext::idOf(const void* object)
 {
     if (!object)
         return 0;
-    const auto it = m_idsByObject.find(object);
-    if (it != m_idsByObject.end())
-        return it->second;
-    const int id = m_nextId++;
-    m_idsByObject.emplace(object, id);
-    return id;
+    if ((m_idCount + 1) * 2 > m_idSlots.size())
+        growIdSlots((m_idCount + 1) * 2);
+    const size_t mask = m_idSlots.size() - 1;
+    size_t i = slotOf(object, mask);
+    while (m_idSlots[i].first) {
+        if (m_idSlots[i].first == object)
+            return m_idSlots[i].second;
+        i = (i + 1) & mask;
+    }
+    m_idSlots[i] = {object, m_nextId++};
+    ++m_idCount;
+    return m_idSlots[i].second;
+}
+
+void GProjectContext::reserveIds(size_t count)
+{
+    if (count * 2 > m_idSlots.size())
+        growIdSlots(count * 2);
+}
+
+void GProjectContext::growIdSlots(size_t minSlots)
+{
+    size_t size = 1024;
+    while (size < minSlots)
+        size *= 2;
+    std::vector<std::pair<const void*, int>> old;
+    old.reserve(size);
+    wqcad::adviseHugePages(old.data(), size * sizeof(old[0]));
+    old.resize(size, {nullptr, 0});
+    old.swap(m_idSlots);
+    const size_t mask = size - 1;
+    for (const auto& entry : old) {
+        if (!entry.first)
+            continue;
+        size_t i = slotOf(entry.first, mask);
+        while (m_idSlots[i].first)
+            i = (i + 1) & mask;
+        m_idSlots[i] = entry;
+    }
 }
 
 ICadEdo* GProjectContext::edoOf(int id) const

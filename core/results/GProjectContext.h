@@ -3,7 +3,10 @@
 #include "HarlLibExport.h"
 
 #include <QString>
-#include <map>
+
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 class GDifferProject;
 class GDifferItems;
@@ -26,6 +29,8 @@ public:
 
     // Saving: the object's id, given on first mention from 100 on; null is 0.
     int idOf(const void* object);
+    // Room for the ids of that many objects, so that a large save does not grow its table step by step.
+    void reserveIds(size_t count);
     // Loading: the objects read under each id (entities and items apart, so that a forged id
     // can never turn an item into an entity).
     ICadEdo* edoOf(int id) const;
@@ -53,8 +58,13 @@ public:
     QString errorDetail;
 
 private:
+    void growIdSlots(size_t minSlots);
+
     int m_nextId = 100;
-    std::map<const void*, int> m_idsByObject;
-    std::map<int, ICadEdo*> m_edosById;
-    std::map<int, IDifferItem*> m_itemsById;
+    // The ids given so far: open addressing over a power-of-two table with empty slots null. A save
+    // names millions of entities, and a node per entry would cost more than writing the entity.
+    std::vector<std::pair<const void*, int>> m_idSlots;
+    size_t m_idCount = 0;
+    std::unordered_map<int, ICadEdo*> m_edosById;
+    std::unordered_map<int, IDifferItem*> m_itemsById;
 };

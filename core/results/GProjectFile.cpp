@@ -4,6 +4,7 @@
 #include "results/GCheckSectionTable_11.h"
 #include "results/GDifferItems.h"
 #include "results/GDifferItemsTable_11.h"
+#include "results/GDifferProject.h"
 #include "results/GEdoItemsTable_11.h"
 #include "results/GEdoItemsTable_12.h"
 #include "results/GFileTable.h"
@@ -12,6 +13,8 @@
 #include "results/GTableFile.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 const char kMagic[] = "ContravaDf";
@@ -41,6 +44,11 @@ int GProjectFile::save(GDifferProject* project)
     m_file->header().major = kMajor;
     m_file->header().minor = kMinor;
     m_file->header().count = 5;
+    size_t entities = 0;
+    for (ICadModel* model :
+         {project ? project->getModel1() : nullptr, project ? project->getModel2() : nullptr})
+        entities += model ? size_t(std::max(0, model->getEdoCount())) : 0;
+    m_context.reserveIds(entities);
     return m_file->write();
 }
 

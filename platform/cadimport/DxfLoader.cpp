@@ -4,6 +4,7 @@
 #include "DwgConverter.h"
 #include "DxfReader.h"
 #include "DxfTextSource.h"
+#include "HugePages.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <dxflib/dl_dxf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 
@@ -26,11 +28,23 @@ bool cancelled(WQDXFProgressProc progress, int percent)
 }
 
 constexpr qint64 kReadChunk = qint64(1) << 20;
+constexpr size_t kUnknownLines = SIZE_MAX;
+
+size_t countLines(const char* data, size_t size)
+{
+    return static_cast<size_t>(std::count(data, data + size, '\n'));
+}
 
 } // namespace
 
 std::shared_ptr<DxfDocument> DxfLoader::loadBytes(const char* data, size_t size, WQDXFProgressProc progress,
                                                   std::string& error)
+{
+    return loadText(data, size, kUnknownLines, progress, error);
+}
+
+std::shared_ptr<DxfDocument> DxfLoader::loadText(const char* data, size_t size, size_t lines,
+                                                 WQDXFProgressProc progress, std::string& error)
 {
     if (BinaryDxfConverter::isBinary(data, size)) {
         std::string text;
@@ -39,8 +53,9 @@ std::shared_ptr<DxfDocument> DxfLoader::loadBytes(const char* data, size_t size,
         return read(DxfTextSource(text.data(), text.size()), 0, progress, error);
     }
     // Each pair takes two lines: room for that many numbers, and for an entity per eight pairs.
-    const size_t pairs = static_cast<size_t>(std::count(data, data + size, '\n')) / 2;
-    return read(DxfTextSource(data, size), pairs, progress, error);
+    if (lines == kUnknownLines)
+        lines = countLines(data, size);
+    return read(DxfTextSource(data, size), lines / 2, progress, error);
 }
 
 std::shared_ptr<DxfDocument> DxfLoader::read(DxfTextSource&& source, size_t pairs, WQDXFProgressProc progress,
@@ -89,9 +104,12 @@ std::shared_ptr<DxfDocument> DxfLoader::read(DxfTextSource&& source, size_t pair
 }
 
 bool DxfLoader::readWhole(QIODevice& file, qint64 size, WQDXFProgressProc progress, QByteArray& bytes,
-                          std::string& error)
+                          std::string& error, size_t* lines)
 {
     bytes.resize(static_cast<int>(size));
+    adviseHugePages(bytes.data(), static_cast<size_t>(size));
+    if (lines)
+        *lines = 0;
     qint64 done = 0;
     while (done < size) {
         const qint64 n = file.read(bytes.data() + done, std::min(kReadChunk, size - done));
@@ -101,6 +119,9 @@ bool DxfLoader::readWhole(QIODevice& file, qint64 size, WQDXFProgressProc progre
         }
         if (n == 0)
             break;
+        // Counted while the piece is still in the cache, not in a second pass over the whole text.
+        if (lines)
+            *lines += countLines(bytes.constData() + done, static_cast<size_t>(n));
         done += n;
         // Reading is the first tenth of the open.
         if (done < size && cancelled(progress, static_cast<int>(10 * done / size))) {
@@ -150,7 +171,8 @@ std::shared_ptr<DxfDocument> DxfLoader::loadFile(const QString& path, WQDXFProgr
     // Read into memory rather than mapped: a mapped file that another program shortens while we parse it
     // (a drawing being saved on a shared folder) would kill the process.
     QByteArray bytes;
-    if (!readWhole(file, size, progress, bytes, error))
+    size_t lines = 0;
+    if (!readWhole(file, size, progress, bytes, error, &lines))
         return nullptr;
     const char* data = bytes.constData();
     if (DwgConverter::isDwg(data, static_cast<size_t>(size))) {
@@ -165,7 +187,7 @@ std::shared_ptr<DxfDocument> DxfLoader::loadFile(const QString& path, WQDXFProgr
             return nullptr;
         return loadFile(dxfPath, progress, error, false);
     }
-    return loadBytes(data, static_cast<size_t>(size), progress, error);
+    return loadText(data, static_cast<size_t>(size), lines, progress, error);
 }
 
 } // namespace wqcad

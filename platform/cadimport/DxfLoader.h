@@ -27,10 +27,14 @@ public:
                                                   std::string& error);
 
     // Reads exactly size bytes; a file that ends sooner (or grows) while it is read is truncated or corrupt.
+    // With lines, also counts the line feeds read.
     static bool readWhole(QIODevice& file, qint64 size, WQDXFProgressProc progress, QByteArray& bytes,
-                          std::string& error);
+                          std::string& error, size_t* lines = nullptr);
 
 private:
+    // loadBytes with the number of line feeds in the text when known (SIZE_MAX when not).
+    static std::shared_ptr<DxfDocument> loadText(const char* data, size_t size, size_t lines,
+                                                 WQDXFProgressProc progress, std::string& error);
     static std::shared_ptr<DxfDocument> read(DxfTextSource&& source, size_t pairs, WQDXFProgressProc progress,
                                              std::string& error);
     static std::shared_ptr<DxfDocument> loadFile(const QString& path, WQDXFProgressProc progress,

@@ -3,6 +3,7 @@
 #include "CurveFlattener.h"
 #include "DxfTextCodec.h"
 #include "HatchPatternFiller.h"
+#include "HugePages.h"
 #include "LineTypeClassifier.h"
 
 #include <algorithm>
@@ -203,6 +204,9 @@ void DxfReader::reserve(size_t objects, size_t pairs)
     doc_.entities.reserve(objects);
     doc_.reals.reserve(pairs);
     doc_.ints.reserve(objects);
+    adviseHugePages(doc_.entities.data(), doc_.entities.capacity() * sizeof(Entity));
+    adviseHugePages(doc_.reals.data(), doc_.reals.capacity() * sizeof(double));
+    adviseHugePages(doc_.ints.data(), doc_.ints.capacity() * sizeof(int32_t));
 }
 
 void DxfReader::processCodeValuePair(unsigned int groupCode, const std::string& groupValue)
