@@ -254,12 +254,18 @@ std::unique_ptr<VNLActionContainer> makeSwitchContainer()
     return container;
 }
 
+RibbonBar* makeEmptyRibbon(QWidget* host)
+{
+    auto* bar = new RibbonBar(host);
+    bar->resize(1920, bar->sizeHint().height());
+    bar->show();
+    return bar;
+}
+
 void documentSwitchToolBar(benchmark::State& state)
 {
     auto host = makeHost();
-    auto* bar = new RibbonBar(host.get());
-    bar->resize(1920, bar->sizeHint().height());
-    bar->show();
+    RibbonBar* bar = makeEmptyRibbon(host.get());
     auto container = makeSwitchContainer();
     VNLRibbonBarBuilder builder(bar);
     VNLMainToolBar toolBar(container.get(), &builder);
@@ -296,9 +302,7 @@ void documentSwitchToolBar(benchmark::State& state)
 void documentSwitchKit(benchmark::State& state)
 {
     auto host = makeHost();
-    auto* bar = new RibbonBar(host.get());
-    bar->resize(1920, bar->sizeHint().height());
-    bar->show();
+    RibbonBar* bar = makeEmptyRibbon(host.get());
     auto container = makeSwitchContainer();
     auto build = [&] {
         int index = 0;
