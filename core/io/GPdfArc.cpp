@@ -55,6 +55,13 @@ int GPdfArc::pieceCount(double sweep)
     return std::max(1, int(std::ceil(sweep / kQuarterTurn - 1e-9)));
 }
 
+int GPdfArc::curvePieces() const
+{
+    Point2d m;
+    double a0 = 0, sweep = 0;
+    return geometry(&m, &a0, &sweep) ? pieceCount(sweep) : 0;
+}
+
 bool GPdfArc::geometry(Point2d* center, double* a0, double* sweep) const
 {
     if (!CanFitArc(start(), end(), m_radius))

@@ -19,6 +19,8 @@ public:
     double radius() const { return m_radius; }
     int kind() const { return m_kind; }
 
+    // The Bézier pieces the arc is written as; 0 when it is written as a straight line.
+    int curvePieces() const;
     // The number of Bézier pieces of a sweep: equal pieces of at most a quarter turn.
     static int pieceCount(double sweep);
 

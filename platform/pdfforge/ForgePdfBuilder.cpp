@@ -7,8 +7,10 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,37 +25,69 @@ struct BuildInput
 {
     const ForgeDocument* document;
     const std::vector<PageContent>* contents;
-    std::vector<pdf_obj*>* fonts;  // per document font, made on first use
-    std::vector<pdf_obj*>* layers; // per document layer, made on first use
+    std::vector<pdf_obj*>* fonts;          // per document font, made on first use
+    std::vector<pdf_obj*>* layers;         // per document layer, made on first use
+    const std::vector<uint16_t>* cjkCodes; // every UTF-16 code the CJK font shows, sorted
+    const std::string* cjkToUnicode;
     int64_t now;
 };
 
-// The UTF-16 identity map of the CJK font's encoding (UniGB-UTF16-H), so that text extraction gives the
-// characters back whatever CMaps the reader carries.
-const char* cjkToUnicode()
+// The ToUnicode map of the CJK font: each code it shows stands for itself (its encoding, UniGB-UTF16-H,
+// takes UTF-16). Only the codes shown are listed: the encoding gives some characters one CID (space and
+// no-break space), and a reader keying the map by CID would otherwise take the last of them.
+std::string cjkToUnicode(const std::vector<uint16_t>& codes)
 {
-    static const std::string text = [] {
-        std::string s = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-                        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-        char line[64];
-        for (int block = 0; block < 256; block += 100) {
-            const int n = std::min(100, 256 - block);
-            s += std::to_string(n) + " beginbfrange\n";
-            for (int hi = block; hi < block + n; ++hi) {
-                std::snprintf(line, sizeof line, "<%02X00> <%02XFF> <%02X00>\n", hi, hi, hi);
-                s += line;
-            }
-            s += "endbfrange\n";
+    std::string s = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                    "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                    "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                    "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    char line[32];
+    for (size_t block = 0; block < codes.size(); block += 100) {
+        const size_t n = std::min<size_t>(100, codes.size() - block);
+        s += std::to_string(n) + " beginbfchar\n";
+        for (size_t i = block; i < block + n; ++i) {
+            std::snprintf(line, sizeof line, "<%04X> <%04X>\n", unsigned(codes[i]), unsigned(codes[i]));
+            s += line;
         }
-        s += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-        return s;
-    }();
-    return text.c_str();
+        s += "endbfchar\n";
+    }
+    s += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return s;
 }
 
-pdf_obj* makeFont(fz_context* ctx, pdf_document* doc, const ForgeFont& font)
+// The advance of every character the CJK font shows, by CID, from the face a reader uses for it: without
+// them every character, Latin ones too, would take a whole em.
+void putCjkWidths(fz_context* ctx, pdf_document* doc, pdf_obj* fontRef, fz_font* face, const BuildInput& in)
+{
+    pdf_obj* descendant = pdf_array_get(ctx, pdf_dict_get(ctx, fontRef, PDF_NAME(DescendantFonts)), 0);
+    if (!descendant || in.cjkCodes->empty())
+        return;
+    pdf_cmap* cmap = pdf_load_system_cmap(ctx, "UniGB-UTF16-H");
+    pdf_obj* widths = nullptr;
+    fz_var(widths);
+    fz_try(ctx)
+    {
+        widths = pdf_new_array(ctx, doc, int(in.cjkCodes->size()) * 2);
+        for (uint16_t code : *in.cjkCodes) {
+            const int cid = pdf_lookup_cmap(cmap, code);
+            const int gid = fz_encode_character(ctx, face, code);
+            if (cid < 0 || gid <= 0)
+                continue;
+            pdf_array_push_int(ctx, widths, cid);
+            pdf_obj* w = pdf_array_push_array(ctx, widths, 1);
+            pdf_array_push_int(ctx, w, int64_t(std::lround(fz_advance_glyph(ctx, face, gid, 0) * 1000)));
+        }
+        pdf_dict_put(ctx, descendant, PDF_NAME(W), widths);
+    }
+    fz_always(ctx)
+    {
+        pdf_drop_obj(ctx, widths);
+        pdf_drop_cmap(ctx, cmap);
+    }
+    fz_catch(ctx) fz_rethrow(ctx);
+}
+
+pdf_obj* makeFont(fz_context* ctx, pdf_document* doc, const ForgeFont& font, const BuildInput& in)
 {
     fz_font* face =
         font.cjk ? fz_new_cjk_font(ctx, FZ_ADOBE_GB) : fz_new_base14_font(ctx, font.base14.c_str());
@@ -62,10 +96,11 @@ pdf_obj* makeFont(fz_context* ctx, pdf_document* doc, const ForgeFont& font)
     {
         if (font.cjk) {
             ref = pdf_add_cjk_font(ctx, doc, face, FZ_ADOBE_GB, 0, 1);
+            putCjkWidths(ctx, doc, ref, face, in);
             if (!pdf_dict_get(ctx, ref, PDF_NAME(ToUnicode))) {
-                const char* cmap = cjkToUnicode();
                 fz_buffer* buf = fz_new_buffer_from_copied_data(
-                    ctx, reinterpret_cast<const unsigned char*>(cmap), strlen(cmap));
+                    ctx, reinterpret_cast<const unsigned char*>(in.cjkToUnicode->data()),
+                    in.cjkToUnicode->size());
                 fz_try(ctx) pdf_dict_put_drop(ctx, ref, PDF_NAME(ToUnicode),
                                               pdf_add_stream(ctx, doc, buf, nullptr, 0));
                 fz_always(ctx) fz_drop_buffer(ctx, buf);
@@ -126,7 +161,7 @@ void putResources(fz_context* ctx, pdf_document* doc, const BuildInput& in, cons
         for (int index : content.fonts) {
             pdf_obj*& ref = (*in.fonts)[size_t(index)];
             if (!ref)
-                ref = makeFont(ctx, doc, in.document->fonts[size_t(index)]);
+                ref = makeFont(ctx, doc, in.document->fonts[size_t(index)], in);
             std::snprintf(name, sizeof name, "F%d", index);
             pdf_dict_puts(ctx, fonts, name, ref);
         }
@@ -288,7 +323,15 @@ bool buildPdf(const ForgeDocument& document, QByteArray* pdf, QString* error)
         contents.push_back(ForgeContentWriter(document).write(document.pageData.at(page)));
     std::vector<pdf_obj*> fonts(document.fonts.size(), nullptr);
     std::vector<pdf_obj*> layers(document.layers.size(), nullptr);
-    const BuildInput in{&document, &contents, &fonts, &layers, QDateTime::currentSecsSinceEpoch()};
+    std::set<uint16_t> codes;
+    for (const auto& entry : document.objects)
+        if (entry.second.kind == ObjectKind::Text && entry.second.font >= 0 &&
+            document.fonts[size_t(entry.second.font)].cjk)
+            codes.insert(entry.second.text.begin(), entry.second.text.end());
+    const std::vector<uint16_t> cjkCodes(codes.begin(), codes.end());
+    const std::string toUnicode = cjkToUnicode(cjkCodes);
+    const BuildInput in{
+        &document, &contents, &fonts, &layers, &cjkCodes, &toUnicode, QDateTime::currentSecsSinceEpoch()};
     char message[256] = "";
     fz_buffer* out = nullptr;
     const bool ok = build(ctx, in, &out, message, sizeof message);
