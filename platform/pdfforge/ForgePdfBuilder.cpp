@@ -197,9 +197,16 @@ void addPage(fz_context* ctx, pdf_document* doc, const BuildInput& in, const For
     fz_try(ctx)
     {
         putResources(ctx, doc, in, content, resources);
-        stream = fz_new_buffer_from_copied_data(
-            ctx, reinterpret_cast<const unsigned char*>(content.stream.data()), content.stream.size());
+        // Deflated here at the fastest level: a drawing's content stream is large and compresses well even
+        // so.
+        size_t length = 0;
+        unsigned char* deflated =
+            fz_new_deflated_data(ctx, &length, reinterpret_cast<const unsigned char*>(content.stream.data()),
+                                 content.stream.size(), FZ_DEFLATE_BEST_SPEED);
+        stream = fz_new_buffer_from_data(ctx, deflated, length);
         pageRef = pdf_add_page(ctx, doc, fz_make_rect(0, 0, page.width, page.height), 0, resources, stream);
+        pdf_dict_put(ctx, pdf_dict_get(ctx, pageRef, PDF_NAME(Contents)), PDF_NAME(Filter),
+                     PDF_NAME(FlateDecode));
         if (!page.cadInfo.empty()) {
             pdf_obj* pieces = pdf_dict_puts_dict(ctx, pageRef, "PieceInfo", 1);
             pdf_obj* data = pdf_dict_puts_dict(ctx, pieces, PDF_CAD_INFO_KEY, 2);
@@ -260,8 +267,8 @@ void putInfo(fz_context* ctx, pdf_document* doc, const BuildInput& in)
 void writeDocument(fz_context* ctx, pdf_document* doc, fz_buffer* out)
 {
     pdf_write_options options = pdf_default_write_options;
-    options.do_compress = 1;
-    options.do_compress_fonts = 1;
+    // The content streams are deflated already; the few other streams are small.
+    options.do_compress = 0;
     fz_output* output = fz_new_output_with_buffer(ctx, out);
     fz_try(ctx)
     {
