@@ -1,27 +1,12 @@
 #include "io/GCadLayoutReader.h"
 
 #include "io/GCadImportLibrary.h"
+#include "io/GCadProtocolExtensions.h"
 #include "io/GCadRecordConverter.h"
 
 #include <cstring>
 
 namespace {
-
-// Releases the protocol extensions when the enumeration leaves, by return or by throw.
-class ProtocolExtensions
-{
-public:
-    explicit ProtocolExtensions(GCadImportLibrary* library) : m_library(library)
-    {
-        m_library->initProtocolExtensions();
-    }
-    ~ProtocolExtensions() { m_library->unInitProtocolExtensions(); }
-    ProtocolExtensions(const ProtocolExtensions&) = delete;
-    ProtocolExtensions& operator=(const ProtocolExtensions&) = delete;
-
-private:
-    GCadImportLibrary* m_library;
-};
 
 const char16_t* utf16(const QString& s)
 {
@@ -54,7 +39,7 @@ GCadLayoutReader::Result GCadLayoutReader::read(GCadImportLibrary* library, int3
 
     int32_t count = 0;
     try {
-        ProtocolExtensions extensions(library);
+        GCadProtocolExtensions extensions(library);
         std::memset(&buffer, 0, sizeof buffer);
         count = library->enumerate(handle, 0, &buffer, &GCadRecordConverter::onRecord, &converter,
                                    utf16(layout), modelSpace ? 0 : 100, modelSpace ? nullptr : filter);

@@ -3,6 +3,7 @@
 #include "io/GCadImportLibrary.h"
 #include "io/GCadLayoutReader.h"
 #include "io/GCadPdfWriter.h"
+#include "io/GCadProtocolExtensions.h"
 
 #include <QtDebug>
 
@@ -20,22 +21,6 @@ int32_t ignoreProgress(int32_t)
 {
     return 0;
 }
-
-// Releases the protocol extensions when the enumeration or export leaves, by return or by throw.
-class ProtocolExtensions
-{
-public:
-    explicit ProtocolExtensions(GCadImportLibrary* library) : m_library(library)
-    {
-        m_library->initProtocolExtensions();
-    }
-    ~ProtocolExtensions() { m_library->unInitProtocolExtensions(); }
-    ProtocolExtensions(const ProtocolExtensions&) = delete;
-    ProtocolExtensions& operator=(const ProtocolExtensions&) = delete;
-
-private:
-    GCadImportLibrary* m_library;
-};
 
 } // namespace
 
@@ -128,7 +113,7 @@ bool GDwgFileImporter::exportPdf(const QString& layoutName, const QString& pdfPa
     m_library->setImportHatch(1);
     int32_t result = 0;
     try {
-        ProtocolExtensions extensions(m_library);
+        GCadProtocolExtensions extensions(m_library);
         result = m_library->exportPdf(m_handle, utf16(pdfPath), utf16(layoutName), 0, 0);
     } catch (...) {
         return false;
