@@ -1,7 +1,9 @@
 #include "io/GDwgFileImporter.h"
 
 #include "io/GCadImportLibrary.h"
-#include "io/GCadRecordConverter.h"
+#include "io/GCadLayoutReader.h"
+#include "io/GCadPdfWriter.h"
+#include "io/GCadProtocolExtensions.h"
 
 #include <QtDebug>
 
@@ -19,28 +21,6 @@ int32_t ignoreProgress(int32_t)
 {
     return 0;
 }
-
-// The model space layout: an empty name or "Model" in any ASCII case.
-bool isModelLayout(const QString& name)
-{
-    return name.isEmpty() || name.compare(QLatin1String("Model"), Qt::CaseInsensitive) == 0;
-}
-
-// Releases the protocol extensions when the enumeration or export leaves, by return or by throw.
-class ProtocolExtensions
-{
-public:
-    explicit ProtocolExtensions(GCadImportLibrary* library) : m_library(library)
-    {
-        m_library->initProtocolExtensions();
-    }
-    ~ProtocolExtensions() { m_library->unInitProtocolExtensions(); }
-    ProtocolExtensions(const ProtocolExtensions&) = delete;
-    ProtocolExtensions& operator=(const ProtocolExtensions&) = delete;
-
-private:
-    GCadImportLibrary* m_library;
-};
 
 } // namespace
 
@@ -110,41 +90,16 @@ bool GDwgFileImporter::importLayout(const QString& layoutName, ICadModel* model)
     m_skippedRecords = 0;
     if (!model || !open())
         return false;
-    m_library->setImportHatch(1);
-
-    GCadRecordConverter converter(model, m_layers);
-    WQDXFRecord buffer;
-    std::memset(&buffer, 0, sizeof buffer);
-    m_library->layer(m_handle, &buffer, &GCadRecordConverter::onRecord, &converter);
-
-    const bool modelSpace = isModelLayout(layoutName);
-    const QString layout = modelSpace ? QStringLiteral("Model") : layoutName;
-    int32_t filter[100];
-    for (int32_t i = 0; i < 100; ++i)
-        filter[i] = i;
-
-    int32_t result = 0;
-    try {
-        ProtocolExtensions extensions(m_library);
-        std::memset(&buffer, 0, sizeof buffer);
-        result = m_library->enumerate(m_handle, 0, &buffer, &GCadRecordConverter::onRecord, &converter,
-                                      utf16(layout), modelSpace ? 0 : 100, modelSpace ? nullptr : filter);
-    } catch (...) {
-        m_skippedRecords = converter.skippedRecords();
-        qWarning("Import of layout %s of %s failed inside the CAD importer", qUtf8Printable(layout),
-                 qUtf8Printable(m_fileName));
-        return false;
-    }
-    m_skippedRecords = converter.skippedRecords();
+    const GCadLayoutReader::Result result =
+        GCadLayoutReader::read(m_library, m_handle, layoutName, model, m_layers);
+    m_skippedRecords = result.skippedRecords;
     if (m_skippedRecords > 0)
-        qWarning("%d malformed records of %s skipped", converter.skippedRecords(),
-                 qUtf8Printable(m_fileName));
-    // A negative result is the library's error (unknown layout, safety limit, or the conversion stopped
-    // it): the model would hold only part of the layout.
-    if (result < 0 || converter.failed()) {
-        qWarning("Import of layout %s of %s failed (%d): %s", qUtf8Printable(layout),
-                 qUtf8Printable(m_fileName), result,
-                 converter.failed() ? "the conversion failed" : "error from the CAD importer");
+        qWarning("%d malformed records of %s skipped", m_skippedRecords, qUtf8Printable(m_fileName));
+    if (!result.ok) {
+        qWarning("Import of layout %s of %s failed: %s",
+                 qUtf8Printable(GCadLayoutReader::isModelLayout(layoutName) ? QStringLiteral("Model")
+                                                                            : layoutName),
+                 qUtf8Printable(m_fileName), qUtf8Printable(result.error));
         return false;
     }
     return true;
@@ -154,10 +109,11 @@ bool GDwgFileImporter::exportPdf(const QString& layoutName, const QString& pdfPa
 {
     if (!open())
         return false;
+    GCadPdfWriter::install();
     m_library->setImportHatch(1);
     int32_t result = 0;
     try {
-        ProtocolExtensions extensions(m_library);
+        GCadProtocolExtensions extensions(m_library);
         result = m_library->exportPdf(m_handle, utf16(pdfPath), utf16(layoutName), 0, 0);
     } catch (...) {
         return false;

@@ -6,6 +6,7 @@
 // A page is run once, when it is loaded, into a record list; PDF_EnumEntity hands the records out later,
 // so the caller's callback never runs inside MuPDF. Coordinates are PDF user space, y up.
 
+#include "PdfCadInfoKey.h"
 #include "PdfIngestExport.h"
 
 #include <stdint.h>
@@ -71,8 +72,6 @@ typedef struct PdfEntity
 
 typedef bool (*PdfEntityCallback)(const PdfEntity* entity, void* userData);
 
-// The private name under the page's /PieceInfo that holds the drawing's CAD information (/Private).
-#define PDF_CAD_INFO_KEY "ContravaCadInfo"
 
 PDFINGEST_EXPORT int32_t PDF_OpenDocument(const PdfWChar* path);
 PDFINGEST_EXPORT void PDF_CloseDocument(int32_t document);

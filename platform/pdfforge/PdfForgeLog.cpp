@@ -1,0 +1,3 @@
+#include "PdfForgeLog.h"
+
+Q_LOGGING_CATEGORY(lcPdfForge, "contrava.pdfforge")
