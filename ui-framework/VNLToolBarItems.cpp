@@ -1,0 +1,16 @@
+#include "VNLToolBarItems.h"
+
+bool withdrawToolBarItems(IVNLToolBar*)
+{
+    return false;
+}
+
+bool restoreToolBarItems(IVNLToolBar*)
+{
+    return false;
+}
+
+IVNLToolBarBuilder* createRibbonBarBuilder(HarloRibbon::RibbonBar*)
+{
+    return nullptr;
+}
