@@ -8,6 +8,13 @@
 #include <QToolBar>
 
 #include <exception>
+#include <utility>
+
+namespace {
+// Starting sizes of the splitter panes when the navigator does not say.
+constexpr int kNavigatorSize = 200;
+constexpr int kContentSize = 100000;
+} // namespace
 
 VNLNormalFrameLayout::VNLNormalFrameLayout(QWidget* frame, IVNLFrameNavigator* navigator, unsigned type,
                                            bool splitter)
@@ -70,8 +77,8 @@ void VNLNormalFrameLayout::initLayout()
     if (!m_navigator) {
         // Only the content, under the frame's tool bar.
         box->setSpacing(0);
-        box->addWidget(m_content);
         m_content->show();
+        box->addWidget(m_content);
         return;
     }
     fillBox(box, m_type == NavigatorTop || m_type == NavigatorLeft);
@@ -80,6 +87,9 @@ void VNLNormalFrameLayout::initLayout()
 void VNLNormalFrameLayout::fillBox(QBoxLayout* box, bool navigatorFirst)
 {
     const int contentIndex = navigatorFirst ? 1 : 0;
+    // Shown before they are placed: a splitter keeps a pane that arrives explicitly hidden collapsed.
+    m_navigator->show();
+    m_content->show();
     if (m_splitterWidget) {
         box->addWidget(m_splitterWidget);
         if (navigatorFirst)
@@ -88,6 +98,16 @@ void VNLNormalFrameLayout::fillBox(QBoxLayout* box, bool navigatorFirst)
         if (!navigatorFirst)
             m_splitterWidget->addWidget(m_navigator);
         m_splitterWidget->setStretchFactor(contentIndex, 1);
+        // A splitter weighs its stretching panes by their current size, and an empty content has none
+        // yet: start it large, and the navigator at its preferred size.
+        const QSize hint = m_navigator->sizeHint();
+        int navigatorSize = m_splitterWidget->orientation() == Qt::Horizontal ? hint.width() : hint.height();
+        if (navigatorSize <= 0)
+            navigatorSize = kNavigatorSize;
+        QList<int> sizes{navigatorSize, kContentSize};
+        if (!navigatorFirst)
+            std::swap(sizes[0], sizes[1]);
+        m_splitterWidget->setSizes(sizes);
     } else {
         if (navigatorFirst)
             box->addWidget(m_navigator);
@@ -96,8 +116,6 @@ void VNLNormalFrameLayout::fillBox(QBoxLayout* box, bool navigatorFirst)
             box->addWidget(m_navigator);
         box->setStretch(contentIndex, 1);
     }
-    m_navigator->show();
-    m_content->show();
 }
 
 void VNLNormalFrameLayout::setWidgets(const QList<QWidget*>& widgets)
