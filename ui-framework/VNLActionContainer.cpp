@@ -1,29 +1,13 @@
 #include "VNLActionContainer.h"
 
 #include "VNLAction.h"
+#include "VNLActionCast.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QSignalMapper>
 
 #include <stdexcept>
-
-namespace {
-
-// The action's QObject side. Actions cross deliverables as interface pointers; QObject's type is the one
-// copy in Qt Core, so this cast is valid whichever deliverable made the action.
-QObject* objectOf(IVNLAction* action)
-{
-    return dynamic_cast<QObject*>(action);
-}
-
-// A VNLAction of any deliverable's copy of the framework: recognised by class name, not by its type.
-VNLAction* asVNLAction(QObject* object)
-{
-    return object && object->inherits("VNLAction") ? static_cast<VNLAction*>(object) : nullptr;
-}
-
-} // namespace
 
 VNLActionContainer::VNLActionContainer() : QObject(nullptr), m_mapper(new QSignalMapper(this))
 {
@@ -62,7 +46,7 @@ bool VNLActionContainer::addAction(IVNLAction* action)
         return false;
     auto* qAction = new QAction(action->getCaption(), this);
     connect(qAction, &QObject::destroyed, this, &VNLActionContainer::onActionDestroy);
-    QObject* object = objectOf(action);
+    QObject* object = actionObject(action);
     if (VNLAction* vnlAction = asVNLAction(object))
         vnlAction->attachQAction(qAction);
 
