@@ -339,8 +339,10 @@ bool VNLFrame::getFreeOnChange()
     return m_service ? m_service->getFreeOnChange() : false;
 }
 
-bool VNLFrame::freeItem(const QString& name, bool destroy)
+bool VNLFrame::freeItem(const QString& itemName, bool destroy)
 {
+    // A copy: the caller may pass the current item name, which is cleared below.
+    const QString name = itemName;
     if (name.isEmpty() || !m_children.contains(name))
         return false;
     if (name == m_currentItemName) {

@@ -1,16 +1,27 @@
 #include "VNLToolBarItems.h"
 
-bool withdrawToolBarItems(IVNLToolBar*)
+#include "VNLMainToolBar.h"
+#include "VNLRibbonBarBuilder.h"
+
+bool withdrawToolBarItems(IVNLToolBar* toolBar)
 {
-    return false;
+    auto* mainToolBar = dynamic_cast<VNLMainToolBar*>(toolBar);
+    if (!mainToolBar)
+        return false;
+    mainToolBar->hideItems(false);
+    return true;
 }
 
-bool restoreToolBarItems(IVNLToolBar*)
+bool restoreToolBarItems(IVNLToolBar* toolBar)
 {
-    return false;
+    auto* mainToolBar = dynamic_cast<VNLMainToolBar*>(toolBar);
+    if (!mainToolBar)
+        return false;
+    mainToolBar->showItems();
+    return true;
 }
 
-IVNLToolBarBuilder* createRibbonBarBuilder(HarloRibbon::RibbonBar*)
+IVNLToolBarBuilder* createRibbonBarBuilder(HarloRibbon::RibbonBar* ribbonBar)
 {
-    return nullptr;
+    return new VNLRibbonBarBuilder(ribbonBar);
 }

@@ -124,6 +124,13 @@ public:
         items << "User"
               << "Legend";
     }
+    void doExecute(const QString& command, bool& handled, int a, int b) override
+    {
+        VNLWorkSpaceFrame::doExecute(command, handled, a, b);
+        m_tree->log << "execute:WS";
+        handled = m_tree->handlers.contains("WS");
+    }
+    void saveState() override { m_tree->log << "saveState:WS"; }
     using VNLFrame::factoryList;
 
 private:
