@@ -60,6 +60,10 @@ VNLMainForm::VNLMainForm() : HarloRibbon::RibbonMainWindow(nullptr, Qt::WindowFl
 
 VNLMainForm::~VNLMainForm()
 {
+    // The widgets below go after this part of the form: their last signals must not reach it.
+    m_mdiArea->disconnect(this);
+    ribbonBar()->disconnect(this);
+    qApp->disconnect(this);
     delete m_desktop;
     m_desktop = nullptr;
     delete m_builder;
@@ -102,7 +106,12 @@ void VNLMainForm::initialize(const QString& appPath)
     createActions();
     createMenuFile();
     createMainRibbonBar();
-    createToolBarBuilder();
+    // An application's override may make its own builder: the form keeps whichever it returns.
+    IVNLToolBarBuilder* builder = createToolBarBuilder();
+    if (builder != m_builder) {
+        delete m_builder;
+        m_builder = builder;
+    }
     createQuickAccessBar();
     createOptions();
     createStatusBar();
