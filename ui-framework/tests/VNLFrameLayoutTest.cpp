@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 using FrameTest::TestNavigator;
 
 namespace {
@@ -41,6 +44,16 @@ struct SideCase
     bool navigatorFirst;
     Qt::Orientation orientation;
 };
+
+void PrintTo(const SideCase& c, std::ostream* os)
+{
+    *os << "type " << c.type << (c.splitter ? " with splitter" : " in a box");
+}
+
+std::string sideName(const ::testing::TestParamInfo<SideCase>& info)
+{
+    return "Type" + std::to_string(info.param.type) + (info.param.splitter ? "Splitter" : "Box");
+}
 
 } // namespace
 
@@ -101,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SideCase{1, false, true, Qt::Vertical}, SideCase{2, false, false, Qt::Vertical},
                       SideCase{3, false, true, Qt::Horizontal}, SideCase{4, false, false, Qt::Horizontal},
                       SideCase{1, true, true, Qt::Vertical}, SideCase{2, true, false, Qt::Vertical},
-                      SideCase{3, true, true, Qt::Horizontal}, SideCase{4, true, false, Qt::Horizontal}));
+                      SideCase{3, true, true, Qt::Horizontal}, SideCase{4, true, false, Qt::Horizontal}),
+    sideName);
 
 TEST(VNLNormalFrameLayout, OtherTypeWithNavigatorLaysOutNothing)
 {

@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 #include <memory>
 
 using namespace FrameTest;
@@ -118,6 +122,21 @@ struct ChangeCase
     bool aDestroyed;
 };
 
+void PrintTo(const ChangeCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+std::string changeName(const ::testing::TestParamInfo<ChangeCase>& info)
+{
+    std::string name;
+    for (const char* p = info.param.label; *p; ++p) {
+        if (std::isalnum(static_cast<unsigned char>(*p)))
+            name += *p;
+    }
+    return name;
+}
+
 class FrameChangeItem : public ::testing::TestWithParam<ChangeCase>
 {
 };
@@ -149,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"master-slave", false, true, "B", true, "", 0, false},
                       ChangeCase{"free on change", false, false, "B", true, "A", 2, true},
                       ChangeCase{"kept on change", true, false, "B", true, "A", 1, false},
-                      ChangeCase{"unknown name", false, false, "Zed", false, "A", 1, false}));
+                      ChangeCase{"unknown name", false, false, "Zed", false, "A", 1, false}),
+    changeName);
 
 TEST(VNLFrame, ChangeItemShowsDeactivatesAndTellsTheNavigator)
 {

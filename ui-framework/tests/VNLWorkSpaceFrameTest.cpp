@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include <memory>
 
 using namespace FrameTest;
@@ -57,6 +60,11 @@ struct OpenCase
     const char* params;
 };
 
+void PrintTo(const OpenCase& c, std::ostream* os)
+{
+    *os << '"' << c.url << '"';
+}
+
 class OpenFrameURL : public ::testing::TestWithParam<OpenCase>
 {
 };
@@ -87,15 +95,15 @@ TEST_P(OpenFrameURL, Table)
     EXPECT_EQ(tree.log.filter("params:").join(","), QString(c.params)) << c.url;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OpenFrameURL,
-                         ::testing::Values(OpenCase{"WS|A|A2", false, "A", "A2", "params:A2=p"},
-                                           OpenCase{"ws|A|A2", false, "A", "A2", "params:A2=p"},
-                                           OpenCase{"WS|A", false, "A", "A1", "params:A=p"},
-                                           OpenCase{"WS|A|Zed", false, "A", "A1", ""},
-                                           OpenCase{"WS|a|A2", true, "B", "", ""},
-                                           OpenCase{"WS|Zed|A1", true, "B", "", ""},
-                                           OpenCase{"Other|A|A2", false, "B", "", ""},
-                                           OpenCase{"WS", false, "B", "", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenFrameURL,
+    ::testing::Values(OpenCase{"WS|A|A2", false, "A", "A2", "params:A2=p"},
+                      OpenCase{"ws|A|A2", false, "A", "A2", "params:A2=p"},
+                      OpenCase{"WS|A", false, "A", "A1", "params:A=p"},
+                      OpenCase{"WS|A|Zed", false, "A", "A1", ""}, OpenCase{"WS|a|A2", true, "B", "", ""},
+                      OpenCase{"WS|Zed|A1", true, "B", "", ""}, OpenCase{"Other|A|A2", false, "B", "", ""},
+                      OpenCase{"WS", false, "B", "", ""}),
+    [](const ::testing::TestParamInfo<OpenCase>& info) { return "Url" + std::to_string(info.index); });
 
 TEST(VNLWorkSpaceFrame, CreatingRefusesEveryItemChange)
 {
