@@ -32,6 +32,7 @@ VNLComboButton::VNLComboButton(QWidget* parent) : QToolButton(parent), m_mapper(
     setAutoRepeat(true);
     setUpdatesEnabled(true);
     setMenu(m_menu);
+    m_menu->installEventFilter(this);
     connect(m_mapper, &QSignalMapper::mappedString, this, &VNLComboButton::doChangeNameIcon);
 }
 
@@ -61,20 +62,13 @@ void VNLComboButton::addAction(QAction* action, const QIcon& icon, bool mapped)
 
 void VNLComboButton::mapAction(QAction* action, const QString& mapping, bool mapped)
 {
-    if (mapped) {
+    if (mapped && !m_actions.contains(action)) {
         m_actions.append(action);
-        connect(action, &QAction::triggered, m_mapper, qOverload<>(&QSignalMapper::map));
+        connect(action, &QAction::triggered, m_mapper, qOverload<>(&QSignalMapper::map),
+                Qt::UniqueConnection);
         m_mapper->setMapping(action, mapping);
-        if (m_actions.size() == 1) {
-            m_currentIndex = 0;
-            m_ownText = text();
-            m_ownIcon = icon();
-            // The default action runs on a click by itself; a second connection would run it twice.
-            setDefaultAction(action);
-            if (m_changeFlags & kChangeIcon)
-                m_ownIcon = action->icon();
-            restoreOwnLook();
-        }
+        if (m_actions.size() == 1)
+            makeFirstDefault(action);
     }
     if (!m_page) {
         for (QWidget* w = parentWidget() ? parentWidget()->parentWidget() : nullptr; w; w = w->parentWidget())
@@ -86,6 +80,45 @@ void VNLComboButton::mapAction(QAction* action, const QString& mapping, bool map
 RibbonPage* VNLComboButton::ribbonPage() const
 {
     return m_page.data();
+}
+
+void VNLComboButton::makeFirstDefault(QAction* action)
+{
+    m_currentIndex = 0;
+    if (!defaultAction()) {
+        m_ownText = text();
+        m_ownIcon = icon();
+    }
+    // The default action runs on a click by itself; a second connection would run it twice.
+    setDefaultAction(action);
+    if (m_changeFlags & kChangeIcon)
+        m_ownIcon = action->icon();
+    restoreOwnLook();
+}
+
+void VNLComboButton::forgetAction(QAction* action)
+{
+    const int index = m_actions.indexOf(action);
+    if (index < 0)
+        return;
+    m_actions.remove(index);
+    disconnect(action, &QAction::triggered, m_mapper, qOverload<>(&QSignalMapper::map));
+    m_mapper->removeMappings(action);
+    if (index < m_currentIndex)
+        --m_currentIndex;
+    if (defaultAction() != action)
+        return;
+    QWidget::removeAction(action);
+    m_currentIndex = -1;
+    if (!m_actions.isEmpty())
+        makeFirstDefault(m_actions.first());
+}
+
+bool VNLComboButton::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_menu && event->type() == QEvent::ActionRemoved)
+        forgetAction(static_cast<QActionEvent*>(event)->action());
+    return QToolButton::eventFilter(watched, event);
 }
 
 QAction* VNLComboButton::addSeparator()

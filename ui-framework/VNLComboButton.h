@@ -44,9 +44,13 @@ public slots:
 
 protected:
     void actionEvent(QActionEvent* event) override;
+    // An entry taken out of the menu is no longer choosable.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void mapAction(QAction* action, const QString& mapping, bool mapped);
+    void makeFirstDefault(QAction* action);
+    void forgetAction(QAction* action);
     void restoreOwnLook();
     void requestGroupLayout();
 

@@ -44,7 +44,13 @@ bool VNLDropDownMenu::registerAction(IVNLAction* action, int index)
     qAction->setToolTip(action->getHint());
     if (m_entries.contains(qAction) && index != -2)
         return true;
-    m_entries.insert(qAction, action);
+    if (!m_entries.contains(qAction)) {
+        Entry entry{action, connect(vnlAction, &QObject::destroyed, this, [this, qAction] {
+                        QMenu::removeAction(qAction);
+                        forget(qAction);
+                    })};
+        m_entries.insert(qAction, entry);
+    }
     const QList<QAction*> present = actions();
     if (index >= 0 && index < present.size())
         QMenu::insertAction(present.at(index), qAction);
@@ -72,15 +78,30 @@ bool VNLDropDownMenu::removeAction(IVNLAction* action)
     QAction* qAction = vnlAction ? vnlAction->qAction() : nullptr;
     if (!qAction || !m_entries.contains(qAction))
         return false;
-    // Out of the history whether current or not, so that it never points at a forgotten entry.
-    m_history.removeAll(qAction);
-    if (qAction == m_current)
-        m_current = nullptr;
     disconnect(qAction, &QObject::destroyed, this, &VNLDropDownMenu::onActionDestroy);
     QMenu::removeAction(qAction);
-    m_entries.remove(qAction);
-    ensureCurrent();
+    forget(qAction);
     return true;
+}
+
+IVNLAction* VNLDropDownMenu::entryOf(QAction* action) const
+{
+    const auto it = m_entries.constFind(action);
+    return it == m_entries.constEnd() ? nullptr : it->action;
+}
+
+void VNLDropDownMenu::forget(QAction* action)
+{
+    const auto it = m_entries.find(action);
+    if (it != m_entries.end()) {
+        disconnect(it->ownerGone);
+        m_entries.erase(it);
+    }
+    // Out of the history whether current or not, so that it never points at a forgotten entry.
+    m_history.removeAll(action);
+    if (action == m_current)
+        m_current = nullptr;
+    ensureCurrent();
 }
 
 VNLDropDownMenuSeparatorAction* VNLDropDownMenu::addSeparator(int index)
@@ -189,13 +210,13 @@ bool VNLDropDownMenu::getClearIconWhenEmpty()
 
 bool VNLDropDownMenu::isEnabledEntry(QAction* action) const
 {
-    IVNLAction* entry = m_entries.value(action);
+    IVNLAction* entry = entryOf(action);
     return entry && entry->isEnabled();
 }
 
 void VNLDropDownMenu::updateMainAction()
 {
-    if (IVNLAction* entry = m_entries.value(m_current); entry && entry->isEnabled() && m_mainAction) {
+    if (IVNLAction* entry = entryOf(m_current); entry && entry->isEnabled() && m_mainAction) {
         m_mainAction->setCheckable(entry->isChecked());
         m_mainAction->setChecked(entry->isChecked());
     }
@@ -217,15 +238,15 @@ void VNLDropDownMenu::updateMainAction()
         }
     }
     bool anyEnabled = false;
-    for (IVNLAction* entry : qAsConst(m_entries))
-        anyEnabled = anyEnabled || entry->isEnabled();
+    for (const Entry& entry : qAsConst(m_entries))
+        anyEnabled = anyEnabled || entry.action->isEnabled();
     if (m_mainAction)
         m_mainAction->setEnabled(anyEnabled);
 }
 
 void VNLDropDownMenu::refreshMainAction()
 {
-    IVNLAction* entry = m_entries.value(m_current);
+    IVNLAction* entry = entryOf(m_current);
     if (!entry || !m_mainAction)
         return;
     if (m_clearTextWhenEmpty) {
@@ -305,10 +326,5 @@ void VNLDropDownMenu::onMainActionTrigger()
 void VNLDropDownMenu::onActionDestroy(QObject* obj)
 {
     // Only the address is used: the QAction part of obj is already gone.
-    auto* action = static_cast<QAction*>(obj);
-    m_entries.remove(action);
-    m_history.removeAll(action);
-    if (action == m_current)
-        m_current = nullptr;
-    ensureCurrent();
+    forget(static_cast<QAction*>(obj));
 }

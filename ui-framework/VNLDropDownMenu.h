@@ -80,7 +80,16 @@ private:
     bool m_clearTextWhenEmpty = true;
     bool m_clearIconWhenEmpty = true;
     QPointer<QAction> m_mainAction;
-    QHash<QAction*, IVNLAction*> m_entries;
+    struct Entry
+    {
+        IVNLAction* action = nullptr;
+        // Cut when the entry leaves; forgets it when its framework action dies before its QAction.
+        QMetaObject::Connection ownerGone;
+    };
+    IVNLAction* entryOf(QAction* action) const;
+    void forget(QAction* action);
+
+    QHash<QAction*, Entry> m_entries;
     QAction* m_current = nullptr;
     QList<VNLDropDownMenuSeparatorAction*> m_separators;
     QList<QAction*> m_history;

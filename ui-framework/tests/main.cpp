@@ -1,5 +1,6 @@
 // The UI framework's tests need an application object for widgets.
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,10 @@ int main(int argc, char** argv)
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program folder ("BxocSetting.ini" and the like) is a fresh folder, never the build tree.
+    QTemporaryDir programDir;
+    if (qEnvironmentVariableIsEmpty("CONTRAVA_PROGRAM_DIR"))
+        qputenv("CONTRAVA_PROGRAM_DIR", programDir.path().toUtf8());
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
