@@ -64,6 +64,10 @@ VNLMainForm::~VNLMainForm()
     m_mdiArea->disconnect(this);
     ribbonBar()->disconnect(this);
     qApp->disconnect(this);
+    // The documents' frames use the builder and the desktop until they go: they go first.
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+    for (QMdiSubWindow* window : windows)
+        delete window;
     delete m_desktop;
     m_desktop = nullptr;
     delete m_builder;

@@ -5,6 +5,15 @@
 
 #include <QMenu>
 
+namespace {
+// The QAction of a named entry of the container, or null.
+QAction* containerAction(VNLActionContainer* container, const QString& name)
+{
+    const int index = container ? container->indexOf(name) : -1;
+    return index < 0 ? nullptr : container->qAction(index);
+}
+} // namespace
+
 VNLMenuBar::VNLMenuBar(VNLActionContainer* container, QWidget* parent)
     : m_container(container), m_menu(new QMenu(parent))
 {
@@ -26,11 +35,8 @@ void VNLMenuBar::addAction(const QString& menuPath, const QString& actionName)
 
 void VNLMenuBar::addAction(const QString& menuPath, const QString& actionName, VNLActionContainer* container)
 {
-    if (!container || !m_menu)
-        return;
-    const int index = container->indexOf(actionName);
-    QAction* action = index < 0 ? nullptr : container->qAction(index);
-    if (!action)
+    QAction* action = containerAction(container, actionName);
+    if (!action || !m_menu)
         return;
     QMenu* target = findMenuByPath(menuPath, m_menu, true);
     (target ? target : m_menu.data())->addAction(action);
@@ -49,11 +55,8 @@ QAction* VNLMenuBar::addSeparator(const QString& menuPath)
 
 void VNLMenuBar::removeAction(const QString& menuPath, const QString& actionName)
 {
-    if (!m_container || !m_menu)
-        return;
-    const int index = m_container->indexOf(actionName);
-    QAction* action = index < 0 ? nullptr : m_container->qAction(index);
-    if (!action)
+    QAction* action = containerAction(m_container, actionName);
+    if (!action || !m_menu)
         return;
     QMenu* target = menuPath.isEmpty() ? m_menu.data() : findMenuByPath(menuPath, m_menu, false);
     if (target)

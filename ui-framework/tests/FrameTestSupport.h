@@ -72,16 +72,18 @@ protected:
     Tree* m_tree;
 };
 
-class TestFactory : public IVNLFrameFactory
+// Makes frames of FrameT named after the item.
+template <typename FrameT> class TestFactoryOf : public IVNLFrameFactory
 {
 public:
-    TestFactory(Tree* tree, VNLFrame* owner, const QString& name) : m_tree(tree), m_owner(owner), m_name(name)
+    TestFactoryOf(Tree* tree, VNLFrame* owner, const QString& name)
+        : m_tree(tree), m_owner(owner), m_name(name)
     {
     }
-    ~TestFactory() override { ++m_tree->factoriesDeleted; }
+    ~TestFactoryOf() override { ++m_tree->factoriesDeleted; }
     IVNLFrame* createFrame() override
     {
-        auto* frame = new TestFrame(m_tree, m_name);
+        auto* frame = new FrameT(m_tree, m_name);
         m_tree->log << "created:" + m_name;
         frame->init(m_owner, m_owner->getUIService(), m_owner->getFrameURL());
         return frame;
@@ -93,6 +95,8 @@ private:
     VNLFrame* m_owner;
     QString m_name;
 };
+
+using TestFactory = TestFactoryOf<TestFrame>;
 
 inline void TestFrame::registerFrameFactory()
 {

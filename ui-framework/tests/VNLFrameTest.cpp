@@ -303,31 +303,13 @@ public:
     }
 };
 
-class SelfSwitchFactory : public IVNLFrameFactory
-{
-public:
-    SelfSwitchFactory(Tree* tree, VNLFrame* owner) : m_tree(tree), m_owner(owner) {}
-    IVNLFrame* createFrame() override
-    {
-        auto* frame = new SelfSwitchingFrame(m_tree, m_name);
-        frame->init(m_owner, m_owner->getUIService(), m_owner->getFrameURL());
-        return frame;
-    }
-    const QString& frameName() override { return m_name; }
-
-private:
-    Tree* m_tree;
-    VNLFrame* m_owner;
-    QString m_name = QStringLiteral("A");
-};
-
 class SelfSwitchWorkSpace : public TestWorkSpace
 {
 public:
     using TestWorkSpace::TestWorkSpace;
     void registerFrameFactory() override
     {
-        factoryList().push_back(new SelfSwitchFactory(m_treeRef, this));
+        factoryList().push_back(new TestFactoryOf<SelfSwitchingFrame>(m_treeRef, this, "A"));
         factoryList().push_back(new TestFactory(m_treeRef, this, "B"));
     }
     Tree* m_treeRef = nullptr;
