@@ -4,10 +4,17 @@
 // Targets: under 16 ms per relayout, and at most 4x the box layouts.
 // Also a full repaint of the 1920 px ribbon into an image under the kit's RibbonStyle, against the
 // same widgets under plain Fusion in the same run. Targets: under 16 ms, at most 2x Fusion.
+// Also a document switch: a frame tool bar with 10 pages of 8 groups of 10 actions takes everything off
+// the ribbon through the builder and puts it back (hideItems, showItems), against deleting and building
+// the same pages with direct kit calls in the same run. Targets: under 100 ms, at most 2x the kit calls.
 #include "RibbonBar.h"
 #include "RibbonGroup.h"
 #include "RibbonPage.h"
 #include "RibbonStyle.h"
+#include "VNLAction.h"
+#include "VNLActionContainer.h"
+#include "VNLMainToolBar.h"
+#include "VNLRibbonBarBuilder.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -32,6 +39,11 @@ constexpr int kButtonsPerGroup[kGroups] = {7, 7, 7, 7, 6, 6}; // 40 on the page
 
 double g_secondsPerRelayout[2] = {0.0, 0.0};
 double g_secondsPerRepaint[2] = {0.0, 0.0}; // RibbonStyle, Fusion
+double g_secondsPerSwitch[2] = {0.0, 0.0};  // tool bar through the builder, direct kit calls
+
+constexpr int kSwitchPages = 10;
+constexpr int kSwitchGroups = 8;
+constexpr int kSwitchActions = 10;
 
 std::vector<int> widths()
 {
@@ -211,6 +223,112 @@ void ribbonRepaintRibbonStyle(benchmark::State& state)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
+QString switchName(const char* kind, int p, int g = -1, int a = -1)
+{
+    QString name = QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(p);
+    if (g >= 0)
+        name += QStringLiteral(".%1").arg(g);
+    if (a >= 0)
+        name += QStringLiteral(".%1").arg(a);
+    return name;
+}
+
+Qt::ToolButtonStyle switchStyle(int a)
+{
+    return a % 5 == 0 ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon;
+}
+
+// The frame's commands: one per button of the switched ribbon.
+std::unique_ptr<VNLActionContainer> makeSwitchContainer()
+{
+    auto container = std::make_unique<VNLActionContainer>();
+    const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_DialogOpenButton);
+    for (int p = 0; p < kSwitchPages; ++p)
+        for (int g = 0; g < kSwitchGroups; ++g)
+            for (int a = 0; a < kSwitchActions; ++a) {
+                const QString name = switchName("Action", p, g, a);
+                auto* action = new VNLAction(name, name, QString());
+                action->setIcon(icon);
+                container->addAction(action);
+            }
+    return container;
+}
+
+RibbonBar* makeEmptyRibbon(QWidget* host)
+{
+    auto* bar = new RibbonBar(host);
+    bar->resize(1920, bar->sizeHint().height());
+    bar->show();
+    return bar;
+}
+
+void documentSwitchToolBar(benchmark::State& state)
+{
+    auto host = makeHost();
+    RibbonBar* bar = makeEmptyRibbon(host.get());
+    auto container = makeSwitchContainer();
+    VNLRibbonBarBuilder builder(bar);
+    VNLMainToolBar toolBar(container.get(), &builder);
+    for (int p = 0; p < kSwitchPages; ++p) {
+        const QString page = switchName("Page", p);
+        toolBar.addPage(page, QString());
+        for (int g = 0; g < kSwitchGroups; ++g) {
+            const QString group = switchName("Group", p, g);
+            toolBar.addGroup(page, group, QString(), false, false);
+            for (int a = 0; a < kSwitchActions; ++a)
+                toolBar.addAction(page, group, switchName("Action", p, g, a), QString(), switchStyle(a), 0,
+                                  QString(), false);
+        }
+    }
+    if (bar->getPageCount() != kSwitchPages ||
+        bar->getPage(kSwitchPages - 1)->getGroup(kSwitchGroups - 1)->actions().size() != kSwitchActions) {
+        state.SkipWithError("the tool bar did not build the ribbon");
+        return;
+    }
+    QCoreApplication::processEvents();
+    int64_t switches = 0;
+    for (auto _ : state) {
+        toolBar.hideItems(true);
+        toolBar.showItems();
+        settleLayouts();
+        ++switches;
+        drainUntimed(state);
+    }
+    if (bar->getPageCount() != kSwitchPages)
+        state.SkipWithError("the ribbon differs after the switches");
+    state.counters["switches"] = static_cast<double>(switches);
+}
+
+void documentSwitchKit(benchmark::State& state)
+{
+    auto host = makeHost();
+    RibbonBar* bar = makeEmptyRibbon(host.get());
+    auto container = makeSwitchContainer();
+    auto build = [&] {
+        int index = 0;
+        for (int p = 0; p < kSwitchPages; ++p) {
+            RibbonPage* page = bar->addPage(switchName("Page", p));
+            for (int g = 0; g < kSwitchGroups; ++g) {
+                RibbonGroup* group = page->addGroup(switchName("Group", p, g));
+                for (int a = 0; a < kSwitchActions; ++a)
+                    group->addAction(container->qAction(index++), switchStyle(a));
+            }
+        }
+    };
+    build();
+    QCoreApplication::processEvents();
+    int64_t switches = 0;
+    for (auto _ : state) {
+        while (bar->getPageCount() > 0)
+            delete bar->getPage(bar->getPageCount() - 1);
+        build();
+        settleLayouts();
+        ++switches;
+        drainUntimed(state);
+    }
+    state.counters["switches"] = static_cast<double>(switches);
+}
+
 // Keeps the time per relayout of each run for the verdict printed at the end.
 class VerdictReporter : public benchmark::ConsoleReporter
 {
@@ -220,6 +338,12 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const std::string name = run.benchmark_name();
+            if (const auto switches = run.counters.find("switches");
+                switches != run.counters.end() && switches->second.value > 0.0) {
+                const double perSwitch = run.real_accumulated_time / switches->second.value;
+                g_secondsPerSwitch[name.rfind("documentSwitchToolBar", 0) == 0 ? 0 : 1] = perSwitch;
+                continue;
+            }
             if (const auto paints = run.counters.find("paints");
                 paints != run.counters.end() && paints->second.value > 0.0) {
                 const double perPaint = run.real_accumulated_time / paints->second.value;
@@ -241,6 +365,8 @@ BENCHMARK(ribbonRelayout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(boxLayoutRelayout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(ribbonRepaintFusion)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(ribbonRepaintRibbonStyle)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(documentSwitchToolBar)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(documentSwitchKit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
@@ -273,6 +399,17 @@ int main(int argc, char** argv)
         const double ratio = kit / fusion;
         std::printf("RibbonStyle / Fusion repaint: %.2fx (Fusion %.3f ms; target at most 2x): %s\n", ratio,
                     fusion, ratio <= 2.0 ? "met" : "MISSED");
+    }
+    const double toolBar = g_secondsPerSwitch[0] * 1e3;
+    const double kitCalls = g_secondsPerSwitch[1] * 1e3;
+    if (toolBar > 0.0)
+        std::printf(
+            "document switch (hideItems + showItems, 800 actions): %.3f ms (target under 100 ms): %s\n",
+            toolBar, toolBar < 100.0 ? "met" : "MISSED");
+    if (toolBar > 0.0 && kitCalls > 0.0) {
+        const double ratio = toolBar / kitCalls;
+        std::printf("document switch / direct kit calls: %.2fx (kit calls %.3f ms; target at most 2x): %s\n",
+                    ratio, kitCalls, ratio <= 2.0 ? "met" : "MISSED");
     }
     return 0;
 }
