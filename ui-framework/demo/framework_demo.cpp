@@ -1,31 +1,48 @@
-// The UI framework on a kit ribbon window: two frames put their pages on the shared ribbon through their
-// tool bars and the ribbon bar builder (large and small buttons, a drop-down menu, a combo button, a menu
-// path), and their commands in the system menu, on the quick access bar and at the end of the tab row
-// through the option bars. The window's command log shows what ran and what beforeExecute refused.
+// The UI framework's main window: a VNLMainForm with its ribbon, status bar, quick access bar and system
+// button, holding two documents in VNLMdiSubWindows. Each document is a workspace frame whose items sit in a
+// VNLNormalFrameLayout (a navigator list beside the item, behind a splitter); the items' tool bars fill the
+// shared ribbon through the ribbon bar builder (large and small buttons, a drop-down menu, a combo button, a
+// menu path) and put commands into the system menu, the quick access bar and the end of the tab row. The
+// ribbon follows the active document. The desktop is saved on close and found again at the next start.
 //
 //   framework_demo                      the window, to try by hand
-//   framework_demo --screenshot DIR     writes the screenshot sheet to DIR and exits
-//   ... --check                         exits 1 when a shot is blank or the ribbon differs after hide/show
+//   framework_demo --screenshot DIR     writes the screenshot sheet to DIR and exits (the desktop goes to
+//                                       DIR/DefaultDesktop unless CONTRAVA_PROGRAM_DIR names a folder)
+//   ... --check                         exits 1 when a shot is blank, the ribbon differs after a document
+//                                       round trip, or a refused command ran
+//   ... --expect-saved-desktop          with --check: also fails when no saved desktop was found
+#include "IVNLDocumentContext.h"
 #include "IVNLDropDownMenu.h"
+#include "IVNLFrameFactory.h"
+#include "IVNLFrameNavigator.h"
+#include "IVNLStatusBar.h"
 #include "VNLAction.h"
 #include "VNLActionContainer.h"
+#include "VNLAppDesktop.h"
 #include "VNLComboButton.h"
+#include "VNLMDIChild.h"
+#include "VNLMainForm.h"
 #include "VNLMainToolBar.h"
+#include "VNLMdiArea.h"
+#include "VNLMdiSubWindow.h"
 #include "VNLMenuPath.h"
-#include "VNLRibbonBarBuilder.h"
+#include "VNLNormalFrameLayout.h"
+#include "VNLPaths.h"
+#include "VNLWorkSpaceFrame.h"
 
 #include "RibbonBar.h"
 #include "RibbonGroup.h"
-#include "RibbonMainWindow.h"
 #include "RibbonPage.h"
 #include "RibbonQuickAccessBar.h"
 #include "RibbonStyle.h"
 #include "RibbonSystemButton.h"
-#include "RibbonSystemPopupBar.h"
 #include "ShotSheet.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -33,8 +50,9 @@
 #include <QStyle>
 #include <QTextStream>
 #include <QToolButton>
+#include <QVBoxLayout>
 
-#include <memory>
+#include <functional>
 
 using namespace HarloRibbon;
 
@@ -45,29 +63,6 @@ struct Command
     const char* name;
     const char* caption;
     QStyle::StandardPixmap icon;
-};
-
-// One frame: its commands and its tool bar on the shared builder.
-struct Frame
-{
-    Frame(IVNLToolBarBuilder* builder, const QList<Command>& commands, QPlainTextEdit* log)
-        : container(new VNLActionContainer)
-    {
-        for (const Command& c : commands) {
-            auto* action = new VNLAction(c.name, c.caption, QString());
-            action->setIcon(QApplication::style()->standardIcon(c.icon));
-            action->setHint(QStringLiteral("%1 (%2)").arg(c.caption, c.name));
-            container->addAction(action);
-        }
-        QObject::connect(container.get(), &VNLActionContainer::afterExecute, log, [log](IVNLAction* a) {
-            log->appendPlainText(QStringLiteral("ran: %1").arg(a->getName()));
-        });
-        toolBar = std::make_unique<VNLMainToolBar>(container.get(), builder);
-    }
-    ~Frame() { toolBar.reset(); }
-
-    std::unique_ptr<VNLActionContainer> container;
-    std::unique_ptr<VNLMainToolBar> toolBar;
 };
 
 const QList<Command> kDrawingCommands = {
@@ -101,9 +96,8 @@ const QList<Command> kCompareCommands = {
     {"CompareLog", "Compare log", QStyle::SP_FileDialogInfoView},
 };
 
-void buildDrawingFrame(Frame& f)
+void buildDrawingFrame(VNLMainToolBar& t)
 {
-    VNLMainToolBar& t = *f.toolBar;
     t.addPage(QStringLiteral("Home"), QString());
     t.addGroup(QStringLiteral("Home"), QStringLiteral("Clipboard"), QString(), false, false);
     t.addAction(QStringLiteral("Home"), QStringLiteral("Clipboard"), QStringLiteral("Paste"), QString(),
@@ -165,9 +159,8 @@ void buildDrawingFrame(Frame& f)
                 Qt::ToolButtonTextBesideIcon, 0, QString(), false);
 }
 
-void buildCompareFrame(Frame& f)
+void buildCompareFrame(VNLMainToolBar& t)
 {
-    VNLMainToolBar& t = *f.toolBar;
     t.addPage(QStringLiteral("Compare"), QStringLiteral("Home"));
     t.addGroup(QStringLiteral("Compare"), QStringLiteral("Run"), QString(), false, false);
     t.addAction(QStringLiteral("Compare"), QStringLiteral("Run"), QStringLiteral("Compare"), QString(),
@@ -242,119 +235,365 @@ void closeMenus(const QList<QWidget*>& menus)
     settle();
 }
 
+// The command log of the demo, shared by every item frame.
+QPointer<QPlainTextEdit> g_log;
+
+void logLine(const QString& line)
+{
+    if (g_log)
+        g_log->appendPlainText(line);
+}
+
+// One item of a document: its commands, its tool bar on the main window's builder and a content widget.
+class DemoItemFrame : public VNLFrame
+{
+public:
+    using Builder = std::function<void(VNLMainToolBar&)>;
+    DemoItemFrame(const QString& name, const QList<Command>& commands, Builder build, QWidget* content)
+        : m_commands(commands), m_build(std::move(build)), m_content(content)
+    {
+        VNLFrameInfo info;
+        info.name = name;
+        setFrameInfo(info);
+    }
+
+    IVNLToolBar* createToolBar() override
+    {
+        for (const Command& c : m_commands) {
+            VNLAction* action =
+                addAction(c.name, c.caption, QString(), QStringLiteral("%1 (%2)").arg(c.caption, c.name));
+            action->setIcon(QApplication::style()->standardIcon(c.icon));
+        }
+        auto* container = static_cast<VNLActionContainer*>(getActionContainer());
+        QObject::connect(container, &VNLActionContainer::afterExecute, container,
+                         [](IVNLAction* a) { logLine(QStringLiteral("ran: %1").arg(a->getName())); });
+        auto* toolBar = new VNLMainToolBar(container, getUIService()->getToolBarBuilder());
+        if (m_build)
+            m_build(*toolBar);
+        return toolBar;
+    }
+
+    void initialize() override
+    {
+        if (!m_content)
+            m_content = new QLabel(QStringLiteral("%1\n\n%2").arg(getFrameURL(), getFrameName()));
+        if (auto* label = qobject_cast<QLabel*>(m_content)) {
+            label->setAlignment(Qt::AlignCenter);
+            label->setStyleSheet(QStringLiteral("font-size: 20px; color: #2c5d8f; background: #f4f8fc;"));
+        }
+        getFrameLayout()->addWidget(m_content);
+    }
+
+private:
+    QList<Command> m_commands;
+    Builder m_build;
+    QWidget* m_content;
+};
+
+class DemoFactory : public IVNLFrameFactory
+{
+public:
+    using Maker = std::function<DemoItemFrame*()>;
+    DemoFactory(VNLFrame* owner, const QString& name, Maker make) : m_owner(owner), m_name(name), m_make(make)
+    {
+    }
+    IVNLFrame* createFrame() override
+    {
+        DemoItemFrame* frame = m_make();
+        frame->init(m_owner, m_owner->getUIService(), m_owner->getFrameURL());
+        return frame;
+    }
+    const QString& frameName() override { return m_name; }
+
+private:
+    VNLFrame* m_owner;
+    QString m_name;
+    Maker m_make;
+};
+
+// The item list beside a document's items; a click picks the item.
+class DemoNavigator : public QListWidget, public IVNLFrameNavigator
+{
+public:
+    explicit DemoNavigator(IVNLNavigatorChangePlugin* frame) : m_frame(frame)
+    {
+        setMaximumWidth(170);
+        connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+            if (!m_frame->navigatorChanged(item->text(), QString()))
+                setCurrent(m_current, QString());
+        });
+    }
+    bool setCurrent(const QString& name, const QString&) override
+    {
+        m_current = name;
+        const QList<QListWidgetItem*> found = findItems(name, Qt::MatchExactly);
+        setCurrentItem(found.isEmpty() ? nullptr : found.first());
+        return !found.isEmpty();
+    }
+    void loadState() override {}
+    void saveState() override {}
+    void refresh(const QStringList& itemNames) override
+    {
+        clear();
+        addItems(itemNames);
+        setCurrent(m_current, QString());
+    }
+    QSize sizeHint() const override { return QSize(150, 200); }
+
+private:
+    IVNLNavigatorChangePlugin* m_frame;
+    QString m_current;
+};
+
+struct ItemSpec
+{
+    QString name;
+    DemoFactory::Maker make;
+};
+
+// A document's root frame: its items in a normal frame layout, the navigator on the left behind a splitter.
+class DemoWorkSpace : public VNLWorkSpaceFrame
+{
+public:
+    DemoWorkSpace(const QString& name, const QList<ItemSpec>& items) : m_items(items)
+    {
+        VNLFrameInfo info;
+        info.name = name;
+        setFrameInfo(info);
+    }
+    void registerFrameFactory() override
+    {
+        for (const ItemSpec& item : m_items)
+            factoryList().push_back(new DemoFactory(this, item.name, item.make));
+    }
+    IVNLFrameNavigator* createFrameNavigator() override
+    {
+        m_navigator = new DemoNavigator(this);
+        m_navigator->setParent(this);
+        return m_navigator;
+    }
+    IVNLFrameLayout* createFrameLayout() override
+    {
+        return new VNLNormalFrameLayout(this, m_navigator, VNLNormalFrameLayout::NavigatorLeft, true);
+    }
+    void initialize() override { refreshNavigator(); }
+    void getStatusBarItems(QStringList& items) override { items << QStringLiteral("Document"); }
+
+private:
+    QList<ItemSpec> m_items;
+    DemoNavigator* m_navigator = nullptr;
+};
+
+class DemoContext : public IVNLDocumentContext
+{
+public:
+    explicit DemoContext(const QString& title) : m_title(title) {}
+    QString getTitle() const override { return m_title; }
+
+private:
+    QString m_title;
+};
+
+class DemoDocument : public VNLMDIChild
+{
+public:
+    DemoDocument(IVNLMainForm* form, const QString& name, const QList<ItemSpec>& items)
+        : VNLMDIChild(form, nullptr), m_name(name), m_items(items)
+    {
+    }
+    VNLWorkSpaceFrame* createWorkSpaceFrame() override { return new DemoWorkSpace(m_name, m_items); }
+
+private:
+    QString m_name;
+    QList<ItemSpec> m_items;
+};
+
+// The demo's main window: the system button and its status field; the rest comes from the documents.
+class DemoForm : public VNLMainForm
+{
+public:
+    QString getWindowTitle() override { return QStringLiteral("Contrava - framework demo"); }
+    void createMenuFile() override { createSystemButton(QStringLiteral("File"), QStringLiteral("Contrava")); }
+    void createStatusBar() override
+    {
+        VNLMainForm::createStatusBar();
+        status = new QLabel(QStringLiteral("Ready"));
+        getStatusBar()->addWidget(status, 1);
+    }
+    void hook4() override
+    {
+        if (IVNLMDIChild* child = activeMDIChild())
+            status->setText(QStringLiteral("Active document: %1").arg(child->getTitle()));
+    }
+    QLabel* status = nullptr;
+};
+
+VNLMdiSubWindow* addDocument(DemoForm& form, DemoDocument* document, IVNLDocumentContext* context)
+{
+    document->initialize(context, nullptr);
+    auto* window = new VNLMdiSubWindow();
+    window->setWidget(document);
+    window->setWindowTitle(document->getTitle());
+    form.mdiArea()->addSubWindow(window);
+    window->resize(760, 300);
+    window->show();
+    return window;
+}
+
+QWidget* findButton(RibbonGroup* group, const QString& name)
+{
+    for (QAction* a : group->actions()) {
+        if (a->property("ACTION_ONLYNAME").toString() == name)
+            return group->widgetByAction(a);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("The UI framework's ribbon building, on a kit ribbon window."));
+    parser.setApplicationDescription(QStringLiteral("The UI framework's main window with two documents."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("screenshot"),
                       QStringLiteral("Write the screenshot sheet to the folder and exit."),
                       QStringLiteral("folder")});
-    parser.addOption(
-        {QStringLiteral("check"), QStringLiteral("With --screenshot: fail on a blank shot or a ribbon "
-                                                 "that differs after a hide-and-show cycle.")});
+    parser.addOption({QStringLiteral("check"),
+                      QStringLiteral("With --screenshot: fail on a blank shot, a ribbon that differs after a "
+                                     "document round trip, or a refused command that ran.")});
+    parser.addOption({QStringLiteral("expect-saved-desktop"),
+                      QStringLiteral("With --check: fail when no desktop of an earlier start was found.")});
     parser.process(app);
+    const bool screenshot = parser.isSet(QStringLiteral("screenshot"));
+    const QString folder = parser.value(QStringLiteral("screenshot"));
+    // The desktop of a screenshot run lives beside its sheet, so that runs never share one by accident.
+    if (screenshot && qEnvironmentVariableIsEmpty(VNL_PROGRAM_DIR_ENV)) {
+        QDir().mkpath(folder);
+        qputenv(VNL_PROGRAM_DIR_ENV, QDir(folder).absolutePath().toLocal8Bit());
+    }
 
     auto* style = new RibbonStyle;
     style->setTheme(6);
     QApplication::setStyle(style);
 
-    RibbonMainWindow window;
-    window.setWindowTitle(QStringLiteral("Contrava - framework demo"));
-    RibbonBar* bar = window.ribbonBar();
-    QAction* system = bar->addSystemButton(QStringLiteral("File"));
-    auto* systemPopup = new RibbonSystemPopupBar(&window);
-    system->setMenu(systemPopup);
-    auto* log = new QPlainTextEdit(&window);
-    log->setReadOnly(true);
-    window.setCentralWidget(log);
+    DemoForm form;
+    form.initialize(QCoreApplication::applicationDirPath());
+    IVNLAppDesktop* desktop = form.getDesktop();
+    const long starts = desktop->readInteger(QStringLiteral("Demo"), QStringLiteral("Starts"), 0);
+    desktop->writeInteger(QStringLiteral("Demo"), QStringLiteral("Starts"), starts + 1);
 
-    VNLRibbonBarBuilder builder(bar);
-    Frame drawing(&builder, kDrawingCommands, log);
-    Frame compare(&builder, kCompareCommands, log);
+    auto* log = new QPlainTextEdit();
+    log->setReadOnly(true);
+    g_log = log;
+    logLine(starts > 0
+                ? QStringLiteral("desktop of an earlier start found: %1 start(s) before this one").arg(starts)
+                : QStringLiteral("no saved desktop yet: this is the first start"));
+
     // The drawing frame refuses to delete: the command must not run.
     int deletesRun = 0;
-    QObject::connect(drawing.container.get(), &VNLActionContainer::beforeExecute, log,
-                     [log](IVNLAction* action, bool& canDo) {
-                         if (action->getName() == QLatin1String("Delete")) {
-                             canDo = false;
-                             log->appendPlainText(QStringLiteral("refused by beforeExecute: Delete"));
-                         }
-                     });
-    QObject::connect(drawing.container.get(), &VNLActionContainer::afterExecute, log,
-                     [&deletesRun](IVNLAction* a) {
-                         if (a->getName() == QLatin1String("Delete"))
-                             ++deletesRun;
-                     });
-    buildDrawingFrame(drawing);
-    buildCompareFrame(compare);
-    bar->setCurrentPage(0);
+    const DemoFactory::Maker makeHome = [&deletesRun, log]() {
+        auto* frame = new DemoItemFrame(QStringLiteral("Home"), kDrawingCommands, buildDrawingFrame, log);
+        auto* container = static_cast<VNLActionContainer*>(frame->getActionContainer());
+        QObject::connect(container, &VNLActionContainer::beforeExecute, container,
+                         [](IVNLAction* action, bool& canDo) {
+                             if (action->getName() == QLatin1String("Delete")) {
+                                 canDo = false;
+                                 logLine(QStringLiteral("refused by beforeExecute: Delete"));
+                             }
+                         });
+        QObject::connect(container, &VNLActionContainer::afterExecute, container,
+                         [&deletesRun](IVNLAction* a) {
+                             if (a->getName() == QLatin1String("Delete"))
+                                 ++deletesRun;
+                         });
+        return frame;
+    };
+    const QList<ItemSpec> drawingItems = {
+        {QStringLiteral("Home"), makeHome},
+        {QStringLiteral("Layers"),
+         [] { return new DemoItemFrame(QStringLiteral("Layers"), {}, nullptr, nullptr); }},
+    };
+    const QList<ItemSpec> compareItems = {
+        {QStringLiteral("Compare"),
+         [] {
+             return new DemoItemFrame(QStringLiteral("Compare"), kCompareCommands, buildCompareFrame,
+                                      nullptr);
+         }},
+        {QStringLiteral("Differences"),
+         [] { return new DemoItemFrame(QStringLiteral("Differences"), {}, nullptr, nullptr); }},
+    };
+    DemoContext drawingTitle(QStringLiteral("drawing-a.dxf"));
+    DemoContext compareTitle(QStringLiteral("drawing-a.dxf <> drawing-b.dxf"));
+    VNLMdiSubWindow* drawingWindow =
+        addDocument(form, new DemoDocument(&form, QStringLiteral("Drawing"), drawingItems), &drawingTitle);
+    VNLMdiSubWindow* compareWindow =
+        addDocument(form, new DemoDocument(&form, QStringLiteral("Comparison"), compareItems), &compareTitle);
+    compareWindow->move(60, 60);
 
-    window.resize(1180, 440);
-    window.move(0, 0);
-    window.show();
+    form.resize(1180, 640);
+    form.move(0, 0);
+    form.show();
+    form.mdiArea()->setActiveSubWindow(drawingWindow);
+    drawingWindow->showMaximized();
+    RibbonBar* bar = form.ribbonBar();
+    bar->setCurrentPage(0);
     settle();
-    if (!parser.isSet(QStringLiteral("screenshot")))
+    if (!screenshot)
         return app.exec();
 
     QTextStream out(stdout);
     ContravaTest::ShotSheet sheet(
-        QStringLiteral("UI framework: frames' tool bars, builder and option bars (%1)")
+        QStringLiteral("UI framework: main form, documents, frames and builder (%1)")
             .arg(QApplication::platformName()));
-    sheet.add(QStringLiteral("The Home page of the drawing frame"), ContravaTest::ShotSheet::grab(&window));
-    const QImage before = ContravaTest::ShotSheet::grab(&window);
+    sheet.add(QStringLiteral("Document \"drawing-a.dxf\" active: its Home item fills the ribbon"),
+              ContravaTest::ShotSheet::grab(&form));
+    const QImage before = ContravaTest::ShotSheet::grab(&form);
 
-    // The drop-down menu and the combo button open.
-    RibbonGroup* draw = bar->getPage(0)->getGroup(1);
-    QToolButton* shapesButton = nullptr;
-    for (QAction* a : draw->actions())
-        if (a->property("ACTION_ONLYNAME").toString() == QLatin1String("Shapes"))
-            shapesButton = qobject_cast<QToolButton*>(draw->widgetByAction(a));
-    if (shapesButton && shapesButton->menu()) {
-        QWidget* button = shapesButton;
+    // The drop-down menu, the combo button and the menu path open.
+    RibbonPage* home = bar->getPage(0);
+    if (auto* shapesButton =
+            qobject_cast<QToolButton*>(findButton(home->getGroup(1), QStringLiteral("Shapes")))) {
         const QList<QWidget*> open =
-            openMenu(shapesButton->menu(), button->mapToGlobal(QPoint(0, button->height())));
+            openMenu(shapesButton->menu(), shapesButton->mapToGlobal(QPoint(0, shapesButton->height())));
         sheet.add(QStringLiteral("The drop-down menu \"Shapes\" open"),
-                  ContravaTest::ShotSheet::grab(&window, open));
+                  ContravaTest::ShotSheet::grab(&form, open));
         closeMenus(open);
     }
-    if (auto* history = window.findChild<VNLComboButton*>(QStringLiteral("History_Container"))) {
+    if (auto* history = form.findChild<VNLComboButton*>(QStringLiteral("History_Container"))) {
         const QList<QWidget*> open =
             openMenu(history->comboMenu(), history->mapToGlobal(QPoint(0, history->height())));
         sheet.add(QStringLiteral("The combo button \"History\" open"),
-                  ContravaTest::ShotSheet::grab(&window, open));
+                  ContravaTest::ShotSheet::grab(&form, open));
         closeMenus(open);
     }
-    RibbonGroup* output = bar->getPage(0)->getGroup(2);
+    RibbonGroup* output = home->getGroup(2);
     if (QMenu* exportMenu = menuOf(output, QStringLiteral("Export"))) {
         QWidget* button = output->widgetByAction(exportMenu->menuAction());
         const QList<QWidget*> open =
             openMenu(exportMenu, button->mapToGlobal(QPoint(0, button->height())), {QStringLiteral("As")});
         sheet.add(QStringLiteral("The menu path \"Export|As\" open"),
-                  ContravaTest::ShotSheet::grab(&window, open));
+                  ContravaTest::ShotSheet::grab(&form, open));
         closeMenus(open);
     }
 
-    // The system menu and the "Options" menu, each with its second level open.
-    {
+    // The system menu, the "Options" menu and the quick access menu, each with its second level open.
+    if (QMenu* systemPopup =
+            bar->getSystemButton() ? bar->getSystemButton()->defaultAction()->menu() : nullptr) {
         RibbonSystemButton* button = bar->getSystemButton();
         const QList<QWidget*> open = openMenu(systemPopup, button->mapToGlobal(QPoint(0, button->height())),
                                               {QStringLiteral("Export"), QStringLiteral("Formats")});
         sheet.add(QStringLiteral("The system menu with \"Export|Formats\" open"),
-                  ContravaTest::ShotSheet::grab(&window, open));
+                  ContravaTest::ShotSheet::grab(&form, open));
         closeMenus(open);
     }
     if (QMenu* options = menuOf(bar, QStringLiteral("Options"))) {
-        // Under the "Options" entry at the right end of the tab row.
         const QPoint at = bar->mapToGlobal(
             QPoint(bar->width() - options->sizeHint().width() - 4, bar->tabRect(0).bottom() + 1));
         const QList<QWidget*> open = openMenu(options, at, {QStringLiteral("Display")});
         sheet.add(QStringLiteral("The \"Options\" menu with \"Options|Display\" open"),
-                  ContravaTest::ShotSheet::grab(&window, open));
+                  ContravaTest::ShotSheet::grab(&form, open));
         closeMenus(open);
     }
     if (QMenu* tools = menuOf(bar->getQuickAccessBar(), QStringLiteral("Tools"))) {
@@ -362,44 +601,73 @@ int main(int argc, char** argv)
         const QList<QWidget*> open = openMenu(
             tools, quick->mapToGlobal(QPoint(quick->width() / 2, quick->height())), {QStringLiteral("More")});
         sheet.add(QStringLiteral("The quick access menu \"Tools|More\" open"),
-                  ContravaTest::ShotSheet::grab(&window, open));
+                  ContravaTest::ShotSheet::grab(&form, open));
         closeMenus(open);
     }
 
-    // The second frame's page.
-    bar->setCurrentPage(1);
-    settle();
-    sheet.add(QStringLiteral("The Compare page of the compare frame"),
-              ContravaTest::ShotSheet::grab(&window));
-    bar->setCurrentPage(0);
-    settle();
-
-    // A command the frame's beforeExecute refuses does not run.
-    if (QAction* del = drawing.container->qAction(drawing.container->indexOf(QStringLiteral("Delete"))))
-        del->trigger();
-    if (QAction* copy = drawing.container->qAction(drawing.container->indexOf(QStringLiteral("Copy"))))
-        copy->trigger();
+    // A command the frame's beforeExecute refuses does not run; another does.
+    auto* homeFrame = dynamic_cast<VNLFrame*>(form.activeMDIChild()->getUIService()->getChildFrame("Home"));
+    auto* homeActions =
+        homeFrame ? static_cast<VNLActionContainer*>(homeFrame->getActionContainer()) : nullptr;
+    for (const char* name : {"Delete", "Copy"}) {
+        if (QAction* action = homeActions ? homeActions->qAction(homeActions->indexOf(name)) : nullptr)
+            action->trigger();
+    }
     settle();
     out << "framework_demo: Delete ran " << deletesRun << " times after one trigger (refused)" << Qt::endl;
 
-    // A document switch: both frames take their items off and put them back.
-    compare.toolBar->hideItems(true);
-    drawing.toolBar->hideItems(true);
-    settle();
-    sheet.add(QStringLiteral("Both frames hidden (document switch)"), ContravaTest::ShotSheet::grab(&window));
-    drawing.toolBar->showItems();
-    compare.toolBar->showItems();
+    // The other document: the ribbon follows it.
+    form.mdiArea()->setActiveSubWindow(compareWindow);
+    compareWindow->showMaximized();
     bar->setCurrentPage(0);
     settle();
-    const QImage after = ContravaTest::ShotSheet::grab(&window);
-    sheet.add(QStringLiteral("Shown again: the Home page after hide and show"), after);
-    // The log differs (it now shows the refused Delete), so only the ribbon is compared.
+    sheet.add(QStringLiteral("Document \"drawing-a.dxf <> drawing-b.dxf\" active: its Compare item's page"),
+              ContravaTest::ShotSheet::grab(&form));
+    // Its navigator picks the other item, whose frame brings no tool bar.
+    if (auto* navigator = compareWindow->findChild<DemoNavigator*>()) {
+        if (QListWidgetItem* item = navigator->item(1)) {
+            emit navigator->itemClicked(item);
+            settle();
+            sheet.add(
+                QStringLiteral("The navigator picked \"Differences\": the Compare page left with its item"),
+                ContravaTest::ShotSheet::grab(&form));
+            emit navigator->itemClicked(navigator->item(0));
+            bar->setCurrentPage(0);
+            settle();
+        }
+    }
+
+    // The tabbed view, then the two windows arranged one above the other.
+    QMetaObject::invokeMethod(&form, "switchViewMode", Q_ARG(int, Qt::Checked));
+    settle();
+    sheet.add(QStringLiteral("Tabbed view"), ContravaTest::ShotSheet::grab(&form));
+    QMetaObject::invokeMethod(&form, "switchViewMode", Q_ARG(int, Qt::Unchecked));
+    drawingWindow->showNormal();
+    compareWindow->showNormal();
+    QMetaObject::invokeMethod(&form, "horArrangeWindow");
+    settle();
+    sheet.add(QStringLiteral("Both documents arranged in bands"), ContravaTest::ShotSheet::grab(&form));
+
+    // Back to the first document, as at the start: the ribbon comes back alike.
+    form.mdiArea()->setActiveSubWindow(drawingWindow);
+    drawingWindow->showMaximized();
+    bar->setCurrentPage(0);
+    settle();
+    const QImage after = ContravaTest::ShotSheet::grab(&form);
+    sheet.add(QStringLiteral("\"drawing-a.dxf\" active again: the Home page as before"), after);
     const QRect ribbonRect(QPoint(0, 0), QSize(before.width(), bar->height()));
     const bool alike = before.copy(ribbonRect) == after.copy(ribbonRect);
-    out << "framework_demo: ribbon before and after hide/show alike: " << (alike ? "yes" : "NO") << Qt::endl;
+    out << "framework_demo: ribbon before and after the document round trip alike: " << (alike ? "yes" : "NO")
+        << Qt::endl;
+
+    // Closing saves the desktop for the next start.
+    form.close();
+    const QString iniFile = exePath() + QStringLiteral("DefaultDesktop/Desktop.ini");
+    const bool saved = QFileInfo::exists(iniFile);
+    out << "framework_demo: desktop saved to " << iniFile << ": " << (saved ? "yes" : "NO")
+        << "; earlier starts found: " << starts << Qt::endl;
 
     QString error;
-    const QString folder = parser.value(QStringLiteral("screenshot"));
     if (!sheet.save(folder, QStringLiteral("framework_demo"), &error)) {
         out << "framework_demo: " << error << Qt::endl;
         return 2;
@@ -408,7 +676,9 @@ int main(int argc, char** argv)
     const QStringList blank = sheet.blankShots();
     for (const QString& caption : blank)
         out << "blank shot: " << caption << Qt::endl;
-    if (parser.isSet(QStringLiteral("check")) && (!blank.isEmpty() || !alike || deletesRun != 0))
+    const bool desktopOk = saved && (!parser.isSet(QStringLiteral("expect-saved-desktop")) || starts > 0);
+    if (parser.isSet(QStringLiteral("check")) &&
+        (!blank.isEmpty() || !alike || deletesRun != 0 || !desktopOk))
         return 1;
     return 0;
 }
