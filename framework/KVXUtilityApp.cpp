@@ -4,9 +4,12 @@
 
 #include "KVXAppInfo.h"
 #include "KVXLog.h"
+#include "KVXPULService.h"
+#include "KVXPULWorker.h"
 #include "KVXSystem.h"
 #include "VNLPaths.h"
 #include "VNLRegistry.h"
+#include "hxBizEngine.h"
 #include "hxUser.h"
 
 #include <QDir>
@@ -14,6 +17,7 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QThread>
 
 namespace {
 
@@ -29,14 +33,15 @@ QString fileNamePart(QString text)
 } // namespace
 
 KVXUtilityApp::KVXUtilityApp(int& argc, char** argv, int flags)
-    : VNLApplication(argc, argv, flags), m_pUser(nullptr), m_pInstanceLock(nullptr), m_bVersionRead(false),
-      m_bDeviceIdRead(false), m_bUserIdMade(false)
+    : VNLApplication(argc, argv, flags), m_pEngine(nullptr), m_pUser(nullptr), m_pInstanceLock(nullptr),
+      m_bVersionRead(false), m_bDeviceIdRead(false), m_bUserIdMade(false)
 {
 }
 
 KVXUtilityApp::~KVXUtilityApp()
 {
-    // Shut-down releases the user first; whatever is still here goes with the object.
+    // Shut-down releases these first; whatever is still here goes with the object.
+    delete m_pEngine;
     delete m_pUser;
     delete m_pInstanceLock;
 }
@@ -122,6 +127,41 @@ bool KVXUtilityApp::isSupportCollection(KVXCollector::CollectorType& type)
 hxUser* KVXUtilityApp::CreateUser()
 {
     return new hxUser;
+}
+
+hxBizEngine* KVXUtilityApp::CreateBizEngine()
+{
+    return new hxBizEngine;
+}
+
+hxBizEngine* KVXUtilityApp::getBizEngine()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_pEngine) {
+        m_pEngine = CreateBizEngine();
+        if (!m_pEngine)
+            return nullptr;
+        // The automatic login may be first to ask, on a pool thread without an event loop: queued calls
+        // to the engine must still be delivered.
+        if (m_pEngine->thread() != thread())
+            m_pEngine->moveToThread(thread());
+        m_pEngine->Setup();
+    }
+    return m_pEngine;
+}
+
+bool KVXUtilityApp::startPULService()
+{
+    KVXLog::logInfo(QStringLiteral("Start KVXPULService..."));
+    (new KVXPULWorker)->runInThread();
+    connect(KVXPULService::getInstance(), &KVXPULService::sigReceivedServerMsg, this,
+            &KVXUtilityApp::slotRecieveServerMsg, Qt::UniqueConnection);
+    return true;
+}
+
+void KVXUtilityApp::slotRecieveServerMsg(const QString& msg)
+{
+    Q_UNUSED(msg)
 }
 
 hxUser* KVXUtilityApp::getUser()

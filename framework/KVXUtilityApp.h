@@ -8,6 +8,7 @@
 #include <QString>
 
 class QLockFile;
+class hxBizEngine;
 class hxUser;
 
 // The family's application class. The program derives from it, supplies its identity and runs it; every
@@ -44,6 +45,11 @@ public:
 
     // The current user, created on first call (any thread).
     hxUser* getUser();
+    // The engine, created and set up on first call (any thread); it lives on the GUI thread.
+    hxBizEngine* getBizEngine();
+    // Starts the cloud-message service on a worker and receives its server messages, once however often
+    // it is called; always true.
+    bool startPULService();
     // The machine's device guid, read once (even when empty).
     QString getDeviceId();
     // Device id + MD5 of the user name, fixed by the first call for the whole run.
@@ -63,11 +69,16 @@ public:
     static QString serverUrlSetting() { return QStringLiteral("Server/Url"); }
     static QString defaultServerUrl() { return QStringLiteral("https://accounts.contrava.invalid"); }
 
+public slots:
+    // A message of the cloud-message service, on the GUI thread; the base does nothing with it.
+    virtual void slotRecieveServerMsg(const QString& msg);
+
 protected:
     // True when another process of this product holds the single-instance lock; otherwise this process
     // takes it and keeps it until it ends (a crashed holder's lock is taken over).
     virtual bool IsRuning();
     virtual hxUser* CreateUser();
+    virtual hxBizEngine* CreateBizEngine();
 
     // Account-server address given on the command line; empty unless the program sets it.
     QString m_sServerUrl;
@@ -76,6 +87,7 @@ private:
     QString registryString(const QString& name, const QString& defaultValue);
     QString deviceIdLocked();
 
+    hxBizEngine* m_pEngine;
     hxUser* m_pUser;
     QMutex m_mutex;
     QLockFile* m_pInstanceLock;

@@ -67,6 +67,9 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(g_home + "/config"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(g_home + "/data"));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(g_home + "/cache"));
+    // Workers leave files in the temporary folder: each test process has its own.
+    QDir().mkpath(g_home + "/tmp");
+    qputenv("TMPDIR", QFile::encodeName(g_home + "/tmp"));
     qputenv(VNL_PROGRAM_DIR_ENV, QFile::encodeName(FrameworkTestEnv::programDir()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -9,10 +9,12 @@
 #include <QMap>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 
 using KVXNetworkProgress = void (*)(void* client, qint64 done, qint64 total);
+using KVXNetworkSearchCallback = void (*)(void* client, QString& text, int position, int total);
 
 // The family's service calls as one process-wide object. Every call returns the HTTP status, or libcurl's
 // error code (below 100) when the transfer failed; no call throws. Calls may run on any number of threads;
@@ -50,6 +52,25 @@ public:
                            void* client, KVXNetworkProgress progress) = 0;
     virtual bool download_v1(const QString& url, const QString& fileName, const QString& localFileName,
                              void* client, KVXNetworkProgress progress) = 0;
+
+    // Servers on the local network: a UDP broadcast, answers collected until the time-out or
+    // stopSearchServer; entries "name:address:address:port". The callback gets each entry with a position
+    // out of 100, or an empty text with (100, 100) for a negative time-out.
+    virtual QStringList searchServers(int timeout, void* client, KVXNetworkSearchCallback callback) = 0;
+    // The port a host's server answers with, or an empty text.
+    virtual QString serverPort(const QString& host) = 0;
+    // The state a host's server answers with, or "uninstalled".
+    virtual QString serverState(const QString& host) = 0;
+    // Ends the wait of every running search; they return what has arrived. Safe from any thread.
+    virtual void stopSearchServer() = 0;
+
+    // Object storage through the KVXAwsClient library, with the current proxy; false without the library.
+    // first: the bucket; objectName: the key.
+    virtual bool aws_s3_download(const QString& first, const QString& objectName, const QString& localFile,
+                                 void* client, KVXNetworkProgress progress) = 0;
+    virtual bool aws_s3_upload(const QString& first, const QString& objectName, const QString& third,
+                               void* client, KVXNetworkProgress progress) = 0;
+    virtual bool aws_s3_hasUpload(const QString& first, const QString& objectName) = 0;
 
     virtual ~KVXNetwork();
 

@@ -383,3 +383,40 @@ bool KVXNetworkImpl::download_v1(const QString& url, const QString& fileName, co
 {
     return transferV1(*this, QStringLiteral("download"), url, localFileName, fileName, client, progress);
 }
+
+QStringList KVXNetworkImpl::searchServers(int timeout, void* client, KVXNetworkSearchCallback callback)
+{
+    return m_lan.searchServers(timeout, client, callback);
+}
+
+QString KVXNetworkImpl::serverPort(const QString& host)
+{
+    return m_lan.serverPort(host);
+}
+
+QString KVXNetworkImpl::serverState(const QString& host)
+{
+    return m_lan.serverState(host);
+}
+
+void KVXNetworkImpl::stopSearchServer()
+{
+    m_lan.stopSearchServer();
+}
+
+bool KVXNetworkImpl::aws_s3_download(const QString& first, const QString& objectName,
+                                     const QString& localFile, void* client, KVXNetworkProgress progress)
+{
+    return m_aws.download(first, objectName, localFile, proxy(), client, progress);
+}
+
+bool KVXNetworkImpl::aws_s3_upload(const QString& first, const QString& objectName, const QString& third,
+                                   void* client, KVXNetworkProgress progress)
+{
+    return m_aws.upload(first, objectName, third, proxy(), client, progress);
+}
+
+bool KVXNetworkImpl::aws_s3_hasUpload(const QString& first, const QString& objectName)
+{
+    return m_aws.hasUpload(first, objectName, proxy());
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KVXAwsBridge.h"
+#include "KVXLanDiscovery.h"
 #include "KVXNetwork.h"
 
 #include <QReadWriteLock>
@@ -34,6 +36,16 @@ public:
     bool download_v1(const QString& url, const QString& fileName, const QString& localFileName, void* client,
                      KVXNetworkProgress progress) override;
 
+    QStringList searchServers(int timeout, void* client, KVXNetworkSearchCallback callback) override;
+    QString serverPort(const QString& host) override;
+    QString serverState(const QString& host) override;
+    void stopSearchServer() override;
+    bool aws_s3_download(const QString& first, const QString& objectName, const QString& localFile,
+                         void* client, KVXNetworkProgress progress) override;
+    bool aws_s3_upload(const QString& first, const QString& objectName, const QString& third, void* client,
+                       KVXNetworkProgress progress) override;
+    bool aws_s3_hasUpload(const QString& first, const QString& objectName) override;
+
     KVXNetworkProxy proxy() const;
 
 private:
@@ -60,4 +72,6 @@ private:
     KVXNetworkProxy m_proxy;
     QMap<QString, QString> m_defaultHeaders;
     QString m_defaultOrigin;
+    KVXLanDiscovery m_lan;
+    KVXAwsBridge m_aws;
 };

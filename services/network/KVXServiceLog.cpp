@@ -38,7 +38,7 @@ void shutdownAtExit()
 }
 
 // Makes the logger's file appender once per process; the caller holds the mutex.
-void ensureLoggerLocked(const char* name, const QString& side, const QString& prefix)
+void ensureLoggerLocked(const char* name, const QString& side, const QString& prefix, const char* layout)
 {
     LogState& s = state();
     if (s.files.contains(name))
@@ -55,7 +55,8 @@ void ensureLoggerLocked(const char* name, const QString& side, const QString& pr
                          QStringLiteral(".log");
     log4cplus::SharedAppenderPtr appender(new log4cplus::FileAppender(
         QFile::encodeName(path).toStdString(), std::ios_base::trunc, true /* flush each line */, true));
-    appender->setLayout(std::make_unique<log4cplus::PatternLayout>("%D{%x %X %q}-[%l] %p %m %n"));
+    appender->setLayout(
+        std::make_unique<log4cplus::PatternLayout>(layout ? layout : "%D{%x %X %q}-[%l] %p %m %n"));
     log4cplus::Logger logger = log4cplus::Logger::getInstance(name);
     logger.setLogLevel(log4cplus::ALL_LOG_LEVEL);
     logger.setAdditivity(false);
@@ -66,14 +67,15 @@ void ensureLoggerLocked(const char* name, const QString& side, const QString& pr
 } // namespace
 
 void KVXServiceLog::info(const char* loggerName, const QString& side, const QString& filePrefix,
-                         const QString& message, const char* file, int line, const char* function)
+                         const QString& message, const char* file, int line, const char* function,
+                         const char* layout)
 {
     LogState& s = state();
     {
         QMutexLocker lock(&s.mutex);
         if (!s.initializer && !s.files.isEmpty())
             return; // shut down already
-        ensureLoggerLocked(loggerName, side, filePrefix);
+        ensureLoggerLocked(loggerName, side, filePrefix, layout);
     }
     log4cplus::Logger logger = log4cplus::Logger::getInstance(loggerName);
     if (logger.isEnabledFor(log4cplus::INFO_LOG_LEVEL))

@@ -10,9 +10,11 @@
 class KVXNETWORK_EXPORT KVXServiceLog
 {
 public:
-    // Writes one INFO line to the named log, creating its file on first use. side: "Client" or "Server".
+    // Writes one INFO line to the named log, creating its file on first use. side: "Client" or "Server";
+    // layout: the log4cplus pattern the file is made with (null: the network service's).
     static void info(const char* loggerName, const QString& side, const QString& filePrefix,
-                     const QString& message, const char* file, int line, const char* function);
+                     const QString& message, const char* file, int line, const char* function,
+                     const char* layout = nullptr);
     // The file the named log writes to, empty before its first line.
     static QString fileOf(const char* loggerName);
     // Closes every log; called at exit after the services are gone.

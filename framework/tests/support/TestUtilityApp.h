@@ -2,6 +2,9 @@
 
 #include "KVXUtilityApp.h"
 
+#include <QStringList>
+#include <QThread>
+
 // The application object of the framework's tests and of their second process.
 class TestUtilityApp : public KVXUtilityApp
 {
@@ -19,4 +22,15 @@ public:
 
     void setServerUrl(const QString& url) { m_sServerUrl = url; }
     using KVXUtilityApp::IsRuning;
+
+    // The cloud-message service's messages as they arrived, and whether all arrived on this object's thread.
+    void slotRecieveServerMsg(const QString& msg) override
+    {
+        serverMessages << msg;
+        serverMessagesOnGuiThread = serverMessagesOnGuiThread && QThread::currentThread() == thread();
+    }
+    bool isSupportPUL() override { return pulSupported; }
+    bool pulSupported = false;
+    QStringList serverMessages;
+    bool serverMessagesOnGuiThread = true;
 };

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "KVXFrameworkExport.h"
+#include "hxBaseWorker.h"
+
+#include <QJsonObject>
+
+// Logs in with the request's account data at the family server ("username", "password", ...);
+// true when the server answers 200 with an object whose "code" is 0.
+// The caller's reply object must live until run() has returned; the network service fills it only on
+// status 200 with a JSON object.
+class KVXFRAMEWORK_EXPORT hxHarloServerLoginWorker : public hxBaseWorker
+{
+    Q_OBJECT
+public:
+    hxHarloServerLoginWorker(const QJsonObject& request, QJsonObject& reply);
+    bool doWork() override;
+
+private:
+    QJsonObject m_request;
+    QJsonObject* m_pReply;
+};

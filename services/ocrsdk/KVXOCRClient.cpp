@@ -1,0 +1,11 @@
+#include "KVXOCRClient.h"
+
+#include "KVXOCRClientImpl.h"
+
+KVXOCRClient::KVXOCRClient() = default;
+KVXOCRClient::~KVXOCRClient() = default;
+
+KVXOCRClient* KVXOCRClient::create()
+{
+    return new KVXOCRClientImpl;
+}
