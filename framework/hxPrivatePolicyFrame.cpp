@@ -28,10 +28,11 @@ hxPrivatePolicyFrame::hxPrivatePolicyFrame(QWidget* parent) : KVXDialogUIBase(pa
     auto* text = new KVXLabel(this);
     text->setWordWrap(true);
     text->setStyleSheet(QStringLiteral("font-size:14px;font-family: Arial"));
-    text->setText(QStringLiteral(
-        "<p style='line-height: 150%'>Your privacy is important to Varnel so we've developed a Privacy Policy "
-        "that covershow we collect, use, disclose, transfer, and store your personal information.Please take a "
-        "moment to familiarize yourself with our privacy practices.</p>"));
+    text->setText(QStringLiteral("<p style='line-height: 150%'>Your privacy is important to Varnel so we've "
+                                 "developed a Privacy Policy "
+                                 "that covershow we collect, use, disclose, transfer, and store your "
+                                 "personal information.Please take a "
+                                 "moment to familiarize yourself with our privacy practices.</p>"));
 
     KVXFont font;
     font.setFamily(QStringLiteral("Arial"));

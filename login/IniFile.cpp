@@ -18,9 +18,7 @@ QString sectionName(const QString& trimmed)
 
 } // namespace
 
-IniFile::IniFile(const QString& path) : m_path(path)
-{
-}
+IniFile::IniFile(const QString& path) : m_path(path) {}
 
 bool IniFile::readLines(QStringList& lines) const
 {

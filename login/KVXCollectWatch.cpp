@@ -4,9 +4,10 @@
 
 #include <QMouseEvent>
 
-KVXCollectWatch::KVXCollectWatch(QObject* widget_, const QString& category_, const QString& action_, int kind_,
-                                 int eventType_, int button_)
-    : widget(widget_), category(category_), action(action_), kind(kind_), eventType(eventType_), button(button_)
+KVXCollectWatch::KVXCollectWatch(QObject* widget_, const QString& category_, const QString& action_,
+                                 int kind_, int eventType_, int button_)
+    : widget(widget_), category(category_), action(action_), kind(kind_), eventType(eventType_),
+      button(button_)
 {
     if (eventType == 0)
         eventType = kind == SendOnEvent ? QEvent::MouseButtonPress : QEvent::KeyPress;

@@ -47,7 +47,8 @@ QPushButton* KVXLaunchFrame::titleButton(const QString& tip, const QString& imag
         QStringLiteral("QPushButton{background:url(%1); background-color:transparent;border: none; }"
                        "QPushButton:hover{background:url(%2); background-color:transparent; }"
                        "QPushButton:pressed{background:url(%3); background-color:transparent; }")
-            .arg(image.arg(QString()), image.arg(QStringLiteral("_hover")), image.arg(QStringLiteral("_active"))));
+            .arg(image.arg(QString()), image.arg(QStringLiteral("_hover")),
+                 image.arg(QStringLiteral("_active"))));
     return button;
 }
 
@@ -80,7 +81,8 @@ void KVXLaunchFrame::build()
     m_proxy->setStyleSheet(QStringLiteral(
         "QPushButton{background:url(:/image/image/login/btn_proxy-settings_default.png); "
         "background-color:transparent;border: none; }QPushButton:hover{background:url(:/image/image/login/"
-        "btn_proxy-settings_hover.png); background-color:transparent; }QPushButton:pressed{background:url(:/image/"
+        "btn_proxy-settings_hover.png); background-color:transparent; "
+        "}QPushButton:pressed{background:url(:/image/"
         "image/login/btn_proxy-settings_press.png); background-color:transparent; }"));
     m_minimise->hide();
     m_proxy->hide();
@@ -128,11 +130,14 @@ void KVXLaunchFrame::build()
             Qt::UniqueConnection);
     connect(m_signUpPage, &KVXRegisterForm::sigSignUpDone, this, &KVXLaunchFrame::slotSignUpDone,
             Qt::UniqueConnection);
-    connect(m_signUpPage, &KVXRegisterForm::sigCancel, this, &KVXLaunchFrame::Switch2Login, Qt::UniqueConnection);
-    connect(m_donePage, &KVXRegisterDoneForm::sigOk, this, &KVXLaunchFrame::Switch2Login, Qt::UniqueConnection);
+    connect(m_signUpPage, &KVXRegisterForm::sigCancel, this, &KVXLaunchFrame::Switch2Login,
+            Qt::UniqueConnection);
+    connect(m_donePage, &KVXRegisterDoneForm::sigOk, this, &KVXLaunchFrame::Switch2Login,
+            Qt::UniqueConnection);
     connect(m_proxyPage, &KVXNetworkProxyFrame::sigCancel, this, &KVXLaunchFrame::Switch2Login,
             Qt::UniqueConnection);
-    connect(m_proxyPage, &KVXNetworkProxyFrame::sigOK, this, &KVXLaunchFrame::Switch2Login, Qt::UniqueConnection);
+    connect(m_proxyPage, &KVXNetworkProxyFrame::sigOK, this, &KVXLaunchFrame::Switch2Login,
+            Qt::UniqueConnection);
 }
 
 void KVXLaunchFrame::showPage(KVXLaunchPageIndex page)

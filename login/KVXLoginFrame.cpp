@@ -34,13 +34,16 @@ namespace {
 
 const QString kSection = QStringLiteral("Login");
 
-const QString kUserStyle = QStringLiteral("QLineEdit{ border: none; border-bottom: 1px solid #1392FF;color: #535353; }");
+const QString kUserStyle =
+    QStringLiteral("QLineEdit{ border: none; border-bottom: 1px solid #1392FF;color: #535353; }");
 const QString kPasswordStyle = QStringLiteral(
     "border: 0 solid;border-bottom: 1px solid #1392FF; background-color:transparent;color: #535353;");
-const QString kLoginButtonStyle = QStringLiteral(
-    "QPushButton{font-size:14px;font-family: Arial;border: 1px solid #1392FF;color: #1392FF;border-radius:16px;"
-    "background: transparent; }QPushButton:hover{background-color: #44a8ff;border-radius: 16px; color: white; }"
-    "QPushButton:pressed{background-color: #3a91db;border-radius: 16px; color: white; }");
+const QString kLoginButtonStyle =
+    QStringLiteral("QPushButton{font-size:14px;font-family: Arial;border: 1px solid #1392FF;color: "
+                   "#1392FF;border-radius:16px;"
+                   "background: transparent; }QPushButton:hover{background-color: #44a8ff;border-radius: "
+                   "16px; color: white; }"
+                   "QPushButton:pressed{background-color: #3a91db;border-radius: 16px; color: white; }");
 
 bool listedCode(int code)
 {
@@ -89,9 +92,10 @@ KVXLoginFrame::KVXLoginFrame(QWidget* parent) : QWidget(parent)
     m_loginMode = 1;
     KVXCollaborator::getInstance()->initLoginManager();
 
-    m_watches.watch(this, new KVXCollectWatch(m_loginButton, QStringLiteral("Login"), QStringLiteral("Login")));
     m_watches.watch(this,
-                    new KVXCollectWatch(m_registerLink, QStringLiteral("Login"), QStringLiteral("RegisterEntry")));
+                    new KVXCollectWatch(m_loginButton, QStringLiteral("Login"), QStringLiteral("Login")));
+    m_watches.watch(
+        this, new KVXCollectWatch(m_registerLink, QStringLiteral("Login"), QStringLiteral("RegisterEntry")));
 }
 
 KVXLoginFrame::~KVXLoginFrame()
@@ -165,7 +169,8 @@ void KVXLoginFrame::buildWidgets()
     m_registerLink->setFont(KVXFont::defaultFont());
     m_registerLink->setFlat(true);
     m_registerLink->setText(tr("注册"));
-    m_registerLink->setFixedWidth(QFontMetrics(KVXFont::defaultFont()).horizontalAdvance(m_registerLink->text()) + 2);
+    m_registerLink->setFixedWidth(
+        QFontMetrics(KVXFont::defaultFont()).horizontalAdvance(m_registerLink->text()) + 2);
     m_registerLink->setFocusPolicy(Qt::NoFocus);
     m_registerLink->setStyleSheet(QStringLiteral("QPushButton{color: #1392FF;background: transparent; }"));
 
@@ -290,8 +295,8 @@ void KVXLoginFrame::loginSlot()
         sendEvent(QStringLiteral("Password Empty"));
         return;
     }
-    if (serverKind() == KVXCollaborator::NetServer &&
-        (loginValue(QStringLiteral("HostIP")).isEmpty() || loginValue(QStringLiteral("HostPort")).isEmpty())) {
+    if (serverKind() == KVXCollaborator::NetServer && (loginValue(QStringLiteral("HostIP")).isEmpty() ||
+                                                       loginValue(QStringLiteral("HostPort")).isEmpty())) {
         showError(KVX_ERROR_NO_CONNECTION);
         sendEvent(QStringLiteral("Connect Server Failed"));
         return;
@@ -334,7 +339,8 @@ void KVXLoginFrame::sendLoginRequest(int mode)
         emit loginSig(user, password, m_productType, hostIp, hostPort, version, m_serverApiVersion);
         return;
     }
-    if (serverState(hostIp) == QLatin1String("stopped") || serverState(hostName) == QLatin1String("stopped")) {
+    if (serverState(hostIp) == QLatin1String("stopped") ||
+        serverState(hostName) == QLatin1String("stopped")) {
         emit loginFinishSigMain(KVX_ERROR_SERVER_STOPPED, QString());
         return;
     }
@@ -363,7 +369,10 @@ void KVXLoginFrame::loginFinishSlot(int result, QString, QString)
         KVXCWLogin* manager = KVXCollaborator::getInstance()->loginManager();
         const int left = manager ? manager->leftLoginCount() : 0;
         showForm();
-        showErrorText(ErrorCodeToString(KVX_ERROR_TRIES_LEFT).arg(left));
+        // The shared text function fills in a fixed count; this page shows the back end's own count.
+        showErrorText(QCoreApplication::translate(
+                          "KVXLonginErrorMsg", "输入账号密码错误，您还可以尝试%1次，否则账号将被锁定一小时！")
+                          .arg(left));
         sendEvent(QStringLiteral("Account Will Lock"));
         return;
     }

@@ -71,11 +71,13 @@ bool KVXLoginManager::loginPrompt(KVXLaunchPageIndex page)
         {
             hxPrivatePolicyFrame notice(parent);
             if (notice.exec() == QDialog::Accepted) {
-                const KVXLicense::StatusCode status = KVXLicense::getInstance()->updatePrivacyStatus(user->userName());
+                const KVXLicense::StatusCode status =
+                    KVXLicense::getInstance()->updatePrivacyStatus(user->userName());
                 if (status != KVXLicense::Success)
-                    KVXLog::logError(QStringLiteral("The privacy consent was not stored (status %1); it will be "
-                                                    "asked for again at the next login.")
-                                         .arg(int(status)));
+                    KVXLog::logError(
+                        QStringLiteral("The privacy consent was not stored (status %1); it will be "
+                                       "asked for again at the next login.")
+                            .arg(int(status)));
                 return true;
             }
         }

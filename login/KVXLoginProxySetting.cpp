@@ -99,6 +99,8 @@ bool saveLoginProxySetting(const KVXLoginProxySetting& setting, const QString& i
     return ini.setValue(kSection, QStringLiteral("Type"), QString::number(setting.type)) &&
            ini.setValue(kSection, QStringLiteral("IP"), setting.host) &&
            ini.setValue(kSection, QStringLiteral("Port"), setting.port) &&
-           ini.setValue(kSection, QStringLiteral("Account"), KVXLoginProxySetting::encipher(setting.account)) &&
-           ini.setValue(kSection, QStringLiteral("Password"), KVXLoginProxySetting::encipher(setting.password));
+           ini.setValue(kSection, QStringLiteral("Account"),
+                        KVXLoginProxySetting::encipher(setting.account)) &&
+           ini.setValue(kSection, QStringLiteral("Password"),
+                        KVXLoginProxySetting::encipher(setting.password));
 }

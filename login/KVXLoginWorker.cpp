@@ -4,9 +4,7 @@
 #include "KVXCollaborator.h"
 #include "KVXLoginProxySetting.h"
 
-KVXLoginWorker::KVXLoginWorker(const QString& iniFile) : m_iniFile(iniFile)
-{
-}
+KVXLoginWorker::KVXLoginWorker(const QString& iniFile) : m_iniFile(iniFile) {}
 
 void KVXLoginWorker::loginSlot(QString username, QString password, QString, QString host, QString port,
                                QString, QString)

@@ -166,7 +166,8 @@ void KVXNetworkProxyFrame::buildWidgets()
 
 void KVXNetworkProxyFrame::showTip(int kind, const QString& text)
 {
-    m_warningIcon->setPixmap(kind == 2 ? QPixmap(QStringLiteral(":/image/image/proxy/icon_warning.png")) : QPixmap());
+    m_warningIcon->setPixmap(kind == 2 ? QPixmap(QStringLiteral(":/image/image/proxy/icon_warning.png"))
+                                       : QPixmap());
     m_tipText->setText(text);
 }
 

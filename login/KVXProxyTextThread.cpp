@@ -8,9 +8,7 @@ const int kRequestTimeout = 15000;
 const int kConnectTimeout = 10000;
 } // namespace
 
-KVXProxyTextThread::KVXProxyTextThread(QObject* parent) : QThread(parent)
-{
-}
+KVXProxyTextThread::KVXProxyTextThread(QObject* parent) : QThread(parent) {}
 
 KVXProxyTextThread::~KVXProxyTextThread()
 {

@@ -11,10 +11,12 @@ namespace {
 const QString kProviderWord = QStringLiteral("gmail");
 const QString kProviderHostWord = QStringLiteral("google");
 
-const QString kButtonStyle = QStringLiteral(
-    "QPushButton{font-size:14px;font-family: Arial;border: 1px solid #1392FF;color: #1392FF;border-radius:16px;"
-    "background: transparent; }QPushButton:hover{background-color: #44a8ff;border-radius: 16px; color: white; }"
-    "QPushButton:pressed{background-color: #3a91db;border-radius: 16px; color: white; }");
+const QString kButtonStyle =
+    QStringLiteral("QPushButton{font-size:14px;font-family: Arial;border: 1px solid #1392FF;color: "
+                   "#1392FF;border-radius:16px;"
+                   "background: transparent; }QPushButton:hover{background-color: #44a8ff;border-radius: "
+                   "16px; color: white; }"
+                   "QPushButton:pressed{background-color: #3a91db;border-radius: 16px; color: white; }");
 } // namespace
 
 KVXRegisterDoneForm::KVXRegisterDoneForm(QWidget* parent) : QWidget(parent)
@@ -49,7 +51,8 @@ KVXRegisterDoneForm::KVXRegisterDoneForm(QWidget* parent) : QWidget(parent)
 
     connect(m_okButton, &QPushButton::clicked, this, &KVXRegisterDoneForm::sigOk);
     m_watches.watch(this, new KVXCollectWatch(m_okButton, QStringLiteral("Login"), QStringLiteral("OK")));
-    m_watches.watch(this, new KVXCollectWatch(m_activation, QStringLiteral("Login"), QStringLiteral("Check Email")));
+    m_watches.watch(
+        this, new KVXCollectWatch(m_activation, QStringLiteral("Login"), QStringLiteral("Check Email")));
     setEmail(QString());
 }
 
@@ -72,8 +75,10 @@ void KVXRegisterDoneForm::setEmail(const QString& email)
     const QUrl url = mailUrl(email);
     QString link = tr("这里");
     if (url.isValid())
-        link = QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), link);
-    m_activation->setText(tr("我们已发送了一份激活邮件到您的注册邮箱，请点击%1激活账号并完善注册信息。").arg(link));
+        link = QStringLiteral("<a href=\"%1\">%2</a>")
+                   .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), link);
+    m_activation->setText(
+        tr("我们已发送了一份激活邮件到您的注册邮箱，请点击%1激活账号并完善注册信息。").arg(link));
 }
 
 bool KVXRegisterDoneForm::eventFilter(QObject* watched, QEvent* event)

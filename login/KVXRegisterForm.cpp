@@ -24,10 +24,12 @@ const QString kEmailPattern = QStringLiteral(
 const QString kPasswordPattern = QStringLiteral("^(?![a-zA-Z]+$)(?![^a-zA-Z]+$).{6,16}$");
 const QString kPasswordStyle = QStringLiteral(
     "border: 0 solid;border-bottom: 1px solid #1392FF; background-color:transparent;color: #535353;");
-const QString kButtonStyle = QStringLiteral(
-    "QPushButton{font-size:14px;font-family: Arial;border: 1px solid #1392FF;color: #1392FF;border-radius:16px;"
-    "background: transparent; }QPushButton:hover{background-color: #44a8ff;border-radius: 16px; color: white; }"
-    "QPushButton:pressed{background-color: #3a91db;border-radius: 16px; color: white; }");
+const QString kButtonStyle =
+    QStringLiteral("QPushButton{font-size:14px;font-family: Arial;border: 1px solid #1392FF;color: "
+                   "#1392FF;border-radius:16px;"
+                   "background: transparent; }QPushButton:hover{background-color: #44a8ff;border-radius: "
+                   "16px; color: white; }"
+                   "QPushButton:pressed{background-color: #3a91db;border-radius: 16px; color: white; }");
 
 KVXFont arial(int pixelSize)
 {
@@ -100,8 +102,10 @@ void KVXRegisterForm::buildWidgets()
         m_email->layout()->setContentsMargins(0, 0, 0, 0);
     m_email->setStyleSheet(
         QStringLiteral("QLineEdit{ border: none; border-bottom: 1px solid #1392FF;color: #535353; }"));
-    m_password = passwordField(this, tr("密码（6-16个字符）"), QStringLiteral(":/image/image/login/icon_lock.png"));
-    m_confirm = passwordField(this, tr("确认密码"), QStringLiteral(":/image/image/login/icon_confirm-password.png"));
+    m_password =
+        passwordField(this, tr("密码（6-16个字符）"), QStringLiteral(":/image/image/login/icon_lock.png"));
+    m_confirm =
+        passwordField(this, tr("确认密码"), QStringLiteral(":/image/image/login/icon_confirm-password.png"));
     m_captcha = new KVXLineEdit(this, 279, 26);
     m_captcha->setPlaceholderText(tr("输入验证码"));
     m_captcha->setFixedWidth(60);
@@ -120,8 +124,8 @@ void KVXRegisterForm::buildWidgets()
     m_cancel = new QPushButton(tr("取消"), this);
     m_cancel->setFlat(true);
     m_cancel->setFocusPolicy(Qt::NoFocus);
-    m_cancel->setStyleSheet(
-        QStringLiteral("QPushButton{font-size:12px;font-family: Arial;color: #333333;background: transparent;}"));
+    m_cancel->setStyleSheet(QStringLiteral(
+        "QPushButton{font-size:12px;font-family: Arial;color: #333333;background: transparent;}"));
     m_consent = new QCheckBox(QStringLiteral("I have read and understood this "), this);
     m_consent->setChecked(false);
     auto* link = new QLabel(KVXAccountWeb::privacyPolicyLink(QStringLiteral("Privacy Policy")), this);
@@ -270,9 +274,7 @@ void KVXRegisterForm::slotResetUI()
     m_warningIcon->hide();
 }
 
-void KVXRegisterForm::slotUpdateCaptcha()
-{
-}
+void KVXRegisterForm::slotUpdateCaptcha() {}
 
 void KVXRegisterForm::slotUpdateBtnState()
 {

@@ -17,10 +17,10 @@ KVXRegisterRequest::Outcome KVXRegisterRequest::run(const QJsonObject& request)
         base.chop(1);
     QByteArray body = QJsonDocument(request).toJson(QJsonDocument::Compact);
     QByteArray reply;
-    const QMap<QString, QString> headers{{QStringLiteral("Content-Type"), QStringLiteral("application/json")}};
-    const int status = KVXNetwork::getInstance()->send(KVXNetworkHttpMethod::POST,
-                                                       base + QStringLiteral("/api/cloud-auth/register"),
-                                                       headers, body, reply);
+    const QMap<QString, QString> headers{
+        {QStringLiteral("Content-Type"), QStringLiteral("application/json")}};
+    const int status = KVXNetwork::getInstance()->send(
+        KVXNetworkHttpMethod::POST, base + QStringLiteral("/api/cloud-auth/register"), headers, body, reply);
     return judge(status, reply);
 }
 
@@ -33,13 +33,15 @@ KVXRegisterRequest::Outcome KVXRegisterRequest::judge(int status, const QByteArr
         return outcome;
     }
     if (status != 200) {
-        outcome.message = QCoreApplication::translate("KVXRegisterForm", "注册服务器出错（HTTP %1），请稍后再试。")
-                              .arg(status);
+        outcome.message =
+            QCoreApplication::translate("KVXRegisterForm", "注册服务器出错（HTTP %1），请稍后再试。")
+                .arg(status);
         return outcome;
     }
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (!document.isObject()) {
-        outcome.message = QCoreApplication::translate("KVXRegisterForm", "注册服务器的回复无法识别，请稍后再试。");
+        outcome.message =
+            QCoreApplication::translate("KVXRegisterForm", "注册服务器的回复无法识别，请稍后再试。");
         return outcome;
     }
     // Only a number 0 is success: a missing code or a text "0" is not.

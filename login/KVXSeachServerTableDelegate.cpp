@@ -1,8 +1,6 @@
 #include "KVXSeachServerTableDelegate.h"
 
-KVXSeachServerTableDelegate::KVXSeachServerTableDelegate(QObject* parent) : QStyledItemDelegate(parent)
-{
-}
+KVXSeachServerTableDelegate::KVXSeachServerTableDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 void KVXSeachServerTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const

@@ -12,5 +12,6 @@ class KVXLOGIN_EXPORT KVXSeachServerTableDelegate : public QStyledItemDelegate
 public:
     explicit KVXSeachServerTableDelegate(QObject* parent = nullptr);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 };

@@ -351,7 +351,8 @@ bool KVXSearchServerForm::readServer(int row)
 
 void KVXSearchServerForm::saveLastSearchMode(int mode)
 {
-    IniFile(m_iniFile).setValue(QStringLiteral("Login"), QStringLiteral("LastSearchMode"), QString::number(mode));
+    IniFile(m_iniFile).setValue(QStringLiteral("Login"), QStringLiteral("LastSearchMode"),
+                                QString::number(mode));
 }
 
 void KVXSearchServerForm::onSelectedRadio(bool)

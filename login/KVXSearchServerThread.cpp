@@ -3,9 +3,7 @@
 #include "KVXCWLogin.h"
 #include "KVXCollaborator.h"
 
-KVXSearchServerThread::KVXSearchServerThread(int searchArgument) : m_searchArgument(searchArgument)
-{
-}
+KVXSearchServerThread::KVXSearchServerThread(int searchArgument) : m_searchArgument(searchArgument) {}
 
 void KVXSearchServerThread::run()
 {

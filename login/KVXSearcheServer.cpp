@@ -54,8 +54,8 @@ bool KVXSearcheServer::parse(const QString& text, KVXServerInfo& server)
 void KVXSearcheServer::onSearchBegin()
 {
     if (KVXCWLogin* manager = KVXCollaborator::getInstance()->loginManager())
-        m_progress = connect(manager, &KVXCWLogin::searchServerProgress, this, &KVXSearcheServer::searchServerReturn,
-                             Qt::QueuedConnection);
+        m_progress = connect(manager, &KVXCWLogin::searchServerProgress, this,
+                             &KVXSearcheServer::searchServerReturn, Qt::QueuedConnection);
 }
 
 void KVXSearcheServer::searchServerReturn(QString& hostInfo, int pos, int total)

@@ -13,7 +13,8 @@ KVXServerInfoTableWidget::KVXServerInfoTableWidget(QWidget* parent) : QTableWidg
     horizontalHeader()->setFixedHeight(22);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setDefaultSectionSize(18);
-    setStyleSheet(QStringLiteral("QTableWidget{border:1px solid #C6C6C6;selection-background-color:#A4D3FF;}"));
+    setStyleSheet(
+        QStringLiteral("QTableWidget{border:1px solid #C6C6C6;selection-background-color:#A4D3FF;}"));
     connect(this, &QTableWidget::cellEntered, this, &KVXServerInfoTableWidget::mycellEntered);
 }
 
