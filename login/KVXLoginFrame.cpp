@@ -9,6 +9,7 @@
 #include "KVXFont.h"
 #include "KVXLineEdit.h"
 #include "KVXLog.h"
+#include "KVXLoginStyles.h"
 #include "KVXLoginWorker.h"
 #include "KVXPushButton.h"
 #include "KVXSearchServerForm.h"
@@ -33,17 +34,6 @@
 namespace {
 
 const QString kSection = QStringLiteral("Login");
-
-const QString kUserStyle =
-    QStringLiteral("QLineEdit{ border: none; border-bottom: 1px solid #1392FF;color: #535353; }");
-const QString kPasswordStyle = QStringLiteral(
-    "border: 0 solid;border-bottom: 1px solid #1392FF; background-color:transparent;color: #535353;");
-const QString kLoginButtonStyle =
-    QStringLiteral("QPushButton{font-size:14px;font-family: Arial;border: 1px solid #1392FF;color: "
-                   "#1392FF;border-radius:16px;"
-                   "background: transparent; }QPushButton:hover{background-color: #44a8ff;border-radius: "
-                   "16px; color: white; }"
-                   "QPushButton:pressed{background-color: #3a91db;border-radius: 16px; color: white; }");
 
 bool listedCode(int code)
 {
@@ -144,18 +134,18 @@ void KVXLoginFrame::buildWidgets()
     m_pages->addWidget(waiting);
 
     m_userEdit = makeEdit(form, 13, tr("账户"), QStringLiteral(":/image/image/login/icon_user.png"));
-    m_userEdit->setStyleSheet(kUserStyle);
+    m_userEdit->setStyleSheet(KVXLoginStyles::underlinedEdit());
 
     m_passwordEdit = makeEdit(form, 12, tr("密码"), QStringLiteral(":/image/image/login/icon_lock.png"));
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_passwordEdit->setContextMenuPolicy(Qt::NoContextMenu);
     m_passwordEdit->setRightIcon(QStringLiteral(":/image/image/login/icon_code.png"), QString(), QString());
-    m_passwordEdit->setStyleSheet(kPasswordStyle);
+    m_passwordEdit->setStyleSheet(KVXLoginStyles::underlinedPassword());
 
     m_serverEdit = makeEdit(form, 13, tr("IP地址"), QStringLiteral(":/image/image/login/icon_computer.png"));
     m_serverEdit->setReadOnly(true);
     m_serverEdit->setRightIcon(QStringLiteral(":/image/image/login/icon_search.png"), QString(), QString());
-    m_serverEdit->setStyleSheet(kUserStyle);
+    m_serverEdit->setStyleSheet(KVXLoginStyles::underlinedEdit());
     m_serverEdit->hide();
 
     m_loginButton = new KVXPushButton(form, 1);
@@ -163,7 +153,7 @@ void KVXLoginFrame::buildWidgets()
     m_loginButton->setFixedHeight(34);
     m_loginButton->setFocusPolicy(Qt::NoFocus);
     m_loginButton->setDefault(true);
-    m_loginButton->setStyleSheet(kLoginButtonStyle);
+    m_loginButton->setStyleSheet(KVXLoginStyles::roundButton());
 
     m_registerLink = new QPushButton(form);
     m_registerLink->setFont(KVXFont::defaultFont());

@@ -1,6 +1,7 @@
 #include "KVXRegisterDoneForm.h"
 
 #include "KVXLabel.h"
+#include "KVXLoginStyles.h"
 #include "KVXPushButton.h"
 
 #include <QUrl>
@@ -11,12 +12,6 @@ namespace {
 const QString kProviderWord = QStringLiteral("gmail");
 const QString kProviderHostWord = QStringLiteral("google");
 
-const QString kButtonStyle =
-    QStringLiteral("QPushButton{font-size:14px;font-family: Arial;border: 1px solid #1392FF;color: "
-                   "#1392FF;border-radius:16px;"
-                   "background: transparent; }QPushButton:hover{background-color: #44a8ff;border-radius: "
-                   "16px; color: white; }"
-                   "QPushButton:pressed{background-color: #3a91db;border-radius: 16px; color: white; }");
 } // namespace
 
 KVXRegisterDoneForm::KVXRegisterDoneForm(QWidget* parent) : QWidget(parent)
@@ -36,7 +31,7 @@ KVXRegisterDoneForm::KVXRegisterDoneForm(QWidget* parent) : QWidget(parent)
     m_okButton->setText(tr("确定"));
     m_okButton->setFixedSize(258, 34);
     m_okButton->setFocusPolicy(Qt::NoFocus);
-    m_okButton->setStyleSheet(kButtonStyle);
+    m_okButton->setStyleSheet(KVXLoginStyles::roundButton());
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(27, 0, 27, 0);

@@ -6,6 +6,7 @@
 #include "KVXLabel.h"
 #include "KVXLineEdit.h"
 #include "KVXLog.h"
+#include "KVXLoginStyles.h"
 #include "KVXPushButton.h"
 #include "KVXStyleHelper.h"
 
@@ -22,14 +23,6 @@ namespace {
 const QString kEmailPattern = QStringLiteral(
     "^[a-z0-9]([a-z0-9]*[-_.]?[a-z0-9]+)*@([a-z0-9]*[-_]?[a-z0-9]+)+[.][a-z]{2,3}([.][a-z]{2})?$");
 const QString kPasswordPattern = QStringLiteral("^(?![a-zA-Z]+$)(?![^a-zA-Z]+$).{6,16}$");
-const QString kPasswordStyle = QStringLiteral(
-    "border: 0 solid;border-bottom: 1px solid #1392FF; background-color:transparent;color: #535353;");
-const QString kButtonStyle =
-    QStringLiteral("QPushButton{font-size:14px;font-family: Arial;border: 1px solid #1392FF;color: "
-                   "#1392FF;border-radius:16px;"
-                   "background: transparent; }QPushButton:hover{background-color: #44a8ff;border-radius: "
-                   "16px; color: white; }"
-                   "QPushButton:pressed{background-color: #3a91db;border-radius: 16px; color: white; }");
 
 KVXFont arial(int pixelSize)
 {
@@ -49,7 +42,7 @@ KVXLineEdit* passwordField(QWidget* parent, const QString& placeholder, const QS
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     edit->setLeftIcon(icon, QString(), QString());
     edit->setLeftIconSize(18, 18);
-    edit->setStyleSheet(kPasswordStyle);
+    edit->setStyleSheet(KVXLoginStyles::underlinedPassword());
     return edit;
 }
 
@@ -100,8 +93,7 @@ void KVXRegisterForm::buildWidgets()
     m_email->setLeftIconSize(18, 18);
     if (m_email->layout())
         m_email->layout()->setContentsMargins(0, 0, 0, 0);
-    m_email->setStyleSheet(
-        QStringLiteral("QLineEdit{ border: none; border-bottom: 1px solid #1392FF;color: #535353; }"));
+    m_email->setStyleSheet(KVXLoginStyles::underlinedEdit());
     m_password =
         passwordField(this, tr("密码（6-16个字符）"), QStringLiteral(":/image/image/login/icon_lock.png"));
     m_confirm =
@@ -120,7 +112,7 @@ void KVXRegisterForm::buildWidgets()
     m_signUp->setFocusPolicy(Qt::NoFocus);
     m_signUp->setDefault(true);
     m_signUp->setFixedHeight(34);
-    m_signUp->setStyleSheet(kButtonStyle);
+    m_signUp->setStyleSheet(KVXLoginStyles::roundButton());
     m_cancel = new QPushButton(tr("取消"), this);
     m_cancel->setFlat(true);
     m_cancel->setFocusPolicy(Qt::NoFocus);
@@ -128,6 +120,8 @@ void KVXRegisterForm::buildWidgets()
         "QPushButton{font-size:12px;font-family: Arial;color: #333333;background: transparent;}"));
     m_consent = new QCheckBox(QStringLiteral("I have read and understood this "), this);
     m_consent->setChecked(false);
+    // The link beside it must not clip the consent text.
+    m_consent->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* link = new QLabel(KVXAccountWeb::privacyPolicyLink(QStringLiteral("Privacy Policy")), this);
     link->setFont(arial(12));
     link->setOpenExternalLinks(true);
@@ -249,12 +243,7 @@ void KVXRegisterForm::requestFinished()
         return;
     }
     emit sigSignUpDone(mail, password);
-    m_email->clear();
-    m_password->clear();
-    m_confirm->clear();
-    m_captcha->clear();
-    m_message->clear();
-    m_warningIcon->hide();
+    slotResetUI();
 }
 
 void KVXRegisterForm::showMessage(const QString& text)
