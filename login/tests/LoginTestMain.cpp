@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLibrary>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,8 @@ LoginScript* LoginTestEnv::useKind(KVXCollaborator::CollaborationServer kind)
 {
     KVXCollaborator* current = KVXCollaborator::getInstance();
     if (current->getCollaborationServer() != kind) {
+        // A login manager still being made in the background would outlive the reset.
+        current->checkLoginManagerInited(5000);
         current->resetAll(false);
         KVXCollaborator::delInstance();
         KVXCollaborator::getInstance()->setCollaborationServer(kind);
@@ -122,6 +125,10 @@ int main(int argc, char** argv)
         g_app = &app;
         ::testing::InitGoogleTest(&argc, argv);
         rc = RUN_ALL_TESTS();
+        // Login threads left by closed pages free themselves once their event is delivered.
+        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        KVXCollaborator::getInstance()->checkLoginManagerInited(5000);
         KVXCollaborator::getInstance()->resetAll(false);
         KVXCollaborator::delInstance();
         KVXLicense::delInstance();
