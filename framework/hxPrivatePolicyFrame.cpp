@@ -1,0 +1,92 @@
+#include "hxPrivatePolicyFrame.h"
+
+#include "KVXAccountWeb.h"
+#include "KVXFont.h"
+#include "KVXFormHelper.h"
+#include "KVXLabel.h"
+#include "KVXPushButton.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+hxPrivatePolicyFrame::hxPrivatePolicyFrame(QWidget* parent) : KVXDialogUIBase(parent)
+{
+    if (KVXFormHelper* helper = getFormHelperPtr()) {
+        helper->setTitle(QString());
+        helper->setBigTitle(false);
+        helper->setResize(false);
+        helper->setCloseVisible(true);
+        helper->setMaximumVisible(false);
+        helper->setMinimumVisible(false);
+    }
+    setWindowFlags(windowFlags() | Qt::Dialog);
+
+    auto* title = new KVXLabel(this);
+    title->setText(QStringLiteral("The Varnel Privacy was updated"));
+    title->setStyleSheet(QStringLiteral("font-size:16px;font-family: Arial;color: #1596EE;"));
+    auto* text = new KVXLabel(this);
+    text->setWordWrap(true);
+    text->setStyleSheet(QStringLiteral("font-size:14px;font-family: Arial"));
+    text->setText(QStringLiteral("<p style='line-height: 150%'>Your privacy is important to Varnel so we've "
+                                 "developed a Privacy Policy "
+                                 "that covershow we collect, use, disclose, transfer, and store your "
+                                 "personal information.Please take a "
+                                 "moment to familiarize yourself with our privacy practices.</p>"));
+
+    KVXFont font;
+    font.setFamily(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    m_checkBox = new QCheckBox(QStringLiteral("I have read and understood this "), this);
+    m_checkBox->setFont(font);
+    m_checkBox->setChecked(false);
+    connect(m_checkBox, &QCheckBox::stateChanged, this, &hxPrivatePolicyFrame::slotUpdateBtnState);
+    auto* link = new KVXLabel(this);
+    link->setFont(font);
+    link->setOpenExternalLinks(true);
+    link->setText(KVXAccountWeb::privacyPolicyLink(QStringLiteral("Privacy Policy ")));
+
+    auto* firstRow = new QHBoxLayout;
+    firstRow->setContentsMargins(0, 0, 0, 0);
+    firstRow->setSpacing(0);
+    firstRow->addWidget(m_checkBox);
+    firstRow->addWidget(link);
+    firstRow->addStretch(1);
+
+    auto* back = new KVXPushButton(this, 0);
+    back->setFont(font);
+    back->setText(QStringLiteral("Back"));
+    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    m_startButton = new KVXPushButton(this, 1);
+    m_startButton->setFont(font);
+    m_startButton->setText(QStringLiteral("Start"));
+    connect(m_startButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* secondRow = new QHBoxLayout;
+    secondRow->setContentsMargins(0, 0, 0, 0);
+    secondRow->setSpacing(10);
+    secondRow->addStretch(1);
+    secondRow->addWidget(back);
+    secondRow->addWidget(m_startButton);
+    secondRow->addStretch(1);
+
+    auto* column = new QVBoxLayout(widCenterContent());
+    column->setContentsMargins(30, 0, 30, 0);
+    column->setSpacing(0);
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    column->addSpacing(20);
+    column->addWidget(text);
+    column->addSpacing(10);
+    column->addLayout(firstRow);
+    column->addSpacing(30);
+    column->addLayout(secondRow);
+    column->addSpacing(30);
+
+    setFixedSize(480, 314);
+    slotUpdateBtnState();
+}
+
+void hxPrivatePolicyFrame::slotUpdateBtnState()
+{
+    m_startButton->setEnabled(m_checkBox->isChecked());
+}

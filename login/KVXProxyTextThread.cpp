@@ -1,0 +1,25 @@
+#include "KVXProxyTextThread.h"
+
+#include "KVXLicense.h"
+
+namespace {
+// A proxy that does not answer should not keep the page disabled for long.
+const int kRequestTimeout = 15000;
+const int kConnectTimeout = 10000;
+} // namespace
+
+KVXProxyTextThread::KVXProxyTextThread(QObject* parent) : QThread(parent) {}
+
+KVXProxyTextThread::~KVXProxyTextThread()
+{
+    wait();
+}
+
+void KVXProxyTextThread::run()
+{
+    KVXLicense* client = KVXLicense::getInstance();
+    // The test is of the proxy on the page, not of the one the client happened to hold.
+    const QString proxyHost = proxyType == 0 ? QString() : host;
+    client->setProxy(proxyType, proxyHost, port.toInt(), account, password, kRequestTimeout, kConnectTimeout);
+    emit testProxyResult(client->testProxy());
+}

@@ -1,0 +1,281 @@
+#include "KVXLaunchFrame.h"
+#include "KVXLineEdit.h"
+#include "KVXLoginFrame.h"
+#include "KVXLoginManager.h"
+#include "KVXNetworkProxyFrame.h"
+#include "KVXPushButton.h"
+#include "KVXRegisterForm.h"
+#include "KVXRotatingStackedWidget.h"
+#include "KVXSearchServerForm.h"
+#include "KVXUiConfig.h"
+#include "KVXUtilityApp.h"
+#include "LoginTestEnv.h"
+#include "RestFake.h"
+#include "hxPrivatePolicyFrame.h"
+#include "hxUser.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QJsonObject>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Answers each modal window as it appears, in order.
+class ModalDriver : public QObject
+{
+public:
+    explicit ModalDriver(std::vector<std::function<void(QWidget*)>> steps) : m_steps(std::move(steps))
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start();
+    }
+    int launchWindowsSeen = 0;
+    int mostLaunchWindowsAtOnce = 0;
+
+private:
+    void poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_last || m_next >= m_steps.size())
+            return;
+        m_last = modal;
+        int launchWindows = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<KVXLaunchFrame*>(widget))
+                ++launchWindows;
+        mostLaunchWindowsAtOnce = std::max(mostLaunchWindowsAtOnce, launchWindows);
+        if (qobject_cast<KVXLaunchFrame*>(modal))
+            ++launchWindowsSeen;
+        m_steps[m_next++](modal);
+    }
+    std::vector<std::function<void(QWidget*)>> m_steps;
+    size_t m_next = 0;
+    QWidget* m_last = nullptr;
+    QTimer m_timer;
+};
+
+void loginSucceeds(QWidget* modal)
+{
+    auto* launch = qobject_cast<KVXLaunchFrame*>(modal);
+    ASSERT_NE(launch, nullptr);
+    emit launch->loginPage()->loginFinishSig(1);
+}
+
+void closeIt(QWidget* modal)
+{
+    modal->close();
+}
+
+void declineNotice(QWidget* modal)
+{
+    auto* notice = qobject_cast<hxPrivatePolicyFrame*>(modal);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->startButton()->isEnabled());
+    notice->reject();
+}
+
+void acceptNotice(QWidget* modal)
+{
+    auto* notice = qobject_cast<hxPrivatePolicyFrame*>(modal);
+    ASSERT_NE(notice, nullptr);
+    notice->checkBox()->setChecked(true);
+    ASSERT_TRUE(notice->startButton()->isEnabled());
+    notice->startButton()->click();
+}
+
+void setConsentNeeded(bool needed)
+{
+    ASSERT_TRUE(KVXUiConfig::getInstance()->saveText(
+        QStringLiteral("<?xml version=\"1.0\"?><UiConfig version=\"1\"%1/>")
+            .arg(needed ? QStringLiteral(" checkGDPR=\"true\"") : QString())));
+    KVXUiConfig::delInstance();
+}
+
+class LaunchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LoginTestEnv::clearIni();
+        LoginTestEnv::useKind(KVXCollaborator::LocalServer);
+        LoginTestEnv::engine()->loginFinished.clear();
+        m_account.answer("/v3/api/updatePrivacyStatus", 200, "{\"code\":0}");
+        QSettings settings(QStringLiteral("Harlo"), QStringLiteral("Contrava"));
+        settings.setValue("Account/BaseUrl", m_account.base());
+        settings.sync();
+    }
+    void TearDown() override { setConsentNeeded(false); }
+    RestFake m_account;
+};
+
+} // namespace
+
+TEST_F(LaunchTest, CloseGivesFalse)
+{
+    ModalDriver driver({closeIt});
+    EXPECT_FALSE(KVXLoginManager::getInstance()->loginPrompt(KVXLaunchLoginPage));
+    EXPECT_EQ(driver.launchWindowsSeen, 1);
+}
+
+TEST_F(LaunchTest, ConsentTable)
+{
+    const struct
+    {
+        bool needed;
+        bool agreed;
+        std::vector<std::function<void(QWidget*)>> steps;
+        bool result;
+        size_t posts;
+    } cases[] = {
+        {false, false, {loginSucceeds}, true, 0},
+        {true, true, {loginSucceeds}, true, 0},
+        {true, false, {loginSucceeds, acceptNotice}, true, 1},
+        {true, false, {loginSucceeds, declineNotice, closeIt}, false, 0},
+        {true, false, {loginSucceeds, declineNotice, loginSucceeds, acceptNotice}, true, 1},
+    };
+    hxUser* user = LoginTestEnv::app()->getUser();
+    user->setUserName("user@example.com", false);
+    for (const auto& c : cases) {
+        setConsentNeeded(c.needed);
+        user->setUserData(QJsonObject{{"agreeGDPR", c.agreed}});
+        const size_t before = m_account.requestsTo("/v3/api/updatePrivacyStatus").size();
+        ModalDriver driver(c.steps);
+        EXPECT_EQ(KVXLoginManager::getInstance()->loginPrompt(KVXLaunchLoginPage), c.result);
+        EXPECT_EQ(m_account.requestsTo("/v3/api/updatePrivacyStatus").size() - before, c.posts);
+    }
+}
+
+TEST_F(LaunchTest, FiveDeclinesLeaveOneWindow)
+{
+    setConsentNeeded(true);
+    LoginTestEnv::app()->getUser()->setUserData(QJsonObject{{"agreeGDPR", false}});
+    std::vector<std::function<void(QWidget*)>> steps;
+    for (int i = 0; i < 5; ++i) {
+        steps.push_back(loginSucceeds);
+        steps.push_back(declineNotice);
+    }
+    steps.push_back(closeIt);
+    ModalDriver driver(steps);
+    EXPECT_FALSE(KVXLoginManager::getInstance()->loginPrompt(KVXLaunchSignUpPage));
+    EXPECT_EQ(driver.launchWindowsSeen, 6);
+    EXPECT_EQ(driver.mostLaunchWindowsAtOnce, 1);
+}
+
+TEST_F(LaunchTest, StartPagesAndButtons)
+{
+    const struct
+    {
+        KVXLaunchPageIndex page;
+    } cases[] = {{KVXLaunchLoginPage}, {KVXLaunchSignUpPage}, {KVXLaunchProxyPage}};
+    for (const auto& c : cases) {
+        KVXLaunchFrame frame;
+        frame.showPage(c.page);
+        EXPECT_EQ(frame.pageStack()->currentIndex(), int(c.page));
+        EXPECT_FALSE(frame.pageStack()->isTurning());
+        EXPECT_TRUE(frame.minimiseButton()->isHidden());
+        EXPECT_TRUE(frame.proxyButton()->isHidden());
+        EXPECT_EQ(frame.size(), QSize(632, 366));
+    }
+}
+
+TEST_F(LaunchTest, FailedSignUpLoginFlipsBackWithMinimise)
+{
+    LoginScript* script = LoginTestEnv::useKind(KVXCollaborator::LocalServer);
+    ASSERT_NE(script, nullptr);
+    script->codes << 206;
+    KVXLaunchFrame frame;
+    frame.showPage(KVXLaunchSignUpPage);
+    frame.show();
+    emit frame.signUpPage()->sigSignUpDone("new@example.com", "Sentinel#Pw1");
+    EXPECT_EQ(LoginTestEnv::engine()->registered.last(), "new@example.com");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QMutexLocker lock(&script->mutex);
+            return script->loginCalls == 1;
+        },
+        5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.minimiseButton()->isHidden(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.pageStack()->isTurning(); }, 3000));
+    EXPECT_EQ(frame.pageStack()->currentIndex(), int(KVXLaunchLoginPage));
+    EXPECT_FALSE(frame.loginPage()->isWaiting());
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(frame.result(), 0);
+}
+
+TEST_F(LaunchTest, RightButtonDragDoesNotMove)
+{
+    KVXLaunchFrame frame;
+    frame.move(100, 100);
+    frame.show();
+    const QPoint start = frame.pos();
+    QTest::mousePress(&frame, Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+    QMouseEvent move(QEvent::MouseMove, QPointF(80, 80), QPointF(frame.mapToGlobal(QPoint(80, 80))),
+                     Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &move);
+    EXPECT_EQ(frame.pos(), start);
+    QTest::mouseRelease(&frame, Qt::RightButton, Qt::NoModifier, QPoint(80, 80));
+}
+
+TEST_F(LaunchTest, ShadowRingsFadeOutward)
+{
+    KVXLaunchFrame frame;
+    QImage image(frame.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    frame.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const int y = frame.height() / 2;
+    EXPECT_EQ(qAlpha(image.pixel(0, y)) < qAlpha(image.pixel(4, y)), true);
+    EXPECT_LT(qAlpha(image.pixel(4, y)), qAlpha(image.pixel(7, y)));
+    EXPECT_EQ(qAlpha(image.pixel(20, y)), 255);
+}
+
+// The four pages and the search dialog as a person sees them, for the developer to look at.
+TEST_F(LaunchTest, GrabsForTheDeveloper)
+{
+    QDir().mkpath(LOGIN_GRAB_DIR);
+    const struct
+    {
+        KVXLaunchPageIndex page;
+        const char* name;
+    } pages[] = {{KVXLaunchLoginPage, "login"},
+                 {KVXLaunchSignUpPage, "signup"},
+                 {KVXLaunchSignUpDonePage, "signup-done"},
+                 {KVXLaunchProxyPage, "proxy"}};
+    for (const auto& p : pages) {
+        KVXLaunchFrame frame;
+        frame.showPage(p.page);
+        if (p.page == KVXLaunchLoginPage) {
+            frame.loginPage()->userEdit()->setText("user@example.com");
+            frame.loginPage()->passwordEdit()->setText("secret1");
+            frame.loginPage()->passwordEdit()->setText(QString());
+            frame.loginPage()->loginSlot();
+        }
+        if (p.page == KVXLaunchProxyPage)
+            frame.proxyPage()->loadProxy();
+        frame.show();
+        QTest::qWait(50);
+        EXPECT_TRUE(frame.grab().save(QStringLiteral(LOGIN_GRAB_DIR "/%1.png").arg(p.name)));
+    }
+    LoginTestEnv::useKind(KVXCollaborator::LocalServer);
+    KVXCollaborator::getInstance()->initLoginManager();
+    KVXSearchServerForm search(LoginTestEnv::loginIni());
+    search.show();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return search.searchState() == KVXSearchServerForm::SearchDone; }, 5000));
+    QTest::qWait(50);
+    EXPECT_TRUE(search.grab().save(QStringLiteral(LOGIN_GRAB_DIR "/server-search.png")));
+    hxPrivatePolicyFrame notice;
+    notice.show();
+    QTest::qWait(50);
+    EXPECT_TRUE(notice.grab().save(QStringLiteral(LOGIN_GRAB_DIR "/privacy.png")));
+}

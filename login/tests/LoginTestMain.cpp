@@ -1,0 +1,140 @@
+#include "LoginTestEnv.h"
+
+#include "KVXAppInfo.h"
+#include "KVXLicense.h"
+#include "KVXUtilityApp.h"
+#include "VNLPaths.h"
+#include "hxUserSettingManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLibrary>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString g_home;
+
+class LoginTestApp : public KVXUtilityApp
+{
+public:
+    LoginTestApp(int& argc, char** argv) : KVXUtilityApp(argc, argv)
+    {
+        setOrganizationName(QStringLiteral("Harlo"));
+        setApplicationName(QStringLiteral("ContravaLoginTest"));
+    }
+    QString productCode() override { return QStringLiteral("CONTRAVA"); }
+    QString productNumber() override { return QStringLiteral("4712"); }
+    QString productShortVersion() override { return QStringLiteral("2.1"); }
+    void setServerUrl(const QString& url) { m_sServerUrl = url; }
+
+protected:
+    hxBizEngine* CreateBizEngine() override { return new RecordingEngine; }
+};
+
+LoginTestApp* g_app = nullptr;
+
+} // namespace
+
+QString LoginTestEnv::home()
+{
+    return g_home;
+}
+
+QString LoginTestEnv::programDir()
+{
+    return g_home + "/program";
+}
+
+QString LoginTestEnv::loginIni()
+{
+    return KVXAppInfo::getInstance()->loginConfigFile();
+}
+
+RecordingEngine* LoginTestEnv::engine()
+{
+    return static_cast<RecordingEngine*>(g_app->getBizEngine());
+}
+
+KVXUtilityApp* LoginTestEnv::app()
+{
+    return g_app;
+}
+
+void LoginTestEnv::setServerUrl(const QString& url)
+{
+    g_app->setServerUrl(url);
+}
+
+void LoginTestEnv::clearIni()
+{
+    QFile file(loginIni());
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.remove();
+}
+
+LoginScript* LoginTestEnv::useKind(KVXCollaborator::CollaborationServer kind)
+{
+    KVXCollaborator* current = KVXCollaborator::getInstance();
+    if (current->getCollaborationServer() != kind) {
+        // A login manager still being made in the background would outlive the reset.
+        current->checkLoginManagerInited(5000);
+        current->resetAll(false);
+        KVXCollaborator::delInstance();
+        KVXCollaborator::getInstance()->setCollaborationServer(kind);
+    }
+    QLibrary library(programDir() + "/" + KVXCollaborator::libraryFileName(kind));
+    auto script = reinterpret_cast<LoginScript* (*)()>(library.resolve("loginScript"));
+    LoginScript* result = script ? script() : nullptr;
+    if (result)
+        result->reset();
+    return result;
+}
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--gtest_list_tests") == 0) {
+            ::testing::InitGoogleTest(&argc, argv);
+            return RUN_ALL_TESTS();
+        }
+    QTemporaryDir root;
+    if (!root.isValid())
+        return 2;
+    g_home = root.path();
+    qputenv("HOME", QFile::encodeName(g_home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(g_home + "/config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(g_home + "/data"));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(g_home + "/cache"));
+    QDir().mkpath(g_home + "/tmp");
+    qputenv("TMPDIR", QFile::encodeName(g_home + "/tmp"));
+    qputenv(VNL_PROGRAM_DIR_ENV, QFile::encodeName(LoginTestEnv::programDir()));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QDir().mkpath(LoginTestEnv::programDir());
+    for (auto kind : {KVXCollaborator::NetServer, KVXCollaborator::CloudServer, KVXCollaborator::LocalServer})
+        QFile::copy(SCRIPTED_BACKEND,
+                    LoginTestEnv::programDir() + "/" + KVXCollaborator::libraryFileName(kind));
+
+    int rc = 0;
+    {
+        LoginTestApp app(argc, argv);
+        g_app = &app;
+        ::testing::InitGoogleTest(&argc, argv);
+        rc = RUN_ALL_TESTS();
+        // Login threads left by closed pages free themselves once their event is delivered.
+        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        KVXCollaborator::getInstance()->checkLoginManagerInited(5000);
+        KVXCollaborator::getInstance()->resetAll(false);
+        KVXCollaborator::delInstance();
+        KVXLicense::delInstance();
+        hxUserSettingManager::delInstance();
+        KVXAppInfo::delInstance();
+        g_app = nullptr;
+    }
+    return rc;
+}
