@@ -24,8 +24,11 @@ bool isInside(const QWidget* widget, const char* className)
     return false;
 }
 
+// An invalid theme colour means "not set": the element is left out rather than drawn black.
 void drawLine(QPainter* painter, const QColor& color, int x1, int y1, int x2, int y2)
 {
+    if (!color.isValid())
+        return;
     painter->setPen(QPen(color, 1));
     painter->drawLine(x1, y1, x2, y2);
 }
@@ -33,8 +36,19 @@ void drawLine(QPainter* painter, const QColor& color, int x1, int y1, int x2, in
 // Fills the rectangle given by its inclusive corners.
 void fillBetween(QPainter* painter, int l, int t, int r, int b, const QColor& color)
 {
-    if (r >= l && b >= t)
+    if (color.isValid() && r >= l && b >= t)
         painter->fillRect(QRect(QPoint(l, t), QPoint(r, b)), color);
+}
+void fillRect(QPainter* painter, const QRect& rect, const QColor& color)
+{
+    if (color.isValid())
+        painter->fillRect(rect, color);
+}
+
+void setStop(QGradient& gradient, qreal at, const QColor& color)
+{
+    if (color.isValid())
+        gradient.setColorAt(at, color);
 }
 } // namespace
 
@@ -78,11 +92,12 @@ bool HWMRibbonPaintManager::drawToolBar(const QStyleOption* option, QPainter* pa
         return HarloRibbon::RibbonPaintManager2013::drawToolBar(option, painter, widget);
     const QRect r = option->rect;
     QLinearGradient gradient(r.left(), r.top(), r.left(), r.top() + 4);
-    gradient.setColorAt(0.25, themeColor("clrToolBarTopQuarterGradient"));
-    gradient.setColorAt(0.5, themeColor("clrToolBarTopHalfGradient"));
-    gradient.setColorAt(0.75, themeColor("clrToolBarTopThree_fourthsGradient"));
-    gradient.setColorAt(1, themeColor("clrToolBarBottomGradient"));
-    painter->fillRect(QRect(QPoint(r.left(), r.top()), QPoint(r.right(), r.top() + 4)), gradient);
+    setStop(gradient, 0.25, themeColor("clrToolBarTopQuarterGradient"));
+    setStop(gradient, 0.5, themeColor("clrToolBarTopHalfGradient"));
+    setStop(gradient, 0.75, themeColor("clrToolBarTopThree_fourthsGradient"));
+    setStop(gradient, 1, themeColor("clrToolBarBottomGradient"));
+    if (!gradient.stops().isEmpty())
+        painter->fillRect(QRect(QPoint(r.left(), r.top()), QPoint(r.right(), r.top() + 4)), gradient);
     fillBetween(painter, r.left(), r.top() + 5, r.right(), r.bottom(),
                 themeColor("clrToolBarBottomGradient"));
     return true;
@@ -91,7 +106,7 @@ bool HWMRibbonPaintManager::drawToolBar(const QStyleOption* option, QPainter* pa
 bool HWMRibbonPaintManager::drawIndicatorDockWidgetResizeHandle(const QStyleOption* option, QPainter* painter,
                                                                 const QWidget*) const
 {
-    painter->fillRect(option->rect, themeColor("clrIndicatorDockWidgetResizeHandleBackground"));
+    fillRect(painter, option->rect, themeColor("clrIndicatorDockWidgetResizeHandleBackground"));
     return true;
 }
 
@@ -131,7 +146,7 @@ bool HWMRibbonPaintManager::drawFrameMenu(const QStyleOption* option, QPainter* 
 bool HWMRibbonPaintManager::drawPanelStatusBar(const QStyleOption* option, QPainter* painter,
                                                const QWidget*) const
 {
-    painter->fillRect(option->rect, themeColor("clrStatusBarBackground"));
+    fillRect(painter, option->rect, themeColor("clrStatusBarBackground"));
     return true;
 }
 
@@ -141,7 +156,7 @@ bool HWMRibbonPaintManager::drawSizeGrip(const QStyleOption* option, QPainter* p
     const QRect r = option->rect;
     for (int row = 0; row < 3; ++row)
         for (int i = 0; i < 3 - row; ++i)
-            painter->fillRect(QRect(r.right() - 5 - 3 * i, r.bottom() - 5 - 3 * row, 2, 2), dot);
+            fillRect(painter, QRect(r.right() - 5 - 3 * i, r.bottom() - 5 - 3 * row, 2, 2), dot);
     return true;
 }
 
@@ -202,10 +217,11 @@ void HWMRibbonPaintManager::drawRibbonGroups(const QStyleOption* option, QPainte
 {
     const QRect r = option->rect;
     QLinearGradient gradient(r.topLeft(), r.bottomLeft());
-    gradient.setColorAt(0, themeColor("clrRibbonBarBackgroundtop"));
-    gradient.setColorAt(0.5, themeColor("clrRibbonBarBackgroundmiddle"));
-    gradient.setColorAt(1, themeColor("clrRibbonBarBackgroundbottom"));
-    painter->fillRect(r, gradient);
+    setStop(gradient, 0, themeColor("clrRibbonBarBackgroundtop"));
+    setStop(gradient, 0.5, themeColor("clrRibbonBarBackgroundmiddle"));
+    setStop(gradient, 1, themeColor("clrRibbonBarBackgroundbottom"));
+    if (!gradient.stops().isEmpty())
+        painter->fillRect(r, gradient);
     painter->save();
     if (isMarked(widget, "VNLPopupRibbonGroup") || isMarked(widget, "VNLRibbonReducedPopup")) {
         drawLine(painter, themeColor("clrPopGroupTopBorder"), r.left(), r.top(), r.right(), r.top());
@@ -238,12 +254,13 @@ void HWMRibbonPaintManager::drawGroup(const QStyleOption* option, QPainter* pain
     } else if (!isMarked(widget, "VNLReduedGroupWidgetTop")) {
         // The separator at the group's right edge: a fading middle column between two light ones.
         QLinearGradient gradient(0, t, 0, b + 2);
-        gradient.setColorAt(0, themeColor("clrGroupSplitLinetop"));
-        gradient.setColorAt(1, themeColor("clrGroupSplitLinebottom"));
-        painter->fillRect(QRect(QPoint(r - 1, t), QPoint(r - 1, b + 2)), gradient);
+        setStop(gradient, 0, themeColor("clrGroupSplitLinetop"));
+        setStop(gradient, 1, themeColor("clrGroupSplitLinebottom"));
+        if (!gradient.stops().isEmpty())
+            painter->fillRect(QRect(QPoint(r - 1, t), QPoint(r - 1, b + 2)), gradient);
         const QColor side = themeColor("clrGroupSplitLineBothSide");
-        painter->fillRect(QRect(QPoint(r - 2, t), QPoint(r - 2, b + 2)), side);
-        painter->fillRect(QRect(QPoint(r, t), QPoint(r, b + 2)), side);
+        fillRect(painter, QRect(QPoint(r - 2, t), QPoint(r - 2, b + 2)), side);
+        fillRect(painter, QRect(QPoint(r, t), QPoint(r, b + 2)), side);
     }
     painter->restore();
 }
@@ -269,8 +286,10 @@ void HWMRibbonPaintManager::drawTabShape(const QStyleOption* option, QPainter* p
     painter->save();
     painter->translate(r.topLeft());
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(themeColor("clrTabShapeBorder"));
-    painter->setBrush(themeColor("clrTabShapeBackground"));
+    const QColor border = themeColor("clrTabShapeBorder");
+    const QColor fill = themeColor("clrTabShapeBackground");
+    painter->setPen(border.isValid() ? QPen(border) : QPen(Qt::NoPen));
+    painter->setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
     painter->drawPath(path);
     painter->restore();
 }

@@ -192,3 +192,20 @@ TEST_F(Drawing, MenuArrowFollowsAButtonNotAtZero)
     EXPECT_EQ(style.arrows.at(1).left() - style.arrows.at(0).left(), 120);
     EXPECT_EQ(style.arrows.at(0), QRect(QPoint(44 / 2 - 2, 65 - 11), QPoint(44 / 2 + 2, 65 - 8)));
 }
+
+TEST(DrawingDefaults, UnsetMiddleColourLeavesAPlainGradient)
+{
+    // The built-in theme has no middle colour for the group area: it must not turn black.
+    HWMRibbonStyle style;
+    QImage image(40, 100, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QStyleOption option;
+    option.rect = image.rect();
+    {
+        QPainter painter(&image);
+        static_cast<HWMRibbonPaintManager*>(style.paintManager())
+            ->drawRibbonGroups(&option, &painter, nullptr);
+    }
+    const QColor middle = image.pixelColor(20, 50);
+    EXPECT_GT(middle.lightness(), 200);
+}
