@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -107,9 +108,13 @@ void shoot(ContravaTest::ShotSheet& sheet, RibbonMainWindow* window, QMenu* menu
         sheet.add(label + QStringLiteral(", the Paste menu open"),
                   ContravaTest::ShotSheet::grab(window, {menu}));
         menu->hide();
+        settle();
+        window->activateWindow();
+        QCursor::setPos(paste->mapToGlobal(paste->rect().center()));
+        settle();
         QToolTip::showText(paste->mapToGlobal(QPoint(10, paste->height() + 4)),
                            QStringLiteral("Paste (Ctrl+V)\nPastes the clipboard into the drawing."), paste);
-        settle(200);
+        settle(30);
         QWidget* tip = shownTip();
         sheet.add(label + QStringLiteral(", a tooltip"),
                   ContravaTest::ShotSheet::grab(window, tip ? QList<QWidget*>{tip} : QList<QWidget*>{}));
