@@ -152,6 +152,7 @@ void VNLDockArea::applyLayout(GDockLayout* root)
             item->applyVisible();
     m_refreshing = false;
     refreshContainers();
+    m_tree = std::move(tree);
 }
 
 QWidget* VNLDockArea::buildNode(GLayoutNode* node)

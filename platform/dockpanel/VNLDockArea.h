@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+#include <memory>
 
 class GAreaLayout;
 class GDockBarItem;
@@ -44,7 +45,7 @@ public:
     void removeDockItem(VNLDockItem* item);
     VNLDockItem* item(const QString& key) const { return m_items.value(key); }
 
-    // Replaces the layout by the tree (taking ownership).
+    // Replaces the layout by the tree (taking ownership; the tree lives until the next one is applied).
     void applyLayout(GDockLayout* root);
     // Applies the operations in order (taking ownership); false when one of them could not be applied.
     bool updateLayout(const QList<GLayoutOperation*>& operations);
@@ -110,6 +111,8 @@ private:
     QVBoxLayout* m_innerLayout;
     QWidget* m_sideBar;
     QWidget* m_root = nullptr;
+    // The applied tree stays alive: callers may keep pointers to its nodes.
+    std::unique_ptr<GDockLayout> m_tree;
     GDockManager* m_manager;
     QHash<QString, VNLDockItem*> m_items;
     QHash<VNLDockItem*, GDockFrame*> m_floating;
