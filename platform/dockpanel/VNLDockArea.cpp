@@ -448,6 +448,8 @@ GDockFrame* VNLDockArea::floatItem(VNLDockItem* item, const QRect& geometry)
     }
     m_origins.insert(item, origin);
     auto* frame = new GDockFrame(item, this);
+    // Floating frames live outside the inner area: they take its look along.
+    frame->setStyleSheet(m_inner->styleSheet());
     frame->setGeometry(geometry);
     m_floating.insert(item, frame);
     m_manager->addFrame(frame);
@@ -496,6 +498,8 @@ void VNLDockArea::setItemPinned(VNLDockItem* item, bool pinned)
     }
     m_origins.insert(item, origin);
     auto* bar = new GDockBarItem(item, m_sideBar, this);
+    bar->setStyleSheet(m_inner->styleSheet());
+    m_sideBar->setStyleSheet(m_inner->styleSheet());
     m_pinned.insert(item, bar);
     m_sideBar->show();
     item->applyVisible();
