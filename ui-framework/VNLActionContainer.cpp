@@ -62,6 +62,8 @@ bool VNLActionContainer::addAction(IVNLAction* action)
     connect(qAction, &QAction::triggered, m_mapper, qOverload<>(&QSignalMapper::map));
     m_mapper->setMapping(qAction, action->getName());
     m_actions.push_back(Entry{action, qAction, object, object != nullptr});
+    if (m_byNameValid && !m_byName.contains(action->getName()))
+        m_byName.insert(action->getName(), int(m_actions.size() - 1));
     return true;
 }
 
@@ -79,10 +81,37 @@ IVNLAction* VNLActionContainer::action(int index)
 
 int VNLActionContainer::indexOf(const QString& name) const
 {
+    if (!m_byNameValid)
+        rebuildIndex();
+    const auto hit = m_byName.constFind(name);
+    if (hit != m_byName.cend() && m_actions[std::size_t(*hit)].action->getName() == name)
+        return *hit;
+    // Not indexed under that name: either there is none, or an action's name changed since it was
+    // indexed. The plain search decides; a find means the index is stale.
+    const int index = scanFor(name);
+    if (index >= 0 || hit != m_byName.cend())
+        rebuildIndex();
+    return index;
+}
+
+int VNLActionContainer::scanFor(const QString& name) const
+{
     for (std::size_t i = 0; i < m_actions.size(); ++i)
         if (m_actions[i].action->getName() == name)
             return int(i);
     return -1;
+}
+
+void VNLActionContainer::rebuildIndex() const
+{
+    m_byName.clear();
+    m_byName.reserve(int(m_actions.size()));
+    for (std::size_t i = 0; i < m_actions.size(); ++i) {
+        const QString name = m_actions[i].action->getName();
+        if (!m_byName.contains(name))
+            m_byName.insert(name, int(i));
+    }
+    m_byNameValid = true;
 }
 
 QAction* VNLActionContainer::qAction(int index) const
@@ -140,6 +169,7 @@ VNLActionContainer::Entry VNLActionContainer::takeEntry(std::size_t index)
 {
     Entry entry = m_actions[index];
     m_actions.erase(m_actions.begin() + std::ptrdiff_t(index));
+    m_byNameValid = false; // later positions moved down
     if (entry.qAction) {
         disconnect(entry.qAction, &QObject::destroyed, this, &VNLActionContainer::onActionDestroy);
         if (m_mapper)

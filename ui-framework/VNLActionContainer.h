@@ -2,6 +2,7 @@
 
 #include "IVNLActionContainer.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -62,7 +63,13 @@ private:
 
     Entry takeEntry(std::size_t index);
     void releaseEntry(Entry& entry);
+    int scanFor(const QString& name) const;
+    void rebuildIndex() const;
 
     std::vector<Entry> m_actions;
+    // Name -> position of the first action of that name, so that tool bars replaying hundreds of actions
+    // by name do not search the whole list for each. Rebuilt on demand after a removal shifts positions.
+    mutable QHash<QString, int> m_byName;
+    mutable bool m_byNameValid = true;
     QSignalMapper* m_mapper = nullptr;
 };

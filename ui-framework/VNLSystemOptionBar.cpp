@@ -20,9 +20,12 @@ void VNLSystemOptionBar::insertAction(QAction* action, const QString& menuPath, 
     if (!action || !m_ribbonBar)
         return;
     if (!menuPath.isEmpty()) {
+        const QList<QMenu*> barMenus =
+            m_ribbonBar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
         QMenu* menu = findMenuByPath(menuPath, m_ribbonBar, true);
-        if (menu && menu->parentWidget() == m_ribbonBar) {
-            // A menu straight on the bar becomes one of the bar's own drop-downs at the end of the tab row.
+        if (menu && menu->parentWidget() == m_ribbonBar && !barMenus.contains(menu)) {
+            // A menu just made straight on the bar becomes one of the bar's own drop-downs at the end of the
+            // tab row. One that was there already is used as it is: replacing it would drop its entries.
             const QString title = menu->title();
             delete menu;
             menu = m_ribbonBar->addMenu(title);

@@ -82,6 +82,7 @@ const QList<Command> kDrawingCommands = {
     {"Redo", "Redo", QStyle::SP_ArrowForward},
     {"LayerColours", "Layer colours", QStyle::SP_DesktopIcon},
     {"Units", "Units", QStyle::SP_FileDialogDetailedView},
+    {"Preferences", "Preferences...", QStyle::SP_FileDialogListView},
     {"About", "About Contrava", QStyle::SP_MessageBoxInformation},
 };
 
@@ -155,6 +156,9 @@ void buildDrawingFrame(VNLMainToolBar& t)
     for (const char* name : {"LayerColours", "Units"})
         t.addAction(QStringLiteral("Options"), QString(), QString::fromLatin1(name),
                     QStringLiteral("Options|Display"), Qt::ToolButtonTextBesideIcon, 0, QString(), false);
+    // A one-level path after a two-level one under the same menu: the menu is reused, "Display" stays.
+    t.addAction(QStringLiteral("Options"), QString(), QStringLiteral("Preferences"),
+                QStringLiteral("Options"), Qt::ToolButtonTextBesideIcon, 0, QStringLiteral("Help"), false);
     t.addAction(QStringLiteral("Options"), QString(), QStringLiteral("About"), QStringLiteral("Options|Help"),
                 Qt::ToolButtonTextBesideIcon, 0, QString(), false);
 }

@@ -4,10 +4,13 @@
 #include "VNLAction.h"
 
 #include <QAction>
+#include <QPair>
 #include <QPointer>
+#include <QVector>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -169,5 +172,55 @@ TEST(VNLActionContainer, EachDeletionRoadDeletesOnce)
         container.addAction(a);
         delete a;
         EXPECT_EQ(container.count(), 0);
+    }
+}
+
+namespace {
+// An action whose name its owner changes after it was added.
+class RenamableAction : public VNLAction
+{
+public:
+    explicit RenamableAction(const QString& name) : VNLAction(name, name, "") {}
+    void rename(const QString& name) { m_sName = name; }
+};
+} // namespace
+
+// Lookups by name stay those of a front-to-back search through adds, removals and renames: the first of
+// duplicate names, exact case, positions after a removal.
+TEST(VNLActionContainer, LookupsByNameFollowAddsRemovalsAndRenames)
+{
+    VNLActionContainer container;
+    auto* a = new RenamableAction("a");
+    auto* b1 = new RenamableAction("b");
+    auto* b2 = new RenamableAction("b");
+    auto* c = new RenamableAction("c");
+    for (IVNLAction* action : {static_cast<IVNLAction*>(a), static_cast<IVNLAction*>(b1),
+                               static_cast<IVNLAction*>(b2), static_cast<IVNLAction*>(c)})
+        container.addAction(action);
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        QVector<QPair<QString, int>> lookups;
+    };
+    const Step steps[] = {
+        {"added", [] {}, {{"a", 0}, {"b", 1}, {"c", 3}, {"B", -1}, {"", -1}}},
+        {"first b removed", [&] { container.removeAction("b"); }, {{"b", 1}, {"c", 2}}},
+        {"a renamed to z", [&] { a->rename("z"); }, {{"a", -1}, {"z", 0}, {"b", 1}}},
+        {"c renamed to b", [&] { c->rename("b"); }, {{"b", 1}, {"c", -1}}},
+        {"b removed again", [&] { container.removeAction("b"); }, {{"b", 1}, {"z", 0}}},
+        {"d added", [&] { container.addAction(new RenamableAction("d")); }, {{"d", 2}, {"b", 1}}},
+        {"z removed", [&] { container.removeAction("z"); }, {{"z", -1}, {"b", 0}, {"d", 1}}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        for (const auto& lookup : step.lookups) {
+            EXPECT_EQ(container.indexOf(lookup.first), lookup.second)
+                << step.what << ": " << lookup.first.toStdString();
+            EXPECT_EQ(container.findAction(lookup.first),
+                      lookup.second < 0 ? nullptr : container.action(lookup.second))
+                << step.what << ": " << lookup.first.toStdString();
+        }
     }
 }

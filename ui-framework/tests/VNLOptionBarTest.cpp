@@ -128,3 +128,42 @@ TEST(VNLOptionBar, ClearRecreatesADeletedMenu)
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->actions().isEmpty());
 }
+
+// A menu already on the bar is reused whatever the order of one- and two-level paths: nothing added
+// under it earlier is lost, and the bar keeps one menu per title.
+TEST(VNLOptionBar, ExistingMenusForPathsAreReused)
+{
+    struct Case
+    {
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"Options|Display", "Options"},      {"Options", "Options"},
+        {"Options", "Options|Display"},      {"Options|Display", "options|Display"},
+        {"Options|Display", "Options|Grid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+        RibbonBar ribbon;
+        VNLSystemOptionBar bar(&ribbon);
+        QAction first("First");
+        QAction second("Second");
+        bar.insertAction(&first, c.first, Qt::ToolButtonTextOnly, "");
+        QPointer<QMenu> holder = findMenuByPath(c.first, &ribbon, false);
+        ASSERT_FALSE(holder.isNull());
+        bar.insertAction(&second, c.second, Qt::ToolButtonTextOnly, "");
+        ASSERT_FALSE(holder.isNull()) << "the menu holding the first entry was replaced";
+        EXPECT_TRUE(holder->actions().contains(&first));
+        QMenu* target = findMenuByPath(c.second, &ribbon, false);
+        ASSERT_NE(target, nullptr);
+        EXPECT_TRUE(target->actions().contains(&second));
+        int optionMenus = 0;
+        for (QAction* action : ribbon.actions())
+            optionMenus += action->menu() && action->text() == "Options";
+        EXPECT_EQ(optionMenus, 1);
+        bar.clear();
+        EXPECT_FALSE(holder->actions().contains(&first));
+        EXPECT_FALSE(findMenuByPath(c.second, &ribbon, false)->actions().contains(&second));
+    }
+}
