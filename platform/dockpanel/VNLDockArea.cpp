@@ -265,14 +265,23 @@ QWidget* VNLDockArea::placeOf(VNLDockItem* item) const
     return item;
 }
 
-bool VNLDockArea::insertItem(const GInsertItem& op)
+// Both inserts need a registered item other than a placed, registered target; a placed item leaves its
+// old place first.
+bool VNLDockArea::takeOutForInsert(VNLDockItem* item, VNLDockItem* target)
 {
-    VNLDockItem* item = op.item();
-    VNLDockItem* target = m_items.value(op.targetKey());
     if (!item || item == target || m_items.value(item->key()) != item || !target || !isPlaced(target))
         return false;
     if (isPlaced(item))
         takeOut(item, nullptr);
+    return true;
+}
+
+bool VNLDockArea::insertItem(const GInsertItem& op)
+{
+    VNLDockItem* item = op.item();
+    VNLDockItem* target = m_items.value(op.targetKey());
+    if (!takeOutForInsert(item, target))
+        return false;
     const Qt::Orientation orientation =
         op.placement() == GInsertItem::Above || op.placement() == GInsertItem::Below ? Qt::Vertical
                                                                                      : Qt::Horizontal;
@@ -308,10 +317,8 @@ bool VNLDockArea::insertTab(const GInsertTab& op)
 {
     VNLDockItem* item = op.item();
     VNLDockItem* target = m_items.value(op.targetKey());
-    if (!item || item == target || m_items.value(item->key()) != item || !target || !isPlaced(target))
+    if (!takeOutForInsert(item, target))
         return false;
-    if (isPlaced(item))
-        takeOut(item, nullptr);
     QTabWidget* tabs = target->getContainerParentTabWidget();
     if (!tabs) {
         tabs = new QTabWidget;

@@ -92,6 +92,7 @@ private:
     void setRoot(QWidget* root);
     void addTab(QTabWidget* tabs, VNLDockItem* item, int index);
     bool applyOperation(GLayoutOperation* operation);
+    bool takeOutForInsert(VNLDockItem* item, VNLDockItem* target);
     bool insertItem(const GInsertItem& op);
     bool insertTab(const GInsertTab& op);
     QWidget* placeOf(VNLDockItem* item) const;
