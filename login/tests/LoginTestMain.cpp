@@ -1,4 +1,5 @@
 #include "LoginTestEnv.h"
+#include "ProcessFolders.h"
 
 #include "KVXAppInfo.h"
 #include "KVXLicense.h"
@@ -105,12 +106,7 @@ int main(int argc, char** argv)
     if (!root.isValid())
         return 2;
     g_home = root.path();
-    qputenv("HOME", QFile::encodeName(g_home));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(g_home + "/config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(g_home + "/data"));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(g_home + "/cache"));
-    QDir().mkpath(g_home + "/tmp");
-    qputenv("TMPDIR", QFile::encodeName(g_home + "/tmp"));
+    pointProcessFoldersAt(g_home);
     qputenv(VNL_PROGRAM_DIR_ENV, QFile::encodeName(LoginTestEnv::programDir()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

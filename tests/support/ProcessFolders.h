@@ -1,0 +1,20 @@
+#pragma once
+
+// For test programs whose own main() starts the application: HOME, the XDG folders and the temporary folder
+// point into one folder of this process before anything reads them, and the processes a test starts
+// inherit them.
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+inline void pointProcessFoldersAt(const QString& home)
+{
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/data"));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home + "/cache"));
+    // Workers leave files in the temporary folder: each test process has its own.
+    QDir().mkpath(home + "/tmp");
+    qputenv("TMPDIR", QFile::encodeName(home + "/tmp"));
+}
