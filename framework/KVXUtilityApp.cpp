@@ -6,11 +6,17 @@
 #include "KVXLog.h"
 #include "KVXPULService.h"
 #include "KVXPULWorker.h"
+#include "KVXQAService.h"
+#include "KVXScreenshot.h"
 #include "KVXSystem.h"
+#include "KVXUtilityMainForm.h"
+#include "KVXUtilityWorkSpaceFrame.h"
 #include "VNLPaths.h"
 #include "VNLRegistry.h"
+#include "hxAutoLoginWorker.h"
 #include "hxBizEngine.h"
 #include "hxUser.h"
+#include "hxWorkerThreadPool.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,14 +39,18 @@ QString fileNamePart(QString text)
 } // namespace
 
 KVXUtilityApp::KVXUtilityApp(int& argc, char** argv, int flags)
-    : VNLApplication(argc, argv, flags), m_pEngine(nullptr), m_pUser(nullptr), m_pInstanceLock(nullptr),
-      m_bVersionRead(false), m_bDeviceIdRead(false), m_bUserIdMade(false)
+    : VNLApplication(argc, argv, flags), m_pMainForm(nullptr), m_pEngine(nullptr), m_pUser(nullptr),
+      m_pInstanceLock(nullptr), m_bVersionRead(false), m_bDeviceIdRead(false), m_bUserIdMade(false)
 {
 }
 
 KVXUtilityApp::~KVXUtilityApp()
 {
     // Shut-down releases these first; whatever is still here goes with the object.
+    delete m_pMainForm;
+    // A workspace never shown in a window has no owner but us.
+    if (m_pWorkspace && !m_pWorkspace->parent())
+        delete m_pWorkspace.data();
     delete m_pEngine;
     delete m_pUser;
     delete m_pInstanceLock;
@@ -148,6 +158,144 @@ hxBizEngine* KVXUtilityApp::getBizEngine()
         m_pEngine->Setup();
     }
     return m_pEngine;
+}
+
+KVXUtilityMainForm* KVXUtilityApp::CreateMainForm()
+{
+    return nullptr;
+}
+
+KVXUtilityWorkSpaceFrame* KVXUtilityApp::CreateWorkspace()
+{
+    return new KVXUtilityWorkSpaceFrame;
+}
+
+QMainWindow* KVXUtilityApp::getMainForm()
+{
+    if (!m_pMainForm)
+        m_pMainForm = CreateMainForm();
+    return m_pMainForm;
+}
+
+KVXUtilityWorkSpaceFrame* KVXUtilityApp::getWorkspace()
+{
+    if (!m_pWorkspace)
+        m_pWorkspace = CreateWorkspace();
+    return m_pWorkspace;
+}
+
+int KVXUtilityApp::run()
+{
+    if (IsRuning() || !InitApp())
+        return -1;
+    auto* form = qobject_cast<KVXUtilityMainForm*>(getMainForm());
+    if (!form) {
+        KVXLog::logError(QStringLiteral("CreateMainForm failed."));
+        return -1;
+    }
+    form->initialize(exePath());
+    form->showMaximized();
+    (new hxAutoLoginWorker)->runInThread();
+    return 0;
+}
+
+bool KVXUtilityApp::InitApp()
+{
+    if (isSupportLog()) {
+        rotateLog();
+        KVXLog::initLog(logFile(), productCode(), 0);
+        KVXLog::logInfo(QStringLiteral("[%1-%2 start]").arg(appName(), appVersion()));
+    }
+    if (isSupportPUL())
+        startPULService();
+    startCollecting();
+    if (!startEngine())
+        return false;
+    KVXLog::logInfo(QStringLiteral("UiConfig: %1").arg(KVXAppInfo::getInstance()->uiConfigFile()));
+    KVXLog::logInfo(QStringLiteral("InitApp finished."));
+    return true;
+}
+
+void KVXUtilityApp::rotateLog()
+{
+    if (!hasLogError())
+        return;
+    // The error log is replaced, never appended to.
+    const QString errorLog = logErrorFile();
+    if (fileExists(errorLog))
+        QFile::remove(errorLog);
+    QFile::copy(logFile(), errorLog);
+}
+
+void KVXUtilityApp::startCollecting()
+{
+    KVXCollector::CollectorType type = KVXCollector::NoCollector;
+    if (!isSupportCollection(type))
+        return;
+    KVXLog::logInfo(QStringLiteral("Init Collecting : %1...").arg(int(type)));
+    KVXCollector* collector = KVXCollector::getInstance();
+    if (type == KVXCollector::GACollectorType || type == KVXCollector::AllCollectorType) {
+        KVXCollector::initGACollector(GATrackingId(), appRegPath(), QStringLiteral("GAclientID"));
+        KVXLog::logInfo(QStringLiteral("Init GACollector"));
+    }
+    collector->startCollecting(productCode(), appVersion(), productNumber(), type);
+    collector->setAppInstallerId(getInstallerId());
+}
+
+bool KVXUtilityApp::startEngine()
+{
+    KVXLog::logInfo(QStringLiteral("Init Engine..."));
+    hxBizEngine* engine = getBizEngine();
+    if (!engine) {
+        KVXLog::logError(QStringLiteral("The Engine create failed."));
+        return false;
+    }
+    if (!engine->Execute()) {
+        KVXLog::logError(QStringLiteral("The Engine execute failed."));
+        return false;
+    }
+    return true;
+}
+
+void KVXUtilityApp::FreeApp()
+{
+    hxWorkerThreadPool* pool = hxWorkerThreadPool::getInstance();
+    KVXLog::logInfo(QStringLiteral("Waiting for %1 workers complete...").arg(pool->activeThreadCount()));
+    // Bounded: a worker hung on the network must not keep the program from ending.
+    const bool drained = pool->shutdown().isEmpty();
+    hxBizEngine* engine = nullptr;
+    hxUser* user = nullptr;
+    {
+        QMutexLocker lock(&m_mutex);
+        // Workers still running may use the engine and the user: those two are then left to the exit.
+        if (drained) {
+            engine = m_pEngine;
+            user = m_pUser;
+        }
+        m_pEngine = nullptr;
+        m_pUser = nullptr;
+    }
+    if (!drained)
+        KVXLog::logError(QStringLiteral("Workers still run: the engine and the user are kept until exit."));
+    delete engine;
+    delete m_pInstanceLock;
+    m_pInstanceLock = nullptr;
+    delete m_pMainForm;
+    m_pMainForm = nullptr;
+    delete user;
+    stopServices();
+    KVXLog::logInfo(QStringLiteral("FreeApp finished."));
+    KVXLog::logInfo(QStringLiteral("[%1-%2 end with %3 errors]")
+                        .arg(appName(), appVersion(), QString::number(KVXLog::errorCount())));
+}
+
+void KVXUtilityApp::stopServices()
+{
+    KVXPULService::getInstance()->stop();
+    KVXPULService::delInstance();
+    KVXScreenshot::delInstance();
+    KVXQAService::getInstance()->freeUserQALib();
+    KVXCollector::getInstance()->endCollecting();
 }
 
 bool KVXUtilityApp::startPULService()

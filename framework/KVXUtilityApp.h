@@ -5,9 +5,13 @@
 #include "VNLApplication.h"
 
 #include <QMutex>
+#include <QPointer>
 #include <QString>
 
+class KVXUtilityMainForm;
+class KVXUtilityWorkSpaceFrame;
 class QLockFile;
+class QMainWindow;
 class hxBizEngine;
 class hxUser;
 
@@ -25,6 +29,10 @@ public:
     virtual QString productCode() = 0;
     virtual QString productNumber() = 0;
     virtual QString productShortVersion() = 0;
+    // Start-up without the event loop: single-instance check, InitApp, the main form shown maximised and
+    // the automatic login on the worker pool. 0 when running, -1 otherwise. The caller runs exec() and
+    // FreeApp() itself.
+    virtual int run();
     // Installation key "HKEY_LOCAL_MACHINE\SOFTWARE\<category>\<code>\<short version>" (a settings group).
     virtual QString appRegPath();
     // Installed "Version", default "<short version>.0.0"; read once.
@@ -43,6 +51,13 @@ public:
     // collects nothing.
     virtual bool isSupportCollection(KVXCollector::CollectorType& type);
 
+    // The main form, created with CreateMainForm on first call (GUI thread).
+    QMainWindow* getMainForm();
+    // The main form if there is one; never creates it.
+    QMainWindow* currentMainForm() const { return m_pMainForm; }
+    // The one workspace frame of the document windows, created with CreateWorkspace on first call (GUI
+    // thread). It belongs to the window that shows it; once that is gone the next call makes a new one.
+    KVXUtilityWorkSpaceFrame* getWorkspace();
     // The current user, created on first call (any thread).
     hxUser* getUser();
     // The engine, created and set up on first call (any thread); it lives on the GUI thread.
@@ -74,11 +89,20 @@ public slots:
     virtual void slotRecieveServerMsg(const QString& msg);
 
 protected:
+    // Log (with the error-log rule), cloud-message service, usage collector and engine; false when the
+    // engine cannot be made or run.
+    virtual bool InitApp();
+    // Drains the worker pool, releases engine, single-instance guard, main form and user, stops the
+    // services and writes the log's end line.
+    virtual void FreeApp();
     // True when another process of this product holds the single-instance lock; otherwise this process
     // takes it and keeps it until it ends (a crashed holder's lock is taken over).
     virtual bool IsRuning();
     virtual hxUser* CreateUser();
     virtual hxBizEngine* CreateBizEngine();
+    // The product's main form; none here, so the base run fails.
+    virtual KVXUtilityMainForm* CreateMainForm();
+    virtual KVXUtilityWorkSpaceFrame* CreateWorkspace();
 
     // Account-server address given on the command line; empty unless the program sets it.
     QString m_sServerUrl;
@@ -86,7 +110,13 @@ protected:
 private:
     QString registryString(const QString& name, const QString& defaultValue);
     QString deviceIdLocked();
+    void rotateLog();
+    void startCollecting();
+    bool startEngine();
+    void stopServices();
 
+    QMainWindow* m_pMainForm;
+    QPointer<KVXUtilityWorkSpaceFrame> m_pWorkspace;
     hxBizEngine* m_pEngine;
     hxUser* m_pUser;
     QMutex m_mutex;

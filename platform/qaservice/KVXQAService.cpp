@@ -4,9 +4,10 @@
 
 template class IKVXSingleton<KVXQAService>;
 
-bool KVXQAService::InitUserQALib(WId, const QRect&, const QString&, const QString&, const QString&,
+bool KVXQAService::InitUserQALib(WId, const QRect& area, const QString&, const QString&, const QString&,
                                  const QString&)
 {
+    emit initRequested(area);
     if (!m_reported) {
         m_reported = true;
         KVXLog::logInfo(QStringLiteral("The help-and-question service is not available on this system."));
@@ -14,4 +15,7 @@ bool KVXQAService::InitUserQALib(WId, const QRect&, const QString&, const QStrin
     return false;
 }
 
-void KVXQAService::freeUserQALib() {}
+void KVXQAService::freeUserQALib()
+{
+    emit freed();
+}

@@ -3,6 +3,7 @@
 #include "IKVXSingleton.h"
 #include "KVXQAServiceExport.h"
 
+#include <QObject>
 #include <QRect>
 #include <QString>
 #include <QWindow>
@@ -12,8 +13,10 @@ extern template class IKVXSingleton<KVXQAService>;
 
 // The help-and-question service of the product family. No such service is installed here: starting it
 // answers false and says so once in the family log. The login handed over is neither kept nor logged.
-class KVXQASERVICE_EXPORT KVXQAService : public IKVXSingleton<KVXQAService>
+// The two signals tell the program's shell which area was asked for and when the service was released.
+class KVXQASERVICE_EXPORT KVXQAService : public QObject, public IKVXSingleton<KVXQAService>
 {
+    Q_OBJECT
     friend class IKVXSingleton<KVXQAService>;
 
 public:
@@ -22,9 +25,14 @@ public:
     void freeUserQALib();
     bool isLoaded() const { return false; }
 
+signals:
+    // A start was asked for, over this area of the main window (the login is not passed on).
+    void initRequested(const QRect& area);
+    void freed();
+
 protected:
     KVXQAService() = default;
-    ~KVXQAService() = default;
+    ~KVXQAService() override = default;
 
 private:
     bool m_reported = false;

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include <functional>
+
 // The application object of the framework's tests and of their second process.
 class TestUtilityApp : public KVXUtilityApp
 {
@@ -31,6 +33,30 @@ public:
     }
     bool isSupportPUL() override { return pulSupported; }
     bool pulSupported = false;
+
+    // Start-up and shut-down as a test sets them up; unset factories keep the framework's defaults.
+    bool isSupportLog() override { return logSupported; }
+    bool isSupportQA() override { return qaSupported; }
+    bool isSupportCollection(KVXCollector::CollectorType& type) override
+    {
+        type = collectorType;
+        return collectorType != KVXCollector::NoCollector;
+    }
+    hxBizEngine* CreateBizEngine() override
+    {
+        return engineFactory ? engineFactory() : KVXUtilityApp::CreateBizEngine();
+    }
+    hxUser* CreateUser() override { return userFactory ? userFactory() : KVXUtilityApp::CreateUser(); }
+    KVXUtilityMainForm* CreateMainForm() override { return mainFormFactory ? mainFormFactory() : nullptr; }
+    using KVXUtilityApp::FreeApp;
+    using KVXUtilityApp::InitApp;
+
+    bool logSupported = false;
+    bool qaSupported = false;
+    KVXCollector::CollectorType collectorType = KVXCollector::NoCollector;
+    std::function<hxBizEngine*()> engineFactory;
+    std::function<hxUser*()> userFactory;
+    std::function<KVXUtilityMainForm*()> mainFormFactory;
     QStringList serverMessages;
     bool serverMessagesOnGuiThread = true;
 };

@@ -1,0 +1,260 @@
+// Start-up and shut-down of the application object: the error-log rule, the log lines, the usage
+// collector, engine failures, the base run, and the order in which shut-down releases everything.
+#include "FrameworkTestEnv.h"
+#include "KVXAppInfo.h"
+#include "KVXLog.h"
+#include "KVXPULService.h"
+#include "KVXQAService.h"
+#include "KVXScreenshot.h"
+#include "KVXUtilityMainForm.h"
+#include "LogCapture.h"
+#include "ShellTestSupport.h"
+#include "VNLRegistry.h"
+#include "hxBaseWorker.h"
+#include "hxBizEngine.h"
+#include "hxUser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using FrameworkTestEnv::app;
+using FrameworkTestEnv::readFile;
+using FrameworkTestEnv::writeFile;
+
+namespace {
+
+// The single-instance guard's lock file, as the application names it.
+QString guardPath()
+{
+    KVXAppInfo* info = KVXAppInfo::getInstance();
+    QString folder = info->appInfoData(AppDataPath);
+    if (folder.isEmpty())
+        folder = QDir::tempPath() + '/';
+    return folder +
+           QStringLiteral("%1_%2.lock").arg(info->appInfoData(ProductNumber), info->appInfoData(AppName));
+}
+
+QString guardState()
+{
+    return QFile::exists(guardPath()) ? QStringLiteral("held") : QStringLiteral("free");
+}
+
+class RecordingEngine : public hxBizEngine
+{
+public:
+    explicit RecordingEngine(bool executes = true) : m_executes(executes) {}
+    ~RecordingEngine() override { ShellTest::record("engine:" + guardState()); }
+    bool Execute() override { return m_executes; }
+
+private:
+    bool m_executes;
+};
+
+class RecordingUser : public hxUser
+{
+public:
+    ~RecordingUser() override { ShellTest::record("user:" + guardState()); }
+};
+
+class RecordingForm : public KVXUtilityMainForm
+{
+public:
+    ~RecordingForm() override { ShellTest::record("main form:" + guardState()); }
+};
+
+class SlowWorker : public hxBaseWorker
+{
+public:
+    bool doWork() override
+    {
+        QThread::msleep(300);
+        ShellTest::record("worker");
+        return true;
+    }
+};
+
+// The texts of the application's log, without time stamps and levels.
+QStringList logTexts()
+{
+    static const QRegularExpression prefix(QStringLiteral("^.*?\\[(INFO|ERROR)\\] "));
+    QStringList texts;
+    for (const QString& line : QString::fromUtf8(readFile(app()->logFile())).split('\n', Qt::SkipEmptyParts))
+        texts << QString(line).remove(prefix);
+    return texts;
+}
+
+QString endLine()
+{
+    return QStringLiteral("[CONTRAVA-%1 end with %2 errors]")
+        .arg(app()->appVersion())
+        .arg(KVXLog::errorCount());
+}
+
+class StartStopTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        KVXRhyClient::setServerFactory({});
+        KVXLog::closeLog();
+    }
+};
+
+} // namespace
+
+TEST_F(StartStopTest, ErrorLogIsReplacedNeverAppended)
+{
+    struct Case
+    {
+        const char* name;
+        const char* previousLog;
+        const char* expectedErrorLog;
+    } cases[] = {
+        {"crashed run", "old run\n", "old run\n"},
+        {"run with errors", "a\n[CONTRAVA-2.1.0.0 end with 2 errors]\n",
+         "a\n[CONTRAVA-2.1.0.0 end with 2 errors]\n"},
+        {"clean run", "a\n[CONTRAVA-2.1.0.0 end with 0 errors]\n", "older error log\n"},
+    };
+    app()->logSupported = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KVXLog::closeLog();
+        writeFile(app()->logFile(), c.previousLog);
+        writeFile(app()->logErrorFile(), "older error log\n");
+        ASSERT_TRUE(app()->InitApp());
+        EXPECT_EQ(readFile(app()->logErrorFile()), c.expectedErrorLog);
+        const QStringList texts = logTexts();
+        ASSERT_FALSE(texts.isEmpty());
+        // The start line comes first after what the log writes itself when it opens.
+        const int start = texts.indexOf("[CONTRAVA-2.1.0.0 start]");
+        EXPECT_GE(start, 0) << texts.join('\n').toStdString();
+        EXPECT_LT(start, texts.indexOf("Init Engine..."));
+        EXPECT_TRUE(texts.contains("UiConfig: " + KVXAppInfo::getInstance()->uiConfigFile()));
+        EXPECT_EQ(texts.last(), "InitApp finished.");
+        EXPECT_FALSE(texts.join('\n').contains("old run"));
+    }
+    app()->FreeApp();
+    EXPECT_EQ(logTexts().last(), endLine());
+}
+
+TEST_F(StartStopTest, LoggingOffWritesNothing)
+{
+    writeFile(app()->logFile(), "previous\n");
+    QFile::remove(app()->logErrorFile());
+    ASSERT_TRUE(app()->InitApp());
+    app()->FreeApp();
+    EXPECT_EQ(readFile(app()->logFile()), "previous\n");
+    EXPECT_FALSE(QFile::exists(app()->logErrorFile()));
+}
+
+TEST_F(StartStopTest, UsageLogCollectorStartsWithoutMeasurementHits)
+{
+    app()->logSupported = true;
+    app()->collectorType = KVXCollector::RhyCollectorType;
+    VNLRegistry::writeValue(VNLRegistry::groupOf(app()->appRegPath()), "InstallerID", "inst-7");
+    ShellTest::useRecordingRhyServer();
+    ShellTest::rhyLog() = {};
+    ASSERT_TRUE(app()->InitApp());
+    const QStringList texts = logTexts();
+    EXPECT_TRUE(texts.contains("Init Collecting : 2...")) << texts.join('\n').toStdString();
+    EXPECT_FALSE(texts.contains("Init GACollector"));
+    EXPECT_EQ(ShellTest::rhyLog().starts, QStringList{"CONTRAVA 2.1.0.0"});
+    EXPECT_EQ(KVXRhyClient::m_strInstallerId, "inst-7");
+    app()->FreeApp();
+}
+
+TEST_F(StartStopTest, EngineFailuresStopStartUp)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<hxBizEngine*()> factory;
+        const char* error;
+    } cases[] = {
+        {"not made", [] { return static_cast<hxBizEngine*>(nullptr); }, "The Engine create failed."},
+        {"does not run", [] { return static_cast<hxBizEngine*>(new RecordingEngine(false)); },
+         "The Engine execute failed."},
+    };
+    app()->logSupported = true;
+    app()->mainFormFactory = [] { return new RecordingForm; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app()->engineFactory = c.factory;
+        EXPECT_FALSE(app()->InitApp());
+        QStringList texts = logTexts();
+        EXPECT_EQ(texts.last(), c.error);
+        EXPECT_FALSE(texts.contains("InitApp finished."));
+        EXPECT_EQ(app()->run(), -1);
+        texts = logTexts();
+        EXPECT_EQ(texts.last(), c.error);
+        EXPECT_EQ(app()->currentMainForm(), nullptr) << "no main form after a failed start";
+    }
+    app()->FreeApp();
+}
+
+TEST_F(StartStopTest, BaseRunShowsTheFormAndReturnsOutsideTheLoop)
+{
+    app()->logSupported = true;
+    EXPECT_EQ(app()->run(), -1) << "no main form";
+    EXPECT_TRUE(logTexts().contains("CreateMainForm failed."));
+
+    app()->mainFormFactory = [] { return new RecordingForm; };
+    EXPECT_EQ(app()->run(), 0);
+    auto* form = qobject_cast<KVXUtilityMainForm*>(app()->currentMainForm());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(form->windowTitle(), "Harlo CONTRAVA");
+    EXPECT_NE(form->uiFacade(), nullptr);
+    app()->FreeApp();
+    EXPECT_EQ(app()->currentMainForm(), nullptr);
+    EXPECT_EQ(logTexts().last(), endLine());
+}
+
+TEST_F(StartStopTest, FreeAppTwiceOnAnEmptyApplication)
+{
+    LogCapture log;
+    app()->FreeApp();
+    app()->FreeApp();
+    const QStringList texts = log.lines();
+    EXPECT_EQ(texts.count("FreeApp finished."), 2) << log.text();
+    EXPECT_EQ(texts.count(QStringLiteral("[CONTRAVA-2.1.0.0 end with %1 errors]").arg(KVXLog::errorCount())),
+              2);
+    EXPECT_EQ(texts.last(), endLine());
+}
+
+TEST_F(StartStopTest, ShutDownReleasesInOrder)
+{
+    app()->logSupported = true;
+    app()->collectorType = KVXCollector::RhyCollectorType;
+    ShellTest::useRecordingRhyServer();
+    app()->engineFactory = [] { return static_cast<hxBizEngine*>(new RecordingEngine); };
+    app()->userFactory = [] { return static_cast<hxUser*>(new RecordingUser); };
+    app()->mainFormFactory = [] { return new RecordingForm; };
+    ASSERT_FALSE(app()->IsRuning());
+    ASSERT_TRUE(QFile::exists(guardPath())) << guardPath().toStdString();
+    ASSERT_TRUE(app()->InitApp());
+    ASSERT_NE(app()->getMainForm(), nullptr);
+    ASSERT_NE(app()->getUser(), nullptr);
+    QObject::connect(KVXPULService::getInstance(), &QObject::destroyed, [] { ShellTest::record("PUL"); });
+    QObject::connect(KVXScreenshot::getInstance(), &QObject::destroyed,
+                     [] { ShellTest::record("screenshot"); });
+    QObject::connect(KVXQAService::getInstance(), &KVXQAService::freed, [] { ShellTest::record("QA"); });
+    (new SlowWorker)->runInThread();
+
+    app()->FreeApp();
+    const QStringList expected = {"worker",     "engine:held", "main form:free", "user:free", "PUL",
+                                  "screenshot", "QA",          "collector"};
+    EXPECT_EQ(ShellTest::events(), expected) << ShellTest::events().join(", ").toStdString();
+    EXPECT_FALSE(QFile::exists(guardPath()));
+    const QStringList texts = logTexts();
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_EQ(texts.at(texts.size() - 2), "FreeApp finished.");
+    EXPECT_EQ(texts.last(), endLine());
+    EXPECT_TRUE(texts.contains("Waiting for 1 workers complete...")) << texts.join('\n').toStdString();
+    KVXQAService::delInstance();
+}
