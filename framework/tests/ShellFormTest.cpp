@@ -12,11 +12,13 @@
 #include "KVXUtilityUiFacade.h"
 #include "KVXUtilityWorkSpaceFrame.h"
 #include "KVXZipFile.h"
+#include "LogCapture.h"
 #include "ShellTestSupport.h"
 #include "VNLActionContainer.h"
 #include "VNLPaths.h"
 #include "hxBizEngine.h"
 #include "hxSpacerAction.h"
+#include "hxUser.h"
 
 #include "IVNLFrameFactory.h"
 #include "IVNLToolBar.h"
@@ -301,6 +303,9 @@ TEST_F(ShellFormTest, NeverShownFormSendsOpenAndClose)
 
 TEST_F(ShellFormTest, HelpServiceOnlyWhenSupported)
 {
+    LogCapture log;
+    app()->getUser()->setUserName("jane@example.com", false);
+    app()->getUser()->setPassword("s3cret-pass");
     QaCounter qa;
     hxBizEngine* engine = app()->getBizEngine();
     {
@@ -330,6 +335,7 @@ TEST_F(ShellFormTest, HelpServiceOnlyWhenSupported)
     }
     EXPECT_EQ(qa.frees, 3);
     EXPECT_EQ(qa.inits, 2);
+    EXPECT_FALSE(log.text().find("s3cret-pass") != std::string::npos) << log.text();
 }
 
 TEST_F(ShellFormTest, HelpAreaFollowsTheResolution)

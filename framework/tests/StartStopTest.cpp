@@ -13,6 +13,7 @@
 #include "hxBaseWorker.h"
 #include "hxBizEngine.h"
 #include "hxUser.h"
+#include "hxWorkerThreadPool.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,12 +70,16 @@ public:
 class SlowWorker : public hxBaseWorker
 {
 public:
+    explicit SlowWorker(int ms = 300) : m_ms(ms) {}
     bool doWork() override
     {
-        QThread::msleep(300);
+        QThread::msleep(m_ms);
         ShellTest::record("worker");
         return true;
     }
+
+private:
+    int m_ms;
 };
 
 // The texts of the application's log, without time stamps and levels.
@@ -257,4 +262,28 @@ TEST_F(StartStopTest, ShutDownReleasesInOrder)
     EXPECT_EQ(texts.last(), endLine());
     EXPECT_TRUE(texts.contains("Waiting for 1 workers complete...")) << texts.join('\n').toStdString();
     KVXQAService::delInstance();
+}
+
+TEST_F(StartStopTest, WorkersThatOutliveShutDownKeepTheEngineAndUser)
+{
+    // A short wait, and a worker that ignores being cancelled.
+    VNLRegistry::writeValue("Workers", "ShutdownTimeoutMs", 100);
+    app()->logSupported = true;
+    RecordingEngine* engine = nullptr;
+    app()->engineFactory = [&engine] { return static_cast<hxBizEngine*>(engine = new RecordingEngine); };
+    app()->userFactory = [] { return static_cast<hxUser*>(new RecordingUser); };
+    ASSERT_TRUE(app()->InitApp());
+    hxUser* user = app()->getUser();
+    (new SlowWorker(2500))->runInThread();
+    QThread::msleep(50);
+
+    app()->FreeApp();
+    EXPECT_TRUE(ShellTest::events().isEmpty()) << ShellTest::events().join(", ").toStdString();
+    EXPECT_TRUE(logTexts().contains("Workers still run: the engine and the user are kept until exit."));
+    EXPECT_EQ(logTexts().last(), endLine());
+    // The next start makes its own; these two go once the worker is done.
+    hxWorkerThreadPool::getInstance()->waitForDone(-1);
+    EXPECT_EQ(ShellTest::events(), QStringList{"worker"});
+    delete engine;
+    delete user;
 }
