@@ -14,6 +14,7 @@
 #include "KVXZipFile.h"
 #include "LogCapture.h"
 #include "ShellTestSupport.h"
+#include "TestToolBar.h"
 #include "VNLActionContainer.h"
 #include "VNLPaths.h"
 #include "hxBizEngine.h"
@@ -80,12 +81,9 @@ public:
 };
 
 // A frame tool bar that writes down what goes onto it; a widget tool bar of its own.
-class RecordingToolBar : public IVNLToolBar, public IVNLToolBarWidget
+class RecordingToolBar : public TestToolBar
 {
 public:
-    RecordingToolBar() : m_widget(new QToolBar()) {}
-    ~RecordingToolBar() override { delete m_widget; }
-    QToolBar* toolBarWidget() override { return m_widget; }
     QStringList calls;
 
     void addAction(const QString& page, const QString& group, const QString& name, const QString& parent,
@@ -101,54 +99,13 @@ public:
     QWidgetAction* addWidget(const QString& page, const QString& group, QWidget* widget) override
     {
         calls << QStringLiteral("widget|%1|%2").arg(page, group);
-        widget->setParent(m_widget);
+        widget->setParent(toolBarWidget());
         return nullptr;
     }
     void addSeparator(const QString& page, const QString& group, const QString& path, bool a, bool b) override
     {
         calls << QStringLiteral("separator|%1|%2|%3|%4|%5").arg(page, group, path).arg(a).arg(b);
     }
-
-    void updateActionWidgets() override {}
-    void apply() override {}
-    int indexOfAction(const QString&, const QString&) override { return -1; }
-    void addPage(const QString&, const QString&) override {}
-    void insertPage(const QString&, int) override {}
-    bool removePage(const QString&) override { return false; }
-    void addGroup(const QString&, const QString&, const QString&, const QIcon&, bool, bool) override {}
-    void addGroup(const QString&, const QString&, const QString&, bool, bool) override {}
-    void insertGroup(const QString&, const QString&, const QString&, const QIcon&, int, bool, bool) override
-    {
-    }
-    void insertGroup(const QString&, const QString&, const QString&, int, bool, bool) override {}
-    bool hasGroup(const QString&, const QString&) override { return false; }
-    bool removeGroup(const QString&, const QString&) override { return false; }
-    void removeAction(const QString&, const QString&, const QString&, const QString&) override {}
-    void clear() override {}
-    void addAction2Widget(const QString&, const QString&, const QString&, const QString&, void*, int) override
-    {
-    }
-    void addMenuSeparator(const QString&, const QString&, const QString&) override {}
-    IVNLDropDownMenu* addDropDownMenu(const QString&, const QString&, const QString&, int, int,
-                                      const QString&, int, void*, bool, bool, const QString&, bool) override
-    {
-        return nullptr;
-    }
-    bool removeDropDownMenu(const QString&, const QString&, const QString&) override { return false; }
-    bool addMenuAction(const QString&, const QString&, const QString&, const QString&, int) override
-    {
-        return false;
-    }
-    bool insertMenuAction(const QString&, const QString&, const QString&, int) override { return false; }
-    bool removeMenuAction(const QString&, const QString&, const QString&, const QString&) override
-    {
-        return false;
-    }
-    void movePage(const QString&, const QString&) override {}
-    void moveGroup(const QString&, const QString&, const QString&) override {}
-
-private:
-    QToolBar* m_widget;
 };
 
 // A container that will not take actions of the refused class.
