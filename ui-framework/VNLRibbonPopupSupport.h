@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QRect>
+
+class QWidget;
+
+// What the pinnable ribbon popups (popup groups, the reduced-group widget, reduced groups) share.
+namespace VNLRibbonPopup {
+
+// Qt::Popup, and the frameless top-level window the pinnable popups are made of instead.
+constexpr int kPopupFlags = 0x9;
+constexpr int kFramelessWindowFlags = 0x801;
+constexpr int kHideDelayMs = 500;
+
+// A page or group counts as a window when its flags share a bit with Qt::Popup (a minimised ribbon's page).
+bool isWindow(const QWidget* widget);
+// Makes the widget a frameless top-level window instead of a kit popup.
+void makeFrameless(QWidget* widget);
+// The widget's rectangle in global coordinates; empty for no widget.
+QRect globalRect(const QWidget* widget);
+// The main form's tool-bar builder option flag: pinned popups survive a page change. False without a main form.
+bool keepPinnedOnPageChange(QWidget* widget);
+// The application property the product's ribbon style sets while it exists.
+bool isProductStyleActive();
+
+} // namespace VNLRibbonPopup
