@@ -1,6 +1,7 @@
 #include "HWMRibbonStyle.h"
 #include "HWMRibbonToolTip.h"
 #include "HWMRibbonToolTipPrivate.h"
+#include "IRibbonStylePageSystemRecentFileList.h"
 #include "StyleTestSupport.h"
 
 #include <RibbonBar.h>
@@ -102,6 +103,30 @@ TEST_F(ToolTips, NoneInTheSystemPopupAndNoneOutsideTheRibbon)
     outside.setToolTip(QStringLiteral("Loose"));
     EXPECT_FALSE(style.showToolTip(QPoint(10, 10), &outside));
     EXPECT_EQ(HWMRibbonToolTip::instance(), nullptr);
+}
+
+// A recent-file page as the framework makes it: the hovered entry's path is its tip.
+class RecentList : public QWidget, public IRibbonStylePageSystemRecentFileList
+{
+    Q_OBJECT
+    Q_INTERFACES(IRibbonStylePageSystemRecentFileList)
+public:
+    using QWidget::QWidget;
+    QAction* current = nullptr;
+    QAction* currentAction() const override { return current; }
+};
+
+TEST_F(ToolTips, RecentFileEntryAndAncestorTips)
+{
+    auto* container = new QWidget(&bar);
+    container->setToolTip(QStringLiteral("Container tip"));
+    auto* list = new RecentList(container);
+    QAction entry(QStringLiteral("&1 a.dxf"));
+    entry.setData(QStringLiteral("/drawings/a.dxf"));
+    list->current = &entry;
+    EXPECT_EQ(shownText(list), QStringLiteral("/drawings/a.dxf"));
+    auto* plain = new QWidget(container);
+    EXPECT_EQ(shownText(plain), QStringLiteral("Container tip"));
 }
 
 TEST_F(ToolTips, ReducedGroupPopupTipFollowsTheCursor)
@@ -295,3 +320,5 @@ TEST_F(ToolTips, MousePressClosesTheTip)
     EXPECT_FALSE(tip);
     EXPECT_EQ(HWMRibbonToolTip::instance(), nullptr);
 }
+
+#include "ToolTipTest.moc"
