@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QObject>
+#include <QtPlugin>
 
 class QAction;
 
-// What the ribbon style asks of a recent-file page of the system popup: the entry under the mouse,
-// whose data (the file path) the style shows as the page's tooltip. Header only: the style finds it
-// through qobject_cast on the name below, without linking the widget that implements it.
+// What the ribbon style asks of a recent-file list without linking the framework: the entry under the mouse
+// or the keys, whose data (the file path) it shows as the list's tool tip. Found by name through
+// qobject_cast / QObject::inherits("IRibbonStylePageSystemRecentFileList").
 class IRibbonStylePageSystemRecentFileList
 {
 public:
