@@ -1,16 +1,22 @@
-// Builds a ribbon window under HWMRibbonStyle and writes a screenshot sheet of it: a page with large
-// and small buttons, a button menu open, a tooltip, the status bar; then the same after switching to a
-// theme of distinct colours written into a temporary program folder.
+// Builds a ribbon window under HWMRibbonStyle and writes a screenshot sheet of it: the title row, a page
+// with large and small buttons, a button menu open, the system popup with a command page and recent
+// files, a rich tooltip with its details, the status bar; then the same after switching to a theme of
+// distinct colours written into a temporary program folder.
 //   hwmribbonstyle_demo --out <folder> [--check]
 
 #include "HWMRibbonStyle.h"
+#include "HWMRibbonToolTip.h"
 
 #include <RibbonBar.h>
 #include <RibbonGroup.h>
 #include <RibbonMainWindow.h>
 #include <RibbonPage.h>
+#include <RibbonPageSystemPopup.h>
+#include <RibbonPageSystemRecentFileList.h>
 #include <RibbonQuickAccessBar.h>
 #include <RibbonStatusBar.h>
+#include <RibbonSystemButton.h>
+#include <RibbonSystemPopupBar.h>
 #include <ShotSheet.h>
 
 #include <QApplication>
@@ -21,6 +27,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QToolButton>
@@ -44,6 +51,75 @@ QIcon icon(QStyle::StandardPixmap pixmap)
     return QApplication::style()->standardIcon(pixmap);
 }
 
+// Pictures of the program folder: the theme's logos and the recent-file remove pictures.
+void writePictures(const QString& programDir)
+{
+    QDir().mkpath(programDir + QStringLiteral("/res"));
+    const auto logo = [&](const char* name, const QColor& color) {
+        QImage image(50, 44, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(color);
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(6, 5, 38, 34), 6, 6);
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(22);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(QRect(6, 5, 38, 34), Qt::AlignCenter, QStringLiteral("C"));
+        painter.end();
+        image.save(programDir + QStringLiteral("/res/") + QLatin1String(name));
+    };
+    logo("logoDefault.png", QColor(0x2C, 0x80, 0xE2));
+    logo("logoHover.png", QColor(0x50, 0x96, 0xE6));
+    logo("logoPressed.png", QColor(0x1A, 0x5C, 0xA8));
+    const auto cross = [&](const char* name, const QColor& color) {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setPen(QPen(color, 2));
+        painter.drawLine(4, 4, 11, 11);
+        painter.drawLine(11, 4, 4, 11);
+        painter.end();
+        image.save(programDir + QStringLiteral("/res/") + QLatin1String(name));
+    };
+    cross("deleteDefault.png", QColor(0x8C, 0x8C, 0x8C));
+    cross("deleteHover.png", QColor(0xE0, 0x30, 0x30));
+}
+
+// The system popup as the framework marks it for the style: the bar, a command page and recent files.
+void addSystemPopup(RibbonBar* bar)
+{
+    QAction* file = bar->addSystemButton(QStringLiteral("File"));
+    auto* popup = new RibbonSystemPopupBar(bar);
+    popup->setProperty("HWMRibbonSystemPopupBar", true);
+    popup->setObjectName(QStringLiteral("systemPopup"));
+    popup->addAction(icon(QStyle::SP_FileIcon), QStringLiteral("New"));
+    popup->addAction(icon(QStyle::SP_DialogOpenButton), QStringLiteral("Open...\tCtrl+O"));
+    auto* saveAs = new QAction(icon(QStyle::SP_DialogSaveButton), QStringLiteral("Save As"), popup);
+    QMenu* page = popup->addPopupPage(QStringLiteral("Save As"), saveAs);
+    page->setProperty("HWMRibbonPageSystemPopup", true);
+    page->setObjectName(QStringLiteral("savePage"));
+    page->addAction(QStringLiteral("PopupLable_Save a copy of the drawing"));
+    page->addAction(icon(QStyle::SP_DialogSaveButton), QStringLiteral("DXF Drawing"));
+    page->addAction(icon(QStyle::SP_FileIcon), QStringLiteral("PDF Document"));
+    page->addSeparator()->setText(QStringLiteral("HWMRibbonPageSystemPopupSeparator"));
+    page->addAction(icon(QStyle::SP_DirIcon), QStringLiteral("Other Formats..."));
+    popup->addSeparator();
+    popup->addAction(icon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
+    auto* recent = static_cast<RibbonPageSystemRecentFileList*>(
+        popup->addRecentFilePage(QStringLiteral("Recent Documents")));
+    recent->setProperty("HWMRibbonPageSystemRecentFileList", true);
+    recent->updateRecentFileActions({QStringLiteral("/drawings/ground-floor-rev-c.dxf"),
+                                     QStringLiteral("/drawings/ground-floor-rev-b.dxf"),
+                                     QStringLiteral("/drawings/site-plan.pdf")});
+    popup->addBarButton(QStringLiteral("Options"));
+    popup->addBarButton(QStringLiteral("Exit"));
+    file->setMenu(popup);
+}
+
 RibbonMainWindow* buildWindow(QMenu*& pasteMenu)
 {
     auto* window = new RibbonMainWindow;
@@ -56,9 +132,17 @@ RibbonMainWindow* buildWindow(QMenu*& pasteMenu)
     bar->addPage(QStringLiteral("View"));
     RibbonGroup* clipboard = home->addGroup(QStringLiteral("Clipboard"));
     pasteMenu = new QMenu(clipboard);
-    pasteMenu->addAction(icon(QStyle::SP_DialogSaveButton), QStringLiteral("Paste"));
+    pasteMenu->addAction(icon(QStyle::SP_DialogSaveButton), QStringLiteral("Paste"))
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
+    pasteMenu->setDefaultAction(pasteMenu->addAction(QStringLiteral("Paste as Block")));
+    QAction* keep = pasteMenu->addAction(QStringLiteral("Keep Layers"));
+    keep->setCheckable(true);
+    keep->setChecked(true);
+    pasteMenu->addAction(QStringLiteral("Paste to Original Place"))->setEnabled(false);
     pasteMenu->addSeparator();
-    pasteMenu->addAction(QStringLiteral("Paste Special..."));
+    QMenu* special = pasteMenu->addMenu(QStringLiteral("Paste Special"));
+    special->addAction(QStringLiteral("As Picture"));
+    special->addAction(QStringLiteral("As Text"));
     clipboard->addAction(icon(QStyle::SP_DialogSaveButton), QStringLiteral("Paste"),
                          Qt::ToolButtonTextUnderIcon, pasteMenu);
     clipboard->addAction(icon(QStyle::SP_DialogDiscardButton), QStringLiteral("Cut"),
@@ -74,6 +158,8 @@ RibbonMainWindow* buildWindow(QMenu*& pasteMenu)
                        Qt::ToolButtonTextBesideIcon);
     drawing->addAction(icon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"),
                        Qt::ToolButtonTextBesideIcon);
+
+    addSystemPopup(bar);
 
     auto* area = new QLabel(QStringLiteral("Drawing area"));
     area->setAlignment(Qt::AlignCenter);
@@ -91,6 +177,62 @@ QWidget* shownTip()
         if (w->inherits("QTipLabel") && w->isVisible())
             return w;
     return nullptr;
+}
+
+// The style's own tooltip over the Paste button, once its details have come in.
+void shootRichTip(ContravaTest::ShotSheet& sheet, RibbonMainWindow* window, QToolButton* paste,
+                  const QString& label)
+{
+    auto* style = qobject_cast<HWMRibbonStyle*>(QApplication::style());
+    if (!style)
+        return;
+    style->showToolTip(paste->mapToGlobal(QPoint(0, paste->height())), QString(),
+                       QStringLiteral("Paste (Ctrl+V)|Pastes the clipboard into the drawing, keeping the "
+                                      "layers of the copied entities.|Press F1 for more help|Paste as Block "
+                                      "keeps the pasted entities together as one block."),
+                       QIcon(), paste);
+    HWMRibbonToolTip* tip = HWMRibbonToolTip::instance();
+    if (!tip)
+        return;
+    tip->setShowDetailTime(50);
+    tip->reuseTip(QString(), tip->text());
+    settle(200);
+    sheet.add(label + QStringLiteral(", a rich tooltip with details"),
+              ContravaTest::ShotSheet::grab(window, {tip}));
+    tip->closeToolTip();
+    settle();
+}
+
+void shootSystemPopup(ContravaTest::ShotSheet& sheet, RibbonMainWindow* window, const QString& label)
+{
+    RibbonBar* bar = window->ribbonBar();
+    RibbonSystemButton* button = bar->getSystemButton();
+    auto* popup = bar->findChild<QMenu*>(QStringLiteral("systemPopup"));
+    auto* page = bar->findChild<QMenu*>(QStringLiteral("savePage"));
+    if (!button || !popup || !page)
+        return;
+    popup->popup(button->mapToGlobal(QPoint(0, button->height())));
+    settle();
+    for (QAction* action : popup->actions())
+        if (action->text() == QLatin1String("New"))
+            popup->setActiveAction(action);
+    settle();
+    sheet.add(label + QStringLiteral(", the system popup with recent files"),
+              ContravaTest::ShotSheet::grab(window, {popup}));
+    QAction* saveAs = page->menuAction();
+    popup->setActiveAction(saveAs);
+    settle();
+    if (!page->isVisible())
+        page->popup(popup->mapToGlobal(QPoint(popup->actionGeometry(saveAs).right(), 0)));
+    for (QAction* action : page->actions())
+        if (action->text() == QLatin1String("PDF Document"))
+            page->setActiveAction(action);
+    settle();
+    sheet.add(label + QStringLiteral(", the system popup with its Save As page"),
+              ContravaTest::ShotSheet::grab(window, {popup, page}));
+    page->hide();
+    popup->hide();
+    settle();
 }
 
 void shoot(ContravaTest::ShotSheet& sheet, RibbonMainWindow* window, QMenu* menu, const QString& label)
@@ -120,7 +262,9 @@ void shoot(ContravaTest::ShotSheet& sheet, RibbonMainWindow* window, QMenu* menu
                   ContravaTest::ShotSheet::grab(window, tip ? QList<QWidget*>{tip} : QList<QWidget*>{}));
         QToolTip::hideText();
         settle();
+        shootRichTip(sheet, window, paste, label);
     }
+    shootSystemPopup(sheet, window, label);
 }
 
 } // namespace
@@ -148,8 +292,19 @@ int main(int argc, char** argv)
                     "[Group]\nclrGroupSplitLinetop=#FFE0B2\nclrGroupSplitLinebottom=#8B1A1A\n"
                     "clrGroupSplitLineBothSide=255 255 255 153\n"
                     "[StatusBar]\nclrStatusBarText=#FFFFFF\nclrStatusBarBackground=#8B1A1A\n"
-                    "[ToolButton]\nclrRightBottonCornerGrip=255 255 255\n");
+                    "[ToolButton]\nclrRightBottonCornerGrip=255 255 255\n"
+                    "[TitleBar]\nclrRibbonTitleText=#FFFFFF\n"
+                    "[SystemPopupBar]\nclrHWMRibbonSystemPopupBarMenuItemHover=#FFE0B2\n"
+                    "clrHWMRibbonSystemPopupBarMenuItemHoverBorder=#C0392B\n"
+                    "clrHWMRibbonSystemSecondPopupBarTitle=#C0392B\n"
+                    "clrHWMRibbonSystemPopupBarMenuItemIndicator=#FFCC80\n"
+                    "[OtherMenu]\nclrMenuItemHoverBackground=#FFE0B2\n"
+                    "[RibbonBarMenu]\nclrRibbonBarMenuItemHoverBackground=#FFE0B2\n"
+                    "clrRibbonBarMenuItemEnabledText=#5D1010\n"
+                    "[SystemButton]\nlogoDefault=res/logoPressed.png\nlogoHover=res/logoPressed.png\n"
+                    "logoPressed=res/logoPressed.png\n");
     theme.close();
+    writePictures(programDir.path());
 
     auto* style = new HWMRibbonStyle;
     QApplication::setStyle(style);
