@@ -88,6 +88,11 @@ void VNLGroupReduceMgr::setReduceState(bool pinned)
     }
 }
 
+QToolButton* VNLGroupReduceMgr::pageButton() const
+{
+    return qobject_cast<QToolButton*>(m_pageButton.data());
+}
+
 bool VNLGroupReduceMgr::eventFilter(QObject* watched, QEvent* event)
 {
     RibbonGroup* g = group();

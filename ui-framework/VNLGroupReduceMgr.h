@@ -25,7 +25,7 @@ public:
     // Pins (or unpins and closes) the group while it is shown as a pinnable popup.
     void setReduceState(bool pinned);
     bool isStyleActive() const { return m_styleActive; }
-    QToolButton* pageButton() const { return m_pageButton.data(); }
+    QToolButton* pageButton() const;
 
 signals:
     void reducedGroupShow();
@@ -61,5 +61,6 @@ private:
     VNLGroup* m_owner = nullptr;
     QTimer* m_timer = nullptr;
     QPointer<QToolButton> m_optionButton;
-    QPointer<QToolButton> m_pageButton;
+    // Kept as a widget: events of a button being destroyed still pass the filters.
+    QPointer<QWidget> m_pageButton;
 };

@@ -200,6 +200,11 @@ void VNLReduedGroupWidget::onHideReduedGroupWidget()
     hide();
 }
 
+QToolButton* VNLReduedGroupWidget::pageButton() const
+{
+    return qobject_cast<QToolButton*>(m_pageButton.data());
+}
+
 bool VNLReduedGroupWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (!isVisible())

@@ -23,7 +23,7 @@ public:
     bool isLocked() const { return m_locked; }
     // Pins or unpins.
     void toggleLock() { onLockGroup(); }
-    QToolButton* pageButton() const { return m_pageButton.data(); }
+    QToolButton* pageButton() const;
     HarloRibbon::RibbonGroup* topGroup() const { return m_topGroup.data(); }
     HarloRibbon::RibbonGroup* bottomGroup() const { return m_bottomGroup.data(); }
     // Takes both halves away, then builds them again from the two groups.
@@ -60,7 +60,8 @@ private:
     QTimer* m_switchTimer = nullptr;
     QTimer* m_hideTimer = nullptr;
     bool m_locked = false;
-    QPointer<QToolButton> m_pageButton;
+    // Kept as a widget: events of a button being destroyed still pass the filters.
+    QPointer<QWidget> m_pageButton;
     bool m_addSeparator = true;
     bool m_controlsGrouping = true;
     bool m_controlsCentering = true;
