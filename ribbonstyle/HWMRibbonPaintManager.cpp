@@ -93,6 +93,9 @@ bool HWMRibbonPaintManager::drawFrameMenu(const QStyleOption* option, QPainter* 
     } else if (!isMarked(widget, "HWMRibbonSystemPopupBar")) {
         const QColor border =
             themeColor(isInside(widget, ClassName::RibbonBar) ? "clrRibbonBarMenuBorder" : "clrMenuBorder");
+        // A theme without a menu border keeps the kit's frame rather than none.
+        if (!border.isValid())
+            return HarloRibbon::RibbonPaintManager2013::drawFrameMenu(option, painter, widget);
         DrawHelpers::draw3dRectEx(painter, r, border, border);
     } else {
         const QColor frame = themeColor("clrHWMRibbonSystemPopupBarFrame");
@@ -135,19 +138,25 @@ bool HWMRibbonPaintManager::drawMenuSeparator(const QStyleOption* option, QPaint
         font.setWeight(75);
         painter->save();
         painter->setFont(font);
-        painter->setPen(themeColor((item->state & QStyle::State_Enabled) ? "clrMenuItemEnabledText"
-                                                                         : "clrMenuItemNotEnabledText"));
+        const bool enabled = item->state & QStyle::State_Enabled;
+        const QColor text = themeColor(enabled ? "clrMenuItemEnabledText" : "clrMenuItemNotEnabledText");
+        painter->setPen(text.isValid() ? text
+                                       : item->palette.color(enabled ? QPalette::Active : QPalette::Disabled,
+                                                             QPalette::Text));
         painter->drawText(r.adjusted(3, 0, -3, -3), Qt::TextSingleLine | Qt::AlignVCenter, item->text);
         painter->restore();
         return true;
     }
     const bool ribbon = isInside(widget, ClassName::RibbonBar) && !systemBar;
+    const QColor line = themeColor(ribbon ? "clrRibbonBarMenuitemSeparator" : "clrMenuitemSeparator");
+    // A theme without a separator colour keeps the kit's line rather than none.
+    if (!line.isValid())
+        return HarloRibbon::RibbonPaintManager2013::drawMenuSeparator(option, painter, widget);
     const int y = r.top() + r.height() / 2 - 1;
     const int x = r.left() - (systemBar ? 3 : 0);
     const int w = r.width() + (systemBar ? 9 : 0);
     painter->save();
-    drawLine(painter, themeColor(ribbon ? "clrRibbonBarMenuitemSeparator" : "clrMenuitemSeparator"), x + 2, y,
-             x + w - 4, y);
+    drawLine(painter, line, x + 2, y, x + w - 4, y);
     painter->restore();
     return true;
 }
@@ -399,7 +408,8 @@ void HWMRibbonPaintManager::drawTabShapeLabel(const QStyleOption* option, QPaint
     if (!style->styleHint(QStyle::SH_UnderlineShortcut, option, widget))
         flags |= Qt::TextHideMnemonic;
     QPalette palette = option->palette;
-    palette.setColor(QPalette::WindowText, textColor);
+    if (textColor.isValid())
+        palette.setColor(QPalette::WindowText, textColor);
     style->drawItemText(painter, option->rect, flags, palette, state & QStyle::State_Enabled, text,
                         QPalette::WindowText);
 }

@@ -148,12 +148,14 @@ void HWMRibbonPaintManager::drawGroupPopupButton(const QStyleOption* option, QPa
     const QString title = ribbonGroup->title();
     const QColor text = themeColor("clrGroupTitleText");
     painter->setPen(text.isValid() ? text : option->palette.color(QPalette::ButtonText));
-    painter->drawText(QRect(QPoint(0, 0), QPoint(w - 1, h)), 32900, title);
+    // The title is centred in the room left of the glyph's square, so that the glyph, whose square
+    // starts where a title centred there ends, never covers the title's last letters.
+    painter->drawText(QRect(QPoint(0, 0), QPoint(w - h - 1, h)), 32900, title);
     const char* indicator = !enabled  ? "clrPopGroupButtonIndicatorUnenable"
                             : pressed ? "clrPopGroupButtonIndicatorPressed"
                             : hovered ? "clrPopGroupButtonIndicatorHover"
                                       : "clrPopGroupButtonIndicator";
-    // The glyph is centred in a square of the button's height that follows the centred title.
+    // The glyph is centred in a square of the button's height that follows the title.
     const int textWidth = painter->fontMetrics().size(Qt::TextHideMnemonic, title).width();
     drawGlyph(painter, QPoint((textWidth + w - h) / 2 + ceilHalf(h - 8), ceilHalf(h - 8)), GlyphPopup,
               themeColor(indicator));

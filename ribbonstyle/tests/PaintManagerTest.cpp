@@ -368,8 +368,12 @@ TEST_F(PaintManager, GroupPopupButtonFramesAndTitle)
     }
     const QRect glyph = boundsOf(QColor("#003005"));
     ASSERT_FALSE(glyph.isEmpty());
-    EXPECT_GT(glyph.left(), 40);
     EXPECT_LT(glyph.right(), 79);
+    // Title and glyph side by side, centred together.
+    const QRect title = boundsOf(QColor(Qt::black));
+    ASSERT_FALSE(title.isEmpty());
+    EXPECT_LT(title.right(), glyph.left());
+    EXPECT_NEAR(title.left() - 1, 79 - glyph.right(), 6);
 }
 
 TEST_F(PaintManager, LockButtonShowsThePin)
