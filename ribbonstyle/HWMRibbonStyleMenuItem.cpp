@@ -2,6 +2,7 @@
 // recent-file list.
 #include "HWMRibbonStyle.h"
 
+#include "HWMRibbonPaintHelpers.h"
 #include "HWMRibbonStylePrivate.h"
 
 #include <OfficePaintManagerInterface.h>
@@ -62,7 +63,7 @@ bool HWMRibbonStyle::drawMenuItem(const QStyleOption* option, QPainter* painter,
     const ItemBox b(item);
     const bool sysbar = isMarked(widget, "HWMRibbonSystemPopupBar");
     const bool popup = sysbar || isMarked(widget, "HWMRibbonPageSystemRecentFileList");
-    const bool inRibbon = isInside(widget, ClassName::RibbonBar);
+    const bool inRibbon = HWMPaint::isInside(widget, ClassName::RibbonBar);
     const bool subMenu = item->menuItemType == QStyleOptionMenuItem::SubMenu;
 
     if (b.hover) {
@@ -101,7 +102,7 @@ bool HWMRibbonStyle::drawMenuItem(const QStyleOption* option, QPainter* painter,
         if (b.selected)
             mark.state |= State_On;
         QRect r = b.between(b.x1 + 2, b.y1 + 2, b.x1 + checkcol - 3, b.y2 - 2);
-        if (isInside(widget, ClassName::RibbonQuickAccessBar))
+        if (HWMPaint::isInside(widget, ClassName::RibbonQuickAccessBar))
             r.setLeft(r.left() - 8);
         mark.rect = visualRect(item->direction, item->rect, r);
         drawPrimitive(PE_IndicatorMenuCheckMark, &mark, painter, widget);
@@ -117,7 +118,7 @@ bool HWMRibbonStyle::drawMenuItem(const QStyleOption* option, QPainter* painter,
     const QRect textRect = b.between(xpos, b.y1 + 2, xpos + b.w - xm - item->tabWidth - 15, b.y1 + b.h - 3);
 
     QString s = withoutMarker(item->text, kSplitMarker);
-    if (isInside(widget, ClassName::RibbonGroup) && nearest(widget, "QMenu"))
+    if (HWMPaint::isInside(widget, ClassName::RibbonGroup) && HWMPaint::enclosing(widget, "QMenu"))
         s = dealWithMenuItemText(s);
     const char* textKey =
         popup
