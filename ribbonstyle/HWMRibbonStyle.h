@@ -95,6 +95,8 @@ private:
     void drawPopupGroupFrame(const QStyleOption* option, QPainter* painter) const;
     void drawMenuItemIcon(const QStyleOptionMenuItem* item, const QRect& place, QPainter* painter,
                           const QWidget* widget, bool inRibbon, bool sysbar) const;
+    QPixmap menuItemPixmap(const QStyleOptionMenuItem* item, const QRect& place, const QWidget* widget,
+                           QRect& pixmapRect) const;
     void drawMenuItemText(const QStyleOptionMenuItem* item, const QRect& textRect, const QString& text,
                           const QColor& color, QPainter* painter, const QWidget* widget) const;
     void drawSubMenuArrow(const QStyleOptionMenuItem* item, bool small, QPainter* painter,
