@@ -1,5 +1,6 @@
 #include "HWMRibbonStyle.h"
 
+#include "HWMRibbonPaintHelpers.h"
 #include "HWMRibbonStylePrivate.h"
 
 #include <OfficePaintManager2013.h>
@@ -309,30 +310,12 @@ QColor HWMRibbonStyle::themeColor(const char* key) const
 // An invalid theme colour means "not set": the fill is left out.
 void HWMRibbonStyle::fillThemed(QPainter* painter, const QRect& rect, const char* key) const
 {
-    const QColor color = themeColor(key);
-    if (color.isValid())
-        painter->fillRect(rect, color);
+    HWMPaint::fillRect(painter, rect, themeColor(key));
 }
 
 bool HWMRibbonStyle::isMarked(const QWidget* widget, const char* marker)
 {
     return widget && widget->property(marker).toBool();
-}
-
-QWidget* HWMRibbonStyle::nearest(const QWidget* widget, const char* className)
-{
-    for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (w->inherits(className))
-            return const_cast<QWidget*>(w);
-    return nullptr;
-}
-
-bool HWMRibbonStyle::isInside(const QWidget* widget, const char* className)
-{
-    for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (w->inherits(className))
-            return true;
-    return false;
 }
 
 int HWMRibbonStyle::textFlags(int base) const
@@ -383,7 +366,7 @@ bool HWMRibbonStyle::drawToolButton(const QStyleOption* option, QPainter* painte
     if (!source)
         return false;
     StyleOptionRibbonToolButton button(*source);
-    if (isInside(widget, ClassName::RibbonGroup)) {
+    if (HWMPaint::isInside(widget, ClassName::RibbonGroup)) {
         const QStyle* ws = widget->style();
         button.rect.adjust(0, 1, -2,
                            ws->pixelMetric(PixelMetric(PM_GroupButtonBottomShift), &button, widget));
@@ -405,7 +388,7 @@ bool HWMRibbonStyle::drawToolButton(const QStyleOption* option, QPainter* painte
 
     StyleOptionRibbonToolButton label(button);
     label.state = bf;
-    if (isInside(widget, ClassName::RibbonStatusBar))
+    if (HWMPaint::isInside(widget, ClassName::RibbonStatusBar))
         label.palette.setColor(QPalette::ButtonText, qtn_d()->color("clrStatusBarText"));
     proxy()->drawControl(CE_ToolButtonLabel, &label, painter, widget);
 

@@ -87,8 +87,6 @@ protected:
                                              const QWidget* widget) const;
 
 private:
-    static bool isInside(const QWidget* widget, const char* className);
-    static QWidget* nearest(const QWidget* widget, const char* className);
     static bool isMarked(const QWidget* widget, const char* marker);
     static int groupCaptionHeight(const QStyleOption* option, const QWidget* widget);
     QColor themeColor(const char* key) const;
@@ -97,6 +95,8 @@ private:
     void drawPopupGroupFrame(const QStyleOption* option, QPainter* painter) const;
     void drawMenuItemIcon(const QStyleOptionMenuItem* item, const QRect& place, QPainter* painter,
                           const QWidget* widget, bool inRibbon, bool sysbar) const;
+    QPixmap menuItemPixmap(const QStyleOptionMenuItem* item, const QRect& place, const QWidget* widget,
+                           QRect& pixmapRect) const;
     void drawMenuItemText(const QStyleOptionMenuItem* item, const QRect& textRect, const QString& text,
                           const QColor& color, QPainter* painter, const QWidget* widget) const;
     void drawSubMenuArrow(const QStyleOptionMenuItem* item, bool small, QPainter* painter,
@@ -104,7 +104,7 @@ private:
     void drawPageTitleItem(const QStyleOptionMenuItem* item, QPainter* painter) const;
     QSize menuItemSize(const QStyleOptionMenuItem* item, const QSize& size, const QWidget* widget) const;
     bool moveFilter(QObject* watched);
-    QPoint groupTipPosition(const QPoint& pos, QWidget* widget, QWidget* group) const;
+    QPoint groupTipPosition(const QPoint& pos, QWidget* widget, const QWidget* group) const;
     QString toolTipTexts(QWidget* widget, QString& title, QIcon& icon, bool& hasShortcut) const;
     void drawMenuArrow(const QStyleOptionToolButton* option, const QRect& menuArea, QPainter* painter,
                        const QWidget* widget) const;

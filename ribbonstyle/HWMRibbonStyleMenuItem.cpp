@@ -2,6 +2,7 @@
 // recent-file list.
 #include "HWMRibbonStyle.h"
 
+#include "HWMRibbonPaintHelpers.h"
 #include "HWMRibbonStylePrivate.h"
 
 #include <OfficePaintManagerInterface.h>
@@ -62,7 +63,7 @@ bool HWMRibbonStyle::drawMenuItem(const QStyleOption* option, QPainter* painter,
     const ItemBox b(item);
     const bool sysbar = isMarked(widget, "HWMRibbonSystemPopupBar");
     const bool popup = sysbar || isMarked(widget, "HWMRibbonPageSystemRecentFileList");
-    const bool inRibbon = isInside(widget, ClassName::RibbonBar);
+    const bool inRibbon = HWMPaint::isInside(widget, ClassName::RibbonBar);
     const bool subMenu = item->menuItemType == QStyleOptionMenuItem::SubMenu;
 
     if (b.hover) {
@@ -101,7 +102,7 @@ bool HWMRibbonStyle::drawMenuItem(const QStyleOption* option, QPainter* painter,
         if (b.selected)
             mark.state |= State_On;
         QRect r = b.between(b.x1 + 2, b.y1 + 2, b.x1 + checkcol - 3, b.y2 - 2);
-        if (isInside(widget, ClassName::RibbonQuickAccessBar))
+        if (HWMPaint::isInside(widget, ClassName::RibbonQuickAccessBar))
             r.setLeft(r.left() - 8);
         mark.rect = visualRect(item->direction, item->rect, r);
         drawPrimitive(PE_IndicatorMenuCheckMark, &mark, painter, widget);
@@ -117,7 +118,7 @@ bool HWMRibbonStyle::drawMenuItem(const QStyleOption* option, QPainter* painter,
     const QRect textRect = b.between(xpos, b.y1 + 2, xpos + b.w - xm - item->tabWidth - 15, b.y1 + b.h - 3);
 
     QString s = withoutMarker(item->text, kSplitMarker);
-    if (isInside(widget, ClassName::RibbonGroup) && nearest(widget, "QMenu"))
+    if (HWMPaint::isInside(widget, ClassName::RibbonGroup) && HWMPaint::enclosing(widget, "QMenu"))
         s = dealWithMenuItemText(s);
     const char* textKey =
         popup
@@ -143,18 +144,28 @@ void HWMRibbonStyle::drawMenuItemIcon(const QStyleOptionMenuItem* item, const QR
                                       const QWidget* widget, bool inRibbon, bool sysbar) const
 {
     const ItemBox b(item);
-    const QIcon::Mode mode = !b.enabled ? QIcon::Disabled : b.selected ? QIcon::Active : QIcon::Normal;
-    int side = pixelMetric(PM_LargeIconSize, item, widget);
-    if (side > qMin(b.w, b.h))
-        side = pixelMetric(PM_SmallIconSize, item, widget);
-    const QPixmap pixmap = item->icon.pixmap(QSize(side, side), mode, b.checked ? QIcon::On : QIcon::Off);
-    QRect pixmapRect(QPoint(0, 0), pixmap.size() / pixmap.devicePixelRatio());
-    pixmapRect.moveCenter(place.center());
+    QRect pixmapRect;
+    const QPixmap pixmap = menuItemPixmap(item, place, widget, pixmapRect);
     painter->setPen(item->palette.text().color());
     if (b.checked)
         fillThemed(painter, b.between(b.x1, b.y1 + 1, b.x2, b.y2 - 1),
                    inRibbon ? "clrRibbonBarMenuItemCheckedBackground" : "clrMenuItemCheckedBackground");
     painter->drawPixmap(pixmapRect.topLeft() + QPoint(sysbar ? 11 : 0, 0), pixmap);
+}
+
+// The icon at the large icon size (the small one when the item is lower), centred on the place.
+QPixmap HWMRibbonStyle::menuItemPixmap(const QStyleOptionMenuItem* item, const QRect& place,
+                                       const QWidget* widget, QRect& pixmapRect) const
+{
+    const ItemBox b(item);
+    const QIcon::Mode mode = !b.enabled ? QIcon::Disabled : b.selected ? QIcon::Active : QIcon::Normal;
+    int side = pixelMetric(PM_LargeIconSize, item, widget);
+    if (side > qMin(b.w, b.h))
+        side = pixelMetric(PM_SmallIconSize, item, widget);
+    const QPixmap pixmap = item->icon.pixmap(QSize(side, side), mode, b.checked ? QIcon::On : QIcon::Off);
+    pixmapRect = QRect(QPoint(0, 0), pixmap.size() / pixmap.devicePixelRatio());
+    pixmapRect.moveCenter(place.center());
+    return pixmap;
 }
 
 // The item's text and, after a tab, its shortcut at the right. An invalid theme colour keeps the
@@ -245,13 +256,8 @@ bool HWMRibbonStyle::drawHWMRibbonPageSystemPopupMenuItem(const QStyleOption* op
     const int checkcol = proxy()->pixelMetric(PM_ToolBarIconSize, option, widget);
     const QRect vCheck = visualRect(item->direction, item->rect, QRect(b.x1, b.y1, checkcol, b.h));
     if (!item->icon.isNull()) {
-        const QIcon::Mode mode = !b.enabled ? QIcon::Disabled : b.selected ? QIcon::Active : QIcon::Normal;
-        int side = pixelMetric(PM_LargeIconSize, option, widget);
-        if (side > qMin(b.w, b.h))
-            side = pixelMetric(PM_SmallIconSize, option, widget);
-        const QPixmap pixmap = item->icon.pixmap(QSize(side, side), mode, b.checked ? QIcon::On : QIcon::Off);
-        QRect pixmapRect(QPoint(0, 0), pixmap.size() / pixmap.devicePixelRatio());
-        pixmapRect.moveCenter(vCheck.center());
+        QRect pixmapRect;
+        const QPixmap pixmap = menuItemPixmap(item, vCheck, widget, pixmapRect);
         painter->setPen(item->palette.text().color());
         if (b.checked)
             drawRectangle(painter, b.between(b.x1 - 2, b.y1 + 1, b.x2 + 2, b.y2 - 1), false, true, b.enabled,

@@ -1,6 +1,7 @@
 // Polishing, the geometry fix-ups of moved ribbon widgets, and the rich tooltips over ribbon controls.
 #include "HWMRibbonStyle.h"
 
+#include "HWMRibbonPaintHelpers.h"
 #include "HWMRibbonToolTip.h"
 #include "IRibbonStylePageSystemRecentFileList.h"
 
@@ -116,13 +117,13 @@ bool HWMRibbonStyle::showToolTip(const QPoint& pos, QWidget* widget)
 {
     if (!widget)
         return false;
-    if ((qobject_cast<QToolButton*>(widget) && isInside(widget, ClassName::RibbonSystemPopupBar)) ||
+    if ((qobject_cast<QToolButton*>(widget) && HWMPaint::isInside(widget, ClassName::RibbonSystemPopupBar)) ||
         widget->inherits(ClassName::RibbonBackstageButton))
         return true; // the system popup's buttons carry no tips
-    if (!isInside(widget, ClassName::RibbonBar))
+    if (!HWMPaint::isInside(widget, ClassName::RibbonBar))
         return false;
     QPoint p = pos + QPoint(2, 16);
-    QWidget* group = nearest(widget, ClassName::RibbonGroup);
+    const QWidget* group = HWMPaint::enclosing(widget, ClassName::RibbonGroup);
     if (group) {
         if (auto* menu = qobject_cast<QMenu*>(widget)) {
             QString tip = menu->toolTip();
@@ -150,7 +151,7 @@ bool HWMRibbonStyle::showToolTip(const QPoint& pos, QWidget* widget)
 
 // Tips in a group line up with the control's left edge and open under the ribbon page (or under a
 // group shown as a popup); in a reduced group's popup they follow the mouse.
-QPoint HWMRibbonStyle::groupTipPosition(const QPoint& pos, QWidget* widget, QWidget* group) const
+QPoint HWMRibbonStyle::groupTipPosition(const QPoint& pos, QWidget* widget, const QWidget* group) const
 {
     QPoint p = pos;
     p.setX(widget->mapToGlobal(QPoint(0, 0)).x());
@@ -172,7 +173,7 @@ QPoint HWMRibbonStyle::groupTipPosition(const QPoint& pos, QWidget* widget, QWid
     const int gap = int(HarloRibbon::DrawHelpers::dpiScaled(2.0, widget));
     if (group->windowFlags() & (Qt::WindowFlags(0x1) | Qt::WindowFlags(0x8)))
         p.setY(group->mapToGlobal(group->rect().bottomRight()).y() + gap);
-    else if (QWidget* page = nearest(widget, ClassName::RibbonPage))
+    else if (const QWidget* page = HWMPaint::enclosing(widget, ClassName::RibbonPage))
         p.setY(page->mapToGlobal(page->rect().bottomRight()).y() + gap);
     if (isMarked(group, "VNLReduedGroupWidgetBottom") || isMarked(group, "VNLReduedGroupWidgetTop") ||
         isMarked(group, "VNLReduedGroupWidget"))
