@@ -534,6 +534,11 @@ int main(int argc, char** argv)
     if (screenshot && qEnvironmentVariableIsEmpty(VNL_PROGRAM_DIR_ENV)) {
         QDir().mkpath(folder);
         qputenv(VNL_PROGRAM_DIR_ENV, QDir(folder).absolutePath().toLocal8Bit());
+        // The style's pictures come along from beside the program.
+        const QDir shipped(QCoreApplication::applicationDirPath() + QStringLiteral("/res"));
+        QDir().mkpath(folder + QStringLiteral("/res"));
+        for (const QString& name : shipped.entryList(QDir::Files))
+            QFile::copy(shipped.filePath(name), folder + QStringLiteral("/res/") + name);
     }
 
     // The main form installs the product's ribbon style.
