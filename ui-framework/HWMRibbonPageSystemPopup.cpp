@@ -61,7 +61,8 @@ void HWMRibbonPageSystemPopup::paintEvent(QPaintEvent* event)
     style()->drawPrimitive(QStyle::PE_FrameMenu, &frame, &painter, this);
     for (QAction* action : actions()) {
         const QRect geometry = actionGeometry(action);
-        if (!action->isVisible() || !event->rect().intersects(geometry) || qobject_cast<QWidgetAction*>(action))
+        if (!action->isVisible() || !event->rect().intersects(geometry) ||
+            qobject_cast<QWidgetAction*>(action))
             continue;
         QStyleOptionMenuItem option;
         initStyleOption(&option, action);

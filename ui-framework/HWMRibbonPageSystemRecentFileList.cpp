@@ -112,9 +112,9 @@ void HWMRibbonPageSystemRecentFileList::updateRecentFileActions(const QStringLis
         // A file that came back is enabled again, so a reused entry never keeps an old state.
         entry->setEnabled(QFile::exists(path));
         const QString iconPath = m_suffixIcons.value(QFileInfo(path).suffix().toLower());
-        entry->setIcon(!iconPath.isEmpty()
-                           ? QIcon(iconPath)
-                           : QIcon(style()->standardPixmap(QStyle::StandardPixmap(SP_RecentFile), nullptr, this)));
+        entry->setIcon(!iconPath.isEmpty() ? QIcon(iconPath)
+                                           : QIcon(style()->standardPixmap(
+                                                 QStyle::StandardPixmap(SP_RecentFile), nullptr, this)));
         entry->setData(path);
         entry->setVisible(true);
         fileActionUpdated(path, entry);
@@ -149,8 +149,8 @@ void HWMRibbonPageSystemRecentFileList::updateGeometries()
             continue;
         QStyleOptionMenuItem option;
         initEntryOption(&option, action);
-        const QRect text = fontMetrics().boundingRect(QRect(), Qt::TextShowMnemonic | Qt::TextSingleLine,
-                                                      action->text());
+        const QRect text =
+            fontMetrics().boundingRect(QRect(), Qt::TextShowMnemonic | Qt::TextSingleLine, action->text());
         const QSize content(text.width(), qMax(fontMetrics().height(), option.fontMetrics.height()));
         const QSize size = style()->sizeFromContents(QStyle::CT_MenuItem, &option, content, this);
         if (size.width() <= 0 || size.height() <= 0)
@@ -162,7 +162,8 @@ void HWMRibbonPageSystemRecentFileList::updateGeometries()
     m_geometryDirty = false;
 }
 
-void HWMRibbonPageSystemRecentFileList::initEntryOption(QStyleOptionMenuItem* option, const QAction* action) const
+void HWMRibbonPageSystemRecentFileList::initEntryOption(QStyleOptionMenuItem* option,
+                                                        const QAction* action) const
 {
     option->initFrom(this);
     option->palette = palette();
@@ -234,7 +235,8 @@ bool HWMRibbonPageSystemRecentFileList::removeAt(int index, const QPoint& pos)
 {
     QAction* action = m_actions.value(index);
     const QRect r = entryRect(index);
-    if (!action || action->isEnabled() || pos.x() < r.right() - kRemoveWidth || pos.y() > r.top() + kRemoveHeight)
+    if (!action || action->isEnabled() || pos.x() < r.right() - kRemoveWidth ||
+        pos.y() > r.top() + kRemoveHeight)
         return false;
     const QString file = action->data().toString();
     m_actions.removeAt(index);
@@ -266,7 +268,8 @@ void HWMRibbonPageSystemRecentFileList::mouseReleaseEvent(QMouseEvent* event)
 {
     m_pressed = false;
     const int index = indexAt(event->pos());
-    const bool opens = event->button() == Qt::LeftButton || (event->button() == Qt::RightButton && m_rightButtonOpens);
+    const bool opens =
+        event->button() == Qt::LeftButton || (event->button() == Qt::RightButton && m_rightButtonOpens);
     if (m_current && index >= 0 && m_actions.at(index) == m_current && opens) {
         open(m_current);
         return;
@@ -364,8 +367,8 @@ void HWMRibbonPageSystemRecentFileList::keyPressEvent(QKeyEvent* event)
         break;
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const bool plain = modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier ||
-                       modifiers == Qt::AltModifier;
+    const bool plain =
+        modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier || modifiers == Qt::AltModifier;
     if (plain && event->text().size() == 1 && openByMnemonic(event)) {
         event->accept();
         return;
@@ -410,7 +413,8 @@ void HWMRibbonPageSystemRecentFileList::paintEvent(QPaintEvent* event)
 
 void HWMRibbonPageSystemRecentFileList::paintEntries(QPaintEvent* event, QPainter* painter)
 {
-    const QColor text(QRgb(style()->styleHint(HarloRibbon::StyleElement::SH_RibbonGroupClientText, nullptr, this)));
+    const QColor text(
+        QRgb(style()->styleHint(HarloRibbon::StyleElement::SH_RibbonGroupClientText, nullptr, this)));
     for (int i = 0; i < m_rects.size() && i < m_actions.size(); ++i) {
         const QRect r = m_rects.at(i);
         if (r.isEmpty() || !event->rect().intersects(r))

@@ -89,7 +89,8 @@ QMenu* HWMRibbonSystemPopupBar::addPopupPage(const QString& caption, QAction* de
     return popup;
 }
 
-HarloRibbon::RibbonPageSystemRecentFileList* HWMRibbonSystemPopupBar::createRecentFileList(const QString& caption)
+HarloRibbon::RibbonPageSystemRecentFileList*
+HWMRibbonSystemPopupBar::createRecentFileList(const QString& caption)
 {
     return new HWMRibbonPageSystemRecentFileList(caption);
 }
@@ -209,8 +210,8 @@ void HWMRibbonSystemPopupBar::keyPressEvent(QKeyEvent* event)
     if (event->isAccepted())
         return;
     if (HWMRibbonPageSystemRecentFileList* list = firstRecentList()) {
-        QKeyEvent forwarded(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
-                            ushort(event->count()));
+        QKeyEvent forwarded(event->type(), event->key(), event->modifiers(), event->text(),
+                            event->isAutoRepeat(), ushort(event->count()));
         QCoreApplication::sendEvent(list, &forwarded);
         event->setAccepted(forwarded.isAccepted());
     }

@@ -209,7 +209,8 @@ VNLGroup* VNLGroup::ensurePopupGroup()
                          &VNLPopupGroup::onReducedChanged);
         QObject::connect(m_reduceMgr, &VNLGroupReduceMgr::reducedGroupShow, m_popupGroup,
                          &VNLPopupGroup::popupGroup);
-        QObject::connect(m_reduceMgr, &VNLGroupReduceMgr::reducedGroupHide, m_popupGroup, &VNLPopupGroup::timeOut);
+        QObject::connect(m_reduceMgr, &VNLGroupReduceMgr::reducedGroupHide, m_popupGroup,
+                         &VNLPopupGroup::timeOut);
     }
     return m_popupGroup;
 }

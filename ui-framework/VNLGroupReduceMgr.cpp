@@ -164,16 +164,9 @@ void VNLGroupReduceMgr::trackMouse(QEvent::Type type)
     const QPoint cursor = QCursor::pos();
     const bool inside = VNLRibbonPopup::globalRect(m_pageButton).contains(cursor) ||
                         VNLRibbonPopup::globalRect(g).contains(cursor);
-    if (inside) {
-        m_timer->stop();
-        return;
-    }
-    if (QApplication::activePopupWidget())
-        return;
-    if (type == QEvent::ActivationChange)
+    // An open menu of the popup keeps it open as well.
+    if (VNLRibbonPopup::followMouse(m_timer, inside || QApplication::activePopupWidget(), type))
         onTimeOut();
-    else if (!m_timer->isActive())
-        m_timer->start(VNLRibbonPopup::kHideDelayMs);
 }
 
 void VNLGroupReduceMgr::closePinnedOnWindowChange(QObject* watched)

@@ -1,11 +1,11 @@
 #include "VNLMainForm.h"
 
+#include "HWMRibbonSystemPopupBar.h"
 #include "IVNLFrame.h"
 #include "IVNLMDIChild.h"
 #include "IVNLSubWindowObject.h"
 #include "IVNLToolBarBuilder.h"
 #include "IVNLUIFacade.h"
-#include "HWMRibbonSystemPopupBar.h"
 #include "VNLAppDesktop.h"
 #include "VNLApplication.h"
 #include "VNLFrameworkConsts.h"

@@ -277,17 +277,12 @@ void VNLPopupGroup::trackMouse(QEvent::Type type)
     if (!kitGroup || !m_originalGroup)
         return;
     const QPoint cursor = QCursor::pos();
-    if (VNLRibbonPopup::globalRect(m_originalGroup).contains(cursor) ||
-        VNLRibbonPopup::globalRect(kitGroup).contains(cursor)) {
-        m_timer->stop();
+    const bool inside = VNLRibbonPopup::globalRect(m_originalGroup).contains(cursor) ||
+                        VNLRibbonPopup::globalRect(kitGroup).contains(cursor);
+    if (!inside && !kitGroup->isVisible())
         return;
-    }
-    if (!kitGroup->isVisible())
-        return;
-    if (type == QEvent::ActivationChange)
+    if (VNLRibbonPopup::followMouse(m_timer, inside, type))
         timeOut();
-    else if (!m_timer->isActive())
-        m_timer->start(VNLRibbonPopup::kHideDelayMs);
 }
 
 void VNLPopupGroup::lockGroup()

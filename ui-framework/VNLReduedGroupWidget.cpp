@@ -74,7 +74,8 @@ RibbonGroup* VNLReduedGroupWidget::newHalf()
     auto* half = new RibbonGroup(this);
     half->setContextMenuPolicy(Qt::CustomContextMenu);
     if (parentWidget())
-        connect(half, &QWidget::customContextMenuRequested, parentWidget(), &QWidget::customContextMenuRequested);
+        connect(half, &QWidget::customContextMenuRequested, parentWidget(),
+                &QWidget::customContextMenuRequested);
     connect(half, &RibbonGroup::actionTriggered, this, &VNLReduedGroupWidget::hidePopupMode);
     return half;
 }
@@ -142,7 +143,8 @@ void VNLReduedGroupWidget::buildBottom()
     m_bottomGroup->setOptionButtonVisible(true);
     if (QToolButton* option = VNLGroup::findOptionButton(m_bottomGroup))
         disconnect(option, SIGNAL(triggered(QAction*)), m_bottomGroup, SIGNAL(actionTriggered(QAction*)));
-    connect(m_bottomGroup->optionButtonAction(), &QAction::triggered, this, &VNLReduedGroupWidget::onLockGroup);
+    connect(m_bottomGroup->optionButtonAction(), &QAction::triggered, this,
+            &VNLReduedGroupWidget::onLockGroup);
     m_bottomGroup->setTitle(m_originalGroup->title());
 }
 
@@ -244,16 +246,9 @@ void VNLReduedGroupWidget::trackMouse(QEvent::Type type)
     const QPoint cursor = QCursor::pos();
     const bool inWidget = rect().contains(mapFromGlobal(cursor));
     const bool inButton = m_pageButton && m_pageButton->rect().contains(m_pageButton->mapFromGlobal(cursor));
-    if (inWidget || inButton || QApplication::activePopupWidget()) {
-        m_hideTimer->stop();
-        return;
-    }
-    if (type == QEvent::ActivationChange) {
-        hide();
-        m_hideTimer->stop();
-    } else if (!m_hideTimer->isActive()) {
-        m_hideTimer->start(VNLRibbonPopup::kHideDelayMs);
-    }
+    if (VNLRibbonPopup::followMouse(m_hideTimer, inWidget || inButton || QApplication::activePopupWidget(),
+                                    type))
+        delayHide();
 }
 
 void VNLReduedGroupWidget::mousePressEvent(QMouseEvent* event)

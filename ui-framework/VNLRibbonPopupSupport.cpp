@@ -7,6 +7,7 @@
 #include "RibbonMainWindow.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -38,6 +39,19 @@ bool keepPinnedOnPageChange(QWidget* widget)
     auto* form = dynamic_cast<IVNLMainForm*>(VNLGroup::findMainWindow(widget));
     IVNLToolBarBuilder* builder = form ? form->getToolBarBuilder() : nullptr;
     return builder && builder->optionFlag();
+}
+
+bool followMouse(QTimer* hideTimer, bool inside, QEvent::Type type)
+{
+    if (inside) {
+        hideTimer->stop();
+        return false;
+    }
+    if (type == QEvent::ActivationChange)
+        return true;
+    if (!hideTimer->isActive())
+        hideTimer->start(kHideDelayMs);
+    return false;
 }
 
 bool isProductStyleActive()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QEvent>
 #include <QRect>
+
+class QTimer;
 
 class QWidget;
 
@@ -18,8 +21,13 @@ bool isWindow(const QWidget* widget);
 void makeFrameless(QWidget* widget);
 // The widget's rectangle in global coordinates; empty for no widget.
 QRect globalRect(const QWidget* widget);
-// The main form's tool-bar builder option flag: pinned popups survive a page change. False without a main form.
+// The main form's tool-bar builder option flag: pinned popups survive a page change. False without a main
+// form.
 bool keepPinnedOnPageChange(QWidget* widget);
+// A popup's answer to the mouse entering or leaving, or an activation change: inside it (or its button) a
+// pending hide stops; outside, an activation change asks to hide at once (true), anything else starts the
+// hide delay unless it runs.
+bool followMouse(QTimer* hideTimer, bool inside, QEvent::Type type);
 // The application property the product's ribbon style sets while it exists.
 bool isProductStyleActive();
 

@@ -57,8 +57,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
-#include <QTimer>
 #include <QTextStream>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -465,7 +465,8 @@ public:
 QStringList makeRecentFiles()
 {
     QStringList files;
-    for (const char* name : {"site-plan-rev-c.dxf", "site-plan-rev-b.dwg", "elevations.pdf", "survey-2024.png"}) {
+    for (const char* name :
+         {"site-plan-rev-c.dxf", "site-plan-rev-b.dwg", "elevations.pdf", "survey-2024.png"}) {
         const QString path = exePath() + QStringLiteral("recent/") + QString::fromLatin1(name);
         files << path;
         if (files.size() == 2)
@@ -481,8 +482,8 @@ QStringList makeRecentFiles()
 void pressPageButton(QToolButton* button)
 {
     QCursor::setPos(button->mapToGlobal(QPoint(5, 5)));
-    QMouseEvent press(QEvent::MouseButtonPress, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(button, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)),
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -774,8 +775,9 @@ int main(int argc, char** argv)
         }
         QCursor::setPos(form.mapToGlobal(QPoint(form.width() / 2, form.height() - 20)));
         QTest::qWait(700);
-        sheet.add(QStringLiteral("\"%1\" reduced, opened from its page button and pinned").arg(group->title()),
-                  ContravaTest::ShotSheet::grab(&form, open));
+        sheet.add(
+            QStringLiteral("\"%1\" reduced, opened from its page button and pinned").arg(group->title()),
+            ContravaTest::ShotSheet::grab(&form, open));
         for (QWidget* w : open)
             w->hide();
         settle();

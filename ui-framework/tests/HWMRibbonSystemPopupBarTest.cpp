@@ -1,9 +1,9 @@
 // The system popup and its recent-file list on the kit: entry counts, texts and icons, missing files and
 // their removal, geometry (content height, the bar's height, the bottom row), keys and mnemonics, the page
 // popup's place, and the parent event that no real parent change is taken for.
+#include "HWMRibbonSystemPopupBar.h"
 #include "HWMRibbonPageSystemPopup.h"
 #include "HWMRibbonPageSystemRecentFileList.h"
-#include "HWMRibbonSystemPopupBar.h"
 #include "HWMSysPopupRibbonButton.h"
 #include "QtnEventParent.h"
 
@@ -31,7 +31,8 @@ public:
         const QSize base = QProxyStyle::sizeFromContents(type, option, size, widget);
         return type == CT_MenuItem ? QSize(base.width(), 44) : base;
     }
-    QPixmap standardPixmap(StandardPixmap pixmap, const QStyleOption* option, const QWidget* widget) const override
+    QPixmap standardPixmap(StandardPixmap pixmap, const QStyleOption* option,
+                           const QWidget* widget) const override
     {
         if (pixmap == StandardPixmap(HWMRibbonPageSystemRecentFileList::SP_RecentFile)) {
             QPixmap recent(16, 16);

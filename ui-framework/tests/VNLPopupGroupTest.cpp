@@ -61,7 +61,8 @@ TEST(VNLPopupGroup, PopupActionsAreFollowedBySeparatorsAndTheLastRemovalDeletesT
     EXPECT_TRUE(group->addAction(most, "", 0, 0, "", true));
     VNLPopupGroup* popup = popupOf(group);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(qobject_cast<QObject*>(popup)->qt_metacast("VNLGroup"), static_cast<void*>(group->popupGroup()));
+    EXPECT_EQ(qobject_cast<QObject*>(popup)->qt_metacast("VNLGroup"),
+              static_cast<void*>(group->popupGroup()));
     EXPECT_EQ(kitActions(popup->ribbonGroup()), (QStringList{"More", "|", "Most", "|"}));
     EXPECT_TRUE(popup->ribbonGroup()->property("VNLPopupRibbonGroup").toBool());
     EXPECT_TRUE(group->ribbonGroup()->property("VNLRibbonGroup").toBool());
