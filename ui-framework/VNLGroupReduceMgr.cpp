@@ -36,6 +36,8 @@ RibbonBar* ribbonBarOf(QWidget* widget)
 VNLGroupReduceMgr::VNLGroupReduceMgr(VNLGroup* owner, bool reduced)
     : m_reduced(reduced), m_owner(owner), m_timer(new QTimer(this))
 {
+    if (owner)
+        m_groupWidget = owner->ribbonGroup();
     m_optionButton = VNLGroup::findOptionButton(group());
     m_styleActive = VNLRibbonPopup::isProductStyleActive();
     if (qApp)
@@ -55,7 +57,7 @@ VNLGroupReduceMgr::~VNLGroupReduceMgr()
 
 RibbonGroup* VNLGroupReduceMgr::group() const
 {
-    return m_owner ? m_owner->ribbonGroup() : nullptr;
+    return qobject_cast<RibbonGroup*>(m_groupWidget.data());
 }
 
 bool VNLGroupReduceMgr::hasPopupGroup() const

@@ -59,6 +59,9 @@ private:
     bool m_reduced = false;
     bool m_styleActive = false;
     VNLGroup* m_owner = nullptr;
+    // The group as a widget: while it is being destroyed it is no ribbon group any more, and the filter
+    // lets its last events pass.
+    QPointer<QWidget> m_groupWidget;
     QTimer* m_timer = nullptr;
     QPointer<QToolButton> m_optionButton;
     // Kept as a widget: events of a button being destroyed still pass the filters.

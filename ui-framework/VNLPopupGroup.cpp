@@ -45,24 +45,24 @@ VNLPopupGroup::VNLPopupGroup(VNLGroup* owner) : VNLGroup(false, nullptr, nullptr
     if (!owner)
         return;
     m_originalGroup = owner->ribbonGroup();
-    if (!m_originalGroup)
+    if (!originalGroup())
         return;
-    if (QAction* option = m_originalGroup->optionButtonAction())
+    if (QAction* option = originalGroup()->optionButtonAction())
         connect(option, &QAction::triggered, this, &VNLPopupGroup::popupGroup);
     createKitGroup();
     connect(m_timer, &QTimer::timeout, this, &VNLPopupGroup::timeOut);
 
-    m_optionButton = new VNLGroupOptionButton(m_originalGroup);
-    m_optionButton->setText(m_originalGroup->title());
+    m_optionButton = new VNLGroupOptionButton(originalGroup());
+    m_optionButton->setText(originalGroup()->title());
     connect(m_optionButton, &QToolButton::clicked, this, [this] {
-        if (m_originalGroup && m_originalGroup->optionButtonAction())
-            emit m_originalGroup->optionButtonAction()->triggered(false);
+        if (originalGroup() && originalGroup()->optionButtonAction())
+            emit originalGroup()->optionButtonAction()->triggered(false);
     });
-    m_optionButton->setVisible(m_originalGroup->isVisible());
-    placeOptionButton(m_originalGroup->width());
+    m_optionButton->setVisible(originalGroup()->isVisible());
+    placeOptionButton(originalGroup()->width());
 
-    m_originalGroup->setProperty("VNLRibbonGroup", true);
-    m_originalGroup->installEventFilter(this);
+    originalGroup()->setProperty("VNLRibbonGroup", true);
+    originalGroup()->installEventFilter(this);
     qApp->installEventFilter(this);
     connectRibbonBar();
 }
@@ -70,9 +70,9 @@ VNLPopupGroup::VNLPopupGroup(VNLGroup* owner) : VNLGroup(false, nullptr, nullptr
 VNLPopupGroup::~VNLPopupGroup()
 {
     qApp->removeEventFilter(this);
-    if (m_originalGroup) {
-        m_originalGroup->removeEventFilter(this);
-        m_originalGroup->setProperty("VNLRibbonGroup", false);
+    if (originalGroup()) {
+        originalGroup()->removeEventFilter(this);
+        originalGroup()->setProperty("VNLRibbonGroup", false);
     }
     if (m_optionButton) {
         m_optionButton->hide();
@@ -86,9 +86,10 @@ VNLPopupGroup::~VNLPopupGroup()
 
 void VNLPopupGroup::createKitGroup()
 {
-    QWidget* page = m_originalGroup->parentWidget();
+    RibbonGroup* original = originalGroup();
+    QWidget* page = original->parentWidget();
     auto* kitGroup = new RibbonGroup(page);
-    kitGroup->setTitle(m_originalGroup->title());
+    kitGroup->setTitle(original->title());
     kitGroup->setContextMenuPolicy(Qt::CustomContextMenu);
     if (page)
         connect(kitGroup, &QWidget::customContextMenuRequested, page, &QWidget::customContextMenuRequested);
@@ -106,9 +107,14 @@ void VNLPopupGroup::createKitGroup()
     setRibbonGroup(kitGroup);
 }
 
+RibbonGroup* VNLPopupGroup::originalGroup() const
+{
+    return qobject_cast<RibbonGroup*>(m_originalGroup.data());
+}
+
 RibbonBar* VNLPopupGroup::ribbonBar() const
 {
-    HarloRibbon::RibbonMainWindow* window = VNLGroup::findMainWindow(m_originalGroup);
+    HarloRibbon::RibbonMainWindow* window = VNLGroup::findMainWindow(originalGroup());
     return window ? window->ribbonBar() : nullptr;
 }
 
@@ -142,10 +148,11 @@ void VNLPopupGroup::setReduceState(bool pinned)
 
 void VNLPopupGroup::popupGroup()
 {
+    RibbonGroup* original = originalGroup();
     RibbonBar* bar = ribbonBar();
-    if (!m_originalGroup || !ribbonGroup() || (bar && !bar->updatesEnabled()))
+    if (!original || !ribbonGroup() || (bar && !bar->updatesEnabled()))
         return;
-    QWidget* page = m_originalGroup->parentWidget();
+    QWidget* page = original->parentWidget();
     if (VNLRibbonPopup::isWindow(page)) {
         // The option buttons of a minimised ribbon's page keep their hover look otherwise.
         for (RibbonGroup* group : page->findChildren<RibbonGroup*>())
@@ -156,7 +163,7 @@ void VNLPopupGroup::popupGroup()
                 }
     }
     m_activeWindow = QApplication::activeWindow();
-    if (m_originalGroup->isReduced())
+    if (original->isReduced())
         openReduced();
     else
         openUnderGroup();
@@ -164,19 +171,20 @@ void VNLPopupGroup::popupGroup()
 
 void VNLPopupGroup::openReduced()
 {
+    RibbonGroup* original = originalGroup();
     if (m_reducedWidget && m_reducedWidget->isVisible()) {
         m_timer->start(0);
         return;
     }
     RibbonGroup* kitGroup = ribbonGroup();
     kitGroup->setMinimumWidth(0);
-    int x = m_originalGroup->x();
-    const int y = m_originalGroup->y();
+    int x = original->x();
+    const int y = original->y();
     if (m_reducedWidget)
         m_reducedWidget->rebuild();
     else
-        m_reducedWidget = new VNLReduedGroupWidget(m_originalGroup, kitGroup);
-    const bool pageIsWindow = VNLRibbonPopup::isWindow(m_originalGroup->parentWidget());
+        m_reducedWidget = new VNLReduedGroupWidget(original, kitGroup);
+    const bool pageIsWindow = VNLRibbonPopup::isWindow(original->parentWidget());
     if (pageIsWindow)
         m_reducedWidget->setWindowFlags(Qt::Popup);
     else
@@ -186,7 +194,7 @@ void VNLPopupGroup::openReduced()
     const int w = m_reducedWidget->sizeHint().width();
     const QRect available = availableAt(QPoint(x, y));
     const int maxX = available.right() - w + 1;
-    const int g = m_originalGroup->sizeHint().width();
+    const int g = original->sizeHint().width();
     if (x >= maxX)
         x = maxX;
     else if (g > w && g + menuFrameWidth() + x - 1 == available.right())
@@ -197,19 +205,20 @@ void VNLPopupGroup::openReduced()
 
 void VNLPopupGroup::openUnderGroup()
 {
+    RibbonGroup* original = originalGroup();
     RibbonGroup* kitGroup = ribbonGroup();
-    if (VNLRibbonPopup::isWindow(m_originalGroup->parentWidget())) {
+    if (VNLRibbonPopup::isWindow(original->parentWidget())) {
         kitGroup->setWindowFlags(Qt::Popup);
         kitGroup->setOptionButtonVisible(false);
     } else {
         VNLRibbonPopup::makeFrameless(kitGroup);
         kitGroup->setOptionButtonVisible(true);
     }
-    if (kitGroup->minimumWidth() != m_originalGroup->width())
-        kitGroup->setMinimumWidth(m_originalGroup->width());
-    int gx = m_originalGroup->mapToGlobal(m_originalGroup->rect().topLeft()).x() - 3;
-    const int gy = m_originalGroup->mapToGlobal(m_originalGroup->rect().bottomRight()).y() + 4;
-    HarloRibbon::RibbonMainWindow* window = VNLGroup::findMainWindow(m_originalGroup);
+    if (kitGroup->minimumWidth() != original->width())
+        kitGroup->setMinimumWidth(original->width());
+    int gx = original->mapToGlobal(original->rect().topLeft()).x() - 3;
+    const int gy = original->mapToGlobal(original->rect().bottomRight()).y() + 4;
+    HarloRibbon::RibbonMainWindow* window = VNLGroup::findMainWindow(original);
     if (window && window->windowState() == Qt::WindowMaximized) {
         const int f = menuFrameWidth();
         const QRect available = availableAt(QPoint(gx, gy));
@@ -236,12 +245,12 @@ QRect VNLPopupGroup::optionButtonGeometry(const QRect& r, int n, int h, int d)
 
 void VNLPopupGroup::placeOptionButton(int newWidth)
 {
-    if (!m_optionButton || !m_originalGroup)
+    RibbonGroup* original = originalGroup();
+    if (!m_optionButton || !original)
         return;
-    const int h =
-        m_optionButtonHeight != 0 ? m_optionButtonHeight : m_originalGroup->fontMetrics().height() + 1;
+    const int h = m_optionButtonHeight != 0 ? m_optionButtonHeight : original->fontMetrics().height() + 1;
     m_optionButton->setGeometry(
-        optionButtonGeometry(m_originalGroup->rect(), newWidth, h, m_optionButtonDecreaseWidth));
+        optionButtonGeometry(original->rect(), newWidth, h, m_optionButtonDecreaseWidth));
 }
 
 bool VNLPopupGroup::eventFilter(QObject* watched, QEvent* event)
@@ -256,13 +265,13 @@ bool VNLPopupGroup::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowStateChange:
-        if (watched && watched == VNLGroup::findMainWindow(m_originalGroup))
+        if (watched && watched == VNLGroup::findMainWindow(originalGroup()))
             hidePopupGroup();
-        if (event->type() == QEvent::Resize && watched == m_originalGroup)
+        if (event->type() == QEvent::Resize && watched == originalGroup())
             placeOptionButton(static_cast<QResizeEvent*>(event)->size().width());
         break;
     case QEvent::StyleChange:
-        if (watched == m_originalGroup && ribbonGroup())
+        if (watched == originalGroup() && ribbonGroup())
             ribbonGroup()->update();
         break;
     default:
@@ -274,10 +283,10 @@ bool VNLPopupGroup::eventFilter(QObject* watched, QEvent* event)
 void VNLPopupGroup::trackMouse(QEvent::Type type)
 {
     RibbonGroup* kitGroup = ribbonGroup();
-    if (!kitGroup || !m_originalGroup)
+    if (!kitGroup || !originalGroup())
         return;
     const QPoint cursor = QCursor::pos();
-    const bool inside = VNLRibbonPopup::globalRect(m_originalGroup).contains(cursor) ||
+    const bool inside = VNLRibbonPopup::globalRect(originalGroup()).contains(cursor) ||
                         VNLRibbonPopup::globalRect(kitGroup).contains(cursor);
     if (!inside && !kitGroup->isVisible())
         return;
@@ -344,7 +353,7 @@ void VNLPopupGroup::onMinimizationChanged(bool)
 
 void VNLPopupGroup::currentPageChanged(RibbonPage* page)
 {
-    const bool keep = VNLRibbonPopup::keepPinnedOnPageChange(m_originalGroup);
+    const bool keep = VNLRibbonPopup::keepPinnedOnPageChange(originalGroup());
     RibbonGroup* kitGroup = ribbonGroup();
     if (m_locked) {
         if (!keep)

@@ -31,7 +31,7 @@ public:
 
     void setReduceState(bool pinned);
     bool isLocked() const { return m_locked; }
-    HarloRibbon::RibbonGroup* originalGroup() const { return m_originalGroup.data(); }
+    HarloRibbon::RibbonGroup* originalGroup() const;
     VNLGroupOptionButton* optionButton() const { return m_optionButton.data(); }
     VNLReduedGroupWidget* reducedWidget() const { return m_reducedWidget; }
     // Where the option button goes on a group of this rectangle and new width.
@@ -60,7 +60,7 @@ private:
     void trackMouse(QEvent::Type type);
     HarloRibbon::RibbonBar* ribbonBar() const;
 
-    QPointer<HarloRibbon::RibbonGroup> m_originalGroup;
+    QPointer<QWidget> m_originalGroup; // a group being destroyed reads as none
     bool m_locked = false;
     QTimer* m_timer = nullptr;
     QPointer<QWidget> m_activeWindow;

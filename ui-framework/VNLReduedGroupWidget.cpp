@@ -57,16 +57,26 @@ VNLReduedGroupWidget::~VNLReduedGroupWidget()
     qApp->removeEventFilter(this);
 }
 
+RibbonGroup* VNLReduedGroupWidget::originalGroup() const
+{
+    return qobject_cast<RibbonGroup*>(m_originalGroup.data());
+}
+
+RibbonGroup* VNLReduedGroupWidget::popupKitGroup() const
+{
+    return qobject_cast<RibbonGroup*>(m_popupKitGroup.data());
+}
+
 void VNLReduedGroupWidget::clear()
 {
     while (QLayoutItem* item = layout()->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    if (m_originalGroup)
-        VNLGroup::recreateMenuWindows(m_originalGroup);
-    if (m_popupKitGroup)
-        VNLGroup::recreateMenuWindows(m_popupKitGroup);
+    if (originalGroup())
+        VNLGroup::recreateMenuWindows(originalGroup());
+    if (popupKitGroup())
+        VNLGroup::recreateMenuWindows(popupKitGroup());
 }
 
 RibbonGroup* VNLReduedGroupWidget::newHalf()
@@ -83,27 +93,27 @@ RibbonGroup* VNLReduedGroupWidget::newHalf()
 void VNLReduedGroupWidget::rebuild()
 {
     clear();
-    if (!m_originalGroup || !m_popupKitGroup)
+    if (!originalGroup() || !popupKitGroup())
         return;
     buildTop();
     buildBottom();
     layout()->addWidget(m_bottomGroup);
-    HarloRibbon::RibbonMainWindow* window = VNLGroup::findMainWindow(m_originalGroup);
+    HarloRibbon::RibbonMainWindow* window = VNLGroup::findMainWindow(originalGroup());
     HarloRibbon::RibbonBar* bar = window ? window->ribbonBar() : nullptr;
     HarloRibbon::RibbonSystemButton* systemButton = bar ? bar->getSystemButton() : nullptr;
     if (systemButton && systemButton->backstage())
         connect(systemButton->backstage(), &HarloRibbon::RibbonBackstageView::aboutToShow, this,
                 &VNLReduedGroupWidget::onHideReduedGroupWidget, Qt::UniqueConnection);
-    m_pageButton = VNLGroup::findReducedGroupButton(m_originalGroup);
+    m_pageButton = VNLGroup::findReducedGroupButton(originalGroup());
     m_switchTimer->start(0);
 }
 
 void VNLReduedGroupWidget::buildTop()
 {
     m_topGroup = newHalf();
-    const QList<QAction*> actions = m_originalGroup->actions();
+    const QList<QAction*> actions = originalGroup()->actions();
     for (int i = 0; i < actions.size(); ++i) {
-        QToolButton* button = buttonAt(m_originalGroup, i);
+        QToolButton* button = buttonAt(originalGroup(), i);
         if (!button)
             continue;
         auto* dropDown = qobject_cast<VNLDropDownMenu*>(button->menu());
@@ -123,9 +133,9 @@ void VNLReduedGroupWidget::buildBottom()
     m_bottomGroup = newHalf();
     m_bottomGroup->setControlsGrouping(m_controlsGrouping);
     m_bottomGroup->setControlsCentering(m_controlsCentering);
-    const QList<QAction*> actions = m_popupKitGroup->actions();
+    const QList<QAction*> actions = popupKitGroup()->actions();
     for (int i = 0; i < actions.size(); ++i) {
-        QToolButton* button = buttonAt(m_popupKitGroup, i);
+        QToolButton* button = buttonAt(popupKitGroup(), i);
         if (!button)
             continue;
         auto* dropDown = qobject_cast<VNLDropDownMenu*>(button->menu());
@@ -145,7 +155,7 @@ void VNLReduedGroupWidget::buildBottom()
         disconnect(option, SIGNAL(triggered(QAction*)), m_bottomGroup, SIGNAL(actionTriggered(QAction*)));
     connect(m_bottomGroup->optionButtonAction(), &QAction::triggered, this,
             &VNLReduedGroupWidget::onLockGroup);
-    m_bottomGroup->setTitle(m_originalGroup->title());
+    m_bottomGroup->setTitle(originalGroup()->title());
 }
 
 void VNLReduedGroupWidget::setReduceState(bool pinned)
@@ -170,8 +180,8 @@ void VNLReduedGroupWidget::setOptionButtonVisible(bool visible)
 
 void VNLReduedGroupWidget::timeOut()
 {
-    if (m_originalGroup)
-        m_originalGroup->hide();
+    if (originalGroup())
+        originalGroup()->hide();
     show();
     m_switchTimer->stop();
 }
@@ -226,7 +236,7 @@ bool VNLReduedGroupWidget::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowStateChange:
-        if (m_locked && watched && watched == VNLGroup::findMainWindow(m_originalGroup)) {
+        if (m_locked && watched && watched == VNLGroup::findMainWindow(originalGroup())) {
             onLockGroup();
             hide();
         }

@@ -24,6 +24,8 @@ public:
     // Pins or unpins.
     void toggleLock() { onLockGroup(); }
     QToolButton* pageButton() const;
+    HarloRibbon::RibbonGroup* originalGroup() const;
+    HarloRibbon::RibbonGroup* popupKitGroup() const;
     HarloRibbon::RibbonGroup* topGroup() const { return m_topGroup.data(); }
     HarloRibbon::RibbonGroup* bottomGroup() const { return m_bottomGroup.data(); }
     // Takes both halves away, then builds them again from the two groups.
@@ -53,8 +55,8 @@ private:
     void buildBottom();
     void trackMouse(QEvent::Type type);
 
-    QPointer<HarloRibbon::RibbonGroup> m_originalGroup;
-    QPointer<HarloRibbon::RibbonGroup> m_popupKitGroup;
+    QPointer<QWidget> m_originalGroup; // a group being destroyed reads as none
+    QPointer<QWidget> m_popupKitGroup; // a group being destroyed reads as none
     QPointer<HarloRibbon::RibbonGroup> m_topGroup;
     QPointer<HarloRibbon::RibbonGroup> m_bottomGroup;
     QTimer* m_switchTimer = nullptr;
