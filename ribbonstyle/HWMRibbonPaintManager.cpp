@@ -1,5 +1,6 @@
 #include "HWMRibbonPaintManager.h"
 
+#include "HWMRibbonPaintHelpers.h"
 #include "HWMRibbonStylePrivate.h"
 
 #include <CommonStyle.h>
@@ -15,42 +16,7 @@
 using HarloRibbon::DrawHelpers;
 namespace ClassName = HarloRibbon::ClassName;
 
-namespace {
-bool isInside(const QWidget* widget, const char* className)
-{
-    for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (w->inherits(className))
-            return true;
-    return false;
-}
-
-// An invalid theme colour means "not set": the element is left out rather than drawn black.
-void drawLine(QPainter* painter, const QColor& color, int x1, int y1, int x2, int y2)
-{
-    if (!color.isValid())
-        return;
-    painter->setPen(QPen(color, 1));
-    painter->drawLine(x1, y1, x2, y2);
-}
-
-// Fills the rectangle given by its inclusive corners.
-void fillBetween(QPainter* painter, int l, int t, int r, int b, const QColor& color)
-{
-    if (color.isValid() && r >= l && b >= t)
-        painter->fillRect(QRect(QPoint(l, t), QPoint(r, b)), color);
-}
-void fillRect(QPainter* painter, const QRect& rect, const QColor& color)
-{
-    if (color.isValid())
-        painter->fillRect(rect, color);
-}
-
-void setStop(QGradient& gradient, qreal at, const QColor& color)
-{
-    if (color.isValid())
-        gradient.setColorAt(at, color);
-}
-} // namespace
+using namespace HWMPaint;
 
 HWMRibbonPaintManager::HWMRibbonPaintManager(HarloRibbon::CommonStyle* style)
     : HarloRibbon::RibbonPaintManager2013(style)
@@ -78,11 +44,6 @@ bool HWMRibbonPaintManager::isMarked(const QWidget* widget, const char* marker)
 int HWMRibbonPaintManager::captionHeight(const QStyleOption* option, const QWidget* widget) const
 {
     return baseStyle()->proxy()->pixelMetric(QStyle::PixelMetric(QStyle::PM_CustomBase + 3), option, widget);
-}
-
-void HWMRibbonPaintManager::modifyColors()
-{
-    HarloRibbon::RibbonPaintManager2013::modifyColors();
 }
 
 bool HWMRibbonPaintManager::drawToolBar(const QStyleOption* option, QPainter* painter,
@@ -132,6 +93,9 @@ bool HWMRibbonPaintManager::drawFrameMenu(const QStyleOption* option, QPainter* 
     } else if (!isMarked(widget, "HWMRibbonSystemPopupBar")) {
         const QColor border =
             themeColor(isInside(widget, ClassName::RibbonBar) ? "clrRibbonBarMenuBorder" : "clrMenuBorder");
+        // A theme without a menu border keeps the kit's frame rather than none.
+        if (!border.isValid())
+            return HarloRibbon::RibbonPaintManager2013::drawFrameMenu(option, painter, widget);
         DrawHelpers::draw3dRectEx(painter, r, border, border);
     } else {
         const QColor frame = themeColor("clrHWMRibbonSystemPopupBarFrame");
@@ -174,19 +138,25 @@ bool HWMRibbonPaintManager::drawMenuSeparator(const QStyleOption* option, QPaint
         font.setWeight(75);
         painter->save();
         painter->setFont(font);
-        painter->setPen(themeColor((item->state & QStyle::State_Enabled) ? "clrMenuItemEnabledText"
-                                                                         : "clrMenuItemNotEnabledText"));
+        const bool enabled = item->state & QStyle::State_Enabled;
+        const QColor text = themeColor(enabled ? "clrMenuItemEnabledText" : "clrMenuItemNotEnabledText");
+        painter->setPen(text.isValid() ? text
+                                       : item->palette.color(enabled ? QPalette::Active : QPalette::Disabled,
+                                                             QPalette::Text));
         painter->drawText(r.adjusted(3, 0, -3, -3), Qt::TextSingleLine | Qt::AlignVCenter, item->text);
         painter->restore();
         return true;
     }
     const bool ribbon = isInside(widget, ClassName::RibbonBar) && !systemBar;
+    const QColor line = themeColor(ribbon ? "clrRibbonBarMenuitemSeparator" : "clrMenuitemSeparator");
+    // A theme without a separator colour keeps the kit's line rather than none.
+    if (!line.isValid())
+        return HarloRibbon::RibbonPaintManager2013::drawMenuSeparator(option, painter, widget);
     const int y = r.top() + r.height() / 2 - 1;
     const int x = r.left() - (systemBar ? 3 : 0);
     const int w = r.width() + (systemBar ? 9 : 0);
     painter->save();
-    drawLine(painter, themeColor(ribbon ? "clrRibbonBarMenuitemSeparator" : "clrMenuitemSeparator"), x + 2, y,
-             x + w - 4, y);
+    drawLine(painter, line, x + 2, y, x + w - 4, y);
     painter->restore();
     return true;
 }
@@ -265,6 +235,134 @@ void HWMRibbonPaintManager::drawGroup(const QStyleOption* option, QPainter* pain
     painter->restore();
 }
 
+void HWMRibbonPaintManager::drawReducedGroup(const QStyleOption* option, QPainter* painter,
+                                             const QWidget* widget) const
+{
+    const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+    const HWMRibbonStylePrivate* d = theme();
+    if (!button || !d)
+        return;
+    const QRect rect = button->rect;
+    const int l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
+    const bool open = button->features & QStyleOptionToolButton::HasMenu;
+    const bool hover = button->state & QStyle::State_MouseOver;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+
+    // The body: the popup's colours while it is open, the hover colours under the mouse.
+    const QRect body(QPoint(l, t), QPoint(r - 5, b));
+    const QColor fill = themeColor(open    ? "clrReducedGroupPopUpBackground"
+                                   : hover ? "clrReducedGroupHoverBackground"
+                                           : "");
+    const QColor border = themeColor(open    ? "clrReducedGroupPopUpBorder"
+                                     : hover ? "clrReducedGroupHoverBorder"
+                                             : "");
+    fillRect(painter, body, fill);
+    DrawHelpers::draw3dRectEx(painter, body, border, border);
+    drawLine(painter, themeColor("clrRibbonGroupSeparator"), r - 1, t, r - 1, b);
+
+    // The text band over the caption: two rows of the kit's controls, less the caption's own room.
+    const int c = captionHeight(option, widget);
+    const int h = qMax(d->rowHeight(widget) + 1, 22) * 2 - 17;
+    const QRect band(QPoint(l + 4, b + 2 - c - h), QPoint(r - 4, b + 2 - c));
+    drawReducedGroupIcon(button, band, painter);
+    drawReducedGroupLabel(button, band, painter, widget);
+    painter->restore();
+}
+
+void HWMRibbonPaintManager::drawReducedGroupIcon(const QStyleOptionToolButton* option, const QRect& textBand,
+                                                 QPainter* painter) const
+{
+    if (option->icon.isNull())
+        return;
+    const QRect rect = option->rect;
+    const QStyle::State state = option->state;
+    const QIcon::Mode mode = !(state & QStyle::State_Enabled) ? QIcon::Disabled
+                             : ((state & QStyle::State_MouseOver) && (state & QStyle::State_AutoRaise))
+                                 ? QIcon::Active
+                                 : QIcon::Normal;
+    const QPixmap pixmap = option->icon.pixmap(option->iconSize.boundedTo(rect.size()), mode,
+                                               (state & QStyle::State_On) ? QIcon::On : QIcon::Off);
+    if (pixmap.isNull())
+        return;
+    const QSize size = pixmap.size() / qMax<qreal>(1.0, pixmap.devicePixelRatio());
+    if (size.width() < 20) {
+        // A small icon sits in a box so that the button keeps the weight of a large one.
+        const int left = rect.left() + (rect.width() - size.width() - 10) / 2;
+        const QRect box(QPoint(left, rect.top() + 5),
+                        QPoint(left + size.width() + 9, rect.top() + size.height() + 15));
+        painter->fillRect(box, baseColor(4));
+        const QColor edge = color("Ribbon", "MenuPopupSeparator");
+        DrawHelpers::draw3dRectEx(painter, box, edge, edge);
+        painter->drawPixmap(box.left() + (box.width() - size.width()) / 2,
+                            box.top() + (box.height() - size.height()) / 2, pixmap);
+        return;
+    }
+    // A large icon stands centred over the text band.
+    const int above = qMax(0, textBand.top() - rect.top());
+    painter->drawPixmap(rect.left() + (rect.width() - size.width()) / 2,
+                        rect.top() + qMax(0, (above - size.height()) / 2), pixmap);
+}
+
+void HWMRibbonPaintManager::drawReducedGroupLabel(const QStyleOptionToolButton* option, const QRect& band,
+                                                  QPainter* painter, const QWidget* widget) const
+{
+    const QStyle* style = baseStyle()->proxy();
+    int flags = Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::AlignHCenter;
+    if (!style->styleHint(QStyle::SH_UnderlineShortcut, option, widget))
+        flags |= Qt::TextHideMnemonic;
+    QPalette palette = option->palette;
+    const QColor text = themeColor("clrReducedGroupText");
+    if (text.isValid())
+        palette.setColor(QPalette::WindowText, text);
+    const bool enabled = option->state & QStyle::State_Enabled;
+
+    QString first, second;
+    HarloRibbon::CommonStyle::splitString(option->text, first, second);
+    const int half = (band.height() + 1) / 2;
+    QRect firstRect = band;
+    if (!second.isEmpty())
+        firstRect.setBottom(band.bottom() - half);
+    style->drawItemText(painter, firstRect, flags, palette, enabled, first, QPalette::WindowText);
+    if (second.isEmpty()) {
+        drawReducedGroupArrow(
+            option, QPoint(band.left() - 4 + (band.width() + 1) / 2, (band.top() + band.bottom()) / 2),
+            painter);
+        return;
+    }
+    // The second line and the arrow after it are centred together, so the arrow never covers the text.
+    QRect secondRect = band;
+    secondRect.setTop(band.top() + half);
+    const int textWidth = option->fontMetrics.size(Qt::TextSingleLine | Qt::TextShowMnemonic, second).width();
+    const int pair = textWidth + 1 + kGlyphSide;
+    secondRect.setLeft(band.left() + qMax(0, (band.width() - pair) / 2));
+    secondRect.setWidth(textWidth);
+    style->drawItemText(painter, secondRect, flags, palette, enabled, second, QPalette::WindowText);
+    drawReducedGroupArrow(option,
+                          QPoint(secondRect.left() + textWidth + 1,
+                                 secondRect.top() + 1 + (band.bottom() - secondRect.top() - 8) / 2),
+                          painter);
+}
+
+void HWMRibbonPaintManager::drawReducedGroupArrow(const QStyleOptionToolButton* option, const QPoint& at,
+                                                  QPainter* painter) const
+{
+    const QRect cell(at, QSize(kGlyphSide, kGlyphSide));
+    if (!(option->state & QStyle::State_Enabled)) {
+        drawIcon(painter, cell, GlyphArrowDown, Disabled);
+        return;
+    }
+    const char* key = (option->features & QStyleOptionToolButton::HasMenu)
+                          ? "clrReducedGroupPopUpIndicatorArrowDown"
+                      : (option->state & QStyle::State_MouseOver) ? "clrReducedGroupHoverIndicatorArrowDown"
+                                                                  : "clrReducedGroupIndicatorArrowDown";
+    const QColor arrow = themeColor(key);
+    if (arrow.isValid())
+        drawGlyph(painter, at, GlyphArrowDown, arrow);
+    else
+        drawIcon(painter, cell, GlyphArrowDown, Normal);
+}
+
 void HWMRibbonPaintManager::drawTabShape(const QStyleOption* option, QPainter* painter,
                                          const QWidget* widget) const
 {
@@ -310,7 +408,8 @@ void HWMRibbonPaintManager::drawTabShapeLabel(const QStyleOption* option, QPaint
     if (!style->styleHint(QStyle::SH_UnderlineShortcut, option, widget))
         flags |= Qt::TextHideMnemonic;
     QPalette palette = option->palette;
-    palette.setColor(QPalette::WindowText, textColor);
+    if (textColor.isValid())
+        palette.setColor(QPalette::WindowText, textColor);
     style->drawItemText(painter, option->rect, flags, palette, state & QStyle::State_Enabled, text,
                         QPalette::WindowText);
 }

@@ -1,16 +1,24 @@
 #include "HWMRibbonStyle.h"
 
+#include "HWMRibbonPaintHelpers.h"
 #include "HWMRibbonStylePrivate.h"
 
 #include <OfficePaintManager2013.h>
 #include <RibbonClassNames.h>
+#include <RibbonMetrics.h>
+#include <StyleOptionRibbonTitleBar.h>
 #include <StyleOptionRibbonToolButton.h>
+#include <VNLPaths.h>
 
 #include <QApplication>
+#include <QFont>
 #include <QPainter>
+#include <QStyleOptionMenuItem>
 #include <QStyleOptionToolButton>
 #include <QWidget>
 
+using HarloRibbon::RibbonMetrics;
+using HarloRibbon::StyleOptionRibbonTitleBar;
 using HarloRibbon::StyleOptionRibbonToolButton;
 namespace ClassName = HarloRibbon::ClassName;
 
@@ -32,6 +40,10 @@ bool hasMenuPart(const QStyleOptionToolButton* option)
 
 HWMRibbonStyle::HWMRibbonStyle()
 {
+    // The product's font family; Linux has no such font, so a font Debian ships stands in.
+    if (QFont::substitutes(QStringLiteral("Microsoft YaHei")).isEmpty())
+        QFont::insertSubstitutions(QStringLiteral("Microsoft YaHei"),
+                                   {QStringLiteral("DejaVu Sans"), QStringLiteral("Droid Sans Fallback")});
     setStylePrivate(new HWMRibbonStylePrivate);
     if (QCoreApplication::instance())
         QCoreApplication::instance()->setProperty(kStyleMarker, QVariant(true));
@@ -105,24 +117,205 @@ void HWMRibbonStyle::drawItemText(QPainter* painter, const QRect& rect, int flag
 
 int HWMRibbonStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
 {
-    switch (int(metric)) {
-    case PM_LabelIconGap:
-        return 6;
-    case PM_LabelBottomShift:
+    const int kit = JTRRibbonStyle::pixelMetric(metric, option, widget);
+    const int row = ribbonPrivate() ? ribbonPrivate()->rowHeight(widget) : 22;
+    switch (quint32(metric)) {
+    case quint32(PM_DockWidgetSeparatorExtent):
+        return qtn_d()->integer("nIndicatorDockWidgetResizeHandleWidth");
+    case quint32(PM_TitleBarHeight):
+        return kit - 7;
+    case quint32(PM_MenuHMargin):
+        if (isMarked(widget, "HWMRibbonSystemPopupBar") || isMarked(widget, "HWMRibbonPageSystemPopup"))
+            return 1;
+        return isMarked(widget, "HWMRibbonPageSystemRecentFileList") ? 5 : kit;
+    case quint32(PM_MenuVMargin):
+        if (isMarked(widget, "HWMRibbonSystemPopupBar"))
+            return 9;
+        if (isMarked(widget, "HWMRibbonPageSystemPopup"))
+            return 2;
+        return isMarked(widget, "HWMRibbonPageSystemRecentFileList") ? 10 : kit;
+    case quint32(RibbonMetrics::LargeButtonHeight):
+        if (isMarked(widget, "VNLPopupRibbonGroup"))
+            return 2 * row + 2;
+        return isMarked(widget, "VNLReduedGroupWidgetBottom") ? 2 * row + 4 : 3 * row + 4;
+    case quint32(RibbonMetrics::GroupCaptionHeight):
+        return groupCaptionHeight(option, widget);
+    case quint32(RibbonMetrics::TabRowHeight):
+        return kit - 4;
+    case quint32(RibbonMetrics::GroupMargin):
+        return isMarked(widget, "VNLPopupRibbonGroup") || isMarked(widget, "VNLReduedGroupWidgetBottom") ? 1
+                                                                                                         : 0;
+    case quint32(RibbonMetrics::ToolIconSize):
+        if (const QStyleOptionToolButton* button = StyleOptionRibbonToolButton::cast(option))
+            return button->toolButtonStyle == Qt::ToolButtonTextUnderIcon ? 32 : 16;
         return 0;
-    case PM_GroupButtonBottomShift:
+    case quint32(PM_LabelIconGap):
+        return 6;
+    case quint32(PM_LabelBottomShift):
+        return 0;
+    case quint32(PM_GroupButtonBottomShift):
         return -1;
+    case quint32(PM_GroupCaptionTextShift):
+        return 0;
     default:
-        return JTRRibbonStyle::pixelMetric(metric, option, widget);
+        return kit;
     }
 }
 
-bool HWMRibbonStyle::isInside(const QWidget* widget, const char* className)
+int HWMRibbonStyle::groupCaptionHeight(const QStyleOption* option, const QWidget* widget)
 {
-    for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (w->inherits(className))
-            return true;
-    return false;
+    if (isMarked(widget, "VNLPopupRibbonGroup") || isMarked(widget, "VNLRibbonReducedPopup"))
+        return 19;
+    if (isMarked(widget, "VNLReduedGroupWidgetBottom"))
+        return 18;
+    if (isMarked(widget, "VNLReduedGroupWidgetTop"))
+        return 4;
+    // The caption band follows the font; without an option the widget's (or the application's) font.
+    const QFontMetrics metrics =
+        option ? option->fontMetrics : (widget ? widget->fontMetrics() : QFontMetrics(QApplication::font()));
+    return metrics.height() + 3;
+}
+
+void HWMRibbonStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                 const QWidget* widget) const
+{
+    if (quint32(element) == quint32(HarloRibbon::StyleElement::CE_RibbonBar)) {
+        drawRibbonBar(option, painter, widget);
+        return;
+    }
+    if (element == CE_MenuEmptyArea)
+        return;
+    JTRRibbonStyle::drawControl(element, option, painter, widget);
+}
+
+bool HWMRibbonStyle::drawTitleBar(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    if (!widget || !widget->inherits(ClassName::RibbonBar))
+        return HarloRibbon::OfficeStyle::drawTitleBar(option, painter, widget);
+    const bool drawn = JTRRibbonStyle::drawTitleBar(option, painter, widget);
+    const StyleOptionRibbonTitleBar* title = StyleOptionRibbonTitleBar::cast(option);
+    if (!title)
+        return drawn;
+    const QRect r = title->rcTitleText;
+    fillThemed(painter, r, "clrRibbonBarTop");
+    const QPen oldPen = painter->pen();
+    const QColor textColor = themeColor("clrRibbonTitleText");
+    if (textColor.isValid())
+        painter->setPen(textColor);
+    // The title may run one space beyond its rectangle before it is cut.
+    const int space =
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(QLatin1Char(' '));
+    const QString text = painter->fontMetrics().elidedText(title->text, Qt::ElideRight, r.width() + space);
+    painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    painter->setPen(oldPen);
+    return drawn;
+}
+
+void HWMRibbonStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                   const QWidget* widget) const
+{
+    switch (quint32(element)) {
+    case quint32(PE_SystemButtonFace):
+        drawSystemButtonFace(option, painter, widget);
+        return;
+    case quint32(PE_RecentFileRemovePicture):
+        if (qstyleoption_cast<const QStyleOptionMenuItem*>(option) && !(option->state & State_Enabled))
+            drawRecentFileRemovePicture(option, painter, widget);
+        return;
+    case quint32(PE_PopupGroupFrame):
+        if (option)
+            drawPopupGroupFrame(option, painter);
+        break;
+    default:
+        break;
+    }
+    JTRRibbonStyle::drawPrimitive(element, option, painter, widget);
+}
+
+// The logo of the theme in the 50 by 44 box at the button's top-left corner.
+void HWMRibbonStyle::drawSystemButtonFace(const QStyleOption* option, QPainter* painter,
+                                          const QWidget* widget) const
+{
+    const QStyleOptionToolButton* source = StyleOptionRibbonToolButton::cast(option);
+    if (!source || !widget || !widget->inherits(ClassName::RibbonSystemButton) || !widget->parentWidget() ||
+        !widget->parentWidget()->inherits(ClassName::RibbonBar))
+        return;
+    auto* button = const_cast<QStyleOptionToolButton*>(source); // the face is set on the caller's option
+    const bool pressed = button->state & State_Sunken;
+    const bool hover = button->state & State_MouseOver;
+    const HWMRibbonStylePrivate* d = qtn_d();
+    button->iconSize = QSize(50, 44);
+    button->toolButtonStyle = Qt::ToolButtonIconOnly;
+    button->icon = QIcon(exePath() + d->text(pressed ? "logoPressed" : hover ? "logoHover" : "logoDefault"));
+    if (button->icon.isNull())
+        return;
+    const QPixmap pixmap =
+        button->icon.pixmap(QSize(50, 44), (button->state & State_Enabled) ? QIcon::Normal : QIcon::Disabled,
+                            hover ? QIcon::On : QIcon::Off);
+    if (pixmap.isNull())
+        return;
+    const QSize ps = pixmap.size() / pixmap.devicePixelRatio();
+    const QRect r = button->rect;
+    painter->drawPixmap((2 * r.left() - ps.width() + 49) / 2, (2 * r.top() - ps.height() + 44) / 2, pixmap);
+}
+
+void HWMRibbonStyle::drawPopupGroupFrame(const QStyleOption* option, QPainter* painter) const
+{
+    const QRect r = option->rect;
+    painter->save();
+    fillThemed(painter, QRect(QPoint(r.left() + 1, r.top() + 1), QPoint(r.right() - 1, r.bottom() - 1)),
+               "clrReduedGroupWidgetBackground");
+    const QColor frame = themeColor("clrReduedGroupWidgetFrame");
+    if (frame.isValid()) {
+        painter->setPen(frame);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRect(r.topLeft(), QPoint(r.right() - 1, r.bottom() - 1)));
+    }
+    painter->restore();
+}
+
+QPixmap HWMRibbonStyle::standardPixmap(StandardPixmap pixmap, const QStyleOption* option,
+                                       const QWidget* widget) const
+{
+    if (quint32(pixmap) == quint32(SP_RecentFileIcon))
+        return QPixmap(exePath() + QStringLiteral("/res/recentFile.png"));
+    return JTRRibbonStyle::standardPixmap(pixmap, option, widget);
+}
+
+void HWMRibbonStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                                  bool enabled, const QString& text, QPalette::ColorRole role) const
+{
+    const QWidget* widget = painter ? dynamic_cast<const QWidget*>(painter->device()) : nullptr;
+    if (isMarked(widget, "VNLRibbonGroup"))
+        return; // the framework's groups draw their captions themselves
+    if (widget && qstrcmp(widget->metaObject()->className(), ClassName::RibbonGroup) == 0) {
+        QPalette captionPalette(palette);
+        const QColor caption = themeColor("clrGroupTitleText");
+        if (caption.isValid())
+            captionPalette.setColor(QPalette::WindowText, caption);
+        QRect r = rect;
+        r.setTop(r.top() +
+                 widget->style()->pixelMetric(PixelMetric(PM_GroupCaptionTextShift), nullptr, widget));
+        JTRRibbonStyle::drawItemText(painter, r, flags, captionPalette, enabled, text, role);
+        return;
+    }
+    JTRRibbonStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
+}
+
+QColor HWMRibbonStyle::themeColor(const char* key) const
+{
+    return qtn_d()->color(key);
+}
+
+// An invalid theme colour means "not set": the fill is left out.
+void HWMRibbonStyle::fillThemed(QPainter* painter, const QRect& rect, const char* key) const
+{
+    HWMPaint::fillRect(painter, rect, themeColor(key));
+}
+
+bool HWMRibbonStyle::isMarked(const QWidget* widget, const char* marker)
+{
+    return widget && widget->property(marker).toBool();
 }
 
 int HWMRibbonStyle::textFlags(int base) const
@@ -173,7 +366,7 @@ bool HWMRibbonStyle::drawToolButton(const QStyleOption* option, QPainter* painte
     if (!source)
         return false;
     StyleOptionRibbonToolButton button(*source);
-    if (isInside(widget, ClassName::RibbonGroup)) {
+    if (HWMPaint::isInside(widget, ClassName::RibbonGroup)) {
         const QStyle* ws = widget->style();
         button.rect.adjust(0, 1, -2,
                            ws->pixelMetric(PixelMetric(PM_GroupButtonBottomShift), &button, widget));
@@ -195,7 +388,7 @@ bool HWMRibbonStyle::drawToolButton(const QStyleOption* option, QPainter* painte
 
     StyleOptionRibbonToolButton label(button);
     label.state = bf;
-    if (isInside(widget, ClassName::RibbonStatusBar))
+    if (HWMPaint::isInside(widget, ClassName::RibbonStatusBar))
         label.palette.setColor(QPalette::ButtonText, qtn_d()->color("clrStatusBarText"));
     proxy()->drawControl(CE_ToolButtonLabel, &label, painter, widget);
 

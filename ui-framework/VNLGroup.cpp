@@ -8,9 +8,10 @@
 #include "VNLComboButton2Builder.h"
 #include "VNLDropDownMenu.h"
 #include "VNLDropDownMenuSeparatorAction.h"
-#include "VNLGroupHooks.h"
+#include "VNLGroupReduceMgr.h"
 #include "VNLMenuPath.h"
 #include "VNLPage.h"
+#include "VNLPopupGroup.h"
 
 #include "RibbonButton.h"
 #include "RibbonGroup.h"
@@ -79,18 +80,11 @@ QWidgetAction* widgetActionFor(const QString& path, QWidget* widget, const char*
 
 } // namespace
 
-VNLGroupHooks& vnlGroupHooks()
-{
-    static VNLGroupHooks hooks;
-    return hooks;
-}
-
 VNLGroup::VNLGroup(bool created, RibbonGroup* group, VNLPage* page)
     : m_group(group), m_page(page), m_created(created)
 {
     if (group) {
-        if (vnlGroupHooks().createReduceManager)
-            m_reduceMgr = vnlGroupHooks().createReduceManager(this, group->isReduced());
+        m_reduceMgr = new VNLGroupReduceMgr(this, group->isReduced());
         group->setContextMenuPolicy(Qt::CustomContextMenu);
         if (page && page->page())
             m_contextMenuForward = QObject::connect(group, &QWidget::customContextMenuRequested, page->page(),
@@ -143,6 +137,11 @@ bool VNLGroup::isReduced() const
     return m_group && m_group->isReduced();
 }
 
+VNLGroup* VNLGroup::popupGroup() const
+{
+    return m_popupGroup;
+}
+
 RibbonGroup* VNLGroup::ribbonGroup() const
 {
     return m_group.data();
@@ -190,25 +189,35 @@ void VNLGroup::setControlsCentering(bool centering)
 
 void VNLGroup::setReduceState(bool pinned)
 {
-    if (m_popupGroup && vnlGroupHooks().setPopupReduceState)
-        vnlGroupHooks().setPopupReduceState(m_popupGroup, pinned);
-    if (m_reduceMgr && vnlGroupHooks().setReduceState)
-        vnlGroupHooks().setReduceState(m_reduceMgr, pinned);
+    if (m_popupGroup)
+        m_popupGroup->setReduceState(pinned);
+    if (m_reduceMgr)
+        m_reduceMgr->setReduceState(pinned);
 }
 
 VNLGroup* VNLGroup::ensurePopupGroup()
 {
-    if (!m_popupGroup && vnlGroupHooks().createPopup)
-        m_popupGroup = vnlGroupHooks().createPopup(this);
-    if (!m_popupGroup)
-        qWarning("VNLGroup: the group \"%s\" has no popup part; the item was not added", qPrintable(title()));
+    if (m_popupGroup)
+        return m_popupGroup;
+    if (!m_group) {
+        qWarning("VNLGroup: a popup part needs a ribbon group; the item was not added");
+        return nullptr;
+    }
+    m_popupGroup = new VNLPopupGroup(this);
+    if (m_reduceMgr) {
+        QObject::connect(m_reduceMgr, &VNLGroupReduceMgr::reducedChanged, m_popupGroup,
+                         &VNLPopupGroup::onReducedChanged);
+        QObject::connect(m_reduceMgr, &VNLGroupReduceMgr::reducedGroupShow, m_popupGroup,
+                         &VNLPopupGroup::popupGroup);
+        QObject::connect(m_reduceMgr, &VNLGroupReduceMgr::reducedGroupHide, m_popupGroup,
+                         &VNLPopupGroup::timeOut);
+    }
     return m_popupGroup;
 }
 
 void VNLGroup::deletePopupGroup()
 {
-    if (m_popupGroup && vnlGroupHooks().destroyPopup)
-        vnlGroupHooks().destroyPopup(m_popupGroup);
+    delete m_popupGroup;
     m_popupGroup = nullptr;
 }
 

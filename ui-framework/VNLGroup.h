@@ -15,7 +15,9 @@ class QToolButton;
 class QWidget;
 class VNLComboButton;
 class VNLComboButton2Builder;
+class VNLGroupReduceMgr;
 class VNLPage;
+class VNLPopupGroup;
 namespace HarloRibbon {
 class RibbonGroup;
 class RibbonMainWindow;
@@ -43,7 +45,8 @@ public:
     int count() const;
     bool isCreated() const { return m_created; }
     VNLPage* page() const { return m_page; }
-    VNLGroup* popupGroup() const { return m_popupGroup; }
+    VNLGroup* popupGroup() const;
+    VNLGroupReduceMgr* reduceManager() const { return m_reduceMgr; }
     const QList<VNLGroupItem*>& items() const { return m_items; }
     bool addSeparatorSetting() const { return m_addSeparator; }
     // For the popup group, which gets its kit group after construction.
@@ -105,10 +108,10 @@ private:
     QPointer<HarloRibbon::RibbonGroup> m_group;
     VNLPage* m_page = nullptr;
     bool m_created = false;
-    VNLGroup* m_popupGroup = nullptr;
+    VNLPopupGroup* m_popupGroup = nullptr;
     int m_count = 0;
     QList<VNLGroupItem*> m_items;
-    QObject* m_reduceMgr = nullptr;
+    VNLGroupReduceMgr* m_reduceMgr = nullptr;
     bool m_addSeparator = true;
     QMetaObject::Connection m_contextMenuForward;
 };

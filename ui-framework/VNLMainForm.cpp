@@ -1,5 +1,6 @@
 #include "VNLMainForm.h"
 
+#include "HWMRibbonSystemPopupBar.h"
 #include "IVNLFrame.h"
 #include "IVNLMDIChild.h"
 #include "IVNLSubWindowObject.h"
@@ -15,10 +16,10 @@
 #include "VNLRibbonStatusBar.h"
 #include "VNLToolBarItems.h"
 
+#include "HWMRibbonStyle.h"
 #include "RibbonPage.h"
 #include "RibbonQuickAccessBar.h"
 #include "RibbonStyle.h"
-#include "RibbonSystemPopupBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,7 +41,7 @@ VNLMainForm::VNLMainForm() : HarloRibbon::RibbonMainWindow(nullptr, Qt::WindowFl
 
     m_ribbonStyle = qobject_cast<RibbonStyle*>(QApplication::style());
     if (!m_ribbonStyle) {
-        m_ribbonStyle = new RibbonStyle();
+        m_ribbonStyle = new HWMRibbonStyle();
         QApplication::setStyle(m_ribbonStyle);
     }
 
@@ -278,7 +279,7 @@ QAction* VNLMainForm::createSystemButton(const QIcon& icon, const QString& text,
     QAction* action = ribbonBar()->addSystemButton(icon, text);
     if (!action)
         return nullptr;
-    auto* popup = new HarloRibbon::RibbonSystemPopupBar(ribbonBar());
+    auto* popup = new HWMRibbonSystemPopupBar(ribbonBar());
     QMenu* old = action->menu();
     action->setMenu(popup);
     if (old && old != popup)

@@ -427,8 +427,9 @@ void RibbonBar::updateLayout()
     int tabsLeft = m_titleBarVisible ? 2 : left;
     if (m_titleBarVisible) {
         m_quickAccessBar->setGeometry(left, (titleHeight - qab.height()) / 2, qab.width(), qab.height());
-        m_titleRect =
-            QRect(left + qab.width() + 8, 0, qMax(0, width() - left - qab.width() - 16), titleHeight);
+        // A style may put the bar elsewhere or widen it when it moves: the title begins after it.
+        const int titleLeft = qMax(left + qab.width(), m_quickAccessBar->geometry().right() + 1) + 8;
+        m_titleRect = QRect(titleLeft, 0, qMax(0, width() - titleLeft - 8), titleHeight);
     } else {
         m_quickAccessBar->setGeometry(left, tabTop + (tabHeight - qab.height()) / 2, qab.width(),
                                       qab.height());

@@ -11,6 +11,8 @@
 //   ... --check                         exits 1 when a shot is blank, the ribbon differs after a document
 //                                       round trip, or a refused command ran
 //   ... --expect-saved-desktop          with --check: also fails when no saved desktop was found
+#include "HWMRibbonPageSystemRecentFileList.h"
+#include "HWMRibbonSystemPopupBar.h"
 #include "IVNLDocumentContext.h"
 #include "IVNLDropDownMenu.h"
 #include "IVNLFrameFactory.h"
@@ -20,6 +22,8 @@
 #include "VNLActionContainer.h"
 #include "VNLAppDesktop.h"
 #include "VNLComboButton.h"
+#include "VNLGroup.h"
+#include "VNLGroupOptionButton.h"
 #include "VNLMDIChild.h"
 #include "VNLMainForm.h"
 #include "VNLMainToolBar.h"
@@ -28,9 +32,11 @@
 #include "VNLMenuPath.h"
 #include "VNLNormalFrameLayout.h"
 #include "VNLPaths.h"
+#include "VNLReduedGroupWidget.h"
 #include "VNLWorkSpaceFrame.h"
 
 #include "RibbonBar.h"
+#include "RibbonDefaultGroupButton.h"
 #include "RibbonGroup.h"
 #include "RibbonPage.h"
 #include "RibbonQuickAccessBar.h"
@@ -40,15 +46,19 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCursor>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QTest>
 #include <QTextStream>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -78,6 +88,8 @@ const QList<Command> kDrawingCommands = {
     {"Arc", "Arc", QStyle::SP_BrowserReload},
     {"Circle", "Circle", QStyle::SP_DialogNoButton},
     {"Polyline", "Polyline", QStyle::SP_ArrowUp},
+    {"Offset", "Offset", QStyle::SP_ArrowLeft},
+    {"Mirror", "Mirror", QStyle::SP_BrowserStop},
     {"Undo", "Undo", QStyle::SP_ArrowBack},
     {"Redo", "Redo", QStyle::SP_ArrowForward},
     {"LayerColours", "Layer colours", QStyle::SP_DesktopIcon},
@@ -121,6 +133,10 @@ void buildDrawingFrame(VNLMainToolBar& t)
         shapes->updateMainAction();
     }
     t.addSeparator(QStringLiteral("Home"), QStringLiteral("Draw"), QString(), false, false);
+    // Commands the group does not show: its option button drops them down.
+    for (const char* name : {"Offset", "Mirror"})
+        t.addAction(QStringLiteral("Home"), QStringLiteral("Draw"), QString::fromLatin1(name), QString(),
+                    Qt::ToolButtonTextBesideIcon, 0, QString(), true);
     // A combo button: Undo and Redo behind one button that shows the command chosen last.
     auto* history = new VNLComboButton;
     history->setObjectName(QStringLiteral("History_Container"));
@@ -417,7 +433,19 @@ class DemoForm : public VNLMainForm
 {
 public:
     QString getWindowTitle() override { return QStringLiteral("Contrava - framework demo"); }
-    void createMenuFile() override { createSystemButton(QStringLiteral("File"), QStringLiteral("Contrava")); }
+    void createMenuFile() override
+    {
+        QAction* system = createSystemButton(QStringLiteral("File"), QStringLiteral("Contrava"));
+        auto* popup = system ? qobject_cast<HWMRibbonSystemPopupBar*>(system->menu()) : nullptr;
+        if (!popup)
+            return;
+        recent = qobject_cast<HWMRibbonPageSystemRecentFileList*>(popup->addRecentFilePage(QString()));
+        if (recent) {
+            recent->setMaxFileCount(9);
+            QObject::connect(recent, &HWMRibbonPageSystemRecentFileList::openRecentFile, recent,
+                             [](const QString& file) { logLine(QStringLiteral("open recent: ") + file); });
+        }
+    }
     void createStatusBar() override
     {
         VNLMainForm::createStatusBar();
@@ -430,7 +458,38 @@ public:
             status->setText(QStringLiteral("Active document: %1").arg(child->getTitle()));
     }
     QLabel* status = nullptr;
+    HWMRibbonPageSystemRecentFileList* recent = nullptr;
 };
+
+// Recent drawings in the program folder; the second one is missing, so its entry offers removal.
+QStringList makeRecentFiles()
+{
+    QStringList files;
+    for (const char* name :
+         {"site-plan-rev-c.dxf", "site-plan-rev-b.dwg", "elevations.pdf", "survey-2024.png"}) {
+        const QString path = exePath() + QStringLiteral("recent/") + QString::fromLatin1(name);
+        files << path;
+        if (files.size() == 2)
+            continue;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+    }
+    return files;
+}
+
+// Presses the page button of a reduced group with the mouse over it, as a person would.
+void pressPageButton(QToolButton* button)
+{
+    QCursor::setPos(button->mapToGlobal(QPoint(5, 5)));
+    QMouseEvent press(QEvent::MouseButtonPress, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &release);
+    settle();
+}
 
 VNLMdiSubWindow* addDocument(DemoForm& form, DemoDocument* document, IVNLDocumentContext* context)
 {
@@ -476,12 +535,14 @@ int main(int argc, char** argv)
     if (screenshot && qEnvironmentVariableIsEmpty(VNL_PROGRAM_DIR_ENV)) {
         QDir().mkpath(folder);
         qputenv(VNL_PROGRAM_DIR_ENV, QDir(folder).absolutePath().toLocal8Bit());
+        // The style's pictures come along from beside the program.
+        const QDir shipped(QCoreApplication::applicationDirPath() + QStringLiteral("/res"));
+        QDir().mkpath(folder + QStringLiteral("/res"));
+        for (const QString& name : shipped.entryList(QDir::Files))
+            QFile::copy(shipped.filePath(name), folder + QStringLiteral("/res/") + name);
     }
 
-    auto* style = new RibbonStyle;
-    style->setTheme(6);
-    QApplication::setStyle(style);
-
+    // The main form installs the product's ribbon style.
     DemoForm form;
     form.initialize(QCoreApplication::applicationDirPath());
     IVNLAppDesktop* desktop = form.getDesktop();
@@ -663,6 +724,64 @@ int main(int argc, char** argv)
     const bool alike = before.copy(ribbonRect) == after.copy(ribbonRect);
     out << "framework_demo: ribbon before and after the document round trip alike: " << (alike ? "yes" : "NO")
         << Qt::endl;
+
+    // The popup group of "Draw" under its option button (the round trip made the page anew).
+    home = bar->getPage(0);
+    RibbonGroup* draw = home->getGroup(1);
+    if (auto* option = draw->findChild<VNLGroupOptionButton*>()) {
+        QCursor::setPos(option->mapToGlobal(QPoint(4, 2)));
+        option->click();
+        settle();
+        QList<QWidget*> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->property("VNLPopupRibbonGroup").toBool())
+                open << w;
+        sheet.add(QStringLiteral("The popup group of \"Draw\" under its option button"),
+                  ContravaTest::ShotSheet::grab(&form, open));
+        closeMenus(open);
+    }
+
+    // The system popup with recent drawings, one of them missing.
+    if (form.recent)
+        form.recent->updateRecentFileActions(makeRecentFiles());
+    if (RibbonSystemButton* button = bar->getSystemButton()) {
+        QMenu* systemPopup = button->defaultAction()->menu();
+        const QList<QWidget*> open = openMenu(systemPopup, button->mapToGlobal(QPoint(0, button->height())));
+        sheet.add(QStringLiteral("The system popup with recent drawings (the second one missing)"),
+                  ContravaTest::ShotSheet::grab(&form, open));
+        closeMenus(open);
+    }
+
+    // Narrowed until "Draw" and "Output" are reduced: each opens from its page button.
+    form.resize(draw->x() + 140, 640);
+    settle();
+    home->relayout();
+    settle();
+    for (RibbonGroup* group : {home->getGroup(2), draw}) {
+        QToolButton* pageButton = group->isReduced() ? group->reducedButton() : nullptr;
+        if (!pageButton)
+            continue;
+        pressPageButton(pageButton);
+        settle();
+        QList<QWidget*> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != &form && !w->inherits("QMdiSubWindow"))
+                open << w;
+        // Pinned through the option button, it stays while the mouse is elsewhere.
+        if (auto* reduced = form.findChild<VNLReduedGroupWidget*>(); reduced && reduced->isVisible()) {
+            reduced->bottomGroup()->optionButtonAction()->trigger();
+        } else if (QToolButton* pin = VNLGroup::findOptionButton(group)) {
+            pin->click();
+        }
+        QCursor::setPos(form.mapToGlobal(QPoint(form.width() / 2, form.height() - 20)));
+        QTest::qWait(700);
+        sheet.add(
+            QStringLiteral("\"%1\" reduced, opened from its page button and pinned").arg(group->title()),
+            ContravaTest::ShotSheet::grab(&form, open));
+        for (QWidget* w : open)
+            w->hide();
+        settle();
+    }
 
     // Closing saves the desktop for the next start.
     form.close();

@@ -157,16 +157,6 @@ TEST(VNLGroup, ClearItemsGivesObjectsBack)
     EXPECT_TRUE(f.group.items().isEmpty());
 }
 
-TEST(VNLGroup, PopupAdditionIsRefusedWithoutPopupPart)
-{
-    GroupFixture f;
-    WarningCounter warnings("no popup part");
-    EXPECT_FALSE(f.group.addAction(f.action("Line"), "", 0, 0, "", true));
-    EXPECT_EQ(f.group.addSeparator("", false, true), nullptr);
-    EXPECT_EQ(warnings.count(), 2);
-    EXPECT_TRUE(f.group.items().isEmpty());
-}
-
 TEST(VNLGroup, LayoutOptionsFileIsReadOnly)
 {
     const QString path = exePath() + "BxocSetting.ini";
