@@ -8,6 +8,7 @@
 #include "model/ICadLineEdo.h"
 #include "model/ICadTextEdo.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -84,6 +85,8 @@ GEdoPropertyPanel::GEdoPropertyPanel(QWidget* parent) : QWidget(parent)
     m_table = new QTableWidget(this);
     m_table->setColumnCount(2);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    // Values such as "1.23457e+06; 0.5" need the room a narrow dock leaves.
+    m_table->horizontalHeader()->setStretchLastSection(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);

@@ -45,12 +45,15 @@ protected:
     void SetUp() override
     {
         viewparts::ensureApp();
+        // A box nobody closes would hang the test: every case closes and records them.
+        messages = std::make_unique<MessageCatcher>();
         view = std::make_unique<HDFileViewWidget>(nullptr, true);
         view->resize(400, 300);
         view->show();
     }
 
     const QString drawing = testDataFile(QStringLiteral("dxf/ezdxf_text_oblique_rotate.dxf"));
+    std::unique_ptr<MessageCatcher> messages;
     std::unique_ptr<HDFileViewWidget> view;
 };
 
@@ -150,12 +153,13 @@ TEST_F(FileViewTest, BadFilesGiveTheMessageAndKeepTheOldDrawing)
     ICadModel* shown = view->model();
     QSignalSpy opened(view.get(), &HDFileViewWidget::opened);
     for (const QString& bad : missing) {
-        MessageCatcher catcher;
+        messages->texts.clear();
+        messages->titles.clear();
         view->open(bad, true, QStringLiteral("Model"));
         EXPECT_FALSE(view->hasOpend()) << bad.toStdString();
-        ASSERT_EQ(catcher.texts.size(), 1) << bad.toStdString();
-        EXPECT_EQ(catcher.texts[0], QStringLiteral("Open drawing file %1 failed.").arg(bad));
-        EXPECT_EQ(catcher.titles[0], "Prompt");
+        ASSERT_EQ(messages->texts.size(), 1) << bad.toStdString();
+        EXPECT_EQ(messages->texts[0], QStringLiteral("Open drawing file %1 failed.").arg(bad));
+        EXPECT_EQ(messages->titles[0], "Prompt");
         EXPECT_EQ(view->model(), shown);
         EXPECT_EQ(view->fileName(), drawing);
         EXPECT_EQ(view->currentPage(), HDFileViewWidget::DrawingPage);
@@ -238,9 +242,9 @@ TEST_F(FileViewTest, DamagedDrawingsOpenOrGiveTheMessage)
     ASSERT_FALSE(files.isEmpty());
     for (const QFileInfo& info : files) {
         HDFileViewWidget fresh(nullptr, false);
-        MessageCatcher catcher;
+        messages->texts.clear();
         fresh.open(info.filePath(), true, QStringLiteral("Model"));
-        EXPECT_NE(fresh.hasOpend(), !catcher.texts.isEmpty()) << info.fileName().toStdString();
+        EXPECT_NE(fresh.hasOpend(), !messages->texts.isEmpty()) << info.fileName().toStdString();
         if (info.fileName() == "cadviewer_empty.dxf") {
             EXPECT_TRUE(fresh.hasOpend());
             EXPECT_EQ(entityCount(fresh.model()), 0);
@@ -252,7 +256,8 @@ TEST_F(FileViewTest, DwgOpensThroughTheCadImporter)
 {
     if (!corpusPresent())
         GTEST_SKIP() << corpusAbsentMessage();
-    view->open(corpusFile(QStringLiteral("dwg/libredwg_example_2000.dwg")), true, QStringLiteral("Model"));
+    view->open(corpusFile(QStringLiteral("dwg/libredwg_example_2013.dwg")), true, QStringLiteral("Model"));
+    EXPECT_TRUE(messages->texts.isEmpty());
     ASSERT_TRUE(view->hasOpend());
     EXPECT_GT(entityCount(view->model()), 0);
 }

@@ -134,8 +134,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "viewpartsshot: cannot write %s\n", argv[3]);
         return 1;
     }
-    // The overlay alone: the status bar's legend squares carry the same colours.
-    const int coloured = countStateColours(overlay->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    // The views alone: the status bar's legend squares carry the same colours.
+    int coloured = 0;
+    for (QWidget* shown :
+         {static_cast<QWidget*>(view1), static_cast<QWidget*>(view2), static_cast<QWidget*>(overlay)})
+        coloured += countStateColours(shown->grab().toImage().convertToFormat(QImage::Format_RGB32));
     std::printf("viewpartsshot: %d compare-state pixels\n", coloured);
     return coloured > 0 ? 0 : 3;
 }
