@@ -142,6 +142,7 @@ void HDFileViewWidget::open(const QString& file, bool isClicked, QString layout)
         return;
     QPointer<HDFileViewWidget> self(this);
     m_loading = true;
+    m_closedWhileLoading = false;
     m_pages->setCurrentIndex(DrawingPage);
     m_opened = false;
     m_viewer->showWaiting();
@@ -151,7 +152,8 @@ void HDFileViewWidget::open(const QString& file, bool isClicked, QString layout)
         return;
     m_loading = false;
     m_viewer->hideWaiting();
-    if (!loaded)
+    // Closed by the user while it loaded: the empty page stays.
+    if (!loaded || m_closedWhileLoading)
         return;
 
     showModel(loaded);
@@ -203,6 +205,7 @@ ICadModel* HDFileViewWidget::loadModel(const QString& file, const QString& layou
 
 void HDFileViewWidget::close()
 {
+    m_closedWhileLoading = m_loading;
     m_opened = false;
     m_fileName.clear();
     m_fileLabel->clear();

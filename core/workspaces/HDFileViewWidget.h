@@ -35,7 +35,7 @@ public:
     // Loads and shows one layout (DWG/DXF) or page number (PDF) of a file. The same file and layout
     // again does nothing; a call while a drawing is loading is refused.
     void open(const QString& file, bool isClicked, QString layout);
-    // Back to the empty page; the loaded models stay with the view.
+    // Back to the empty page; the loaded models stay with the view. A drawing still loading is not shown.
     void close();
 
     bool hasOpend() const { return m_opened; }
@@ -90,6 +90,7 @@ private:
     ISingleSceneService* m_sceneService = nullptr;
     bool m_opened = false;
     bool m_loading = false;
+    bool m_closedWhileLoading = false;
     QString m_fileName;
     QString m_layoutName;
     QStringList m_layoutNames;

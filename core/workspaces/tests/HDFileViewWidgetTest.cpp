@@ -9,6 +9,8 @@
 #include "workspaces/HDImportModelJob.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -79,6 +81,12 @@ TEST_F(FileViewTest, StartsOnTheEmptyPage)
     EXPECT_EQ(view->currentPage(), HDFileViewWidget::EmptyPage);
     EXPECT_FALSE(view->hasOpend());
     EXPECT_EQ(view->model(), nullptr);
+    // The open button shows its image: the installation's, or the view's own.
+    auto* button = view->findChild<QPushButton*>(QStringLiteral("KVXPushButton_0"));
+    ASSERT_NE(button, nullptr);
+    const QString sheet = button->styleSheet();
+    const int start = sheet.indexOf("url(") + 4;
+    EXPECT_FALSE(QImage(sheet.mid(start, sheet.indexOf(')', start) - start)).isNull()) << sheet.toStdString();
 }
 
 TEST_F(FileViewTest, OpensADrawingOnceForTheSameFileAndLayout)
@@ -260,4 +268,19 @@ TEST_F(FileViewTest, DwgOpensThroughTheCadImporter)
     EXPECT_TRUE(messages->texts.isEmpty());
     ASSERT_TRUE(view->hasOpend());
     EXPECT_GT(entityCount(view->model()), 0);
+}
+
+// The close button stays reachable while a drawing loads: closing wins over the load.
+TEST_F(FileViewTest, ClosedWhileLoading)
+{
+    QTimer::singleShot(0, view.get(), [this] { view->close(); });
+    QSignalSpy opened(view.get(), &HDFileViewWidget::opened);
+    view->open(drawing, true, QStringLiteral("Model"));
+    EXPECT_EQ(opened.count(), 0);
+    EXPECT_FALSE(view->hasOpend());
+    EXPECT_EQ(view->currentPage(), HDFileViewWidget::EmptyPage);
+    EXPECT_TRUE(view->fileName().isEmpty());
+    view->open(drawing, true, QStringLiteral("Model"));
+    EXPECT_TRUE(view->hasOpend());
+    EXPECT_EQ(opened.count(), 1);
 }
