@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 
 constexpr double kLimit = 1000000;
@@ -43,22 +45,19 @@ HDCompareParameterWidget::HDCompareParameterWidget(QWidget* parent) : QWidget(pa
 
     auto* inner = new QWidget(this);
     auto* grid = new QGridLayout(inner);
-    const auto label = [inner](const char* text) { return new QLabel(QString::fromLatin1(text), inner); };
-    grid->addWidget(label("Offset"), 0, 0);
-    grid->addWidget(label("x="), 1, 0);
-    grid->addWidget(m_xOffset, 1, 1);
-    grid->addWidget(label("y="), 2, 0);
-    grid->addWidget(m_yOffset, 2, 1);
-    grid->addWidget(label("Scale"), 3, 0);
-    grid->addWidget(m_scale, 3, 1);
-    grid->addWidget(label("Deviation Tolerance"), 4, 0);
-    grid->addWidget(m_tolerance, 4, 1);
-    grid->addWidget(label("Color"), 5, 0);
-    grid->addWidget(m_color, 5, 1);
-    grid->addWidget(label("LineType"), 6, 0);
-    grid->addWidget(m_lineType, 6, 1);
-    grid->addWidget(label("Layer"), 7, 0);
-    grid->addWidget(m_layer, 7, 1);
+    const QPair<const char*, QWidget*> rows[] = {{"Offset", nullptr},
+                                                 {"x=", m_xOffset},
+                                                 {"y=", m_yOffset},
+                                                 {"Scale", m_scale},
+                                                 {"Deviation Tolerance", m_tolerance},
+                                                 {"Color", m_color},
+                                                 {"LineType", m_lineType},
+                                                 {"Layer", m_layer}};
+    for (int row = 0; row < int(std::size(rows)); ++row) {
+        grid->addWidget(new QLabel(QString::fromLatin1(rows[row].first), inner), row, 0);
+        if (rows[row].second)
+            grid->addWidget(rows[row].second, row, 1);
+    }
     grid->addWidget(m_apply, 8, 0);
     grid->setRowStretch(9, 1);
     inner->setStyleSheet(QString::fromLatin1(kPanelStyle));
