@@ -1,0 +1,98 @@
+#pragma once
+
+#include "HarlLibExport.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class DWGViewer;
+class GCadModelContainer;
+class GDifferItems;
+class ICadLayers;
+class ICadModel;
+class ISingleSceneService;
+class KVXPushButton;
+class QLabel;
+class QStackedLayout;
+
+// One side of a drawing comparison: an empty page with an open button until a drawing is loaded, then a
+// title bar ("[file name]") above the drawing. Drawings are read on the job thread while the window
+// stays responsive; the view owns the models it loaded and its scene service.
+class HARLLIB_EXPORT HDFileViewWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Page : int
+    {
+        EmptyPage = 0,
+        DrawingPage = 1
+    };
+
+    HDFileViewWidget(QWidget* parent, bool showClose);
+    ~HDFileViewWidget() override;
+
+    // Loads and shows one layout (DWG/DXF) or page number (PDF) of a file. The same file and layout
+    // again does nothing; a call while a drawing is loading is refused.
+    void open(const QString& file, bool isClicked, QString layout);
+    // Back to the empty page; the loaded models stay with the view. A drawing still loading is not shown.
+    void close();
+
+    bool hasOpend() const { return m_opened; }
+    bool isLoading() const { return m_loading; }
+    QString fileName() const { return m_fileName; }
+    QString getCurrentLayoutName() const { return m_layoutName; }
+    ICadModel* model() const;
+    ISingleSceneService* sceneService() const { return m_sceneService; }
+    DWGViewer* viewer() const { return m_viewer; }
+    int currentPage() const;
+    QString fileLabelText() const;
+
+    // The layouts of a CAD file, read again when reload is set, else the list read last.
+    QStringList getLayoutNames(const QString& file, bool reload);
+
+    void setDifferItems(GDifferItems* items);
+    void redraw();
+    void setPanEnable(bool on);
+    void setDrawTempEnable(bool on);
+    void updateDifferInfo(int, int) {}
+
+    // Start folder of the open-file dialog, shared by all views of this kind.
+    static QString s_lastDir;
+    // The filter of the open-file dialog.
+    static QString openFileFilter();
+
+signals:
+    void opened(QString file, bool isClicked);
+
+private slots:
+    void onClose();
+    void onOpen(bool checked);
+    void onOpen();
+    void onCurrentIndexChanged(QString text);
+    void onCurrentTextChanged(QString text);
+    void onEditTextChanged(QString text);
+    void onActivated(QString text);
+
+private:
+    QWidget* makeEmptyPage(const QString& images);
+    QWidget* makeTitleBar(const QString& images, bool showClose);
+    // Reads a drawing into a new model of the container; null (after telling the user) when it fails,
+    // or when the view was deleted while it waited.
+    ICadModel* loadModel(const QString& file, const QString& layout, ICadLayers* layers);
+    void showModel(ICadModel* model);
+
+    KVXPushButton* m_openButton = nullptr;
+    KVXPushButton* m_closeButton = nullptr;
+    QLabel* m_fileLabel = nullptr;
+    DWGViewer* m_viewer = nullptr;
+    GCadModelContainer* m_container = nullptr;
+    ISingleSceneService* m_sceneService = nullptr;
+    bool m_opened = false;
+    bool m_loading = false;
+    bool m_closedWhileLoading = false;
+    QString m_fileName;
+    QString m_layoutName;
+    QStringList m_layoutNames;
+    QStackedLayout* m_pages = nullptr;
+};

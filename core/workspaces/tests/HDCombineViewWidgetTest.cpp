@@ -1,0 +1,107 @@
+#include "ViewPartsTestSupport.h"
+
+#include "model/GCadLineEdo.h"
+#include "model/GCadModel.h"
+#include "scene/GCombineSceneService.h"
+#include "viewers/DWGViewer.h"
+#include "workspaces/HDCombineViewWidget.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OverlayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        viewparts::ensureApp();
+        view = std::make_unique<HDCombineViewWidget>();
+        service = dynamic_cast<GCombineSceneService*>(view->sceneService());
+        ASSERT_NE(service, nullptr);
+    }
+    std::unique_ptr<HDCombineViewWidget> view;
+    GCombineSceneService* service = nullptr;
+};
+
+} // namespace
+
+TEST_F(OverlayTest, CaptionAndHighlight)
+{
+    EXPECT_EQ(view->viewer()->viewerName(), "[Overlay View]");
+    EXPECT_EQ(view->viewer()->getSceneService(), view->sceneService());
+    EXPECT_TRUE(*service->getDrawFlags() & DrawHighlighted);
+}
+
+TEST_F(OverlayTest, VisibilityMask)
+{
+    const struct
+    {
+        int mask;
+        bool one, two;
+    } cases[] = {{0, false, false}, {1, true, false}, {2, false, true}, {3, true, true}};
+    for (const auto& c : cases) {
+        view->setModelVisible(c.mask);
+        EXPECT_EQ(service->getScene().showGroup1, c.one) << c.mask;
+        EXPECT_EQ(service->getScene().showGroup2, c.two) << c.mask;
+    }
+}
+
+// Only a checked box shows a drawing: a partly checked one hides it.
+TEST_F(OverlayTest, CheckBoxStates)
+{
+    const struct
+    {
+        Qt::CheckState state;
+        bool shown;
+    } cases[] = {{Qt::Checked, true}, {Qt::PartiallyChecked, false}, {Qt::Unchecked, false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(view.get(), "onStateChanged1", Q_ARG(int, c.state)));
+        ASSERT_TRUE(QMetaObject::invokeMethod(view.get(), "onStateChanged2", Q_ARG(int, c.state)));
+        EXPECT_EQ(service->getScene().showGroup1, c.shown) << c.state;
+        EXPECT_EQ(service->getScene().showGroup2, c.shown) << c.state;
+    }
+}
+
+TEST_F(OverlayTest, CloseLeavesNoModelsAndNoTemporaryShape)
+{
+    GCadModel model1, model2;
+    view->setModel1(&model1);
+    EXPECT_EQ(service->getModel1(), &model1);
+    view->setModel2(&model2);
+    EXPECT_EQ(service->getModel2(), &model2);
+    view->setModel(&model2, &model1);
+    EXPECT_EQ(service->getModel1(), &model2);
+    GCadLineEdo temp;
+    service->setTempEdo(&temp);
+    view->close();
+    EXPECT_EQ(service->getModel1(), nullptr);
+    EXPECT_EQ(service->getModel2(), nullptr);
+    EXPECT_EQ(service->getTempEdo(), nullptr);
+}
+
+// The overlay refers to the models: it may go first, or they may.
+TEST_F(OverlayTest, ModelsAndOverlayGoInEitherOrder)
+{
+    auto model = std::make_unique<GCadModel>();
+    view->setModel(model.get(), nullptr);
+    model.reset();
+    view->redraw();
+    GCadModel other;
+    view->setModel(&other, &other);
+    view.reset();
+    SUCCEED();
+}
+
+TEST_F(OverlayTest, ModesSetTheViewerCursor)
+{
+    view->setDrawTempEnable(true);
+    EXPECT_EQ(view->viewer()->cursor().shape(), Qt::CrossCursor);
+    view->setDrawTempEnable(false);
+    view->setSelectEnable(true);
+    EXPECT_EQ(view->viewer()->cursor().shape(), Qt::BlankCursor);
+    EXPECT_TRUE(view->viewer()->pickedPoints().isEmpty());
+    view->setSelectEnable(false);
+    view->setPanEnable(true);
+    EXPECT_EQ(view->viewer()->cursor().shape(), Qt::OpenHandCursor);
+}
