@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 hxPrivatePolicyFrame::hxPrivatePolicyFrame(QWidget* parent) : KVXDialogUIBase(parent)
@@ -75,7 +76,17 @@ hxPrivatePolicyFrame::hxPrivatePolicyFrame(QWidget* parent) : KVXDialogUIBase(pa
     column->setSpacing(0);
     column->addWidget(title, 0, Qt::AlignHCenter);
     column->addSpacing(20);
-    column->addWidget(text);
+    // The notice keeps its fixed size: the text wraps, and scrolls if a larger font needs more lines.
+    auto* textArea = new QScrollArea(this);
+    textArea->setFrameShape(QFrame::NoFrame);
+    textArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textArea->setWidgetResizable(true);
+    textArea->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    textArea->viewport()->setAutoFillBackground(false);
+    text->setAutoFillBackground(false);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    textArea->setWidget(text);
+    column->addWidget(textArea, 1);
     column->addSpacing(10);
     column->addLayout(firstRow);
     column->addSpacing(30);
