@@ -125,11 +125,11 @@ TEST(PrivacyNotice, WholeTextIsReadableAtItsSize)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&notice));
     QLabel* text = labelContaining(&notice, "familiarize yourself");
     ASSERT_NE(text, nullptr);
-    // Either the label has the height its wrapped text needs, or its viewport scrolls to the rest.
     QWidget* viewport = text->parentWidget();
     const QRect shown(viewport->mapTo(&notice, QPoint(0, 0)), viewport->size());
     EXPECT_TRUE(QRect(QPoint(0, 0), notice.size()).contains(shown)) << shown.y() << "+" << shown.height();
-    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+    // All of it, without scrolling.
+    EXPECT_GE(viewport->height(), text->heightForWidth(viewport->width()));
     const QRect box(notice.checkBox()->mapTo(&notice, QPoint(0, 0)), notice.checkBox()->size());
     EXPECT_LE(shown.bottom(), box.top());
     saveGrab(&notice, "privacy");

@@ -7,6 +7,7 @@
 #include "KVXRegisterForm.h"
 #include "KVXRotatingStackedWidget.h"
 #include "KVXSearchServerForm.h"
+#include "KVXServerInfoTableWidget.h"
 #include "KVXUiConfig.h"
 #include "KVXUtilityApp.h"
 #include "LoginTestEnv.h"
@@ -20,6 +21,7 @@
 #include <QJsonObject>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -237,6 +239,33 @@ TEST_F(LaunchTest, ShadowRingsFadeOutward)
     EXPECT_EQ(qAlpha(image.pixel(0, y)) < qAlpha(image.pixel(4, y)), true);
     EXPECT_LT(qAlpha(image.pixel(4, y)), qAlpha(image.pixel(7, y)));
     EXPECT_EQ(qAlpha(image.pixel(20, y)), 255);
+}
+
+// Nothing on the sign-up page or in the server list is cut off or needs a sideways scroll.
+TEST_F(LaunchTest, ConsentRowAndServerListFitTheirSpace)
+{
+    KVXLaunchFrame frame;
+    frame.showPage(KVXLaunchSignUpPage);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    QCheckBox* consent = frame.signUpPage()->consentBox();
+    QWidget* link = frame.signUpPage()->policyLink();
+    EXPECT_GE(consent->width(), consent->sizeHint().width());
+    EXPECT_LE(consent->geometry().right(), link->geometry().left());
+    EXPECT_LE(link->mapTo(frame.signUpPage(), QPoint(link->sizeHint().width(), 0)).x(),
+              frame.signUpPage()->width());
+
+    LoginTestEnv::useKind(KVXCollaborator::LocalServer);
+    KVXCollaborator::getInstance()->initLoginManager();
+    KVXSearchServerForm search(LoginTestEnv::loginIni());
+    search.show();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return search.searchState() == KVXSearchServerForm::SearchDone; }, 5000));
+    QTest::qWait(20);
+    EXPECT_FALSE(search.serverList()->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(search.serverList()->columnWidth(0), 40);
+    EXPECT_EQ(search.serverList()->columnWidth(1), 168);
+    EXPECT_EQ(search.serverList()->columnWidth(2), 126);
 }
 
 // The four pages and the search dialog as a person sees them, for the developer to look at.
