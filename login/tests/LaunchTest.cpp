@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -241,6 +242,23 @@ TEST_F(LaunchTest, ShadowRingsFadeOutward)
     EXPECT_EQ(qAlpha(image.pixel(20, y)), 255);
 }
 
+namespace {
+
+// A search dialog on the local back end, shown until its first search has ended.
+std::unique_ptr<KVXSearchServerForm> searchedForm()
+{
+    LoginTestEnv::useKind(KVXCollaborator::LocalServer);
+    KVXCollaborator::getInstance()->initLoginManager();
+    auto search = std::make_unique<KVXSearchServerForm>(LoginTestEnv::loginIni());
+    search->show();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return search->searchState() == KVXSearchServerForm::SearchDone; }, 5000));
+    QTest::qWait(50);
+    return search;
+}
+
+} // namespace
+
 // Nothing on the sign-up page or in the server list is cut off or needs a sideways scroll.
 TEST_F(LaunchTest, ConsentRowAndServerListFitTheirSpace)
 {
@@ -255,17 +273,11 @@ TEST_F(LaunchTest, ConsentRowAndServerListFitTheirSpace)
     EXPECT_LE(link->mapTo(frame.signUpPage(), QPoint(link->sizeHint().width(), 0)).x(),
               frame.signUpPage()->width());
 
-    LoginTestEnv::useKind(KVXCollaborator::LocalServer);
-    KVXCollaborator::getInstance()->initLoginManager();
-    KVXSearchServerForm search(LoginTestEnv::loginIni());
-    search.show();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return search.searchState() == KVXSearchServerForm::SearchDone; }, 5000));
-    QTest::qWait(20);
-    EXPECT_FALSE(search.serverList()->horizontalScrollBar()->isVisible());
-    EXPECT_EQ(search.serverList()->columnWidth(0), 40);
-    EXPECT_EQ(search.serverList()->columnWidth(1), 168);
-    EXPECT_EQ(search.serverList()->columnWidth(2), 126);
+    const auto search = searchedForm();
+    EXPECT_FALSE(search->serverList()->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(search->serverList()->columnWidth(0), 40);
+    EXPECT_EQ(search->serverList()->columnWidth(1), 168);
+    EXPECT_EQ(search->serverList()->columnWidth(2), 126);
 }
 
 // The four pages and the search dialog as a person sees them, for the developer to look at.
@@ -295,14 +307,7 @@ TEST_F(LaunchTest, GrabsForTheDeveloper)
         QTest::qWait(50);
         EXPECT_TRUE(frame.grab().save(QStringLiteral(LOGIN_GRAB_DIR "/%1.png").arg(p.name)));
     }
-    LoginTestEnv::useKind(KVXCollaborator::LocalServer);
-    KVXCollaborator::getInstance()->initLoginManager();
-    KVXSearchServerForm search(LoginTestEnv::loginIni());
-    search.show();
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return search.searchState() == KVXSearchServerForm::SearchDone; }, 5000));
-    QTest::qWait(50);
-    EXPECT_TRUE(search.grab().save(QStringLiteral(LOGIN_GRAB_DIR "/server-search.png")));
+    EXPECT_TRUE(searchedForm()->grab().save(QStringLiteral(LOGIN_GRAB_DIR "/server-search.png")));
     hxPrivatePolicyFrame notice;
     notice.show();
     QTest::qWait(50);

@@ -23,7 +23,6 @@ TEST(LocalEndToEnd, LoginPageLogsInThroughTheBackEnd)
     LocalTestEnv::setServerUrl(rest.base());
     LocalTestEnv::writeConfig(QByteArray());
     LocalTestEnv::freshLoginManager();
-    LocalTestEnv::engine()->loginFinished.clear();
 
     KVXLoginFrame page;
     QSignalSpy done(&page, &KVXLoginFrame::loginFinishSig);

@@ -2,6 +2,7 @@
 // library, so the front's load by name and this program share one copy).
 #include "LocalTestEnv.h"
 #include "ProcessFolders.h"
+#include "TestUtilityApp.h"
 
 #include "KVXAppInfo.h"
 #include "KVXCollaborator.h"
@@ -24,24 +25,7 @@ namespace {
 
 QString g_home;
 
-class LocalTestApp : public KVXUtilityApp
-{
-public:
-    LocalTestApp(int& argc, char** argv) : KVXUtilityApp(argc, argv)
-    {
-        setOrganizationName(QStringLiteral("Harlo"));
-        setApplicationName(QStringLiteral("ContravaLocalServerTest"));
-    }
-    QString productCode() override { return QStringLiteral("CONTRAVA"); }
-    QString productNumber() override { return QStringLiteral("4712"); }
-    QString productShortVersion() override { return QStringLiteral("2.1"); }
-    void setServerUrl(const QString& url) { m_sServerUrl = url; }
-
-protected:
-    hxBizEngine* CreateBizEngine() override { return new RecordingEngine; }
-};
-
-LocalTestApp* g_app = nullptr;
+TestUtilityApp* g_app = nullptr;
 
 } // namespace
 
@@ -58,11 +42,6 @@ QString LocalTestEnv::programDir()
 QString LocalTestEnv::logFile()
 {
     return g_home + "/log/family.log";
-}
-
-RecordingEngine* LocalTestEnv::engine()
-{
-    return static_cast<RecordingEngine*>(g_app->getBizEngine());
 }
 
 void LocalTestEnv::setServerUrl(const QString& url)
@@ -129,7 +108,7 @@ int main(int argc, char** argv)
 
     int rc = 0;
     {
-        LocalTestApp app(argc, argv);
+        TestUtilityApp app(argc, argv);
         g_app = &app;
         KVXLog::initLog(LocalTestEnv::logFile(), QStringLiteral("CONTRAVA"), 0);
         ::testing::InitGoogleTest(&argc, argv);

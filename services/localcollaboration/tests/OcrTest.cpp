@@ -87,6 +87,8 @@ TEST(LocalOcr, StartedJobsPassToTheClientAndReportsAreForwarded)
     ASSERT_EQ(remain.count(), 1);
     EXPECT_EQ(remain.at(0).at(0).toInt(), 7);
 
+    // An empty list is the client's answer: nothing to run, started.
+    EXPECT_TRUE(ocr->startOcr({}));
     EXPECT_TRUE(ocr->startOcr({job(LocalTestEnv::home() + "/missing.pdf")}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return errors.count() + finished.count() > 0; }, 15000));
     ASSERT_GE(errors.count(), 1);
