@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 hxPrivatePolicyFrame::hxPrivatePolicyFrame(QWidget* parent) : KVXDialogUIBase(parent)
@@ -75,15 +77,42 @@ hxPrivatePolicyFrame::hxPrivatePolicyFrame(QWidget* parent) : KVXDialogUIBase(pa
     column->setSpacing(0);
     column->addWidget(title, 0, Qt::AlignHCenter);
     column->addSpacing(20);
-    column->addWidget(text);
-    column->addSpacing(10);
+    // The notice keeps its fixed size: the text wraps, and scrolls if a larger font needs more lines.
+    auto* textArea = m_textArea = new QScrollArea(this);
+    textArea->setFrameShape(QFrame::NoFrame);
+    textArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textArea->setWidgetResizable(true);
+    textArea->setStyleSheet(QStringLiteral(
+        "QScrollArea{background:transparent;}QScrollArea > QWidget > QWidget{background:transparent;}"));
+    textArea->viewport()->setAutoFillBackground(false);
+    text->setAutoFillBackground(false);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    textArea->setWidget(text);
+    column->addWidget(textArea, 1);
+    // The spacings below the text give way before it has to scroll.
+    const auto spacing = [column](int height) {
+        column->addItem(new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Preferred));
+    };
+    spacing(10);
     column->addLayout(firstRow);
-    column->addSpacing(30);
+    spacing(30);
     column->addLayout(secondRow);
-    column->addSpacing(30);
+    spacing(30);
 
     setFixedSize(480, 314);
     slotUpdateBtnState();
+}
+
+void hxPrivatePolicyFrame::showEvent(QShowEvent* event)
+{
+    KVXDialogUIBase::showEvent(event);
+    // Laid out now: the text's width is known.
+    const int needed = m_textArea->widget()->heightForWidth(m_textArea->width());
+    if (needed > m_textArea->height()) {
+        // Up to two thirds of the spacings below the text may go to it; a larger font scrolls.
+        constexpr int kGivenBySpacings = (10 + 30 + 30) * 2 / 3;
+        m_textArea->setMinimumHeight(qMin(needed, m_textArea->height() + kGivenBySpacings));
+    }
 }
 
 void hxPrivatePolicyFrame::slotUpdateBtnState()

@@ -4,6 +4,7 @@
 #include "KVXFrameworkExport.h"
 
 class QCheckBox;
+class QScrollArea;
 class KVXPushButton;
 
 // The notice that the privacy policy changed: "Start" (accepted) only after the box is ticked; "Back" or
@@ -21,7 +22,12 @@ public:
 public slots:
     void slotUpdateBtnState();
 
+protected:
+    // Gives the wrapped text the height it needs, within what the fixed size allows.
+    void showEvent(QShowEvent* event) override;
+
 private:
     QCheckBox* m_checkBox = nullptr;
     KVXPushButton* m_startButton = nullptr;
+    QScrollArea* m_textArea = nullptr;
 };

@@ -120,7 +120,9 @@ void KVXRegisterForm::buildWidgets()
         "QPushButton{font-size:12px;font-family: Arial;color: #333333;background: transparent;}"));
     m_consent = new QCheckBox(QStringLiteral("I have read and understood this "), this);
     m_consent->setChecked(false);
-    // The link beside it must not clip the consent text.
+    // The link beside it must not clip the consent text: both in the link's 12 px, so the row fits the
+    // form column.
+    m_consent->setFont(arial(12));
     m_consent->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* link = new QLabel(KVXAccountWeb::privacyPolicyLink(QStringLiteral("Privacy Policy")), this);
     link->setFont(arial(12));

@@ -35,6 +35,7 @@ public:
     KVXLineEdit* confirmEdit() const { return m_confirm; }
     KVXPushButton* signUpButton() const { return m_signUp; }
     QCheckBox* consentBox() const { return m_consent; }
+    QWidget* policyLink() const { return m_policyLink; }
     KVXLabel* message() const { return m_message; }
     KVXLabel* warningIcon() const { return m_warningIcon; }
 

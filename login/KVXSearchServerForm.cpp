@@ -104,6 +104,9 @@ void KVXSearchServerForm::buildContent()
     m_list->setColumnWidth(0, 40);
     m_list->setColumnWidth(1, 168);
     m_list->setColumnWidth(2, 126);
+    // The last column stretches over what is left, but never below the width it had before: start it
+    // small, so the four columns fit the list without a horizontal scroll bar.
+    m_list->setColumnWidth(3, m_list->horizontalHeader()->minimumSectionSize());
     m_status = new QLabel(m_list);
     m_status->setWordWrap(true);
     m_status->hide();

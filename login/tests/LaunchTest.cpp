@@ -7,6 +7,7 @@
 #include "KVXRegisterForm.h"
 #include "KVXRotatingStackedWidget.h"
 #include "KVXSearchServerForm.h"
+#include "KVXServerInfoTableWidget.h"
 #include "KVXUiConfig.h"
 #include "KVXUtilityApp.h"
 #include "LoginTestEnv.h"
@@ -20,6 +21,7 @@
 #include <QJsonObject>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -239,6 +242,44 @@ TEST_F(LaunchTest, ShadowRingsFadeOutward)
     EXPECT_EQ(qAlpha(image.pixel(20, y)), 255);
 }
 
+namespace {
+
+// A search dialog on the local back end, shown until its first search has ended.
+std::unique_ptr<KVXSearchServerForm> searchedForm()
+{
+    LoginTestEnv::useKind(KVXCollaborator::LocalServer);
+    KVXCollaborator::getInstance()->initLoginManager();
+    auto search = std::make_unique<KVXSearchServerForm>(LoginTestEnv::loginIni());
+    search->show();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return search->searchState() == KVXSearchServerForm::SearchDone; }, 5000));
+    QTest::qWait(50);
+    return search;
+}
+
+} // namespace
+
+// Nothing on the sign-up page or in the server list is cut off or needs a sideways scroll.
+TEST_F(LaunchTest, ConsentRowAndServerListFitTheirSpace)
+{
+    KVXLaunchFrame frame;
+    frame.showPage(KVXLaunchSignUpPage);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    QCheckBox* consent = frame.signUpPage()->consentBox();
+    QWidget* link = frame.signUpPage()->policyLink();
+    EXPECT_GE(consent->width(), consent->sizeHint().width());
+    EXPECT_LE(consent->geometry().right(), link->geometry().left());
+    EXPECT_LE(link->mapTo(frame.signUpPage(), QPoint(link->sizeHint().width(), 0)).x(),
+              frame.signUpPage()->width());
+
+    const auto search = searchedForm();
+    EXPECT_FALSE(search->serverList()->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(search->serverList()->columnWidth(0), 40);
+    EXPECT_EQ(search->serverList()->columnWidth(1), 168);
+    EXPECT_EQ(search->serverList()->columnWidth(2), 126);
+}
+
 // The four pages and the search dialog as a person sees them, for the developer to look at.
 TEST_F(LaunchTest, GrabsForTheDeveloper)
 {
@@ -266,14 +307,7 @@ TEST_F(LaunchTest, GrabsForTheDeveloper)
         QTest::qWait(50);
         EXPECT_TRUE(frame.grab().save(QStringLiteral(LOGIN_GRAB_DIR "/%1.png").arg(p.name)));
     }
-    LoginTestEnv::useKind(KVXCollaborator::LocalServer);
-    KVXCollaborator::getInstance()->initLoginManager();
-    KVXSearchServerForm search(LoginTestEnv::loginIni());
-    search.show();
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return search.searchState() == KVXSearchServerForm::SearchDone; }, 5000));
-    QTest::qWait(50);
-    EXPECT_TRUE(search.grab().save(QStringLiteral(LOGIN_GRAB_DIR "/server-search.png")));
+    EXPECT_TRUE(searchedForm()->grab().save(QStringLiteral(LOGIN_GRAB_DIR "/server-search.png")));
     hxPrivatePolicyFrame notice;
     notice.show();
     QTest::qWait(50);

@@ -42,13 +42,13 @@ bool looksLikeForm(const QByteArray& body)
     return true;
 }
 
-QString maskQuery(const QString& query)
+QString maskQuery(const QString& query, const QString& extraSecret = QString())
 {
     QStringList pairs = query.split(QLatin1Char('&'));
     for (QString& pair : pairs) {
         const int eq = pair.indexOf(QLatin1Char('='));
         const QString key = QUrl::fromPercentEncoding(pair.left(eq < 0 ? pair.size() : eq).toUtf8());
-        if (eq >= 0 && KVXSecretMask::isSecretKey(key))
+        if (eq >= 0 && (KVXSecretMask::isSecretKey(key) || key == extraSecret))
             pair = pair.left(eq + 1) + kMask;
     }
     return pairs.join(QLatin1Char('&'));
@@ -72,8 +72,12 @@ QByteArray KVXSecretMask::maskBody(const QByteArray& body)
         return QJsonDocument(maskObject(doc.object())).toJson(QJsonDocument::Indented);
     if (error.error == QJsonParseError::NoError && doc.isArray())
         return QJsonDocument(maskValue(doc.array()).toArray()).toJson(QJsonDocument::Indented);
-    if (looksLikeForm(body))
-        return maskQuery(QString::fromUtf8(body)).toUtf8();
+    if (looksLikeForm(body)) {
+        // A password grant may carry the password inside "username" too ("user||password").
+        const QString form = QString::fromUtf8(body);
+        const bool grant = form.split(QLatin1Char('&')).contains(QStringLiteral("grant_type=password"));
+        return maskQuery(form, grant ? QStringLiteral("username") : QString()).toUtf8();
+    }
     return body;
 }
 

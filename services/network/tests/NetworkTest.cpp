@@ -139,6 +139,9 @@ TEST(SecretMask, Forms)
         {"user=ann&password=p1&x=2", "user=ann&password=xxxxx&x=2"},
         {"plain text with = sign", "plain text with = sign"},
         {"refresh_token=abc", "refresh_token=xxxxx"},
+        {"grant_type=password&username=ann%7C%7Cp1&password=p1",
+         "grant_type=password&username=xxxxx&password=xxxxx"},
+        {"grant_type=code&username=ann", "grant_type=code&username=ann"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(KVXSecretMask::maskBody(c.in), QByteArray(c.out));
