@@ -202,6 +202,7 @@ QTreeWidgetItem* GDiffItemForm::createItem(ICadEdo* edo)
     item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
     const QString id = QString::number(edo->getId());
     item->setText(GroupColumn, id);
+    item->setToolTip(GroupColumn, id);
     item->setText(IdColumn, id);
     item->setData(IdColumn, Qt::UserRole, QVariant::fromValue(reinterpret_cast<qint64>(edo)));
     item->setTextAlignment(IdColumn, Centred);
@@ -293,6 +294,10 @@ void GDiffItemForm::endBuild(Qt::CheckState checkAll)
 {
     setCheckAllState(checkAll);
     m_tree->expandAll();
+    // Entity ids run to many digits: the first column grows to show them beneath the group numbers.
+    const int idHint = static_cast<QAbstractItemView*>(m_tree)->sizeHintForColumn(GroupColumn);
+    if (idHint > m_tree->columnWidth(GroupColumn))
+        m_tree->setColumnWidth(GroupColumn, idHint);
     endUpdate();
 }
 
