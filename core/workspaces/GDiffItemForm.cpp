@@ -7,6 +7,7 @@
 #include "model/ICadModel.h"
 #include "results/IDifferItem.h"
 #include "results/IDifferItems.h"
+#include "scene/GScene.h"
 #include "workspaces/GDifferItemTree.h"
 #include "workspaces/QColorItemDelegate.h"
 
@@ -124,16 +125,8 @@ GDiffItemForm::~GDiffItemForm() = default;
 
 int GDiffItemForm::stateColor(int state)
 {
-    switch (state) {
-    case EdoAdded:
-        return 0x00FF00;
-    case EdoDeleted:
-        return 0xFFFF00;
-    case EdoChanged:
-        return 0xFF0000;
-    default:
-        return 0x666666;
-    }
+    // The same colours as the drawings show.
+    return GScene::stateColour(state);
 }
 
 QString GDiffItemForm::checkDateText(const QDateTime& at)

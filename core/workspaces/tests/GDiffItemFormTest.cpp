@@ -1,15 +1,12 @@
 #include "workspaces/GDiffItemForm.h"
-#include "compare/GDWGCompareOptions.h"
-#include "compare/GDWGComparer.h"
-#include "io/GDwgFileImporter.h"
 #include "model/GCadLineEdo.h"
-#include "model/GCadModel.h"
 #include "model/GCadPolygonEdo.h"
 #include "model/GUtilFunc.h"
-#include "model/ICadModelListener.h"
 #include "results/GDifferItems.h"
 #include "results/IDifferItem.h"
 #include "workspaces/GDifferItemTree.h"
+
+#include "ComparedPair.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -63,46 +60,6 @@ QList<ICadEdo*> rowEdos(QTreeWidgetItem* group)
         edos.append(GDiffItemForm::getItemEdoData(group->child(i)));
     return edos;
 }
-
-std::unique_ptr<GCadModel> importDrawing(const QString& path)
-{
-    auto model = std::make_unique<GCadModel>();
-    GDwgFileImporter importer(path);
-    if (!importer.importLayout(QStringLiteral("Model"), model.get()))
-        return nullptr;
-    model->notifyListeners(ModelLoaded);
-    return model;
-}
-
-// A real comparison of a revision pair.
-struct ComparedPair
-{
-    std::unique_ptr<GCadModel> model1, model2;
-    std::unique_ptr<GDifferItems> items;
-    QList<ICadEdo*> taken1, taken2;
-
-    bool load(const QString& stem)
-    {
-        model1 = importDrawing(stem + ".a.dxf");
-        model2 = importDrawing(stem + ".b.dxf");
-        if (!model1 || !model2)
-            return false;
-        GDWGCompareOptions options;
-        {
-            GDWGComparer aligner(model1.get(), model2.get(), nullptr, nullptr, nullptr);
-            aligner.calcParams();
-            options.setOffset(aligner.getOffset());
-            options.setScale(aligner.getScale());
-            options.setDistTolerance(aligner.getLineTolerance());
-        }
-        items =
-            std::make_unique<GDifferItems>(options.getOffset().x, options.getOffset().y, options.getScale());
-        const HarlDiffer::Box2d whole;
-        GDWGComparer comparer(model1.get(), model2.get(), items.get(), &options, &whole);
-        comparer.compare(taken1, taken2); // its answer means nothing
-        return !comparer.isRefused();
-    }
-};
 
 // Records the entities of every checkedChanged.
 struct CheckedRecorder

@@ -2,17 +2,14 @@
 // the difference list, the layer panel and the compare list (on a data folder of its own).
 //   panelshot drawing.a.dxf drawing.b.dxf out-folder
 #include "compare/GDWGCompareOptions.h"
-#include "compare/GDWGComparer.h"
-#include "io/GDwgFileImporter.h"
-#include "model/GCadModel.h"
-#include "model/ICadModelListener.h"
-#include "results/GDifferItems.h"
 #include "results/HDDataFolder.h"
 #include "workspaces/GDiffItemForm.h"
 #include "workspaces/GDifferItemTree.h"
 #include "workspaces/GLayerForm.h"
 #include "workspaces/HDCompareLogTreeNavigator.h"
 #include "workspaces/HDCompareLogWidget.h"
+
+#include "ComparedPair.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,16 +25,6 @@
 #include <memory>
 
 namespace {
-
-std::unique_ptr<GCadModel> importDrawing(const QString& path)
-{
-    auto model = std::make_unique<GCadModel>();
-    GDwgFileImporter importer(path);
-    if (!importer.importLayout(QStringLiteral("Model"), model.get()))
-        return nullptr;
-    model->notifyListeners(ModelLoaded);
-    return model;
-}
 
 bool save(QWidget* widget, const QString& path)
 {
@@ -59,25 +46,18 @@ int main(int argc, char** argv)
     const QString file2 = QString::fromLocal8Bit(argv[2]);
     const QDir out(QString::fromLocal8Bit(argv[3]));
     QDir().mkpath(out.path());
-    auto model1 = importDrawing(file1);
-    auto model2 = importDrawing(file2);
-    if (!model1 || !model2) {
-        std::fprintf(stderr, "panelshot: cannot read the drawings\n");
+    if (!file1.endsWith(QLatin1String(".a.dxf")) || file2 != file1.left(file1.size() - 6) + ".b.dxf") {
+        std::fprintf(stderr, "panelshot: give a revision pair, name.a.dxf and name.b.dxf\n");
+        return 2;
+    }
+    ComparedPair pair;
+    if (!pair.load(file1.left(file1.size() - 6))) {
+        std::fprintf(stderr, "panelshot: cannot read or compare the drawings\n");
         return 1;
     }
     GDWGCompareOptions options;
-    {
-        GDWGComparer aligner(model1.get(), model2.get(), nullptr, nullptr, nullptr);
-        aligner.calcParams();
-        options.setOffset(aligner.getOffset());
-        options.setScale(aligner.getScale());
-        options.setDistTolerance(aligner.getLineTolerance());
-    }
-    GDifferItems items(options.getOffset().x, options.getOffset().y, options.getScale());
-    const HarlDiffer::Box2d whole;
-    GDWGComparer comparer(model1.get(), model2.get(), &items, &options, &whole);
-    QList<ICadEdo*> taken1, taken2;
-    comparer.compare(taken1, taken2);
+    options.setOffset(pair.items->getOffset());
+    options.setScale(pair.items->getScale());
 
     // The compare list works on a data folder of its own, never the user's.
     QTemporaryDir data;
@@ -113,13 +93,13 @@ int main(int argc, char** argv)
     log->add(QStringLiteral("[img]plan-a.png<->plan-b.png"), "/plans/plan-a.png", "/plans/plan-b.png", whole1,
              false);
 
-    differences->build(&items);
+    differences->build(pair.items.get());
     if (differences->tree()->topLevelItemCount() > 1) {
         QTreeWidgetItem* second = differences->tree()->topLevelItem(1);
         second->child(0)->setCheckState(GDiffItemForm::CheckedColumn, Qt::Checked);
         second->setText(GDiffItemForm::RemarkColumn, QStringLiteral("flange bolt moved"));
     }
-    layers->build(model1->getLayers(), model2->getLayers());
+    layers->build(pair.model1->getLayers(), pair.model2->getLayers());
     if (layers->table()->rowCount() > 0)
         layers->onCellClicked(0, 0);
     QTest::qWait(100);
