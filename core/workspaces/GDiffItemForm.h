@@ -1,0 +1,102 @@
+#pragma once
+
+#include "HarlLibExport.h"
+
+#include <QList>
+#include <QRectF>
+#include <QWidget>
+
+class GDifferItemTree;
+class ICadEdo;
+class ICadModel;
+class IDifferItems;
+class QCheckBox;
+class QTreeWidgetItem;
+
+// The "Difference List" panel of the compare workspaces: the differences of a comparison as groups of
+// entities, one row per group with its entities beneath. The user checks groups or entities off, writes
+// remarks and double-clicks a row to highlight its entities and zoom the views to them. Check state,
+// check date and remark go into the entities; checkedChanged names the entities changed so that the
+// workspace can store them.
+//
+// Rows point at entities that the drawings' models own: whoever frees a model empties the panel first
+// (clear, or a new build).
+class HARLLIB_EXPORT GDiffItemForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum Column
+    {
+        GroupColumn = 0,
+        IdColumn = 1,
+        ColorColumn = 2,
+        CheckedColumn = 3,
+        CheckUserColumn = 4,
+        CheckDateColumn = 5,
+        RemarkColumn = 6,
+        ColumnCount = 7
+    };
+    // Touching boxes (within this distance) of changed entities make one group.
+    static constexpr double GroupTolerance = 1.0;
+
+    explicit GDiffItemForm(QWidget* parent = nullptr);
+    ~GDiffItemForm() override;
+
+    // Every entity of each model (either may be null).
+    void build(ICadModel* model1, ICadModel* model2);
+    // Groups of the changed entities of each list.
+    void build(const QList<ICadEdo*>& list1, const QList<ICadEdo*>& list2);
+    // One group per difference item with its entities.
+    void build(IDifferItems* items);
+    // No rows, nothing highlighted.
+    void clear();
+
+    bool getHighlighted() const;
+    GDifferItemTree* tree() const { return m_tree; }
+    QCheckBox* checkAllBox() const { return m_checkAll; }
+    QCheckBox* highlightBox() const { return m_highlight; }
+    const QList<ICadEdo*>& highlightedEdos() const { return m_highlighted; }
+    // The entity a row shows (null for none).
+    static ICadEdo* getItemEdoData(const QTreeWidgetItem* item);
+    // The changed entities (state 4) grouped by touching boxes, in the order their first entity is met.
+    static QList<QList<ICadEdo*>> buildGroup(const QList<ICadEdo*>& edos);
+    static QList<QList<ICadEdo*>> buildGroup(ICadModel* model);
+    // The text written as an entity's check date.
+    static QString checkDateText(const QDateTime& at);
+    static int stateColor(int state);
+
+signals:
+    void zoomToEdoBox(ICadEdo* edo, QRectF& box);
+    void colorChanged();
+    void focusChanged();
+    void checkedChanged(QList<ICadEdo*> edos);
+    void highlightChanged(bool highLight);
+
+public slots:
+    void onItemDoubleClicked(QTreeWidgetItem* item, int column);
+    void onItemChanged(QTreeWidgetItem* item, int column);
+    void onHighlightChanged(int state);
+    void onCheckAllChanged(int state);
+
+private:
+    QTreeWidgetItem* createItem(ICadEdo* edo);
+    QTreeWidgetItem* addGroupRows(const QList<ICadEdo*>& group, int& groupNumber);
+    QList<ICadEdo*> setItemChanged(QTreeWidgetItem* item, int column, Qt::CheckState checkState);
+    void adjustColumnWidth(int column);
+    void beginUpdate() { ++m_updateDepth; }
+    void endUpdate() { --m_updateDepth; }
+    bool isUpdating() const { return m_updateDepth > 0; }
+    void beginBuild();
+    void endBuild(Qt::CheckState checkAll);
+    void setCheckAllState(Qt::CheckState state);
+    Qt::CheckState groupsState() const;
+    static QList<QTreeWidgetItem*> entityRows(QTreeWidgetItem* item);
+    static Qt::CheckState aggregate(const QList<QTreeWidgetItem*>& rows);
+
+    QCheckBox* m_highlight;
+    QCheckBox* m_checkAll;
+    GDifferItemTree* m_tree;
+    QList<ICadEdo*> m_highlighted;
+    int m_updateDepth = 0;
+};

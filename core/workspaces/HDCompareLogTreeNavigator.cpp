@@ -1,0 +1,102 @@
+#include "workspaces/HDCompareLogTreeNavigator.h"
+
+#include "results/HDCompareLog.h"
+#include "results/HDDataFolder.h"
+#include "workspaces/HDCompareLogWidget.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QMessageBox>
+
+template class IKVXSingleton<HDCompareLogTreeNavigator>;
+
+namespace {
+Q_LOGGING_CATEGORY(lcCompareLog, "contrava.comparelog")
+
+HDCompareLogTreeNavigator::WarningHandler& warningHandler()
+{
+    static HDCompareLogTreeNavigator::WarningHandler handler;
+    return handler;
+}
+} // namespace
+
+HDCompareLogTreeNavigator::HDCompareLogTreeNavigator() = default;
+
+HDCompareLogTreeNavigator::~HDCompareLogTreeNavigator()
+{
+    if (!m_log)
+        return;
+    // At exit there may be no window left to warn in: the log file is the place to say it.
+    if (!m_log->save())
+        qCWarning(lcCompareLog) << "The compare log was not saved at exit:" << m_log->lastError();
+    delete m_log;
+}
+
+HDCompareLog* HDCompareLogTreeNavigator::compareLog()
+{
+    if (m_log)
+        return m_log;
+    m_log = new HDCompareLog();
+    const QString file = HDDataFolder::prepare();
+    if (file.isEmpty()) {
+        warn(QApplication::translate("HDCompareLogTreeNavigator",
+                                     "The compare log folder %1 cannot be made. Comparisons are listed until "
+                                     "the program ends but are not saved.")
+                 .arg(QDir::toNativeSeparators(HDDataFolder::path())));
+        m_failureTold = true; // every save fails now; once is enough
+        return m_log;
+    }
+    // A damaged file gives an empty log; the reader keeps the file aside when the log is next saved.
+    if (!m_log->read(file))
+        qCWarning(lcCompareLog) << "The compare log" << file << "is damaged; starting with an empty log";
+    return m_log;
+}
+
+void HDCompareLogTreeNavigator::setLogWidget(HDCompareLogWidget* widget)
+{
+    m_widget = widget;
+}
+
+HDCompareLogWidget* HDCompareLogTreeNavigator::getLogWidget() const
+{
+    return m_widget;
+}
+
+bool HDCompareLogTreeNavigator::save()
+{
+    HDCompareLog* log = compareLog();
+    if (log->save()) {
+        m_failureTold = false;
+        return true;
+    }
+    qCWarning(lcCompareLog) << "The compare log was not saved:" << log->lastError();
+    if (!m_failureTold) {
+        m_failureTold = true;
+        warn(QApplication::translate("HDCompareLogTreeNavigator",
+                                     "The compare log could not be saved: %1\nYour comparisons stay listed "
+                                     "until the program ends.")
+                 .arg(log->lastError()));
+    }
+    return false;
+}
+
+void HDCompareLogTreeNavigator::setWarningHandler(WarningHandler handler)
+{
+    warningHandler() = std::move(handler);
+}
+
+void HDCompareLogTreeNavigator::warn(const QString& message)
+{
+    if (warningHandler()) {
+        warningHandler()(message);
+        return;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        qCWarning(lcCompareLog).noquote() << message;
+        return;
+    }
+    QWidget* parent = m_widget ? m_widget->window() : QApplication::activeWindow();
+    QMessageBox::warning(parent, QApplication::translate("HDCompareLogTreeNavigator", "Compare Log"),
+                         message);
+}
