@@ -1,5 +1,17 @@
 #include "model/GCadEdo.h"
 
+#include "model/GEdoAllocator.h"
+
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CONTRAVA_EDO_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CONTRAVA_EDO_HEAP 1
+#endif
+#endif
+
 GCadEdo::GCadEdo() = default;
 
 GCadEdo::GCadEdo(const GCadEdo& other)
@@ -12,6 +24,24 @@ GCadEdo::GCadEdo(const GCadEdo& other)
 }
 
 GCadEdo::~GCadEdo() = default;
+
+void* GCadEdo::operator new(std::size_t size)
+{
+#ifdef CONTRAVA_EDO_HEAP
+    return ::operator new(size);
+#else
+    return GEdoAllocator::allocate(size);
+#endif
+}
+
+void GCadEdo::operator delete(void* memory, std::size_t size) noexcept
+{
+#ifdef CONTRAVA_EDO_HEAP
+    ::operator delete(memory, size);
+#else
+    GEdoAllocator::release(memory, size);
+#endif
+}
 
 void GCadEdo::assign(const IObjectIntf*) {}
 

@@ -4,6 +4,7 @@
 #include "model/ICadEdo.h"
 
 #include <atomic>
+#include <cstddef>
 
 // The common record of every entity kind. getType, getBox, getKeyPoints and
 // clone are left to the kinds; normalize does nothing unless a kind has a normal form.
@@ -12,6 +13,11 @@ class HARLLIB_EXPORT GCadEdo : public virtual ICadEdo
 public:
     GCadEdo();
     ~GCadEdo() override;
+
+    // Entities come from GEdoAllocator (a drawing makes and frees millions of them); under
+    // AddressSanitizer from the general heap, so that it still catches a use after free.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
 
     void assign(const IObjectIntf* other) override;
     void normalize() override;

@@ -95,14 +95,12 @@ void GProjectContext::growIdSlots(size_t minSlots)
 
 ICadEdo* GProjectContext::edoOf(int id) const
 {
-    const auto it = m_edosById.find(id);
-    return it == m_edosById.end() ? nullptr : it->second;
+    return m_edosById.find(id);
 }
 
 IDifferItem* GProjectContext::itemOf(int id) const
 {
-    const auto it = m_itemsById.find(id);
-    return it == m_itemsById.end() ? nullptr : it->second;
+    return m_itemsById.find(id);
 }
 
 GDifferItems* GProjectContext::takeLoadedItems()

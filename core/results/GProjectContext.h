@@ -1,10 +1,10 @@
 #pragma once
 
 #include "HarlLibExport.h"
+#include "results/GLoadedIdMap.h"
 
 #include <QString>
 
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,8 +35,8 @@ public:
     // can never turn an item into an entity).
     ICadEdo* edoOf(int id) const;
     IDifferItem* itemOf(int id) const;
-    void enterEdo(int id, ICadEdo* edo) { m_edosById[id] = edo; }
-    void enterItem(int id, IDifferItem* item) { m_itemsById[id] = item; }
+    void enterEdo(int id, ICadEdo* edo) { m_edosById.enter(id, edo); }
+    void enterItem(int id, IDifferItem* item) { m_itemsById.enter(id, item); }
 
     // Hands the loaded material over to the caller, who then owns it.
     GDifferItems* takeLoadedItems();
@@ -65,6 +65,6 @@ private:
     // names millions of entities, and a node per entry would cost more than writing the entity.
     std::vector<std::pair<const void*, int>> m_idSlots;
     size_t m_idCount = 0;
-    std::unordered_map<int, ICadEdo*> m_edosById;
-    std::unordered_map<int, IDifferItem*> m_itemsById;
+    GLoadedIdMap<ICadEdo> m_edosById;
+    GLoadedIdMap<IDifferItem> m_itemsById;
 };

@@ -152,37 +152,59 @@ void ForgeContentWriter::path(const ForgeObject& object)
     op(object.paint == 0 ? "f\n" : object.paint == 1 ? "B\n" : "S\n");
 }
 
-void ForgeContentWriter::textString(const ForgeObject& object)
+void ForgeContentWriter::textRun(const TextRun& run, bool cjk)
 {
-    const bool cjk = object.font >= 0 && m_document.fonts[size_t(object.font)].cjk;
     m_out.stream += '<';
-    for (char16_t c : object.text) {
-        if (cjk) { // the CJK font's encoding takes UTF-16BE
+    if (run.fallback) { // Identity-H: two-byte glyph ids
+        for (unsigned glyph : run.glyphs) {
+            appendHexByte(m_out.stream, glyph >> 8);
+            appendHexByte(m_out.stream, glyph & 0xFF);
+        }
+    } else if (cjk) { // the CJK font's encoding takes UTF-16BE
+        for (char16_t c : run.units) {
             appendHexByte(m_out.stream, unsigned(c) >> 8);
             appendHexByte(m_out.stream, unsigned(c) & 0xFF);
-            continue;
+            m_out.cjkCodes.insert(c);
         }
-        const int code = fz_windows_1252_from_unicode(int(c));
-        appendHexByte(m_out.stream, code > 0 ? unsigned(code) : unsigned('?'));
+    } else {
+        for (char16_t c : run.units) {
+            const int code = fz_windows_1252_from_unicode(int(c));
+            appendHexByte(m_out.stream, code > 0 ? unsigned(code) : unsigned('?'));
+        }
     }
-    m_out.stream += '>';
+    m_out.stream += "> Tj";
 }
 
+// One BT block; where the text's font cannot encode a character the fallback font takes over, and the
+// runs follow each other by the fonts' own advances.
 void ForgeContentWriter::text(const ForgeObject& object)
 {
     if (object.font < 0 || object.text.empty())
         return;
     setLayer(object.layer);
     setFillColor(object.rgb);
-    m_out.fonts.insert(object.font);
-    m_out.stream += "BT /F" + std::to_string(object.font) + ' ';
-    number(object.fontSize);
-    op("Tf ");
-    for (float v : object.matrix)
-        number(v);
-    op("Tm ");
-    textString(object);
-    op(" Tj ET\n");
+    const bool cjk = m_document.fonts[size_t(object.font)].cjk;
+    const std::vector<TextRun> runs = splitTextRuns(object.text, cjk, &m_out.fallbackChars);
+    m_out.stream += "BT";
+    bool first = true;
+    for (const TextRun& run : runs) {
+        if (run.fallback) {
+            m_out.stream += " /FB ";
+        } else {
+            m_out.fonts.insert(object.font);
+            m_out.stream += " /F" + std::to_string(object.font) + ' ';
+        }
+        number(object.fontSize);
+        op("Tf ");
+        if (first) {
+            for (float v : object.matrix)
+                number(v);
+            op("Tm ");
+            first = false;
+        }
+        textRun(run, cjk);
+    }
+    op(" ET\n");
 }
 
 void ForgeContentWriter::image(const ForgeObject& object, int32_t handle)

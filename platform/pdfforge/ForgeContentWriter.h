@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ForgeDocument.h"
+#include "ForgeTextRuns.h"
 
 #include <set>
 #include <string>
@@ -8,12 +9,14 @@
 
 namespace contrava::pdfforge {
 
-// The content stream of one page and the resources it names: fonts /F<index>, images /Im<n> (in
-// `images` order) and layers /OC<index>.
+// The content stream of one page and the resources it names: fonts /F<index> (and /FB, the fallback
+// font, when `fallbackChars` is not empty), images /Im<n> (in `images` order) and layers /OC<index>.
 struct PageContent
 {
     std::string stream;
     std::set<int> fonts;
+    std::set<char16_t> cjkCodes;      // the codes shown with the CJK font
+    std::set<char32_t> fallbackChars; // the characters shown with the fallback font
     std::vector<int32_t> images;
     std::set<int> layers;
 };
@@ -37,7 +40,7 @@ private:
     void path(const ForgeObject& object);
     void text(const ForgeObject& object);
     void image(const ForgeObject& object, int32_t handle);
-    void textString(const ForgeObject& object);
+    void textRun(const TextRun& run, bool cjk);
 
     const ForgeDocument& m_document;
     PageContent m_out;

@@ -2,6 +2,7 @@
 
 #include "ContravaMuPDF.h"
 #include "ForgeContentWriter.h"
+#include "ForgeFallbackFont.h"
 #include "PdfCadInfoKey.h"
 
 #include <QDateTime>
@@ -29,6 +30,9 @@ struct BuildInput
     std::vector<pdf_obj*>* layers;         // per document layer, made on first use
     const std::vector<uint16_t>* cjkCodes; // every UTF-16 code the CJK font shows, sorted
     const std::string* cjkToUnicode;
+    const QByteArray* fallbackFont; // the fallback font cut down to the characters shown with it
+    const std::string* fallbackName;
+    pdf_obj** fallbackRef; // made on first use
     int64_t now;
 };
 
@@ -115,6 +119,34 @@ pdf_obj* makeFont(fz_context* ctx, pdf_document* doc, const ForgeFont& font, con
     return ref;
 }
 
+// Embedded as a CID font with Identity-H encoding; MuPDF adds the widths and the ToUnicode map from the
+// font's own tables, which hold just the characters shown.
+pdf_obj* makeFallbackFont(fz_context* ctx, pdf_document* doc, const BuildInput& in)
+{
+    fz_buffer* buf = fz_new_buffer_from_copied_data(
+        ctx, reinterpret_cast<const unsigned char*>(in.fallbackFont->constData()),
+        size_t(in.fallbackFont->size()));
+    fz_font* face = nullptr;
+    pdf_obj* ref = nullptr;
+    fz_var(face);
+    fz_try(ctx)
+    {
+        face = fz_new_font_from_buffer(ctx, in.fallbackName->c_str(), buf, 0, 0);
+        ref = pdf_add_cid_font(ctx, doc, face);
+        // The CID font carries the subset's tagged name too, as its font descriptor does.
+        pdf_obj* descendant = pdf_array_get(ctx, pdf_dict_get(ctx, ref, PDF_NAME(DescendantFonts)), 0);
+        if (descendant)
+            pdf_dict_put_name(ctx, descendant, PDF_NAME(BaseFont), in.fallbackName->c_str());
+    }
+    fz_always(ctx)
+    {
+        fz_drop_font(ctx, face);
+        fz_drop_buffer(ctx, buf);
+    }
+    fz_catch(ctx) fz_rethrow(ctx);
+    return ref;
+}
+
 pdf_obj* makeLayer(fz_context* ctx, pdf_document* doc, const char* name)
 {
     pdf_obj* ocg = pdf_new_dict(ctx, doc, 2);
@@ -156,8 +188,13 @@ void putResources(fz_context* ctx, pdf_document* doc, const BuildInput& in, cons
                   pdf_obj* resources)
 {
     char name[32];
-    if (!content.fonts.empty()) {
-        pdf_obj* fonts = pdf_dict_put_dict(ctx, resources, PDF_NAME(Font), int(content.fonts.size()));
+    if (!content.fonts.empty() || !content.fallbackChars.empty()) {
+        pdf_obj* fonts = pdf_dict_put_dict(ctx, resources, PDF_NAME(Font), int(content.fonts.size()) + 1);
+        if (!content.fallbackChars.empty()) {
+            if (!*in.fallbackRef)
+                *in.fallbackRef = makeFallbackFont(ctx, doc, in);
+            pdf_dict_puts(ctx, fonts, "FB", *in.fallbackRef);
+        }
         for (int index : content.fonts) {
             pdf_obj*& ref = (*in.fonts)[size_t(index)];
             if (!ref)
@@ -302,6 +339,7 @@ bool build(fz_context* ctx, const BuildInput& in, fz_buffer** result, char* erro
             pdf_drop_obj(ctx, std::exchange(ref, nullptr));
         for (pdf_obj*& ref : *in.layers)
             pdf_drop_obj(ctx, std::exchange(ref, nullptr));
+        pdf_drop_obj(ctx, std::exchange(*in.fallbackRef, nullptr));
         pdf_drop_document(ctx, doc);
     }
     fz_catch(ctx)
@@ -331,14 +369,28 @@ bool buildPdf(const ForgeDocument& document, QByteArray* pdf, QString* error)
     std::vector<pdf_obj*> fonts(document.fonts.size(), nullptr);
     std::vector<pdf_obj*> layers(document.layers.size(), nullptr);
     std::set<uint16_t> codes;
-    for (const auto& entry : document.objects)
-        if (entry.second.kind == ObjectKind::Text && entry.second.font >= 0 &&
-            document.fonts[size_t(entry.second.font)].cjk)
-            codes.insert(entry.second.text.begin(), entry.second.text.end());
+    std::set<char32_t> fallbackChars;
+    for (const PageContent& content : contents) {
+        codes.insert(content.cjkCodes.begin(), content.cjkCodes.end());
+        fallbackChars.insert(content.fallbackChars.begin(), content.fallbackChars.end());
+    }
     const std::vector<uint16_t> cjkCodes(codes.begin(), codes.end());
     const std::string toUnicode = cjkToUnicode(cjkCodes);
+    QByteArray fallbackFont;
+    std::string fallbackName;
+    if (!fallbackChars.empty()) {
+        const ForgeFallbackFont& font = ForgeFallbackFont::instance();
+        fallbackFont = font.subset(fallbackChars);
+        fallbackName = font.subsetName(fallbackChars);
+        if (fallbackFont.isEmpty()) {
+            *error = QStringLiteral("the fallback font could not be cut down to the characters shown");
+            return false;
+        }
+    }
+    pdf_obj* fallbackRef = nullptr;
     const BuildInput in{
-        &document, &contents, &fonts, &layers, &cjkCodes, &toUnicode, QDateTime::currentSecsSinceEpoch()};
+        &document,  &contents,     &fonts,        &layers,      &cjkCodes,
+        &toUnicode, &fallbackFont, &fallbackName, &fallbackRef, QDateTime::currentSecsSinceEpoch()};
     char message[256] = "";
     fz_buffer* out = nullptr;
     const bool ok = build(ctx, in, &out, message, sizeof message);

@@ -292,16 +292,18 @@ void recordTextSpans(fz_context* ctx, PdfRecordSink* sink, const fz_text* text, 
             const fz_point p = fz_transform_point_xy(item.x, item.y, ctm);
             if (!std::isfinite(p.x) || !std::isfinite(p.y))
                 continue;
-            bool joins = run.open && sink->textMode == 2 && run.font == span->font &&
-                         std::fabs(run.size - advanceScale) <= 1e-3f * run.size &&
-                         std::fabs(run.height - height) <= 1e-3f * run.height &&
-                         std::fabs(run.angle - angle) <= 1e-3f;
+            bool joins =
+                run.open && sink->textMode == 2 && std::fabs(run.size - advanceScale) <= 1e-3f * run.size &&
+                std::fabs(run.height - height) <= 1e-3f * run.height && std::fabs(run.angle - angle) <= 1e-3f;
             if (joins) {
                 const float dx = p.x - run.origin.x, dy = p.y - run.origin.y;
                 const float along = dx * run.axis.x + dy * run.axis.y;
                 const float across = -dx * run.axis.y + dy * run.axis.x;
-                joins = std::fabs(across) <= 0.05f * run.height && along - run.end <= run.space &&
-                        along - run.end >= -run.space;
+                // Glyphs of another font join only where they go straight on, as a symbol that the text's
+                // own font lacks does when the writer shows it with a second font; with the same font a
+                // gap up to a space's width still joins.
+                const float reach = run.font == span->font ? run.space : 0.1f * run.height;
+                joins = std::fabs(across) <= 0.05f * run.height && std::fabs(along - run.end) <= reach;
             }
             if (!joins) {
                 flushRun(sink, color, &run);

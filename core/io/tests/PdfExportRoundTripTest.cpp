@@ -3,7 +3,6 @@
 // loop) at the places it wrote them, with the scale of the page's CAD information, the layer names and
 // CJK texts. Also the CAD importer's PDF export and a comparison of a revision pair.
 
-#include "ContravaMuPDF.h"
 #include "CorpusData.h"
 
 #include "compare/GDWGCompareOptions.h"
@@ -71,23 +70,6 @@ std::unique_ptr<GCadModel> importDrawing(const QString& path)
     return model;
 }
 
-// The text as the MuPDF reader gives it back. A text with characters above U+00FF is written in the CJK
-// font, whose encoding (UniGB-UTF16-H) has no CID for symbols outside the GB1 collection (the diameter
-// sign U+2300, the empty set U+2205): the page's ToUnicode map still names them (Poppler reads them), but
-// MuPDF maps characters by CID and drops those.
-QString readableText(const QString& text)
-{
-    if (GPdfText::fontFor(text) == QStringLiteral("Helvetica"))
-        return text;
-    fz_context* ctx = contrava::mupdf::threadContext();
-    static pdf_cmap* const gb = pdf_load_system_cmap(ctx, "UniGB-UTF16-H");
-    QString out;
-    for (QChar c : text)
-        if (pdf_lookup_cmap(gb, c.unicode()) > 0)
-            out += c;
-    return out;
-}
-
 // What the import must give back, in page units, per kind and in the order written.
 struct Expected
 {
@@ -122,7 +104,7 @@ Expected expectedOf(const GPdfPage& page, const GPdfTransform& t)
             if (float(a.x) != float(b.x) || float(a.y) != float(b.y)) // points are skipped by the import
                 e.lines.emplace_back(a, b);
         } else if (auto* text = dynamic_cast<const GPdfText*>(object.get())) {
-            const QString shown = readableText(text->text());
+            const QString shown = text->text();
             if (!shown.trimmed().isEmpty())
                 e.texts.emplace_back(shown, Point2d());
         } else if (auto* hatch = dynamic_cast<const GPdfHatch*>(object.get())) {
@@ -307,7 +289,7 @@ TEST(PdfExportRoundTripSynthetic, LayerNamesAndCjkTextSurvive)
     model.getLayers()->addLayer(layer);
     auto* text = dynamic_cast<ICadTextEdo*>(model.getCreator()->createEdo(EdoText));
     text->setLayer(layer->getId());
-    text->getText() = QString::fromUtf8("门窗表 W-1");
+    text->getText() = QString::fromUtf8("门窗表 W-1 管径⌀100 ∅");
     text->getPosition() = Point2d(10, 10);
     text->setHeight(2.5);
     text->layoutTextBox(-1, -1);

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -154,6 +155,84 @@ TEST(PdfForge, SavedFileHoldsLayersCadInformationTextsAndInfo)
     EXPECT_EQ(seen.text, QStringLiteral("门 A"));
     PDF_UnLoadPage(page);
     PDF_CloseDocument(doc);
+}
+
+// Reads every text of the first page with the PDF reader library, in page order.
+std::vector<QString> textsOf(const QString& file)
+{
+    std::vector<QString> texts;
+    const std::u16string path = wide(file);
+    const int32_t doc = PDF_OpenDocument(path.c_str());
+    const int32_t page = PDF_LoadPage(doc, 0);
+    PDF_EnumEntity(
+        page,
+        [](const PdfEntity* e, void* user) {
+            if (e->type == PDF_ENTITY_TEXT)
+                static_cast<std::vector<QString>*>(user)->push_back(
+                    QString::fromUtf16(static_cast<const PdfTextData*>(e->data)->text));
+            return true;
+        },
+        &texts);
+    PDF_UnLoadPage(page);
+    PDF_CloseDocument(doc);
+    return texts;
+}
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Characters a text's own font cannot encode (outside the GB1 collection for the CJK font, outside
+// Windows-1252 for Helvetica) are shown with an embedded font cut down to them, and read back.
+TEST(PdfForge, CharactersOutsideTheTextsFontReadBack)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("symbols.pdf"));
+    const std::vector<std::pair<const char16_t*, const char16_t*>> texts = {{u"宋体", u"管径⌀100 ∅ 门"},
+                                                                            {u"宋体", u"⌀"},
+                                                                            {u"Helvetica", u"Ø 20 → ⌀25"},
+                                                                            {u"宋体", u"标高\U0010FFFD"}};
+    {
+        Page p;
+        float y = 350;
+        for (const auto& entry : texts) {
+            const int32_t text = PDF_NewText(p.page, u"Text");
+            PDF_SetFont(p.document, text, entry.first, 14, 0);
+            PDF_SetMatrix(text, 1, 0, 0, 1, 30, y);
+            PDF_SetText(p.document, text, entry.second);
+            PDF_Insert2Page(p.page, text);
+            y -= 60;
+        }
+        ASSERT_NE(PDF_SaveDocument(p.document, reinterpret_cast<const PdfWChar*>(file.utf16())), 0);
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("+DejaVuSans")) << "a subset is tagged as one";
+    EXPECT_TRUE(bytes.contains("/Identity-H"));
+    EXPECT_LT(bytes.size(), 40000) << "the fallback font is cut down to the characters shown";
+
+    const std::vector<QString> read = textsOf(file);
+    QStringList all;
+    for (const QString& t : read)
+        all << t;
+    ASSERT_EQ(read.size(), texts.size()) << "one text each: " << all.join(QLatin1Char('|')).toStdString();
+    for (size_t i = 0; i + 1 < texts.size(); ++i)
+        EXPECT_EQ(read[i], QString::fromUtf16(texts[i].second));
+    EXPECT_TRUE(read[3].startsWith(QStringLiteral("标高"))) << "a character no font has leaves the rest";
+
+    const QString plain = run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    if (plain.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    for (size_t i = 0; i + 1 < texts.size(); ++i)
+        EXPECT_TRUE(plain.contains(QString::fromUtf16(texts[i].second))) << plain.toStdString();
+    const QString fonts = run(QStringLiteral("pdffonts"), {file});
+    EXPECT_TRUE(fonts.contains(QStringLiteral("+DejaVuSans"))) << fonts.toStdString();
 }
 
 TEST(PdfForge, FailedSavesKeepTheOldFile)

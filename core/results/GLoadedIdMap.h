@@ -1,0 +1,48 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+// The objects read under each id while loading. A file we wrote numbers its objects densely from 100
+// on, so a table indexed by id holds them without a node per entry; an id far beyond what was read so
+// far (a foreign or damaged file may name any) goes to a hash map instead, so that no id can make the
+// table large. A later entry under the same id replaces the earlier one.
+template <typename T> class GLoadedIdMap
+{
+public:
+    void enter(int id, T* object)
+    {
+        const int64_t slot = int64_t(id) - kFirstId;
+        if (slot >= 0 && slot < int64_t(m_table.size())) {
+            m_table[size_t(slot)] = object;
+            return;
+        }
+        if (slot >= 0 && slot < 2 * int64_t(m_entered) + kSlack) {
+            m_table.resize(std::max(size_t(slot) + 1, m_table.size() * 2), nullptr);
+            m_table[size_t(slot)] = object;
+            ++m_entered;
+            return;
+        }
+        m_others[id] = object;
+        ++m_entered;
+    }
+
+    T* find(int id) const
+    {
+        const int64_t slot = int64_t(id) - kFirstId;
+        if (slot >= 0 && slot < int64_t(m_table.size()) && m_table[size_t(slot)])
+            return m_table[size_t(slot)];
+        const auto it = m_others.find(id);
+        return it == m_others.end() ? nullptr : it->second;
+    }
+
+private:
+    static constexpr int64_t kFirstId = 100;
+    static constexpr int64_t kSlack = 4096;
+
+    std::vector<T*> m_table;
+    std::unordered_map<int, T*> m_others;
+    size_t m_entered = 0;
+};
