@@ -1,6 +1,7 @@
 // The about panel's placement, its document dialogs and printing, on the offscreen platform.
 #include "ContravaAboutFrame.h"
 #include "ContravaCopyrightFrame.h"
+#include "UICommonTestApp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,33 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
-
-// These tests need a widget application; a program that already has one keeps it.
-class WidgetApplication : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        if (QCoreApplication::instance())
-            return;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        m_app = std::make_unique<QApplication>(m_argc, m_argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[16] = "uicommon_tests";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QApplication> m_app;
-};
-
-[[maybe_unused]] ::testing::Environment* const s_app =
-    ::testing::AddGlobalTestEnvironment(new WidgetApplication);
 
 // Gives the region line a text long enough to wrap over several lines.
 class LongRegion : public QTranslator
@@ -87,6 +62,7 @@ void answerPrintDialog(bool accept)
 
 TEST(AboutPanel, WidgetsBelowTheRegionMoveWithItsWrappedHeight)
 {
+    ensureUICommonApp();
     ContravaAboutFrame plain;
     EXPECT_EQ(plain.size(), QSize(1500, 1500));
     QWidget* region = child(&plain, "regionLabel");
@@ -122,6 +98,7 @@ TEST(AboutPanel, WidgetsBelowTheRegionMoveWithItsWrappedHeight)
 
 TEST(AboutPanel, DocumentsLoadFromTheResources)
 {
+    ensureUICommonApp();
     const struct
     {
         QString resource;
@@ -161,6 +138,7 @@ TEST(AboutPanel, DocumentsLoadFromTheResources)
 
 TEST(AboutPanel, PrintsOnlyAfterThePrintDialogIsAccepted)
 {
+    ensureUICommonApp();
     QTemporaryDir folder;
     ContravaCopyrightFrame dialog;
     dialog.initCopyRight(ContravaAboutFrame::legalNoticeResource());

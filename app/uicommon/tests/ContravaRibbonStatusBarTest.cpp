@@ -1,6 +1,7 @@
 #include "ContravaRibbonStatusBar.h"
 
 #include "KVXUtilityApp.h"
+#include "UICommonTestApp.h"
 #include "hxUser.h"
 
 #include <QApplication>
@@ -12,30 +13,6 @@
 #include <memory>
 
 namespace {
-
-class StatusBarTestApp : public KVXUtilityApp
-{
-public:
-    StatusBarTestApp(int& argc, char** argv) : KVXUtilityApp(argc, argv)
-    {
-        setOrganizationName(QStringLiteral("Harlo"));
-        setApplicationName(QStringLiteral("ContravaStatusBarTest"));
-    }
-    QString productCode() override { return QStringLiteral("CONTRAVA"); }
-    QString productNumber() override { return QStringLiteral("4711"); }
-    QString productShortVersion() override { return QStringLiteral("2.1"); }
-};
-
-// Made on first use, after the test environments have moved the user folders aside.
-void ensureApp()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "ContravaUICommon_tests";
-    static char* argv[] = {name, nullptr};
-    new StatusBarTestApp(argc, argv);
-}
 
 QStringList labelTexts(QWidget* container)
 {
@@ -51,7 +28,7 @@ QStringList labelTexts(QWidget* container)
 class StatusBarTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { ensureApp(); }
+    static void SetUpTestSuite() { ensureUICommonApp(); }
     void SetUp() override
     {
         bar = std::make_unique<ContravaRibbonStatusBar>();
