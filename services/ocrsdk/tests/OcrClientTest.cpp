@@ -41,6 +41,10 @@ class OcrClient : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Page archives go to the temp folder; a private one keeps tests that ctest runs side by
+        // side from seeing each other's archives.
+        savedTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", privateTemp.path().toLocal8Bit());
         testSettings().setValue(QStringLiteral("Paths/CommonDocuments"), commonDocuments().path());
         KVXLog::initLog(work.filePath(QStringLiteral("log.txt")), QStringLiteral("test"), 0);
         KVXOcrSleeper::set([this](int seconds, const std::atomic<bool>&) {
@@ -75,6 +79,10 @@ protected:
         KVXOcrSleeper::set(nullptr);
         KVXLog::closeLog();
         KVXNetwork::delInstance();
+        if (savedTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTmp);
     }
 
     // A document of its own for every test, so no test finds another's pages in the cache.
@@ -131,6 +139,8 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
+    QTemporaryDir privateTemp;
+    QByteArray savedTmp;
     QTemporaryDir work;
     OcrServer server;
     std::unique_ptr<KVXOCRClient> client;
