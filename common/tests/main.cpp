@@ -3,16 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "TestMainSupport.h"
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    for (int i = 1; i < argc; ++i) {
-        // Listing the cases needs no window system.
-        if (qstrcmp(argv[i], "--gtest_list_tests") == 0)
-            return RUN_ALL_TESTS();
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (isTestListing(argc, argv))
+        return RUN_ALL_TESTS();
+    useOffscreenUnlessChosen();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 #include "FrameworkTestEnv.h"
 #include "ProcessFolders.h"
+#include "TestMainSupport.h"
 
 #include "KVXAppInfo.h"
 #include "VNLPaths.h"
@@ -54,20 +55,16 @@ QByteArray FrameworkTestEnv::readFile(const QString& path)
 // started by a test inherits them.
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--gtest_list_tests") == 0) {
-            // Listing needs no application (and no display).
-            ::testing::InitGoogleTest(&argc, argv);
-            return RUN_ALL_TESTS();
-        }
+    if (isTestListing(argc, argv)) {
+        ::testing::InitGoogleTest(&argc, argv);
+        return RUN_ALL_TESTS();
+    }
     QTemporaryDir root;
     if (!root.isValid())
         return 2;
     g_home = root.path();
-    pointProcessFoldersAt(g_home);
-    qputenv(VNL_PROGRAM_DIR_ENV, QFile::encodeName(FrameworkTestEnv::programDir()));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    enterPrivateTestHome(g_home);
+    useOffscreenUnlessChosen();
     FrameworkTestEnv::writeFile(FrameworkTestEnv::programDir() + "/Config.ini",
                                 "[General]\nLanguage=en\n\n[Proxy]\nEnabled=false\n");
 

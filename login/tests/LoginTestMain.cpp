@@ -1,5 +1,6 @@
 #include "LoginTestEnv.h"
 #include "ProcessFolders.h"
+#include "TestMainSupport.h"
 
 #include "KVXAppInfo.h"
 #include "KVXLicense.h"
@@ -97,20 +98,16 @@ LoginScript* LoginTestEnv::useKind(KVXCollaborator::CollaborationServer kind)
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--gtest_list_tests") == 0) {
-            ::testing::InitGoogleTest(&argc, argv);
-            return RUN_ALL_TESTS();
-        }
+    if (isTestListing(argc, argv)) {
+        ::testing::InitGoogleTest(&argc, argv);
+        return RUN_ALL_TESTS();
+    }
     QTemporaryDir root;
     if (!root.isValid())
         return 2;
     g_home = root.path();
-    pointProcessFoldersAt(g_home);
-    qputenv(VNL_PROGRAM_DIR_ENV, QFile::encodeName(LoginTestEnv::programDir()));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QDir().mkpath(LoginTestEnv::programDir());
+    enterPrivateTestHome(g_home);
+    useOffscreenUnlessChosen();
     for (auto kind : {KVXCollaborator::NetServer, KVXCollaborator::CloudServer, KVXCollaborator::LocalServer})
         QFile::copy(SCRIPTED_BACKEND,
                     LoginTestEnv::programDir() + "/" + KVXCollaborator::libraryFileName(kind));

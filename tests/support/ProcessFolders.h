@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QString>
 
+#include "VNLPaths.h"
+
 inline void pointProcessFoldersAt(const QString& home)
 {
     qputenv("HOME", QFile::encodeName(home));
@@ -17,4 +19,13 @@ inline void pointProcessFoldersAt(const QString& home)
     // Workers leave files in the temporary folder: each test process has its own.
     QDir().mkpath(home + "/tmp");
     qputenv("TMPDIR", QFile::encodeName(home + "/tmp"));
+}
+
+// A private home whose "program" folder is the program folder, for test programs that start the
+// framework's application.
+inline void enterPrivateTestHome(const QString& home)
+{
+    pointProcessFoldersAt(home);
+    QDir().mkpath(home + "/program");
+    qputenv(VNL_PROGRAM_DIR_ENV, QFile::encodeName(home + "/program"));
 }

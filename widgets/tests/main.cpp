@@ -1,4 +1,5 @@
 // The widget tests need a QApplication and a program folder of their own with a test skin in it.
+#include "TestMainSupport.h"
 #include "TestSupport.h"
 
 #include "KVXStyleHelper.h"
@@ -12,15 +13,6 @@
 #include <cstdio>
 
 namespace {
-bool listingOnly(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--gtest_list_tests") == 0)
-            return true;
-    }
-    return false;
-}
-
 // Child mode of StyleHelperTest: no application object and no CONTRAVA_PROGRAM_DIR, so the program folder is
 // unknown. Loading a skin must fail as a missing skin does, without touching any other folder.
 int probeWithoutProgramFolder()
@@ -39,12 +31,11 @@ int main(int argc, char** argv)
     // Listing the cases needs no window system (and the listing run has no leak suppressions).
     if (argc > 1 && qstrcmp(argv[1], "--probe-without-program-folder") == 0)
         return probeWithoutProgramFolder();
-    if (listingOnly(argc, argv)) {
+    if (isTestListing(argc, argv)) {
         ::testing::InitGoogleTest(&argc, argv);
         return RUN_ALL_TESTS();
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessChosen();
     QTemporaryDir programDir;
     if (!programDir.isValid())
         return 1;

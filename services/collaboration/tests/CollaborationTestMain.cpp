@@ -1,6 +1,7 @@
 #include "CollaborationTestEnv.h"
 
 #include "KVXCollaborator.h"
+#include "TestMainSupport.h"
 #include "VNLPaths.h"
 
 #include <QCoreApplication>
@@ -39,11 +40,10 @@ FakeAddProjectFunc CollaborationTestEnv::addProject(const QString& backendPath)
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--gtest_list_tests") == 0) {
-            ::testing::InitGoogleTest(&argc, argv);
-            return RUN_ALL_TESTS();
-        }
+    if (isTestListing(argc, argv)) {
+        ::testing::InitGoogleTest(&argc, argv);
+        return RUN_ALL_TESTS();
+    }
     QTemporaryDir root;
     if (!root.isValid())
         return 2;

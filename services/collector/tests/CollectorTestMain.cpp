@@ -1,4 +1,5 @@
 #include "CollectorTestEnv.h"
+#include "TestMainSupport.h"
 
 #include "VNLPaths.h"
 
@@ -49,15 +50,13 @@ void RecordingRhyServer::activate()
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--gtest_list_tests") == 0) {
-            ::testing::InitGoogleTest(&argc, argv);
-            return RUN_ALL_TESTS();
-        }
+    if (isTestListing(argc, argv)) {
+        ::testing::InitGoogleTest(&argc, argv);
+        return RUN_ALL_TESTS();
+    }
     QTemporaryDir program;
     qputenv(VNL_PROGRAM_DIR_ENV, QFile::encodeName(program.path()));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessChosen();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -2,6 +2,7 @@
 // library, so the front's load by name and this program share one copy).
 #include "LocalTestEnv.h"
 #include "ProcessFolders.h"
+#include "TestMainSupport.h"
 #include "TestUtilityApp.h"
 
 #include "KVXAppInfo.h"
@@ -87,20 +88,16 @@ QStringList LocalTestEnv::filesContaining(const QByteArray& text)
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--gtest_list_tests") == 0) {
-            ::testing::InitGoogleTest(&argc, argv);
-            return RUN_ALL_TESTS();
-        }
+    if (isTestListing(argc, argv)) {
+        ::testing::InitGoogleTest(&argc, argv);
+        return RUN_ALL_TESTS();
+    }
     QTemporaryDir root;
     if (!root.isValid())
         return 2;
     g_home = root.path();
-    pointProcessFoldersAt(g_home);
-    qputenv(VNL_PROGRAM_DIR_ENV, QFile::encodeName(LocalTestEnv::programDir()));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QDir().mkpath(LocalTestEnv::programDir());
+    enterPrivateTestHome(g_home);
+    useOffscreenUnlessChosen();
     // A link, not a copy: the loader then sees the library this program is linked to.
     QFile::link(QStringLiteral(LOCAL_BACKEND),
                 LocalTestEnv::programDir() + "/" +
