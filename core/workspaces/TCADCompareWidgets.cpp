@@ -113,7 +113,7 @@ void TCADCompareWidgets::compare(bool needUpdateLog)
         // The worker recolours the databases the three viewers draw: they draw nothing until it is done.
         TCADViewer::UpdateBracket hold1(m_view1->viewer()), hold2(m_view2->viewer()), hold3(m_view3);
         TCADCompareProgressDialog dialog(this);
-        auto* thread = new TCADCompareThread(db1, db2, m_parameters->options(), needUpdateLog,
+        auto* thread = new TCADCompareThread(db1, db2, &m_parameters->getOptions(), needUpdateLog,
                                              HarlDiffer::Box2d(1, 1, -1, -1));
         QPointer<TCADCompareThread> running(thread);
         connect(thread, &TCADCompareThread::progress, &dialog, &TCADCompareProgressDialog::onProgress);
@@ -137,8 +137,7 @@ void TCADCompareWidgets::onCompareDone(GDifferItems* items, QList<ICadEdo*>, QLi
     // The items of this path are not shown anywhere.
     std::unique_ptr<GDifferItems> unused(items);
     try {
-        m_parameters->updateOptions();
-        GDWGCompareOptions options = *m_parameters->options();
+        GDWGCompareOptions options = m_parameters->getOptions();
         showOverlay();
         if (needUpdateLog && m_logWidget)
             m_logWidget->add(newRecordName(), m_view1->fileName(), m_view2->fileName(), options, false);

@@ -28,8 +28,6 @@ using viewparts::MessageCatcher;
 
 namespace {
 
-using Navigator = HDCompareLogTreeNavigator;
-
 // A workspace with its panels and the process's compare log in a folder of its own.
 class TCADWorkspaceTest : public ::testing::Test
 {
@@ -37,14 +35,8 @@ protected:
     void SetUp() override
     {
         viewparts::ensureApp();
-        ASSERT_TRUE(logDir.isValid());
-        HDDataFolder::setPath(logDir.filePath("data"));
-        Navigator::delInstance();
-        Navigator::setWarningHandler([](const QString&) {});
-        logWidget =
-            std::make_unique<HDCompareLogWidget>(QList<VNLFrameInfo>(), nullptr, VNLAbstractNavigator::Left);
-        Navigator::getInstance()->setLogWidget(logWidget.get());
-        logWidget->rebuild();
+        log = std::make_unique<CompareLogSandbox>();
+        logWidget = log->widget.get();
         messages = std::make_unique<MessageCatcher>();
         makeWorkspace();
     }
@@ -52,9 +44,7 @@ protected:
     void TearDown() override
     {
         workspace.reset();
-        logWidget.reset();
-        Navigator::delInstance();
-        Navigator::setWarningHandler(nullptr);
+        log.reset();
     }
 
     void makeWorkspace()
@@ -64,7 +54,7 @@ protected:
         properties = std::make_unique<TCADPropertyWidget>();
         differences = std::make_unique<GDiffItemForm>();
         layers = std::make_unique<GLayerForm>();
-        workspace = std::make_unique<TCADCompareWidgets>(logWidget.get(), parameters.get(), properties.get(),
+        workspace = std::make_unique<TCADCompareWidgets>(logWidget, parameters.get(), properties.get(),
                                                          differences.get(), layers.get());
         workspace->resize(800, 600);
         workspace->show();
@@ -93,9 +83,9 @@ protected:
         return {{"0,0-10,0", kGrey}, {"0,20-10,20", kGreen}, {"17,17-23,23", kRed}};
     }
 
-    QTemporaryDir logDir;
     DrawingPair pair;
-    std::unique_ptr<HDCompareLogWidget> logWidget;
+    std::unique_ptr<CompareLogSandbox> log;
+    HDCompareLogWidget* logWidget = nullptr;
     std::unique_ptr<MessageCatcher> messages;
     std::unique_ptr<TCADCompareParameterWidget> parameters;
     std::unique_ptr<TCADPropertyWidget> properties;
@@ -237,7 +227,7 @@ TEST_F(TCADWorkspaceTest, CheckMarksWithoutEntitiesChangeNothing)
     openPair();
     workspace->compare(true);
     // An empty list is not even a reason to save the log.
-    const QString data = logDir.filePath("data/data.xml");
+    const QString data = log->dataFile();
     QFile::remove(data);
     workspace->checkedChanged({});
     EXPECT_FALSE(QFileInfo::exists(data));

@@ -34,8 +34,6 @@ using namespace tcadtest;
 
 namespace {
 
-using Navigator = HDCompareLogTreeNavigator;
-
 // The workspace frame of a compare window as far as the frame needs it: the ribbon's builder and the
 // program's status bar.
 class CompareWindowService : public VNLWorkSpaceFrame
@@ -62,14 +60,8 @@ protected:
     void SetUp() override
     {
         viewparts::ensureApp();
-        ASSERT_TRUE(logDir.isValid());
-        HDDataFolder::setPath(logDir.filePath("data"));
-        Navigator::delInstance();
-        Navigator::setWarningHandler([](const QString&) {});
-        logWidget =
-            std::make_unique<HDCompareLogWidget>(QList<VNLFrameInfo>(), nullptr, VNLAbstractNavigator::Left);
-        Navigator::getInstance()->setLogWidget(logWidget.get());
-        logWidget->rebuild();
+        log = std::make_unique<CompareLogSandbox>();
+        logWidget = log->widget.get();
 
         window = std::make_unique<QWidget>();
         auto* column = new QVBoxLayout(window.get());
@@ -89,9 +81,7 @@ protected:
     {
         window.reset();
         service.reset();
-        logWidget.reset();
-        Navigator::delInstance();
-        Navigator::setWarningHandler(nullptr);
+        log.reset();
     }
 
     bool checked(const char* name) const
@@ -104,8 +94,8 @@ protected:
         action->qAction()->trigger();
     }
 
-    QTemporaryDir logDir;
-    std::unique_ptr<HDCompareLogWidget> logWidget;
+    std::unique_ptr<CompareLogSandbox> log;
+    HDCompareLogWidget* logWidget = nullptr;
     std::unique_ptr<QWidget> window;
     HarloRibbon::RibbonBar* ribbon = nullptr;
     std::unique_ptr<CompareWindowService> service;

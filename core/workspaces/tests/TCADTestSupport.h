@@ -5,6 +5,10 @@
 #include "DxfFixture.h"
 #include "ViewPartsTestSupport.h"
 
+#include "results/HDDataFolder.h"
+#include "workspaces/HDCompareLogTreeNavigator.h"
+#include "workspaces/HDCompareLogWidget.h"
+
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
 #include "OdDbObjectIterator.h"
@@ -13,6 +17,8 @@
 #include <QImage>
 #include <QMap>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace tcadtest {
 
@@ -74,6 +80,32 @@ inline QMap<QString, uint32_t> coloursOf(const caddb::OdDbDatabasePtr& db)
     }
     return out;
 }
+
+// The process's compare log in a folder of its own, with its panel registered as the compare host does it.
+// Made after the application object; whatever uses the panel goes first.
+struct CompareLogSandbox
+{
+    QTemporaryDir dir;
+    std::unique_ptr<HDCompareLogWidget> widget;
+
+    CompareLogSandbox()
+    {
+        HDDataFolder::setPath(dir.filePath("data"));
+        HDCompareLogTreeNavigator::delInstance();
+        HDCompareLogTreeNavigator::setWarningHandler([](const QString&) {});
+        widget =
+            std::make_unique<HDCompareLogWidget>(QList<VNLFrameInfo>(), nullptr, VNLAbstractNavigator::Left);
+        HDCompareLogTreeNavigator::getInstance()->setLogWidget(widget.get());
+        widget->rebuild();
+    }
+    ~CompareLogSandbox()
+    {
+        widget.reset();
+        HDCompareLogTreeNavigator::delInstance();
+        HDCompareLogTreeNavigator::setWarningHandler(nullptr);
+    }
+    QString dataFile() const { return dir.filePath("data/data.xml"); }
+};
 
 // Pixels close to a colour (lines are drawn smoothed).
 inline int pixelsNear(const QImage& image, uint32_t rgb)

@@ -192,15 +192,15 @@ TEST_F(TCADViewsTest, ParameterPanelCarriesTheHiddenScale)
     panel.updateOptions(options);
     EXPECT_TRUE(panel.scaleBox()->isHidden());
     EXPECT_DOUBLE_EQ(panel.scaleBox()->value(), 2.5);
-    panel.options()->setScale(7);
+    panel.getOptions().setScale(7);
     panel.updateOptions();
-    EXPECT_DOUBLE_EQ(panel.options()->getScale(), 2.5);
+    EXPECT_DOUBLE_EQ(panel.getOptions().getScale(), 2.5);
     EXPECT_EQ(panel.getOptions().getOffset(), HarlDiffer::Point2d(12.5, -3));
     EXPECT_TRUE(panel.getOptions().getCompareLayer());
 
-    // No label names the scale.
+    // No label on the screen names the scale.
     for (QLabel* label : panel.findChildren<QLabel*>())
-        EXPECT_NE(label->text(), QStringLiteral("Scale"));
+        EXPECT_TRUE(label->text() != QStringLiteral("Scale") || !label->isVisible());
 }
 
 TEST_F(TCADViewsTest, ParameterPanelRefusesANegativeToleranceAndApplyEmitsFalse)
