@@ -10,10 +10,12 @@
 #include "workspaces/HDCompareLogWidget.h"
 #include "workspaces/TCADCombineViewWidget.h"
 #include "workspaces/TCADCompareParameterWidget.h"
+#include "workspaces/TCADCompareProgressDialog.h"
 #include "workspaces/TCADCompareWidgets.h"
 #include "workspaces/TCADFileViewWidget.h"
 #include "workspaces/TCADPropertyWidget.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTableWidget>
@@ -121,6 +123,43 @@ TEST_F(TCADWorkspaceTest, ComparisonColoursByStateAndIsLogged)
     EXPECT_EQ(coloursOf(db(1)), expected1());
     EXPECT_EQ(coloursOf(db(2)), expected2());
     EXPECT_EQ(records().size(), 1);
+}
+
+namespace {
+
+// Notes the update counters of the three viewers when the progress dialog of a comparison shows.
+class DialogWatch : public QObject
+{
+public:
+    explicit DialogWatch(TCADCompareWidgets* workspace) : m_workspace(workspace) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && dynamic_cast<TCADCompareProgressDialog*>(watched))
+            counters << m_workspace->getView1()->viewer()->updateCounter()
+                     << m_workspace->getView2()->viewer()->updateCounter()
+                     << m_workspace->getView3()->updateCounter();
+        return false;
+    }
+    QList<int> counters;
+
+private:
+    TCADCompareWidgets* m_workspace;
+};
+
+} // namespace
+
+TEST_F(TCADWorkspaceTest, ViewersDrawNothingWhileTheDrawingsAreRecoloured)
+{
+    openPair();
+    DialogWatch watch(workspace.get());
+    qApp->installEventFilter(&watch);
+    workspace->compare(true);
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(watch.counters, QList<int>({1, 1, 1}));
+    EXPECT_EQ(workspace->getView1()->viewer()->updateCounter(), 0);
+    EXPECT_EQ(workspace->getView3()->updateCounter(), 0);
+    // The layer panel of this path stays empty.
+    EXPECT_EQ(layers->table()->rowCount(), 0);
 }
 
 TEST_F(TCADWorkspaceTest, CompareNeedsTwoOpenedDrawings)
