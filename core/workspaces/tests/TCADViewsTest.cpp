@@ -124,6 +124,19 @@ TEST_F(TCADViewsTest, OverlayShowsWhatTheMaskSays)
     }
 }
 
+TEST_F(TCADViewsTest, ComparisonColoursGoBackToTheFilesOwn)
+{
+    const caddb::OdDbDatabasePtr db1 = read(pair.file1), db2 = read(pair.file2);
+    ASSERT_TRUE(db1 && db2);
+    const QMap<QString, uint32_t> own = coloursOf(db1);
+    TCADComparer comparer(db1, db2);
+    ASSERT_TRUE(comparer.compare());
+    EXPECT_NE(coloursOf(db1), own);
+    TCADComparer::restoreColours(db1);
+    EXPECT_EQ(coloursOf(db1), own);
+    EXPECT_EQ(own.value("0,5-10,5"), 0xFFFFFFu);
+}
+
 TEST_F(TCADViewsTest, SecondViewFollowsTheFirstOnEveryPaint)
 {
     TCADCombineViewWidget view;
