@@ -213,11 +213,20 @@ void TCADDifferFrame::addShowFileBoxes()
         boxes->hide();
 }
 
-VNLAction* TCADDifferFrame::frameAction(const QString& name) const
+QList<VNLAction*> TCADDifferFrame::frameActions() const
 {
+    QList<VNLAction*> out;
     for (VNLAction* action : {m_compare, m_dragSelect, m_pan, m_align, m_fullScreen, m_sideBySide, m_overlay,
                               m_layer, m_difference, m_parametersAction})
-        if (action && action->getName() == name)
+        if (action)
+            out.append(action);
+    return out;
+}
+
+VNLAction* TCADDifferFrame::frameAction(const QString& name) const
+{
+    for (VNLAction* action : frameActions())
+        if (action->getName() == name)
             return action;
     return nullptr;
 }

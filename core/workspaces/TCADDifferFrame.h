@@ -45,6 +45,8 @@ public:
     QCheckBox* showFile2Box() const { return m_showFile2; }
     // The frame's action of that name ("acCompare", "acPan", ...), or null.
     VNLAction* frameAction(const QString& name) const;
+    // The frame's commands in ribbon order.
+    QList<VNLAction*> frameActions() const;
     // The names of the filters the next comparison applies, as usage reports name them.
     QString compareTypeLabel() const;
 

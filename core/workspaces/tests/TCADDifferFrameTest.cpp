@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -69,8 +70,8 @@ protected:
         ribbon = new HarloRibbon::RibbonBar(window.get());
         column->addWidget(ribbon);
         service = std::make_unique<CompareWindowService>(ribbon);
-        frame =
-            dynamic_cast<TCADDifferFrame*>(createTCADDifferFrame(service.get(), service.get(), QString()));
+        frame = dynamic_cast<TCADDifferFrame*>(
+            createTCADDifferFrame(nullptr, service.get(), service.get(), QString()));
         ASSERT_TRUE(frame);
         column->addWidget(frame, 1);
         window->resize(1600, 1000);
@@ -207,8 +208,15 @@ TEST_F(TCADFrameTest, CompareAndAutoFitOnAPair)
     DrawingPair pair;
     TCADCompareWidgets* ws = frame->compareWidgets();
     frame->onFullScreen(); // nothing opened: nothing happens
-    ws->getView1()->open(pair.file1, false, QStringLiteral("Model"));
-    ws->getView2()->open(pair.file2, false, QStringLiteral("Model"));
+    // As a host does it, through the calls that do not need the frame's classes.
+    ASSERT_EQ(tcadDifferFrameWidget(frame), frame);
+    ASSERT_EQ(tcadDifferFrameCompareWidgets(frame), ws);
+    EXPECT_EQ(tcadDifferFrameView1(frame), ws->getView1());
+    EXPECT_EQ(frame->getFrameName(), QStringLiteral("TCADDifferFrame"));
+    tcadDifferFrameOpenPair(frame, pair.file1, pair.file2);
+    QToolBar bar;
+    tcadDifferFrameResetToolBar(frame, &bar);
+    EXPECT_EQ(bar.actions().size(), frame->frameActions().size());
     trigger("acCompare");
     EXPECT_EQ(coloursOf(ws->getView2()->viewer()->getDatabase()).value("0,20-10,20"), kGreen);
     ASSERT_EQ(logWidget->log()->getAllRecord().size(), 1);
