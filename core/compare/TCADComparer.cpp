@@ -7,9 +7,11 @@
 #include "geometry/Epsilon.h"
 #include "geometry/GeomBase.h"
 
+#include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
 #include "OdDbHatch.h"
 #include "OdDbMText.h"
+#include "OdDbObjectIterator.h"
 #include "OdDbText.h"
 #include "OdGeLineSeg3d.h"
 
@@ -107,6 +109,16 @@ int TCADComparer::entityState(const caddb::OdDbEntity* entity)
 void TCADComparer::setEntityState(const caddb::OdDbEntity* entity, int state)
 {
     TCADEntityCache::instance().setState(entity, state);
+}
+
+void TCADComparer::restoreColours(const caddb::OdDbDatabasePtr& database)
+{
+    if (!database)
+        return;
+    caddb::OdDbBlockTableRecordPtr space = database->getModelSpaceId().safeOpenObject();
+    for (caddb::OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+        if (caddb::OdDbEntityPtr e = it->entity())
+            e->restoreColor();
 }
 
 int TCADComparer::entityEqual(const caddb::OdDbEntity* e, const caddb::OdDbEntity* c)

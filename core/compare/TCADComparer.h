@@ -45,6 +45,9 @@ public:
     static HarlDiffer::Box2d entityBox(const caddb::OdDbEntity* entity);
     static int entityState(const caddb::OdDbEntity* entity);
     static void setEntityState(const caddb::OdDbEntity* entity, int state);
+    // Every model-space entity back to the colour read from its file: the colours of a comparison are
+    // only shown over the drawing's own ones.
+    static void restoreColours(const caddb::OdDbDatabasePtr& database);
     // 0 equal, 1 different, -1 not comparable (other classes, texts of other strings, curves without
     // geometry).
     static int entityEqual(const caddb::OdDbEntity* e, const caddb::OdDbEntity* c);

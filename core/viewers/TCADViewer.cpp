@@ -73,6 +73,21 @@ TCADViewer::~TCADViewer()
     m_database.release();
 }
 
+TCADViewer::UpdateBracket::UpdateBracket(TCADViewer* viewer) : m_viewer(viewer)
+{
+    if (m_viewer)
+        m_viewer->beginUpdate();
+}
+
+TCADViewer::UpdateBracket::~UpdateBracket()
+{
+    if (!m_viewer)
+        return;
+    m_viewer->endUpdate();
+    if (!m_viewer->isUpdating())
+        m_viewer->update();
+}
+
 OdDbDatabasePtr TCADViewer::readDatabase(const QString& file, QString* error)
 {
     if (!s_TTeighaInit) {

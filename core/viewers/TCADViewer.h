@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QMutex>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -71,6 +72,20 @@ public:
     bool isPanEnabled() const { return m_panEnable; }
     QString errorString() const { return m_error; }
     int updateCounter() const { return m_updateCounter; }
+
+    // Keeps the viewer from drawing while it lives (its update counter raised), for work that changes
+    // what the viewer shows; the last one to end repaints. Harmless when the viewer goes first.
+    class HARLLIB_EXPORT UpdateBracket
+    {
+    public:
+        explicit UpdateBracket(TCADViewer* viewer);
+        ~UpdateBracket();
+        UpdateBracket(const UpdateBracket&) = delete;
+        UpdateBracket& operator=(const UpdateBracket&) = delete;
+
+    private:
+        QPointer<TCADViewer> m_viewer;
+    };
 
     // The database library is set up once per process, by the first viewer.
     class TTeighaInit

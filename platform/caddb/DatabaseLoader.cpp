@@ -408,16 +408,17 @@ OdDbDatabasePtr DatabaseLoader::read(const QString& fileName)
 
     db->m_viewports = OdDbViewportTablePtr(new OdDbViewportTable);
     db->m_viewports->m_database = db.get();
-    OdDbViewportTableRecordPtr active(new OdDbViewportTableRecord);
-    active->m_database = db.get();
+    // The saved view looks at the model space's extents; a drawing with nothing to see has none.
     OdGeExtents3d ext;
     if (db->m_blocks.front()->getGeomExtents(ext) == eOk) {
+        OdDbViewportTableRecordPtr active(new OdDbViewportTableRecord);
+        active->m_database = db.get();
         active->m_centre =
             OdGePoint2d((ext.minPoint().x + ext.maxPoint().x) / 2, (ext.minPoint().y + ext.maxPoint().y) / 2);
         active->m_width = std::max(ext.maxPoint().x - ext.minPoint().x, 1e-9);
         active->m_height = std::max(ext.maxPoint().y - ext.minPoint().y, 1e-9);
+        db->m_viewports->m_records.push_back(active);
     }
-    db->m_viewports->m_records.push_back(active);
     return db;
 }
 

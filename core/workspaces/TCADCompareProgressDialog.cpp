@@ -1,0 +1,5 @@
+#include "workspaces/TCADCompareProgressDialog.h"
+
+TCADCompareProgressDialog::TCADCompareProgressDialog(QWidget* parent) : HDCompareProgressDialog(parent) {}
+
+TCADCompareProgressDialog::~TCADCompareProgressDialog() = default;
