@@ -60,6 +60,9 @@ std::unique_ptr<Workspace> requestCompare(const QString& file1, const QString& f
     return workspace;
 }
 
+// Loading and aligning a pair takes a few seconds; far more only on a machine under heavy load.
+constexpr int kLoadLimitMs = 60000;
+
 bool waitForPair(Workspace& workspace, const QString& file1, const QString& file2)
 {
     return QTest::qWaitFor(
@@ -68,7 +71,7 @@ bool waitForPair(Workspace& workspace, const QString& file1, const QString& file
             return widgets && widgets->getView1()->fileName() == file1 &&
                    widgets->getView2()->fileName() == file2 && !widgets->isAligning();
         },
-        20000);
+        kLoadLimitMs);
 }
 
 QAction* toolBarAction(Workspace& workspace, const QString& text)
@@ -91,8 +94,18 @@ QStringList topLevelTexts(QTreeWidget* tree)
     return texts;
 }
 
-#define SKIP_WITHOUT_CORPUS(file)                                                                            \
-    if ((file).isEmpty())                                                                                    \
+// The two real revision pairs of the corpus.
+struct CorpusPairs
+{
+    QString a1 = pairFile("qcad_flange_lines", 'a');
+    QString b1 = pairFile("qcad_flange_lines", 'b');
+    QString a2 = pairFile("netdxf_sample_dims", 'a');
+    QString b2 = pairFile("netdxf_sample_dims", 'b');
+    bool present() const { return !a1.isEmpty() && !b1.isEmpty() && !a2.isEmpty() && !b2.isEmpty(); }
+};
+
+#define SKIP_WITHOUT_CORPUS(pairs)                                                                           \
+    if (!(pairs).present())                                                                                  \
     GTEST_SKIP() << "the drawing pairs of ../shared/data/dxf-pairs are absent"
 
 } // namespace
@@ -166,11 +179,9 @@ TEST(MatchDeckHost, PairsWithoutADrawingFrameGetAMessageAndNoFrame)
 
 TEST(MatchDeckHost, EachRequestGoesToTheWindowMadeForIt)
 {
-    const QString a1 = pairFile("qcad_flange_lines", 'a');
-    const QString b1 = pairFile("qcad_flange_lines", 'b');
-    const QString a2 = pairFile("netdxf_sample_dims", 'a');
-    const QString b2 = pairFile("netdxf_sample_dims", 'b');
-    SKIP_WITHOUT_CORPUS(a2);
+    const CorpusPairs pairs;
+    SKIP_WITHOUT_CORPUS(pairs);
+    const QString &a1 = pairs.a1, &b1 = pairs.b1, &a2 = pairs.a2, &b2 = pairs.b2;
 
     auto first = requestCompare(a1, b1);
     auto second = requestCompare(a2, b2);
@@ -179,6 +190,8 @@ TEST(MatchDeckHost, EachRequestGoesToTheWindowMadeForIt)
     // Neither window took the other's pair, and a later request reaches neither.
     app()->request(b2, a2);
     QTest::qWait(100);
+    for (Workspace* workspace : {first.get(), second.get()})
+        EXPECT_FALSE(workspace->compareWidgets()->getView1()->isLoading());
     EXPECT_EQ(first->compareWidgets()->getView1()->fileName(), a1);
     EXPECT_EQ(second->compareWidgets()->getView1()->fileName(), a2);
 
@@ -194,11 +207,9 @@ TEST(MatchDeckHost, EachRequestGoesToTheWindowMadeForIt)
 
 TEST(MatchDeckHost, RequestedDrawingsAreAlignedComparedAndReplayedInTheActiveWindowOnly)
 {
-    const QString a = pairFile("qcad_flange_lines", 'a');
-    const QString b = pairFile("qcad_flange_lines", 'b');
-    const QString a2 = pairFile("netdxf_sample_dims", 'a');
-    const QString b2 = pairFile("netdxf_sample_dims", 'b');
-    SKIP_WITHOUT_CORPUS(a2);
+    const CorpusPairs pairs;
+    SKIP_WITHOUT_CORPUS(pairs);
+    const QString &a = pairs.a1, &b = pairs.b1, &a2 = pairs.a2, &b2 = pairs.b2;
 
     auto workspace = std::make_unique<Workspace>();
     workspace->start();
@@ -210,7 +221,7 @@ TEST(MatchDeckHost, RequestedDrawingsAreAlignedComparedAndReplayedInTheActiveWin
     QSignalSpy aligned(widgets, &HDCompareWidgets::alignmentApplied);
     ASSERT_TRUE(waitForPair(*workspace, a, b));
     // The host's pair is aligned once both drawings are open.
-    ASSERT_TRUE(aligned.count() > 0 || aligned.wait(20000));
+    ASSERT_TRUE(aligned.count() > 0 || aligned.wait(kLoadLimitMs));
 
     // Compare on the plain tool bar: list, overlay and a log record.
     QAction* compare = toolBarAction(*workspace, QStringLiteral("Compare"));
@@ -219,7 +230,7 @@ TEST(MatchDeckHost, RequestedDrawingsAreAlignedComparedAndReplayedInTheActiveWin
         EXPECT_NE(toolBarAction(*workspace, QString::fromUtf8(text)), nullptr) << text;
     QSignalSpy finished(widgets, &HDCompareWidgets::compareFinished);
     compare->trigger();
-    ASSERT_TRUE(finished.count() > 0 || finished.wait(20000));
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(kLoadLimitMs));
     EXPECT_TRUE(widgets->lastCompareError().isEmpty()) << widgets->lastCompareError().toStdString();
 
     auto* differences = workspace->container()->findChild<GDiffItemForm*>();
@@ -237,6 +248,11 @@ TEST(MatchDeckHost, RequestedDrawingsAreAlignedComparedAndReplayedInTheActiveWin
     const QString png =
         QDir(QStringLiteral(MATCHDECK_PNG_DIR)).filePath(QStringLiteral("matchdeck_compared.png"));
     EXPECT_TRUE(workspace->grab().save(png)) << png.toStdString();
+    widgets->setOverlayVisible(true);
+    QTest::qWait(50);
+    const QString overlayPng =
+        QDir(QStringLiteral(MATCHDECK_PNG_DIR)).filePath(QStringLiteral("matchdeck_compared_overlay.png"));
+    EXPECT_TRUE(workspace->grab().save(overlayPng)) << overlayPng.toStdString();
 
     // A second window with another pair becomes the active one; a replay of the logged run reaches it
     // only.
@@ -254,7 +270,7 @@ TEST(MatchDeckHost, RequestedDrawingsAreAlignedComparedAndReplayedInTheActiveWin
     QSignalSpy firstFinished(widgets, &HDCompareWidgets::compareFinished);
     QSignalSpy secondFinished(second->compareWidgets(), &HDCompareWidgets::compareFinished);
     emit logWidget()->recordChanged(record, info);
-    ASSERT_TRUE(secondFinished.count() > 0 || secondFinished.wait(20000));
+    ASSERT_TRUE(secondFinished.count() > 0 || secondFinished.wait(kLoadLimitMs));
     EXPECT_EQ(second->compareWidgets()->getView1()->fileName(), a);
     EXPECT_EQ(firstFinished.count(), 0);
     EXPECT_EQ(widgets->getView1()->fileName(), a);
