@@ -22,12 +22,15 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -275,4 +278,59 @@ TEST(MatchDeckHost, RequestedDrawingsAreAlignedComparedAndReplayedInTheActiveWin
     EXPECT_EQ(firstFinished.count(), 0);
     EXPECT_EQ(widgets->getView1()->fileName(), a);
     EXPECT_EQ(widgets->getView2()->fileName(), b);
+}
+
+namespace {
+// Runs whenModal once a modal box is up (the failure box of a view that could not open its file).
+void onModalBox(QObject* context, std::function<void(QWidget*)> whenModal)
+{
+    auto* poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, whenModal] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            whenModal(modal);
+        }
+    });
+    poll->start(20);
+}
+} // namespace
+
+TEST(MatchDeckHost, AFileThatFailsToOpenLeavesItsViewEmptyAndStartsNoAlignment)
+{
+    const CorpusPairs pairs;
+    SKIP_WITHOUT_CORPUS(pairs);
+    QTemporaryDir folder;
+    const QString missing = folder.filePath(QStringLiteral("missing.dxf"));
+
+    auto workspace = requestCompare(missing, pairs.b1);
+    QObject guard;
+    bool boxSeen = false;
+    onModalBox(&guard, [&](QWidget* box) {
+        boxSeen = true;
+        box->close();
+    });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return workspace->compareWidgets() && workspace->compareWidgets()->getView2()->hasOpend(); },
+        kLoadLimitMs));
+    HDCompareWidgets* widgets = workspace->compareWidgets();
+    QSignalSpy aligned(widgets, &HDCompareWidgets::alignmentApplied);
+    QTest::qWait(200);
+    EXPECT_TRUE(boxSeen);
+    EXPECT_FALSE(widgets->getView1()->hasOpend());
+    EXPECT_FALSE(widgets->isAligning());
+    EXPECT_EQ(aligned.count(), 0);
+}
+
+TEST(MatchDeckHost, TheWindowMayCloseWhileAFileFailsToOpen)
+{
+    const CorpusPairs pairs;
+    SKIP_WITHOUT_CORPUS(pairs);
+    QTemporaryDir folder;
+    auto workspace = requestCompare(folder.filePath(QStringLiteral("missing.dxf")), pairs.b1);
+    QObject guard;
+    onModalBox(&guard, [&](QWidget*) { workspace.reset(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace; }, kLoadLimitMs));
+    QTest::qWait(200);
+    EXPECT_EQ(logWidget(), nullptr);
 }
