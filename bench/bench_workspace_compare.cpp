@@ -112,7 +112,7 @@ void coreCompare(benchmark::State& state, const std::string& name)
     }
 }
 
-void workspaceCompare(benchmark::State& state, const std::string& name)
+void workspaceCompare(benchmark::State& state, const std::string& name, bool writeLog)
 {
     LoadedPair& pair = loadPair(name);
     if (!pair.ok) {
@@ -121,8 +121,8 @@ void workspaceCompare(benchmark::State& state, const std::string& name)
     }
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        pair.widgets->compare(true);
-        samples()["workspace/" + name].push_back(seconds(start));
+        pair.widgets->compare(writeLog);
+        samples()[(writeLog ? "workspace/" : "workspace-nolog/") + name].push_back(seconds(start));
     }
     if (!pair.widgets->differItems() || !pair.widgets->lastCompareError().isEmpty())
         state.SkipWithError("the comparison gave no result");
@@ -158,7 +158,12 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(15);
         benchmark::RegisterBenchmark(("workspace/" + name).c_str(),
-                                     [name](benchmark::State& s) { workspaceCompare(s, name); })
+                                     [name](benchmark::State& s) { workspaceCompare(s, name, true); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(15);
+        // For the record: the same without the compare-log write (the log is saved to disk each time).
+        benchmark::RegisterBenchmark(("workspace-nolog/" + name).c_str(),
+                                     [name](benchmark::State& s) { workspaceCompare(s, name, false); })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(15);
     }
@@ -174,8 +179,11 @@ int main(int argc, char** argv)
             continue;
         }
         const double ratio = workspace / core;
-        std::printf("  %-20s core %8.2f ms  in-program %8.2f ms  ratio %5.2fx  %s\n", pair, core * 1e3,
-                    workspace * 1e3, ratio, ratio <= kLimit ? "met" : "NOT met");
+        const double noLog = median(samples()["workspace-nolog/" + std::string(pair)]);
+        std::printf("  %-20s core %8.2f ms  in-program %8.2f ms  ratio %5.2fx  %s  (without the log write "
+                    "%.2f ms, %.2fx)\n",
+                    pair, core * 1e3, workspace * 1e3, ratio, ratio <= kLimit ? "met" : "NOT met",
+                    noLog * 1e3, noLog / core);
     }
     for (auto& entry : pairs())
         delete hdDifferFrameWidget(entry.second.frame);
