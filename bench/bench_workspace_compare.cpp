@@ -89,7 +89,22 @@ double seconds(const std::chrono::steady_clock::time_point& start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void coreCompare(benchmark::State& state, const std::string& name)
+// One comparison by the comparer alone on the pair's loaded models and options.
+void coreCompareOnce(const LoadedPair& pair, GDWGCompareOptions& options)
+{
+    const HarlDiffer::Box2d none;
+    GDifferItems items(options.getOffset().x, options.getOffset().y, options.getScale());
+    QList<ICadEdo*> taken1;
+    QList<ICadEdo*> taken2;
+    GDWGComparer comparer(pair.widgets->getView1()->model(), pair.widgets->getView2()->model(), &items,
+                          &options, &none);
+    comparer.compare(taken1, taken2);
+    benchmark::DoNotOptimize(items.size());
+}
+
+// Each iteration runs the three kinds in turn (comparer alone, in-program, in-program without the log
+// write), so that they meet the same load on a shared machine; the medians of each kind are compared.
+void compareSideBySide(benchmark::State& state, const std::string& name)
 {
     LoadedPair& pair = loadPair(name);
     if (!pair.ok) {
@@ -97,32 +112,16 @@ void coreCompare(benchmark::State& state, const std::string& name)
         return;
     }
     GDWGCompareOptions options = optionsOf(pair);
-    ICadModel* model1 = pair.widgets->getView1()->model();
-    ICadModel* model2 = pair.widgets->getView2()->model();
-    const HarlDiffer::Box2d none;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        GDifferItems items(options.getOffset().x, options.getOffset().y, options.getScale());
-        QList<ICadEdo*> taken1;
-        QList<ICadEdo*> taken2;
-        GDWGComparer comparer(model1, model2, &items, &options, &none);
-        comparer.compare(taken1, taken2);
-        benchmark::DoNotOptimize(items.size());
+        auto start = std::chrono::steady_clock::now();
+        coreCompareOnce(pair, options);
         samples()["core/" + name].push_back(seconds(start));
-    }
-}
-
-void workspaceCompare(benchmark::State& state, const std::string& name, bool writeLog)
-{
-    LoadedPair& pair = loadPair(name);
-    if (!pair.ok) {
-        state.SkipWithError("the drawing pair is absent or did not load");
-        return;
-    }
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        pair.widgets->compare(writeLog);
-        samples()[(writeLog ? "workspace/" : "workspace-nolog/") + name].push_back(seconds(start));
+        start = std::chrono::steady_clock::now();
+        pair.widgets->compare(true);
+        samples()["workspace/" + name].push_back(seconds(start));
+        start = std::chrono::steady_clock::now();
+        pair.widgets->compare(false);
+        samples()["workspace-nolog/" + name].push_back(seconds(start));
     }
     if (!pair.widgets->differItems() || !pair.widgets->lastCompareError().isEmpty())
         state.SkipWithError("the comparison gave no result");
@@ -152,20 +151,10 @@ int main(int argc, char** argv)
 
     for (const char* pair : kPairs) {
         const std::string name(pair);
-        // Side by side: each pair is compared both ways one right after the other, on the same load.
-        benchmark::RegisterBenchmark(("core/" + name).c_str(),
-                                     [name](benchmark::State& s) { coreCompare(s, name); })
+        benchmark::RegisterBenchmark(("side-by-side/" + name).c_str(),
+                                     [name](benchmark::State& s) { compareSideBySide(s, name); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(15);
-        benchmark::RegisterBenchmark(("workspace/" + name).c_str(),
-                                     [name](benchmark::State& s) { workspaceCompare(s, name, true); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(15);
-        // For the record: the same without the compare-log write (the log is saved to disk each time).
-        benchmark::RegisterBenchmark(("workspace-nolog/" + name).c_str(),
-                                     [name](benchmark::State& s) { workspaceCompare(s, name, false); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(15);
+            ->Iterations(21);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
