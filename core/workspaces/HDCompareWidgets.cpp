@@ -429,10 +429,11 @@ void HDCompareWidgets::startCompareThread(bool needUpdateLog, HDCompareProgressD
         dialog->accept();
         return;
     }
-    m_parameters->updateOptions();
+    // The panel's own options object: read from its widgets here, then by the thread while the dialog runs.
+    GDWGCompareOptions& options = m_parameters->getOptions();
     if (m_adjustOptions)
-        m_adjustOptions(m_parameters->getOptions());
-    auto* worker = new CompareThread(selectionBox(), m1, m2, &m_parameters->getOptions(), needUpdateLog);
+        m_adjustOptions(options);
+    auto* worker = new CompareThread(selectionBox(), m1, m2, &options, needUpdateLog);
     thread = worker;
     connect(worker, &CompareThread::progress, dialog, [dialog](int count, int total) {
         // The dialog stays at 100 % until the result is handed over (grouping runs after the last report).
@@ -479,10 +480,11 @@ void HDCompareWidgets::onCompareDone(GDifferItems* items, QList<ICadEdo*>, QList
         rect.maxy = box.maxy - box.miny;
         options.setSelectRect(rect);
         const HDCompareInfo current = m_logWidget->getCurrent();
+        const HDCompareRecord* currentRecord = current.getCompareRecord();
         const QString file1 = m_view1->fileName();
         const QString file2 = m_view2->fileName();
-        const QString name = !current.isNull() && !m_logWidget->getCurrentRecord().isNull()
-                                 ? m_logWidget->getCurrentRecord().getName()
+        const QString name = !current.isNull() && currentRecord && !currentRecord->isNull()
+                                 ? currentRecord->getName()
                                  : QStringLiteral("[dwg]%1<->%2")
                                        .arg(QFileInfo(file1).fileName(), QFileInfo(file2).fileName());
         m_logWidget->add(name, file1, file2, options, false);
@@ -598,12 +600,12 @@ void HDCompareWidgets::checkedChanged(QList<ICadEdo*> edos)
     for (ICadEdo* edo : edos)
         (edo->getModel() == m1 ? group1 : group2).append(edo);
     if (m_logWidget) {
-        HDCompareRecord record = m_logWidget->getCurrentRecord();
-        if (!record.isNull()) {
+        const HDCompareInfo current = m_logWidget->getCurrent();
+        if (HDCompareRecord* record = current.getCompareRecord(); record && !record->isNull()) {
             if (!group1.isEmpty())
-                record.updateEdoCheckInfo(true, group1);
+                record->updateEdoCheckInfo(true, group1);
             if (!group2.isEmpty())
-                record.updateEdoCheckInfo(false, group2);
+                record->updateEdoCheckInfo(false, group2);
         }
         m_logWidget->save();
     }
