@@ -306,7 +306,8 @@ void HDCompareWidgets::viewOpened(bool isClicked)
     if (!m_view1->hasOpend() || !m_view2->hasOpend())
         return;
     if (isClicked) {
-        m_logWidget->cancelSelect();
+        if (m_logWidget)
+            m_logWidget->cancelSelect();
         alignDrawings();
     }
     ICadModel* m1 = model1();

@@ -523,3 +523,27 @@ TEST_F(CompareWidgetsTest, CorpusPairAlignedAndCompared)
         EXPECT_TRUE(state == EdoDeleted || state == EdoChanged || state == EdoAdded) << state;
     EXPECT_GT(cmpws::countState(ws->model1(), EdoChanged) + cmpws::countState(ws->model1(), EdoDeleted), 0);
 }
+
+TEST_F(CompareWidgetsTest, UnreadableFileLeavesItsViewEmptyAndCompareDoesNothing)
+{
+    const QString garbage = cmpws::writeFile(dir, "garbage.dxf", "this is no drawing at all\n\x01\x02\x03");
+    ws->open(garbage, fileB, false);
+    EXPECT_FALSE(ws->widgets->getView1()->hasOpend());
+    EXPECT_TRUE(ws->widgets->getView2()->hasOpend());
+    ASSERT_FALSE(messages->texts.isEmpty());
+    EXPECT_EQ(messages->texts.first(), QStringLiteral("Open drawing file %1 failed.").arg(garbage));
+    ws->widgets->compare(true);
+    EXPECT_EQ(ws->widgets->differItems(), nullptr);
+    EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 0);
+}
+
+TEST_F(CompareWidgetsTest, UnrelatedDrawingsCompareAsDeletedAndAdded)
+{
+    const QString far = cmpws::writeFile(
+        dir, "far.dxf", dxfEntities(line(1000, 1000, 1100, 1000) + line(1000, 1000, 1000, 1100)));
+    ws->open(fileA, far, false);
+    ws->widgets->compare(true);
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoDeleted), cmpws::entities(ws->model1()).size());
+    EXPECT_EQ(cmpws::countState(ws->model2(), EdoAdded), cmpws::entities(ws->model2()).size());
+    EXPECT_GT(ws->differences->tree()->topLevelItemCount(), 0);
+}
