@@ -270,3 +270,15 @@ TEST_F(DifferFrameTest, HostCallsReachTheFrame)
     EXPECT_EQ(hdDifferFrameWidget(nullptr), nullptr);
     EXPECT_FALSE(hdDifferFrameAlign(nullptr));
 }
+
+TEST_F(DifferFrameTest, HighlightFlagOnAllThreeViews)
+{
+    openPair();
+    ISceneService* services[] = {frame->getView1()->sceneService(), frame->getView2()->sceneService(),
+                                 frame->compareWidgets()->getView3()->sceneService()};
+    for (bool high : {true, false, true}) {
+        frame->onDiffItemHighlightChanged(high);
+        for (ISceneService* service : services)
+            EXPECT_EQ((*service->getDrawFlags() & DrawHighlighted) != 0, high);
+    }
+}

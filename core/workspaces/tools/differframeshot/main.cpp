@@ -18,6 +18,8 @@
 
 #include "VNLAction.h"
 
+#include "../StatePixels.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QSignalSpy>
@@ -30,18 +32,6 @@
 #include <memory>
 
 namespace {
-
-int countStateColours(const QImage& image)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb rgb = image.pixel(x, y) & 0xFFFFFF;
-            n += rgb == 0x00FF00 || rgb == 0xFFFF00 || rgb == 0xFF0000;
-        }
-    }
-    return n;
-}
 
 bool save(QWidget* widget, const QDir& folder, const char* name)
 {
