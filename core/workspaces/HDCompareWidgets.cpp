@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QSet>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -121,7 +122,11 @@ HDCompareWidgets::HDCompareWidgets(HDCompareLogWidget* logWidget, HDCompareParam
 
 HDCompareWidgets::~HDCompareWidgets()
 {
-    // Alignments read the views' models, which go with the views.
+    // Threads read the views' models, which go with the views.
+    if (m_compareThread) {
+        disconnect(m_compareThread, nullptr, this, nullptr);
+        m_compareThread->wait();
+    }
     for (const QPointer<CalcParamsThread>& thread : m_alignThreads) {
         if (thread) {
             disconnect(thread, nullptr, this, nullptr);
@@ -306,7 +311,8 @@ void HDCompareWidgets::viewOpened(bool isClicked)
     if (!m_view1->hasOpend() || !m_view2->hasOpend())
         return;
     if (isClicked) {
-        m_logWidget->cancelSelect();
+        if (m_logWidget)
+            m_logWidget->cancelSelect();
         alignDrawings();
     }
     ICadModel* m1 = model1();
@@ -384,29 +390,17 @@ void HDCompareWidgets::compare(bool needUpdateLog)
     m_comparing = true;
     m_lastError.clear();
     QPointer<HDCompareWidgets> self(this);
-    HDCompareProgressDialog dialog(this);
-    QPointer<CompareThread> thread;
-    // An alignment still running reads the models and would move drawing 2 afterwards: the comparison
-    // waits for it under the dialog and then takes its result.
-    const QList<CalcParamsThread*> aligning = runningAlignments();
-    if (aligning.isEmpty()) {
-        startCompareThread(needUpdateLog, &dialog, thread);
-    } else {
-        auto pending = std::make_shared<int>(aligning.size());
-        for (CalcParamsThread* alignment : aligning) {
-            connect(alignment, &QThread::finished, &dialog,
-                    [this, pending, needUpdateLog, &dialog, &thread]() {
-                        if (--*pending == 0)
-                            startCompareThread(needUpdateLog, &dialog, thread);
-                    });
-        }
-    }
-    dialog.exec();
+    // On the heap: it is a child of the workspace, which could go while the dialog runs.
+    QPointer<HDCompareProgressDialog> dialog = new HDCompareProgressDialog(this);
+    waitForAlignmentsThenStart(needUpdateLog, dialog);
+    if (dialog)
+        dialog->exec();
     if (!self)
         return;
-    if (thread) {
+    delete dialog.data();
+    if (m_compareThread) {
         // The dialog went at the last report (or was closed): the result is near; take it before returning.
-        thread->wait();
+        m_compareThread->wait();
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     }
     m_comparing = false;
@@ -420,20 +414,53 @@ void HDCompareWidgets::compare(bool needUpdateLog)
     }
 }
 
-void HDCompareWidgets::startCompareThread(bool needUpdateLog, HDCompareProgressDialog* dialog,
-                                          QPointer<CompareThread>& thread)
+void HDCompareWidgets::waitForAlignmentsThenStart(bool needUpdateLog, HDCompareProgressDialog* dialog)
 {
+    // An alignment still running reads the models and would move drawing 2 afterwards: the comparison
+    // waits for every one under the dialog and then takes the current one's result.
+    struct Waiting
+    {
+        QSet<CalcParamsThread*> pending;
+        bool started = false;
+    };
+    auto waiting = std::make_shared<Waiting>();
+    const QPointer<HDCompareProgressDialog> guarded(dialog);
+    auto startWhenDone = [this, waiting, needUpdateLog, guarded](CalcParamsThread* finished) {
+        waiting->pending.remove(finished);
+        if (!waiting->pending.isEmpty() || waiting->started || !guarded)
+            return;
+        waiting->started = true;
+        startCompareThread(needUpdateLog, guarded);
+    };
+    for (CalcParamsThread* alignment : runningAlignments()) {
+        waiting->pending.insert(alignment);
+        connect(alignment, &QThread::finished, dialog,
+                [startWhenDone, alignment]() { startWhenDone(alignment); });
+    }
+    // One may have ended before it was connected.
+    for (CalcParamsThread* alignment : QList<CalcParamsThread*>(waiting->pending.values())) {
+        if (alignment->isFinished())
+            waiting->pending.remove(alignment);
+    }
+    startWhenDone(nullptr);
+}
+
+void HDCompareWidgets::startCompareThread(bool needUpdateLog, HDCompareProgressDialog* dialog)
+{
+    // An alignment's result that is still on its way is applied first.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     ICadModel* m1 = model1();
     ICadModel* m2 = model2();
     if (!m1 || !m2) {
         dialog->accept();
         return;
     }
-    m_parameters->updateOptions();
+    // The panel's own options object: read from its widgets here, then by the thread while the dialog runs.
+    GDWGCompareOptions& options = m_parameters->getOptions();
     if (m_adjustOptions)
-        m_adjustOptions(m_parameters->getOptions());
-    auto* worker = new CompareThread(selectionBox(), m1, m2, &m_parameters->getOptions(), needUpdateLog);
-    thread = worker;
+        m_adjustOptions(options);
+    auto* worker = new CompareThread(selectionBox(), m1, m2, &options, needUpdateLog);
+    m_compareThread = worker;
     connect(worker, &CompareThread::progress, dialog, [dialog](int count, int total) {
         // The dialog stays at 100 % until the result is handed over (grouping runs after the last report).
         if (total > 0 && count >= total)
@@ -479,10 +506,11 @@ void HDCompareWidgets::onCompareDone(GDifferItems* items, QList<ICadEdo*>, QList
         rect.maxy = box.maxy - box.miny;
         options.setSelectRect(rect);
         const HDCompareInfo current = m_logWidget->getCurrent();
+        const HDCompareRecord* currentRecord = current.getCompareRecord();
         const QString file1 = m_view1->fileName();
         const QString file2 = m_view2->fileName();
-        const QString name = !current.isNull() && !m_logWidget->getCurrentRecord().isNull()
-                                 ? m_logWidget->getCurrentRecord().getName()
+        const QString name = !current.isNull() && currentRecord && !currentRecord->isNull()
+                                 ? currentRecord->getName()
                                  : QStringLiteral("[dwg]%1<->%2")
                                        .arg(QFileInfo(file1).fileName(), QFileInfo(file2).fileName());
         m_logWidget->add(name, file1, file2, options, false);
@@ -598,12 +626,12 @@ void HDCompareWidgets::checkedChanged(QList<ICadEdo*> edos)
     for (ICadEdo* edo : edos)
         (edo->getModel() == m1 ? group1 : group2).append(edo);
     if (m_logWidget) {
-        HDCompareRecord record = m_logWidget->getCurrentRecord();
-        if (!record.isNull()) {
+        const HDCompareInfo current = m_logWidget->getCurrent();
+        if (HDCompareRecord* record = current.getCompareRecord(); record && !record->isNull()) {
             if (!group1.isEmpty())
-                record.updateEdoCheckInfo(true, group1);
+                record->updateEdoCheckInfo(true, group1);
             if (!group2.isEmpty())
-                record.updateEdoCheckInfo(false, group2);
+                record->updateEdoCheckInfo(false, group2);
         }
         m_logWidget->save();
     }

@@ -105,8 +105,8 @@ private:
     void viewOpened(bool isClicked);
     void supersedeAlignment();
     QList<CalcParamsThread*> runningAlignments() const;
-    void startCompareThread(bool needUpdateLog, HDCompareProgressDialog* dialog,
-                            QPointer<CompareThread>& thread);
+    void waitForAlignmentsThenStart(bool needUpdateLog, HDCompareProgressDialog* dialog);
+    void startCompareThread(bool needUpdateLog, HDCompareProgressDialog* dialog);
     void refreshView1();
     void refreshView2();
     void refreshView3();
@@ -131,6 +131,7 @@ private:
     // The running alignment; a result of an earlier (superseded) one is dropped.
     QPointer<CalcParamsThread> m_alignThread;
     QList<QPointer<CalcParamsThread>> m_alignThreads;
+    QPointer<CompareThread> m_compareThread;
     std::function<void(GDWGCompareOptions&)> m_adjustOptions;
     std::unique_ptr<GDifferItems> m_items;
     QString m_lastError;

@@ -87,7 +87,13 @@ HDDifferFrame::HDDifferFrame() : VNLModuleGroupFrame()
     KVXCollector::getInstance()->sendScreenView(QStringLiteral("Main"));
 }
 
-HDDifferFrame::~HDDifferFrame() = default;
+HDDifferFrame::~HDDifferFrame()
+{
+    // The panels point into the drawings' models, which go with the workspace's views.
+    m_diffItemForm->clear();
+    m_layerForm->clear();
+    m_propertyWidget->setCurrent(nullptr);
+}
 
 HDFileViewWidget* HDDifferFrame::getView1() const
 {
