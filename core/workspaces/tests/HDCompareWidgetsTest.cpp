@@ -566,6 +566,25 @@ TEST_F(CompareWidgetsTest, ComparedDrawingsCoincideInTheOverlay)
     // Drawing 2 is placed back onto drawing 1 (world = drawing 2 - (30, 10)).
     EXPECT_EQ(ws->model2()->getOffset(), Point2d(-30, -10));
     EXPECT_DOUBLE_EQ(ws->model2()->getScale(), 1.0);
+    // The overlay draws each drawing alone on the same pixels.
+    ws->widgets->setOverlayVisible(true);
+    ICombineSceneService* overlay = ws->widgets->getView3()->sceneService();
+    DWGViewer* viewer = ws->widgets->getView3()->viewer();
+    overlay->getCamera()->zoomToBox(Box2d(-10, -10, 110, 60));
+    auto alone = [&](bool first) {
+        overlay->setModel1Visible(first);
+        overlay->setModel2Visible(!first);
+        viewer->refresh();
+        return viewer->grab().toImage();
+    };
+    const QImage only1 = alone(true);
+    const QImage only2 = alone(false);
+    int drawn = 0;
+    for (int y = 0; y < only1.height(); ++y)
+        for (int x = 0; x < only1.width(); ++x)
+            drawn += only1.pixel(x, y) != only1.pixel(0, 0) ? 1 : 0;
+    EXPECT_GT(drawn, 100);
+    EXPECT_TRUE(only1 == only2);
     // View 2 now shows drawing 2 where drawing 1 is: it follows view 1 one to one.
     ISceneCamera* c1 = ws->widgets->getView1()->sceneService()->getCamera();
     ISceneCamera* c2 = ws->widgets->getView2()->sceneService()->getCamera();
