@@ -518,7 +518,10 @@ void HDCompareWidgets::onCompareDone(GDifferItems* items, QList<ICadEdo*>, QList
                                      bool needUpdateLog)
 {
     std::unique_ptr<GDifferItems> owned(items);
-    if (auto* worker = qobject_cast<CompareThread*>(sender()); worker && !worker->errorString().isEmpty()) {
+    auto* worker = qobject_cast<CompareThread*>(sender());
+    if (worker)
+        worker->releaseItems(items);
+    if (worker && !worker->errorString().isEmpty()) {
         // Nothing was compared: the views, the list and the log keep what they showed.
         m_lastError = worker->errorString();
         return;

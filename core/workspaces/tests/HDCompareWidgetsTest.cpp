@@ -27,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -594,4 +595,20 @@ TEST_F(CompareWidgetsTest, ComparedDrawingsCoincideInTheOverlay)
     const Point2d p2 = c2->screenToWorld(Point2d(10, 10));
     EXPECT_NEAR(p1.x, p2.x, c1->getScale());
     EXPECT_NEAR(p1.y, p2.y, c1->getScale());
+}
+
+TEST_F(CompareWidgetsTest, WorkspaceGoingDuringAComparisonIsSafe)
+{
+    ws->open(fileA, fileB, false);
+    HDCompareWidgets* widgets = ws->widgets.get();
+    QPointer<HDCompareWidgets> guard(widgets);
+    // The window closes while the progress dialog runs: the thread is waited for, its items freed.
+    QTimer::singleShot(0, [this]() {
+        ws->differences->clear();
+        ws->layers->clear();
+        ws->widgets.reset();
+    });
+    widgets->compare(true);
+    EXPECT_TRUE(guard.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
