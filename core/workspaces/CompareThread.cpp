@@ -18,6 +18,12 @@ CompareThread::~CompareThread()
     wait();
 }
 
+void CompareThread::releaseItems(GDifferItems* items)
+{
+    if (m_items.get() == items)
+        (void)m_items.release();
+}
+
 void CompareThread::reportProgress(int count, int total)
 {
     // Each report crosses to the window as an event of its own: only what the dialog would show again.
@@ -34,12 +40,11 @@ void CompareThread::reportProgress(int count, int total)
 void CompareThread::run()
 {
     const GDWGCompareOptions& options = *m_options;
-    std::unique_ptr<GDifferItems> items(
-        new GDifferItems(options.getOffset().x, options.getOffset().y, options.getScale()));
+    m_items.reset(new GDifferItems(options.getOffset().x, options.getOffset().y, options.getScale()));
     QList<ICadEdo*> list1;
     QList<ICadEdo*> list2;
     {
-        GDWGComparer comparer(m_model1, m_model2, items.get(), m_options, &m_selection);
+        GDWGComparer comparer(m_model1, m_model2, m_items.get(), m_options, &m_selection);
         // Reports come from the comparer's workers: filtered right there, on their own threads.
         connect(
             &comparer, &GDWGComparer::progress, &comparer,
@@ -48,5 +53,5 @@ void CompareThread::run()
         if (comparer.isRefused())
             m_error = comparer.errorString();
     }
-    emit done(items.release(), list1, list2, m_needUpdateLog);
+    emit done(m_items.get(), list1, list2, m_needUpdateLog);
 }

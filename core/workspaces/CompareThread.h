@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 
 class GDWGCompareOptions;
 class GDifferItems;
@@ -30,6 +31,10 @@ public:
     QString errorString() const { return m_error; }
     const HarlDiffer::Box2d& selection() const { return m_selection; }
 
+    // The receiver of done takes the items over; until then (and when nobody received them) the thread
+    // frees them.
+    void releaseItems(GDifferItems* items);
+
     // Forwards one report of the comparer when its percentage changed or it is the last one. Any thread.
     void reportProgress(int count, int total);
 
@@ -48,5 +53,6 @@ private:
     bool m_needUpdateLog;
     HarlDiffer::Box2d m_selection;
     QString m_error;
+    std::unique_ptr<GDifferItems> m_items;
     std::atomic<int> m_lastPercent{-1};
 };

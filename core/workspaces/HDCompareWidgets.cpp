@@ -72,6 +72,29 @@ void clearTempShape(DWGViewer* viewer)
         viewer->syncTempEdo(nullptr);
 }
 
+// The options say where drawing 2 lies against drawing 1 (drawing 2 = scale x drawing 1 + offset); a model's
+// offset and scale place its drawing in the views' common coordinates (world = scale x drawing + offset).
+// Drawing 2 is placed so that it lies on drawing 1 as the options say.
+void placeDrawing2(ICadModel* model1, ICadModel* model2, const Point2d& offset, double scale)
+{
+    if (!model1 || !model2 || scale == 0.0)
+        return;
+    const double k1 = model1->getScale();
+    const Point2d m1 = model1->getOffset();
+    model2->setOffsetScale(Point2d(m1.x - k1 * offset.x / scale, m1.y - k1 * offset.y / scale), k1 / scale);
+}
+
+// Where drawing 2 lies against drawing 1 as the two models place them now (the inverse of placeDrawing2).
+void placementOf(ICadModel* model1, ICadModel* model2, Point2d& offset, double& scale)
+{
+    const double k1 = model1->getScale();
+    const double k2 = model2->getScale();
+    const Point2d m1 = model1->getOffset();
+    const Point2d m2 = model2->getOffset();
+    scale = k1 / k2;
+    offset = Point2d((m1.x - m2.x) / k2, (m1.y - m2.y) / k2);
+}
+
 } // namespace
 
 HDCompareWidgets::HDCompareWidgets(HDCompareLogWidget* logWidget, HDCompareParameterWidget* parameters,
@@ -212,10 +235,24 @@ void HDCompareWidgets::cameraChanged(ISceneCamera* camera)
     ISceneCamera* c3 = cameraOf(m_view3->sceneService());
     const Point2d none(0.0, 0.0);
     if (camera == c1) {
-        m_parameters->updateOptions();
+        // View 2 shows drawing 2 where its model places it; the panel's offset and scale say where it
+        // should lie. Both agree after an alignment, and view 2 then follows view 1 one to one.
         const GDWGCompareOptions& options = m_parameters->getOptions();
+        ICadModel* m1 = model1();
+        ICadModel* m2 = model2();
+        Point2d offset = options.getOffset();
+        double factor = options.getScale();
+        if (m1 && m2) {
+            const double k1 = m1->getScale();
+            const double k2 = m2->getScale();
+            const Point2d o1 = m1->getOffset();
+            const Point2d o2 = m2->getOffset();
+            offset = Point2d(k2 * (offset.x - factor * o1.x / k1) + o2.x,
+                             k2 * (offset.y - factor * o1.y / k1) + o2.y);
+            factor = k2 * factor / k1;
+        }
         if (c2)
-            c2->followCamera(c1, options.getOffset(), options.getScale(), 0);
+            c2->followCamera(c1, offset, factor, 0);
         if (c3)
             c3->followCamera(c1, none, 1.0, 1);
     } else if (camera == c2) {
@@ -266,7 +303,10 @@ void HDCompareWidgets::selectTwoPoints(ICadEdo* pt1Edo, Point2d pt1, Point2d pt2
     const Point2d offset = moved->getOffset();
     moved->setOffsetScale(Point2d(offset.x + pt2.x - pt1.x, offset.y + pt2.y - pt1.y), moved->getScale());
     GDWGCompareOptions options = m_parameters->getOptions();
-    options.setOffset(Point2d(m2->getOffset().x - m1->getOffset().x, m2->getOffset().y - m1->getOffset().y));
+    Point2d placed;
+    double scale = 1.0;
+    placementOf(m1, m2, placed, scale);
+    options.setOffset(placed);
     m_parameters->updateOptions(options);
     refreshAll();
     m_view3->setSelectEnable(true);
@@ -366,7 +406,7 @@ void HDCompareWidgets::onCalcParamsDone(GDWGCompareOptions opts)
     if (!m1 || !m2)
         return;
     m_parameters->updateOptions(opts);
-    m2->setOffsetScale(opts.getOffset(), opts.getScale());
+    placeDrawing2(m1, m2, opts.getOffset(), opts.getScale());
     refreshView2();
     m_view3->setModel1(m1);
     m_view3->setModel2(m2);
@@ -478,7 +518,10 @@ void HDCompareWidgets::onCompareDone(GDifferItems* items, QList<ICadEdo*>, QList
                                      bool needUpdateLog)
 {
     std::unique_ptr<GDifferItems> owned(items);
-    if (auto* worker = qobject_cast<CompareThread*>(sender()); worker && !worker->errorString().isEmpty()) {
+    auto* worker = qobject_cast<CompareThread*>(sender());
+    if (worker)
+        worker->releaseItems(items);
+    if (worker && !worker->errorString().isEmpty()) {
         // Nothing was compared: the views, the list and the log keep what they showed.
         m_lastError = worker->errorString();
         return;
@@ -519,9 +562,7 @@ void HDCompareWidgets::onCompareDone(GDifferItems* items, QList<ICadEdo*>, QList
     // The list holds the entities, not the items: the last items stay here until the next result.
     m_items = std::move(owned);
     if (m1 && m2) {
-        const Point2d base = m1->getOffset();
-        m2->setOffsetScale(Point2d(base.x + options.getOffset().x, base.y + options.getOffset().y),
-                           options.getScale());
+        placeDrawing2(m1, m2, options.getOffset(), options.getScale());
     }
     refreshView2();
     refreshView3();
@@ -602,7 +643,7 @@ void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo
         const GDWGCompareOptions options = info.getOptions();
         m_parameters->updateOptions(options);
         model1()->setOffsetScale(Point2d(0.0, 0.0), 1.0);
-        model2()->setOffsetScale(options.getOffset(), options.getScale());
+        placeDrawing2(model1(), model2(), options.getOffset(), options.getScale());
         // The stored rectangle is (left, top, width, height); its corners keep their fractions.
         const Box2d rect = options.getSelectRect();
         Box2d box;

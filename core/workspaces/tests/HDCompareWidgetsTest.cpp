@@ -27,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -344,7 +345,8 @@ TEST_F(CompareWidgetsTest, UserOpenAlignsButProgrammaticOpenAndReplayDoNot)
     EXPECT_EQ(calls.load(), 1);
     EXPECT_TRUE(logWidget->getCurrent().isNull());
     EXPECT_DOUBLE_EQ(ws->parameters->getOptions().getOffset().x, 3.5);
-    EXPECT_EQ(ws->model2()->getOffset(), Point2d(3.5, -2));
+    // Drawing 2 = drawing 1 + (3.5, -2): it is drawn back by the opposite.
+    EXPECT_EQ(ws->model2()->getOffset(), Point2d(-3.5, 2));
 }
 
 TEST_F(CompareWidgetsTest, CompareDuringASlowAlignmentWaitsForIt)
@@ -365,9 +367,9 @@ TEST_F(CompareWidgetsTest, CompareDuringASlowAlignmentWaitsForIt)
     // The comparison ran with the alignment's result, and nothing moved drawing 2 afterwards.
     const GDWGCompareOptions logged = logWidget->getCurrent().getOptions();
     EXPECT_DOUBLE_EQ(logged.getOffset().x, 5.0);
-    EXPECT_EQ(ws->model2()->getOffset(), Point2d(5, 0));
+    EXPECT_EQ(ws->model2()->getOffset(), Point2d(-5, 0));
     QTest::qWait(50);
-    EXPECT_EQ(ws->model2()->getOffset(), Point2d(5, 0));
+    EXPECT_EQ(ws->model2()->getOffset(), Point2d(-5, 0));
 }
 
 TEST_F(CompareWidgetsTest, SupersededAlignmentIsDropped)
@@ -471,8 +473,9 @@ TEST_F(CompareWidgetsTest, TwoPointPickMovesOneDrawing)
                               Q_ARG(HarlDiffer::Point2d, Point2d(1, 1)),
                               Q_ARG(HarlDiffer::Point2d, Point2d(4, -1)));
     EXPECT_EQ(ws->model2()->getOffset(), Point2d(3, -2));
-    EXPECT_DOUBLE_EQ(ws->parameters->getOptions().getOffset().x, 3.0);
-    EXPECT_DOUBLE_EQ(ws->parameters->getOptions().getOffset().y, -2.0);
+    // Drawing 2 now lies 3 left of and 2 above where drawing 1 has the same thing.
+    EXPECT_DOUBLE_EQ(ws->parameters->getOptions().getOffset().x, -3.0);
+    EXPECT_DOUBLE_EQ(ws->parameters->getOptions().getOffset().y, 2.0);
 }
 
 TEST_F(CompareWidgetsTest, TextStillDrawnAfterAnotherWorkspaceWent)
@@ -546,4 +549,66 @@ TEST_F(CompareWidgetsTest, UnrelatedDrawingsCompareAsDeletedAndAdded)
     EXPECT_EQ(cmpws::countState(ws->model1(), EdoDeleted), cmpws::entities(ws->model1()).size());
     EXPECT_EQ(cmpws::countState(ws->model2(), EdoAdded), cmpws::entities(ws->model2()).size());
     EXPECT_GT(ws->differences->tree()->topLevelItemCount(), 0);
+}
+
+TEST_F(CompareWidgetsTest, ComparedDrawingsCoincideInTheOverlay)
+{
+    // Drawing 2 is drawing 1 moved by (30, 10) and without the short line's partner moved alike.
+    const QString shifted =
+        cmpws::writeFile(dir, "shifted.dxf",
+                         dxfEntities(line(30, 10, 130, 10) + line(130, 10, 130, 60) + line(130, 60, 30, 60) +
+                                     line(30, 60, 30, 10) + line(50, 30, 70, 30)));
+    ws->open(fileA, shifted, false);
+    GDWGCompareOptions options = ws->parameters->getOptions();
+    options.setOffset(Point2d(30, 10));
+    ws->parameters->updateOptions(options);
+    ws->widgets->compare(true);
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoSame), 5);
+    // Drawing 2 is placed back onto drawing 1 (world = drawing 2 - (30, 10)).
+    EXPECT_EQ(ws->model2()->getOffset(), Point2d(-30, -10));
+    EXPECT_DOUBLE_EQ(ws->model2()->getScale(), 1.0);
+    // The overlay draws each drawing alone on the same pixels.
+    ws->widgets->setOverlayVisible(true);
+    ICombineSceneService* overlay = ws->widgets->getView3()->sceneService();
+    DWGViewer* viewer = ws->widgets->getView3()->viewer();
+    overlay->getCamera()->zoomToBox(Box2d(-10, -10, 110, 60));
+    auto alone = [&](bool first) {
+        overlay->setModel1Visible(first);
+        overlay->setModel2Visible(!first);
+        viewer->refresh();
+        return viewer->grab().toImage();
+    };
+    const QImage only1 = alone(true);
+    const QImage only2 = alone(false);
+    int drawn = 0;
+    for (int y = 0; y < only1.height(); ++y)
+        for (int x = 0; x < only1.width(); ++x)
+            drawn += only1.pixel(x, y) != only1.pixel(0, 0) ? 1 : 0;
+    EXPECT_GT(drawn, 100);
+    EXPECT_TRUE(only1 == only2);
+    // View 2 now shows drawing 2 where drawing 1 is: it follows view 1 one to one.
+    ISceneCamera* c1 = ws->widgets->getView1()->sceneService()->getCamera();
+    ISceneCamera* c2 = ws->widgets->getView2()->sceneService()->getCamera();
+    c1->zoomAt(0.5, 40, 20);
+    EXPECT_NEAR(c2->getScale(), c1->getScale(), 1e-12);
+    const Point2d p1 = c1->screenToWorld(Point2d(10, 10));
+    const Point2d p2 = c2->screenToWorld(Point2d(10, 10));
+    EXPECT_NEAR(p1.x, p2.x, c1->getScale());
+    EXPECT_NEAR(p1.y, p2.y, c1->getScale());
+}
+
+TEST_F(CompareWidgetsTest, WorkspaceGoingDuringAComparisonIsSafe)
+{
+    ws->open(fileA, fileB, false);
+    HDCompareWidgets* widgets = ws->widgets.get();
+    QPointer<HDCompareWidgets> guard(widgets);
+    // The window closes while the progress dialog runs: the thread is waited for, its items freed.
+    QTimer::singleShot(0, [this]() {
+        ws->differences->clear();
+        ws->layers->clear();
+        ws->widgets.reset();
+    });
+    widgets->compare(true);
+    EXPECT_TRUE(guard.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -4,6 +4,7 @@
 // difference, and the compare list. Exit code 0 only when the comparison listed differences and the views
 // show compare-state colours.
 #include "model/ICadEdo.h"
+#include "model/ICadModel.h"
 #include "results/HDDataFolder.h"
 #include "viewers/DWGViewer.h"
 #include "workspaces/GDiffItemForm.h"
@@ -109,6 +110,9 @@ int main(int argc, char** argv)
     QTest::qWait(200);
     ok = ok && save(frame, out, "differframe-zoomed.png") &&
          save(frame->compareWidgets()->getView3(), out, "overlay.png");
+    const HarlDiffer::Point2d placed = frame->getView2()->model()->getOffset();
+    std::printf("differframeshot: drawing 2 placed at offset %g, %g scale %g\n", placed.x, placed.y,
+                frame->getView2()->model()->getScale());
     std::printf(
         "differframeshot: %d difference groups, %d state-coloured pixels in the views, log entries %d\n",
         groups, coloured, log->treeWidget()->topLevelItemCount());
