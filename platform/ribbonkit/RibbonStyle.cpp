@@ -6,6 +6,7 @@
 #include "RibbonMetrics.h"
 #include "RibbonPaintManager2013.h"
 #include "RibbonStylePrivate.h"
+#include "RibbonSystemButton.h"
 #include "RibbonWidgetContext.h"
 #include "StyleColorTable.h"
 #include "StyleOptionRibbonTitleBar.h"
@@ -78,6 +79,10 @@ void RibbonStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
             return;
         case quint32(StyleElement::PE_GroupOptionButton):
             pm->drawOptionButton(option, painter, widget);
+            return;
+        case quint32(StyleElement::PE_SystemButton):
+            if (const QStyleOptionToolButton* button = StyleOptionRibbonToolButton::cast(option))
+                RibbonSystemButton::drawFace(proxy(), *button, painter, widget);
             return;
         case quint32(StyleElement::PE_SystemPopupBarButton):
             if (auto* kit = dynamic_cast<RibbonPaintManager2013*>(pm))
