@@ -2,6 +2,9 @@
 
 #include "ContravaApp.h"
 #include "ContravaInstanceChannel.h"
+#include "ContravaMainForm.h"
+#include "MainFormTestSupport.h"
+#include "hxBizEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +20,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -124,7 +128,8 @@ protected:
         bool closed = false;
         QObject::connect(&socket, &QLocalSocket::disconnected, [&closed]() { closed = true; });
         waitUntil([&]() { return closed || socket.bytesAvailable() > 0; }, 3000);
-        return socket.bytesAvailable() == 1 && socket.read(1) == QByteArray(1, ContravaInstanceChannel::kAnswer);
+        return socket.bytesAvailable() == 1 &&
+               socket.read(1) == QByteArray(1, ContravaInstanceChannel::kAnswer);
     }
 
     QTemporaryDir m_dir;
@@ -195,7 +200,8 @@ TEST(HandOffUserTest, AnotherUserIsRefused)
     ASSERT_TRUE(channel.listen(dir.path() + QStringLiteral("/channel")));
     QFile::setPermissions(channel.fullServerName(), QFile::Permissions(0x7777));
     QStringList received;
-    QObject::connect(&channel, &ContravaInstanceChannel::handOff, [&received](const QString& p) { received << p; });
+    QObject::connect(&channel, &ContravaInstanceChannel::handOff,
+                     [&received](const QString& p) { received << p; });
 
     const QByteArray path = QFile::encodeName(channel.fullServerName());
     const QByteArray message = ContravaInstanceChannel::frame(QByteArray());
@@ -229,8 +235,16 @@ TEST_F(HandOffChannelTest, NameLeftByACrashedRunIsTakenOver)
     const QString name = dir.path() + QStringLiteral("/stale");
     ContravaTestEnv::writeFile(name, "left over");
     ContravaInstanceChannel channel;
-    EXPECT_TRUE(channel.listen(name));
-    EXPECT_TRUE(ContravaInstanceChannel::send(name, QString(), 2000));
+    ASSERT_TRUE(channel.listen(name));
+    bool answered = false;
+    QObject::connect(&channel, &ContravaInstanceChannel::handOff,
+                     [&answered](const QString&) { answered = true; });
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write(ContravaInstanceChannel::frame(QByteArray()));
+    EXPECT_TRUE(waitUntil([&]() { return socket.bytesAvailable() == 1; }, 3000));
+    EXPECT_TRUE(answered);
 }
 
 // The test process is the running instance; the built program, started a second time, hands its file over.
@@ -252,8 +266,9 @@ TEST(HandOffProgramTest, SecondStartHandsItsFileOverAndEnds)
         QString expected;
     };
     // A relative path is made whole by the sender: the running instance works in another folder.
-    for (const Start& s : {Start{{file}, file}, Start{{QStringLiteral("site plan.dxf")}, file}, Start{{}, QString()},
-                           Start{{dir.path() + QStringLiteral("/gone.dxf")}, QString()}}) {
+    for (const Start& s :
+         {Start{{file}, file}, Start{{QStringLiteral("site plan.dxf")}, file}, Start{{}, QString()},
+          Start{{dir.path() + QStringLiteral("/gone.dxf")}, QString()}}) {
         spy.clear();
         ProgramChild second;
         second.start(s.arguments, dir.path());
@@ -280,7 +295,8 @@ TEST(HandOffProgramTest, KilledFirstInstanceBlocksNoLaterStart)
     // The refused address is in the first instance's log.
     const QString log = home.path() + QStringLiteral("/data/Harlo/Contrava/log.txt");
     EXPECT_TRUE(waitUntil(
-        [&]() { return ContravaTestEnv::readFile(log).contains("Server address http://10.1.2.3 refused"); }, 10000))
+        [&]() { return ContravaTestEnv::readFile(log).contains("Server address http://10.1.2.3 refused"); },
+        10000))
         << ContravaTestEnv::readFile(log).constData();
     ::kill(pid_t(first.process().processId()), SIGKILL);
     ASSERT_TRUE(first.finish(10000));
@@ -307,13 +323,55 @@ TEST(HandOffProgramTest, OfTwoStartedTogetherOneRuns)
     a.start({});
     b.start({});
     ASSERT_TRUE(waitUntil(
-        [&]() { return a.process().state() == QProcess::NotRunning || b.process().state() == QProcess::NotRunning; },
+        [&]() {
+            return a.process().state() == QProcess::NotRunning || b.process().state() == QProcess::NotRunning;
+        },
         30000));
     ProgramChild& ended = a.process().state() == QProcess::NotRunning ? a : b;
     ProgramChild& running = &ended == &a ? b : a;
     EXPECT_EQ(ended.process().exitCode(), 255);
     EXPECT_TRUE(waitUntil([&]() { return answers(channelIn(home.path())); }, 30000));
     EXPECT_EQ(running.process().state(), QProcess::Running);
+}
+
+} // namespace
+
+namespace {
+
+// The viewer form receives what a second start hands over: the engine re-emits the file and the minimised
+// window comes back.
+TEST(HandOffProgramTest, MinimisedViewerFormOpensTheFileAndComesForward)
+{
+    if (ContravaTestEnv::programFile().isEmpty())
+        GTEST_SKIP() << "the program is not built";
+    ASSERT_FALSE(app()->IsRuning());
+    std::unique_ptr<ContravaMainForm> form = MainFormTest::makeForm();
+    app()->connectHandOff(form.get());
+    form->showMinimized();
+    QCoreApplication::processEvents();
+    QSignalSpy opened(app()->getBizEngine(), &hxBizEngine::sigOpenFile);
+
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/rev-B.dxf");
+    ContravaTestEnv::writeFile(file, "0\nEOF\n");
+    ProgramChild second;
+    second.start({file});
+    ASSERT_TRUE(second.finish(30000));
+    EXPECT_EQ(second.process().exitCode(), 255);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.at(0).at(0).toString(), file);
+    EXPECT_FALSE(form->isMinimized());
+    EXPECT_TRUE(form->isVisible());
+
+    // A start without a file only brings the window forward.
+    form->showMinimized();
+    QCoreApplication::processEvents();
+    ProgramChild third;
+    third.start({});
+    ASSERT_TRUE(third.finish(30000));
+    EXPECT_EQ(third.process().exitCode(), 255);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_FALSE(form->isMinimized());
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include <csignal>
-#include <exception>
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -88,18 +88,22 @@ TEST_P(CrashHandlerTest, LeavesAnOwnerOnlyReportAndDiesByTheSameSignal)
     env.insert(QString::fromLatin1(kKindVariable), QString::fromLatin1(c.kind));
     env.insert(QString::fromLatin1(kFolderVariable), folder.path());
     // The sanitizers would take these signals themselves.
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
-                                                              "handle_sigill=0:handle_abort=0:detect_leaks=0"));
-    env.insert(QStringLiteral("UBSAN_OPTIONS"), QStringLiteral("handle_segv=0:handle_sigfpe=0:handle_sigill=0"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               QStringLiteral("handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
+                              "handle_sigill=0:handle_abort=0:detect_leaks=0"));
+    env.insert(QStringLiteral("UBSAN_OPTIONS"),
+               QStringLiteral("handle_segv=0:handle_sigfpe=0:handle_sigill=0"));
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CrashChild.Dies")});
+    // Uncaught means uncaught: the test framework must not catch the exception first.
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CrashChild.Dies"),
+                                                          QStringLiteral("--gtest_catch_exceptions=0")});
     ASSERT_TRUE(child.waitForFinished(20000));
     const QString err = QString::fromLocal8Bit(child.readAllStandardError());
 
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << qPrintable(err);
     EXPECT_EQ(child.exitCode(), c.signal) << qPrintable(err);
-    EXPECT_TRUE(err.contains(QStringLiteral("Unknown Software Exception, Check \"%1\" for more information.")
-                                 .arg(report)))
+    EXPECT_TRUE(err.contains(
+        QStringLiteral("Unknown Software Exception, Check \"%1\" for more information.").arg(report)))
         << qPrintable(err);
 
     struct stat st = {};
@@ -127,10 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CrashHandlerTest, UnwritableFolderStillInstalls)
 {
     // This process keeps its own handlers (the sanitizers') once the case is done.
-    const int signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+    const int fatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
     struct sigaction saved[5];
     for (int i = 0; i < 5; ++i)
-        sigaction(signals[i], nullptr, &saved[i]);
+        sigaction(fatal[i], nullptr, &saved[i]);
     stack_t savedStack = {};
     sigaltstack(nullptr, &savedStack);
     const std::terminate_handler savedTerminate = std::get_terminate();
@@ -142,7 +146,7 @@ TEST(CrashHandlerTest, UnwritableFolderStillInstalls)
     EXPECT_EQ(crashDumpPath(), folder.path() + QStringLiteral("/hdf_error_log.dmp"));
 
     for (int i = 0; i < 5; ++i)
-        sigaction(signals[i], &saved[i], nullptr);
+        sigaction(fatal[i], &saved[i], nullptr);
     sigaltstack(&savedStack, nullptr);
     std::set_terminate(savedTerminate);
 }
