@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QTest>
 
@@ -42,7 +43,10 @@ int countPixels(const QImage& image, QRgb colour)
 // its system button.
 QImage systemButtonIn(QStyle* style, const QString& shot)
 {
+    // A style set before the application existed has no owner: it goes here.
+    QPointer<QStyle> old = QApplication::style();
     QApplication::setStyle(style);
+    delete old.data();
     QImage face;
     {
         HarloRibbon::RibbonMainWindow window;

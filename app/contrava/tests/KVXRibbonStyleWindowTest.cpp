@@ -20,6 +20,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QTest>
 
@@ -57,7 +58,10 @@ protected:
         copyShippedPictures();
         auto* style = new KVXRibbonStyle;
         style->setTheme(OfficeStyle::ProgramTheme);
-        QApplication::setStyle(style); // the application owns it from here
+        // The application owns it from here; a style set before the application existed has no owner.
+        QPointer<QStyle> old = QApplication::style();
+        QApplication::setStyle(style);
+        delete old.data();
     }
     void TearDown() override
     {
