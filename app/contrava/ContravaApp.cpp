@@ -1,11 +1,8 @@
 #include "ContravaApp.h"
 
 #include "ContravaInstanceChannel.h"
-// Until the main form and the product style are in, the program builds without its windows.
-#if __has_include("ContravaMainForm.h")
 #include "ContravaMainForm.h"
-#define CONTRAVA_HAS_MAIN_FORM 1
-#endif
+// Until the product style is in, the program runs with the framework's.
 #if __has_include("KVXRibbonStyle.h")
 #include "KVXRibbonStyle.h"
 #define CONTRAVA_HAS_PRODUCT_STYLE 1
@@ -57,9 +54,7 @@ ContravaApp::ContravaApp(int& argc, char** argv, int flags) : KVXUtilityApp(argc
 
 ContravaApp::~ContravaApp()
 {
-#ifdef CONTRAVA_HAS_MAIN_FORM
     delete m_pCompareMainForm;
-#endif
 }
 
 void ContravaApp::setIdentityNames()
@@ -153,11 +148,7 @@ bool ContravaApp::isSupportCollection(KVXCollector::CollectorType& type)
 
 KVXUtilityMainForm* ContravaApp::CreateMainForm()
 {
-#ifdef CONTRAVA_HAS_MAIN_FORM
     return new ContravaMainForm;
-#else
-    return nullptr;
-#endif
 }
 
 QString ContravaApp::iconPath()
@@ -227,7 +218,6 @@ int ContravaApp::start()
 
 void ContravaApp::showViewerForm()
 {
-#ifdef CONTRAVA_HAS_MAIN_FORM
     auto* form = qobject_cast<ContravaMainForm*>(getMainForm());
     if (!form)
         return;
@@ -237,15 +227,15 @@ void ContravaApp::showViewerForm()
     form->showMaximized();
     setWindowIcon(QIcon(iconPath()));
     connectHandOff(form);
-#endif
 }
 
-void ContravaApp::connectHandOff(QObject* form)
+void ContravaApp::connectHandOff(ContravaMainForm* form)
 {
     if (!m_pChannel)
         return;
     // The viewer form answers: the channel replies to the sender once the form has handled the path.
-    connect(m_pChannel, SIGNAL(handOff(QString)), form, SLOT(receiveHandOff(QString)), Qt::DirectConnection);
+    connect(m_pChannel, &ContravaInstanceChannel::handOff, form, &ContravaMainForm::receiveHandOff,
+            Qt::DirectConnection);
 }
 
 int ContravaApp::finish(int loopResult)
@@ -271,29 +261,23 @@ void ContravaApp::slotActiveCurrentWind()
 
 ContravaMainForm* ContravaApp::compareMainForm()
 {
-#ifndef CONTRAVA_HAS_MAIN_FORM
-    return nullptr;
-#else
     if (m_pCompareMainForm)
         return m_pCompareMainForm;
     const QString icon = iconPath();
     setWindowIcon(QIcon(icon));
-    auto* form = qobject_cast<ContravaMainForm*>(CreateMainForm());
+    auto* form = static_cast<ContravaMainForm*>(CreateMainForm());
     form->setMode(QStringLiteral("COMPARE"));
     form->initialize(exePath());
     form->setWindowIcon(QIcon(icon));
     form->setWindowTitle(QStringLiteral("Compare"));
     m_pCompareMainForm = form;
     return form;
-#endif
 }
 
 void ContravaApp::slotRunCompare(const QString& file1, const QString& file2)
 {
-#ifdef CONTRAVA_HAS_MAIN_FORM
     ContravaMainForm* form = compareMainForm();
     static_cast<IVNLMainForm*>(form)->openFile(QString(), false, QString(), QString());
     form->showNormal();
-#endif
     emit sigCompare(file1, file2);
 }

@@ -61,6 +61,8 @@ public:
     ContravaMainForm* currentCompareMainForm() const { return m_pCompareMainForm; }
     // The hand-off listener of this instance; null until IsRuning() took the lock.
     ContravaInstanceChannel* instanceChannel() const { return m_pChannel; }
+    // Makes the form the receiver of hand-offs (run does this for the viewer form).
+    void connectHandOff(ContravaMainForm* form);
 
     QString fileToOpen() const { return m_sFileToOpen; }
     QString serverUrlOverride() const { return m_sServerUrl; }
@@ -98,7 +100,6 @@ protected:
 private:
     void applyIcon(bool onlyIfPresent);
     void showViewerForm();
-    void connectHandOff(QObject* form);
 
     QString m_sFileToOpen;
     ArgumentKind m_argumentKind = NoArgument;

@@ -1,6 +1,6 @@
 #include "ContravaApp.h"
 
-#include "HDCrashHandler.h"
+#include "workspaces/HDCrashHandler.h"
 
 #include <QTranslator>
 
