@@ -102,7 +102,7 @@ public:
 
     HarloRibbon::RibbonPage* getRibbonPage(const QString& pageName);
     // The ribbon the builder works on; null once it is gone.
-    HarloRibbon::RibbonBar* ribbonBar() const { return m_ribbonBar; }
+    HarloRibbon::RibbonBar* ribbonBar() const;
     VNLPageManager* pageManager() const { return m_pageManager; }
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VNLMDIChild.h"
+#include "VNLWorkSpaceFrame.h"
 
 // A document window of the product's main forms. Its workspace frame shows the module frame named after
 // the form's mode ("VIEW" or "COMPARE"), made by the UI plug-ins of the form's facade.

@@ -180,8 +180,8 @@ void ContravaUIFacade::loadUIPlugin(const QString& libraryName)
     }
     auto getFacade = reinterpret_cast<GetUIPluginFacadeFunc>(library->resolve(VNL_UI_PLUGIN_FACADE_SYMBOL));
     if (!getFacade) {
-        qCWarning(lcPlugins).noquote() << "UI plug-in" << path << "skipped: it exports no"
-                                       << VNL_UI_PLUGIN_FACADE_SYMBOL;
+        qCWarning(lcPlugins).noquote()
+            << "UI plug-in" << path << "skipped: it exports no" << VNL_UI_PLUGIN_FACADE_SYMBOL;
         library->unload();
         return;
     }

@@ -1,8 +1,7 @@
 #include "ContravaWorkspaceFrame.h"
 
 #include "ContravaRibbonStatusBar.h"
-#include "HDPermissionManager.h"
-#include "IVNLDesktop.h"
+#include "IVNLAppDesktop.h"
 #include "IVNLFrameFactory.h"
 #include "KVXCollector.h"
 #include "KVXLoginManager.h"
@@ -17,6 +16,7 @@
 #include "VNLPaths.h"
 #include "VNLRibbonBarBuilder.h"
 #include "hxBizEngine.h"
+#include "workspaces/HDPermissionManager.h"
 
 #include "RibbonBar.h"
 #include "RibbonPage.h"
@@ -64,7 +64,8 @@ void publishRibbonState(int state)
 
 } // namespace
 
-ContravaWorkspaceFrame::ContravaWorkspaceFrame(const QString& itemName) : VNLWorkSpaceFrame(), m_itemName(itemName)
+ContravaWorkspaceFrame::ContravaWorkspaceFrame(const QString& itemName)
+    : VNLWorkSpaceFrame(), m_itemName(itemName)
 {
     m_toolBar = new QToolBar(this);
     m_toolBar->hide(); // nothing is put on it; it only carries the skin
@@ -104,7 +105,8 @@ void ContravaWorkspaceFrame::createActions()
     // The three display choices: exactly one is checked, and only checking one runs its command.
     m_displayGroup = new QActionGroup(this);
     m_displayGroup->setExclusive(true);
-    const auto makeChoice = [this](const QString& text, const char* name, void (ContravaWorkspaceFrame::*slot)()) {
+    const auto makeChoice = [this](const QString& text, const char* name,
+                                   void (ContravaWorkspaceFrame::*slot)()) {
         auto* action = new QAction(text, m_displayGroup);
         action->setObjectName(QLatin1String(name));
         action->setCheckable(true);
@@ -134,22 +136,26 @@ RibbonBar* ContravaWorkspaceFrame::ribbonBar()
 
 void ContravaWorkspaceFrame::initialize()
 {
-    RibbonBar* bar = ribbonBar();
-    if (bar)
-        bar->setMinimized(true);
-    m_ribbonState = RibbonMinimizedToToolBar;
-    publishRibbonState(m_ribbonState);
-    {
-        const QSignalBlocker blocker(m_minimizeToToolBarAction);
-        m_minimizeToToolBarAction->setChecked(true);
+    // The pages lose their tabs first: a minimised ribbon shows its pages as popups, which hiding would
+    // only close.
+    if (RibbonBar* bar = ribbonBar()) {
+        for (int i = 0; i < bar->getPageCount(); ++i) {
+            if (HarloRibbon::RibbonPage* page = bar->getPage(i))
+                page->setVisible(false);
+        }
     }
-    if (!bar)
-        return;
-    bar->setTabBarVisible(false);
-    for (int i = 0; i < bar->getPageCount(); ++i) {
-        if (HarloRibbon::RibbonPage* page = bar->getPage(i))
-            page->setVisible(false);
-    }
+    selectRibbonState(RibbonMinimizedToToolBar);
+}
+
+void ContravaWorkspaceFrame::selectRibbonState(int state)
+{
+    QAction* choice = state == RibbonMinimizedToTabs      ? m_minimizeToTabAction
+                      : state == RibbonMinimizedToToolBar ? m_minimizeToToolBarAction
+                                                          : m_maximizeAction;
+    if (choice->isChecked())
+        applyRibbonState(state);
+    else
+        choice->setChecked(true); // runs the choice's command
 }
 
 QString ContravaWorkspaceFrame::getDefaultItemName()
@@ -194,10 +200,11 @@ void ContravaWorkspaceFrame::getStatusBarItems(QStringList&) {}
 void ContravaWorkspaceFrame::setCurrentPage(const QString& pageName)
 {
     VNLWorkSpaceFrame::setCurrentPage(pageName);
-    const bool known = getChildFrame(pageName) != nullptr ||
-                       std::any_of(factories().begin(), factories().end(), [&pageName](IVNLFrameFactory* factory) {
-                           return factory && factory->frameName() == pageName;
-                       });
+    const bool known =
+        getChildFrame(pageName) != nullptr ||
+        std::any_of(factories().begin(), factories().end(), [&pageName](IVNLFrameFactory* factory) {
+            return factory && factory->frameName() == pageName;
+        });
     if (!known) {
         qCWarning(lcWorkspace).noquote() << "The workspace has no module frame" << pageName;
         return;
@@ -205,7 +212,8 @@ void ContravaWorkspaceFrame::setCurrentPage(const QString& pageName)
     try {
         openFrameURL(kFrameName + g_sUrlSeparator + pageName, QString());
     } catch (const std::exception& e) {
-        qCWarning(lcWorkspace).noquote() << "Switching to the module frame" << pageName << "failed:" << e.what();
+        qCWarning(lcWorkspace).noquote()
+            << "Switching to the module frame" << pageName << "failed:" << e.what();
     }
 }
 
@@ -334,15 +342,7 @@ void ContravaWorkspaceFrame::minimizationChanged(bool)
 {
     // Each call moves on to the next display state: full -> tabs -> tool bar -> full.
     static const int next[] = {RibbonMinimizedToTabs, RibbonMinimizedToToolBar, RibbonShown};
-    const int state = next[qBound(0, m_ribbonState, 2)];
-    QAction* choice = state == RibbonMinimizedToTabs       ? m_minimizeToTabAction
-                      : state == RibbonMinimizedToToolBar ? m_minimizeToToolBarAction
-                                                          : m_maximizeAction;
-    {
-        const QSignalBlocker blocker(choice);
-        choice->setChecked(true);
-    }
-    applyRibbonState(state);
+    selectRibbonState(next[qBound(0, m_ribbonState, 2)]);
 }
 
 void ContravaWorkspaceFrame::syncWithRibbon(bool minimized)
@@ -350,7 +350,7 @@ void ContravaWorkspaceFrame::syncWithRibbon(bool minimized)
     // The ribbon's own toggle (its button, a double click on a tab): full <-> minimised to tabs.
     if (minimized == (m_ribbonState != RibbonShown))
         return;
-    (minimized ? m_minimizeToTabAction : m_maximizeAction)->setChecked(true);
+    selectRibbonState(minimized ? RibbonMinimizedToTabs : RibbonShown);
 }
 
 void ContravaWorkspaceFrame::doActivate()

@@ -90,6 +90,8 @@ private slots:
 
 private:
     void createActions();
+    // Checks the state's display choice, which applies it.
+    void selectRibbonState(int state);
     void applyRibbonState(int state);
     void setQuickAccessActionsVisible(bool visible);
     void setRibbonPage(int index);

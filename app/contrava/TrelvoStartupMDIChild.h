@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VNLMDIChild.h"
+#include "VNLWorkSpaceFrame.h"
 
 class ContravaStartupFrame;
 

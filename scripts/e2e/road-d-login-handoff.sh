@@ -18,7 +18,7 @@ USER_NAME=e2e.user@example.com
 PASSWORD=e2e-pass
 DRAWING=$repo/tests/data/dxf/skymakerolof_arrayed-holes.dxf
 
-for tool in xdotool import python3; do
+for tool in xdotool xwininfo import python3; do
   command -v "$tool" >/dev/null || { echo "road-d: $tool is missing (scripts/install-deps)" >&2; exit 1; }
 done
 [ -x "$BIN" ] || { echo "road-d: no program at $BIN" >&2; exit 1; }
@@ -49,10 +49,11 @@ cat >"$XDG_CONFIG_HOME/Harlo/Contrava.conf" <<EOF
 BaseUrl=$url
 WebUrl=$url
 EOF
-cat >"$XDG_DATA_HOME/Harlo/Contrava/UiConfig.xml" <<EOF
-<?xml version="1.0" encoding="utf-8"?>
-<UiConfig checkGDPR="true"/>
-EOF
+# The downloaded UI configuration is an archive holding one XML document; this one asks for consent.
+python3 -c 'import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w") as archive:
+    archive.writestr("UiConfig.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<UiConfig checkGDPR=\"true\"/>\n")
+' "$XDG_DATA_HOME/Harlo/Contrava/UiConfig.xml"
 
 step=0
 shot() {
@@ -66,11 +67,24 @@ fail() {
   [ -f "$log" ] && tail -n 30 "$log" >&2
   exit 1
 }
-# Waits up to $1 seconds for a visible window whose title matches $2; prints its id.
+# The top-level windows named exactly $1 ("*": any name), larger than a few pixels and mapped, as decimal
+# ids, newest last.
+# (xwininfo rather than xdotool search: the latter misses the framework's frameless dialogs.)
+windows_named() {
+  xwininfo -root -tree 2>/dev/null |
+    awk -v name="\"$1\":" '/^     0x/ && (name == "\"*\":" || $2 == name) { print $1 }' |
+    while read -r hex; do
+      xwininfo -id "$hex" 2>/dev/null | grep -q "IsViewable" || continue
+      geometry=$(xwininfo -id "$hex" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+      set -- $geometry
+      [ "$1" -gt 10 ] && [ "$2" -gt 10 ] && echo $((hex))
+    done
+}
+# Waits up to $1 seconds for a window named $2 other than those listed in $3; prints its id.
 window() {
   local id
   for _ in $(seq $(($1 * 10))); do
-    id=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n 1 || true)
+    id=$(windows_named "$2" | grep -vxF -e "${3:-none}" | tail -n 1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
@@ -90,7 +104,7 @@ start_program() {
   "$BIN" "$@" >>"$work/program.log" 2>&1 &
   pids+=($!)
   app=$!
-  main=$(window 60 '^HarlDiffer$') || fail "the main window did not appear"
+  main=$(window 60 HarlDiffer) || fail "the main window did not appear"
   xdotool windowfocus --sync "$main" 2>/dev/null || true
   sleep 2
 }
@@ -103,24 +117,29 @@ stop_program() {
 start_program "-url=$url"
 shot started
 
-# 2. Login on the quick access bar (its first command, at the left of the title row).
-click_in "$main" "${LOGIN_X:-64}" "${LOGIN_Y:-12}"
-dialog=$(window 20 'Login|登录|KVXLaunchFrame') || fail "the login window did not open"
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+# 2. Login on the quick access bar: the third command (Help, About, Login) left of the title. Without a
+#    window manager the windows keep their own sizes; the points below are measured from each window's corner.
+click_in "$main" "${LOGIN_X:-176}" "${LOGIN_Y:-15}"
+dialog=$(window 20 Contrava) || fail "the login window did not open"
 shot login-window
+click_in "$dialog" 442 104
 xdotool type --delay 20 "$USER_NAME"
-xdotool key Tab
+click_in "$dialog" 442 148
 xdotool type --delay 20 "$PASSWORD"
 shot typed
-xdotool key Return
-notice=$(window 20 'Privacy|privacy') || fail "the privacy notice did not open"
-xdotool windowfocus --sync "$notice" 2>/dev/null || true
+click_in "$dialog" 442 236
+# The privacy notice follows the login window.
+notice=$(window 20 '*' "$main") || true
+[ -n "$notice" ] || fail "the privacy notice did not open"
+sleep 1
 shot privacy-notice
-xdotool key space Tab Tab Return
-wait_log 20 "Login finished\|login finished\|LoginFinished" || true
-sleep 2
+click_in "$notice" "${AGREE_X:-44}" "${AGREE_Y:-231}"
+sleep 0.5
+click_in "$notice" "${START_X:-284}" "${START_Y:-278}"
+sleep 3
 shot logged-in
 grep -q "POST /api/client-authenticate" "$work/fake.log" || fail "no password login reached the server"
+grep -q "POST /v3/api/updatePrivacyStatus" "$work/fake.log" || fail "the consent did not reach the account service"
 
 # 3. Restart: the stored token logs in, no dialog.
 stop_program
@@ -128,16 +147,17 @@ start_program "-url=$url"
 for _ in $(seq 100); do grep -q "GET /api/check-authenticate" "$work/fake.log" && break; sleep 0.1; done
 grep -q "GET /api/check-authenticate" "$work/fake.log" || fail "the restart did not log in by token"
 sleep 2
-if xdotool search --onlyvisible --name 'Login|登录' >/dev/null 2>&1; then fail "a login window opened at restart"; fi
+[ -z "$(windows_named Contrava)" ] || fail "a login window opened at restart"
 shot restarted-logged-in
 
-# 4. A second start with a drawing: handed over, the second process ends with -1 (255).
-xdotool windowminimize "$main" 2>/dev/null || true
+# 4. A second start with a drawing: handed over (the running instance answers), the second process ends
+#    with -1 (255). Without a window manager nothing minimises; the in-process test covers the restore.
 set +e
-"$BIN" "$DRAWING" >>"$work/program.log" 2>&1
+"$BIN" "$DRAWING" >"$work/second.log" 2>&1
 second=$?
 set -e
 [ "$second" -eq 255 ] || fail "the second start ended with $second, not 255"
+! grep -q "did not answer" "$work/second.log" || fail "the running instance did not answer the hand-off"
 sleep 3
 shot handed-over
 kill -0 "$app" || fail "the first instance is gone"

@@ -1,6 +1,7 @@
 // Compare requests: one compare window, one more document window per request, each showing its own pair.
 #include "ContravaApp.h"
 #include "ContravaMDIChild.h"
+#include "ContravaUIFacade.h"
 #include "ContravaWorkspaceFrame.h"
 #include "MainFormTestSupport.h"
 
@@ -16,8 +17,9 @@ namespace {
 QStringList pairShownBy(IVNLMDIChild* child)
 {
     auto* document = dynamic_cast<ContravaMDIChild*>(child);
-    QWidget* frame = document ? document->workSpaceFrame()->findChild<QWidget*>(QStringLiteral("TestModuleFrame_COMPARE"))
-                              : nullptr;
+    QWidget* frame =
+        document ? document->workSpaceFrame()->findChild<QWidget*>(QStringLiteral("TestModuleFrame_COMPARE"))
+                 : nullptr;
     return frame ? frame->property("comparePair").toStringList() : QStringList();
 }
 

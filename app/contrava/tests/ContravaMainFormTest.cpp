@@ -13,7 +13,9 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -83,7 +85,8 @@ TEST(ContravaMainForm, OpenMakesAFramelessSelfDeletingDocumentWindowInTheFormsMo
     IVNLMDIChild* child = form->open();
     ASSERT_NE(child, nullptr);
     // Any file request of the framework opens a window the same way; so does showStartup.
-    ASSERT_NE(static_cast<IVNLMainForm*>(form.get())->openFile(QStringLiteral("x.dxf"), false, {}, {}), nullptr);
+    ASSERT_NE(static_cast<IVNLMainForm*>(form.get())->openFile(QStringLiteral("x.dxf"), false, {}, {}),
+              nullptr);
     ASSERT_TRUE(QMetaObject::invokeMethod(form.get(), "showStartup"));
     ASSERT_EQ(form->mdiChildCount(), 3);
 
@@ -146,7 +149,8 @@ TEST(ContravaMainForm, DesktopIsSavedWhenADocumentRefusesTheClose)
 
 TEST(ContravaMainForm, CorruptDesktopFilesGiveDefaults)
 {
-    writeFile(desktopFile(QStringLiteral("Desktop.ini")), QByteArray("\x00\xff\xfe[[[frame\n=\n\x01toolbar", 24));
+    writeFile(desktopFile(QStringLiteral("Desktop.ini")),
+              QByteArray::fromHex("00fffe5b5b5b6672616d650a3d0a01746f6f6c626172"));
     writeFile(desktopFile(QStringLiteral("WMTSetting.xml")), "<settings><unclosed");
     writeFile(desktopFile(QStringLiteral("ColorSetting.xml")), QByteArray(64, '\xff'));
     auto form = MainFormTest::makeForm();
@@ -185,9 +189,11 @@ TEST(ContravaMainForm, HandOffOpensOnlyExistingFilesAndAlwaysRaises)
         form->showMinimized();
         ASSERT_TRUE(QMetaObject::invokeMethod(form.get(), "receiveHandOff", Q_ARG(QString, c.path)));
         EXPECT_EQ(opened.count(), c.reachesEngine ? 1 : 0) << c.path.toStdString();
-        if (c.reachesEngine && !opened.isEmpty())
+        if (c.reachesEngine && !opened.isEmpty()) {
             EXPECT_EQ(opened.first().first().toString(), drawing);
+        }
         EXPECT_FALSE(form->isMinimized()) << c.path.toStdString();
         EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->isMaximized()) << "a maximised window comes back maximised";
     }
 }

@@ -1,7 +1,7 @@
 // The UI facade: which plug-in libraries of the program folder give facades, in which order, and that a
 // second document window loads nothing twice.
-#include "ContravaMDIChild.h"
 #include "ContravaUIFacade.h"
+#include "ContravaMDIChild.h"
 #include "ContravaWorkspaceFrame.h"
 #include "IVNLUIPluginFacade.h"
 #include "MainFormTestSupport.h"
@@ -72,8 +72,9 @@ TEST_P(ContravaUIFacadeTable, FacadesInLoadOrderAndNoneTwice)
                          : c.lastLibrary == 1 ? PluginFolder::viewDeckPath()
                                               : PluginFolder::matchDeckPath();
     EXPECT_EQ(facade->lastLibrary() ? facade->lastLibrary()->fileName() : QString(), last);
-    if (c.logged)
+    if (c.logged) {
         EXPECT_TRUE(log.contains(QString::fromLatin1(c.logged))) << log.lines().join('\n').toStdString();
+    }
 
     // A second window of the same form: the same facades, each once.
     ASSERT_NE(form->open(), nullptr);
@@ -110,7 +111,8 @@ TEST(ContravaUIFacade, FileOperationsAreEmptyAndPixelDeckIsOnlyNamed)
     EXPECT_EQ(facade.plugInLibraryName(), QStringLiteral("PixelDeck.dll"));
     EXPECT_EQ(ContravaUIFacade::pluginLibraryNames(),
               (QStringList{QStringLiteral("ViewDeck.dll"), QStringLiteral("MatchDeck.dll")}));
-    EXPECT_TRUE(ContravaUIFacade::pluginFilePath(QStringLiteral("MatchDeck.dll")).endsWith("/libMatchDeck.so"));
+    EXPECT_TRUE(
+        ContravaUIFacade::pluginFilePath(QStringLiteral("MatchDeck.dll")).endsWith("/libMatchDeck.so"));
     EXPECT_TRUE(facade.getUIPluginFacades()->isEmpty());
 }
 

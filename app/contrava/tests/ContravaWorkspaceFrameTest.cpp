@@ -1,11 +1,11 @@
 // The workspace frame of a document window: the start state of the ribbon, the display choices, the
 // quick-access commands, page switching and the saved state.
-#include "ContravaMDIChild.h"
 #include "ContravaWorkspaceFrame.h"
-#include "HDPermissionManager.h"
+#include "ContravaMDIChild.h"
 #include "IVNLAppDesktop.h"
 #include "MainFormTestSupport.h"
 #include "VNLPaths.h"
+#include "workspaces/HDPermissionManager.h"
 
 #include "RibbonBar.h"
 #include "RibbonPage.h"
@@ -181,9 +181,9 @@ TEST_F(ContravaWorkspaceFrameTest, PagesSwitchTheRibbon)
     m_bar->addPage(QStringLiteral("P1"));
     m_bar->addPage(QStringLiteral("P2"));
     m_bar->addPage(QStringLiteral("P3"));
-    const QList<QPair<const char*, int>> slots{{"onHelpPage", 3}, {"onViewPage", 0}, {"onAccountPage", 2},
-                                               {"onComparePage", 1}};
-    for (const auto& slot : slots) {
+    const QList<QPair<const char*, int>> pageSlots{
+        {"onHelpPage", 3}, {"onViewPage", 0}, {"onAccountPage", 2}, {"onComparePage", 1}};
+    for (const auto& slot : pageSlots) {
         ASSERT_TRUE(QMetaObject::invokeMethod(m_frame, slot.first));
         EXPECT_EQ(m_bar->currentIndexPage(), slot.second) << slot.first;
     }
