@@ -58,6 +58,8 @@ KVXRibbonStyle::KVXRibbonStyle()
     setStylePrivate(new KVXRibbonStylePrivate);
     m_imagesPath = KVXAppInfo::getInstance()->appInfoData(ImagesPath);
     loadPictures();
+    // The product's rich tips carry the icon their text names.
+    HWMRibbonToolTip::setIconVisible(true);
 }
 
 KVXRibbonStyle::~KVXRibbonStyle() = default;

@@ -399,7 +399,8 @@ void RibbonStyle::drawLargeLabel(const QStyleOptionToolButton* button, QPainter*
     splitString(button->text, first, second);
     const QFontMetrics fm = button->fontMetrics;
     const int line = fm.height();
-    const int top = r.top() + side + 6;
+    // The two lines never run past the button's bottom, however large the icon.
+    const int top = qMin(r.top() + side + 6, r.bottom() + 1 - 2 * line);
     const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine;
     const bool arrow = hasMenuPart(button);
     QRect firstRect(r.left(), top, r.width(), line);

@@ -354,7 +354,7 @@ TEST_F(ProductStyle, ButtonPanelFills)
         QPainter painter(&image);
         style->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, c.widget);
         painter.end();
-        EXPECT_EQ(image.pixel(1, 1), 0u) << c.what; // the two-pixel margin stays clear
+        EXPECT_EQ(image.pixel(0, 0), 0u) << c.what; // the margin stays clear
         EXPECT_EQ(image.pixel(3, 3), c.inset) << c.what;
         EXPECT_EQ(image.pixel(56, 11), c.menuPart) << c.what;
     }

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTest>
 
@@ -81,8 +82,9 @@ QToolButton* buildRibbon(RibbonMainWindow& window)
         quick->addAction(standard(QStyle::SP_DialogSaveButton), QStringLiteral("Save"));
         quick->addAction(standard(QStyle::SP_ArrowBack), QStringLiteral("Undo"));
     }
-    bar->addAction(QIcon(), QStringLiteral("Help"), Qt::ToolButtonIconOnly);
-    bar->addAction(QIcon(), QStringLiteral("What's new"), Qt::ToolButtonIconOnly);
+    // The tab row's help and new-feature buttons are the style's pictures alone.
+    for (const char* tip : {"Help", "What's new"})
+        bar->addAction(QIcon(), QString(), Qt::ToolButtonIconOnly)->setToolTip(QLatin1String(tip));
 
     RibbonPage* home = bar->addPage(QStringLiteral("Home"));
     bar->addPage(QStringLiteral("View"));
