@@ -27,6 +27,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
 #include <QStyleOptionHeader>
+#include <QStyleOptionMenuItem>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -439,6 +440,46 @@ TEST_F(ProductStyle, ReducedGroupTriangleIsLoadedOnce)
     // One line of text: the triangle at ((right - 8) / 2, bottom - 22).
     EXPECT_EQ(image.pixel((59 - 8) / 2 + 1, 83 - 22 + 1), kTriangleColour);
     EXPECT_EQ(image.pixel(59, 40), 0xFFD4D4D4u); // the separator on the right edge
+}
+
+TEST_F(ProductStyle, BackstageMenuItems)
+{
+    RibbonBackstageView view;
+    QWidget other;
+    struct Case
+    {
+        const char* what;
+        const QWidget* widget;
+        QStyle::State state;
+        QRgb corner;
+    } cases[] = {
+        {"selected", &view, QStyle::State_Enabled | QStyle::State_Selected, qRgb(121, 194, 243)},
+        {"focused", &view, QStyle::State_Enabled | QStyle::State_HasFocus, qRgb(66, 151, 209)},
+        {"selected but disabled", &view, QStyle::State_Selected, 0},
+        {"plain", &view, QStyle::State_Enabled, 0},
+    };
+    for (const Case& c : cases) {
+        QStyleOptionMenuItem item;
+        item.rect = QRect(0, 0, 120, 30);
+        item.state = c.state;
+        item.menuItemType = QStyleOptionMenuItem::Normal;
+        item.text = QStringLiteral("Save As");
+        QImage image = canvas(item.rect.size());
+        QPainter painter(&image);
+        EXPECT_TRUE(style->drawMenuItem(&item, &painter, c.widget)) << c.what;
+        painter.end();
+        EXPECT_EQ(image.pixel(1, 1), c.corner) << c.what;
+    }
+    // Items of other widgets are the kit's.
+    QStyleOptionMenuItem item;
+    item.rect = QRect(0, 0, 120, 30);
+    item.state = QStyle::State_Enabled | QStyle::State_Selected;
+    item.menuItemType = QStyleOptionMenuItem::Normal;
+    QImage image = canvas(item.rect.size());
+    QPainter painter(&image);
+    style->drawMenuItem(&item, &painter, &other);
+    painter.end();
+    EXPECT_NE(image.pixel(1, 1), qRgb(121, 194, 243));
 }
 
 // ---- tool tips -----------------------------------------------------------------------------------------
