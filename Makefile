@@ -12,7 +12,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 export CCACHE_MAXSIZE ?= 10G
 
-.PHONY: deps run test bench configure-test configure-release clean format
+.PHONY: deps run test bench e2e configure-test configure-release clean format
 
 deps:
 	@bash scripts/install-deps
@@ -43,6 +43,19 @@ bench: configure-release
 	@failed=""; for b in $(RUN_BUILD)/bin/bench_*; do \
 	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b" $(ARGS) || failed="$$failed $$(basename $$b)"; done; \
 	if [ -n "$$failed" ]; then echo "make bench: these benchmarks did not run to the end:$$failed" >&2; exit 1; fi
+
+# End-to-end roads: the real program under a virtual display, driven by xdotool, screenshots in
+# $(RUN_BUILD)/e2e-shots. Each scripts/e2e/*.sh is one road.
+E2E_SCREEN := -screen 0 1920x1200x24
+e2e: configure-release
+	@cmake --build $(RUN_BUILD) -j $(JOBS)
+	@mkdir -p $(RUN_BUILD)/e2e-shots
+	@failed=""; for s in scripts/e2e/*.sh; do \
+	  echo "== $$s"; \
+	  CONTRAVA_BIN=$(CURDIR)/$(RUN_BUILD)/bin/Contrava E2E_SHOTS=$(CURDIR)/$(RUN_BUILD)/e2e-shots \
+	    xvfb-run -a -s "$(E2E_SCREEN)" bash "$$s" || failed="$$failed $$s"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "make e2e: these roads failed:$$failed" >&2; exit 1; fi
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -72,6 +72,11 @@ VNLRibbonBarBuilder::~VNLRibbonBarBuilder()
     delete m_quickAccessBar;
 }
 
+HarloRibbon::RibbonBar* VNLRibbonBarBuilder::ribbonBar() const
+{
+    return m_ribbonBar;
+}
+
 VNLRibbonBarBuilder::Place VNLRibbonBarBuilder::placeOf(const QString& pageName)
 {
     if (pageName.compare(g_sMenuFilePage, Qt::CaseInsensitive) == 0)

@@ -101,6 +101,8 @@ public:
     void setGroupReduceState(const QString& pageName, const QString& groupName, int state) override;
 
     HarloRibbon::RibbonPage* getRibbonPage(const QString& pageName);
+    // The ribbon the builder works on; null once it is gone.
+    HarloRibbon::RibbonBar* ribbonBar() const;
     VNLPageManager* pageManager() const { return m_pageManager; }
 
 private:

@@ -19,3 +19,8 @@ void KVXQAService::freeUserQALib()
 {
     emit freed();
 }
+
+void KVXQAService::showUSerQAWindow()
+{
+    emit userQAWindowRequested();
+}

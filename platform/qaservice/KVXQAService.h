@@ -23,12 +23,15 @@ public:
     bool InitUserQALib(WId window, const QRect& area, const QString& userName, const QString& password,
                        const QString& productCode, const QString& text);
     void freeUserQALib();
+    // Asks for the user's question window; there is none here, so only the signal tells.
+    void showUSerQAWindow();
     bool isLoaded() const { return false; }
 
 signals:
     // A start was asked for, over this area of the main window (the login is not passed on).
     void initRequested(const QRect& area);
     void freed();
+    void userQAWindowRequested();
 
 protected:
     KVXQAService() = default;

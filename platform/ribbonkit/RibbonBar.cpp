@@ -336,6 +336,14 @@ void RibbonBar::setMinimized(bool minimized)
     emit minimizationChanged(minimized);
 }
 
+void RibbonBar::setTabBarVisible(bool visible)
+{
+    if (m_tabBarVisible == visible)
+        return;
+    m_tabBarVisible = visible;
+    updateLayout();
+}
+
 void RibbonBar::showPagePopup()
 {
     RibbonPage* page = getPage(m_current);
@@ -363,6 +371,8 @@ int RibbonBar::titleRowHeight() const
 
 int RibbonBar::tabRowHeight() const
 {
+    if (!m_tabBarVisible)
+        return 0;
     int height = RibbonMetrics::tabRowHeight(this);
     if (!m_titleBarVisible && m_systemButton && !m_systemButton->isHidden())
         height = qMax(height, m_systemButton->sizeHint().height());
@@ -443,12 +453,13 @@ void RibbonBar::updateLayout()
     right -= toggle.width();
     m_minimizeButton->setGeometry(right, tabTop + (tabHeight - toggle.height()) / 2, toggle.width(),
                                   toggle.height());
+    m_minimizeButton->setVisible(m_tabBarVisible);
     const QList<QAction*> barActions = actions();
     for (int i = barActions.size() - 1; i >= 0; --i) {
         QWidget* control = m_controls.control(barActions.at(i));
         if (!control)
             continue;
-        const bool visible = barActions.at(i)->isVisible();
+        const bool visible = m_tabBarVisible && barActions.at(i)->isVisible();
         control->setVisible(visible);
         if (!visible)
             continue;
@@ -570,7 +581,7 @@ void RibbonBar::paintEvent(QPaintEvent*)
             style()->drawItemText(&painter, m_titleRect, Qt::AlignCenter, palette(), true, elided,
                                   QPalette::WindowText);
         }
-        if (m_minimized) {
+        if (m_minimized && tabHeight > 0) {
             // The base line under the tabs, drawn by the style as a tab bar's base.
             QStyleOptionTabBarBase base;
             base.initFrom(this);

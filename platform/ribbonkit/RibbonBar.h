@@ -66,6 +66,10 @@ public:
 
     bool isMinimized() const { return m_minimized; }
     void setMinimized(bool minimized);
+    // The tab row with the page tabs, the ribbon toggle and the bar's own actions; hidden, a minimised
+    // ribbon shows only its title row.
+    void setTabBarVisible(bool visible);
+    bool isTabBarVisible() const { return m_tabBarVisible; }
     // The page popup of the minimised ribbon.
     void showPagePopup();
 
@@ -129,6 +133,7 @@ private:
     bool m_titleBarVisible = true;
     bool m_frameTheme = false;
     bool m_minimized = false;
+    bool m_tabBarVisible = true;
 };
 
 } // namespace HarloRibbon

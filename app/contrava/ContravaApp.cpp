@@ -1,0 +1,283 @@
+#include "ContravaApp.h"
+
+#include "ContravaInstanceChannel.h"
+#include "ContravaMainForm.h"
+// Until the product style is in, the program runs with the framework's.
+#if __has_include("KVXRibbonStyle.h")
+#include "KVXRibbonStyle.h"
+#define CONTRAVA_HAS_PRODUCT_STYLE 1
+#endif
+
+#include "KVXAppInfo.h"
+#include "KVXCWLogin.h"
+#include "KVXCollaborator.h"
+#include "KVXCollector.h"
+#include "KVXLog.h"
+#include "KVXLoginManager.h"
+#include "KVXNetwork.h"
+#include "VNLPaths.h"
+#include "VNLRegistry.h"
+#include "hxAutoLoginWorker.h"
+#include "hxBizEngine.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QHostAddress>
+#include <QIcon>
+#include <QUrl>
+
+namespace {
+
+const QString kUrlPrefix = QStringLiteral("-url=");
+
+} // namespace
+
+ContravaApp::ContravaApp(int& argc, char** argv, int flags) : KVXUtilityApp(argc, argv, flags)
+{
+    setIdentityNames();
+    if (argc > 1) {
+        QString url;
+        m_argumentKind = parseArgument(QString::fromLocal8Bit(argv[1]), url, m_sFileToOpen);
+        if (m_argumentKind == ServerAddress) {
+            m_sServerUrl = url;
+        } else if (m_argumentKind == RefusedServerAddress) {
+            // The log opens only in run(): the refusal is written there too.
+            m_sRefusedUrl = url;
+            qWarning("Contrava: server address %s refused: only https, or http to this machine.",
+                     qPrintable(url));
+        }
+    }
+    if (KVXCWLogin* login = KVXCollaborator::getInstance()->loginManager())
+        login->setCompanyAccount(
+            VNLRegistry::readString(QString(), companyAccountSetting(), defaultCompanyAccount()));
+}
+
+ContravaApp::~ContravaApp()
+{
+    delete m_pCompareMainForm;
+}
+
+void ContravaApp::setIdentityNames()
+{
+    setOrganizationName(VNLRegistry::organization());
+    setApplicationName(VNLRegistry::application());
+}
+
+ContravaApp::ArgumentKind ContravaApp::parseArgument(const QString& argument, QString& serverUrl,
+                                                     QString& file)
+{
+    serverUrl.clear();
+    file.clear();
+    if (argument.isEmpty())
+        return NoArgument;
+    if (!argument.startsWith(kUrlPrefix, Qt::CaseInsensitive)) {
+        file = argument;
+        return FileArgument;
+    }
+    serverUrl = argument.mid(kUrlPrefix.size());
+    // "-url=" alone keeps the configured address.
+    if (serverUrl.isEmpty() || isAcceptedServerUrl(serverUrl))
+        return ServerAddress;
+    return RefusedServerAddress;
+}
+
+bool ContravaApp::isAcceptedServerUrl(const QString& url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.host().isEmpty() || !parsed.userInfo().isEmpty())
+        return false;
+    const QString scheme = parsed.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    const QString host = parsed.host().toLower();
+    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+}
+
+QString ContravaApp::productCode()
+{
+    return QStringLiteral("HARLDIFFER");
+}
+
+QString ContravaApp::productNumber()
+{
+    return QStringLiteral("-106002");
+}
+
+QString ContravaApp::productShortVersion()
+{
+    return QStringLiteral("2.1");
+}
+
+QString ContravaApp::appName()
+{
+    return QStringLiteral("HarlDiffer");
+}
+
+QString ContravaApp::productCategory()
+{
+    return QStringLiteral("Harlo");
+}
+
+QString ContravaApp::windowTitle()
+{
+    return appName();
+}
+
+QString ContravaApp::GATrackingId()
+{
+    return QStringLiteral("UA-106002-21");
+}
+
+bool ContravaApp::isSupportLog()
+{
+    return true;
+}
+
+bool ContravaApp::isSupportQA()
+{
+    return false;
+}
+
+bool ContravaApp::isSupportCollection(KVXCollector::CollectorType& type)
+{
+    type = KVXCollector::AllCollectorType;
+    return true;
+}
+
+KVXUtilityMainForm* ContravaApp::CreateMainForm()
+{
+    return new ContravaMainForm;
+}
+
+QString ContravaApp::iconPath()
+{
+    return KVXAppInfo::getInstance()->appInfoData(ImagesPath) + QStringLiteral("HarlDiffer/app.ico");
+}
+
+void ContravaApp::applyIcon(bool onlyIfPresent)
+{
+    const QString path = iconPath();
+    if (!onlyIfPresent || fileExists(path))
+        setWindowIcon(QIcon(path));
+}
+
+bool ContravaApp::IsRuning()
+{
+    if (KVXUtilityApp::IsRuning())
+        return true;
+    // We hold the lock: the hand-off channel is ours.
+    if (!m_pChannel) {
+        m_pChannel = new ContravaInstanceChannel(this);
+        m_pChannel->listen(ContravaInstanceChannel::serverName(appName()));
+    }
+    return false;
+}
+
+int ContravaApp::run()
+{
+    const int started = start();
+    if (started != 0)
+        return started;
+    return finish(exec());
+}
+
+int ContravaApp::start()
+{
+    applyIcon(true);
+    if (IsRuning()) {
+        slotActiveCurrentWind();
+        return -1;
+    }
+    if (!InitApp())
+        return -1;
+    if (!m_sRefusedUrl.isEmpty())
+        KVXLog::logError(QStringLiteral("Server address %1 refused: only https, or http to this machine.")
+                             .arg(m_sRefusedUrl));
+    if (isRunFirstly())
+        KVXCollector::getInstance()->sentUtm(getUtmSource());
+    hxBizEngine* engine = getBizEngine();
+
+#ifdef CONTRAVA_HAS_PRODUCT_STYLE
+    auto* style = new KVXRibbonStyle;
+    style->setTheme(8);
+    setStyle(style);
+#endif
+    QFont font = QApplication::font();
+    font.setPixelSize(12);
+    setFont(font);
+
+    showViewerForm();
+    if (!m_sFileToOpen.isEmpty())
+        engine->slotOpenFile(m_sFileToOpen);
+    connect(engine, SIGNAL(sigNeedLogin()), this, SLOT(slotLoginPrompt()));
+    (new hxAutoLoginWorker)->runInThread();
+    return 0;
+}
+
+void ContravaApp::showViewerForm()
+{
+    auto* form = qobject_cast<ContravaMainForm*>(getMainForm());
+    if (!form)
+        return;
+    form->initialize(exePath());
+    form->setWindowIcon(QIcon(iconPath()));
+    static_cast<IVNLMainForm*>(form)->openFile(QString(), false, QString(), QString());
+    form->showMaximized();
+    setWindowIcon(QIcon(iconPath()));
+    connectHandOff(form);
+}
+
+void ContravaApp::connectHandOff(ContravaMainForm* form)
+{
+    if (!m_pChannel)
+        return;
+    // The viewer form answers: the channel replies to the sender once the form has handled the path.
+    connect(m_pChannel, &ContravaInstanceChannel::handOff, form, &ContravaMainForm::receiveHandOff,
+            Qt::DirectConnection);
+}
+
+int ContravaApp::finish(int loopResult)
+{
+    FreeApp();
+    KVXNetwork::delInstance();
+    return loopResult;
+}
+
+void ContravaApp::slotLoginPrompt()
+{
+    KVXLoginManager::getInstance()->loginPrompt(KVXLaunchSignUpPage);
+}
+
+void ContravaApp::slotActiveCurrentWind()
+{
+    // The running instance has another working folder: it gets the path in full.
+    const QString path = m_sFileToOpen.isEmpty() ? QString() : QFileInfo(m_sFileToOpen).absoluteFilePath();
+    if (!ContravaInstanceChannel::send(ContravaInstanceChannel::serverName(appName()), path,
+                                       handOffTimeoutMs()))
+        qWarning("Contrava: the running instance did not answer.");
+}
+
+ContravaMainForm* ContravaApp::compareMainForm()
+{
+    if (m_pCompareMainForm)
+        return m_pCompareMainForm;
+    const QString icon = iconPath();
+    setWindowIcon(QIcon(icon));
+    auto* form = static_cast<ContravaMainForm*>(CreateMainForm());
+    form->setMode(QStringLiteral("COMPARE"));
+    form->initialize(exePath());
+    form->setWindowIcon(QIcon(icon));
+    form->setWindowTitle(QStringLiteral("Compare"));
+    m_pCompareMainForm = form;
+    return form;
+}
+
+void ContravaApp::slotRunCompare(const QString& file1, const QString& file2)
+{
+    ContravaMainForm* form = compareMainForm();
+    static_cast<IVNLMainForm*>(form)->openFile(QString(), false, QString(), QString());
+    form->showNormal();
+    emit sigCompare(file1, file2);
+}

@@ -1,0 +1,401 @@
+#include "ContravaWorkspaceFrame.h"
+
+#include "ContravaRibbonStatusBar.h"
+#include "IVNLAppDesktop.h"
+#include "IVNLFrameFactory.h"
+#include "KVXCollector.h"
+#include "KVXLoginManager.h"
+#include "KVXQAService.h"
+#include "KVXStyleHelper.h"
+#include "KVXUtilityAboutFrame.h"
+#include "KVXUtilityApp.h"
+#include "VNLActionContainer.h"
+#include "VNLFrameInfo.h"
+#include "VNLFrameworkConsts.h"
+#include "VNLMainToolBar.h"
+#include "VNLPaths.h"
+#include "VNLRibbonBarBuilder.h"
+#include "hxBizEngine.h"
+#include "workspaces/HDPermissionManager.h"
+
+#include "RibbonBar.h"
+#include "RibbonPage.h"
+#include "RibbonQuickAccessBar.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDesktopServices>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QToolBar>
+#include <QUrl>
+
+#include <algorithm>
+#include <exception>
+
+using HarloRibbon::RibbonBar;
+using HarloRibbon::RibbonQuickAccessBar;
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcWorkspace, "contrava.workspace")
+
+const QString kFrameName = QStringLiteral("workspace");
+// The frame whose commands the shared ribbon shows, kept on the ribbon bar.
+const char* const kRibbonOwner = "contravaWorkspaceOwner";
+const QString kSkin = QStringLiteral("default");
+
+KVXUtilityApp* utilityApp()
+{
+    return qobject_cast<KVXUtilityApp*>(QCoreApplication::instance());
+}
+
+bool qaSupported()
+{
+    KVXUtilityApp* app = utilityApp();
+    return app && app->isSupportQA();
+}
+
+void publishRibbonState(int state)
+{
+    HDPermissionManager::getInstance()->setRibbonBarStyle(state);
+}
+
+} // namespace
+
+ContravaWorkspaceFrame::ContravaWorkspaceFrame(const QString& itemName)
+    : VNLWorkSpaceFrame(), m_itemName(itemName)
+{
+    m_toolBar = new QToolBar(this);
+    m_toolBar->hide(); // nothing is put on it; it only carries the skin
+    KVXStyleHelper::getInstance()->setStyle(m_toolBar, kSkin);
+    VNLFrameInfo info;
+    info.name = kFrameName;
+    setFrameInfo(info);
+    if (KVXUtilityApp* app = utilityApp()) {
+        if (hxBizEngine* engine = app->getBizEngine())
+            connect(engine, &hxBizEngine::sigLoginFinished, this, &ContravaWorkspaceFrame::slotLoginFinished,
+                    Qt::UniqueConnection);
+    }
+    KVXStyleHelper::getInstance()->setStyle(this, kSkin);
+    createActions();
+}
+
+ContravaWorkspaceFrame::~ContravaWorkspaceFrame()
+{
+    detachFromRibbon();
+}
+
+void ContravaWorkspaceFrame::createActions()
+{
+    m_helpAction = new QAction(tr("Help"), this);
+    m_helpAction->setObjectName(QStringLiteral("Help"));
+    connect(m_helpAction, &QAction::triggered, this, &ContravaWorkspaceFrame::onHelp);
+    m_aboutAction = new QAction(tr("About"), this);
+    m_aboutAction->setObjectName(QStringLiteral("About"));
+    connect(m_aboutAction, &QAction::triggered, this, &ContravaWorkspaceFrame::onAbout);
+    m_loginAction = new QAction(tr("Login"), this);
+    m_loginAction->setObjectName(QStringLiteral("Login"));
+    connect(m_loginAction, &QAction::triggered, this, &ContravaWorkspaceFrame::onLogin);
+    m_feedBackAction = new QAction(tr("FeedBack"), this);
+    m_feedBackAction->setObjectName(QStringLiteral("FeedBack"));
+    connect(m_feedBackAction, &QAction::triggered, this, &ContravaWorkspaceFrame::onFeedBack);
+
+    // The three display choices: exactly one is checked, and only checking one runs its command.
+    m_displayGroup = new QActionGroup(this);
+    m_displayGroup->setExclusive(true);
+    const auto makeChoice = [this](const QString& text, const char* name,
+                                   void (ContravaWorkspaceFrame::*slot)()) {
+        auto* action = new QAction(text, m_displayGroup);
+        action->setObjectName(QLatin1String(name));
+        action->setCheckable(true);
+        connect(action, &QAction::toggled, this, slot);
+        return action;
+    };
+    m_minimizeToTabAction =
+        makeChoice(tr("Show Tabs Only"), "MinimizeToTab", &ContravaWorkspaceFrame::onMinimizeToTab);
+    m_minimizeToToolBarAction = makeChoice(tr("Show Quick Access Commands Only"), "MinimizeToToolBar",
+                                           &ContravaWorkspaceFrame::onMinimizeToToolBar);
+    m_maximizeAction =
+        makeChoice(tr("Show Tabs and Commands"), "MaximizeRibbon", &ContravaWorkspaceFrame::onMaximizeRibbon);
+}
+
+QList<QAction*> ContravaWorkspaceFrame::quickAccessActions() const
+{
+    return {m_helpAction, m_aboutAction, m_loginAction, m_feedBackAction};
+}
+
+void ContravaWorkspaceFrame::registerFrameFactory() {}
+
+RibbonBar* ContravaWorkspaceFrame::ribbonBar()
+{
+    auto* builder = dynamic_cast<VNLRibbonBarBuilder*>(getToolBarBuilder());
+    return builder ? builder->ribbonBar() : nullptr;
+}
+
+void ContravaWorkspaceFrame::initialize()
+{
+    // The pages lose their tabs first: a minimised ribbon shows its pages as popups, which hiding would
+    // only close.
+    if (RibbonBar* bar = ribbonBar()) {
+        for (int i = 0; i < bar->getPageCount(); ++i) {
+            if (HarloRibbon::RibbonPage* page = bar->getPage(i))
+                page->setVisible(false);
+        }
+    }
+    selectRibbonState(RibbonMinimizedToToolBar);
+}
+
+void ContravaWorkspaceFrame::selectRibbonState(int state)
+{
+    QAction* choice = state == RibbonMinimizedToTabs      ? m_minimizeToTabAction
+                      : state == RibbonMinimizedToToolBar ? m_minimizeToToolBarAction
+                                                          : m_maximizeAction;
+    if (choice->isChecked())
+        applyRibbonState(state);
+    else
+        choice->setChecked(true); // runs the choice's command
+}
+
+QString ContravaWorkspaceFrame::getDefaultItemName()
+{
+    return m_itemName;
+}
+
+IVNLFrameLayout* ContravaWorkspaceFrame::createFrameLayout()
+{
+    return nullptr;
+}
+
+IVNLFrameNavigator* ContravaWorkspaceFrame::createFrameNavigator()
+{
+    return nullptr;
+}
+
+IVNLToolBar* ContravaWorkspaceFrame::createToolBar()
+{
+    auto* container = dynamic_cast<VNLActionContainer*>(getActionContainer());
+    return new VNLMainToolBar(container, VNLWorkSpaceFrame::getToolBarBuilder());
+}
+
+void ContravaWorkspaceFrame::loadState() {}
+
+void ContravaWorkspaceFrame::saveState()
+{
+    if (IVNLDesktop* desktop = getDesktop())
+        desktop->writeInteger(QStringLiteral("frame"), QStringLiteral("toolbar"),
+                              HDPermissionManager::getInstance()->getRibbonBarStyle());
+}
+
+bool ContravaWorkspaceFrame::getFreeOnChange()
+{
+    return false;
+}
+
+void ContravaWorkspaceFrame::updateActions() {}
+
+void ContravaWorkspaceFrame::getStatusBarItems(QStringList&) {}
+
+void ContravaWorkspaceFrame::setCurrentPage(const QString& pageName)
+{
+    VNLWorkSpaceFrame::setCurrentPage(pageName);
+    const bool known =
+        getChildFrame(pageName) != nullptr ||
+        std::any_of(factories().begin(), factories().end(), [&pageName](IVNLFrameFactory* factory) {
+            return factory && factory->frameName() == pageName;
+        });
+    if (!known) {
+        qCWarning(lcWorkspace).noquote() << "The workspace has no module frame" << pageName;
+        return;
+    }
+    try {
+        openFrameURL(kFrameName + g_sUrlSeparator + pageName, QString());
+    } catch (const std::exception& e) {
+        qCWarning(lcWorkspace).noquote()
+            << "Switching to the module frame" << pageName << "failed:" << e.what();
+    }
+}
+
+QString ContravaWorkspaceFrame::helpFilePath()
+{
+    return exePath() + QStringLiteral("Contrava Help Document.chm");
+}
+
+void ContravaWorkspaceFrame::onHelp()
+{
+    const QString path = helpFilePath();
+    if (QFile::exists(path))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void ContravaWorkspaceFrame::onAbout()
+{
+    KVXUtilityAboutFrame about(this);
+    about.exec();
+}
+
+void ContravaWorkspaceFrame::onLogin()
+{
+    KVXCollector::getInstance()->sendEvent(QStringLiteral("Login"), QStringLiteral("LoginEntry"), {}, -1);
+    KVXLoginManager::getInstance()->loginPrompt(KVXLaunchLoginPage);
+}
+
+void ContravaWorkspaceFrame::onFeedBack()
+{
+    if (qaSupported())
+        KVXQAService::getInstance()->showUSerQAWindow();
+}
+
+void ContravaWorkspaceFrame::slotLoginFinished()
+{
+    if (auto* bar = dynamic_cast<ContravaRibbonStatusBar*>(getStatusBar()))
+        bar->updateStatusText();
+}
+
+void ContravaWorkspaceFrame::onPagePoping(bool& allow)
+{
+    allow = m_ribbonState != RibbonMinimizedToToolBar;
+}
+
+void ContravaWorkspaceFrame::onMinimizeToTab()
+{
+    if (m_minimizeToTabAction->isChecked())
+        applyRibbonState(RibbonMinimizedToTabs);
+}
+
+void ContravaWorkspaceFrame::onMinimizeToToolBar()
+{
+    if (m_minimizeToToolBarAction->isChecked())
+        applyRibbonState(RibbonMinimizedToToolBar);
+}
+
+void ContravaWorkspaceFrame::onMaximizeRibbon()
+{
+    if (m_maximizeAction->isChecked())
+        applyRibbonState(RibbonShown);
+}
+
+void ContravaWorkspaceFrame::applyRibbonState(int state)
+{
+    RibbonBar* bar = ribbonBar();
+    m_ribbonState = state;
+    publishRibbonState(state);
+    setQuickAccessActionsVisible(state == RibbonMinimizedToToolBar);
+    if (!bar)
+        return;
+    bar->setMinimized(state != RibbonShown);
+    bar->setTabBarVisible(state != RibbonMinimizedToToolBar);
+    bar->updateGeometry();
+}
+
+void ContravaWorkspaceFrame::setQuickAccessActionsVisible(bool visible)
+{
+    RibbonBar* bar = ribbonBar();
+    RibbonQuickAccessBar* quickAccess = bar ? bar->quickAccessBar() : nullptr;
+    if (!quickAccess)
+        return;
+    for (QAction* action : quickAccessActions()) {
+        // Without the help-and-question service there is nothing to give feedback to.
+        const bool show = visible && (action != m_feedBackAction || qaSupported());
+        quickAccess->setActionVisible(action, show);
+    }
+}
+
+void ContravaWorkspaceFrame::onViewPage()
+{
+    setRibbonPage(0);
+}
+
+void ContravaWorkspaceFrame::onComparePage()
+{
+    setRibbonPage(1);
+}
+
+void ContravaWorkspaceFrame::onAccountPage()
+{
+    setRibbonPage(2);
+}
+
+void ContravaWorkspaceFrame::onHelpPage()
+{
+    setRibbonPage(3);
+}
+
+void ContravaWorkspaceFrame::setRibbonPage(int index)
+{
+    if (RibbonBar* bar = ribbonBar())
+        bar->setCurrentPage(index);
+}
+
+void ContravaWorkspaceFrame::showQuickAccessCustomizeMenu(QMenu* menu)
+{
+    if (!menu)
+        return;
+    menu->clear();
+    menu->addAction(m_minimizeToTabAction);
+    menu->addAction(m_minimizeToToolBarAction);
+    menu->addAction(m_maximizeAction);
+}
+
+void ContravaWorkspaceFrame::minimizationChanged(bool)
+{
+    // Each call moves on to the next display state: full -> tabs -> tool bar -> full.
+    static const int next[] = {RibbonMinimizedToTabs, RibbonMinimizedToToolBar, RibbonShown};
+    selectRibbonState(next[qBound(0, m_ribbonState, 2)]);
+}
+
+void ContravaWorkspaceFrame::syncWithRibbon(bool minimized)
+{
+    // The ribbon's own toggle (its button, a double click on a tab): full <-> minimised to tabs.
+    if (minimized == (m_ribbonState != RibbonShown))
+        return;
+    selectRibbonState(minimized ? RibbonMinimizedToTabs : RibbonShown);
+}
+
+void ContravaWorkspaceFrame::doActivate()
+{
+    VNLWorkSpaceFrame::doActivate();
+    attachToRibbon();
+}
+
+void ContravaWorkspaceFrame::doDeactivate()
+{
+    detachFromRibbon();
+    VNLWorkSpaceFrame::doDeactivate();
+}
+
+void ContravaWorkspaceFrame::attachToRibbon()
+{
+    RibbonBar* bar = ribbonBar();
+    if (!bar || !m_ribbonConnections.isEmpty())
+        return;
+    // Documents activate themselves while they are made: the newest one takes the ribbon over.
+    auto* owner = qobject_cast<ContravaWorkspaceFrame*>(bar->property(kRibbonOwner).value<QObject*>());
+    if (owner && owner != this)
+        owner->detachFromRibbon();
+    bar->setProperty(kRibbonOwner, QVariant::fromValue<QObject*>(this));
+    RibbonQuickAccessBar* quickAccess = bar->quickAccessBar();
+    for (QAction* action : quickAccessActions())
+        quickAccess->addAction(action);
+    m_ribbonConnections << connect(quickAccess, &RibbonQuickAccessBar::showCustomizeMenu, this,
+                                   &ContravaWorkspaceFrame::showQuickAccessCustomizeMenu);
+    m_ribbonConnections << connect(bar, &RibbonBar::minimizationChanged, this,
+                                   &ContravaWorkspaceFrame::syncWithRibbon);
+    // The shared ribbon shows this document's display state.
+    applyRibbonState(m_ribbonState);
+}
+
+void ContravaWorkspaceFrame::detachFromRibbon()
+{
+    for (const QMetaObject::Connection& connection : qAsConst(m_ribbonConnections))
+        disconnect(connection);
+    m_ribbonConnections.clear();
+    RibbonBar* bar = ribbonBar();
+    if (!bar)
+        return;
+    if (bar->property(kRibbonOwner).value<QObject*>() == this)
+        bar->setProperty(kRibbonOwner, QVariant());
+    for (QAction* action : quickAccessActions())
+        bar->quickAccessBar()->deleteAction(action);
+}

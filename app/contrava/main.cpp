@@ -1,0 +1,31 @@
+#include "ContravaApp.h"
+
+#include "workspaces/HDCrashHandler.h"
+
+#include <QTranslator>
+
+#include <memory>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    // The crash report goes to the user's data folder, which hangs on these names.
+    ContravaApp::setIdentityNames();
+    installCrashHandlers();
+
+    ContravaApp app(argc, argv);
+    const QString folder = QCoreApplication::applicationDirPath();
+    std::vector<std::unique_ptr<QTranslator>> translators;
+    for (const char* file :
+         {"KVXUIStyle_en_US.qm", "KVXLogin_en_US.qm", "KVXCollaboration_en_US.qm", "KVXPlugin_en_US.qm"}) {
+        auto translator = std::make_unique<QTranslator>();
+        // A missing translation leaves the source texts: not an error.
+        translator->load(QString::fromLatin1(file), folder, QString(), QString());
+        app.installTranslator(translator.get());
+        translators.push_back(std::move(translator));
+    }
+    const int result = app.run();
+    while (!translators.empty())
+        translators.pop_back();
+    return result;
+}

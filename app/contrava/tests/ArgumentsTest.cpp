@@ -1,0 +1,71 @@
+#include "ContravaApp.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ArgumentCase
+{
+    const char* argument;
+    ContravaApp::ArgumentKind kind;
+    const char* serverUrl;
+    const char* file;
+};
+
+class ArgumentsTest : public ::testing::TestWithParam<ArgumentCase>
+{
+};
+
+TEST_P(ArgumentsTest, FirstArgumentIsAServerAddressOrAFile)
+{
+    const ArgumentCase& c = GetParam();
+    QString url = QStringLiteral("stale");
+    QString file = QStringLiteral("stale");
+    EXPECT_EQ(ContravaApp::parseArgument(QString::fromUtf8(c.argument), url, file), c.kind);
+    EXPECT_EQ(url, QString::fromUtf8(c.serverUrl));
+    EXPECT_EQ(file, QString::fromUtf8(c.file));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ArgumentsTest,
+    ::testing::Values(
+        ArgumentCase{"-url=https://h", ContravaApp::ServerAddress, "https://h", ""},
+        ArgumentCase{"-URL=https://h", ContravaApp::ServerAddress, "https://h", ""},
+        // Alone it keeps the configured address.
+        ArgumentCase{"-url=", ContravaApp::ServerAddress, "", ""},
+        // Passwords and tokens go to no plain-http address off this machine.
+        ArgumentCase{"-url=http://10.1.2.3", ContravaApp::RefusedServerAddress, "http://10.1.2.3", ""},
+        ArgumentCase{"-url=http://127.0.0.1:9", ContravaApp::ServerAddress, "http://127.0.0.1:9", ""},
+        ArgumentCase{"-url=http://[::1]:8080/api", ContravaApp::ServerAddress, "http://[::1]:8080/api", ""},
+        ArgumentCase{"-url=http://localhost:80", ContravaApp::ServerAddress, "http://localhost:80", ""},
+        ArgumentCase{"-url=http://127.0.0.1.evil.example", ContravaApp::RefusedServerAddress,
+                     "http://127.0.0.1.evil.example", ""},
+        ArgumentCase{"-url=ftp://h", ContravaApp::RefusedServerAddress, "ftp://h", ""},
+        ArgumentCase{"-url=https://user:pw@h", ContravaApp::RefusedServerAddress, "https://user:pw@h", ""},
+        ArgumentCase{"-url=h", ContravaApp::RefusedServerAddress, "h", ""},
+        ArgumentCase{"/data/plans/site a.dxf", ContravaApp::FileArgument, "", "/data/plans/site a.dxf"},
+        ArgumentCase{"plan.dwg", ContravaApp::FileArgument, "", "plan.dwg"},
+        ArgumentCase{"", ContravaApp::NoArgument, "", ""}));
+
+TEST(ContravaIdentity, ProductIdentityAndSwitches)
+{
+    auto* app = qobject_cast<ContravaApp*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->productCode(), QStringLiteral("HARLDIFFER"));
+    EXPECT_EQ(app->productNumber(), QStringLiteral("-106002"));
+    EXPECT_EQ(app->productShortVersion(), QStringLiteral("2.1"));
+    EXPECT_EQ(app->appName(), QStringLiteral("HarlDiffer"));
+    EXPECT_EQ(app->productCategory(), QStringLiteral("Harlo"));
+    EXPECT_EQ(app->windowTitle(), QStringLiteral("HarlDiffer"));
+    EXPECT_FALSE(app->GATrackingId().isEmpty());
+    EXPECT_TRUE(app->isSupportLog());
+    EXPECT_FALSE(app->isSupportQA());
+    KVXCollector::CollectorType type = KVXCollector::NoCollector;
+    EXPECT_TRUE(app->isSupportCollection(type));
+    EXPECT_EQ(type, KVXCollector::AllCollectorType);
+    // Settings and the data folder keep the program's own names, whatever the identity strings say.
+    EXPECT_EQ(QCoreApplication::organizationName(), QStringLiteral("Harlo"));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Contrava"));
+}
+
+} // namespace

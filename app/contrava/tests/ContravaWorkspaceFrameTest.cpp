@@ -1,0 +1,238 @@
+// The workspace frame of a document window: the start state of the ribbon, the display choices, the
+// quick-access commands, page switching and the saved state.
+#include "ContravaWorkspaceFrame.h"
+#include "ContravaMDIChild.h"
+#include "IVNLAppDesktop.h"
+#include "MainFormTestSupport.h"
+#include "VNLPaths.h"
+#include "workspaces/HDPermissionManager.h"
+
+#include "RibbonBar.h"
+#include "RibbonPage.h"
+#include "RibbonQuickAccessBar.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFile>
+#include <QMenu>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using HarloRibbon::RibbonBar;
+using MainFormTest::LogCapture;
+using MainFormTest::PluginFile;
+using MainFormTest::PluginFolder;
+
+namespace {
+
+int permissionStyle()
+{
+    return HDPermissionManager::getInstance()->getRibbonBarStyle();
+}
+
+ContravaWorkspaceFrame* frameOf(IVNLMDIChild* child)
+{
+    auto* document = dynamic_cast<ContravaMDIChild*>(child);
+    return document ? dynamic_cast<ContravaWorkspaceFrame*>(document->workSpaceFrame()) : nullptr;
+}
+
+bool quickAccessShows(RibbonBar* bar, QAction* action)
+{
+    return bar->quickAccessBar()->actions().contains(action);
+}
+
+// Receives the URLs the frame asks the desktop to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+class ContravaWorkspaceFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_form = MainFormTest::makeForm();
+        // A page some frame put on the ribbon before the document opened.
+        m_page = m_form->ribbonBar()->addPage(QStringLiteral("Home"));
+        HDPermissionManager::getInstance()->setRibbonBarStyle(0);
+        m_frame = frameOf(m_form->open());
+        ASSERT_NE(m_frame, nullptr);
+        m_bar = qobject_cast<RibbonBar*>(m_form->ribbonBar());
+        ASSERT_EQ(m_frame->ribbonBar(), m_bar);
+    }
+
+    std::unique_ptr<ContravaMainForm> m_form;
+    HarloRibbon::RibbonPage* m_page = nullptr;
+    ContravaWorkspaceFrame* m_frame = nullptr;
+    RibbonBar* m_bar = nullptr;
+};
+
+} // namespace
+
+TEST_F(ContravaWorkspaceFrameTest, AFreshDocumentStartsMinimisedToAToolBar)
+{
+    EXPECT_EQ(m_frame->getFrameName(), QStringLiteral("workspace"));
+    EXPECT_EQ(m_frame->ribbonState(), ContravaWorkspaceFrame::RibbonMinimizedToToolBar);
+    EXPECT_EQ(permissionStyle(), 2);
+    EXPECT_TRUE(m_bar->isMinimized());
+    EXPECT_FALSE(m_bar->isTabBarVisible());
+    EXPECT_TRUE(m_page->isTabHidden());
+    EXPECT_TRUE(m_frame->minimizeToToolBarAction()->isChecked());
+
+    bool allow = true;
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_frame, "onPagePoping", Q_ARG(bool&, allow)));
+    EXPECT_FALSE(allow);
+
+    // Help, About and Login on the quick access bar; FeedBack only with the help-and-question service.
+    const QList<QAction*> quick = m_frame->quickAccessActions();
+    ASSERT_EQ(quick.size(), 4);
+    EXPECT_EQ(quick.at(0)->text(), QStringLiteral("Help"));
+    EXPECT_EQ(quick.at(3)->text(), QStringLiteral("FeedBack"));
+    EXPECT_TRUE(quickAccessShows(m_bar, quick.at(0)));
+    EXPECT_TRUE(quickAccessShows(m_bar, quick.at(1)));
+    EXPECT_TRUE(quickAccessShows(m_bar, quick.at(2)));
+    EXPECT_FALSE(quickAccessShows(m_bar, quick.at(3)));
+}
+
+TEST_F(ContravaWorkspaceFrameTest, DisplayChoices)
+{
+    struct Case
+    {
+        QAction* choice;
+        int state;
+        bool minimized;
+        bool tabs;
+        bool quickAccess;
+    };
+    const QList<Case> cases{{m_frame->minimizeToTabAction(), 1, true, true, false},
+                            {m_frame->maximizeAction(), 0, false, true, false},
+                            {m_frame->minimizeToToolBarAction(), 2, true, false, true},
+                            {m_frame->maximizeAction(), 0, false, true, false},
+                            {m_frame->minimizeToTabAction(), 1, true, true, false}};
+    for (const Case& c : cases) {
+        c.choice->setChecked(true);
+        SCOPED_TRACE(c.choice->objectName().toStdString());
+        EXPECT_EQ(m_frame->ribbonState(), c.state);
+        EXPECT_EQ(permissionStyle(), c.state);
+        EXPECT_EQ(m_bar->isMinimized(), c.minimized);
+        EXPECT_EQ(m_bar->isTabBarVisible(), c.tabs);
+        EXPECT_EQ(quickAccessShows(m_bar, m_frame->quickAccessActions().first()), c.quickAccess);
+    }
+    // A display slot whose choice is not checked changes nothing.
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_frame, "onMaximizeRibbon"));
+    EXPECT_EQ(m_frame->ribbonState(), 1);
+    EXPECT_TRUE(m_bar->isMinimized());
+}
+
+TEST_F(ContravaWorkspaceFrameTest, MinimizationChangedCyclesWhateverItIsTold)
+{
+    // From 2: full ribbon, then tabs, then tool bar again; true and false alike.
+    const QList<QPair<bool, int>> steps{{true, 0}, {false, 1}, {true, 2}, {false, 0}};
+    for (const auto& step : steps) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(m_frame, "minimizationChanged", Q_ARG(bool, step.first)));
+        EXPECT_EQ(m_frame->ribbonState(), step.second);
+        EXPECT_EQ(permissionStyle(), step.second);
+    }
+    EXPECT_TRUE(m_frame->maximizeAction()->isChecked());
+}
+
+TEST_F(ContravaWorkspaceFrameTest, TheRibbonsOwnToggleKeepsTheStateTrue)
+{
+    m_frame->maximizeAction()->setChecked(true);
+    m_bar->setMinimized(true); // the ribbon's button or a double click on a tab
+    EXPECT_EQ(m_frame->ribbonState(), 1);
+    EXPECT_TRUE(m_frame->minimizeToTabAction()->isChecked());
+    m_bar->setMinimized(false);
+    EXPECT_EQ(m_frame->ribbonState(), 0);
+}
+
+TEST_F(ContravaWorkspaceFrameTest, CustomiseMenuOffersTheThreeDisplayChoices)
+{
+    QMenu menu;
+    menu.addAction(QStringLiteral("left over"));
+    emit m_bar->quickAccessBar()->showCustomizeMenu(&menu);
+    const QList<QAction*> actions = menu.actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions.at(0), m_frame->minimizeToTabAction());
+    EXPECT_EQ(actions.at(1), m_frame->minimizeToToolBarAction());
+    EXPECT_EQ(actions.at(2), m_frame->maximizeAction());
+}
+
+TEST_F(ContravaWorkspaceFrameTest, OnlyTheActiveDocumentOwnsTheQuickAccessBar)
+{
+    ContravaWorkspaceFrame* second = frameOf(m_form->open());
+    ASSERT_NE(second, nullptr);
+    const QList<QAction*> onBar = m_bar->quickAccessBar()->actions();
+    int helps = 0;
+    for (QAction* action : onBar)
+        helps += action->text() == QStringLiteral("Help") ? 1 : 0;
+    EXPECT_EQ(helps, 1);
+    EXPECT_TRUE(onBar.contains(second->quickAccessActions().first()));
+}
+
+TEST_F(ContravaWorkspaceFrameTest, PagesSwitchTheRibbon)
+{
+    m_bar->addPage(QStringLiteral("P1"));
+    m_bar->addPage(QStringLiteral("P2"));
+    m_bar->addPage(QStringLiteral("P3"));
+    const QList<QPair<const char*, int>> pageSlots{
+        {"onHelpPage", 3}, {"onViewPage", 0}, {"onAccountPage", 2}, {"onComparePage", 1}};
+    for (const auto& slot : pageSlots) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(m_frame, slot.first));
+        EXPECT_EQ(m_bar->currentIndexPage(), slot.second) << slot.first;
+    }
+}
+
+TEST_F(ContravaWorkspaceFrameTest, SaveStateWritesTheRibbonStyle)
+{
+    m_frame->minimizeToTabAction()->setChecked(true);
+    m_frame->saveState();
+    EXPECT_EQ(m_form->getDesktop()->readInteger(QStringLiteral("frame"), QStringLiteral("toolbar"), -1), 1);
+}
+
+TEST_F(ContravaWorkspaceFrameTest, HelpOpensTheHelpDocumentOnlyWhenPresent)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    const QString help = ContravaWorkspaceFrame::helpFilePath();
+    EXPECT_EQ(help, exePath() + QStringLiteral("Contrava Help Document.chm"));
+    QFile::remove(help);
+    m_frame->quickAccessActions().at(0)->trigger();
+    EXPECT_TRUE(catcher.urls.isEmpty());
+
+    QFile file(help);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    m_frame->quickAccessActions().at(0)->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QFile::remove(help);
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls.first().toLocalFile(), help);
+}
+
+TEST(ContravaWorkspaceFrame, SetCurrentPageSwitchesModuleFramesAndLogsUnknownPages)
+{
+    PluginFolder folder(PluginFile::Frames, PluginFile::None);
+    if (!folder.problem().isEmpty())
+        GTEST_SKIP() << folder.problem().toStdString();
+    auto form = MainFormTest::makeForm();
+    ContravaWorkspaceFrame* frame = frameOf(form->open());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getCurrentItemName(), QStringLiteral("VIEW"));
+
+    frame->setCurrentPage(QStringLiteral("COMPARE"));
+    EXPECT_EQ(frame->getCurrentItemName(), QStringLiteral("COMPARE"));
+
+    LogCapture log;
+    frame->setCurrentPage(QStringLiteral("NoSuchPage"));
+    EXPECT_EQ(frame->getCurrentItemName(), QStringLiteral("COMPARE"));
+    EXPECT_TRUE(log.contains(QStringLiteral("NoSuchPage"))) << log.lines().join('\n').toStdString();
+}
+
+#include "ContravaWorkspaceFrameTest.moc"

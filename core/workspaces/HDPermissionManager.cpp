@@ -1,0 +1,5 @@
+#include "HDPermissionManager.h"
+
+template class IKVXSingleton<HDPermissionManager>;
+
+HDPermissionManager::~HDPermissionManager() = default;
