@@ -97,7 +97,8 @@ QString HDXmlUtil::keepAside(const QString& path)
     return QFile::copy(path, target) ? target : QString();
 }
 
-bool HDXmlUtil::replaceDamaged(const QDomDocument& doc, const QString& path, QString* keptAside, QString* error)
+bool HDXmlUtil::replaceDamaged(const QDomDocument& doc, const QString& path, QString* keptAside,
+                               QString* error)
 {
     const QString aside = keepAside(path);
     if (aside.isEmpty()) {
