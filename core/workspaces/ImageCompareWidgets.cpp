@@ -192,7 +192,7 @@ void ImageCompareWidgets::onCompareClicked()
     compare(true);
 }
 
-void ImageCompareWidgets::onView1Opened(QString, bool isClicked)
+void ImageCompareWidgets::viewOpened(bool isClicked)
 {
     if (isClicked) {
         setSelectionBoxes(EmptyBox);
@@ -205,22 +205,17 @@ void ImageCompareWidgets::onView1Opened(QString, bool isClicked)
             m_logWidget->cancelSelect();
         m_propertyPanel->clear();
     }
+}
+
+void ImageCompareWidgets::onView1Opened(QString, bool isClicked)
+{
+    viewOpened(isClicked);
     m_view3->setImage1(m_view1->image());
 }
 
 void ImageCompareWidgets::onView2Opened(QString, bool isClicked)
 {
-    if (isClicked) {
-        setSelectionBoxes(EmptyBox);
-        GDWGCompareOptions options = m_panel->getOptions();
-        options.setSelectRect(zeroRect());
-        m_panel->updateOptions(options);
-    }
-    if (bothOpened()) {
-        if (isClicked && m_logWidget)
-            m_logWidget->cancelSelect();
-        m_propertyPanel->clear();
-    }
+    viewOpened(isClicked);
     m_view3->setImage2(m_view2->image());
     m_propertyPanel->clear();
 }

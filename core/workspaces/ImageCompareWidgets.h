@@ -97,6 +97,8 @@ private:
     bool bothOpened() const;
     void setSelectionBoxes(const HarlDiffer::Box2d& box);
     void onOffsetChanged(bool xAxis, int v);
+    // What both views do when they opened a file.
+    void viewOpened(bool isClicked);
     void onViewClosed();
     void clearAll();
     void zoomToFit();

@@ -8,6 +8,7 @@
 #include "scene/ISceneCamera.h"
 #include "viewers/PDFViewer.h"
 #include "viewers/QMultiImageViewer.h"
+#include "workspaces/FileViewChrome.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,13 +23,6 @@
 QString ImageFileViewWidget::s_lastDir;
 
 namespace {
-
-// An image of the product's image folder, or our own copy when the installation has none.
-QString imageFile(const QString& folder, const QString& name, const QString& fallback)
-{
-    const QString installed = folder + name;
-    return QFileInfo::exists(installed) ? installed : QStringLiteral(":/workspaces/images/") + fallback;
-}
 
 int pieces(int length)
 {
@@ -73,43 +67,19 @@ ImageFileViewWidget::~ImageFileViewWidget()
 
 QWidget* ImageFileViewWidget::makeEmptyPage(const QString& images)
 {
-    m_openButton = new KVXPushButton(this, KVXPushButtonImage);
-    m_openButton->setObjectName(QStringLiteral("KVXPushButton_0"));
-    m_openButton->setFixedSize(64, 64);
-    m_openButton->setStyleSheet(
-        QStringLiteral("border-image:url(%1);").arg(imageFile(images, "icon_files.png", "icon_files.png")));
-    m_openButton->setToolTip(tr("Open File"));
+    QWidget* page = FileViewChrome::makeEmptyPage(this, images, m_openButton);
     connect(m_openButton, &QPushButton::clicked, this, qOverload<bool>(&ImageFileViewWidget::onOpen));
-
-    auto* page = new QWidget(this);
-    page->setStyleSheet(QStringLiteral("background-color:rgb(180, 180, 180)"));
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_openButton, 0, Qt::AlignCenter);
     return page;
 }
 
 QWidget* ImageFileViewWidget::makeTitleBar(const QString& images, bool showClose)
 {
-    m_closeButton = new KVXPushButton(this, KVXPushButtonImage);
-    const QString closeImage = imageFile(images, "icon_close_pdf.png", "icon_close_dwg.png");
-    m_closeButton->setButtonIcon(
-        closeImage, imageFile(images, "icon_close_hover.png", "icon_close_hover.png"),
-        imageFile(images, "icon_close_pressed.png", "icon_close_pressed.png"), closeImage, closeImage);
+    const FileViewChrome::TitleBarLook look{QStringLiteral("icon_close_pdf.png"),
+                                            QStringLiteral("icon_close_dwg.png"),
+                                            QStringLiteral("background-color:rgb(160, 160, 164)"),
+                                            QStringLiteral("background-color:rgba(0, 0, 0, 0); color:black")};
+    QWidget* bar = FileViewChrome::makeTitleBar(this, images, look, showClose, m_closeButton, m_fileLabel);
     connect(m_closeButton, &QPushButton::clicked, this, &ImageFileViewWidget::onClose);
-
-    m_fileLabel = new QLabel(this);
-    m_fileLabel->setStyleSheet(QStringLiteral("background-color:rgba(0, 0, 0, 0); color:black"));
-
-    auto* bar = new QWidget(this);
-    bar->setStyleSheet(QStringLiteral("background-color:rgb(160, 160, 164)"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 5, 8, 0);
-    row->setSpacing(0);
-    row->addWidget(m_fileLabel, 0, Qt::AlignLeft);
-    row->addWidget(m_closeButton, 0, Qt::AlignRight);
-    m_closeButton->setVisible(showClose);
     return bar;
 }
 

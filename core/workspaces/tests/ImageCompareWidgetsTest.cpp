@@ -36,15 +36,12 @@ protected:
     void SetUp() override
     {
         viewparts::ensureApp();
-        m_log =
-            std::make_unique<HDCompareLogWidget>(QList<VNLFrameInfo>(), nullptr, VNLAbstractNavigator::Left);
-        HDCompareLogTreeNavigator::getInstance()->setLogWidget(m_log.get());
-        m_log->rebuild();
+        m_log = m_folder.panel();
         m_panel = std::make_unique<ImageCompareParameterWidget>();
         m_properties = std::make_unique<ImagePropertyWidget>();
         m_diffs = std::make_unique<GDiffItemForm>();
         m_layers = std::make_unique<GLayerForm>();
-        m_workspace = std::make_unique<ImageCompareWidgets>(m_log.get(), m_panel.get(), m_properties.get(),
+        m_workspace = std::make_unique<ImageCompareWidgets>(m_log, m_panel.get(), m_properties.get(),
                                                             m_diffs.get(), m_layers.get());
         // Wired as the frame wires them.
         QObject::connect(m_panel.get(), &ImageCompareParameterWidget::imageSizeChanged, m_workspace.get(),
@@ -63,12 +60,7 @@ protected:
         ASSERT_TRUE(rastertest::writePng(m_folder.filePath("b.png"), 200, 100, true));
     }
 
-    void TearDown() override
-    {
-        m_workspace.reset();
-        HDCompareLogTreeNavigator::getInstance()->setLogWidget(nullptr);
-        m_log.reset();
-    }
+    void TearDown() override { m_workspace.reset(); }
 
     QString file(const QString& name) const { return m_folder.filePath(name); }
 
@@ -108,7 +100,7 @@ protected:
     }
 
     rastertest::LogFolder m_folder;
-    std::unique_ptr<HDCompareLogWidget> m_log;
+    HDCompareLogWidget* m_log = nullptr;
     std::unique_ptr<ImageCompareParameterWidget> m_panel;
     std::unique_ptr<ImagePropertyWidget> m_properties;
     std::unique_ptr<GDiffItemForm> m_diffs;

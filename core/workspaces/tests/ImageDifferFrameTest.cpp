@@ -18,7 +18,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -36,10 +38,7 @@ protected:
     void SetUp() override
     {
         viewparts::ensureApp();
-        m_log =
-            std::make_unique<HDCompareLogWidget>(QList<VNLFrameInfo>(), nullptr, VNLAbstractNavigator::Left);
-        HDCompareLogTreeNavigator::getInstance()->setLogWidget(m_log.get());
-        m_log->rebuild();
+        m_log = m_folder.panel();
         m_frame.reset(dynamic_cast<ImageDifferFrame*>(createImageDifferFrame()));
         ASSERT_NE(m_frame, nullptr);
         m_frame->resize(1000, 700);
@@ -47,12 +46,7 @@ protected:
         ASSERT_TRUE(rastertest::writePng(m_folder.filePath("b.png"), 200, 100, true));
     }
 
-    void TearDown() override
-    {
-        m_frame.reset();
-        HDCompareLogTreeNavigator::getInstance()->setLogWidget(nullptr);
-        m_log.reset();
-    }
+    void TearDown() override { m_frame.reset(); }
 
     ImageCompareWidgets* workspace() { return m_frame->compareWidgets(); }
     QAction* qAction(const char* name) { return m_frame->action(QString::fromLatin1(name))->qAction(); }
@@ -69,7 +63,7 @@ protected:
     }
 
     rastertest::LogFolder m_folder;
-    std::unique_ptr<HDCompareLogWidget> m_log;
+    HDCompareLogWidget* m_log = nullptr;
     std::unique_ptr<ImageDifferFrame> m_frame;
 };
 
@@ -205,6 +199,36 @@ TEST_F(ImageDifferFrameTest, CompareApplyAndContextMenuEachLogARun)
     for (HDCompareRecord record : records)
         runs += record.getCompareInfo().size();
     EXPECT_EQ(runs, 3);
+}
+
+// The user's road: the pair compared, picture 2 coincided by a drag and the arrow keys, each move comparing
+// again, the log listing the pair.
+TEST_F(ImageDifferFrameTest, CompareThenCoincideByDragAndArrows)
+{
+    openPair();
+    qAction("acCompare")->trigger();
+    ImageCombineViewWidget* view3 = workspace()->getView3();
+    const qint64 firstMarks = view3->shownImage2().tiles().first().image.cacheKey();
+    qAction("acAlign")->trigger();
+    ASSERT_TRUE(view3->isMoveEnabled());
+    const auto mouse = [view3](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                               Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, view3->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view3, &event);
+    };
+    mouse(QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, QPoint(53, 48), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, QPoint(53, 48), Qt::LeftButton, Qt::NoButton);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(view3, &right);
+    EXPECT_EQ(view3->offset(), QPoint(4, -2));
+    EXPECT_EQ(m_frame->parameterWidget()->getOptions().getOffset(), HarlDiffer::Point2d(4, -2));
+    EXPECT_EQ(workspace()->getView2()->viewer()->getImageTranslate(), HarlDiffer::Point2d(4, -2));
+    EXPECT_NE(view3->shownImage2().tiles().first().image.cacheKey(), firstMarks);
+    qAction("acCompare")->trigger();
+    const auto records = HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first().getName(), "[img]a.png<->b.png");
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "RasterTestSupport.h"
 
+#include "results/HDCompareLog.h"
 #include "results/HDDataFolder.h"
 #include "viewers/QMultiImage.h"
 #include "workspaces/HDCompareLogTreeNavigator.h"
+#include "workspaces/HDCompareLogWidget.h"
 
 #include <QImage>
 #include <QPageSize>
@@ -81,12 +83,23 @@ LogFolder::LogFolder()
     HDDataFolder::setPath(m_dir.filePath(QStringLiteral("data")));
     HDCompareLogTreeNavigator::delInstance();
     HDCompareLogTreeNavigator::setWarningHandler([](const QString&) {});
+    m_panel =
+        std::make_unique<HDCompareLogWidget>(QList<VNLFrameInfo>(), nullptr, VNLAbstractNavigator::Left);
+    HDCompareLogTreeNavigator::getInstance()->setLogWidget(m_panel.get());
+    m_panel->rebuild();
 }
 
 LogFolder::~LogFolder()
 {
+    HDCompareLogTreeNavigator::getInstance()->setLogWidget(nullptr);
+    m_panel.reset();
     HDCompareLogTreeNavigator::delInstance();
     HDCompareLogTreeNavigator::setWarningHandler(nullptr);
+}
+
+int LogFolder::recordCount() const
+{
+    return HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord().size();
 }
 
 QString LogFolder::dataFile() const

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
+class HDCompareLogWidget;
 class QImage;
 class QMultiImage;
 
@@ -24,7 +27,8 @@ struct Marks
 };
 Marks findMarks(const QMultiImage& image);
 
-// A folder for the compare log ("data.xml"), set as the data folder while it lives.
+// A folder for the compare log ("data.xml"), set as the data folder while it lives, and the log panel
+// registered as the process's one.
 class LogFolder
 {
 public:
@@ -32,9 +36,12 @@ public:
     ~LogFolder();
     QString dataFile() const;
     QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    HDCompareLogWidget* panel() const { return m_panel.get(); }
+    int recordCount() const;
 
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<HDCompareLogWidget> m_panel;
 };
 
 } // namespace rastertest
