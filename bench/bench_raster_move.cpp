@@ -5,6 +5,7 @@
 #include "RatioReporter.h"
 #include "compare/GDWGCompareOptions.h"
 #include "compare/ImageComparer.h"
+#include "scene/ISceneCamera.h"
 #include "viewers/QMultiImage.h"
 #include "workspaces/ImageCombineViewWidget.h"
 #include "workspaces/ImageCompareParameterWidget.h"
@@ -36,9 +37,21 @@ struct Overlay
         view1.open(PairA, false);
         view2.open(PairB, false);
         view3.resize(1920, 1080);
+        view3.camera()->setViewSize(1920, 1080);
         view3.setImages(view1.image(), view2.image());
         view3.zoomAll();
         view3.setMoveEnable(true);
+        // The first steps fault in the memory of the grey copies and start the comparer's workers.
+        for (int i = 0; i < 3; ++i)
+            step();
+    }
+    // Picture 2 one pixel to the right or back, compared, and the overlay drawn on the screen image.
+    void step()
+    {
+        QKeyEvent key(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+        right = !right;
+        QApplication::sendEvent(&view3, &key);
+        view3.render(&screen);
     }
     bool ready() const { return !view1.image().tiles().isEmpty() && !view2.image().tiles().isEmpty(); }
 
@@ -46,12 +59,17 @@ struct Overlay
     ImageFileViewWidget view1{nullptr, false};
     ImageFileViewWidget view2{nullptr, false};
     ImageCombineViewWidget view3{&panel};
+    QImage screen{1920, 1080, QImage::Format_ARGB32_Premultiplied};
+    // Back and forth, so that picture 2 stays where it is.
+    bool right = true;
 };
+
+// Made on first use, gone before the application object.
+std::unique_ptr<Overlay> g_small, g_large;
 
 Overlay* overlay(int renderSize)
 {
-    static std::unique_ptr<Overlay> small, large;
-    std::unique_ptr<Overlay>& kept = renderSize <= 2000 ? small : large;
+    std::unique_ptr<Overlay>& kept = renderSize <= 2000 ? g_small : g_large;
     if (!kept)
         kept = std::make_unique<Overlay>(renderSize);
     return kept.get();
@@ -64,15 +82,9 @@ void BM_MoveStep(benchmark::State& state)
         state.SkipWithError("the PDF pair is not in the corpus");
         return;
     }
-    QImage screen(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    bool right = true;
     for (auto _ : state) {
-        // Back and forth, so that picture 2 stays where it is.
-        QKeyEvent key(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
-        right = !right;
-        QApplication::sendEvent(&o->view3, &key);
-        o->view3.render(&screen);
-        benchmark::DoNotOptimize(screen.constBits());
+        o->step();
+        benchmark::DoNotOptimize(o->screen.constBits());
     }
 }
 
@@ -123,5 +135,8 @@ int main(int argc, char** argv)
             "render size %s: move step %.1f ms, compare alone %.1f ms, ratio %.2fx (target <= %.1fx): %s\n",
             size, step, bare, ratio, Target, ratio <= Target ? "met" : "missed");
     }
+    std::fflush(stdout);
+    g_small.reset();
+    g_large.reset();
     return 0;
 }

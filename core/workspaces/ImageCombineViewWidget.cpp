@@ -9,6 +9,10 @@
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QVector>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <cstring>
 
 namespace {
 
@@ -42,7 +46,59 @@ void scaleAboutCentre(QPainter* painter, const QMultiImage& image, double scale)
     painter->translate(-centre);
 }
 
+// Rows of one tile copied by one job.
+struct RowBand
+{
+    const QImage* from;
+    QImage* to;
+    int first;
+    int count;
+};
+
+// Whether every tile of `to` can take the pixels of the same tile of `from` in place.
+bool sameLayout(const QMultiImage& to, const QMultiImage& from)
+{
+    if (to.tiles().size() != from.tiles().size())
+        return false;
+    for (auto it = from.tiles().constBegin(); it != from.tiles().constEnd(); ++it) {
+        const auto other = to.tiles().constFind(it.key());
+        if (other == to.tiles().constEnd() || other->image.size() != it->image.size() ||
+            other->image.format() != it->image.format() || other->originX != it->originX ||
+            other->originY != it->originY)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+void ImageCombineViewWidget::refreshShown(QMultiImage& shown, QMultiImage& grey, const QMultiImage& source)
+{
+    if (grey.tiles().isEmpty() && !source.tiles().isEmpty())
+        grey = source.toGray();
+    if (!sameLayout(shown, grey)) {
+        shown = grey.clone();
+        return;
+    }
+    // The marks of the last comparison are overwritten with the grey picture in place: no new memory to
+    // fault in for a picture of tens of millions of pixels, and the rows copied on every core.
+    constexpr int BandRows = 256;
+    QVector<RowBand> bands;
+    for (auto it = shown.tiles().begin(); it != shown.tiles().end(); ++it) {
+        QImage* to = &it->image;
+        const QImage* from = &grey.tiles().find(it.key())->image;
+        if (to->isNull())
+            continue;
+        to->bits(); // detaches here, on this thread, when another copy shares the pixels
+        for (int first = 0; first < to->height(); first += BandRows)
+            bands.append({from, to, first, qMin(BandRows, to->height() - first)});
+    }
+    QtConcurrent::blockingMap(bands, [](const RowBand& band) {
+        const int bytes = band.from->bytesPerLine();
+        for (int y = band.first; y < band.first + band.count; ++y)
+            std::memcpy(band.to->scanLine(y), band.from->constScanLine(y), size_t(bytes));
+    });
+}
 
 ImageCombineViewWidget::ImageCombineViewWidget(ImageCompareParameterWidget* panel, QWidget* parent)
     : QMultiImageViewer(parent), m_panel(panel)
@@ -68,8 +124,8 @@ void ImageCombineViewWidget::compare()
         QMutexLocker lock(&m_mutex);
         const GDWGCompareOptions options = m_panel ? m_panel->getOptions() : GDWGCompareOptions();
         ImageComparer comparer;
-        m_shown1 = m_source1.toGray();
-        m_shown2 = m_source2.toGray();
+        refreshShown(m_shown1, m_grey1, m_source1);
+        refreshShown(m_shown2, m_grey2, m_source2);
         comparer.compare(m_shown1, options, m_shown2, m_showMask);
     }
     update();
@@ -79,7 +135,7 @@ void ImageCombineViewWidget::clear()
 {
     {
         QMutexLocker lock(&m_mutex);
-        m_shown1 = m_shown2 = m_source1 = m_source2 = QMultiImage();
+        m_shown1 = m_shown2 = m_source1 = m_source2 = m_grey1 = m_grey2 = QMultiImage();
     }
     syncTempEdo(HarlDiffer::Box2d(), HarlDiffer::Point2d(), 0);
 }
@@ -87,12 +143,14 @@ void ImageCombineViewWidget::clear()
 void ImageCombineViewWidget::setImage1(const QMultiImage& image)
 {
     m_shown1 = m_source1 = image;
+    m_grey1 = QMultiImage();
     update();
 }
 
 void ImageCombineViewWidget::setImage2(const QMultiImage& image)
 {
     m_shown2 = m_source2 = image;
+    m_grey2 = QMultiImage();
     update();
 }
 
@@ -100,6 +158,7 @@ void ImageCombineViewWidget::setImages(const QMultiImage& image1, const QMultiIm
 {
     m_shown1 = m_source1 = image1;
     m_shown2 = m_source2 = image2;
+    m_grey1 = m_grey2 = QMultiImage();
     update();
 }
 
@@ -176,11 +235,6 @@ void ImageCombineViewWidget::drawImage2(QPainter* painter)
     scaleAboutCentre(painter, m_shown2, getImageScale());
     drawTiles(painter, m_shown2, QRect());
     painter->restore();
-}
-
-double ImageCombineViewWidget::panelScale()
-{
-    return m_panel ? m_panel->getOptions().getScale() : getImageScale();
 }
 
 QPoint ImageCombineViewWidget::panelOffset()

@@ -71,15 +71,19 @@ protected:
 private:
     // Writes the offset into the panel, compares and reports the new place of picture 2.
     void moveImage2(const QPoint& offset, bool keepOffsetField);
-    double panelScale();
     QPoint panelOffset();
     void drawImage1(QPainter* painter, const QRect& covered);
     void drawImage2(QPainter* painter);
+    // shown = the grey copy of source (made once per source picture and kept in grey).
+    static void refreshShown(QMultiImage& shown, QMultiImage& grey, const QMultiImage& source);
 
     QMultiImage m_shown1;
     QMultiImage m_shown2;
     QMultiImage m_source1;
     QMultiImage m_source2;
+    // Grey copies of the sources, kept between comparisons.
+    QMultiImage m_grey1;
+    QMultiImage m_grey2;
     bool m_moveMode = false;
     bool m_dragging = false;
     bool m_middleDown = false;
