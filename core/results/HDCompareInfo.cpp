@@ -140,16 +140,16 @@ GDWGCompareOptions HDCompareInfo::getOptions() const
 
     const QDomElement select = m_element.firstChildElement("selectrect");
     if (!select.isNull()) {
-        // The rectangle is (left, top, width, height) in whole units.
+        // The rectangle is (left, top, width, height); a replayed area keeps the fractions it was drawn with.
         HarlDiffer::Box2d rect;
         rect.minx = rect.miny = rect.maxx = rect.maxy = 0.0;
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         if (parsePoint(select.firstChildElement("minpt"), x1, y1) &&
             parsePoint(select.firstChildElement("maxpt"), x2, y2) && x1 <= x2 && y1 <= y2) {
-            rect.minx = std::trunc(x1);
-            rect.miny = std::trunc(y1);
-            rect.maxx = std::trunc(x2 - x1);
-            rect.maxy = std::trunc(y2 - y1);
+            rect.minx = x1;
+            rect.miny = y1;
+            rect.maxx = x2 - x1;
+            rect.maxy = y2 - y1;
         }
         opts.setSelectRect(rect);
     }

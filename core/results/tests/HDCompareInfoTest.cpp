@@ -196,16 +196,18 @@ TEST_F(HDCompareInfoTest, ReaderAcceptsOlderShortNumbersAndBadText)
     EXPECT_EQ(o.getGridThreshold(), 0);
 }
 
-TEST_F(HDCompareInfoTest, SelectRectReadsBackInWholeUnits)
+TEST_F(HDCompareInfoTest, SelectRectReadsBackWithItsFractions)
 {
     struct Case
     {
         const char* xml;
         Box2d expected;
     } cases[] = {
-        {"<selectrect><minpt>10.7;20.2</minpt><maxpt>30.9;40.9</maxpt></selectrect>", rect(10, 20, 20, 20)},
+        {"<selectrect><minpt>10.7;20.2</minpt><maxpt>30.9;40.9</maxpt></selectrect>",
+         rect(10.7, 20.2, 30.9 - 10.7, 40.9 - 20.2)},
         {"<selectrect><minpt>10.7;20.2</minpt><maxpt>5;5</maxpt></selectrect>", rect(0, 0, 0, 0)},
-        {"<selectrect><minpt>-10.5;-3.7</minpt><maxpt>-2.1;4</maxpt></selectrect>", rect(-10, -3, 8, 7)},
+        {"<selectrect><minpt>-10.5;-3.7</minpt><maxpt>-2.1;4</maxpt></selectrect>",
+         rect(-10.5, -3.7, -2.1 + 10.5, 4 + 3.7)},
         {"<selectrect><minpt>abc</minpt><maxpt>30;40</maxpt></selectrect>", rect(0, 0, 0, 0)},
         {"<selectrect><minpt>1;2;3</minpt><maxpt>30;40</maxpt></selectrect>", rect(0, 0, 0, 0)},
         {"<selectrect><minpt>1;2</minpt></selectrect>", rect(0, 0, 0, 0)},

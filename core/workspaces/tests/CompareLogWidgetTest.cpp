@@ -99,7 +99,7 @@ TEST_F(CompareLogWidgetTest, SameAreaReusesTheRunAnotherAreaAddsOne)
     ASSERT_EQ(log.getAllRecord().size(), 1);
     ASSERT_EQ(log.getAllRecord()[0].getCompareInfo().size(), 1);
     EXPECT_EQ(log.getAllRecord()[0].getCompareInfo()[0].getOptions().getSelectRect().maxx,
-              101); // whole units
+              101.5); // the fraction is kept
 
     GDWGCompareOptions apart = optionsFor(0, 2.5, 100, 100); // 2.5 above the stored run
     widget()->add(Pair, "/d/a.dxf", "/d/b.dxf", apart, true);

@@ -9,9 +9,9 @@
 #include "workspaces/HDImportModelJob.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPushButton>
-#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>

@@ -9,10 +9,13 @@
 #include "model/ICadModel.h"
 #include "results/GDifferItems.h"
 #include "viewers/DWGViewer.h"
+#include "workspaces/CalcParamsThread.h"
 #include "workspaces/HDCombineViewWidget.h"
 #include "workspaces/HDCompareParameterWidget.h"
 #include "workspaces/HDFileViewWidget.h"
 #include "workspaces/HDPropertyWidget.h"
+
+#include "../StatePixels.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -33,18 +36,6 @@ ICadEdo* firstChanged(ICadModel* model)
             return it->current();
     }
     return nullptr;
-}
-
-int countStateColours(const QImage& image)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb rgb = image.pixel(x, y) & 0xFFFFFF;
-            n += rgb == 0x00FF00 || rgb == 0xFFFF00 || rgb == 0xFF0000;
-        }
-    }
-    return n;
 }
 
 } // namespace
@@ -97,15 +88,7 @@ int main(int argc, char** argv)
     }
     ICadModel* model1 = view1->model();
     ICadModel* model2 = view2->model();
-    GDWGCompareOptions aligned;
-    {
-        GDWGComparer aligner(model1, model2, nullptr, nullptr, nullptr);
-        aligner.calcParams();
-        aligned.setOffset(aligner.getOffset());
-        aligned.setScale(aligner.getScale());
-        aligned.setDistTolerance(aligner.getLineTolerance());
-    }
-    parameters->updateOptions(aligned);
+    parameters->updateOptions(CalcParamsThread::calcParams(model1, model2));
     GDWGCompareOptions& options = parameters->getOptions();
     const HarlDiffer::Point2d offset = options.getOffset();
     const double scale = options.getScale();

@@ -1,0 +1,106 @@
+#include "MatchDeckHost.h"
+
+#include "CompareModuleGroupFrame.h"
+#include "workspaces/HDCompareLogTreeNavigator.h"
+#include "workspaces/HDCompareLogWidget.h"
+
+MatchDeckHost& MatchDeckHost::instance()
+{
+    static MatchDeckHost host;
+    return host;
+}
+
+void MatchDeckHost::ensureLogWidget()
+{
+    if (m_logWidget)
+        return;
+    HDCompareLogTreeNavigator* navigator = IKVXSingleton<HDCompareLogTreeNavigator>::getInstance();
+    // Another part of the program may have made the panel already: there is only one.
+    if (HDCompareLogWidget* existing = navigator->getLogWidget()) {
+        m_logWidget = existing;
+        m_ownsLogWidget = false;
+        return;
+    }
+    m_logWidget = new HDCompareLogWidget({}, nullptr, VNLAbstractNavigator::Left);
+    m_logWidget->hide();
+    m_ownsLogWidget = true;
+    // The compare frames read the panel in their constructors: it is registered before any exists.
+    navigator->setLogWidget(m_logWidget);
+}
+
+void MatchDeckHost::containerCreated(CompareModuleGroupFrame* container)
+{
+    ensureLogWidget();
+    prune(m_containers);
+    prune(m_waiting);
+    m_containers.append(container);
+    m_waiting.append(container);
+}
+
+void MatchDeckHost::containerDestroyed(CompareModuleGroupFrame* container)
+{
+    m_containers.removeAll(container);
+    m_waiting.removeAll(container);
+    prune(m_containers);
+    prune(m_waiting);
+    if (m_active == container) {
+        unbindReplay();
+        m_active = nullptr;
+    }
+    if (!m_logWidget)
+        return;
+    // The panel outlives the container it is docked in; the next active container docks it again.
+    if (container->isAncestorOf(m_logWidget)) {
+        m_logWidget->hide();
+        m_logWidget->setParent(nullptr);
+    }
+    if (m_containers.isEmpty() && m_ownsLogWidget) {
+        IKVXSingleton<HDCompareLogTreeNavigator>::getInstance()->setLogWidget(nullptr);
+        delete m_logWidget;
+    }
+}
+
+bool MatchDeckHost::claim(CompareModuleGroupFrame* container)
+{
+    prune(m_waiting);
+    if (m_waiting.isEmpty() || m_waiting.last() != container)
+        return false;
+    m_waiting.removeLast();
+    return true;
+}
+
+void MatchDeckHost::containerActivated(CompareModuleGroupFrame* container)
+{
+    ensureLogWidget();
+    m_active = container;
+    container->dockLogWidget(m_logWidget);
+    bindReplay(container);
+}
+
+void MatchDeckHost::containerDeactivated(CompareModuleGroupFrame* container)
+{
+    if (m_active != container)
+        return;
+    unbindReplay();
+    m_active = nullptr;
+}
+
+void MatchDeckHost::bindReplay(CompareModuleGroupFrame* container)
+{
+    unbindReplay();
+    if (m_logWidget)
+        m_replay = QObject::connect(m_logWidget.data(), &HDCompareLogWidget::recordChanged, container,
+                                    &CompareModuleGroupFrame::onLogRecordChanged);
+}
+
+void MatchDeckHost::unbindReplay()
+{
+    if (m_replay)
+        QObject::disconnect(m_replay);
+    m_replay = {};
+}
+
+void MatchDeckHost::prune(QList<QPointer<CompareModuleGroupFrame>>& list)
+{
+    list.removeAll(QPointer<CompareModuleGroupFrame>());
+}

@@ -1,0 +1,183 @@
+// The comparison as the user runs it in the compare window (HDCompareWidgets::compare(true): compare
+// thread, progress dialog, difference list, overlay and compare-log write) against the comparer alone
+// (GDWGComparer::compare) on the same two loaded drawings and the same options, in one run, for two real
+// revision pairs. Offscreen; the drawings are loaded once. Target: in-program <= 1.2 x core (medians).
+#include "compare/GDWGCompareOptions.h"
+#include "compare/GDWGComparer.h"
+#include "geometry/Box2d.h"
+#include "model/ICadModel.h"
+#include "results/GDifferItems.h"
+#include "workspaces/HDCompareLogTreeNavigator.h"
+#include "workspaces/HDCompareLogWidget.h"
+#include "workspaces/HDCompareParameterWidget.h"
+#include "workspaces/HDCompareWidgets.h"
+#include "workspaces/HDDifferFrameFactory.h"
+#include "workspaces/HDFileViewWidget.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kLimit = 1.2;
+const char* const kPairs[] = {"qcad_flange_lines", "netdxf_sample_dims"};
+
+// One compare frame per pair, its drawings opened and aligned once.
+struct LoadedPair
+{
+    IVNLFrame* frame = nullptr;
+    HDCompareWidgets* widgets = nullptr;
+    bool ok = false;
+};
+
+std::map<std::string, LoadedPair>& pairs()
+{
+    static std::map<std::string, LoadedPair> loaded;
+    return loaded;
+}
+
+std::map<std::string, std::vector<double>>& samples()
+{
+    static std::map<std::string, std::vector<double>> s;
+    return s;
+}
+
+LoadedPair& loadPair(const std::string& name)
+{
+    LoadedPair& pair = pairs()[name];
+    if (pair.frame)
+        return pair;
+    const QString base = QStringLiteral(CONTRAVA_DATA_DIR "/dxf-pairs/") + QString::fromStdString(name);
+    pair.frame = createHDDifferFrame();
+    pair.widgets = hdDifferFrameCompareWidgets(pair.frame);
+    hdDifferFrameWidget(pair.frame)->resize(1400, 900);
+    if (!QFileInfo::exists(base + ".a.dxf"))
+        return pair;
+    pair.widgets->getView1()->open(base + ".a.dxf", false, QStringLiteral("Model"));
+    pair.widgets->getView2()->open(base + ".b.dxf", false, QStringLiteral("Model"));
+    hdDifferFrameAlign(pair.frame);
+    QElapsedTimer waited;
+    waited.start();
+    while (pair.widgets->isAligning() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    pair.ok = pair.widgets->getView1()->hasOpend() && pair.widgets->getView2()->hasOpend();
+    return pair;
+}
+
+GDWGCompareOptions optionsOf(const LoadedPair& pair)
+{
+    auto* parameters = hdDifferFrameWidget(pair.frame)->findChild<HDCompareParameterWidget*>();
+    parameters->updateOptions();
+    return parameters->getOptions();
+}
+
+double seconds(const std::chrono::steady_clock::time_point& start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One comparison by the comparer alone on the pair's loaded models and options.
+void coreCompareOnce(const LoadedPair& pair, GDWGCompareOptions& options)
+{
+    const HarlDiffer::Box2d none;
+    GDifferItems items(options.getOffset().x, options.getOffset().y, options.getScale());
+    QList<ICadEdo*> taken1;
+    QList<ICadEdo*> taken2;
+    GDWGComparer comparer(pair.widgets->getView1()->model(), pair.widgets->getView2()->model(), &items,
+                          &options, &none);
+    comparer.compare(taken1, taken2);
+    benchmark::DoNotOptimize(items.size());
+}
+
+// Each iteration runs the three kinds in turn (comparer alone, in-program, in-program without the log
+// write), so that they meet the same load on a shared machine; the medians of each kind are compared.
+void compareSideBySide(benchmark::State& state, const std::string& name)
+{
+    LoadedPair& pair = loadPair(name);
+    if (!pair.ok) {
+        state.SkipWithError("the drawing pair is absent or did not load");
+        return;
+    }
+    GDWGCompareOptions options = optionsOf(pair);
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        coreCompareOnce(pair, options);
+        samples()["core/" + name].push_back(seconds(start));
+        start = std::chrono::steady_clock::now();
+        pair.widgets->compare(true);
+        samples()["workspace/" + name].push_back(seconds(start));
+        start = std::chrono::steady_clock::now();
+        pair.widgets->compare(false);
+        samples()["workspace-nolog/" + name].push_back(seconds(start));
+    }
+    if (!pair.widgets->differItems() || !pair.widgets->lastCompareError().isEmpty())
+        state.SkipWithError("the comparison gave no result");
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The compare log goes to a folder of the run, never to the user's.
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    QApplication app(argc, argv);
+    auto* logWidget = new HDCompareLogWidget({}, nullptr, VNLAbstractNavigator::Left);
+    IKVXSingleton<HDCompareLogTreeNavigator>::getInstance()->setLogWidget(logWidget);
+
+    for (const char* pair : kPairs) {
+        const std::string name(pair);
+        benchmark::RegisterBenchmark(("side-by-side/" + name).c_str(),
+                                     [name](benchmark::State& s) { compareSideBySide(s, name); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(21);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+
+    std::printf("\nIn-program comparison against the comparer alone (medians, target <= %.1fx):\n", kLimit);
+    for (const char* pair : kPairs) {
+        const double core = median(samples()["core/" + std::string(pair)]);
+        const double workspace = median(samples()["workspace/" + std::string(pair)]);
+        if (core <= 0 || workspace < 0) {
+            std::printf("  %-20s not measured\n", pair);
+            continue;
+        }
+        const double ratio = workspace / core;
+        const double noLog = median(samples()["workspace-nolog/" + std::string(pair)]);
+        std::printf("  %-20s core %8.2f ms  in-program %8.2f ms  ratio %5.2fx  %s  (without the log write "
+                    "%.2f ms, %.2fx)\n",
+                    pair, core * 1e3, workspace * 1e3, ratio, ratio <= kLimit ? "met" : "NOT met",
+                    noLog * 1e3, noLog / core);
+    }
+    for (auto& entry : pairs())
+        delete hdDifferFrameWidget(entry.second.frame);
+    pairs().clear();
+    delete logWidget;
+    benchmark::Shutdown();
+    return 0;
+}

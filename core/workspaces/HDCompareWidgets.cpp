@@ -1,0 +1,653 @@
+#include "workspaces/HDCompareWidgets.h"
+
+#include "KVXStyleHelper.h"
+#include "model/GCadPolygonEdo.h"
+#include "model/ICadEdo.h"
+#include "model/ICadEdoIterator.h"
+#include "model/ICadModel.h"
+#include "results/GDifferItems.h"
+#include "results/HDCompareInfo.h"
+#include "results/HDCompareRecord.h"
+#include "scene/ICombineSceneService.h"
+#include "scene/ISceneCamera.h"
+#include "scene/ISingleSceneService.h"
+#include "shx/GShxFontSet.h"
+#include "viewers/DWGViewer.h"
+#include "workspaces/CalcParamsThread.h"
+#include "workspaces/CompareThread.h"
+#include "workspaces/GDiffItemForm.h"
+#include "workspaces/GLayerForm.h"
+#include "workspaces/HDCombineViewWidget.h"
+#include "workspaces/HDCompareLogWidget.h"
+#include "workspaces/HDCompareParameterWidget.h"
+#include "workspaces/HDCompareProgressDialog.h"
+#include "workspaces/HDFileViewWidget.h"
+#include "workspaces/HDPropertyWidget.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QSet>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using HarlDiffer::Box2d;
+using HarlDiffer::Point2d;
+
+namespace {
+
+// Camera notifications and shape mirroring call back into the workspace through the views they move.
+int s_cameraDepth = 0;
+int s_syncTempDepth = 0;
+
+class DepthGuard
+{
+public:
+    explicit DepthGuard(int& depth) : m_depth(depth) { ++m_depth; }
+    ~DepthGuard() { --m_depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& m_depth;
+};
+
+ISceneCamera* cameraOf(ISceneService* service)
+{
+    return service ? service->getCamera() : nullptr;
+}
+
+ICadModel* modelOf(HDFileViewWidget* view)
+{
+    ISingleSceneService* service = view->sceneService();
+    return service ? service->getModel() : nullptr;
+}
+
+void clearTempShape(DWGViewer* viewer)
+{
+    if (viewer->getSceneService())
+        viewer->syncTempEdo(nullptr);
+}
+
+} // namespace
+
+HDCompareWidgets::HDCompareWidgets(HDCompareLogWidget* logWidget, HDCompareParameterWidget* parameters,
+                                   HDPropertyWidget* properties, GDiffItemForm* differences,
+                                   GLayerForm* layers, QWidget* parent)
+    : QWidget(parent), m_logWidget(logWidget), m_parameters(parameters), m_properties(properties),
+      m_differences(differences), m_layers(layers)
+{
+    setWindowTitle(QStringLiteral("Compare"));
+    qRegisterMetaType<GDWGCompareOptions>("GDWGCompareOptions");
+    qRegisterMetaType<QList<ICadEdo*>>("QList<ICadEdo*>");
+
+    m_view1 = new HDFileViewWidget(this, true);
+    connectView(m_view1);
+    connect(m_view1, &HDFileViewWidget::opened, this, &HDCompareWidgets::onView1Opened);
+    m_view2 = new HDFileViewWidget(this, true);
+    connectView(m_view2);
+    connect(m_view2, &HDFileViewWidget::opened, this, &HDCompareWidgets::onView2Opened);
+
+    m_view3 = new HDCombineViewWidget(this);
+    if (ISceneCamera* camera = cameraOf(m_view3->sceneService()))
+        camera->addListener(this);
+    connect(m_view3->viewer(), qOverload<DWGViewer*, ICadEdo*>(&DWGViewer::syncTempEdo), this,
+            &HDCompareWidgets::onSyncTempEdo);
+    connect(m_view3->viewer(), &DWGViewer::selectTwoPoints, this, &HDCompareWidgets::selectTwoPoints);
+
+    m_sideBySide = new QWidget(this);
+    auto* row = new QHBoxLayout(m_sideBySide);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+    row->addWidget(m_view1);
+    row->addWidget(m_view2);
+
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->addWidget(m_sideBySide);
+    m_splitter->addWidget(m_view3);
+    m_splitter->setFrameShape(QFrame::Box);
+    m_splitter->setSizes({30000, 30000});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_splitter);
+
+    KVXStyleHelper::getInstance()->setStyle(this, QStringLiteral("default"));
+    // Every workspace holds the process-wide text fonts while it lives: another window may still draw.
+    m_fontsHeld = GShxFontSet::init(QCoreApplication::applicationDirPath() + QStringLiteral("/font/"));
+}
+
+HDCompareWidgets::~HDCompareWidgets()
+{
+    // Threads read the views' models, which go with the views.
+    if (m_compareThread) {
+        disconnect(m_compareThread, nullptr, this, nullptr);
+        m_compareThread->wait();
+    }
+    for (const QPointer<CalcParamsThread>& thread : m_alignThreads) {
+        if (thread) {
+            disconnect(thread, nullptr, this, nullptr);
+            thread->wait();
+        }
+    }
+    for (ISceneService* service : {static_cast<ISceneService*>(m_view1->sceneService()),
+                                   static_cast<ISceneService*>(m_view2->sceneService()),
+                                   static_cast<ISceneService*>(m_view3->sceneService())}) {
+        if (ISceneCamera* camera = cameraOf(service))
+            camera->removeListener(this);
+    }
+    // The difference items go before the models their entities belong to.
+    m_items.reset();
+    if (m_fontsHeld)
+        GShxFontSet::shutdown();
+}
+
+void HDCompareWidgets::connectView(HDFileViewWidget* view)
+{
+    if (ISceneCamera* camera = cameraOf(view->sceneService()))
+        camera->addListener(this);
+    connect(view->viewer(), qOverload<DWGViewer*, ICadEdo*>(&DWGViewer::syncTempEdo), this,
+            &HDCompareWidgets::onSyncTempEdo);
+}
+
+ICadModel* HDCompareWidgets::model1() const
+{
+    return modelOf(m_view1);
+}
+
+ICadModel* HDCompareWidgets::model2() const
+{
+    return modelOf(m_view2);
+}
+
+void HDCompareWidgets::refreshView1()
+{
+    m_view1->redraw();
+}
+
+void HDCompareWidgets::refreshView2()
+{
+    m_view2->redraw();
+}
+
+void HDCompareWidgets::refreshView3()
+{
+    m_view3->redraw();
+}
+
+void HDCompareWidgets::refreshAll()
+{
+    refreshView1();
+    refreshView2();
+    refreshView3();
+}
+
+bool HDCompareWidgets::sideBySideVisible() const
+{
+    return m_sideBySide->isVisible();
+}
+
+void HDCompareWidgets::setSideBySideVisible(bool visible)
+{
+    m_sideBySide->setVisible(visible);
+}
+
+void HDCompareWidgets::setOverlayVisible(bool visible)
+{
+    m_view3->setVisible(visible);
+}
+
+// ---- cameras and shapes ----
+
+void HDCompareWidgets::cameraChanged(ISceneCamera* camera)
+{
+    if (s_cameraDepth > 0)
+        return;
+    DepthGuard guard(s_cameraDepth);
+    ISceneCamera* c1 = cameraOf(m_view1->sceneService());
+    ISceneCamera* c2 = cameraOf(m_view2->sceneService());
+    ISceneCamera* c3 = cameraOf(m_view3->sceneService());
+    const Point2d none(0.0, 0.0);
+    if (camera == c1) {
+        m_parameters->updateOptions();
+        const GDWGCompareOptions& options = m_parameters->getOptions();
+        if (c2)
+            c2->followCamera(c1, options.getOffset(), options.getScale(), 0);
+        if (c3)
+            c3->followCamera(c1, none, 1.0, 1);
+    } else if (camera == c2) {
+        if (c1)
+            c1->followCamera(c2, none, 1.0, 1);
+        if (c3)
+            c3->followCamera(c2, none, 1.0, 1);
+    } else if (c3) {
+        if (c1)
+            c1->followCamera(c3, none, 1.0, 1);
+        if (c2)
+            c2->followCamera(c3, none, 1.0, 1);
+    }
+    m_view1->viewer()->refresh();
+    m_view2->viewer()->refresh();
+    m_view3->viewer()->refresh();
+}
+
+void HDCompareWidgets::onSyncTempEdo(DWGViewer* view, ICadEdo* tempEdo)
+{
+    if (s_syncTempDepth > 0)
+        return;
+    DepthGuard guard(s_syncTempDepth);
+    DWGViewer* v1 = m_view1->viewer();
+    DWGViewer* v2 = m_view2->viewer();
+    DWGViewer* v3 = m_view3->viewer();
+    QList<DWGViewer*> targets;
+    if (view == v1)
+        targets = {v2, v3};
+    else if (view == v2)
+        targets = {v1, v3};
+    else if (view == v3)
+        targets = {v1, v2};
+    for (DWGViewer* target : targets) {
+        if (target->getSceneService())
+            target->syncTempEdo(tempEdo);
+    }
+}
+
+void HDCompareWidgets::selectTwoPoints(ICadEdo* pt1Edo, Point2d pt1, Point2d pt2)
+{
+    ICadModel* m1 = model1();
+    ICadModel* m2 = model2();
+    if (!m1 || !m2)
+        return;
+    m_parameters->updateOptions();
+    ICadModel* moved = (pt1Edo && pt1Edo->getModel() == m1) ? m1 : m2;
+    const Point2d offset = moved->getOffset();
+    moved->setOffsetScale(Point2d(offset.x + pt2.x - pt1.x, offset.y + pt2.y - pt1.y), moved->getScale());
+    GDWGCompareOptions options = m_parameters->getOptions();
+    options.setOffset(Point2d(m2->getOffset().x - m1->getOffset().x, m2->getOffset().y - m1->getOffset().y));
+    m_parameters->updateOptions(options);
+    refreshAll();
+    m_view3->setSelectEnable(true);
+}
+
+// ---- opening and alignment ----
+
+void HDCompareWidgets::onView1Opened(QString, bool isClicked)
+{
+    viewOpened(isClicked);
+    if (!m_view2->hasOpend() || !m_view1->hasOpend()) {
+        ICadModel* m1 = model1();
+        m_layers->build(m1 ? m1->getLayers() : nullptr, nullptr);
+        m_view3->setModel1(m1);
+        m_view3->redraw();
+    }
+    m_properties->setCurrent(nullptr);
+}
+
+void HDCompareWidgets::onView2Opened(QString, bool isClicked)
+{
+    viewOpened(isClicked);
+    if (!m_view2->hasOpend() || !m_view1->hasOpend()) {
+        ICadModel* m2 = model2();
+        // Without drawing 1 the layer panel lists nothing.
+        m_layers->build(nullptr, m2 ? m2->getLayers() : nullptr);
+        m_view3->setModel2(m2);
+        m_view3->redraw();
+    }
+    m_properties->setCurrent(nullptr);
+}
+
+void HDCompareWidgets::viewOpened(bool isClicked)
+{
+    // Whatever an alignment still computes was for the drawings shown before.
+    supersedeAlignment();
+    if (isClicked) {
+        clearTempShape(m_view1->viewer());
+        clearTempShape(m_view2->viewer());
+        clearTempShape(m_view3->viewer());
+    }
+    if (!m_view1->hasOpend() || !m_view2->hasOpend())
+        return;
+    if (isClicked) {
+        if (m_logWidget)
+            m_logWidget->cancelSelect();
+        alignDrawings();
+    }
+    ICadModel* m1 = model1();
+    ICadModel* m2 = model2();
+    m_layers->build(m1 ? m1->getLayers() : nullptr, m2 ? m2->getLayers() : nullptr);
+}
+
+bool HDCompareWidgets::alignDrawings()
+{
+    if (!m_view1->hasOpend() || !m_view2->hasOpend() || !model1() || !model2())
+        return false;
+    supersedeAlignment();
+    auto* thread = new CalcParamsThread(model1(), model2());
+    connect(thread, &CalcParamsThread::done, this, &HDCompareWidgets::onCalcParamsDone);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_alignThread = thread;
+    m_alignThreads.append(thread);
+    thread->start(QThread::InheritPriority);
+    return true;
+}
+
+void HDCompareWidgets::supersedeAlignment()
+{
+    m_alignThread = nullptr;
+    m_alignThreads.removeAll(QPointer<CalcParamsThread>());
+}
+
+bool HDCompareWidgets::isAligning() const
+{
+    return !runningAlignments().isEmpty();
+}
+
+QList<CalcParamsThread*> HDCompareWidgets::runningAlignments() const
+{
+    QList<CalcParamsThread*> running;
+    for (const QPointer<CalcParamsThread>& thread : m_alignThreads) {
+        if (thread && !thread->isFinished())
+            running.append(thread);
+    }
+    return running;
+}
+
+void HDCompareWidgets::onCalcParamsDone(GDWGCompareOptions opts)
+{
+    // Only the alignment of the drawings shown now counts.
+    if (sender() && sender() != m_alignThread.data())
+        return;
+    m_alignThread = nullptr;
+    ICadModel* m1 = model1();
+    ICadModel* m2 = model2();
+    if (!m1 || !m2)
+        return;
+    m_parameters->updateOptions(opts);
+    m2->setOffsetScale(opts.getOffset(), opts.getScale());
+    refreshView2();
+    m_view3->setModel1(m1);
+    m_view3->setModel2(m2);
+    refreshView3();
+    emit alignmentApplied();
+}
+
+// ---- comparison ----
+
+Box2d HDCompareWidgets::selectionBox() const
+{
+    ISingleSceneService* service = m_view1->sceneService();
+    ICadEdo* shape = service ? service->getTempEdo() : nullptr;
+    return shape ? shape->getBox() : Box2d();
+}
+
+void HDCompareWidgets::compare(bool needUpdateLog)
+{
+    if (!m_view1->hasOpend() || !m_view2->hasOpend() || m_comparing)
+        return;
+    m_comparing = true;
+    m_lastError.clear();
+    QPointer<HDCompareWidgets> self(this);
+    // On the heap: it is a child of the workspace, which could go while the dialog runs.
+    QPointer<HDCompareProgressDialog> dialog = new HDCompareProgressDialog(this);
+    waitForAlignmentsThenStart(needUpdateLog, dialog);
+    if (dialog)
+        dialog->exec();
+    if (!self)
+        return;
+    delete dialog.data();
+    if (m_compareThread) {
+        // The dialog went at the last report (or was closed): the result is near; take it before returning.
+        m_compareThread->wait();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+    m_comparing = false;
+    emit compareFinished();
+    if (!m_lastError.isEmpty()) {
+        // On the heap: the workspace (its parent) may go while the box waits for the user.
+        QPointer<QMessageBox> box =
+            new QMessageBox(QMessageBox::Warning, tr("Prompt"), m_lastError, QMessageBox::Ok, this);
+        box->exec();
+        delete box.data();
+    }
+}
+
+void HDCompareWidgets::waitForAlignmentsThenStart(bool needUpdateLog, HDCompareProgressDialog* dialog)
+{
+    // An alignment still running reads the models and would move drawing 2 afterwards: the comparison
+    // waits for every one under the dialog and then takes the current one's result.
+    struct Waiting
+    {
+        QSet<CalcParamsThread*> pending;
+        bool started = false;
+    };
+    auto waiting = std::make_shared<Waiting>();
+    const QPointer<HDCompareProgressDialog> guarded(dialog);
+    auto startWhenDone = [this, waiting, needUpdateLog, guarded](CalcParamsThread* finished) {
+        waiting->pending.remove(finished);
+        if (!waiting->pending.isEmpty() || waiting->started || !guarded)
+            return;
+        waiting->started = true;
+        startCompareThread(needUpdateLog, guarded);
+    };
+    for (CalcParamsThread* alignment : runningAlignments()) {
+        waiting->pending.insert(alignment);
+        connect(alignment, &QThread::finished, dialog,
+                [startWhenDone, alignment]() { startWhenDone(alignment); });
+    }
+    // One may have ended before it was connected.
+    for (CalcParamsThread* alignment : QList<CalcParamsThread*>(waiting->pending.values())) {
+        if (alignment->isFinished())
+            waiting->pending.remove(alignment);
+    }
+    startWhenDone(nullptr);
+}
+
+void HDCompareWidgets::startCompareThread(bool needUpdateLog, HDCompareProgressDialog* dialog)
+{
+    // An alignment's result that is still on its way is applied first.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    ICadModel* m1 = model1();
+    ICadModel* m2 = model2();
+    if (!m1 || !m2) {
+        dialog->accept();
+        return;
+    }
+    // The panel's own options object: read from its widgets here, then by the thread while the dialog runs.
+    GDWGCompareOptions& options = m_parameters->getOptions();
+    if (m_adjustOptions)
+        m_adjustOptions(options);
+    auto* worker = new CompareThread(selectionBox(), m1, m2, &options, needUpdateLog);
+    m_compareThread = worker;
+    connect(worker, &CompareThread::progress, dialog, [dialog](int count, int total) {
+        // The dialog stays at 100 % until the result is handed over (grouping runs after the last report).
+        if (total > 0 && count >= total)
+            dialog->onCurrentNum(100);
+        else
+            dialog->onProgress(count, total);
+    });
+    connect(worker, &CompareThread::done, this, &HDCompareWidgets::onCompareDone);
+    connect(worker, &QThread::finished, dialog, &QDialog::accept);
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start(QThread::InheritPriority);
+}
+
+void HDCompareWidgets::onCompareDone(GDifferItems* items, QList<ICadEdo*>, QList<ICadEdo*>,
+                                     bool needUpdateLog)
+{
+    std::unique_ptr<GDifferItems> owned(items);
+    if (auto* worker = qobject_cast<CompareThread*>(sender()); worker && !worker->errorString().isEmpty()) {
+        // Nothing was compared: the views, the list and the log keep what they showed.
+        m_lastError = worker->errorString();
+        return;
+    }
+    ICadModel* m1 = model1();
+    ICadModel* m2 = model2();
+    for (HDFileViewWidget* view : {m_view1, m_view2}) {
+        if (ISingleSceneService* service = view->sceneService()) {
+            service->showCompareResult(0);
+            view->viewer()->refresh();
+        }
+    }
+    m_parameters->updateOptions();
+    GDWGCompareOptions options = m_parameters->getOptions();
+    m_view3->setModel1(m1);
+    m_view3->setModel2(m2);
+    refreshView3();
+    if (needUpdateLog && m_logWidget) {
+        const Box2d box = selectionBox();
+        // The options' rectangle is (left, top, width, height), top being the largest y.
+        Box2d rect;
+        rect.minx = box.minx;
+        rect.miny = box.maxy;
+        rect.maxx = box.maxx - box.minx;
+        rect.maxy = box.maxy - box.miny;
+        options.setSelectRect(rect);
+        const HDCompareInfo current = m_logWidget->getCurrent();
+        const HDCompareRecord* currentRecord = current.getCompareRecord();
+        const QString file1 = m_view1->fileName();
+        const QString file2 = m_view2->fileName();
+        const QString name = !current.isNull() && currentRecord && !currentRecord->isNull()
+                                 ? currentRecord->getName()
+                                 : QStringLiteral("[dwg]%1<->%2")
+                                       .arg(QFileInfo(file1).fileName(), QFileInfo(file2).fileName());
+        m_logWidget->add(name, file1, file2, options, false);
+    }
+    m_differences->build(owned.get());
+    // The list holds the entities, not the items: the last items stay here until the next result.
+    m_items = std::move(owned);
+    if (m1 && m2) {
+        const Point2d base = m1->getOffset();
+        m2->setOffsetScale(Point2d(base.x + options.getOffset().x, base.y + options.getOffset().y),
+                           options.getScale());
+    }
+    refreshView2();
+    refreshView3();
+}
+
+// ---- replay and check marks ----
+
+void HDCompareWidgets::clearAll()
+{
+    supersedeAlignment();
+    m_view1->close();
+    m_view2->close();
+    if (ICombineSceneService* service = m_view3->sceneService()) {
+        service->setTempEdo(nullptr);
+        service->setModels(nullptr, nullptr);
+    }
+    m_view3->redraw();
+    m_layers->clear();
+    m_differences->build(static_cast<ICadModel*>(nullptr), static_cast<ICadModel*>(nullptr));
+    m_properties->setCurrent(nullptr);
+}
+
+void HDCompareWidgets::applyCheckMarks(HDCompareRecord& record, bool ofDrawing1, ICadModel* model)
+{
+    const QMap<qint32, HDEdoCheckedInfo> marks = record.getCheckedInfo(ofDrawing1);
+    if (marks.isEmpty() || !model)
+        return;
+    std::unique_ptr<ICadEdoIterator> it(model->createIterator());
+    while (it->moveNext()) {
+        ICadEdo* edo = it->current();
+        const auto found = marks.constFind(edo->getId());
+        if (found == marks.constEnd())
+            continue;
+        edo->setChecked(found->checked);
+        edo->setCheckUser(found->checkUser);
+        edo->setCheckDate(found->checkDate);
+        edo->setRemark(found->remark);
+        edo->setState(EdoChanged);
+    }
+}
+
+void HDCompareWidgets::showSelectionShape(const Box2d& box)
+{
+    DWGViewer* viewers[] = {m_view1->viewer(), m_view2->viewer(), m_view3->viewer()};
+    if (box.IsEmpty()) {
+        for (DWGViewer* viewer : viewers) {
+            if (viewer->getSceneService())
+                viewer->syncTempEdo(nullptr);
+        }
+        return;
+    }
+    GCadPolygonEdo shape;
+    shape.setColor(0x0000FF);
+    shape.setPoints(new HarlDiffer::PointList{Point2d(box.minx, box.miny), Point2d(box.maxx, box.miny),
+                                              Point2d(box.maxx, box.maxy), Point2d(box.minx, box.maxy),
+                                              Point2d(box.minx, box.miny)});
+    for (DWGViewer* viewer : viewers) {
+        if (viewer->getSceneService())
+            viewer->syncTempEdo(&shape);
+    }
+}
+
+void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo& info)
+{
+    if (record.getName().isEmpty()) {
+        clearAll();
+        return;
+    }
+    // A replay shows the logged alignment; no automatic one (and none still running) moves it.
+    supersedeAlignment();
+    m_view1->open(record.getFile1(), false, QStringLiteral("Model"));
+    m_view2->open(record.getFile2(), false, QStringLiteral("Model"));
+    if (!m_view1->hasOpend() || !m_view2->hasOpend())
+        return;
+    applyCheckMarks(record, true, model1());
+    applyCheckMarks(record, false, model2());
+    if (!info.getId().isEmpty()) {
+        const GDWGCompareOptions options = info.getOptions();
+        m_parameters->updateOptions(options);
+        model1()->setOffsetScale(Point2d(0.0, 0.0), 1.0);
+        model2()->setOffsetScale(options.getOffset(), options.getScale());
+        // The stored rectangle is (left, top, width, height); its corners keep their fractions.
+        const Box2d rect = options.getSelectRect();
+        Box2d box;
+        box.minx = rect.minx;
+        box.miny = rect.miny - rect.maxy;
+        box.maxx = rect.minx + rect.maxx;
+        box.maxy = rect.miny;
+        showSelectionShape(box);
+        // The replay adds no log entry.
+        compare(false);
+    }
+}
+
+void HDCompareWidgets::checkedChanged(QList<ICadEdo*> edos)
+{
+    if (edos.isEmpty())
+        return;
+    ICadModel* m1 = model1();
+    QList<ICadEdo*> group1;
+    QList<ICadEdo*> group2;
+    for (ICadEdo* edo : edos)
+        (edo->getModel() == m1 ? group1 : group2).append(edo);
+    if (m_logWidget) {
+        const HDCompareInfo current = m_logWidget->getCurrent();
+        if (HDCompareRecord* record = current.getCompareRecord(); record && !record->isNull()) {
+            if (!group1.isEmpty())
+                record->updateEdoCheckInfo(true, group1);
+            if (!group2.isEmpty())
+                record->updateEdoCheckInfo(false, group2);
+        }
+        m_logWidget->save();
+    }
+    if (!group1.isEmpty())
+        refreshView1();
+    if (!group2.isEmpty())
+        refreshView2();
+    refreshView3();
+}
+
+void HDCompareWidgets::onCompareClicked(bool)
+{
+    compare(true);
+}
+
+void HDCompareWidgets::onCompareClicked()
+{
+    compare(true);
+}

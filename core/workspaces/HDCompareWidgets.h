@@ -1,0 +1,140 @@
+#pragma once
+
+#include "HarlLibExport.h"
+#include "compare/GDWGCompareOptions.h"
+#include "geometry/Box2d.h"
+#include "geometry/Point2d.h"
+#include "scene/ISceneCameraListener.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class CalcParamsThread;
+class CompareThread;
+class DWGViewer;
+class GDiffItemForm;
+class GDifferItems;
+class GLayerForm;
+class HDCombineViewWidget;
+class HDCompareInfo;
+class HDCompareLogWidget;
+class HDCompareProgressDialog;
+class HDCompareParameterWidget;
+class HDCompareRecord;
+class HDFileViewWidget;
+class HDPropertyWidget;
+class ICadEdo;
+class ICadModel;
+class ISceneCamera;
+class QSplitter;
+
+// The central widget of the own-model compare frame: the two drawings side by side above an overlay of
+// both. Aligns the drawings when the user opened both, compares them on a thread under a progress dialog,
+// fills the overlay, the difference list and the compare log, replays logged comparisons and stores the
+// check marks set in the difference list. The three views keep their cameras and selection shapes in step.
+class HARLLIB_EXPORT HDCompareWidgets : public QWidget, public ISceneCameraListener
+{
+    Q_OBJECT
+public:
+    HDCompareWidgets(HDCompareLogWidget* logWidget, HDCompareParameterWidget* parameters,
+                     HDPropertyWidget* properties, GDiffItemForm* differences, GLayerForm* layers,
+                     QWidget* parent = nullptr);
+    ~HDCompareWidgets() override;
+
+    HDFileViewWidget* getView1() const { return m_view1; }
+    HDFileViewWidget* getView2() const { return m_view2; }
+    HDCombineViewWidget* getView3() const { return m_view3; }
+
+    // One comparison of the two opened drawings under a modal progress dialog; written into the compare
+    // log when needUpdateLog is set. Waits for a running alignment first. Nothing happens unless both
+    // views hold a drawing.
+    void compare(bool needUpdateLog);
+    // Aligns drawing 2 onto drawing 1 on a thread, as when the user opened both drawings; the result goes
+    // into the parameter panel and moves drawing 2. False (nothing started) unless both views are opened.
+    bool alignDrawings();
+    // Stores the check marks of these entities in the current log record and saves the log.
+    void checkedChanged(QList<ICadEdo*> edos);
+
+    bool sideBySideVisible() const;
+    void setSideBySideVisible(bool visible);
+    void setOverlayVisible(bool visible);
+    QWidget* sideBySideContainer() const { return m_sideBySide; }
+
+    // ISceneCameraListener: the other views follow the camera that moved.
+    void cameraChanged(ISceneCamera* camera) override;
+
+    // True while an automatic alignment runs.
+    bool isAligning() const;
+    // The error of the last comparison that compared nothing (empty after a normal one).
+    QString lastCompareError() const { return m_lastError; }
+    // Adjusts the options of each comparison after they were read from the parameter panel (for checks).
+    void setOptionsAdjuster(std::function<void(GDWGCompareOptions&)> adjuster) { m_adjustOptions = adjuster; }
+    // The difference items of the last comparison, kept until the next one or until the workspace goes.
+    GDifferItems* differItems() const { return m_items.get(); }
+    // The selection box of the next comparison: the shape drawn in view 1, else the null box.
+    HarlDiffer::Box2d selectionBox() const;
+
+public slots:
+    // Shows a logged comparison again; the host binds the log panel's recordChanged to it.
+    void onLogRecordChanged(HDCompareRecord& record, HDCompareInfo& info);
+
+signals:
+    // A comparison ended (with or without a result); for callers that wait on it.
+    void compareFinished();
+    // An automatic alignment's result was applied.
+    void alignmentApplied();
+
+private slots:
+    void onCompareClicked(bool checked);
+    void onCompareClicked();
+    void onView1Opened(QString file, bool isClicked);
+    void onView2Opened(QString file, bool isClicked);
+    void onCalcParamsDone(GDWGCompareOptions opts);
+    void onCompareDone(GDifferItems* items, QList<ICadEdo*> model1Edos, QList<ICadEdo*> model2Edos,
+                       bool needUpdateLog);
+    void onSyncTempEdo(DWGViewer* view, ICadEdo* tempEdo);
+    void selectTwoPoints(ICadEdo* pt1Edo, HarlDiffer::Point2d pt1, HarlDiffer::Point2d pt2);
+
+private:
+    void connectView(HDFileViewWidget* view);
+    void viewOpened(bool isClicked);
+    void supersedeAlignment();
+    QList<CalcParamsThread*> runningAlignments() const;
+    void waitForAlignmentsThenStart(bool needUpdateLog, HDCompareProgressDialog* dialog);
+    void startCompareThread(bool needUpdateLog, HDCompareProgressDialog* dialog);
+    void refreshView1();
+    void refreshView2();
+    void refreshView3();
+    void refreshAll();
+    ICadModel* model1() const;
+    ICadModel* model2() const;
+    void showSelectionShape(const HarlDiffer::Box2d& box);
+    void clearAll();
+    void applyCheckMarks(HDCompareRecord& record, bool ofDrawing1, ICadModel* model);
+
+    HDFileViewWidget* m_view1 = nullptr;
+    HDFileViewWidget* m_view2 = nullptr;
+    HDCombineViewWidget* m_view3 = nullptr;
+    HDCompareLogWidget* m_logWidget = nullptr;
+    HDCompareParameterWidget* m_parameters = nullptr;
+    HDPropertyWidget* m_properties = nullptr;
+    GDiffItemForm* m_differences = nullptr;
+    GLayerForm* m_layers = nullptr;
+    QWidget* m_sideBySide = nullptr;
+    QSplitter* m_splitter = nullptr;
+
+    // The running alignment; a result of an earlier (superseded) one is dropped.
+    QPointer<CalcParamsThread> m_alignThread;
+    QList<QPointer<CalcParamsThread>> m_alignThreads;
+    QPointer<CompareThread> m_compareThread;
+    std::function<void(GDWGCompareOptions&)> m_adjustOptions;
+    std::unique_ptr<GDifferItems> m_items;
+    QString m_lastError;
+    bool m_comparing = false;
+    bool m_fontsHeld = false;
+};

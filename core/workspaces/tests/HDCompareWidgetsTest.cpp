@@ -1,0 +1,549 @@
+#include "CompareWorkspaceFixture.h"
+
+#include "compare/GDWGCompareOptions.h"
+#include "model/GCadPolygonEdo.h"
+#include "results/GDifferItems.h"
+#include "results/HDCompareInfo.h"
+#include "results/HDCompareRecord.h"
+#include "scene/ICombineSceneService.h"
+#include "scene/ISceneCamera.h"
+#include "scene/ISingleSceneService.h"
+#include "shx/GShxFontSet.h"
+#include "viewers/DWGViewer.h"
+#include "workspaces/CalcParamsThread.h"
+#include "workspaces/CompareThread.h"
+#include "workspaces/GDiffItemForm.h"
+#include "workspaces/GDifferItemTree.h"
+#include "workspaces/GLayerForm.h"
+#include "workspaces/HDCombineViewWidget.h"
+#include "workspaces/HDCompareParameterWidget.h"
+#include "workspaces/HDCompareProgressDialog.h"
+#include "workspaces/HDCompareWidgets.h"
+#include "workspaces/HDFileViewWidget.h"
+#include "workspaces/HDPropertyWidget.h"
+
+#include <QDomElement>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+
+using HarlDiffer::Box2d;
+using HarlDiffer::Point2d;
+
+namespace {
+
+// A rectangle as the options keep it: (left, top, width, height) in the box's four fields.
+Box2d rect(double left, double top, double width, double height)
+{
+    Box2d r;
+    r.minx = left;
+    r.miny = top;
+    r.maxx = width;
+    r.maxy = height;
+    return r;
+}
+
+// The panels of a frame and a workspace over them.
+struct Workspace
+{
+    explicit Workspace(HDCompareLogWidget* log)
+    {
+        parameters = std::make_unique<HDCompareParameterWidget>();
+        properties = std::make_unique<HDPropertyWidget>();
+        differences = std::make_unique<GDiffItemForm>();
+        layers = std::make_unique<GLayerForm>();
+        widgets = std::make_unique<HDCompareWidgets>(log, parameters.get(), properties.get(),
+                                                     differences.get(), layers.get());
+        widgets->resize(800, 600);
+        widgets->show();
+    }
+    ~Workspace()
+    {
+        // The panels point into the models that the views own.
+        differences->clear();
+        layers->clear();
+        properties->setCurrent(nullptr);
+        widgets.reset();
+    }
+
+    void open(const QString& a, const QString& b, bool isClicked)
+    {
+        widgets->getView1()->open(a, isClicked, QStringLiteral("Model"));
+        widgets->getView2()->open(b, isClicked, QStringLiteral("Model"));
+    }
+    ICadModel* model1() const { return widgets->getView1()->model(); }
+    ICadModel* model2() const { return widgets->getView2()->model(); }
+
+    std::unique_ptr<HDCompareParameterWidget> parameters;
+    std::unique_ptr<HDPropertyWidget> properties;
+    std::unique_ptr<GDiffItemForm> differences;
+    std::unique_ptr<GLayerForm> layers;
+    std::unique_ptr<HDCompareWidgets> widgets;
+};
+
+bool waitForAlignment(HDCompareWidgets* widgets, int ms = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (widgets->isAligning() && timer.elapsed() < ms)
+        QTest::qWait(5);
+    QCoreApplication::sendPostedEvents();
+    return !widgets->isAligning();
+}
+
+// The entities the difference list shows, with their states.
+QList<int> listedStates(GDiffItemForm* form)
+{
+    QList<int> states;
+    GDifferItemTree* tree = form->tree();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* group = tree->topLevelItem(i);
+        for (int j = 0; j < group->childCount(); ++j) {
+            if (ICadEdo* edo = GDiffItemForm::getItemEdoData(group->child(j)))
+                states << edo->getState();
+        }
+        if (ICadEdo* edo = GDiffItemForm::getItemEdoData(group))
+            states << edo->getState();
+    }
+    return states;
+}
+
+Box2d tempBox(DWGViewer* viewer)
+{
+    ISceneService* service = viewer->getSceneService();
+    ICadEdo* shape = service ? service->getTempEdo() : nullptr;
+    return shape ? shape->getBox() : Box2d();
+}
+
+void drawShape(HDCompareWidgets* widgets, const Box2d& box)
+{
+    GCadPolygonEdo shape;
+    shape.setPoints(new HarlDiffer::PointList{Point2d(box.minx, box.miny), Point2d(box.maxx, box.miny),
+                                              Point2d(box.maxx, box.maxy), Point2d(box.minx, box.maxy)});
+    // As the viewer does when the user drew the shape: keeps it and tells the workspace.
+    DWGViewer* viewer = widgets->getView1()->viewer();
+    viewer->syncTempEdo(&shape);
+    emit viewer->syncTempEdo(viewer, viewer->getSceneService()->getTempEdo());
+}
+
+// The rectangle as the log file holds it: its two corners.
+QStringList storedCorners(const HDCompareInfo& info)
+{
+    const QDomElement select = info.element().firstChildElement("selectrect");
+    return {select.firstChildElement("minpt").text(), select.firstChildElement("maxpt").text()};
+}
+
+class CompareWidgetsTest : public cmpws::LogFixture
+{
+protected:
+    void SetUp() override
+    {
+        cmpws::LogFixture::SetUp();
+        ws = std::make_unique<Workspace>(logWidget.get());
+    }
+    void TearDown() override
+    {
+        CalcParamsThread::setCalcFunction(nullptr);
+        ws.reset();
+        cmpws::LogFixture::TearDown();
+    }
+
+    std::unique_ptr<Workspace> ws;
+};
+
+} // namespace
+
+TEST_F(CompareWidgetsTest, ComparisonFillsListOverlayAndLog)
+{
+    ws->open(fileA, fileB, false);
+    ASSERT_TRUE(ws->widgets->getView1()->hasOpend());
+    ASSERT_TRUE(ws->widgets->getView2()->hasOpend());
+    EXPECT_FALSE(ws->widgets->isAligning());
+
+    ws->widgets->compare(true);
+    EXPECT_TRUE(ws->widgets->lastCompareError().isEmpty());
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoDeleted), 1);
+    EXPECT_EQ(cmpws::countState(ws->model2(), EdoAdded), 1);
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoSame), 4);
+    ASSERT_NE(ws->widgets->differItems(), nullptr);
+    EXPECT_TRUE(listedStates(ws->differences.get()).contains(EdoDeleted));
+    EXPECT_EQ(ws->widgets->getView3()->sceneService()->getModel1(), ws->model1());
+    EXPECT_EQ(ws->widgets->getView3()->sceneService()->getModel2(), ws->model2());
+
+    const HDCompareInfo info = logWidget->getCurrent();
+    ASSERT_FALSE(info.isNull());
+    HDCompareRecord* record = info.getCompareRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->getName(), "[dwg]a.dxf<->b.dxf");
+    EXPECT_EQ(record->getFile1(), fileA);
+    EXPECT_EQ(record->getFile2(), fileB);
+    // The whole drawings: the null box as the rectangle (1, -1, -2, -2).
+    EXPECT_EQ(storedCorners(info), QStringList({"1;-1", "-1;-3"}));
+    EXPECT_TRUE(QFileInfo::exists(dataFile()));
+
+    // The next comparison reuses the entry and replaces the items it keeps.
+    GDifferItems* first = ws->widgets->differItems();
+    ws->widgets->compare(true);
+    EXPECT_NE(ws->widgets->differItems(), nullptr);
+    EXPECT_NE(ws->widgets->differItems(), first);
+    EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 1);
+}
+
+TEST_F(CompareWidgetsTest, CompareNeedsBothDrawings)
+{
+    ws->widgets->getView1()->open(fileA, false, QStringLiteral("Model"));
+    ws->widgets->compare(true);
+    EXPECT_EQ(ws->widgets->differItems(), nullptr);
+    EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 0);
+    // Drawing 1 alone: its layers are listed; drawing 2 alone lists none.
+    EXPECT_GT(ws->layers->findChild<QTableWidget*>()->rowCount(), 0);
+}
+
+TEST_F(CompareWidgetsTest, RefusedOptionsCloseTheDialogWithTheMessage)
+{
+    ws->open(fileA, fileB, false);
+    ws->widgets->setOptionsAdjuster([](GDWGCompareOptions& options) { options.setScale(0.0); });
+    QElapsedTimer timer;
+    timer.start();
+    ws->widgets->compare(true);
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_FALSE(ws->widgets->lastCompareError().isEmpty());
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(messages->texts.isEmpty());
+    EXPECT_TRUE(messages->texts.last().contains("scale")) << messages->texts.last().toStdString();
+    // Nothing compared: no log entry, no items.
+    EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 0);
+    EXPECT_EQ(ws->widgets->differItems(), nullptr);
+}
+
+TEST_F(CompareWidgetsTest, ProgressDialogClosesOnAnEmptyTotal)
+{
+    HDCompareProgressDialog dialog;
+    QTimer::singleShot(0, &dialog, [&dialog]() { dialog.onProgress(0, 0); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &dialog, &QDialog::reject);
+    guard.start(5000);
+    EXPECT_EQ(dialog.exec(), int(QDialog::Accepted));
+}
+
+TEST_F(CompareWidgetsTest, ProgressCrossesOnlyWhenThePercentageChanges)
+{
+    GDWGCompareOptions options;
+    CompareThread thread(Box2d(), nullptr, nullptr, &options, false);
+    QList<QPair<int, int>> reports;
+    QObject::connect(&thread, &CompareThread::progress,
+                     [&](int count, int total) { reports << qMakePair(count, total); });
+    for (int i = 0; i <= 1000; ++i)
+        thread.reportProgress(i, 1000);
+    thread.reportProgress(1000, 1000);
+    ASSERT_EQ(reports.size(), 102);
+    EXPECT_EQ(reports.first(), qMakePair(0, 1000));
+    EXPECT_EQ(reports.at(1), qMakePair(10, 1000));
+    EXPECT_EQ(reports.last(), qMakePair(1000, 1000));
+
+    CompareThread empty(Box2d(), nullptr, nullptr, &options, false);
+    int count = 0;
+    QObject::connect(&empty, &CompareThread::progress, [&](int, int) { ++count; });
+    empty.reportProgress(0, 0);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(CompareWidgetsTest, DrawnShapeLimitsTheComparisonAndReturnsOnReplay)
+{
+    ws->open(fileA, fileB, false);
+    const Box2d shape(10.25, 10.5, 50.75, 45.5);
+    drawShape(ws->widgets.get(), shape);
+    // Mirrored into the other two viewers.
+    EXPECT_EQ(tempBox(ws->widgets->getView2()->viewer()), shape);
+    EXPECT_EQ(tempBox(ws->widgets->getView3()->viewer()), shape);
+
+    ws->widgets->compare(true);
+    // The new line of drawing 2 lies outside the box: it was not compared.
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoDeleted), 1);
+    EXPECT_EQ(cmpws::countState(ws->model2(), EdoAdded), 0);
+
+    HDCompareInfo info = logWidget->getCurrent();
+    ASSERT_FALSE(info.isNull());
+    const Box2d rect = info.getOptions().getSelectRect();
+    EXPECT_EQ(rect, ::rect(10.25, 45.5, 40.5, 35)) << rect.toString().toStdString();
+
+    // The shape goes; the replay brings it back in all three viewers, fractions and all.
+    for (DWGViewer* viewer : {ws->widgets->getView1()->viewer(), ws->widgets->getView2()->viewer(),
+                              ws->widgets->getView3()->viewer()})
+        viewer->syncTempEdo(nullptr);
+    HDCompareRecord record = *info.getCompareRecord();
+    const int logged = logWidget->treeWidget()->topLevelItem(0)->childCount();
+    ws->widgets->onLogRecordChanged(record, info);
+    for (DWGViewer* viewer : {ws->widgets->getView1()->viewer(), ws->widgets->getView2()->viewer(),
+                              ws->widgets->getView3()->viewer()})
+        EXPECT_EQ(tempBox(viewer), shape) << tempBox(viewer).toString().toStdString();
+    auto* polygon = dynamic_cast<ICadPolygonEdo*>(ws->widgets->getView1()->sceneService()->getTempEdo());
+    ASSERT_NE(polygon, nullptr);
+    EXPECT_EQ(polygon->getPoints()->size(), 5u);
+    // The replay compared again without a new log entry.
+    EXPECT_EQ(logWidget->treeWidget()->topLevelItem(0)->childCount(), logged);
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoDeleted), 1);
+}
+
+TEST_F(CompareWidgetsTest, ReplayOfAnUnnamedRecordClearsEverything)
+{
+    ws->open(fileA, fileB, false);
+    ws->widgets->compare(true);
+    HDCompareRecord none;
+    HDCompareInfo noInfo;
+    ws->widgets->onLogRecordChanged(none, noInfo);
+    EXPECT_FALSE(ws->widgets->getView1()->hasOpend());
+    EXPECT_FALSE(ws->widgets->getView2()->hasOpend());
+    EXPECT_EQ(ws->widgets->getView3()->sceneService()->getModel1(), nullptr);
+    EXPECT_EQ(ws->differences->tree()->topLevelItemCount(), 0);
+    EXPECT_EQ(ws->layers->findChild<QTableWidget*>()->rowCount(), 0);
+}
+
+TEST_F(CompareWidgetsTest, UserOpenAlignsButProgrammaticOpenAndReplayDoNot)
+{
+    std::atomic<int> calls{0};
+    static std::atomic<int>* s_calls = nullptr;
+    s_calls = &calls;
+    CalcParamsThread::setCalcFunction([](ICadModel*, ICadModel*) {
+        ++*s_calls;
+        GDWGCompareOptions options;
+        options.setOffset(Point2d(3.5, -2));
+        options.setScale(1.0);
+        return options;
+    });
+
+    // Programmatic: no alignment, the log selection stays.
+    ws->open(fileA, fileB, false);
+    EXPECT_FALSE(ws->widgets->isAligning());
+    ws->widgets->compare(true);
+    ASSERT_FALSE(logWidget->getCurrent().isNull());
+    QTest::qWait(20);
+    EXPECT_EQ(calls.load(), 0);
+
+    // Replay: none either.
+    HDCompareInfo info = logWidget->getCurrent();
+    HDCompareRecord record = *info.getCompareRecord();
+    ws->widgets->onLogRecordChanged(record, info);
+    QTest::qWait(20);
+    EXPECT_EQ(calls.load(), 0);
+
+    // The user opens drawing 2 again: aligned, drawing 2 moved, the log selection cancelled.
+    const QString copyB = cmpws::writeFile(dir, "b2.dxf", cmpws::drawingB());
+    QSignalSpy applied(ws->widgets.get(), &HDCompareWidgets::alignmentApplied);
+    ws->widgets->getView2()->open(copyB, true, QStringLiteral("Model"));
+    ASSERT_TRUE(applied.wait(10000));
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_TRUE(logWidget->getCurrent().isNull());
+    EXPECT_DOUBLE_EQ(ws->parameters->getOptions().getOffset().x, 3.5);
+    EXPECT_EQ(ws->model2()->getOffset(), Point2d(3.5, -2));
+}
+
+TEST_F(CompareWidgetsTest, CompareDuringASlowAlignmentWaitsForIt)
+{
+    CalcParamsThread::setCalcFunction([](ICadModel*, ICadModel*) {
+        QThread::msleep(400);
+        GDWGCompareOptions options;
+        options.setOffset(Point2d(5, 0));
+        options.setScale(1.0);
+        options.setDistTolerance(0.5);
+        return options;
+    });
+    ws->open(fileA, fileB, false);
+    ASSERT_TRUE(ws->widgets->alignDrawings());
+    EXPECT_TRUE(ws->widgets->isAligning());
+    ws->widgets->compare(true);
+    EXPECT_FALSE(ws->widgets->isAligning());
+    // The comparison ran with the alignment's result, and nothing moved drawing 2 afterwards.
+    const GDWGCompareOptions logged = logWidget->getCurrent().getOptions();
+    EXPECT_DOUBLE_EQ(logged.getOffset().x, 5.0);
+    EXPECT_EQ(ws->model2()->getOffset(), Point2d(5, 0));
+    QTest::qWait(50);
+    EXPECT_EQ(ws->model2()->getOffset(), Point2d(5, 0));
+}
+
+TEST_F(CompareWidgetsTest, SupersededAlignmentIsDropped)
+{
+    CalcParamsThread::setCalcFunction([](ICadModel*, ICadModel*) {
+        QThread::msleep(150);
+        GDWGCompareOptions options;
+        options.setOffset(Point2d(9, 9));
+        return options;
+    });
+    ws->open(fileA, fileB, false);
+    ASSERT_TRUE(ws->widgets->alignDrawings());
+    // A replay-like programmatic open of another drawing supersedes it.
+    const QString copyA = cmpws::writeFile(dir, "a2.dxf", cmpws::drawingA());
+    ws->widgets->getView1()->open(copyA, false, QStringLiteral("Model"));
+    ASSERT_TRUE(waitForAlignment(ws->widgets.get()));
+    QTest::qWait(20);
+    EXPECT_EQ(ws->model2()->getOffset(), Point2d(0, 0));
+}
+
+TEST_F(CompareWidgetsTest, CamerasFollowEachOther)
+{
+    ws->open(fileA, fileB, false);
+    ws->widgets->setOverlayVisible(true);
+    GDWGCompareOptions options = ws->parameters->getOptions();
+    options.setOffset(Point2d(10, 5));
+    options.setScale(2.0);
+    ws->parameters->updateOptions(options);
+    ISceneCamera* c1 = ws->widgets->getView1()->sceneService()->getCamera();
+    ISceneCamera* c2 = ws->widgets->getView2()->sceneService()->getCamera();
+    ISceneCamera* c3 = ws->widgets->getView3()->sceneService()->getCamera();
+    auto centre = [](ISceneCamera* c) {
+        return c->screenToWorld(Point2d(c->getViewWidth() / 2.0, c->getViewHeight() / 2.0));
+    };
+
+    struct Case
+    {
+        const char* moved;
+        ISceneCamera* camera;
+        // Expected: scale factor and offset of each other camera against the moved one.
+        ISceneCamera* other1;
+        double factor1;
+        Point2d offset1;
+        ISceneCamera* other2;
+        double factor2;
+        Point2d offset2;
+    } cases[] = {
+        {"view 1", c1, c2, 2.0, Point2d(10, 5), c3, 1.0, Point2d(0, 0)},
+        {"view 2", c2, c1, 1.0, Point2d(0, 0), c3, 1.0, Point2d(0, 0)},
+        {"overlay", c3, c1, 1.0, Point2d(0, 0), c2, 1.0, Point2d(0, 0)},
+    };
+    for (const Case& c : cases) {
+        c.camera->zoomAt(0.5, 30, 20);
+        c.camera->pan(3, 4);
+        const Point2d moved = centre(c.camera);
+        for (auto [other, factor, offset] : {std::make_tuple(c.other1, c.factor1, c.offset1),
+                                             std::make_tuple(c.other2, c.factor2, c.offset2)}) {
+            EXPECT_NEAR(other->getScale(), c.camera->getScale() * factor, 1e-9) << c.moved;
+            const Point2d expected(offset.x + factor * moved.x, offset.y + factor * moved.y);
+            const Point2d seen = centre(other);
+            const double pixel = other->getScale();
+            EXPECT_NEAR(seen.x, expected.x, pixel) << c.moved;
+            EXPECT_NEAR(seen.y, expected.y, pixel) << c.moved;
+        }
+    }
+}
+
+TEST_F(CompareWidgetsTest, CheckedChangedTable)
+{
+    ws->open(fileA, fileB, false);
+    ICadEdo* edo1 = cmpws::entities(ws->model1()).first();
+    ICadEdo* edo2 = cmpws::entities(ws->model2()).first();
+
+    // Empty: nothing saved.
+    ws->widgets->checkedChanged({});
+    EXPECT_FALSE(QFileInfo::exists(dataFile()));
+    // No current record: the log is still saved.
+    edo1->setChecked(true);
+    ws->widgets->checkedChanged({edo1});
+    EXPECT_TRUE(QFileInfo::exists(dataFile()));
+
+    // With a record: each drawing's marks go into its part of the check info.
+    ws->widgets->compare(true);
+    HDCompareRecord* record = logWidget->getCurrent().getCompareRecord();
+    ASSERT_NE(record, nullptr);
+    edo2->setChecked(true);
+    edo2->setRemark("moved");
+    ws->widgets->checkedChanged({edo1, edo2});
+    EXPECT_TRUE(record->getCheckedInfo(true).contains(edo1->getId()));
+    EXPECT_FALSE(record->getCheckedInfo(true).contains(edo2->getId()) &&
+                 !record->getCheckedInfo(false).contains(edo2->getId()));
+    ASSERT_TRUE(record->getCheckedInfo(false).contains(edo2->getId()));
+    EXPECT_EQ(record->getCheckedInfo(false).value(edo2->getId()).remark, "moved");
+}
+
+TEST_F(CompareWidgetsTest, TwoPointPickMovesOneDrawing)
+{
+    ws->open(fileA, fileB, false);
+    ICadEdo* picked = cmpws::entities(ws->model2()).first();
+    QMetaObject::invokeMethod(ws->widgets.get(), "selectTwoPoints", Q_ARG(ICadEdo*, picked),
+                              Q_ARG(HarlDiffer::Point2d, Point2d(1, 1)),
+                              Q_ARG(HarlDiffer::Point2d, Point2d(4, -1)));
+    EXPECT_EQ(ws->model2()->getOffset(), Point2d(3, -2));
+    EXPECT_DOUBLE_EQ(ws->parameters->getOptions().getOffset().x, 3.0);
+    EXPECT_DOUBLE_EQ(ws->parameters->getOptions().getOffset().y, -2.0);
+}
+
+TEST_F(CompareWidgetsTest, TextStillDrawnAfterAnotherWorkspaceWent)
+{
+    const QString textFile = cmpws::writeFile(dir, "t.dxf", dxfEntities(cmpws::text(0, 0, 10, "CONTRAVA")));
+    auto other = std::make_unique<Workspace>(logWidget.get());
+    other->open(textFile, textFile, false);
+    ws->open(textFile, textFile, false);
+    ASSERT_NE(GShxFontSet::instance(), nullptr);
+    other.reset();
+    // The first workspace still holds the fonts: its texts are drawn as strokes.
+    ASSERT_NE(GShxFontSet::instance(), nullptr);
+    DWGViewer* viewer = ws->widgets->getView1()->viewer();
+    viewer->zoomAll();
+    ws->widgets->getView1()->redraw();
+    const QImage image = viewer->grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            drawn += image.pixel(x, y) != background ? 1 : 0;
+    EXPECT_GT(drawn, 20);
+}
+
+TEST_F(CompareWidgetsTest, CorpusPairAlignedAndCompared)
+{
+    if (!corpusPresent())
+        GTEST_SKIP() << corpusAbsentMessage();
+    const QString pair = QDir(corpusDir()).filePath("dxf-pairs/qcad_flange_lines");
+    const QString a = pair + ".a.dxf";
+    const QString b = pair + ".b.dxf";
+    ws->open(a, b, false);
+    QSignalSpy applied(ws->widgets.get(), &HDCompareWidgets::alignmentApplied);
+    ASSERT_TRUE(ws->widgets->alignDrawings());
+    ASSERT_TRUE(applied.wait(15000));
+    ws->widgets->compare(true);
+    const HDCompareInfo info = logWidget->getCurrent();
+    ASSERT_FALSE(info.isNull());
+    EXPECT_EQ(info.getCompareRecord()->getName(), "[dwg]qcad_flange_lines.a.dxf<->qcad_flange_lines.b.dxf");
+    EXPECT_EQ(info.getCompareRecord()->getFile1(), a);
+    EXPECT_EQ(info.getCompareRecord()->getFile2(), b);
+    EXPECT_EQ(storedCorners(info), QStringList({"1;-1", "-1;-3"}));
+    EXPECT_GT(ws->differences->tree()->topLevelItemCount(), 0);
+    // The lines taken out of drawing 2 lie among others: the list shows them as changed, never as same.
+    const QList<int> states = listedStates(ws->differences.get());
+    ASSERT_FALSE(states.isEmpty());
+    for (int state : states)
+        EXPECT_TRUE(state == EdoDeleted || state == EdoChanged || state == EdoAdded) << state;
+    EXPECT_GT(cmpws::countState(ws->model1(), EdoChanged) + cmpws::countState(ws->model1(), EdoDeleted), 0);
+}
+
+TEST_F(CompareWidgetsTest, UnreadableFileLeavesItsViewEmptyAndCompareDoesNothing)
+{
+    const QString garbage = cmpws::writeFile(dir, "garbage.dxf", "this is no drawing at all\n\x01\x02\x03");
+    ws->open(garbage, fileB, false);
+    EXPECT_FALSE(ws->widgets->getView1()->hasOpend());
+    EXPECT_TRUE(ws->widgets->getView2()->hasOpend());
+    ASSERT_FALSE(messages->texts.isEmpty());
+    EXPECT_EQ(messages->texts.first(), QStringLiteral("Open drawing file %1 failed.").arg(garbage));
+    ws->widgets->compare(true);
+    EXPECT_EQ(ws->widgets->differItems(), nullptr);
+    EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 0);
+}
+
+TEST_F(CompareWidgetsTest, UnrelatedDrawingsCompareAsDeletedAndAdded)
+{
+    const QString far = cmpws::writeFile(
+        dir, "far.dxf", dxfEntities(line(1000, 1000, 1100, 1000) + line(1000, 1000, 1000, 1100)));
+    ws->open(fileA, far, false);
+    ws->widgets->compare(true);
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoDeleted), cmpws::entities(ws->model1()).size());
+    EXPECT_EQ(cmpws::countState(ws->model2(), EdoAdded), cmpws::entities(ws->model2()).size());
+    EXPECT_GT(ws->differences->tree()->topLevelItemCount(), 0);
+}
