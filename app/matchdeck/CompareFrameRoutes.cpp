@@ -3,6 +3,8 @@
 #include "model/GUtilFunc.h"
 #include "workspaces/HDDifferFrameFactory.h"
 #include "workspaces/HDFileViewWidget.h"
+#include "workspaces/ImageDifferFrameFactory.h"
+#include "workspaces/ImageFileViewWidget.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,11 +39,22 @@ void openDrawings(IVNLFrame* frame, const QString& file1, const QString& file2)
         hdDifferFrameAlign(frame);
 }
 
+// Pictures and PDF pages open at once; a pair the host opened is compared when the user asks.
+void openPictures(IVNLFrame* frame, const QString& file1, const QString& file2)
+{
+    QPointer<QWidget> alive(imageDifferFrameWidget(frame));
+    QPointer<ImageFileViewWidget> view2(imageDifferFrameView2(frame));
+    if (ImageFileViewWidget* view1 = imageDifferFrameView1(frame))
+        view1->open(file1, false);
+    if (alive && view2)
+        view2->open(file2, false);
+}
+
 const CompareFrameRoute kRoutes[] = {
     {"dwg", &GUtilFunc::IsCADFile, &createHDDifferFrame, &hdDifferFrameWidget, &hdDifferFrameResetToolBar,
      &openDrawings, &hdDifferFrameLogRecordChanged},
-    // Images and PDF pages: their frame is not hosted yet.
-    {"img", &isRasterOrPdf, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"img", &isRasterOrPdf, &createImageDifferFrame, &imageDifferFrameWidget, &imageDifferFrameResetToolBar,
+     &openPictures, &imageDifferFrameLogRecordChanged},
 };
 
 QString shown(const QString& file)

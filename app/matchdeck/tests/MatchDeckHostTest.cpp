@@ -17,6 +17,8 @@
 #include "workspaces/HDCompareLogWidget.h"
 #include "workspaces/HDCompareWidgets.h"
 #include "workspaces/HDFileViewWidget.h"
+#include "workspaces/ImageCompareWidgets.h"
+#include "workspaces/ImageFileViewWidget.h"
 
 #include <QAction>
 #include <QDir>
@@ -166,8 +168,6 @@ TEST(MatchDeckHost, PairsWithoutADrawingFrameGetAMessageAndNoFrame)
         {"/tmp/a.txt", "/tmp/b.txt", "cannot be compared"},
         {"/tmp/a.dxf", "/tmp/b.png", "cannot be compared"},
         {"/tmp/a.dwg", "/tmp/b.pdf", "cannot be compared"},
-        {"/tmp/a.png", "/tmp/b.PDF", "not available yet"},
-        {"/tmp/a.pdf", "/tmp/b.pdf", "not available yet"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file1) + " " + c.file2);
@@ -178,6 +178,23 @@ TEST(MatchDeckHost, PairsWithoutADrawingFrameGetAMessageAndNoFrame)
         EXPECT_TRUE(workspace->message()->text().contains(QString::fromUtf8(c.file2)));
         EXPECT_EQ(workspace->compareWidgets(), nullptr);
     }
+}
+
+TEST(MatchDeckHost, PicturePairsGetThePictureCompareFrame)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString a = dir.filePath("a.png"), b = dir.filePath("b.PNG");
+    QImage picture(64, 32, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    ASSERT_TRUE(picture.save(a, "PNG") && picture.save(b, "PNG"));
+    auto workspace = requestCompare(a, b);
+    const auto pictures = [&] { return workspace->container()->findChild<ImageCompareWidgets*>(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pictures() && pictures()->getView2()->hasOpend(); }, 5000));
+    EXPECT_EQ(pictures()->getView1()->fileName(), a);
+    EXPECT_EQ(pictures()->getView2()->fileName(), b);
+    EXPECT_EQ(workspace->message(), nullptr);
+    EXPECT_EQ(workspace->compareWidgets(), nullptr);
 }
 
 TEST(MatchDeckHost, EachRequestGoesToTheWindowMadeForIt)
