@@ -1,0 +1,31 @@
+#include "workspaces/HDActionForAccount.h"
+
+#include "KVXAppInfo.h"
+#include "KVXCollector.h"
+#include "KVXLoginManager.h"
+
+#include <QAction>
+#include <QIcon>
+
+HDActionForAccount::HDActionForAccount(const QString& caption, const QString& iconFile,
+                                       VNLActionContainer* container, QWidget* parent)
+    : HDBaseAction(caption, iconFile, container, parent)
+{
+}
+
+bool HDActionForAccount::doAction()
+{
+    KVXCollector::getInstance()->sendEvent(QStringLiteral("Login"), QStringLiteral("LoginEntry"), {}, -1);
+    KVXLoginManager::getInstance()->loginPrompt(KVXLaunchLoginPage);
+    return true;
+}
+
+bool HDActionForAccount::QueryEnable()
+{
+    const QIcon icon(KVXAppInfo::getInstance()->appInfoData(ProductImagesPath) +
+                     QStringLiteral("icon_login.png"));
+    setIcon(icon);
+    if (QAction* action = qAction())
+        action->setIcon(icon);
+    return true;
+}
