@@ -9,6 +9,7 @@
 #include "scene/GSceneService.h"
 #include "scene/ISceneCamera.h"
 #include "viewers/DWGViewer.h"
+#include "workspaces/FileViewChrome.h"
 #include "workspaces/HDImportModelJob.h"
 
 #include <QCoreApplication>
@@ -24,17 +25,6 @@
 #include <memory>
 
 QString HDFileViewWidget::s_lastDir;
-
-namespace {
-
-// An image of the product's image folder, or our own copy when the installation has none.
-QString imageFile(const QString& folder, const QString& name)
-{
-    const QString installed = folder + name;
-    return QFileInfo::exists(installed) ? installed : QStringLiteral(":/workspaces/images/") + name;
-}
-
-} // namespace
 
 HDFileViewWidget::HDFileViewWidget(QWidget* parent, bool showClose) : QWidget(parent)
 {
@@ -74,42 +64,19 @@ HDFileViewWidget::~HDFileViewWidget()
 
 QWidget* HDFileViewWidget::makeEmptyPage(const QString& images)
 {
-    m_openButton = new KVXPushButton(this, KVXPushButtonImage);
-    m_openButton->setObjectName(QStringLiteral("KVXPushButton_0"));
-    m_openButton->setFixedSize(64, 64);
-    m_openButton->setStyleSheet(
-        QStringLiteral("border-image:url(%1);").arg(imageFile(images, "icon_files.png")));
-    m_openButton->setToolTip(tr("Open File"));
+    QWidget* page = FileViewChrome::makeEmptyPage(this, images, m_openButton);
     connect(m_openButton, &QPushButton::clicked, this, qOverload<bool>(&HDFileViewWidget::onOpen));
-
-    auto* page = new QWidget(this);
-    page->setStyleSheet(QStringLiteral("background-color:rgb(180, 180, 180)"));
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_openButton, 0, Qt::AlignCenter);
     return page;
 }
 
 QWidget* HDFileViewWidget::makeTitleBar(const QString& images, bool showClose)
 {
-    m_closeButton = new KVXPushButton(this, KVXPushButtonImage);
-    const QString closeImage = imageFile(images, "icon_close_dwg.png");
-    m_closeButton->setButtonIcon(closeImage, imageFile(images, "icon_close_hover.png"),
-                                 imageFile(images, "icon_close_pressed.png"), closeImage, closeImage);
+    const FileViewChrome::TitleBarLook look{QStringLiteral("icon_close_dwg.png"),
+                                            QStringLiteral("icon_close_dwg.png"),
+                                            QStringLiteral("background-color:#191E24"),
+                                            QStringLiteral("background-color:rgba(0, 0, 0, 0); color:white")};
+    QWidget* bar = FileViewChrome::makeTitleBar(this, images, look, showClose, m_closeButton, m_fileLabel);
     connect(m_closeButton, &QPushButton::clicked, this, &HDFileViewWidget::onClose);
-
-    m_fileLabel = new QLabel(this);
-    m_fileLabel->setStyleSheet(QStringLiteral("background-color:rgba(0, 0, 0, 0); color:white"));
-
-    auto* bar = new QWidget(this);
-    bar->setStyleSheet(QStringLiteral("background-color:#191E24"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 5, 8, 0);
-    row->setSpacing(0);
-    row->addWidget(m_fileLabel, 0, Qt::AlignLeft);
-    row->addWidget(m_closeButton, 0, Qt::AlignRight);
-    m_closeButton->setVisible(showClose);
     return bar;
 }
 

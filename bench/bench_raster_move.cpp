@@ -1,0 +1,127 @@
+// One move step of the picture overlay (picture 2 nudged by a pixel: the offset written into the panel, both
+// pictures compared from grey copies, the overlay drawn into a 1920 x 1080 image) on the flange PDF revision
+// pair (qcad_flange_pdf_2016.a/.b.pdf) rendered at 2000 and 7000 pixels, beside ImageComparer::compare of the
+// same grey pictures alone. Target: a step takes at most 1.3x the bare comparison. Milliseconds per step.
+#include "RatioReporter.h"
+#include "compare/GDWGCompareOptions.h"
+#include "compare/ImageComparer.h"
+#include "viewers/QMultiImage.h"
+#include "workspaces/ImageCombineViewWidget.h"
+#include "workspaces/ImageCompareParameterWidget.h"
+#include "workspaces/ImageFileViewWidget.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const QString PairA = QStringLiteral(CONTRAVA_DATA_DIR "/pdf/qcad_flange_pdf_2016.a.pdf");
+const QString PairB = QStringLiteral(CONTRAVA_DATA_DIR "/pdf/qcad_flange_pdf_2016.b.pdf");
+constexpr double Target = 1.3;
+
+// Both pages rendered as the workspace renders them, in an overlay of screen size.
+struct Overlay
+{
+    explicit Overlay(int renderSize)
+    {
+        view1.setRenderSize(renderSize);
+        view2.setRenderSize(renderSize);
+        view1.open(PairA, false);
+        view2.open(PairB, false);
+        view3.resize(1920, 1080);
+        view3.setImages(view1.image(), view2.image());
+        view3.zoomAll();
+        view3.setMoveEnable(true);
+    }
+    bool ready() const { return !view1.image().tiles().isEmpty() && !view2.image().tiles().isEmpty(); }
+
+    ImageCompareParameterWidget panel;
+    ImageFileViewWidget view1{nullptr, false};
+    ImageFileViewWidget view2{nullptr, false};
+    ImageCombineViewWidget view3{&panel};
+};
+
+Overlay* overlay(int renderSize)
+{
+    static std::unique_ptr<Overlay> small, large;
+    std::unique_ptr<Overlay>& kept = renderSize <= 2000 ? small : large;
+    if (!kept)
+        kept = std::make_unique<Overlay>(renderSize);
+    return kept.get();
+}
+
+void BM_MoveStep(benchmark::State& state)
+{
+    Overlay* o = overlay(int(state.range(0)));
+    if (!o->ready()) {
+        state.SkipWithError("the PDF pair is not in the corpus");
+        return;
+    }
+    QImage screen(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    bool right = true;
+    for (auto _ : state) {
+        // Back and forth, so that picture 2 stays where it is.
+        QKeyEvent key(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+        right = !right;
+        QApplication::sendEvent(&o->view3, &key);
+        o->view3.render(&screen);
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+
+void BM_CompareOnly(benchmark::State& state)
+{
+    Overlay* o = overlay(int(state.range(0)));
+    if (!o->ready()) {
+        state.SkipWithError("the PDF pair is not in the corpus");
+        return;
+    }
+    const QMultiImage grey1 = o->view1.image().toGray(), grey2 = o->view2.image().toGray();
+    const GDWGCompareOptions options;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QMultiImage a = grey1.clone(), b = grey2.clone();
+        state.ResumeTiming();
+        ImageComparer comparer;
+        comparer.compare(a, options, b, 3);
+    }
+}
+
+BENCHMARK(BM_MoveStep)->Arg(2000)->Arg(7000)->Unit(benchmark::kMillisecond)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_CompareOnly)->Arg(2000)->Arg(7000)->Unit(benchmark::kMillisecond)->Repetitions(3)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (!QFile::exists(PairA) || !QFile::exists(PairB)) {
+        std::printf("bench_raster_move: the PDF pair is not in %s/pdf: nothing measured\n",
+                    CONTRAVA_DATA_DIR);
+        return 0;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* size : {"2000", "7000"}) {
+        const double step = RatioReporter::best(reporter.bestReal, std::string("BM_MoveStep/") + size);
+        const double bare = RatioReporter::best(reporter.bestReal, std::string("BM_CompareOnly/") + size);
+        if (step <= 0 || bare <= 0)
+            continue;
+        // Both are in milliseconds, the unit of the two benchmarks.
+        const double ratio = step / bare;
+        std::printf(
+            "render size %s: move step %.1f ms, compare alone %.1f ms, ratio %.2fx (target <= %.1fx): %s\n",
+            size, step, bare, ratio, Target, ratio <= Target ? "met" : "missed");
+    }
+    return 0;
+}

@@ -1,0 +1,5 @@
+#include "workspaces/ImageCompareProgressDialog.h"
+
+ImageCompareProgressDialog::ImageCompareProgressDialog(QWidget* parent) : HDCompareProgressDialog(parent) {}
+
+ImageCompareProgressDialog::~ImageCompareProgressDialog() = default;

@@ -1,0 +1,61 @@
+#include "workspaces/ImageDifferFrameFactory.h"
+
+#include "workspaces/ImageCompareWidgets.h"
+#include "workspaces/ImageDifferFrame.h"
+
+namespace {
+
+ImageDifferFrame* differFrame(IVNLFrame* frame)
+{
+    return dynamic_cast<ImageDifferFrame*>(frame);
+}
+
+} // namespace
+
+IVNLFrame* createImageDifferFrame(QWidget* parent, IVNLFrame* owner, IVNLUIService* service,
+                                  const QString& parentURL, const QString& name)
+{
+    auto* frame = new ImageDifferFrame();
+    if (parent)
+        frame->setParent(parent);
+    VNLFrameInfo info;
+    info.name = name;
+    frame->setFrameInfo(info);
+    frame->init(owner, service, parentURL);
+    return frame;
+}
+
+QWidget* imageDifferFrameWidget(IVNLFrame* frame)
+{
+    return differFrame(frame);
+}
+
+ImageCompareWidgets* imageDifferFrameCompareWidgets(IVNLFrame* frame)
+{
+    ImageDifferFrame* differ = differFrame(frame);
+    return differ ? differ->compareWidgets() : nullptr;
+}
+
+ImageFileViewWidget* imageDifferFrameView1(IVNLFrame* frame)
+{
+    ImageDifferFrame* differ = differFrame(frame);
+    return differ ? differ->compareWidgets()->getView1() : nullptr;
+}
+
+ImageFileViewWidget* imageDifferFrameView2(IVNLFrame* frame)
+{
+    ImageDifferFrame* differ = differFrame(frame);
+    return differ ? differ->compareWidgets()->getView2() : nullptr;
+}
+
+void imageDifferFrameResetToolBar(IVNLFrame* frame, QToolBar* bar)
+{
+    if (ImageDifferFrame* differ = differFrame(frame))
+        differ->resetToolBar(bar);
+}
+
+void imageDifferFrameLogRecordChanged(IVNLFrame* frame, HDCompareRecord& record, HDCompareInfo& info)
+{
+    if (ImageDifferFrame* differ = differFrame(frame))
+        differ->compareWidgets()->onLogRecordChanged(record, info);
+}

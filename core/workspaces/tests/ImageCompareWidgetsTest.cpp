@@ -1,0 +1,384 @@
+#include "RasterTestSupport.h"
+#include "ViewPartsTestSupport.h"
+
+#include "results/HDCompareLog.h"
+#include "scene/ISceneCamera.h"
+#include "viewers/QMultiImageViewer.h"
+#include "workspaces/GDiffItemForm.h"
+#include "workspaces/GLayerForm.h"
+#include "workspaces/HDCompareLogTreeNavigator.h"
+#include "workspaces/HDCompareLogWidget.h"
+#include "workspaces/ImageCombineViewWidget.h"
+#include "workspaces/ImageCompareParameterWidget.h"
+#include "workspaces/ImageCompareWidgets.h"
+#include "workspaces/ImageFileViewWidget.h"
+#include "workspaces/ImagePropertyWidget.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using HarlDiffer::Box2d;
+using HarlDiffer::Point2d;
+
+namespace {
+
+class ImageCompareWidgetsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        viewparts::ensureApp();
+        m_log = m_folder.panel();
+        m_panel = std::make_unique<ImageCompareParameterWidget>();
+        m_properties = std::make_unique<ImagePropertyWidget>();
+        m_diffs = std::make_unique<GDiffItemForm>();
+        m_layers = std::make_unique<GLayerForm>();
+        m_workspace = std::make_unique<ImageCompareWidgets>(m_log, m_panel.get(), m_properties.get(),
+                                                            m_diffs.get(), m_layers.get());
+        // Wired as the frame wires them.
+        QObject::connect(m_panel.get(), &ImageCompareParameterWidget::imageSizeChanged, m_workspace.get(),
+                         &ImageCompareWidgets::onImageSizeChanged);
+        QObject::connect(m_panel.get(), &ImageCompareParameterWidget::xChanged, m_workspace.get(),
+                         &ImageCompareWidgets::onXChanged);
+        QObject::connect(m_panel.get(), &ImageCompareParameterWidget::yChanged, m_workspace.get(),
+                         &ImageCompareWidgets::onYChanged);
+        QObject::connect(m_panel.get(), &ImageCompareParameterWidget::remarkChanged, m_workspace.get(),
+                         &ImageCompareWidgets::onRemarkChanged);
+        QObject::connect(m_panel.get(), qOverload<bool>(&ImageCompareParameterWidget::resetButtonClicked),
+                         m_workspace.get(), qOverload<bool>(&ImageCompareWidgets::onResetButtonClicked));
+        m_workspace->resize(800, 600);
+        m_workspace->show();
+        ASSERT_TRUE(rastertest::writePng(m_folder.filePath("a.png"), 200, 100, false));
+        ASSERT_TRUE(rastertest::writePng(m_folder.filePath("b.png"), 200, 100, true));
+    }
+
+    void TearDown() override { m_workspace.reset(); }
+
+    QString file(const QString& name) const { return m_folder.filePath(name); }
+
+    void openPngs()
+    {
+        m_workspace->getView1()->open(file("a.png"), false);
+        m_workspace->getView2()->open(file("b.png"), false);
+    }
+
+    void openPdfs()
+    {
+        ASSERT_TRUE(rastertest::writePdf(file("a.pdf"), QSizeF(842, 595)));
+        ASSERT_TRUE(rastertest::writePdf(file("b.pdf"), QSizeF(842, 595)));
+        m_workspace->getView1()->open(file("a.pdf"), false);
+        m_workspace->getView2()->open(file("b.pdf"), false);
+    }
+
+    QStringList recordNames()
+    {
+        QStringList names;
+        for (HDCompareRecord& record : HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord())
+            names << record.getName();
+        return names;
+    }
+
+    QString savedLog() const
+    {
+        QFile saved(m_folder.dataFile());
+        return saved.open(QIODevice::ReadOnly) ? QString::fromUtf8(saved.readAll()) : QString();
+    }
+
+    void setOffset(double x, double y)
+    {
+        GDWGCompareOptions options = m_panel->getOptions();
+        options.setOffset(Point2d(x, y));
+        m_panel->updateOptions(options);
+    }
+
+    rastertest::LogFolder m_folder;
+    HDCompareLogWidget* m_log = nullptr;
+    std::unique_ptr<ImageCompareParameterWidget> m_panel;
+    std::unique_ptr<ImagePropertyWidget> m_properties;
+    std::unique_ptr<GDiffItemForm> m_diffs;
+    std::unique_ptr<GLayerForm> m_layers;
+    std::unique_ptr<ImageCompareWidgets> m_workspace;
+};
+
+TEST_F(ImageCompareWidgetsTest, RectangleAndBoxConvertBothWays)
+{
+    const Box2d rect = ImageCompareWidgets::boxToRect(Box2d(10, -60, 110, -20));
+    EXPECT_EQ(rect.minx, 10);
+    EXPECT_EQ(rect.miny, -20);
+    EXPECT_EQ(rect.maxx, 100);
+    EXPECT_EQ(rect.maxy, 40);
+    EXPECT_EQ(ImageCompareWidgets::rectToBox(rect), Box2d(10, -60, 110, -20));
+    // Back through whole pixels.
+    EXPECT_EQ(ImageCompareWidgets::rectToBox(ImageCompareWidgets::boxToRect(Box2d(1.4, -5.6, 3.6, -2.2))),
+              Box2d(1, -5, 4, -2));
+}
+
+TEST_F(ImageCompareWidgetsTest, CompareNeedsTwoFilesAndLogsTheImgPair)
+{
+    m_workspace->getView1()->open(file("a.png"), false);
+    m_workspace->compare(true);
+    EXPECT_TRUE(recordNames().isEmpty());
+    m_workspace->getView2()->open(file("b.png"), false);
+    m_workspace->compare(true);
+    m_workspace->compare(true);
+    EXPECT_EQ(recordNames(), QStringList{"[img]a.png<->b.png"});
+    EXPECT_GT(rastertest::findMarks(m_workspace->getView3()->shownImage2()).count, 0);
+    // A comparison while an entry is current goes under that entry's name.
+    const HDCompareInfo current = m_log->getCurrent();
+    ASSERT_FALSE(current.isNull());
+    current.getCompareRecord()->setName("renamed");
+    m_workspace->compare(true);
+    EXPECT_EQ(recordNames(), QStringList{"renamed"});
+}
+
+TEST_F(ImageCompareWidgetsTest, RenderSizeScalesOffsetAndSelectionOfPdfPagesOnly)
+{
+    openPngs();
+    setOffset(10, -6);
+    m_panel->renderSlider()->setValue(4000);
+    EXPECT_EQ(m_panel->getOptions().getOffset(), Point2d(10, -6));
+    EXPECT_EQ(m_workspace->getView1()->image().totalWidth(), 200);
+
+    openPdfs();
+    m_panel->renderSlider()->setValue(2000);
+    EXPECT_EQ(m_workspace->getView1()->renderSize(), 2000);
+    setOffset(10, -6);
+    // As drawn by the user in view 1.
+    Box2d box(100, -300, 400, -100);
+    m_workspace->getView1()->viewer()->syncTempEdo(box, Point2d(), 0);
+    m_workspace->onSyncTempEdo(m_workspace->getView1()->viewer(), box);
+    m_panel->renderSlider()->setValue(4000);
+    const GDWGCompareOptions options = m_panel->getOptions();
+    EXPECT_EQ(options.getOffset(), Point2d(20, -12));
+    EXPECT_EQ(ImageCompareWidgets::rectToBox(options.getSelectRect()), Box2d(200, -600, 800, -200));
+    EXPECT_EQ(m_workspace->getView1()->viewer()->selectionBox(), Box2d(200, -600, 800, -200));
+    EXPECT_EQ(m_workspace->getView2()->renderSize(), 4000);
+    EXPECT_EQ(m_workspace->getView2()->image().totalWidth(), 4000);
+    EXPECT_EQ(m_workspace->getView3()->sourceImage2().totalWidth(), 4000);
+    EXPECT_EQ(m_workspace->getView3()->getImageTranslate(), Point2d(20, -12));
+
+    // Reset: offset 0, both pages at 2000 again.
+    m_panel->resetButton()->click();
+    EXPECT_EQ(m_panel->getOptions().getOffset(), Point2d(0, 0));
+    EXPECT_EQ(m_panel->renderSizeBox()->value(), 2000);
+    EXPECT_EQ(m_workspace->getView1()->image().totalWidth(), 2000);
+    EXPECT_EQ(m_workspace->getView2()->image().totalWidth(), 2000);
+}
+
+TEST_F(ImageCompareWidgetsTest, ResetPutsRasterPictureTwoBack)
+{
+    openPngs();
+    m_panel->xOffsetBox()->setValue(7);
+    EXPECT_EQ(m_workspace->getView3()->offset(), QPoint(7, 0));
+    EXPECT_EQ(m_workspace->getView2()->viewer()->getImageTranslate(), Point2d(7, 0));
+    m_panel->resetButton()->click();
+    EXPECT_EQ(m_panel->getOptions().getOffset(), Point2d(0, 0));
+    EXPECT_EQ(m_workspace->getView3()->offset(), QPoint(0, 0));
+    EXPECT_EQ(m_workspace->getView2()->viewer()->getImageTranslate(), Point2d(0, 0));
+}
+
+TEST_F(ImageCompareWidgetsTest, OffsetBoxesMovePictureTwoAndCompareWithoutAnyReplay)
+{
+    // Files given by the host: no options were ever written into the panel.
+    openPngs();
+    m_panel->yOffsetBox()->setValue(-3);
+    EXPECT_EQ(m_workspace->getView3()->getImageTranslate(), Point2d(0, -3));
+    EXPECT_EQ(m_workspace->getView1()->viewer()->getImageTranslate(), Point2d(0, 0));
+    EXPECT_GT(rastertest::findMarks(m_workspace->getView3()->shownImage2()).count, 0);
+    EXPECT_TRUE(recordNames().isEmpty());
+}
+
+TEST_F(ImageCompareWidgetsTest, SelectionDrawnInTheOverlayShowsUnchangedInBothFiles)
+{
+    openPngs();
+    setOffset(30, 40);
+    Box2d box(5, -50, 60, -10);
+    m_workspace->onSyncTempEdo(m_workspace->getView3(), box);
+    EXPECT_EQ(m_workspace->getView1()->viewer()->selectionBox(), box);
+    EXPECT_EQ(m_workspace->getView2()->viewer()->selectionBox(), box);
+    EXPECT_EQ(ImageCompareWidgets::rectToBox(m_panel->getOptions().getSelectRect()), box);
+
+    // A file opened by the user forgets the selection.
+    ASSERT_TRUE(rastertest::writePng(file("c.png"), 200, 100, true));
+    m_workspace->getView2()->open(file("c.png"), true);
+    EXPECT_EQ(m_panel->getOptions().getSelectRect(), Box2d(0, 0, 0, 0));
+    EXPECT_TRUE(m_workspace->getView1()->viewer()->selectionBox().IsNull());
+    EXPECT_TRUE(m_workspace->getView3()->selectionBox().IsNull());
+}
+
+TEST_F(ImageCompareWidgetsTest, CamerasFollowOneWay)
+{
+    openPngs();
+    setOffset(50, 0);
+    ISceneCamera* camera1 = m_workspace->getView1()->viewer()->camera();
+    ISceneCamera* camera2 = m_workspace->getView2()->viewer()->camera();
+    ISceneCamera* camera3 = m_workspace->getView3()->camera();
+    // Views of different sizes: the middle pixel of each is up to a pixel off the camera's centre.
+    const auto centre = [](ISceneCamera* camera) {
+        return camera->screenToWorld(Point2d(camera->getViewWidth() / 2.0, camera->getViewHeight() / 2.0));
+    };
+    camera1->pan(10, 0);
+    EXPECT_NEAR(centre(camera2).x - centre(camera1).x, 50, 1.0);
+    EXPECT_NEAR(centre(camera3).x, centre(camera1).x, 1.0);
+    camera2->pan(-25, 0);
+    EXPECT_NEAR(centre(camera1).x, centre(camera2).x, 1.0);
+    EXPECT_NEAR(centre(camera3).x, centre(camera2).x, 1.0);
+}
+
+TEST_F(ImageCompareWidgetsTest, ClosingAFileTakesItOutOfTheOverlay)
+{
+    openPngs();
+    m_workspace->compare(false);
+    m_workspace->getView2()->close();
+    EXPECT_TRUE(m_workspace->getView3()->shownImage2().tiles().isEmpty());
+    EXPECT_FALSE(m_workspace->getView3()->shownImage1().tiles().isEmpty());
+    m_workspace->getView1()->close();
+    EXPECT_TRUE(m_workspace->getView3()->boundingBox().IsNull());
+}
+
+TEST_F(ImageCompareWidgetsTest, ReplayAppliesTheLoggedOptionsWithinTheRenderRange)
+{
+    openPngs();
+    GDWGCompareOptions options;
+    options.setOffset(Point2d(3, 4));
+    options.setRenderSize(20000);
+    m_log->add(QStringLiteral("[img]a.png<->b.png"), file("a.png"), file("b.png"), options, false);
+    HDCompareInfo info = m_log->getCurrent();
+    ASSERT_FALSE(info.isNull());
+    HDCompareRecord record = *info.getCompareRecord();
+    info.setRemark("seen");
+    m_workspace->getView1()->close();
+    m_workspace->getView2()->close();
+
+    m_workspace->onLogRecordChanged(record, info);
+    EXPECT_EQ(m_workspace->getView1()->fileName(), file("a.png"));
+    EXPECT_EQ(m_workspace->getView2()->fileName(), file("b.png"));
+    EXPECT_EQ(m_panel->getOptions().getRenderSize(), 9000);
+    EXPECT_EQ(m_workspace->getView1()->renderSize(), 9000);
+    EXPECT_EQ(m_panel->getOptions().getOffset(), Point2d(3, 4));
+    EXPECT_EQ(m_panel->getRemark(), "seen");
+    EXPECT_EQ(m_workspace->getView3()->offset(), QPoint(3, 4));
+    EXPECT_GT(rastertest::findMarks(m_workspace->getView3()->shownImage2()).count, 0);
+    // A replay adds no run.
+    EXPECT_EQ(record.getCompareInfo().size(), 1);
+}
+
+TEST_F(ImageCompareWidgetsTest, ReplayOfMissingFilesComparesNothing)
+{
+    openPngs();
+    HDCompareRecord record =
+        HDCompareLogTreeNavigator::getInstance()->compareLog()->getOrCreateRecord("[img]x<->y");
+    record.setFile1(file("gone1.png"));
+    record.setFile2(file("gone2.png"));
+    HDCompareInfo info = record.addCompareInfo(GDWGCompareOptions());
+    viewparts::MessageCatcher catcher;
+    m_workspace->onLogRecordChanged(record, info);
+    EXPECT_EQ(catcher.texts.size(), 2);
+    // The files shown before stay and nothing was compared under the record's name.
+    EXPECT_EQ(m_workspace->getView1()->fileName(), file("a.png"));
+    EXPECT_EQ(rastertest::findMarks(m_workspace->getView3()->shownImage2()).count, 0);
+}
+
+TEST_F(ImageCompareWidgetsTest, RecordWithoutNameEmptiesEverything)
+{
+    openPngs();
+    m_panel->setRemark("old");
+    HDCompareRecord none;
+    HDCompareInfo noInfo;
+    m_workspace->onLogRecordChanged(none, noInfo);
+    EXPECT_FALSE(m_workspace->getView1()->hasOpend());
+    EXPECT_FALSE(m_workspace->getView2()->hasOpend());
+    EXPECT_TRUE(m_workspace->getView3()->shownImage1().tiles().isEmpty());
+    EXPECT_TRUE(m_panel->getRemark().isEmpty());
+}
+
+TEST_F(ImageCompareWidgetsTest, RemarkIsSavedOnceTypingPauses)
+{
+    openPngs();
+    m_workspace->compare(true);
+    ASSERT_FALSE(m_log->getCurrent().isNull());
+    const QString before = savedLog();
+    QTest::keyClicks(m_panel->remarkEdit(), "crack");
+    EXPECT_TRUE(m_workspace->isRemarkSavePending());
+    EXPECT_EQ(savedLog(), before);
+    EXPECT_EQ(m_log->getCurrent().getRemark(), "crack");
+    QTest::qWait(ImageCompareWidgets::RemarkSaveDelayMs + 200);
+    EXPECT_FALSE(m_workspace->isRemarkSavePending());
+    EXPECT_TRUE(savedLog().contains("crack"));
+
+    // Leaving the entry writes a remark still waiting.
+    QTest::keyClicks(m_panel->remarkEdit(), "s");
+    HDCompareRecord none;
+    HDCompareInfo noInfo;
+    m_workspace->onLogRecordChanged(none, noInfo);
+    EXPECT_TRUE(savedLog().contains("cracks"));
+}
+
+TEST_F(ImageCompareWidgetsTest, RemarkWithoutCurrentEntryWritesNothing)
+{
+    openPngs();
+    m_panel->setRemark("nobody");
+    EXPECT_FALSE(m_workspace->isRemarkSavePending());
+}
+
+TEST_F(ImageCompareWidgetsTest, RealPngPairMarksLieInTheChangedArea)
+{
+    const QString a = QStringLiteral(CONTRAVA_DATA_DIR "/images/qcad_flange_png_small.a.png");
+    const QString b = QStringLiteral(CONTRAVA_DATA_DIR "/images/qcad_flange_png_small.b.png");
+    if (!QFile::exists(a) || !QFile::exists(b))
+        GTEST_SKIP() << "the image corpus (" << CONTRAVA_DATA_DIR << "/images) is not here";
+    m_workspace->getView1()->open(a, false);
+    m_workspace->getView2()->open(b, false);
+    m_workspace->compare(true);
+    for (const QMultiImage& shown :
+         {m_workspace->getView3()->shownImage1(), m_workspace->getView3()->shownImage2()}) {
+        const rastertest::Marks marks = rastertest::findMarks(shown);
+        if (marks.count == 0)
+            continue;
+        EXPECT_GE(marks.left, 614);
+        EXPECT_GE(marks.top, 443);
+        EXPECT_LE(marks.right, 937);
+        EXPECT_LE(marks.bottom, 719);
+    }
+    EXPECT_GT(rastertest::findMarks(m_workspace->getView3()->shownImage1()).count +
+                  rastertest::findMarks(m_workspace->getView3()->shownImage2()).count,
+              0);
+    EXPECT_EQ(recordNames(), QStringList{"[img]qcad_flange_png_small.a.png<->qcad_flange_png_small.b.png"});
+}
+
+TEST_F(ImageCompareWidgetsTest, RealPdfPairMarksLieInTheChangedArea)
+{
+    const QString a = QStringLiteral(CONTRAVA_DATA_DIR "/pdf/qcad_flange_pdf_2016.a.pdf");
+    const QString b = QStringLiteral(CONTRAVA_DATA_DIR "/pdf/qcad_flange_pdf_2016.b.pdf");
+    if (!QFile::exists(a) || !QFile::exists(b))
+        GTEST_SKIP() << "the PDF corpus (" << CONTRAVA_DATA_DIR << "/pdf) is not here";
+    m_workspace->getView1()->open(a, false);
+    m_workspace->getView2()->open(b, false);
+    m_workspace->compare(true);
+    // The corpus gives the changed area at 60 dpi (702 x 496 pixels): (95, 23) to (607, 473). At render
+    // size 2000 the page is 2000 pixels wide; a few pixels of slack for antialiased edges.
+    const double scale = 2000.0 / 702.0;
+    int total = 0;
+    for (const QMultiImage& shown :
+         {m_workspace->getView3()->shownImage1(), m_workspace->getView3()->shownImage2()}) {
+        const rastertest::Marks marks = rastertest::findMarks(shown);
+        total += marks.count;
+        if (marks.count == 0)
+            continue;
+        EXPECT_GE(marks.left, 95 * scale - 8);
+        EXPECT_GE(marks.top, 23 * scale - 8);
+        EXPECT_LE(marks.right, 608 * scale + 8);
+        EXPECT_LE(marks.bottom, 474 * scale + 8);
+    }
+    EXPECT_GT(total, 0);
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// Shared by the tests of the picture compare path: small PDFs and pictures written on the fly, and the
+// compare log in a folder of the test's own.
+
+#include <QSizeF>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class HDCompareLogWidget;
+class QImage;
+class QMultiImage;
+
+namespace rastertest {
+
+// A PDF of pages of the given size in points, each with a black frame and a diagonal.
+bool writePdf(const QString& path, const QSizeF& points, int pages = 1);
+// A white picture with black lines; `extra` adds a line that the other one lacks.
+QImage drawing(int width, int height, bool extra);
+bool writePng(const QString& path, int width, int height, bool extra);
+// Count of pure red and pure green pixels (the comparer's marks) over every tile, and their bounds.
+struct Marks
+{
+    int count = 0;
+    int left = 0, top = 0, right = -1, bottom = -1;
+};
+Marks findMarks(const QMultiImage& image);
+
+// A folder for the compare log ("data.xml"), set as the data folder while it lives, and the log panel
+// registered as the process's one.
+class LogFolder
+{
+public:
+    LogFolder();
+    ~LogFolder();
+    QString dataFile() const;
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    HDCompareLogWidget* panel() const { return m_panel.get(); }
+    int recordCount() const;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<HDCompareLogWidget> m_panel;
+};
+
+} // namespace rastertest
