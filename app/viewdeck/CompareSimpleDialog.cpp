@@ -1,10 +1,7 @@
 #include "CompareSimpleDialog.h"
 
 #include "workspaces/HDFileViewWidget.h"
-#if __has_include("workspaces/ImageFileViewWidget.h")
 #include "workspaces/ImageFileViewWidget.h"
-#define VIEWDECK_HAS_IMAGE_VIEW 1
-#endif
 #include "KVXAppInfo.h"
 #include "KVXFormHelper.h"
 #include "KVXPushButton.h"
@@ -60,15 +57,9 @@ CompareSimpleDialog::CompareSimpleDialog(const QString& file, bool isDwg, QWidge
         m_leftView = left;
         m_rightView = right;
     } else {
-#ifdef VIEWDECK_HAS_IMAGE_VIEW
         auto* left = new ImageFileViewWidget(this, false);
         auto* right = new ImageFileViewWidget(this, false);
         connect(right, &ImageFileViewWidget::opened, this, &CompareSimpleDialog::slotFileOpened);
-#else
-        auto* left = new HDFileViewWidget(this, false);
-        auto* right = new HDFileViewWidget(this, false);
-        connect(right, &HDFileViewWidget::opened, this, &CompareSimpleDialog::slotFileOpened);
-#endif
         m_leftView = left;
         m_rightView = right;
     }
@@ -101,11 +92,7 @@ void CompareSimpleDialog::showEvent(QShowEvent* event)
         if (m_isDwg)
             static_cast<HDFileViewWidget*>(m_leftView)->open(m_currentFile, true, QStringLiteral("Model"));
         else
-#ifdef VIEWDECK_HAS_IMAGE_VIEW
             static_cast<ImageFileViewWidget*>(m_leftView)->open(m_currentFile, true);
-#else
-            static_cast<HDFileViewWidget*>(m_leftView)->open(m_currentFile, true, QStringLiteral("Model"));
-#endif
     });
 }
 

@@ -5,6 +5,7 @@
 #include "KVXLoginManager.h"
 
 #include <QAction>
+#include <QFile>
 #include <QIcon>
 
 HDActionForAccount::HDActionForAccount(const QString& caption, const QString& iconFile,

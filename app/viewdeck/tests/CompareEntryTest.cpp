@@ -2,9 +2,7 @@
 #include "CompareSimpleDialog.h"
 #include "workspaces/HDCompareLogTreeNavigator.h"
 #include "workspaces/HDFileViewWidget.h"
-#if __has_include("workspaces/ImageFileViewWidget.h")
 #include "workspaces/ImageFileViewWidget.h"
-#endif
 #include "TPdfPageNoEdit.h"
 #include "TPdfViewer.h"
 #include "VNLActionContainer.h"
@@ -207,7 +205,6 @@ TEST_F(CompareEntryTest, EscapeClosesTheDialogWithoutCompare)
     EXPECT_EQ(spy.count(), 0);
 }
 
-#if __has_include("workspaces/ImageFileViewWidget.h")
 TEST_F(CompareEntryTest, PictureGetsTwoImageViews)
 {
     ViewActionForCompare::setPartnerPicker(nullptr);
@@ -222,7 +219,6 @@ TEST_F(CompareEntryTest, PictureGetsTwoImageViews)
     EXPECT_TRUE(frame->compareAction()->doAction());
     EXPECT_TRUE(images);
 }
-#endif
 
 TEST_F(CompareEntryTest, KindActionsFollowTheTab)
 {
