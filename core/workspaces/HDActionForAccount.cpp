@@ -23,10 +23,15 @@ bool HDActionForAccount::doAction()
 
 bool HDActionForAccount::QueryEnable()
 {
-    const QIcon icon(KVXAppInfo::getInstance()->appInfoData(ProductImagesPath) +
-                     QStringLiteral("icon_login.png"));
-    setIcon(icon);
-    if (QAction* action = qAction())
-        action->setIcon(icon);
+    // The installation's login picture; without one the command keeps the icon it was made with.
+    const QString file =
+        KVXAppInfo::getInstance()->appInfoData(ProductImagesPath) + QStringLiteral("icon_login.png");
+    if (QFile::exists(file)) {
+        const QIcon icon(file);
+        setIconName(file);
+        setIcon(icon);
+        if (QAction* action = qAction())
+            action->setIcon(icon);
+    }
     return true;
 }

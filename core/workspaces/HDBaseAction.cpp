@@ -3,7 +3,6 @@
 #include "KVXUtilityApp.h"
 #include "VNLActionContainer.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMainWindow>
@@ -13,12 +12,11 @@ HDBaseAction::HDBaseAction(const QString& caption, const QString& iconFile, VNLA
     : m_parent(parent)
 {
     setCaption(caption);
+    // The icon is known by its file: the container's icon refresh makes it again from the name.
+    setIconName(iconFile);
+    setIcon(QIcon(iconFile));
     if (container)
         container->addAction(this);
-    const QIcon icon(iconFile);
-    setIcon(icon);
-    if (QAction* action = qAction())
-        action->setIcon(icon);
 }
 
 HDBaseAction::~HDBaseAction() = default;

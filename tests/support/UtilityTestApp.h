@@ -1,28 +1,16 @@
 #pragma once
 
-// The framework's application object for test programs whose code asks it for the user, the server address,
-// the engine or the main window. Made on first use, after the sandbox has moved the user folders aside; the
-// program folder is a temporary folder of its own (set before anything reads it).
-#include "KVXUtilityApp.h"
+// The framework's test application object for test programs whose code asks it for the user, the server
+// address, the engine or the main window. Made on first use, after the sandbox has moved the user folders
+// aside; the program folder is a temporary folder of its own (set before anything reads it).
+#include "TestUtilityApp.h"
 #include "VNLPaths.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
-class UtilityTestApp : public KVXUtilityApp
-{
-public:
-    UtilityTestApp(int& argc, char** argv) : KVXUtilityApp(argc, argv)
-    {
-        setOrganizationName(QStringLiteral("Harlo"));
-        setApplicationName(QStringLiteral("ContravaTest"));
-    }
-    QString productCode() override { return QStringLiteral("CONTRAVA"); }
-    QString productNumber() override { return QStringLiteral("4711"); }
-    QString productShortVersion() override { return QStringLiteral("2.1"); }
-    void setServerUrl(const QString& url) { m_sServerUrl = url; }
-};
+using UtilityTestApp = TestUtilityApp;
 
 // The program folder of the test process (ends with "/").
 inline QString testProgramDir()

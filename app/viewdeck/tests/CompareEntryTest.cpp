@@ -1,8 +1,5 @@
 // The compare entry and the view actions.
 #include "CompareSimpleDialog.h"
-#include "workspaces/HDCompareLogTreeNavigator.h"
-#include "workspaces/HDFileViewWidget.h"
-#include "workspaces/ImageFileViewWidget.h"
 #include "TPdfPageNoEdit.h"
 #include "TPdfViewer.h"
 #include "VNLActionContainer.h"
@@ -15,6 +12,9 @@
 #include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
 #include "viewers/PDFViewer.h"
+#include "workspaces/HDCompareLogTreeNavigator.h"
+#include "workspaces/HDFileViewWidget.h"
+#include "workspaces/ImageFileViewWidget.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -41,19 +41,16 @@ public:
         VNLFrameInfo info;
         info.name = QStringLiteral("workspace");
         setFrameInfo(info);
-        ribbon = new HarloRibbon::RibbonBar(this);
+        // The main window's ribbon, outside the document as in the program.
+        ribbonOwner = std::make_unique<HarloRibbon::RibbonBar>();
+        ribbon = ribbonOwner.get();
         builder = std::make_unique<VNLRibbonBarBuilder>(ribbon);
         setToolBarBuilder(builder.get());
         setDesktop(&desktop);
         setUIPluginFacadeManager(&manager);
     }
     // The frames go before the ribbon builder their tool bars use, as in the main window.
-    ~TestWorkspace() override
-    {
-        for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (child != ribbon)
-                delete child;
-    }
+    ~TestWorkspace() override { qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)); }
     IVNLStatusBar* getStatusBar() override { return withStatusBar ? &statusBar : nullptr; }
 
     ViewerModuleGroupFrame* viewer()
@@ -63,6 +60,7 @@ public:
 
     bool withStatusBar = true;
     HarloRibbon::RibbonBar* ribbon = nullptr;
+    std::unique_ptr<HarloRibbon::RibbonBar> ribbonOwner;
     std::unique_ptr<VNLRibbonBarBuilder> builder;
     VNLAppDesktop desktop;
     ContravaRibbonStatusBar statusBar;

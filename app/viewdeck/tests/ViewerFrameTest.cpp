@@ -426,8 +426,15 @@ TEST_F(ViewerFrameTest, GrabWithDrawingAndPdf)
         frame->tabBar()->setCurrentIndex(tab);
         frame->refreshActions();
         QTest::qWait(300);
+        // Every command of the tool bar shows its picture (the spacer aside).
+        for (QAction* a : frame->frameToolBar()->actions()) {
+            if (!a->isSeparator() && !qobject_cast<QWidgetAction*>(a)) {
+                EXPECT_FALSE(a->icon().pixmap(16).isNull()) << a->text().toStdString();
+            }
+        }
         const QImage image = ws->grab().toImage();
         EXPECT_FALSE(image.isNull());
+
         image.save(QStringLiteral(VIEWDECK_GRAB_DIR "/viewer_frame_%1.png").arg(tab == 0 ? "dxf" : "pdf"));
     }
 }
