@@ -1,0 +1,112 @@
+#include "CompareSimpleDialog.h"
+
+#include "workspaces/HDFileViewWidget.h"
+#include "workspaces/ImageFileViewWidget.h"
+#include "KVXAppInfo.h"
+#include "KVXFormHelper.h"
+#include "KVXPushButton.h"
+#include "ViewerModuleGroupFrame.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+CompareSimpleDialog::CompareSimpleDialog(const QString& file, bool isDwg, QWidget* parent)
+    : KVXDialogUIBase(parent), m_isDwg(isDwg), m_currentFile(file)
+{
+    if (KVXFormHelper* helper = getFormHelperPtr()) {
+        helper->setTitle(QString());
+        helper->setBigTitle(false);
+        helper->setResize(false);
+        helper->setCloseVisible(true);
+        helper->setMaximumVisible(false);
+        helper->setMinimumVisible(false);
+        helper->hide();
+    }
+    setWindowFlags(windowFlags() | Qt::Dialog);
+    setFixedSize(800, 600);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(24, 0, 0, 0);
+    header->setSpacing(0);
+    auto* title = new QLabel(tr("Compare"));
+    title->setStyleSheet(QStringLiteral("font:14px Arial; background-color:rgba(0, 0, 0, 0)"));
+    title->setAlignment(Qt::AlignCenter);
+    header->addWidget(title, 1);
+    auto* close = new KVXPushButton(nullptr, KVXPushButtonImage);
+    const QString images = KVXAppInfo::getInstance()->appInfoData(ImagesPath);
+    auto icon = [&images](const char* name) {
+        return ViewerModuleGroupFrame::imageFile(images,
+                                                 QStringLiteral("generalIcon/") + QLatin1String(name));
+    };
+    close->setButtonIcon(icon("btn_close.png"), icon("btn_close_hover.png"), icon("btn_close_active.png"),
+                         icon("btn_close.png"), icon("btn_close.png"));
+    close->setToolTip(tr("Close"));
+    connect(close, &QPushButton::clicked, this, &CompareSimpleDialog::reject);
+    header->addWidget(close, 0, Qt::AlignRight);
+
+    auto* views = new QHBoxLayout;
+    views->setContentsMargins(0, 0, 0, 0);
+    views->setSpacing(5);
+    if (m_isDwg) {
+        auto* left = new HDFileViewWidget(this, false);
+        auto* right = new HDFileViewWidget(this, false);
+        connect(right, &HDFileViewWidget::opened, this, &CompareSimpleDialog::slotFileOpened);
+        m_leftView = left;
+        m_rightView = right;
+    } else {
+        auto* left = new ImageFileViewWidget(this, false);
+        auto* right = new ImageFileViewWidget(this, false);
+        connect(right, &ImageFileViewWidget::opened, this, &CompareSimpleDialog::slotFileOpened);
+        m_leftView = left;
+        m_rightView = right;
+    }
+    views->addWidget(m_leftView, 1);
+    views->addWidget(m_rightView, 1);
+
+    auto* outer = new QVBoxLayout;
+    outer->setContentsMargins(0, 0, 0, 8);
+    outer->setSpacing(0);
+    outer->addLayout(header, 0);
+    outer->addLayout(views, 1);
+    widCenterContent()->setLayout(outer);
+}
+
+void CompareSimpleDialog::slotFileOpened(QString file)
+{
+    m_selectedFile = file;
+    accept();
+}
+
+void CompareSimpleDialog::showEvent(QShowEvent* event)
+{
+    KVXDialogUIBase::showEvent(event);
+    // Once: showing the dialog again keeps what the left view shows. The file is read once the dialog is
+    // on screen, so the user sees the dialog (and the view's progress) at once.
+    if (m_leftOpened)
+        return;
+    m_leftOpened = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_isDwg)
+            static_cast<HDFileViewWidget*>(m_leftView)->open(m_currentFile, true, QStringLiteral("Model"));
+        else
+            static_cast<ImageFileViewWidget*>(m_leftView)->open(m_currentFile, true);
+    });
+}
+
+void CompareSimpleDialog::mousePressEvent(QMouseEvent* event)
+{
+    m_pressPos = pos();
+    m_pressGlobal = event->globalPos();
+    m_dragOffset = m_pressGlobal - m_pressPos;
+    KVXDialogUIBase::mousePressEvent(event);
+}
+
+void CompareSimpleDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        move(event->globalPos() - m_dragOffset);
+    KVXDialogUIBase::mouseMoveEvent(event);
+}

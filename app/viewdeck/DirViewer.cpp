@@ -1,0 +1,73 @@
+#include "DirViewer.h"
+
+#include "KVXStyleHelper.h"
+#include "KVXUtilityApp.h"
+#include "ViewerModuleGroupFrame.h"
+#include "hxBizEngine.h"
+
+#include <QCoreApplication>
+#include <QFileSystemModel>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+DirViewer::DirViewer(QWidget* parent) : QWidget(parent)
+{
+    m_treeView = new QTreeView(this);
+    m_treeView->setAnimated(false);
+    m_treeView->setSortingEnabled(false);
+    m_treeView->setHeaderHidden(true);
+    connect(m_treeView, &QTreeView::doubleClicked, this, &DirViewer::doubleClicked);
+
+    m_model = new QFileSystemModel(this);
+    m_model->setNameFilters(nameFilters());
+    m_model->setNameFilterDisables(false);
+    m_model->setFilter(QDir::AllDirs | QDir::Files | QDir::Drives | QDir::NoDotAndDotDot);
+    m_model->setResolveSymlinks(false);
+    m_model->setRootPath(QString());
+
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    box->addWidget(m_treeView);
+    KVXStyleHelper::getInstance()->setStyle(this, QStringLiteral("default"));
+
+    if (auto* app = qobject_cast<KVXUtilityApp*>(QCoreApplication::instance()))
+        if (hxBizEngine* engine = app->getBizEngine())
+            connect(engine, &hxBizEngine::sigLoginFinished, this, &DirViewer::slotLoadModel,
+                    Qt::UniqueConnection);
+    // Listed from the start: a user who never logs in still browses the folders.
+    slotLoadModel();
+}
+
+QStringList DirViewer::nameFilters()
+{
+    return {QStringLiteral("*.pdf"), QStringLiteral("*.dwg"), QStringLiteral("*.dxf"),
+            QStringLiteral("*.png"), QStringLiteral("*.bmp"), QStringLiteral("*.jpg"),
+            QStringLiteral("*.jpeg")};
+}
+
+void DirViewer::takeLastDir()
+{
+    m_rootPath = ViewerModuleGroupFrame::lastDir();
+}
+
+void DirViewer::doubleClicked(QModelIndex index)
+{
+    if (!index.isValid() || m_model->isDir(index))
+        return;
+    const QFileInfo info = m_model->fileInfo(index);
+    if (info.isFile())
+        emit fileDoubleClicked(info.absoluteFilePath());
+}
+
+void DirViewer::slotLoadModel()
+{
+    m_treeView->setModel(m_model);
+    for (int column = 1; column < m_model->columnCount(); ++column)
+        m_treeView->hideColumn(column);
+    const QModelIndex root = m_rootPath.isEmpty() ? QModelIndex() : m_model->index(m_rootPath);
+    if (root.isValid()) {
+        m_treeView->setCurrentIndex(root);
+        m_treeView->expand(root);
+    }
+}

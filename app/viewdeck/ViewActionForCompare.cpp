@@ -1,0 +1,108 @@
+#include "ViewActionForCompare.h"
+
+#include "CompareSimpleDialog.h"
+#include "KVXLog.h"
+#include "TPdfViewer.h"
+#include "ViewerModuleGroupFrame.h"
+#include "results/HDCompareLog.h"
+#include "viewers/PDFViewer.h"
+#include "viewers/TCADViewer.h"
+#include "workspaces/HDCompareLogTreeNavigator.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMutex>
+
+namespace {
+
+QMutex& pickerMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+ViewActionForCompare::PartnerPicker& partnerPicker()
+{
+    static ViewActionForCompare::PartnerPicker picker;
+    return picker;
+}
+
+QString pickPartner(const QString& file, bool isDwg, QWidget* parent)
+{
+    ViewActionForCompare::PartnerPicker picker;
+    {
+        QMutexLocker lock(&pickerMutex());
+        picker = partnerPicker();
+    }
+    if (picker)
+        return picker(file, isDwg, parent);
+    CompareSimpleDialog dialog(file, isDwg, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFile() : QString();
+}
+
+} // namespace
+
+ViewActionForCompare::ViewActionForCompare(const QString& caption, const QString& iconFile,
+                                           VNLActionContainer* container, QWidget* parent)
+    : HDBaseAction(caption, iconFile, container, parent),
+      m_frame(qobject_cast<ViewerModuleGroupFrame*>(parent))
+{
+    // The application object is the program's; it is reached by signature so that the plug-in does not
+    // link the program. A program without the slot is told in the log, not silently ignored.
+    QObject* app = QCoreApplication::instance();
+    if (app && app->metaObject()->indexOfSlot("slotRunCompare(QString,QString)") >= 0)
+        m_connected =
+            connect(this, SIGNAL(sigCompare(QString, QString)), app, SLOT(slotRunCompare(QString, QString)));
+    if (!m_connected)
+        KVXLog::logError(QStringLiteral("[Action]: %1 cannot reach the application's slotRunCompare; "
+                                        "comparisons cannot be started from the viewer.")
+                             .arg(caption));
+}
+
+void ViewActionForCompare::setPartnerPicker(PartnerPicker picker)
+{
+    QMutexLocker lock(&pickerMutex());
+    partnerPicker() = std::move(picker);
+}
+
+bool ViewActionForCompare::QueryEnable()
+{
+    return m_frame && !m_frame->currentTabText().isEmpty();
+}
+
+bool ViewActionForCompare::QueryVisible()
+{
+    return true;
+}
+
+bool ViewActionForCompare::doAction()
+{
+    QString file;
+    bool isDwg = false;
+    if (TPdfViewer* pdf = m_frame ? m_frame->currentPdfViewer() : nullptr) {
+        file = pdf->viewer()->fileName();
+    } else if (TCADViewer* cad = m_frame ? m_frame->currentCadViewer() : nullptr) {
+        file = cad->fileName();
+        isDwg = true;
+    }
+    if (file.isEmpty() || !QFile::exists(file))
+        return false;
+    QString partner;
+    switch (HDCompareLogTreeNavigator::getInstance()->compareLog()->findRecord(partner, file)) {
+    case 0: {
+        const QString chosen = pickPartner(file, isDwg, m_frame);
+        if (!chosen.isEmpty())
+            emit sigCompare(file, chosen);
+        break;
+    }
+    case 1:
+        emit sigCompare(file, partner);
+        break;
+    case 2:
+        emit sigCompare(partner, file);
+        break;
+    default:
+        break;
+    }
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ViewDeckExport.h"
+#include "workspaces/HDBaseAction.h"
+
+#include <functional>
+
+class ViewerModuleGroupFrame;
+
+// The way from the viewer into a comparison: the current document with its partner from the compare log,
+// or with a second file the user opens in a small dialog. The pair goes out through sigCompare, which
+// the application object's slotRunCompare receives.
+class VIEWDECK_EXPORT ViewActionForCompare : public HDBaseAction
+{
+    Q_OBJECT
+
+public:
+    ViewActionForCompare(const QString& caption, const QString& iconFile, VNLActionContainer* container,
+                         QWidget* parent);
+
+    bool doAction() override;
+    // Enabled while the frame has a current tab.
+    bool QueryEnable() override;
+    bool QueryVisible() override;
+
+    // Whether sigCompare reaches the application object.
+    bool isConnectedToApplication() const { return m_connected; }
+
+    // Runs the dialog for a document without a logged partner; the default shows CompareSimpleDialog
+    // modally. Answers the chosen file, or an empty text when the user closed the dialog.
+    using PartnerPicker = std::function<QString(const QString& file, bool isDwg, QWidget* parent)>;
+    static void setPartnerPicker(PartnerPicker picker);
+
+signals:
+    void sigCompare(QString file1, QString file2);
+
+private:
+    ViewerModuleGroupFrame* m_frame = nullptr;
+    bool m_connected = false;
+};

@@ -1,0 +1,268 @@
+// The compare entry and the view actions.
+#include "CompareSimpleDialog.h"
+#include "TPdfPageNoEdit.h"
+#include "TPdfViewer.h"
+#include "VNLActionContainer.h"
+#include "ViewActionForCompare.h"
+#include "ViewActionForDWG.h"
+#include "ViewActionForDwgLayout.h"
+#include "ViewActionForPDFNoEdit.h"
+#include "ViewDeckTestSupport.h"
+#include "ViewerActionForPDF.h"
+#include "results/HDCompareLog.h"
+#include "results/HDCompareRecord.h"
+#include "viewers/PDFViewer.h"
+#include "workspaces/HDCompareLogTreeNavigator.h"
+#include "workspaces/HDFileViewWidget.h"
+#include "workspaces/ImageFileViewWidget.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace ViewDeckTest;
+
+namespace {
+
+class CompareEntryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureUtilityTestApp();
+        ASSERT_TRUE(dir.isValid());
+        ViewerModuleGroupFrame::setMessageHandler([](const QString&) {});
+        ViewActionForCompare::setPartnerPicker([this](const QString& file, bool isDwg, QWidget*) {
+            pickerCalls << QStringLiteral("%1|%2").arg(file).arg(isDwg);
+            return pickerAnswer;
+        });
+        ws = std::make_unique<TestWorkspace>();
+        ws->initialize(nullptr);
+        frame = ws->viewer();
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        ws.reset();
+        ViewActionForCompare::setPartnerPicker(nullptr);
+        ViewerModuleGroupFrame::setMessageHandler(nullptr);
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void addRecord(const QString& file1, const QString& file2)
+    {
+        HDCompareRecord record = HDCompareLogTreeNavigator::getInstance()->compareLog()->getOrCreateRecord(
+            QStringLiteral("[img]") + file1);
+        record.setFile1(file1);
+        record.setFile2(file2);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TestWorkspace> ws;
+    ViewerModuleGroupFrame* frame = nullptr;
+    QStringList pickerCalls;
+    QString pickerAnswer;
+};
+
+using DialogCheck = std::function<void(CompareSimpleDialog*)>;
+using DialogReady = std::function<bool(CompareSimpleDialog*)>;
+
+// Runs the check once the compare dialog is up and ready (it reads its left view's file once shown); polls
+// without blocking, since the poll may run inside the view's own wait.
+void whenDialogUp(DialogCheck check, DialogReady ready = nullptr, int triesLeft = 400)
+{
+    QTimer::singleShot(50, [check, ready, triesLeft] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<CompareSimpleDialog*>(w))
+                if (dialog->isVisible() && (!ready || ready(dialog))) {
+                    check(dialog);
+                    return;
+                }
+        if (triesLeft > 0)
+            whenDialogUp(check, ready, triesLeft - 1);
+    });
+}
+
+struct RecordCase
+{
+    int place; // 0: no record, 1: the file is a record's first, 2: its second
+    const char* expected;
+};
+
+class CompareOrder : public CompareEntryTest, public ::testing::WithParamInterface<RecordCase>
+{
+};
+
+TEST_P(CompareOrder, EmittedInTheLoggedOrder)
+{
+    const RecordCase c = GetParam();
+    writePng(path(QStringLiteral("cur.png")));
+    const QString current = path(QStringLiteral("cur.png"));
+    const QString partner = path(QStringLiteral("partner.png"));
+    if (c.place == 1)
+        addRecord(current, partner);
+    else if (c.place == 2)
+        addRecord(partner, current);
+    pickerAnswer = path(QStringLiteral("chosen.png"));
+    frame->openFile(current);
+    QSignalSpy spy(frame->compareAction(), &ViewActionForCompare::sigCompare);
+    EXPECT_TRUE(frame->compareAction()->doAction());
+    ASSERT_EQ(spy.count(), 1);
+    const QString got = QFileInfo(spy.first().at(0).toString()).fileName() + "," +
+                        QFileInfo(spy.first().at(1).toString()).fileName();
+    EXPECT_EQ(got, QString::fromLatin1(c.expected));
+    // The dialog only for a file without a partner.
+    EXPECT_EQ(pickerCalls.size(), c.place == 0 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, CompareOrder,
+                         ::testing::Values(RecordCase{0, "cur.png,chosen.png"},
+                                           RecordCase{1, "cur.png,partner.png"},
+                                           RecordCase{2, "partner.png,cur.png"}),
+                         [](const ::testing::TestParamInfo<RecordCase>& info) {
+                             return "Place" + std::to_string(info.param.place);
+                         });
+
+TEST_F(CompareEntryTest, NothingWithoutADocumentOrWhenTheDialogIsClosed)
+{
+    QSignalSpy spy(frame->compareAction(), &ViewActionForCompare::sigCompare);
+    EXPECT_FALSE(frame->compareAction()->QueryEnable());
+    EXPECT_FALSE(frame->compareAction()->doAction());
+    writePng(path(QStringLiteral("alone.png")));
+    frame->openFile(path(QStringLiteral("alone.png")));
+    EXPECT_TRUE(frame->compareAction()->QueryEnable());
+    pickerAnswer.clear();
+    EXPECT_TRUE(frame->compareAction()->doAction());
+    EXPECT_EQ(spy.count(), 0);
+    // A document whose file went away.
+    QFile::remove(path(QStringLiteral("alone.png")));
+    EXPECT_FALSE(frame->compareAction()->doAction());
+    EXPECT_EQ(spy.count(), 0);
+}
+
+// The test application has no slotRunCompare: the action says so in the log instead of failing silently.
+TEST_F(CompareEntryTest, MissingApplicationSlotIsKnown)
+{
+    EXPECT_FALSE(frame->compareAction()->isConnectedToApplication());
+}
+
+TEST_F(CompareEntryTest, DrawingWithoutRecordRunsTheDialog)
+{
+    ViewActionForCompare::setPartnerPicker(nullptr);
+    writeDxf(path(QStringLiteral("first.dxf")));
+    writeDxf(path(QStringLiteral("second.dxf")));
+    frame->openFile(path(QStringLiteral("first.dxf")));
+    QSignalSpy spy(frame->compareAction(), &ViewActionForCompare::sigCompare);
+    bool checked = false;
+    whenDialogUp(
+        [&](CompareSimpleDialog* dialog) {
+            checked = true;
+            auto* left = qobject_cast<HDFileViewWidget*>(dialog->leftView());
+            auto* right = qobject_cast<HDFileViewWidget*>(dialog->rightView());
+            ASSERT_TRUE(left && right);
+            EXPECT_EQ(dialog->size(), QSize(800, 600));
+            EXPECT_TRUE(left->hasOpend());
+            EXPECT_EQ(left->getCurrentLayoutName(), QStringLiteral("Model"));
+            // The user opens the second drawing in the right view.
+            right->open(path(QStringLiteral("second.dxf")), true, QStringLiteral("Model"));
+        },
+        [](CompareSimpleDialog* dialog) {
+            auto* left = qobject_cast<HDFileViewWidget*>(dialog->leftView());
+            return left && left->hasOpend();
+        });
+    EXPECT_TRUE(frame->compareAction()->doAction());
+    EXPECT_TRUE(checked);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.first().at(0).toString(), path(QStringLiteral("first.dxf")));
+    EXPECT_EQ(spy.first().at(1).toString(), path(QStringLiteral("second.dxf")));
+}
+
+TEST_F(CompareEntryTest, EscapeClosesTheDialogWithoutCompare)
+{
+    ViewActionForCompare::setPartnerPicker(nullptr);
+    writeDxf(path(QStringLiteral("only.dxf")));
+    frame->openFile(path(QStringLiteral("only.dxf")));
+    QSignalSpy spy(frame->compareAction(), &ViewActionForCompare::sigCompare);
+    bool pressed = false;
+    whenDialogUp(
+        [&](CompareSimpleDialog* dialog) {
+            pressed = true;
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        },
+        [](CompareSimpleDialog* dialog) {
+            auto* left = qobject_cast<HDFileViewWidget*>(dialog->leftView());
+            return left && left->hasOpend();
+        });
+    EXPECT_TRUE(frame->compareAction()->doAction());
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST_F(CompareEntryTest, PictureGetsTwoImageViews)
+{
+    ViewActionForCompare::setPartnerPicker(nullptr);
+    writePng(path(QStringLiteral("pic.png")));
+    frame->openFile(path(QStringLiteral("pic.png")));
+    bool images = false;
+    whenDialogUp([&](CompareSimpleDialog* dialog) {
+        images = qobject_cast<ImageFileViewWidget*>(dialog->leftView()) &&
+                 qobject_cast<ImageFileViewWidget*>(dialog->rightView());
+        dialog->reject();
+    });
+    EXPECT_TRUE(frame->compareAction()->doAction());
+    EXPECT_TRUE(images);
+}
+
+TEST_F(CompareEntryTest, KindActionsFollowTheTab)
+{
+    auto* container = static_cast<VNLActionContainer*>(frame->getActionContainer());
+    auto* pdfAction = new ViewerActionForPDF(QStringLiteral("PdfOnly"), QString(), container, frame);
+    auto* dwgAction = new ViewActionForDWG(QStringLiteral("DwgOnly"), QString(), container, frame);
+    auto* orphan = new ViewerActionForPDF(QStringLiteral("NoFrame"), QString(), container, nullptr);
+    EXPECT_FALSE(pdfAction->QueryVisible());
+    EXPECT_FALSE(orphan->QueryVisible());
+    writePdf(path(QStringLiteral("doc.pdf")), 2);
+    writeDxf(path(QStringLiteral("plan.dxf")));
+    frame->openFile(path(QStringLiteral("doc.pdf")));
+    EXPECT_TRUE(pdfAction->QueryVisible());
+    EXPECT_FALSE(dwgAction->QueryVisible());
+    frame->openFile(path(QStringLiteral("plan.dxf")));
+    EXPECT_FALSE(pdfAction->QueryVisible());
+    EXPECT_TRUE(dwgAction->QueryVisible());
+    EXPECT_TRUE(pdfAction->QueryEnable());
+    EXPECT_NE(pdfAction->qt_metacast("ViewerActionForPDF"), nullptr);
+    EXPECT_NE(pdfAction->qt_metacast("HDBaseAction"), nullptr);
+}
+
+TEST_F(CompareEntryTest, PageFieldActionReachesTheFrame)
+{
+    auto* container = static_cast<VNLActionContainer*>(frame->getActionContainer());
+    auto* field = new ViewActionForPDFNoEdit(QStringLiteral("PageNo"), QString(), container, frame);
+    auto* layout = new ViewActionForDwgLayout(QStringLiteral("Layouts"), QString(), container, frame);
+    EXPECT_EQ(field->actionType(), 2);
+    ASSERT_NE(field->getWidget(), nullptr);
+    writePdf(path(QStringLiteral("doc.pdf")), 5);
+    frame->openFile(path(QStringLiteral("doc.pdf")));
+    field->slotReset();
+    EXPECT_EQ(field->pageCountLabel()->text(), QStringLiteral(" / 5"));
+    EXPECT_EQ(field->pageField()->text(), QStringLiteral("1"));
+    field->pageField()->setText(QStringLiteral("4"));
+    EXPECT_EQ(frame->currentPdfViewer()->viewer()->currPageNo(), 4);
+    field->slotCurrentPageNoChanged(2);
+    EXPECT_EQ(field->pageField()->text(), QStringLiteral("2"));
+    EXPECT_EQ(frame->currentPdfViewer()->viewer()->currPageNo(), 4);
+
+    writeDxf(path(QStringLiteral("plan.dxf")));
+    frame->openFile(path(QStringLiteral("plan.dxf")));
+    layout->slotReset();
+    EXPECT_GE(layout->layoutChooser()->findText(QStringLiteral("Model")), 0);
+}
+
+} // namespace

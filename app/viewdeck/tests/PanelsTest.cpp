@@ -1,0 +1,152 @@
+// The directory view, the page and bookmark panel and the page field.
+#include "DirViewer.h"
+#include "TPdfBookMarkWidget.h"
+#include "TPdfPageNoEdit.h"
+#include "UtilityTestApp.h"
+#include "VNLPdfBookMark.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class PanelsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ensureUtilityTestApp(); }
+};
+
+QStringList shownFiles(DirViewer& viewer, const QString& folder)
+{
+    QFileSystemModel* model = viewer.model();
+    const QModelIndex parent = model->index(folder);
+    // The model's gatherer lists the folder on its own thread.
+    for (int i = 0; i < 100 && (model->rowCount(parent) == 0 || model->canFetchMore(parent)); ++i)
+        QTest::qWait(50);
+    QTest::qWait(200);
+    QStringList names;
+    for (int row = 0; row < model->rowCount(parent); ++row)
+        names << model->index(row, 0, parent).data().toString();
+    names.sort();
+    return names;
+}
+
+TEST_F(PanelsTest, DirectoryViewListsTheViewersFilesBeforeAnyLogin)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"plan.pdf", "notes.txt", "OLD.DWG", "site.dxf", "photo.jpeg"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    DirViewer viewer;
+    // No login has happened: the tree has its model already.
+    EXPECT_EQ(viewer.treeView()->model(), viewer.model());
+    viewer.model()->fetchMore(viewer.model()->index(dir.path()));
+    EXPECT_EQ(shownFiles(viewer, dir.path()),
+              (QStringList{"OLD.DWG", "photo.jpeg", "plan.pdf", "site.dxf", "sub"}));
+    for (int column = 1; column < viewer.model()->columnCount(); ++column)
+        EXPECT_TRUE(viewer.treeView()->isColumnHidden(column));
+
+    QSignalSpy spy(&viewer, &DirViewer::fileDoubleClicked);
+    viewer.doubleClicked(viewer.model()->index(dir.filePath(QStringLiteral("sub"))));
+    EXPECT_EQ(spy.count(), 0);
+    viewer.doubleClicked(viewer.model()->index(dir.filePath(QStringLiteral("plan.pdf"))));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.first().first().toString(), dir.filePath(QStringLiteral("plan.pdf")));
+}
+
+TEST_F(PanelsTest, RootPathIsSelectedAndExpanded)
+{
+    QTemporaryDir dir;
+    DirViewer viewer;
+    viewer.setRootPath(dir.path());
+    viewer.slotLoadModel();
+    EXPECT_EQ(viewer.treeView()->currentIndex(), viewer.model()->index(dir.path()));
+    EXPECT_TRUE(viewer.treeView()->isExpanded(viewer.model()->index(dir.path())));
+    DirViewer gone;
+    gone.setRootPath(dir.filePath(QStringLiteral("missing")));
+    gone.slotLoadModel();
+    EXPECT_FALSE(gone.treeView()->currentIndex().isValid());
+}
+
+TEST_F(PanelsTest, PageListIsRefilledSilently)
+{
+    TPdfBookMarkWidget panel;
+    QSignalSpy spy(&panel, &TPdfBookMarkWidget::pdfPageCurrentItemChanged);
+    panel.setPages(3, 2);
+    QTreeWidgetItem* all = panel.pageList()->topLevelItem(0);
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->text(0), QStringLiteral("All"));
+    ASSERT_EQ(all->childCount(), 3);
+    EXPECT_EQ(all->child(2)->text(0), QStringLiteral("P-3"));
+    EXPECT_EQ(panel.pageList()->currentItem(), all->child(1));
+    EXPECT_EQ(spy.count(), 0);
+    panel.setPages(0, 1);
+    EXPECT_EQ(panel.pageList()->topLevelItem(0)->childCount(), 0);
+    panel.selectPage(5);
+    EXPECT_TRUE(panel.pageList()->selectedItems().isEmpty());
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST_F(PanelsTest, BookMarksKeepTheirAddressesAndTheCurrentOne)
+{
+    TPdfBookMarkWidget panel;
+    auto root = std::make_unique<VNLPdfBookMark>(QStringLiteral("Plans"), 0);
+    auto* child = new VNLPdfBookMark(QStringLiteral("Ground floor"), 3);
+    root->child().append(child);
+    auto other = std::make_unique<VNLPdfBookMark>(QStringLiteral("Sections"), 5);
+    QSignalSpy spy(&panel, &TPdfBookMarkWidget::pdfBookMarkCurrentItemChanged);
+    panel.setBookMarks({root.get(), other.get()}, child);
+    QTreeWidget* tree = panel.bookMarkTree();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    QTreeWidgetItem* current = tree->currentItem();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->text(0), QStringLiteral("Ground floor"));
+    EXPECT_EQ(current->data(0, Qt::UserRole).toLongLong(), reinterpret_cast<qint64>(child));
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST_F(PanelsTest, TabChangeIsReportedByName)
+{
+    TPdfBookMarkWidget panel;
+    QSignalSpy spy(&panel, &TPdfBookMarkWidget::tabChanged);
+    panel.tabWidget()->setCurrentIndex(1);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.first().first().toString(), QStringLiteral("Book Marks"));
+    EXPECT_EQ(panel.tabWidget()->tabPosition(), QTabWidget::West);
+}
+
+TEST_F(PanelsTest, WheelStepsThePageField)
+{
+    TPdfPageNoEdit field;
+    field.setText(QStringLiteral("5"));
+    QSignalSpy finished(&field, &QLineEdit::editingFinished);
+    auto turn = [&field](int delta) {
+        QWheelEvent event(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&field, &event);
+    };
+    turn(120);
+    EXPECT_EQ(field.text(), QStringLiteral("4"));
+    turn(-240);
+    EXPECT_EQ(field.text(), QStringLiteral("6"));
+    field.setText(QStringLiteral("x"));
+    turn(-120);
+    EXPECT_EQ(field.text(), QStringLiteral("1"));
+    EXPECT_EQ(finished.count(), 3);
+}
+
+} // namespace

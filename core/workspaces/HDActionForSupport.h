@@ -1,0 +1,15 @@
+#pragma once
+
+#include "workspaces/HDBaseAction.h"
+
+// Opens the feedback form.
+class HARLLIB_EXPORT HDActionForSupport : public HDBaseAction
+{
+    Q_OBJECT
+
+public:
+    HDActionForSupport(const QString& caption, const QString& iconFile, VNLActionContainer* container,
+                       QWidget* parent);
+
+    bool doAction() override;
+};
