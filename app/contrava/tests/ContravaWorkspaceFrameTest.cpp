@@ -11,10 +11,14 @@
 #include "RibbonPage.h"
 #include "RibbonQuickAccessBar.h"
 
+#include "KVXUtilityAboutFrame.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -214,6 +218,19 @@ TEST_F(ContravaWorkspaceFrameTest, HelpOpensTheHelpDocumentOnlyWhenPresent)
     QFile::remove(help);
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls.first().toLocalFile(), help);
+}
+
+TEST_F(ContravaWorkspaceFrameTest, AboutShowsTheFrameworksAboutBoxModally)
+{
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown = QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        }
+    });
+    m_frame->quickAccessActions().at(1)->trigger();
+    EXPECT_EQ(shown, QStringLiteral("KVXUtilityAboutFrame"));
 }
 
 TEST(ContravaWorkspaceFrame, SetCurrentPageSwitchesModuleFramesAndLogsUnknownPages)
