@@ -40,6 +40,9 @@ TEST(ContravaWindowShot, ViewAndCompareWindows)
 
     const QString a = QStringLiteral(CONTRAVA_DATA_DIR "/dxf-pairs/qcad_flange_lines.a.dxf");
     const QString b = QStringLiteral(CONTRAVA_DATA_DIR "/dxf-pairs/qcad_flange_lines.b.dxf");
+    // The stand-in offers a "COMPARE" frame too: the compare window loads only the real compare plug-in.
+    if (realMatchDeck)
+        QFile::remove(PluginFolder::viewDeckPath());
     app->slotRunCompare(a, b);
     ContravaMainForm* compare = app->currentCompareMainForm();
     ASSERT_NE(compare, nullptr);
