@@ -222,15 +222,22 @@ TEST_F(ContravaWorkspaceFrameTest, HelpOpensTheHelpDocumentOnlyWhenPresent)
 
 TEST_F(ContravaWorkspaceFrameTest, AboutShowsTheFrameworksAboutBoxModally)
 {
-    QString shown;
-    QTimer::singleShot(0, [&shown] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            shown = QString::fromLatin1(modal->metaObject()->className());
-            modal->close();
+    bool shown = false;
+    QTimer closer; // ends the modal box once it is up
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* about = qobject_cast<KVXUtilityAboutFrame*>(widget);
+            if (about && about->isVisible()) {
+                shown = about->isModal();
+                about->reject();
+            }
         }
     });
+    closer.start();
     m_frame->quickAccessActions().at(1)->trigger();
-    EXPECT_EQ(shown, QStringLiteral("KVXUtilityAboutFrame"));
+    closer.stop();
+    EXPECT_TRUE(shown);
 }
 
 TEST(ContravaWorkspaceFrame, SetCurrentPageSwitchesModuleFramesAndLogsUnknownPages)
