@@ -89,36 +89,30 @@ ContravaWorkspaceFrame::~ContravaWorkspaceFrame()
 
 void ContravaWorkspaceFrame::createActions()
 {
-    m_helpAction = new QAction(tr("Help"), this);
-    m_helpAction->setObjectName(QStringLiteral("Help"));
-    connect(m_helpAction, &QAction::triggered, this, &ContravaWorkspaceFrame::onHelp);
-    m_aboutAction = new QAction(tr("About"), this);
-    m_aboutAction->setObjectName(QStringLiteral("About"));
-    connect(m_aboutAction, &QAction::triggered, this, &ContravaWorkspaceFrame::onAbout);
-    m_loginAction = new QAction(tr("Login"), this);
-    m_loginAction->setObjectName(QStringLiteral("Login"));
-    connect(m_loginAction, &QAction::triggered, this, &ContravaWorkspaceFrame::onLogin);
-    m_feedBackAction = new QAction(tr("FeedBack"), this);
-    m_feedBackAction->setObjectName(QStringLiteral("FeedBack"));
-    connect(m_feedBackAction, &QAction::triggered, this, &ContravaWorkspaceFrame::onFeedBack);
-
-    // The three display choices: exactly one is checked, and only checking one runs its command.
-    m_displayGroup = new QActionGroup(this);
-    m_displayGroup->setExclusive(true);
-    const auto makeChoice = [this](const QString& text, const char* name,
-                                   void (ContravaWorkspaceFrame::*slot)()) {
-        auto* action = new QAction(text, m_displayGroup);
+    using Slot = void (ContravaWorkspaceFrame::*)();
+    const auto make = [this](QObject* parent, const QString& text, const char* name, bool checkable,
+                             Slot slot) {
+        auto* action = new QAction(text, parent);
         action->setObjectName(QLatin1String(name));
-        action->setCheckable(true);
-        connect(action, &QAction::toggled, this, slot);
+        action->setCheckable(checkable);
+        // A display choice runs when it becomes checked; its slot ignores the unchecking.
+        connect(action, checkable ? &QAction::toggled : &QAction::triggered, this, slot);
         return action;
     };
-    m_minimizeToTabAction =
-        makeChoice(tr("Show Tabs Only"), "MinimizeToTab", &ContravaWorkspaceFrame::onMinimizeToTab);
-    m_minimizeToToolBarAction = makeChoice(tr("Show Quick Access Commands Only"), "MinimizeToToolBar",
-                                           &ContravaWorkspaceFrame::onMinimizeToToolBar);
-    m_maximizeAction =
-        makeChoice(tr("Show Tabs and Commands"), "MaximizeRibbon", &ContravaWorkspaceFrame::onMaximizeRibbon);
+    m_helpAction = make(this, tr("Help"), "Help", false, &ContravaWorkspaceFrame::onHelp);
+    m_aboutAction = make(this, tr("About"), "About", false, &ContravaWorkspaceFrame::onAbout);
+    m_loginAction = make(this, tr("Login"), "Login", false, &ContravaWorkspaceFrame::onLogin);
+    m_feedBackAction = make(this, tr("FeedBack"), "FeedBack", false, &ContravaWorkspaceFrame::onFeedBack);
+
+    // The three display choices: exactly one is checked.
+    m_displayGroup = new QActionGroup(this);
+    m_displayGroup->setExclusive(true);
+    m_minimizeToTabAction = make(m_displayGroup, tr("Show Tabs Only"), "MinimizeToTab", true,
+                                 &ContravaWorkspaceFrame::onMinimizeToTab);
+    m_minimizeToToolBarAction = make(m_displayGroup, tr("Show Quick Access Commands Only"),
+                                     "MinimizeToToolBar", true, &ContravaWorkspaceFrame::onMinimizeToToolBar);
+    m_maximizeAction = make(m_displayGroup, tr("Show Tabs and Commands"), "MaximizeRibbon", true,
+                            &ContravaWorkspaceFrame::onMaximizeRibbon);
 }
 
 QList<QAction*> ContravaWorkspaceFrame::quickAccessActions() const

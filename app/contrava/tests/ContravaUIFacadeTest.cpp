@@ -41,6 +41,11 @@ struct FacadeCase
     const char* logged;
 };
 
+void PrintTo(const FacadeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ContravaUIFacadeTable : public ::testing::TestWithParam<FacadeCase>
 {
 };

@@ -11,10 +11,14 @@
 #include "RibbonPage.h"
 #include "RibbonQuickAccessBar.h"
 
+#include "KVXUtilityAboutFrame.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -214,6 +218,26 @@ TEST_F(ContravaWorkspaceFrameTest, HelpOpensTheHelpDocumentOnlyWhenPresent)
     QFile::remove(help);
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls.first().toLocalFile(), help);
+}
+
+TEST_F(ContravaWorkspaceFrameTest, AboutShowsTheFrameworksAboutBoxModally)
+{
+    bool shown = false;
+    QTimer closer; // ends the modal box once it is up
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* about = qobject_cast<KVXUtilityAboutFrame*>(widget);
+            if (about && about->isVisible()) {
+                shown = about->isModal();
+                about->reject();
+            }
+        }
+    });
+    closer.start();
+    m_frame->quickAccessActions().at(1)->trigger();
+    closer.stop();
+    EXPECT_TRUE(shown);
 }
 
 TEST(ContravaWorkspaceFrame, SetCurrentPageSwitchesModuleFramesAndLogsUnknownPages)
