@@ -49,3 +49,20 @@ function(contrava_add_module_tests LIB DIR NAME)
   file(GLOB _tests CONFIGURE_DEPENDS ${DIR}/tests/*.cpp ${DIR}/tests/*.h)
   contrava_add_tests(NAME ${NAME} SOURCES ${_tests} LIBS ${LIB} ${ARGN})
 endfunction()
+
+# contrava_copy_program_data(<target> <data target> <comment>): copies everything under the calling
+# folder's data/ into the program folder, as the target's dependency.
+function(contrava_copy_program_data TARGET DATA_TARGET COMMENT)
+  set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/data)
+  file(GLOB_RECURSE _files CONFIGURE_DEPENDS RELATIVE ${_dir} ${_dir}/*)
+  set(_outputs)
+  foreach(f IN LISTS _files)
+    add_custom_command(OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${f}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_dir}/${f} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${f}
+      DEPENDS ${_dir}/${f}
+      COMMENT "${COMMENT} ${f}" VERBATIM)
+    list(APPEND _outputs ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${f})
+  endforeach()
+  add_custom_target(${DATA_TARGET} DEPENDS ${_outputs})
+  add_dependencies(${TARGET} ${DATA_TARGET})
+endfunction()

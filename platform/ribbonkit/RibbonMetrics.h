@@ -10,7 +10,9 @@ class QString;
 namespace HarloRibbon {
 
 // Sizes of ribbon parts. Each is asked of the widget's style through the kit's custom pixel
-// metrics (QStyle::PM_CustomBase + 2 .. + 7); a style that answers 0 leaves the kit's own value.
+// metrics (QStyle::PM_CustomBase + 2 .. + 5, + 7 and + 8); a style that answers 0 leaves the kit's own
+// value. PM_CustomBase + 1 and + 6 are left to the product styles (the width of a reduced group and the
+// spacing of groups); the kit asks neither.
 class HARLORIBBON_EXPORT RibbonMetrics
 {
 public:
@@ -20,8 +22,8 @@ public:
         GroupCaptionHeight = QStyle::PM_CustomBase + 3,
         TabRowHeight = QStyle::PM_CustomBase + 4,
         GroupMargin = QStyle::PM_CustomBase + 5,
-        RowHeight = QStyle::PM_CustomBase + 6, // one row of small controls
         ToolIconSize = QStyle::PM_CustomBase + 7,
+        RowHeight = QStyle::PM_CustomBase + 8, // one row of small controls
     };
 
     static int rowHeight(const QWidget* widget);

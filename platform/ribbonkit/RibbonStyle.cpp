@@ -6,6 +6,7 @@
 #include "RibbonMetrics.h"
 #include "RibbonPaintManager2013.h"
 #include "RibbonStylePrivate.h"
+#include "RibbonSystemButton.h"
 #include "RibbonWidgetContext.h"
 #include "StyleColorTable.h"
 #include "StyleOptionRibbonTitleBar.h"
@@ -78,6 +79,10 @@ void RibbonStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
             return;
         case quint32(StyleElement::PE_GroupOptionButton):
             pm->drawOptionButton(option, painter, widget);
+            return;
+        case quint32(StyleElement::PE_SystemButton):
+            if (const QStyleOptionToolButton* button = StyleOptionRibbonToolButton::cast(option))
+                RibbonSystemButton::drawFace(proxy(), *button, painter, widget);
             return;
         case quint32(StyleElement::PE_SystemPopupBarButton):
             if (auto* kit = dynamic_cast<RibbonPaintManager2013*>(pm))
@@ -394,7 +399,8 @@ void RibbonStyle::drawLargeLabel(const QStyleOptionToolButton* button, QPainter*
     splitString(button->text, first, second);
     const QFontMetrics fm = button->fontMetrics;
     const int line = fm.height();
-    const int top = r.top() + side + 6;
+    // The two lines never run past the button's bottom, however large the icon.
+    const int top = qMin(r.top() + side + 6, r.bottom() + 1 - 2 * line);
     const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine;
     const bool arrow = hasMenuPart(button);
     QRect firstRect(r.left(), top, r.width(), line);

@@ -17,6 +17,8 @@ constexpr int RibbonTitleBarVersion = 2; // QStyleOptionTitleBar::Version + the 
 // Primitive elements.
 constexpr QStyle::PrimitiveElement PE_MdiAreaBackground = QStyle::PrimitiveElement(QStyle::PE_CustomBase + 1);
 constexpr QStyle::PrimitiveElement PE_SystemPopupBarButton = QStyle::PrimitiveElement(0xFF000001);
+// The system button's face (a QStyleOptionToolButton of the whole button).
+constexpr QStyle::PrimitiveElement PE_SystemButton = QStyle::PrimitiveElement(0xFF000002);
 constexpr QStyle::PrimitiveElement PE_GroupOptionButton = QStyle::PrimitiveElement(0xFF000003);
 constexpr QStyle::PrimitiveElement PE_RibbonGroups = QStyle::PrimitiveElement(QStyle::PE_CustomBase + 0x10);
 constexpr QStyle::PrimitiveElement PE_RibbonGroup = QStyle::PrimitiveElement(QStyle::PE_CustomBase + 0x11);

@@ -1,7 +1,9 @@
 #include "RibbonSystemButton.h"
 
 #include "RibbonBackstageView.h"
+#include "RibbonStyle.h"
 #include "RibbonToolTipRequest.h"
+#include "StyleOptionRibbonToolButton.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,22 +50,32 @@ void RibbonSystemButton::mousePressEvent(QMouseEvent* event)
 void RibbonSystemButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    QStyleOptionToolButton option;
-    initStyleOption(&option);
+    QStyleOptionToolButton plain;
+    initStyleOption(&plain);
+    const StyleOptionRibbonToolButton option(plain);
+    // A ribbon style draws the face itself (a product style puts its logo there).
+    if (RibbonStyle* kit = RibbonStyle::styleOf(this)) {
+        kit->drawPrimitive(StyleElement::PE_SystemButton, &option, &painter, this);
+        return;
+    }
+    drawFace(style(), option, &painter, this);
+}
+
+void RibbonSystemButton::drawFace(const QStyle* style, const QStyleOptionToolButton& button,
+                                  QPainter* painter, const QWidget* widget)
+{
     // The application button stands out in the highlight colour of the palette.
-    QColor face = palette().color(QPalette::Highlight);
+    QStyleOptionToolButton option(button);
+    QColor face = option.palette.color(QPalette::Highlight);
     if (option.state & (QStyle::State_Sunken | QStyle::State_On))
         face = face.darker(120);
     else if (option.state & QStyle::State_MouseOver)
         face = face.lighter(112);
-    painter.fillRect(rect(), face);
-    QPalette pal = palette();
-    pal.setColor(QPalette::ButtonText, pal.color(QPalette::HighlightedText));
-    option.palette = pal;
+    painter->fillRect(option.rect, face);
+    option.palette.setColor(QPalette::ButtonText, option.palette.color(QPalette::HighlightedText));
     option.features &= ~QStyleOptionToolButton::HasMenu;
     option.state &= ~(QStyle::State_Sunken | QStyle::State_MouseOver | QStyle::State_On);
-    option.rect = rect();
-    style()->drawControl(QStyle::CE_ToolButtonLabel, &option, &painter, this);
+    style->drawControl(QStyle::CE_ToolButtonLabel, &option, painter, widget);
 }
 
 bool RibbonSystemButton::event(QEvent* event)

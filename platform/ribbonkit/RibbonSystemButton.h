@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QToolButton>
 
+class QStyleOptionToolButton;
+
 namespace HarloRibbon {
 
 class RibbonBackstageView;
@@ -21,6 +23,10 @@ public:
     RibbonBackstageView* backstage() const;
     void setBackstage(RibbonBackstageView* backstage);
     QSize sizeHint() const override;
+
+    // The kit's own face of the button: a highlight-coloured panel under its label.
+    static void drawFace(const QStyle* style, const QStyleOptionToolButton& option, QPainter* painter,
+                         const QWidget* widget);
 
 protected:
     bool event(QEvent* event) override;

@@ -1,0 +1,11 @@
+#include "KVXRibbonStylePrivate.h"
+
+#include "KVXRibbonPaintManager.h"
+
+KVXRibbonStylePrivate::KVXRibbonStylePrivate() = default;
+KVXRibbonStylePrivate::~KVXRibbonStylePrivate() = default;
+
+void KVXRibbonStylePrivate::createPaintManager()
+{
+    setPaintManager(new KVXRibbonPaintManager(baseStyle()));
+}
