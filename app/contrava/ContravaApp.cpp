@@ -2,11 +2,7 @@
 
 #include "ContravaInstanceChannel.h"
 #include "ContravaMainForm.h"
-// Until the product style is in, the program runs with the framework's.
-#if __has_include("KVXRibbonStyle.h")
 #include "KVXRibbonStyle.h"
-#define CONTRAVA_HAS_PRODUCT_STYLE 1
-#endif
 
 #include "KVXAppInfo.h"
 #include "KVXCWLogin.h"
@@ -199,11 +195,9 @@ int ContravaApp::start()
         KVXCollector::getInstance()->sentUtm(getUtmSource());
     hxBizEngine* engine = getBizEngine();
 
-#ifdef CONTRAVA_HAS_PRODUCT_STYLE
     auto* style = new KVXRibbonStyle;
     style->setTheme(8);
     setStyle(style);
-#endif
     QFont font = QApplication::font();
     font.setPixelSize(12);
     setFont(font);
