@@ -11,6 +11,7 @@
 #include "KVXLog.h"
 #include "KVXLoginManager.h"
 #include "KVXNetwork.h"
+#include "KVXUiConfig.h"
 #include "VNLPaths.h"
 #include "VNLRegistry.h"
 #include "hxAutoLoginWorker.h"
@@ -18,7 +19,6 @@
 
 #include <QFileInfo>
 #include <QFont>
-#include <QHostAddress>
 #include <QIcon>
 #include <QUrl>
 
@@ -79,16 +79,8 @@ ContravaApp::ArgumentKind ContravaApp::parseArgument(const QString& argument, QS
 
 bool ContravaApp::isAcceptedServerUrl(const QString& url)
 {
-    const QUrl parsed(url, QUrl::StrictMode);
-    if (!parsed.isValid() || parsed.host().isEmpty() || !parsed.userInfo().isEmpty())
-        return false;
-    const QString scheme = parsed.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    if (scheme != QLatin1String("http"))
-        return false;
-    const QString host = parsed.host().toLower();
-    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+    // The rule of the downloaded configuration's address; an address with credentials in it is no server's.
+    return QUrl(url).userInfo().isEmpty() && KVXUiConfig::isTrustedServerUrl(url);
 }
 
 QString ContravaApp::productCode()
