@@ -2,11 +2,7 @@
 
 #include "ContravaInstanceChannel.h"
 #include "ContravaMainForm.h"
-// Until the product style is in, the program runs with the framework's.
-#if __has_include("KVXRibbonStyle.h")
 #include "KVXRibbonStyle.h"
-#define CONTRAVA_HAS_PRODUCT_STYLE 1
-#endif
 
 #include "KVXAppInfo.h"
 #include "KVXCWLogin.h"
@@ -15,6 +11,7 @@
 #include "KVXLog.h"
 #include "KVXLoginManager.h"
 #include "KVXNetwork.h"
+#include "KVXUiConfig.h"
 #include "VNLPaths.h"
 #include "VNLRegistry.h"
 #include "hxAutoLoginWorker.h"
@@ -22,7 +19,6 @@
 
 #include <QFileInfo>
 #include <QFont>
-#include <QHostAddress>
 #include <QIcon>
 #include <QUrl>
 
@@ -83,16 +79,8 @@ ContravaApp::ArgumentKind ContravaApp::parseArgument(const QString& argument, QS
 
 bool ContravaApp::isAcceptedServerUrl(const QString& url)
 {
-    const QUrl parsed(url, QUrl::StrictMode);
-    if (!parsed.isValid() || parsed.host().isEmpty() || !parsed.userInfo().isEmpty())
-        return false;
-    const QString scheme = parsed.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    if (scheme != QLatin1String("http"))
-        return false;
-    const QString host = parsed.host().toLower();
-    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+    // The rule of the downloaded configuration's address; an address with credentials in it is no server's.
+    return QUrl(url).userInfo().isEmpty() && KVXUiConfig::isTrustedServerUrl(url);
 }
 
 QString ContravaApp::productCode()
@@ -199,11 +187,9 @@ int ContravaApp::start()
         KVXCollector::getInstance()->sentUtm(getUtmSource());
     hxBizEngine* engine = getBizEngine();
 
-#ifdef CONTRAVA_HAS_PRODUCT_STYLE
     auto* style = new KVXRibbonStyle;
     style->setTheme(8);
     setStyle(style);
-#endif
     QFont font = QApplication::font();
     font.setPixelSize(12);
     setFont(font);

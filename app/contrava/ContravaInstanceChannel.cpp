@@ -60,7 +60,17 @@ bool ContravaInstanceChannel::listen(const QString& name)
 {
     if (m_server->isListening())
         return true;
-    // A crashed run leaves its socket file behind; we hold the lock, so no live instance owns it.
+    // A crashed run leaves its socket file behind. Whoever still accepts on the name is alive, though (an
+    // instance that ran without a lock, say): its name is not taken away.
+    {
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (probe.waitForConnected(200)) {
+            probe.abort();
+            KVXLog::logError(QStringLiteral("Hand-off channel %1 is served by another process.").arg(name));
+            return false;
+        }
+    }
     QLocalServer::removeServer(name);
     if (m_server->listen(name))
         return true;

@@ -33,8 +33,9 @@ public:
     // The frame that carries the UTF-8 bytes of a path.
     static QByteArray frame(const QByteArray& utf8Path);
 
-    // Listens on the name, owner-only. A socket file left by a run that crashed is removed first: only the
-    // holder of the single-instance lock may call this. False (logged) when the name cannot be taken.
+    // Listens on the name, owner-only. A socket file left by a run that crashed is removed first (only the
+    // holder of the single-instance lock calls this); a name another process still serves is left alone.
+    // False (logged) when the name cannot be taken.
     bool listen(const QString& name);
     bool isListening() const;
     // The socket's path in the file system; empty before listen.

@@ -3,6 +3,7 @@
 
 #include "ContravaApp.h"
 #include "KVXAppInfo.h"
+#include "KVXCollaborator.h"
 #include "VNLPaths.h"
 
 #include <QDir>
@@ -70,6 +71,11 @@ int main(int argc, char** argv)
         ContravaApp app(appArgc, argv);
         ::testing::InitGoogleTest(&argc, argv);
         rc = RUN_ALL_TESTS();
+        // What the collaboration back end made (login manager, users) goes with the front, as at exit.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        KVXCollaborator::getInstance()->resetAll(false);
+        KVXCollaborator::delInstance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         KVXAppInfo::delInstance();
     }
     return rc;

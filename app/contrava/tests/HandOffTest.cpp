@@ -375,3 +375,19 @@ TEST(HandOffProgramTest, MinimisedViewerFormOpensTheFileAndComesForward)
 }
 
 } // namespace
+
+namespace {
+
+TEST(HandOffChannelNameTest, ALiveChannelKeepsItsName)
+{
+    QTemporaryDir dir;
+    const QString name = dir.path() + QStringLiteral("/live");
+    ContravaInstanceChannel first;
+    ASSERT_TRUE(first.listen(name));
+    ContravaInstanceChannel second;
+    EXPECT_FALSE(second.listen(name));
+    EXPECT_TRUE(first.isListening());
+    EXPECT_TRUE(QFile::exists(name));
+}
+
+} // namespace
