@@ -159,6 +159,27 @@ void GCadModel::addEdo(ICadEdo* edo)
     m_boxTree = nullptr;
 }
 
+int GCadModel::takeIds(int count)
+{
+    QMutexLocker locker(&m_lock);
+    const int first = m_nextId;
+    m_nextId += count;
+    return first;
+}
+
+void GCadModel::addNewEdos(std::vector<ICadEdo*> edos)
+{
+    edos.erase(std::remove(edos.begin(), edos.end(), nullptr), edos.end());
+    QMutexLocker locker(&m_lock);
+    if (m_edos.empty())
+        m_edos = std::move(edos);
+    else
+        m_edos.insert(m_edos.end(), edos.begin(), edos.end());
+    m_extentsValid = false;
+    delete m_boxTree;
+    m_boxTree = nullptr;
+}
+
 bool GCadModel::containsEdo(ICadEdo* edo) const
 {
     return std::find(m_edos.begin(), m_edos.end(), edo) != m_edos.end();

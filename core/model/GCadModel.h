@@ -45,6 +45,12 @@ public:
     double getScale() const override { return m_scale; }
 
     ICadEdo* createEdo(int type) override;
+    // For entities made outside createEdo (a loader builds them on worker threads): takeIds hands out the
+    // next `count` ids createEdo would have given, the first returned; the maker gives each entity its id
+    // and this model; addNewEdos then adds them in the given order under one lock (an empty model takes the
+    // list over as it is).
+    int takeIds(int count);
+    void addNewEdos(std::vector<ICadEdo*> edos);
 
 private:
     QString m_layoutName;

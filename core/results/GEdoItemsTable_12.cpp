@@ -1,6 +1,12 @@
 #include "results/GEdoItemsTable_12.h"
 
+#include "model/GCadArcEdo.h"
+#include "model/GCadCircleEdo.h"
+#include "model/GCadHatchEdo.h"
+#include "model/GCadLineEdo.h"
 #include "model/GCadModel.h"
+#include "model/GCadPointEdo.h"
+#include "model/GCadTextEdo.h"
 #include "model/ICadArcEdo.h"
 #include "model/ICadCircleEdo.h"
 #include "model/ICadEdoCreator.h"
@@ -15,6 +21,7 @@
 #include "results/GTableCodec.h"
 
 #include <QIODevice>
+#include <QtConcurrent/QtConcurrentMap>
 #include <memory>
 
 using namespace HarlDiffer;
@@ -182,168 +189,280 @@ int GEdoItemsTable_12::write(QIODevice* d)
     return rc != TableOk ? rc : writePart(d, m_context->project->getModel2(), true);
 }
 
-bool GEdoItemsTable_12::readText(GBlockReader& r, ICadEdo* edo)
+// One block of rows: read from the file in turn, then decompressed and made into entities on a worker
+// thread. The entities stay the block's until they are handed to their model in file order.
+struct GEdoItemsTable_12::Block
 {
-    auto* e = dynamic_cast<ICadTextEdo*>(edo);
-    double px, py, width, height, angle, ax = 0, ay = 0, bx, by, bw, bh;
-    if (!r.readString(e->getText()) || !r.readFloat(px) || !r.readFloat(py) || !r.readFloat(width) ||
-        !r.readFloat(height) || !r.readFloat(angle))
-        return false;
-    if (!m_version11 && (!r.readFloat(ax) || !r.readFloat(ay)))
-        return false;
-    if (!r.readFloat(bx) || !r.readFloat(by) || !r.readFloat(bw) || !r.readFloat(bh))
-        return false;
-    e->getPosition() = Point2d(px, py);
-    e->setTextWidth(width);
-    e->setHeight(height);
-    e->setAngle(angle);
-    e->setTextBox(Box2d(bx, by, bx + bw, by + bh));
-    // Old files have no alignment point: the box corner stands in for it.
-    e->getAlignPoint() = m_version11 ? Point2d(bx, by) : Point2d(ax, ay);
-    return true;
-}
+    GCadModel* model = nullptr;
+    int rows = 0;
+    QByteArray packed;
+    int rc = TableOk;
+    int firstId = 0;
+    std::vector<int> ids;
+    std::vector<ICadEdo*> edos;
 
-bool GEdoItemsTable_12::readHatch(GBlockReader& r, ICadEdo* edo)
-{
-    auto* e = dynamic_cast<ICadHatchEdo*>(edo);
-    int loopCount = 0;
-    // Every loop takes at least 2 bytes, every point 8, every pattern record 16: counts beyond
-    // the bytes left are damage.
-    if (!r.readInt16(loopCount) || loopCount < 0 || loopCount * 2 > r.remaining())
-        return false;
-    auto* loops = new LoopSet();
-    bool ok = true;
-    for (int i = 0; ok && i < loopCount; ++i) {
-        int points = 0;
-        ok = r.readInt16(points) && points >= 0 && qint64(points) * 8 <= r.remaining();
-        if (!ok)
-            break;
-        auto* loop = new Loop();
-        loop->reserve(size_t(points));
-        for (int k = 0; ok && k < points; ++k) {
-            double x, y;
-            ok = r.readFloat(x) && r.readFloat(y);
-            loop->emplace_back(x, y);
-        }
-        loops->push_back(loop);
-    }
-    if (!ok) {
-        FreeLoops(*loops);
-        delete loops;
-        return false;
-    }
-    e->setLoops(loops);
-    if (m_version11)
-        return true;
-    int patterns = 0;
-    if (!r.readInt32(patterns) || patterns < 0 || qint64(patterns) * 16 > r.remaining())
-        return false;
-    auto& aux = e->getAuxList();
-    aux.clear();
-    for (int i = 0; i < patterns; ++i) {
-        double x1, y1, x2, y2;
-        if (!r.readFloat(x1) || !r.readFloat(y1) || !r.readFloat(x2) || !r.readFloat(y2))
-            return false;
-        aux.emplace_back(x1, y1, x2, y2);
-    }
-    e->setSolid(patterns == 0);
-    return true;
-}
+    Block() = default;
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    Block(Block&&) = default;
+    Block& operator=(Block&&) = default;
+    ~Block() { qDeleteAll(edos); }
+};
 
-bool GEdoItemsTable_12::readGeometry(GBlockReader& r, ICadEdo* edo)
-{
-    double v[5];
-    switch (edo->getType()) {
-    case EdoLine: {
-        if (!r.readFloat(v[0]) || !r.readFloat(v[1]) || !r.readFloat(v[2]) || !r.readFloat(v[3]))
-            return false;
-        auto* e = dynamic_cast<ICadLineEdo*>(edo);
-        e->setStartPoint(Point2d(v[0], v[1]));
-        e->setEndPoint(Point2d(v[2], v[3]));
-        return true;
-    }
-    case EdoArc: {
-        for (double& x : v)
-            if (!r.readFloat(x))
-                return false;
-        auto* e = dynamic_cast<ICadArcEdo*>(edo);
-        e->getCenter() = Point2d(v[0], v[1]);
-        e->setRadius(v[2]);
-        e->setStartAngle(v[3]);
-        e->setEndAngle(v[4]);
-        return true;
-    }
-    case EdoCircle: {
-        if (!r.readFloat(v[0]) || !r.readFloat(v[1]) || !r.readFloat(v[2]))
-            return false;
-        auto* e = dynamic_cast<ICadCircleEdo*>(edo);
-        e->getCenter() = Point2d(v[0], v[1]);
-        e->setRadius(v[2]);
-        return true;
-    }
-    case EdoText:
-        return readText(r, edo);
-    case EdoHatch:
-        return readHatch(r, edo);
-    default:
-        return true;
-    }
-}
+namespace {
 
-int GEdoItemsTable_12::readRow(GBlockReader& r, GCadModel* model)
+struct Common
 {
     int id, layer, colour, lineType, type, state;
-    if (!r.readInt32(id) || !r.readInt16(layer) || !r.readInt32(colour) || !r.readByte(lineType) ||
-        !r.readByte(type) || !r.readByte(state))
-        return TableShortRead;
-    // A polygon row carries the common fields only and no entity can be made of it.
-    if (type == EdoPolygon)
-        return TableOk;
-    // An unknown type has no known length; a state outside the known ones is damage as well.
-    if (type < EdoLine || type > EdoPoint || state < EdoNotCompared || state > EdoChanged)
-        return TableShortRead;
-    ICadEdo* edo = model->getCreator()->createEdo(type);
-    if (!edo)
-        return TableShortRead;
-    std::unique_ptr<ICadEdo> guard(edo);
-    edo->setLayer(layer);
-    edo->setLineType(lineType);
-    edo->setColor(colour);
-    edo->setState(state);
-    if (!readGeometry(r, edo))
-        return TableShortRead;
-    model->addEdo(guard.release());
-    m_context->enterEdo(id, edo);
-    return TableOk;
+};
+
+template <typename T> T* made(const Common& c)
+{
+    auto* e = new T();
+    e->setLayer(c.layer);
+    e->setLineType(c.lineType);
+    e->setColor(c.colour);
+    e->setState(c.state);
+    return e;
 }
 
-int GEdoItemsTable_12::readPart(QIODevice* d, qint64 end, GCadModel* model)
+bool readFloats(GBlockReader& r, double* v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (!r.readFloat(v[i]))
+            return false;
+    return true;
+}
+
+ICadEdo* readLine(GBlockReader& r, const Common& c)
+{
+    double v[4];
+    if (!readFloats(r, v, 4))
+        return nullptr;
+    auto* e = made<GCadLineEdo>(c);
+    e->setStartPoint(Point2d(v[0], v[1]));
+    e->setEndPoint(Point2d(v[2], v[3]));
+    return e;
+}
+
+ICadEdo* readArc(GBlockReader& r, const Common& c)
+{
+    double v[5];
+    if (!readFloats(r, v, 5))
+        return nullptr;
+    auto* e = made<GCadArcEdo>(c);
+    e->getCenter() = Point2d(v[0], v[1]);
+    e->setRadius(v[2]);
+    e->setStartAngle(v[3]);
+    e->setEndAngle(v[4]);
+    return e;
+}
+
+ICadEdo* readCircle(GBlockReader& r, const Common& c)
+{
+    double v[3];
+    if (!readFloats(r, v, 3))
+        return nullptr;
+    auto* e = made<GCadCircleEdo>(c);
+    e->getCenter() = Point2d(v[0], v[1]);
+    e->setRadius(v[2]);
+    return e;
+}
+
+ICadEdo* readText(GBlockReader& r, const Common& c, bool version11)
+{
+    QString text;
+    // Position, width, height, angle, [alignment point,] box corner, width and height.
+    double v[11] = {};
+    double* box = version11 ? v + 5 : v + 7;
+    if (!r.readString(text) || !readFloats(r, v, 5) || (!version11 && !readFloats(r, v + 5, 2)) ||
+        !readFloats(r, box, 4))
+        return nullptr;
+    auto* e = made<GCadTextEdo>(c);
+    e->getText() = std::move(text);
+    e->getPosition() = Point2d(v[0], v[1]);
+    e->setTextWidth(v[2]);
+    e->setHeight(v[3]);
+    e->setAngle(v[4]);
+    e->setTextBox(Box2d(box[0], box[1], box[0] + box[2], box[1] + box[3]));
+    // Old files have no alignment point: the box corner stands in for it.
+    e->getAlignPoint() = version11 ? Point2d(box[0], box[1]) : Point2d(v[5], v[6]);
+    return e;
+}
+
+bool readLoops(GBlockReader& r, LoopSet& loops)
+{
+    int loopCount = 0;
+    // Every loop takes at least 2 bytes, every point 8: counts beyond the bytes left are damage.
+    if (!r.readInt16(loopCount) || loopCount < 0 || loopCount * 2 > r.remaining())
+        return false;
+    loops.reserve(size_t(loopCount));
+    for (int i = 0; i < loopCount; ++i) {
+        int points = 0;
+        if (!r.readInt16(points) || points < 0 || qint64(points) * 8 > r.remaining())
+            return false;
+        auto* loop = new Loop();
+        loops.push_back(loop);
+        loop->reserve(size_t(points));
+        for (int k = 0; k < points; ++k) {
+            double x, y;
+            if (!r.readFloat(x) || !r.readFloat(y))
+                return false;
+            loop->emplace_back(x, y);
+        }
+    }
+    return true;
+}
+
+ICadEdo* readHatch(GBlockReader& r, const Common& c, bool version11)
+{
+    auto* loops = new LoopSet();
+    if (!readLoops(r, *loops)) {
+        FreeLoops(*loops);
+        delete loops;
+        return nullptr;
+    }
+    std::unique_ptr<GCadHatchEdo> e(made<GCadHatchEdo>(c));
+    e->setLoops(loops);
+    if (version11)
+        return e.release();
+    int patterns = 0;
+    // Every pattern record takes 16 bytes.
+    if (!r.readInt32(patterns) || patterns < 0 || qint64(patterns) * 16 > r.remaining())
+        return nullptr;
+    auto& aux = e->getAuxList();
+    aux.reserve(size_t(patterns));
+    for (int i = 0; i < patterns; ++i) {
+        double v[4];
+        if (!readFloats(r, v, 4))
+            return nullptr;
+        aux.emplace_back(v[0], v[1], v[2], v[3]);
+    }
+    e->setSolid(patterns == 0);
+    return e.release();
+}
+
+// The entity of a row whose common fields are read, or null when its geometry is short.
+ICadEdo* readEntity(GBlockReader& r, const Common& c, bool version11)
+{
+    switch (c.type) {
+    case EdoLine:
+        return readLine(r, c);
+    case EdoArc:
+        return readArc(r, c);
+    case EdoCircle:
+        return readCircle(r, c);
+    case EdoText:
+        return readText(r, c, version11);
+    case EdoHatch:
+        return readHatch(r, c, version11);
+    case EdoPoint:
+        // Points keep only the common fields.
+        return made<GCadPointEdo>(c);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+bool GEdoItemsTable_12::readRow(GBlockReader& r, Block& block) const
+{
+    Common c;
+    if (!r.readInt32(c.id) || !r.readInt16(c.layer) || !r.readInt32(c.colour) || !r.readByte(c.lineType) ||
+        !r.readByte(c.type) || !r.readByte(c.state))
+        return false;
+    // A polygon row carries the common fields only and no entity can be made of it.
+    if (c.type == EdoPolygon)
+        return true;
+    // An unknown type has no known length; a state outside the known ones is damage as well.
+    if (c.type < EdoLine || c.type > EdoPoint || c.state < EdoNotCompared || c.state > EdoChanged)
+        return false;
+    ICadEdo* edo = readEntity(r, c, m_version11);
+    if (!edo)
+        return false;
+    edo->setModel(block.model);
+    block.edos.push_back(edo);
+    block.ids.push_back(c.id);
+    return true;
+}
+
+void GEdoItemsTable_12::buildBlock(Block& block) const
+{
+    // No block holds more than its rows can fill; a larger stated size is forged.
+    const qint64 maxBytes = qMin<qint64>(qint64(block.rows) * kMaxRowBytes, 0x7fffffff);
+    GBlockReader r(TableCodec::unpackBlock(block.packed, maxBytes));
+    block.packed = QByteArray();
+    block.ids.reserve(size_t(block.rows));
+    block.edos.reserve(size_t(block.rows));
+    for (int i = 0; i < block.rows; ++i) {
+        if (!readRow(r, block)) {
+            block.rc = TableShortRead;
+            return;
+        }
+    }
+}
+
+int GEdoItemsTable_12::readPart(QIODevice* d, qint64 end, GCadModel* model, std::vector<Block>& blocks)
 {
     for (;;) {
-        int rows = 0;
-        if (!TableCodec::readInt32(d, rows))
+        Block block;
+        block.model = model;
+        if (!TableCodec::readInt32(d, block.rows))
             return TableShortRead;
-        if (rows == -1)
+        if (block.rows == -1)
             return TableOk;
-        if (rows < 1 || rows > kBlockRows || d->pos() >= end)
+        if (block.rows < 1 || block.rows > kBlockRows || d->pos() >= end)
             return TableShortRead;
-        // No block holds more than its rows can fill; a larger stated size is forged.
-        const qint64 maxBytes = qint64(rows) * kMaxRowBytes;
-        std::unique_ptr<GBlockReader> r(
-            TableCodec::readCompressedBlock(d, qMin<qint64>(maxBytes, 0x7fffffff)));
-        if (!r || d->pos() > end)
+        if (!TableCodec::readPackedBlock(d, block.packed) || d->pos() > end)
             return TableShortRead;
-        for (int i = 0; i < rows; ++i) {
-            const int rc = readRow(*r, model);
-            if (rc != TableOk)
-                return rc;
-        }
+        blocks.push_back(std::move(block));
     }
 }
 
 int GEdoItemsTable_12::read(QIODevice* d, int length)
 {
+    // The blocks of both drawings are read in turn, then made into entities in parallel; the entities join
+    // their models and get their ids in file order, as a row-by-row load would give them. A damaged block
+    // fails the load before any entity reaches a model.
     const qint64 end = d->pos() + length;
-    const int rc = readPart(d, end, m_context->loadedModel1);
-    return rc != TableOk ? rc : readPart(d, end, m_context->loadedModel2);
+    std::vector<Block> blocks;
+    int rc = readPart(d, end, m_context->loadedModel1, blocks);
+    if (rc == TableOk)
+        rc = readPart(d, end, m_context->loadedModel2, blocks);
+    if (rc != TableOk)
+        return rc;
+    QtConcurrent::blockingMap(blocks, [this](Block& block) { buildBlock(block); });
+    for (const Block& block : blocks)
+        if (block.rc != TableOk)
+            return block.rc;
+    // Ids in file order, as createEdo would have given them row by row; each block numbers its own
+    // entities on a worker, so that no thread walks all of them.
+    for (Block& block : blocks)
+        block.firstId = block.model->takeIds(int(block.edos.size()));
+    QtConcurrent::blockingMap(blocks, [](Block& block) {
+        int id = block.firstId;
+        for (ICadEdo* edo : block.edos)
+            edo->setId(id++);
+    });
+    size_t total = 0;
+    for (const Block& block : blocks)
+        total += block.edos.size();
+    m_context->reserveEdos(total);
+    for (GCadModel* model : {m_context->loadedModel1, m_context->loadedModel2}) {
+        std::vector<ICadEdo*> edos;
+        for (Block& block : blocks) {
+            if (block.model != model)
+                continue;
+            for (size_t i = 0; i < block.edos.size(); ++i)
+                m_context->enterEdo(block.ids[i], block.edos[i]);
+            if (edos.empty())
+                edos.swap(block.edos);
+            else
+                edos.insert(edos.end(), block.edos.begin(), block.edos.end());
+            block.edos.clear();
+        }
+        model->addNewEdos(std::move(edos));
+    }
+    return TableOk;
 }

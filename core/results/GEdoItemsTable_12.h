@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class GProjectContext;
 class GBlockBuffer;
 class GBlockReader;
@@ -32,9 +34,9 @@ private:
     int appendText(GBlockBuffer& b, ICadEdo* edo);
     int appendHatch(GBlockBuffer& b, ICadEdo* edo);
     static QString describe(ICadEdo* edo);
-    int readPart(QIODevice* d, qint64 end, GCadModel* model);
-    int readRow(GBlockReader& r, GCadModel* model);
-    bool readGeometry(GBlockReader& r, ICadEdo* edo);
-    bool readText(GBlockReader& r, ICadEdo* edo);
-    bool readHatch(GBlockReader& r, ICadEdo* edo);
+    struct Block;
+    int readPart(QIODevice* d, qint64 end, GCadModel* model, std::vector<Block>& blocks);
+    // Safe on any thread: touches only the block.
+    void buildBlock(Block& block) const;
+    bool readRow(GBlockReader& r, Block& block) const;
 };

@@ -29,6 +29,15 @@ public:
         ++m_entered;
     }
 
+    // Room in the table for the ids of a file that names about `objects` objects (ids are dense from 100 on
+    // in a file we wrote); the caller has the objects in memory, so the table stays in proportion to them.
+    void reserve(size_t objects)
+    {
+        const size_t wanted = 2 * objects + size_t(kSlack);
+        if (m_table.size() < wanted)
+            m_table.resize(wanted, nullptr);
+    }
+
     T* find(int id) const
     {
         const int64_t slot = int64_t(id) - kFirstId;

@@ -36,6 +36,7 @@ public:
     ICadEdo* edoOf(int id) const;
     IDifferItem* itemOf(int id) const;
     void enterEdo(int id, ICadEdo* edo) { m_edosById.enter(id, edo); }
+    void reserveEdos(size_t count) { m_edosById.reserve(count); }
     void enterItem(int id, IDifferItem* item) { m_itemsById.enter(id, item); }
 
     // Hands the loaded material over to the caller, who then owns it.

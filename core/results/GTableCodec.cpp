@@ -158,23 +158,35 @@ int writeCompressedBlock(QIODevice* d, const GBlockBuffer& buffer)
     return 0;
 }
 
-std::unique_ptr<GBlockReader> readCompressedBlock(QIODevice* d, qint64 maxSize)
+bool readPackedBlock(QIODevice* d, QByteArray& packed)
 {
     int n = 0;
     if (!readInt32(d, n) || n < 0)
-        return nullptr;
+        return false;
     // Never allocate more than the device can still deliver.
     if (!d->isSequential() && n > d->size() - d->pos())
-        return nullptr;
-    const QByteArray packed = d->read(n);
-    if (packed.size() != n)
-        return nullptr;
+        return false;
+    packed = d->read(n);
+    return packed.size() == n;
+}
+
+QByteArray unpackBlock(const QByteArray& packed, qint64 maxSize)
+{
     // qCompress output starts with the plain size, big-endian: a forged one could ask for gigabytes.
     // zlib expands at most 1032-fold, which bounds honest data as well.
-    const quint64 limit = quint64(qMin<qint64>(maxSize, qint64(n) * 1032 + 1024));
+    const qint64 n = packed.size();
+    const quint64 limit = quint64(qMin<qint64>(maxSize, n * 1032 + 1024));
     if (n < 4 || qFromBigEndian<quint32>(packed.constData()) > limit)
-        return std::make_unique<GBlockReader>();
-    return std::make_unique<GBlockReader>(qUncompress(packed));
+        return QByteArray();
+    return qUncompress(packed);
+}
+
+std::unique_ptr<GBlockReader> readCompressedBlock(QIODevice* d, qint64 maxSize)
+{
+    QByteArray packed;
+    if (!readPackedBlock(d, packed))
+        return nullptr;
+    return std::make_unique<GBlockReader>(unpackBlock(packed, maxSize));
 }
 
 } // namespace TableCodec

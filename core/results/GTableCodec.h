@@ -45,5 +45,10 @@ HARLLIB_EXPORT int writeCompressedBlock(QIODevice* d, const GBlockBuffer& buffer
 // Reads N and the N bytes and decompresses them. Null on a short read or a negative N (code 2);
 // data that does not decompress, or whose stated size passes `maxSize`, gives an empty reader.
 HARLLIB_EXPORT std::unique_ptr<GBlockReader> readCompressedBlock(QIODevice* d, qint64 maxSize = 0x7fffffff);
+// The two halves of readCompressedBlock, so that blocks can be read in turn and decompressed in parallel.
+// readPackedBlock fails on a short read or a negative N; unpackBlock gives an empty array for data that does
+// not decompress or whose stated size passes `maxSize`.
+HARLLIB_EXPORT bool readPackedBlock(QIODevice* d, QByteArray& packed);
+HARLLIB_EXPORT QByteArray unpackBlock(const QByteArray& packed, qint64 maxSize = 0x7fffffff);
 
 } // namespace TableCodec

@@ -395,6 +395,125 @@ TEST_F(ProjectFileTest, BlocksHoldAtMostAHundredThousandRows)
     EXPECT_EQ(file.context().loadedModel1->getEdoCount(), 100001);
 }
 
+// The offset of every block's row count in table 4, both drawings in turn.
+std::vector<int> blockOffsets(const QByteArray& bytes)
+{
+    int pos = 16;
+    for (int t = 0; t < 3; ++t)
+        pos += 12 + qFromLittleEndian<qint32>(bytes.constData() + pos + 4);
+    pos += 8;
+    std::vector<int> offsets;
+    for (int part = 0; part < 2;) {
+        const int rows = qFromLittleEndian<qint32>(bytes.constData() + pos);
+        if (rows == -1) {
+            ++part;
+            pos += 4;
+            continue;
+        }
+        offsets.push_back(pos);
+        pos += 8 + qFromLittleEndian<qint32>(bytes.constData() + pos + 4);
+    }
+    return offsets;
+}
+
+// Blocks are made into entities in parallel: the loaded models still hold every entity in file order,
+// numbered as they come, and the items still name the entities they named when saved.
+class MultiBlockLoadTest : public ProjectFileTest
+{
+protected:
+    void SetUp() override
+    {
+        ProjectFileTest::SetUp();
+        big1.getFileName() = m1.getFileName();
+        big2.getFileName() = m2.getFileName();
+        big1.getLayoutName() = big2.getLayoutName() = QStringLiteral("Model");
+        const int kinds[] = {EdoLine, EdoCircle, EdoPoint, EdoText};
+        for (int i = 0; i < 200001; ++i) {
+            ICadEdo* e = add(big1, kinds[i % 4], i % 100, EdoDeleted);
+            e->setColor(i);
+            if (auto* line = dynamic_cast<ICadLineEdo*>(e))
+                line->setStartPoint(Point2d(i, -i));
+            else if (auto* circle = dynamic_cast<ICadCircleEdo*>(e))
+                circle->setRadius(i);
+            else if (auto* text = dynamic_cast<ICadTextEdo*>(e))
+                text->getText() = QString::number(i);
+        }
+        for (int i = 0; i < 100001; ++i)
+            add(big2, EdoLine, 0, EdoAdded)->setColor(i);
+        big = std::make_unique<GDifferProject>(&big1, &big2);
+        IDifferItem* item = big->getDifferItems()->createItem();
+        item->setType(EdoChanged);
+        const auto all1 = entities(&big1);
+        for (int i : {0, 99999, 100000, 150001, 200000})
+            item->addEdo1(all1[size_t(i)]);
+        item->addEdo2(entities(&big2).back());
+        big->getDifferItems()->addItem(item);
+        ASSERT_EQ(big->save(path), 0);
+    }
+
+    GCadModel big1;
+    GCadModel big2;
+    std::unique_ptr<GDifferProject> big;
+};
+
+TEST_F(MultiBlockLoadTest, LoadKeepsFileOrderIdsAndItems)
+{
+    EXPECT_EQ(blockOffsets(readAll(path)).size(), 5u);
+    GProjectFile file(path);
+    ASSERT_EQ(file.open(), 0);
+    ASSERT_EQ(file.load(), 0);
+    const auto in1 = entities(file.context().loadedModel1);
+    const auto in2 = entities(file.context().loadedModel2);
+    const auto out1 = entities(&big1);
+    ASSERT_EQ(in1.size(), out1.size());
+    ASSERT_EQ(in2.size(), 100001u);
+    for (size_t i = 0; i < in1.size(); ++i) {
+        ASSERT_EQ(in1[i]->getType(), out1[i]->getType()) << i;
+        ASSERT_EQ(in1[i]->getColor(), int(i));
+        ASSERT_EQ(in1[i]->getLayer(), int(i % 100));
+        ASSERT_EQ(in1[i]->getId(), int(i));
+        ASSERT_EQ(in1[i]->getModel(), file.context().loadedModel1);
+        if (auto* line = dynamic_cast<ICadLineEdo*>(in1[i])) {
+            ASSERT_EQ(line->getStartPoint().x, double(i));
+        } else if (auto* text = dynamic_cast<ICadTextEdo*>(in1[i])) {
+            ASSERT_EQ(text->getText(), QString::number(i));
+        }
+    }
+    for (size_t i = 0; i < in2.size(); ++i)
+        ASSERT_EQ(in2[i]->getColor(), int(i));
+    IDifferItem* item = file.context().loadedItems->get(0);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->getEdo1Count(), 5);
+    const int at[] = {0, 99999, 100000, 150001, 200000};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(item->getEdo1(k), in1[size_t(at[k])]) << k;
+    ASSERT_EQ(item->getEdo2Count(), 1);
+    EXPECT_EQ(item->getEdo2(0), in2.back());
+}
+
+// A damaged block of either drawing fails the whole load with code 2, and no entity of any block reaches a
+// model.
+TEST_F(MultiBlockLoadTest, ADamagedBlockFailsTheWholeLoad)
+{
+    const QByteArray good = readAll(path);
+    const std::vector<int> offsets = blockOffsets(good);
+    ASSERT_EQ(offsets.size(), 5u);
+    for (int b : {1, 3}) {
+        QByteArray bytes = good;
+        // Garbage in the middle of the block's compressed data.
+        const int size = qFromLittleEndian<qint32>(bytes.constData() + offsets[size_t(b)] + 4);
+        for (int k = 0; k < 64; ++k)
+            bytes[offsets[size_t(b)] + 8 + size / 2 + k] = char(0xa5 ^ k);
+        writeAll(path, bytes);
+        GProjectFile file(path);
+        ASSERT_EQ(file.open(), 0);
+        EXPECT_EQ(file.load(), TableShortRead) << "block " << b;
+        EXPECT_EQ(file.context().loadedModel1->getEdoCount(), 0);
+        EXPECT_EQ(file.context().loadedModel2->getEdoCount(), 0);
+        EXPECT_EQ(file.context().loadedItems->size(), 0);
+    }
+}
+
 // An entity table of rows given here, all for drawing 1.
 class RawEdoTable : public GFileTable
 {
