@@ -56,17 +56,28 @@ HDXmlUtil::LoadResult HDXmlUtil::loadDocument(QDomDocument doc, const QString& p
 
 bool HDXmlUtil::saveDocument(const QDomDocument& doc, const QString& path, QString* error)
 {
+    return saveBytes(documentBytes(doc), path, error);
+}
+
+QByteArray HDXmlUtil::documentBytes(const QDomDocument& doc)
+{
+    QByteArray bytes;
+    QTextStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setCodec("UTF-8");
+    doc.save(stream, 4, QDomNode::EncodingFromTextStream);
+    stream.flush();
+    return bytes;
+}
+
+bool HDXmlUtil::saveBytes(const QByteArray& bytes, const QString& path, QString* error)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    doc.save(stream, 4, QDomNode::EncodingFromTextStream);
-    stream.flush();
-    if (stream.status() != QTextStream::Ok) {
+    if (file.write(bytes) != bytes.size()) {
         if (error)
             *error = file.errorString();
         file.cancelWriting();

@@ -28,6 +28,10 @@ public:
     // Writes the document as UTF-8 with indentation 4 through QSaveFile: the old file stays
     // whole until the new one is complete. False (with the reason in `error`) on failure.
     static bool saveDocument(const QDomDocument& doc, const QString& path, QString* error = nullptr);
+    // The bytes `saveDocument` writes, so a snapshot can be written later (on another thread) by `saveBytes`.
+    static QByteArray documentBytes(const QDomDocument& doc);
+    // Writes the bytes through QSaveFile; false (with the reason in `error`) on failure.
+    static bool saveBytes(const QByteArray& bytes, const QString& path, QString* error = nullptr);
     // Copies a damaged file to `path`.damaged-<date>-<time>[-n] so a save cannot destroy it.
     // Returns the copy's name, or empty when it could not be made; a missing file needs no copy
     // and gives `path` itself.

@@ -212,7 +212,8 @@ QTreeWidgetItem* GDiffItemForm::addGroupRows(const QList<ICadEdo*>& group, int& 
 {
     QTreeWidgetItem* groupRow = createItem(group.first());
     groupRow->setText(GroupColumn, QString::number(++groupNumber));
-    m_tree->addTopLevelItem(groupRow);
+    // The rows reach the tree in one insertion, at the end of the build.
+    m_pendingRows.append(groupRow);
     QList<QTreeWidgetItem*> rows;
     for (ICadEdo* edo : group)
         rows.append(createItem(edo));
@@ -271,8 +272,7 @@ void GDiffItemForm::clear()
 {
     beginUpdate();
     m_tree->setCurrentItem(nullptr);
-    while (m_tree->topLevelItemCount() > 0)
-        delete m_tree->takeTopLevelItem(m_tree->topLevelItemCount() - 1);
+    m_tree->clear(); // one model reset, not one removal per row
     m_highlighted.clear();
     endUpdate();
 }
@@ -283,8 +283,17 @@ void GDiffItemForm::beginBuild()
     beginUpdate();
 }
 
+void GDiffItemForm::insertPendingRows()
+{
+    if (m_pendingRows.isEmpty())
+        return;
+    m_tree->addTopLevelItems(m_pendingRows);
+    m_pendingRows.clear();
+}
+
 void GDiffItemForm::endBuild(Qt::CheckState checkAll)
 {
+    insertPendingRows();
     setCheckAllState(checkAll);
     m_tree->expandAll();
     // Entity ids run to many digits: the first column grows to show them beneath the group numbers.
@@ -335,6 +344,7 @@ void GDiffItemForm::build(IDifferItems* items)
         if (!edos.isEmpty())
             addGroupRows(edos, groupNumber);
     }
+    insertPendingRows();
     endBuild(groupsState());
 }
 

@@ -89,6 +89,7 @@ private:
     bool isUpdating() const { return m_updateDepth > 0; }
     void beginBuild();
     void endBuild(Qt::CheckState checkAll);
+    void insertPendingRows();
     void setCheckAllState(Qt::CheckState state);
     Qt::CheckState groupsState() const;
     static QList<QTreeWidgetItem*> entityRows(QTreeWidgetItem* item);
@@ -98,5 +99,6 @@ private:
     QCheckBox* m_checkAll;
     GDifferItemTree* m_tree;
     QList<ICadEdo*> m_highlighted;
+    QList<QTreeWidgetItem*> m_pendingRows; // group rows of a build not yet in the tree
     int m_updateDepth = 0;
 };

@@ -2,7 +2,9 @@
 
 #include "results/HDCompareLog.h"
 #include "results/HDDataFolder.h"
+#include "results/HDXmlUtil.h"
 #include "workspaces/HDCompareLogWidget.h"
+#include "workspaces/HDCompareLogWriter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,10 +23,19 @@ HDCompareLogTreeNavigator::WarningHandler& warningHandler()
 }
 } // namespace
 
-HDCompareLogTreeNavigator::HDCompareLogTreeNavigator() = default;
+HDCompareLogTreeNavigator* HDCompareLogTreeNavigator::s_live = nullptr;
+
+HDCompareLogTreeNavigator::HDCompareLogTreeNavigator()
+{
+    s_live = this;
+}
 
 HDCompareLogTreeNavigator::~HDCompareLogTreeNavigator()
 {
+    s_live = nullptr;
+    if (m_writer && !m_writer->flush())
+        qCWarning(lcCompareLog) << "A background save of the compare log failed at exit";
+    m_writer.reset();
     if (!m_log)
         return;
     // At exit there may be no window left to warn in: the log file is the place to say it.
@@ -66,19 +77,53 @@ HDCompareLogWidget* HDCompareLogTreeNavigator::getLogWidget() const
 bool HDCompareLogTreeNavigator::save()
 {
     HDCompareLog* log = compareLog();
-    if (log->save()) {
-        m_failureTold = false;
-        return true;
+    if (m_writer)
+        m_writer->flush();
+    const bool saved = log->save();
+    report(saved, log->lastError());
+    return saved;
+}
+
+void HDCompareLogTreeNavigator::saveInBackground()
+{
+    HDCompareLog* log = compareLog();
+    // A damaged file is first copied aside and a log without a file cannot be written: both stay synchronous.
+    if (log->isDamaged() || log->path().isEmpty()) {
+        save();
+        return;
     }
-    qCWarning(lcCompareLog) << "The compare log was not saved:" << log->lastError();
+    if (!m_writer) {
+        m_writer = std::make_unique<HDCompareLogWriter>(
+            [this](bool saved, const QString& error) { report(saved, error); });
+    }
+    m_writer->write(log->path(), HDXmlUtil::documentBytes(log->document()));
+}
+
+bool HDCompareLogTreeNavigator::flush()
+{
+    return !m_writer || m_writer->flush();
+}
+
+void HDCompareLogTreeNavigator::flushInstance()
+{
+    if (s_live)
+        s_live->flush();
+}
+
+void HDCompareLogTreeNavigator::report(bool saved, const QString& error)
+{
+    if (saved) {
+        m_failureTold = false;
+        return;
+    }
+    qCWarning(lcCompareLog) << "The compare log was not saved:" << error;
     if (!m_failureTold) {
         m_failureTold = true;
         warn(QApplication::translate("HDCompareLogTreeNavigator",
                                      "The compare log could not be saved: %1\nYour comparisons stay listed "
                                      "until the program ends.")
-                 .arg(log->lastError()));
+                 .arg(error));
     }
-    return false;
 }
 
 void HDCompareLogTreeNavigator::setWarningHandler(WarningHandler handler)

@@ -7,9 +7,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class HDCompareLog;
 class HDCompareLogWidget;
+class HDCompareLogWriter;
 class HDCompareLogTreeNavigator;
 extern template class IKVXSingleton<HDCompareLogTreeNavigator>;
 
@@ -29,8 +31,17 @@ public:
     HDCompareLog* compareLog();
     void setLogWidget(HDCompareLogWidget* widget);
     HDCompareLogWidget* getLogWidget() const;
-    // Saves the log to its file; false when nothing was written (the user has been told).
+    // Saves the log to its file; false when nothing was written (the user has been told). A write still
+    // running in the background ends first, so the file never goes back to an older state.
     bool save();
+    // Takes a snapshot of the log and writes it on a worker thread: the caller does not wait on the disk.
+    // Snapshots reach the file in the order taken; a failure is told as `save` tells it, when it is known.
+    void saveInBackground();
+    // Waits until every background snapshot is on disk; false when the last write failed (the user has been
+    // told). Called when the log panel closes, at the application's exit and when the navigator goes.
+    bool flush();
+    // Flushes the navigator if there is one; creates none (a panel may close after the navigator went).
+    static void flushInstance();
 
     // Replaces where warnings go (null restores the message box).
     static void setWarningHandler(WarningHandler handler);
@@ -39,8 +50,11 @@ private:
     HDCompareLogTreeNavigator();
     ~HDCompareLogTreeNavigator();
     void warn(const QString& message);
+    void report(bool saved, const QString& error);
 
     HDCompareLog* m_log = nullptr;
     QPointer<HDCompareLogWidget> m_widget;
     bool m_failureTold = false;
+    std::unique_ptr<HDCompareLogWriter> m_writer;
+    static HDCompareLogTreeNavigator* s_live;
 };

@@ -44,7 +44,11 @@ HDCompareLogWidget::HDCompareLogWidget(const QList<VNLFrameInfo>& items, IVNLNav
 }
 
 // The navigator holds the panel through a guarded pointer: nothing to undo here.
-HDCompareLogWidget::~HDCompareLogWidget() = default;
+HDCompareLogWidget::~HDCompareLogWidget()
+{
+    // A comparison's record may still be on its way to the disk: it is there when the panel has closed.
+    HDCompareLogTreeNavigator::flushInstance();
+}
 
 QString HDCompareLogWidget::kindOf(const QString& recordName)
 {
@@ -137,7 +141,8 @@ void HDCompareLogWidget::add(const QString& name, const QString& file1, const QS
     }
     if (!reused)
         m_currentInfo = record.addCompareInfo(options);
-    save();
+    // Written on a worker: a comparison's result never waits on the disk.
+    HDCompareLogTreeNavigator::getInstance()->saveInBackground();
 
     QTreeWidgetItem* recordItem = nullptr;
     for (int i = 0; i < tree()->topLevelItemCount(); ++i) {

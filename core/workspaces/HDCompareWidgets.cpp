@@ -528,17 +528,15 @@ void HDCompareWidgets::onCompareDone(GDifferItems* items, QList<ICadEdo*>, QList
     }
     ICadModel* m1 = model1();
     ICadModel* m2 = model2();
+    // The views are painted once, at the end, when drawing 2 has its place.
     for (HDFileViewWidget* view : {m_view1, m_view2}) {
-        if (ISingleSceneService* service = view->sceneService()) {
+        if (ISingleSceneService* service = view->sceneService())
             service->showCompareResult(0);
-            view->viewer()->refresh();
-        }
     }
     m_parameters->updateOptions();
     GDWGCompareOptions options = m_parameters->getOptions();
     m_view3->setModel1(m1);
     m_view3->setModel2(m2);
-    refreshView3();
     if (needUpdateLog && m_logWidget) {
         const Box2d box = selectionBox();
         // The options' rectangle is (left, top, width, height), top being the largest y.
@@ -564,6 +562,8 @@ void HDCompareWidgets::onCompareDone(GDifferItems* items, QList<ICadEdo*>, QList
     if (m1 && m2) {
         placeDrawing2(m1, m2, options.getOffset(), options.getScale());
     }
+    if (m_view1->sceneService())
+        m_view1->viewer()->refresh();
     refreshView2();
     refreshView3();
 }

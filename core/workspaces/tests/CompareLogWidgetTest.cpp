@@ -65,9 +65,10 @@ protected:
 
     QString dataFile() const { return m_dir.filePath("data/data.xml"); }
 
-    // The log as the next start of the program reads it.
+    // The log as the next start of the program reads it (after this one has flushed its writes).
     HDCompareLog reread() const
     {
+        Navigator::getInstance()->flush();
         HDCompareLog log;
         log.read(dataFile());
         return log;
@@ -258,6 +259,7 @@ TEST_F(CompareLogWidgetTest, UnwritableLogWarnsOnceAndKeepsTheRuns)
     GDWGCompareOptions b = optionsFor(50, 50, 60, 60);
     widget()->add(Pair, "/a", "/b", a, true);
     widget()->add(Pair, "/a", "/b", b, true);
+    Navigator::getInstance()->flush(); // a background write reports its failure when it ends
     ASSERT_EQ(m_warnings.size(), 1);
     EXPECT_TRUE(m_warnings[0].contains("could not be saved")) << m_warnings[0].toStdString();
     EXPECT_EQ(Navigator::getInstance()->compareLog()->getAllRecord()[0].getCompareInfo().size(), 2);
@@ -302,4 +304,40 @@ TEST_F(CompareLogWidgetTest, AddingARecordGivesItAFreshName)
     EXPECT_EQ(copy.getName(), Pair + "-1");
     EXPECT_EQ(item(1)->text(0), Pair + "-1");
     EXPECT_EQ(m_changes, QStringList({Pair + "-1#1"}));
+}
+
+TEST_F(CompareLogWidgetTest, BackgroundRecordIsOnDiskWhenThePanelCloses)
+{
+    GDWGCompareOptions a = optionsFor(0, 0, 10, 10);
+    widget()->add(Pair, "/d/a.dxf", "/d/b.dxf", a, false);
+    m_widget.reset();    // closing the panel waits for the write
+    HDCompareLog onDisk; // read without flushing: the close must have written it
+    ASSERT_TRUE(onDisk.read(dataFile()));
+    ASSERT_EQ(onDisk.getAllRecord().size(), 1);
+    EXPECT_EQ(onDisk.getAllRecord()[0].getName(), Pair);
+    EXPECT_EQ(onDisk.getAllRecord()[0].getCompareInfo().size(), 1);
+}
+
+TEST_F(CompareLogWidgetTest, BackgroundWritesKeepTheOrderOfRecords)
+{
+    // Many comparisons in a row, then a synchronous change: the file ends with every record, in order.
+    QStringList names;
+    for (int i = 0; i < 20; ++i) {
+        GDWGCompareOptions options = optionsFor(i, i, i + 10, i + 10);
+        names << QStringLiteral("[dwg]a%1.dxf<->b%1.dxf").arg(i);
+        widget()->add(names.last(), "/a", "/b", options, false);
+    }
+    QList<HDCompareRecord> stored = reread().getAllRecord();
+    ASSERT_EQ(stored.size(), names.size());
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(stored[i].getName(), names[i]);
+
+    // A synchronous save after pending background ones is never overwritten by an older snapshot.
+    GDWGCompareOptions last = optionsFor(0, 0, 1, 1);
+    widget()->add("[dwg]late.dxf<->later.dxf", "/a", "/b", last, false);
+    Navigator::getInstance()->compareLog()->getOrCreateRecord("saved at once");
+    ASSERT_TRUE(Navigator::getInstance()->save());
+    stored = reread().getAllRecord();
+    ASSERT_EQ(stored.size(), names.size() + 2);
+    EXPECT_EQ(stored.last().getName(), "saved at once");
 }

@@ -16,6 +16,7 @@
 #include "workspaces/GDifferItemTree.h"
 #include "workspaces/GLayerForm.h"
 #include "workspaces/HDCombineViewWidget.h"
+#include "workspaces/HDCompareLogTreeNavigator.h"
 #include "workspaces/HDCompareParameterWidget.h"
 #include "workspaces/HDCompareProgressDialog.h"
 #include "workspaces/HDCompareWidgets.h"
@@ -188,6 +189,8 @@ TEST_F(CompareWidgetsTest, ComparisonFillsListOverlayAndLog)
     EXPECT_EQ(record->getFile2(), fileB);
     // The whole drawings: the null box as the rectangle (1, -1, -2, -2).
     EXPECT_EQ(storedCorners(info), QStringList({"1;-1", "-1;-3"}));
+    // The record is written in the background; it is on disk once the log is flushed (as at close).
+    EXPECT_TRUE(HDCompareLogTreeNavigator::getInstance()->flush());
     EXPECT_TRUE(QFileInfo::exists(dataFile()));
 
     // The next comparison reuses the entry and replaces the items it keeps.

@@ -267,6 +267,7 @@ TEST_F(TCADWorkspaceTest, CheckMarksWithoutEntitiesChangeNothing)
     workspace->compare(true);
     // An empty list is not even a reason to save the log.
     const QString data = log->dataFile();
+    HDCompareLogTreeNavigator::getInstance()->flush(); // the comparison's record is written in the background
     QFile::remove(data);
     workspace->checkedChanged({});
     EXPECT_FALSE(QFileInfo::exists(data));
