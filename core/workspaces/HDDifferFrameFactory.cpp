@@ -2,6 +2,7 @@
 
 #include "workspaces/HDCompareWidgets.h"
 #include "workspaces/HDDifferFrame.h"
+#include "workspaces/HostedFrameInit.h"
 
 namespace {
 
@@ -15,14 +16,7 @@ HDDifferFrame* differFrame(IVNLFrame* frame)
 IVNLFrame* createHDDifferFrame(QWidget* parent, IVNLFrame* owner, IVNLUIService* service,
                                const QString& parentURL, const QString& name)
 {
-    auto* frame = new HDDifferFrame();
-    if (parent)
-        frame->setParent(parent);
-    VNLFrameInfo info;
-    info.name = name;
-    frame->setFrameInfo(info);
-    frame->init(owner, service, parentURL);
-    return frame;
+    return makeHostedFrame<HDDifferFrame>(parent, owner, service, parentURL, name);
 }
 
 QWidget* hdDifferFrameWidget(IVNLFrame* frame)

@@ -2,6 +2,7 @@
 
 #include "workspaces/ImageCompareWidgets.h"
 #include "workspaces/ImageDifferFrame.h"
+#include "workspaces/HostedFrameInit.h"
 
 namespace {
 
@@ -15,14 +16,7 @@ ImageDifferFrame* differFrame(IVNLFrame* frame)
 IVNLFrame* createImageDifferFrame(QWidget* parent, IVNLFrame* owner, IVNLUIService* service,
                                   const QString& parentURL, const QString& name)
 {
-    auto* frame = new ImageDifferFrame();
-    if (parent)
-        frame->setParent(parent);
-    VNLFrameInfo info;
-    info.name = name;
-    frame->setFrameInfo(info);
-    frame->init(owner, service, parentURL);
-    return frame;
+    return makeHostedFrame<ImageDifferFrame>(parent, owner, service, parentURL, name);
 }
 
 QWidget* imageDifferFrameWidget(IVNLFrame* frame)

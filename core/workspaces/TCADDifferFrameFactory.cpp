@@ -3,6 +3,7 @@
 #include "VNLAction.h"
 #include "workspaces/TCADCompareWidgets.h"
 #include "workspaces/TCADDifferFrame.h"
+#include "workspaces/HostedFrameInit.h"
 #include "workspaces/TCADFileViewWidget.h"
 
 #include <QPointer>
@@ -20,14 +21,7 @@ TCADDifferFrame* differFrame(IVNLFrame* frame)
 IVNLFrame* createTCADDifferFrame(QWidget* parent, IVNLFrame* owner, IVNLUIService* service,
                                  const QString& parentURL, const QString& name)
 {
-    auto* frame = new TCADDifferFrame();
-    if (parent)
-        frame->setParent(parent);
-    VNLFrameInfo info;
-    info.name = name;
-    frame->setFrameInfo(info);
-    frame->init(owner, service, parentURL);
-    return frame;
+    return makeHostedFrame<TCADDifferFrame>(parent, owner, service, parentURL, name);
 }
 
 QWidget* tcadDifferFrameWidget(IVNLFrame* frame)
