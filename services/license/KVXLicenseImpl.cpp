@@ -148,6 +148,8 @@ QNetworkReply* exchange(QNetworkAccessManager& manager, const QNetworkRequest& r
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
+    // A coarse timer may end the wait up to 5 % early; the limit is a promise to the user.
+    timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     timer.start(kReplyTimeoutMs);

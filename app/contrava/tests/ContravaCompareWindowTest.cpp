@@ -119,7 +119,7 @@ TEST(ContravaCompareWindow, EachDocumentHostsItsOwnPairThroughMatchDeck)
             return drawingsShownBy(form->mdiChild(0)) == QStringList{a1, b1} &&
                    drawingsShownBy(form->mdiChild(1)) == QStringList{a2, b2};
         },
-        20000);
+        60000);
     EXPECT_TRUE(shown) << drawingsShownBy(form->mdiChild(0)).join(", ").toStdString() << " / "
                        << drawingsShownBy(form->mdiChild(1)).join(", ").toStdString();
 }

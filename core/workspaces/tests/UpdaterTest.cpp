@@ -114,7 +114,8 @@ TEST(AUPHelperTest, ArgumentsReachNoShell)
 
 TEST(AUPHelperTest, OverrunningUpdaterIsStopped)
 {
-    FakeUpdater updater(QStringLiteral("sleep 30\nexit 0"));
+    // exec: the limit stops the updater itself, not a shell whose child would keep the test waiting.
+    FakeUpdater updater(QStringLiteral("exec sleep 30"));
     VNLRegistry::writeValue(QString(), AUPHelper::timeLimitSetting(), 1);
     BoxWatch boxes;
     QElapsedTimer clock;
