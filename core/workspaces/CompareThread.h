@@ -35,6 +35,9 @@ public:
     // frees them.
     void releaseItems(GDifferItems* items);
 
+    // The percentage of the last report forwarded by progress (-1 before the first); any thread.
+    int lastPercent() const { return m_lastPercent.load(); }
+
     // Forwards one report of the comparer when its percentage changed or it is the last one. Any thread.
     void reportProgress(int count, int total);
 

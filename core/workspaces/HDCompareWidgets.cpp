@@ -25,11 +25,13 @@
 #include "workspaces/HDPropertyWidget.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QSet>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -423,6 +425,25 @@ Box2d HDCompareWidgets::selectionBox() const
     return shape ? shape->getBox() : Box2d();
 }
 
+// One comparison as the GUI thread follows it. Its connections hang on `context`, a child of the
+// workspace: they go with the workspace if it goes meanwhile, and that ends the wait too.
+struct HDCompareWidgets::CompareRun
+{
+    QEventLoop loop;
+    QPointer<QObject> context;
+    QPointer<HDCompareProgressDialog> dialog;
+    QPointer<CompareThread> worker;
+    bool ended = false;
+
+    void end()
+    {
+        ended = true;
+        if (dialog)
+            dialog->accept();
+        loop.quit();
+    }
+};
+
 void HDCompareWidgets::compare(bool needUpdateLog)
 {
     if (!m_view1->hasOpend() || !m_view2->hasOpend() || m_comparing)
@@ -430,16 +451,17 @@ void HDCompareWidgets::compare(bool needUpdateLog)
     m_comparing = true;
     m_lastError.clear();
     QPointer<HDCompareWidgets> self(this);
-    // On the heap: it is a child of the workspace, which could go while the dialog runs.
-    QPointer<HDCompareProgressDialog> dialog = new HDCompareProgressDialog(this);
-    waitForAlignmentsThenStart(needUpdateLog, dialog);
-    if (dialog)
-        dialog->exec();
+    CompareRun run;
+    run.context = new QObject(this);
+    connect(run.context.data(), &QObject::destroyed, &run.loop, &QEventLoop::quit);
+    waitForAlignmentsThenStart(needUpdateLog, &run);
+    waitForTheComparison(&run);
     if (!self)
         return;
-    delete dialog.data();
+    delete run.context.data();
     if (m_compareThread) {
-        // The dialog went at the last report (or was closed): the result is near; take it before returning.
+        // The wait ended at the result (or at the last report, or the dialog was closed): the thread is
+        // ending; take its result before returning.
         m_compareThread->wait();
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     }
@@ -454,27 +476,68 @@ void HDCompareWidgets::compare(bool needUpdateLog)
     }
 }
 
-void HDCompareWidgets::waitForAlignmentsThenStart(bool needUpdateLog, HDCompareProgressDialog* dialog)
+void HDCompareWidgets::waitForTheComparison(CompareRun* run)
+{
+    if (run->ended || !run->context)
+        return;
+    // Most comparisons end within a moment: they show no dialog (building and showing it would cost more
+    // than the rest of the window's work). The window takes no input meanwhile, as under the dialog:
+    // clicks and keys wait until the comparison ended.
+    if (m_progressDelayMs > 0) {
+        QTimer delay;
+        delay.setSingleShot(true);
+        connect(&delay, &QTimer::timeout, &run->loop, &QEventLoop::quit);
+        delay.start(m_progressDelayMs);
+        run->loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (run->ended || !run->context)
+            return;
+    }
+    // On the heap: it is a child of the workspace, which could go while the dialog runs.
+    run->dialog = new HDCompareProgressDialog(this);
+    if (run->worker)
+        showProgressOf(run->worker, run);
+    run->dialog->exec();
+    delete run->dialog.data();
+}
+
+void HDCompareWidgets::showProgressOf(CompareThread* worker, CompareRun* run)
+{
+    // Reports cross to the window only while the dialog shows them.
+    connect(worker, &CompareThread::progress, run->context, [run](int count, int total) {
+        if (total == 0) {
+            // Nothing to count: the comparison is as good as done.
+            run->end();
+            return;
+        }
+        // The dialog stays at 100 % until the result is handed over (grouping runs after the last report).
+        if (run->dialog)
+            run->dialog->onCurrentNum(
+                count >= total ? 100 : static_cast<int>(static_cast<qint64>(count) * 100 / total));
+    });
+    // What was reported before; a report queued meanwhile may repeat it.
+    run->dialog->onCurrentNum(qMax(0, worker->lastPercent()));
+}
+
+void HDCompareWidgets::waitForAlignmentsThenStart(bool needUpdateLog, CompareRun* run)
 {
     // An alignment still running reads the models and would move drawing 2 afterwards: the comparison
-    // waits for every one under the dialog and then takes the current one's result.
+    // waits for every one and then takes the current one's result.
     struct Waiting
     {
         QSet<CalcParamsThread*> pending;
         bool started = false;
     };
     auto waiting = std::make_shared<Waiting>();
-    const QPointer<HDCompareProgressDialog> guarded(dialog);
-    auto startWhenDone = [this, waiting, needUpdateLog, guarded](CalcParamsThread* finished) {
+    auto startWhenDone = [this, waiting, needUpdateLog, run](CalcParamsThread* finished) {
         waiting->pending.remove(finished);
-        if (!waiting->pending.isEmpty() || waiting->started || !guarded)
+        if (!waiting->pending.isEmpty() || waiting->started)
             return;
         waiting->started = true;
-        startCompareThread(needUpdateLog, guarded);
+        startCompareThread(needUpdateLog, run);
     };
     for (CalcParamsThread* alignment : runningAlignments()) {
         waiting->pending.insert(alignment);
-        connect(alignment, &QThread::finished, dialog,
+        connect(alignment, &QThread::finished, run->context,
                 [startWhenDone, alignment]() { startWhenDone(alignment); });
     }
     // One may have ended before it was connected.
@@ -485,31 +548,31 @@ void HDCompareWidgets::waitForAlignmentsThenStart(bool needUpdateLog, HDCompareP
     startWhenDone(nullptr);
 }
 
-void HDCompareWidgets::startCompareThread(bool needUpdateLog, HDCompareProgressDialog* dialog)
+void HDCompareWidgets::startCompareThread(bool needUpdateLog, CompareRun* run)
 {
     // An alignment's result that is still on its way is applied first.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     ICadModel* m1 = model1();
     ICadModel* m2 = model2();
     if (!m1 || !m2) {
-        dialog->accept();
+        run->end();
         return;
     }
-    // The panel's own options object: read from its widgets here, then by the thread while the dialog runs.
+    // The panel's own options object: read from its widgets here, then by the thread while the window
+    // takes no input.
     GDWGCompareOptions& options = m_parameters->getOptions();
     if (m_adjustOptions)
         m_adjustOptions(options);
     auto* worker = new CompareThread(selectionBox(), m1, m2, &options, needUpdateLog);
     m_compareThread = worker;
-    connect(worker, &CompareThread::progress, dialog, [dialog](int count, int total) {
-        // The dialog stays at 100 % until the result is handed over (grouping runs after the last report).
-        if (total > 0 && count >= total)
-            dialog->onCurrentNum(100);
-        else
-            dialog->onProgress(count, total);
-    });
+    run->worker = worker;
+    if (run->dialog)
+        showProgressOf(worker, run);
     connect(worker, &CompareThread::done, this, &HDCompareWidgets::onCompareDone);
-    connect(worker, &QThread::finished, dialog, &QDialog::accept);
+    // Queued after onCompareDone: the wait ends once the result is shown, or when the thread ended
+    // without one.
+    connect(worker, &CompareThread::done, run->context, [run]() { run->end(); });
+    connect(worker, &QThread::finished, run->context, [run]() { run->end(); });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start(QThread::InheritPriority);
 }
@@ -526,17 +589,8 @@ void HDCompareWidgets::onCompareDone(GDifferItems* items, QList<ICadEdo*>, QList
         m_lastError = worker->errorString();
         return;
     }
-    ICadModel* m1 = model1();
-    ICadModel* m2 = model2();
-    // The views are painted once, at the end, when drawing 2 has its place.
-    for (HDFileViewWidget* view : {m_view1, m_view2}) {
-        if (ISingleSceneService* service = view->sceneService())
-            service->showCompareResult(0);
-    }
     m_parameters->updateOptions();
     GDWGCompareOptions options = m_parameters->getOptions();
-    m_view3->setModel1(m1);
-    m_view3->setModel2(m2);
     if (needUpdateLog && m_logWidget) {
         const Box2d box = selectionBox();
         // The options' rectangle is (left, top, width, height), top being the largest y.
@@ -559,13 +613,27 @@ void HDCompareWidgets::onCompareDone(GDifferItems* items, QList<ICadEdo*>, QList
     m_differences->build(owned.get());
     // The list holds the entities, not the items: the last items stay here until the next result.
     m_items = std::move(owned);
-    if (m1 && m2) {
+    showComparisonResult(model1(), model2(), options);
+}
+
+void HDCompareWidgets::showComparisonResult(ICadModel* m1, ICadModel* m2, const GDWGCompareOptions& options)
+{
+    if (m1 && m2)
         placeDrawing2(m1, m2, options.getOffset(), options.getScale());
+    // The three views are painted once each, by the event loop, with drawing 2 in its place: no paint
+    // holds up the end of the comparison, and each scene is rebuilt at its paint.
+    for (HDFileViewWidget* view : {m_view1, m_view2}) {
+        if (ISingleSceneService* service = view->sceneService()) {
+            service->showCompareResult(0);
+            service->invalidate();
+            view->viewer()->update();
+        }
     }
-    if (m_view1->sceneService())
-        m_view1->viewer()->refresh();
-    refreshView2();
-    refreshView3();
+    if (ICombineSceneService* service = m_view3->sceneService()) {
+        service->setModels(m1, m2);
+        service->invalidate();
+        m_view3->viewer()->update();
+    }
 }
 
 // ---- replay and check marks ----

@@ -50,10 +50,15 @@ public:
     HDFileViewWidget* getView2() const { return m_view2; }
     HDCombineViewWidget* getView3() const { return m_view3; }
 
-    // One comparison of the two opened drawings under a modal progress dialog; written into the compare
-    // log when needUpdateLog is set. Waits for a running alignment first. Nothing happens unless both
-    // views hold a drawing.
+    // One comparison of the two opened drawings; written into the compare log when needUpdateLog is set.
+    // Waits for a running alignment first. The window takes no input until it ends; one that runs longer
+    // than progressDialogDelay() shows the modal progress dialog. Nothing happens unless both views hold
+    // a drawing.
     void compare(bool needUpdateLog);
+    // How long a comparison runs before its progress dialog appears; a shorter one never shows it. 0 shows
+    // it at once.
+    int progressDialogDelay() const { return m_progressDelayMs; }
+    void setProgressDialogDelay(int ms) { m_progressDelayMs = ms; }
     // Aligns drawing 2 onto drawing 1 on a thread, as when the user opened both drawings; the result goes
     // into the parameter panel and moves drawing 2. False (nothing started) unless both views are opened.
     bool alignDrawings();
@@ -105,8 +110,12 @@ private:
     void viewOpened(bool isClicked);
     void supersedeAlignment();
     QList<CalcParamsThread*> runningAlignments() const;
-    void waitForAlignmentsThenStart(bool needUpdateLog, HDCompareProgressDialog* dialog);
-    void startCompareThread(bool needUpdateLog, HDCompareProgressDialog* dialog);
+    struct CompareRun;
+    void waitForAlignmentsThenStart(bool needUpdateLog, CompareRun* run);
+    void startCompareThread(bool needUpdateLog, CompareRun* run);
+    void waitForTheComparison(CompareRun* run);
+    void showProgressOf(CompareThread* worker, CompareRun* run);
+    void showComparisonResult(ICadModel* m1, ICadModel* m2, const GDWGCompareOptions& options);
     void refreshView1();
     void refreshView2();
     void refreshView3();
@@ -135,6 +144,7 @@ private:
     std::function<void(GDWGCompareOptions&)> m_adjustOptions;
     std::unique_ptr<GDifferItems> m_items;
     QString m_lastError;
+    int m_progressDelayMs = 500;
     bool m_comparing = false;
     bool m_fontsHeld = false;
 };

@@ -23,6 +23,7 @@
 #include "workspaces/HDFileViewWidget.h"
 #include "workspaces/HDPropertyWidget.h"
 
+#include <QApplication>
 #include <QDomElement>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
@@ -143,6 +144,34 @@ QStringList storedCorners(const HDCompareInfo& info)
     return {select.firstChildElement("minpt").text(), select.firstChildElement("maxpt").text()};
 }
 
+// Counts the comparison progress dialogs that appear, and when the first one did.
+class ProgressDialogWatch : public QObject
+{
+public:
+    ProgressDialogWatch()
+    {
+        clock.start();
+        qApp->installEventFilter(this);
+    }
+    ~ProgressDialogWatch() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog =
+            event->type() == QEvent::Show ? dynamic_cast<HDCompareProgressDialog*>(watched) : nullptr;
+        if (dialog && shown++ == 0) {
+            firstAfterMs = clock.elapsed();
+            firstModal = dialog->isModal();
+        }
+        return false;
+    }
+
+    QElapsedTimer clock;
+    int shown = 0;
+    qint64 firstAfterMs = -1;
+    bool firstModal = false;
+};
+
 class CompareWidgetsTest : public cmpws::LogFixture
 {
 protected:
@@ -215,17 +244,23 @@ TEST_F(CompareWidgetsTest, RefusedOptionsCloseTheDialogWithTheMessage)
 {
     ws->open(fileA, fileB, false);
     ws->widgets->setOptionsAdjuster([](GDWGCompareOptions& options) { options.setScale(0.0); });
-    QElapsedTimer timer;
-    timer.start();
-    ws->widgets->compare(true);
-    EXPECT_LT(timer.elapsed(), 10000);
-    EXPECT_FALSE(ws->widgets->lastCompareError().isEmpty());
-    QCoreApplication::processEvents();
-    ASSERT_FALSE(messages->texts.isEmpty());
-    EXPECT_TRUE(messages->texts.last().contains("scale")) << messages->texts.last().toStdString();
-    // Nothing compared: no log entry, no items.
-    EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 0);
-    EXPECT_EQ(ws->widgets->differItems(), nullptr);
+    // Without a dialog (the usual delay) and with one shown at once: the thread's end ends both.
+    for (int delay : {5000, 0}) {
+        SCOPED_TRACE(delay);
+        ws->widgets->setProgressDialogDelay(delay);
+        ProgressDialogWatch watch;
+        messages->texts.clear();
+        ws->widgets->compare(true);
+        EXPECT_LT(watch.clock.elapsed(), 5000);
+        EXPECT_EQ(watch.shown, delay == 0 ? 1 : 0);
+        EXPECT_FALSE(ws->widgets->lastCompareError().isEmpty());
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(messages->texts.isEmpty());
+        EXPECT_TRUE(messages->texts.last().contains("scale")) << messages->texts.last().toStdString();
+        // Nothing compared: no log entry, no items.
+        EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 0);
+        EXPECT_EQ(ws->widgets->differItems(), nullptr);
+    }
 }
 
 TEST_F(CompareWidgetsTest, ProgressDialogClosesOnAnEmptyTotal)
@@ -363,16 +398,55 @@ TEST_F(CompareWidgetsTest, CompareDuringASlowAlignmentWaitsForIt)
         return options;
     });
     ws->open(fileA, fileB, false);
+    ws->widgets->setProgressDialogDelay(100);
     ASSERT_TRUE(ws->widgets->alignDrawings());
     EXPECT_TRUE(ws->widgets->isAligning());
+    QSignalSpy finished(ws->widgets.get(), &HDCompareWidgets::compareFinished);
+    ProgressDialogWatch watch;
+    // Compare again while the dialog shows: refused, the first one goes on.
+    bool secondRefused = false;
+    QTimer again;
+    QObject::connect(&again, &QTimer::timeout, [&]() {
+        if (!dynamic_cast<HDCompareProgressDialog*>(QApplication::activeModalWidget()))
+            return;
+        again.stop();
+        ws->widgets->compare(true);
+        secondRefused = finished.isEmpty();
+    });
+    again.start(10);
     ws->widgets->compare(true);
     EXPECT_FALSE(ws->widgets->isAligning());
+    // The wait outlasted the delay: the modal dialog showed after it, and closed with the comparison.
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_GE(watch.firstAfterMs, 100);
+    EXPECT_TRUE(watch.firstModal);
+    EXPECT_TRUE(secondRefused);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(ws->widgets->findChildren<HDCompareProgressDialog*>().isEmpty());
     // The comparison ran with the alignment's result, and nothing moved drawing 2 afterwards.
     const GDWGCompareOptions logged = logWidget->getCurrent().getOptions();
     EXPECT_DOUBLE_EQ(logged.getOffset().x, 5.0);
     EXPECT_EQ(ws->model2()->getOffset(), Point2d(-5, 0));
     QTest::qWait(50);
     EXPECT_EQ(ws->model2()->getOffset(), Point2d(-5, 0));
+}
+
+TEST_F(CompareWidgetsTest, AComparisonShorterThanTheDelayShowsNoDialog)
+{
+    ws->open(fileA, fileB, false);
+    // Far longer than this comparison of a few entities takes, even on a loaded machine.
+    ws->widgets->setProgressDialogDelay(5000);
+    ProgressDialogWatch watch;
+    for (bool needUpdateLog : {true, false})
+        ws->widgets->compare(needUpdateLog);
+    EXPECT_EQ(watch.shown, 0);
+    EXPECT_LT(watch.clock.elapsed(), 5000);
+    // The result is complete all the same.
+    EXPECT_TRUE(ws->widgets->lastCompareError().isEmpty());
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoDeleted), 1);
+    EXPECT_TRUE(listedStates(ws->differences.get()).contains(EdoDeleted));
+    EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 1);
 }
 
 TEST_F(CompareWidgetsTest, SupersededAlignmentIsDropped)
