@@ -33,6 +33,9 @@ HDCompareLogTreeNavigator::HDCompareLogTreeNavigator()
 HDCompareLogTreeNavigator::~HDCompareLogTreeNavigator()
 {
     s_live = nullptr;
+    // The final save below writes the newest state: a snapshot not taken yet is not needed.
+    if (m_writer)
+        m_writer->discardUntaken();
     if (m_writer && !m_writer->flush())
         qCWarning(lcCompareLog) << "A background save of the compare log failed at exit";
     m_writer.reset();
@@ -77,8 +80,11 @@ HDCompareLogWidget* HDCompareLogTreeNavigator::getLogWidget() const
 bool HDCompareLogTreeNavigator::save()
 {
     HDCompareLog* log = compareLog();
-    if (m_writer)
+    if (m_writer) {
+        // This save writes the newest state; an older one still on its way is written first.
+        m_writer->discardUntaken();
         m_writer->flush();
+    }
     const bool saved = log->save();
     report(saved, log->lastError());
     return saved;
@@ -96,7 +102,9 @@ void HDCompareLogTreeNavigator::saveInBackground()
         m_writer = std::make_unique<HDCompareLogWriter>(
             [this](bool saved, const QString& error) { report(saved, error); });
     }
-    m_writer->write(log->path(), HDXmlUtil::documentBytes(log->document()));
+    // The snapshot is taken once the window is idle again: the comparison or change that asked for it ends
+    // first, and changes in a row make one snapshot. The document is read on this thread only.
+    m_writer->writeWhenIdle(log->path(), [log]() { return HDXmlUtil::documentBytes(log->document()); });
 }
 
 bool HDCompareLogTreeNavigator::flush()

@@ -34,8 +34,9 @@ public:
     // Saves the log to its file; false when nothing was written (the user has been told). A write still
     // running in the background ends first, so the file never goes back to an older state.
     bool save();
-    // Takes a snapshot of the log and writes it on a worker thread: the caller does not wait on the disk.
-    // Snapshots reach the file in the order taken; a failure is told as `save` tells it, when it is known.
+    // Takes a snapshot of the log when the window is next idle and writes it on a worker thread: the caller
+    // waits neither on the snapshot nor on the disk. Snapshots reach the file in the order taken; a failure
+    // is told as `save` tells it, when it is known.
     void saveInBackground();
     // Waits until every background snapshot is on disk; false when the last write failed (the user has been
     // told). Called when the log panel closes, at the application's exit and when the navigator goes.

@@ -4,10 +4,15 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 
 HDCompareLogWriter::HDCompareLogWriter(ResultHandler handler, QObject* parent)
-    : QObject(parent), m_handler(std::move(handler))
+    : QObject(parent), m_handler(std::move(handler)), m_idle(new QTimer(this))
 {
+    // Interval 0: the timer fires once the events waiting now (a result's paints among them) are handled.
+    m_idle->setSingleShot(true);
+    m_idle->setInterval(0);
+    connect(m_idle, &QTimer::timeout, this, &HDCompareLogWriter::takeUntaken);
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this]() { flush(); });
 }
@@ -27,8 +32,33 @@ void HDCompareLogWriter::write(const QString& path, const QByteArray& bytes)
     start(Snapshot{path, bytes});
 }
 
+void HDCompareLogWriter::writeWhenIdle(const QString& path, std::function<QByteArray()> takeSnapshot)
+{
+    m_untakenPath = path;
+    m_untaken = std::move(takeSnapshot);
+    if (!m_idle->isActive())
+        m_idle->start();
+}
+
+void HDCompareLogWriter::discardUntaken()
+{
+    m_idle->stop();
+    m_untaken = nullptr;
+}
+
+void HDCompareLogWriter::takeUntaken()
+{
+    m_idle->stop();
+    if (!m_untaken)
+        return;
+    const std::function<QByteArray()> takeSnapshot = std::move(m_untaken);
+    m_untaken = nullptr;
+    write(m_untakenPath, takeSnapshot());
+}
+
 bool HDCompareLogWriter::flush()
 {
+    takeUntaken();
     while (m_running) {
         m_running->wait();
         finishRunning();

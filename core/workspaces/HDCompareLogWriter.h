@@ -9,11 +9,13 @@
 #include <functional>
 
 class QThread;
+class QTimer;
 
 // Writes whole snapshots of one file atomically (QSaveFile) on a worker thread, so the GUI thread never waits
 // on the disk. One write runs at a time; a snapshot queued while one runs replaces any older queued one (the
-// newest snapshot holds everything), so the file always ends with the last snapshot given. `flush` waits
-// until that is on disk; the destructor and the application's exit flush too.
+// newest snapshot holds everything), so the file always ends with the last snapshot given. A snapshot may
+// also be taken later, when the owner's thread is next idle. `flush` takes a snapshot still to be taken and
+// waits until the last one is on disk; the destructor and the application's exit flush too.
 class HARLLIB_EXPORT HDCompareLogWriter : public QObject
 {
 public:
@@ -24,6 +26,11 @@ public:
     ~HDCompareLogWriter() override;
 
     void write(const QString& path, const QByteArray& bytes);
+    // Calls takeSnapshot when the owner's thread is next idle (or at the next flush) and writes its bytes as
+    // write does. Several calls before then make one snapshot, with the last function given.
+    void writeWhenIdle(const QString& path, std::function<QByteArray()> takeSnapshot);
+    // Forgets a snapshot not taken yet: a synchronous save has written the newest state.
+    void discardUntaken();
     // Waits until every snapshot given is written; false when the last write failed.
     bool flush();
     bool isIdle() const;
@@ -36,6 +43,7 @@ private:
     };
 
     void start(Snapshot snapshot);
+    void takeUntaken();
     void finishRunning();
 
     ResultHandler m_handler;
@@ -46,4 +54,7 @@ private:
     bool m_lastOk = true;
     bool m_hasPending = false;
     Snapshot m_pending;
+    QString m_untakenPath;
+    std::function<QByteArray()> m_untaken;
+    QTimer* m_idle = nullptr;
 };

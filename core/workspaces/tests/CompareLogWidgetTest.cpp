@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -316,6 +317,20 @@ TEST_F(CompareLogWidgetTest, BackgroundRecordIsOnDiskWhenThePanelCloses)
     ASSERT_EQ(onDisk.getAllRecord().size(), 1);
     EXPECT_EQ(onDisk.getAllRecord()[0].getName(), Pair);
     EXPECT_EQ(onDisk.getAllRecord()[0].getCompareInfo().size(), 1);
+}
+
+TEST_F(CompareLogWidgetTest, BackgroundRecordReachesTheDiskOnceTheWindowIsIdle)
+{
+    // No flush and no close: the snapshot is taken when the event loop runs again.
+    GDWGCompareOptions a = optionsFor(0, 0, 10, 10);
+    widget()->add(Pair, "/d/a.dxf", "/d/b.dxf", a, false);
+    const bool onDisk = QTest::qWaitFor(
+        [this]() {
+            HDCompareLog log;
+            return log.read(dataFile()) && log.getAllRecord().size() == 1;
+        },
+        10000);
+    EXPECT_TRUE(onDisk);
 }
 
 TEST_F(CompareLogWidgetTest, BackgroundWritesKeepTheOrderOfRecords)
