@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QRectF>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -137,6 +138,71 @@ TEST_F(ImageCompareWidgetsTest, CompareNeedsTwoFilesAndLogsTheImgPair)
     current.getCompareRecord()->setName("renamed");
     m_workspace->compare(true);
     EXPECT_EQ(recordNames(), QStringList{"renamed"});
+}
+
+// The host opens the shown pair before it laid the window out, with the side-by-side views hidden: the
+// overlay still shows the whole pictures once it is on screen, not a speck the size of a hidden view.
+TEST_F(ImageCompareWidgetsTest, PairOpenedBeforeTheWindowShowsIsFittedInTheOverlay)
+{
+    ImageCompareWidgets fresh(m_log, m_panel.get(), m_properties.get(), m_diffs.get(), m_layers.get());
+    fresh.setSideBySideVisible(false);
+    fresh.getView1()->open(file("a.png"), false);
+    fresh.getView2()->open(file("b.png"), false);
+    fresh.resize(800, 600);
+    fresh.show();
+    QTest::qWait(20);
+    ISceneCamera* camera = fresh.getView3()->camera();
+    const Point2d topLeft = camera->worldToScreen(Point2d(0, 0));
+    const Point2d bottomRight = camera->worldToScreen(Point2d(200, -100));
+    const QRectF shown(QPointF(topLeft.x, topLeft.y), QPointF(bottomRight.x, bottomRight.y));
+    const QRectF view(fresh.getView3()->rect());
+    EXPECT_TRUE(view.contains(shown))
+        << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    EXPECT_GT(shown.width(), view.width() / 2);
+}
+
+// Two pairs compared one after the other while the first one's run is current (as two compare windows
+// share the log panel): each keeps a record of its own, and the first keeps its files and its run.
+TEST_F(ImageCompareWidgetsTest, RunOfAnotherPairDoesNotTakeOverTheCurrentRecord)
+{
+    openPngs();
+    m_workspace->compare(true);
+    ASSERT_FALSE(m_log->getCurrent().isNull());
+    ASSERT_TRUE(rastertest::writePng(file("c.png"), 200, 100, false));
+    ASSERT_TRUE(rastertest::writePng(file("d.png"), 200, 100, true));
+    m_workspace->getView1()->open(file("c.png"), false);
+    m_workspace->getView2()->open(file("d.png"), false);
+    setOffset(3, 0);
+    m_workspace->compare(true);
+    EXPECT_EQ(recordNames(), (QStringList{"[img]a.png<->b.png", "[img]c.png<->d.png"}));
+    HDCompareRecord first = HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord().first();
+    EXPECT_EQ(first.getFile1(), file("a.png"));
+    EXPECT_EQ(first.getFile2(), file("b.png"));
+    ASSERT_EQ(first.getCompareInfo().size(), 1);
+    EXPECT_EQ(first.getCompareInfo().first().getOptions().getOffset(), Point2d(0, 0));
+}
+
+// Picture pixels are the views' units: a new render size keeps the view on the same part of the page.
+TEST_F(ImageCompareWidgetsTest, NewRenderSizeKeepsTheViewOnTheSamePartOfThePage)
+{
+    m_workspace->setSideBySideVisible(false);
+    openPdfs();
+    QTest::qWait(20);
+    ISceneCamera* camera = m_workspace->getView3()->camera();
+    const Point2d before = camera->worldToScreen(Point2d(1000, -500));
+    m_panel->renderSlider()->setValue(4000);
+    const Point2d after = camera->worldToScreen(Point2d(2000, -1000));
+    EXPECT_NEAR(after.x, before.x, 1.0);
+    EXPECT_NEAR(after.y, before.y, 1.0);
+    // The side-by-side views lead when they show; the overlay follows them.
+    m_workspace->setSideBySideVisible(true);
+    QTest::qWait(20);
+    ISceneCamera* camera1 = m_workspace->getView1()->viewer()->camera();
+    const Point2d before1 = camera1->worldToScreen(Point2d(2000, -1000));
+    m_panel->renderSlider()->setValue(2000);
+    const Point2d after1 = camera1->worldToScreen(Point2d(1000, -500));
+    EXPECT_NEAR(after1.x, before1.x, 1.0);
+    EXPECT_NEAR(after1.y, before1.y, 1.0);
 }
 
 TEST_F(ImageCompareWidgetsTest, RenderSizeScalesOffsetAndSelectionOfPdfPagesOnly)
