@@ -44,7 +44,12 @@ for record in ET.parse(sys.argv[1]).getroot().iter("record"):
 PY
 }
 wait_run() {
-  for _ in $(seq $(($1 * 10))); do runs 2>/dev/null | grep -qxF "$2" && return 0; sleep 0.1; done
+  local now
+  for _ in $(seq $(($1 * 10))); do
+    now=$(runs 2>/dev/null || true)
+    grep -qxF "$2" <<<"$now" && return 0
+    sleep 0.1
+  done
   return 1
 }
 # The overlay's page (white) and the comparer's marks (pure red, pure green) on a fresh screenshot.
@@ -56,25 +61,30 @@ marks() {
                   if (!s || $5 > b) b = $5; s = 1 }
          { n += $1 } END { print n + 0, l + 0, t + 0, (s ? r : -1), (s ? b : -1) }'
 }
-# Waits up to $1 seconds until the overlay shows a page of at least $2 pixels; sets page_* to its box.
-wait_page() {
+# Waits up to $1 seconds until the measure $2 (page_box, marks) of a fresh screenshot counts at least $3;
+# prints the last count and box.
+wait_shot() {
+  local found="0"
   for _ in $(seq "$1"); do
     grab
-    read -r page_n page_l page_t page_r page_b < <(page_box)
-    [ "$page_n" -ge "$2" ] && return 0
+    found=$($2)
+    [ "${found%% *}" -ge "$3" ] && break
     sleep 1
   done
-  return 1
+  echo "$found"
+  [ "${found%% *}" -ge "$3" ]
 }
-# Waits up to $1 seconds until the overlay shows at least $2 mark pixels; sets mark_* to their box.
+wait_page() {
+  local found
+  found=$(wait_shot "$1" page_box "$2")
+  read -r page_n page_l page_t page_r page_b <<<"$found"
+  [ "$page_n" -ge "$2" ]
+}
 wait_marks() {
-  for _ in $(seq "$1"); do
-    grab
-    read -r mark_n mark_l mark_t mark_r mark_b < <(marks)
-    [ "$mark_n" -ge "$2" ] && return 0
-    sleep 1
-  done
-  return 1
+  local found
+  found=$(wait_shot "$1" marks "$2")
+  read -r mark_n mark_l mark_t mark_r mark_b <<<"$found"
+  [ "$mark_n" -ge "$2" ]
 }
 # Fails unless the marks lie in the picture area (x0,y0)-(x1,y1) of a w x h picture shown in the page box,
 # with $7 screen pixels of slack.
@@ -173,7 +183,7 @@ wait_marks 60 200 || fail "Compare marked nothing on the PDF pair"
 shot pdf-compared
 # The corpus's changed area at 60 dpi (702 x 496): (95,23)-(607,473).
 marks_within 95 23 607 473 702 496 6
-runs | grep -qxF "$PNG_RUN|19|-4|2000" || fail "the picture pair's run changed: $(runs)"
+wait_run 1 "$PNG_RUN|19|-4|2000" || fail "the picture pair's run changed: $(runs)"
 echo "road-c: the compare log holds:"
 runs | sed 's/^/road-c:   /'
 echo "road-c: passed"

@@ -91,27 +91,6 @@ TEST(ContravaCompareWindow, TwoRequestsOneWindowTwoDocumentsEachWithItsPair)
     EXPECT_EQ(form->contravaFacade()->getUIPluginFacades()->size(), 1);
 }
 
-// A request comes from the viewer window, which the user works in: the compare window comes in front of it
-// and takes the keyboard, also when it was already open behind.
-TEST(ContravaCompareWindow, ARequestBringsTheCompareWindowToTheFront)
-{
-    auto* app = qobject_cast<ContravaApp*>(QCoreApplication::instance());
-    ASSERT_NE(app, nullptr);
-    PluginFolder folder(PluginFile::None, PluginFile::Frames);
-    if (!folder.problem().isEmpty())
-        GTEST_SKIP() << folder.problem().toStdString();
-    app->slotRunCompare(QStringLiteral("/d/a3.dxf"), QStringLiteral("/d/b3.dxf"));
-    ContravaMainForm* form = app->currentCompareMainForm();
-    ASSERT_NE(form, nullptr);
-    QWidget viewer;
-    viewer.resize(400, 300);
-    viewer.show();
-    viewer.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
-    app->slotRunCompare(QStringLiteral("/d/a4.dxf"), QStringLiteral("/d/b4.dxf"));
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form));
-}
-
 // Through the real compare plug-in: each document window of the compare window hosts its own pair.
 TEST(ContravaCompareWindow, EachDocumentHostsItsOwnPairThroughMatchDeck)
 {

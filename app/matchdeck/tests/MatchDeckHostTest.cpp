@@ -238,21 +238,10 @@ TEST(MatchDeckHost, PdfPairComparedAgainAtANewRenderSizeIsLoggedUnderItsImgRecor
     EXPECT_EQ(pictures()->getView2()->image().totalWidth(), 3000);
     EXPECT_EQ(pictures()->getView3()->sourceImage1().totalWidth(), 3000);
     compare->trigger();
-    // The corpus gives the changed area at 60 dpi (702 x 496 pixels): (95, 23) to (607, 473).
-    const double scale = 3000.0 / 702.0;
-    int total = 0;
-    for (const QMultiImage& shown :
-         {pictures()->getView3()->shownImage1(), pictures()->getView3()->shownImage2()}) {
-        const rastertest::Marks marks = rastertest::findMarks(shown);
-        total += marks.count;
-        if (marks.count == 0)
-            continue;
-        EXPECT_GE(marks.left, 95 * scale - 12);
-        EXPECT_GE(marks.top, 23 * scale - 12);
-        EXPECT_LE(marks.right, 608 * scale + 12);
-        EXPECT_LE(marks.bottom, 474 * scale + 12);
-    }
-    EXPECT_GT(total, 0);
+    const rastertest::Marks marks =
+        rastertest::findMarks(pictures()->getView3()->shownImage1(), pictures()->getView3()->shownImage2());
+    EXPECT_GT(marks.count, 0);
+    EXPECT_TRUE(rastertest::flangePdfChangedArea(3000, 12).contains(rastertest::bounds(marks)));
     EXPECT_EQ(topLevelTexts(logWidget()->treeWidget()).count(name), 1);
     bool logged = false;
     for (HDCompareRecord& record : HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord()) {

@@ -404,19 +404,10 @@ TEST_F(ImageCompareWidgetsTest, RealPngPairMarksLieInTheChangedArea)
     m_workspace->getView1()->open(a, false);
     m_workspace->getView2()->open(b, false);
     m_workspace->compare(true);
-    for (const QMultiImage& shown :
-         {m_workspace->getView3()->shownImage1(), m_workspace->getView3()->shownImage2()}) {
-        const rastertest::Marks marks = rastertest::findMarks(shown);
-        if (marks.count == 0)
-            continue;
-        EXPECT_GE(marks.left, 614);
-        EXPECT_GE(marks.top, 443);
-        EXPECT_LE(marks.right, 937);
-        EXPECT_LE(marks.bottom, 719);
-    }
-    EXPECT_GT(rastertest::findMarks(m_workspace->getView3()->shownImage1()).count +
-                  rastertest::findMarks(m_workspace->getView3()->shownImage2()).count,
-              0);
+    const rastertest::Marks marks =
+        rastertest::findMarks(m_workspace->getView3()->shownImage1(), m_workspace->getView3()->shownImage2());
+    EXPECT_GT(marks.count, 0);
+    EXPECT_TRUE(QRect(QPoint(614, 443), QPoint(937, 719)).contains(rastertest::bounds(marks)));
     EXPECT_EQ(recordNames(), QStringList{"[img]qcad_flange_png_small.a.png<->qcad_flange_png_small.b.png"});
 }
 
@@ -429,22 +420,10 @@ TEST_F(ImageCompareWidgetsTest, RealPdfPairMarksLieInTheChangedArea)
     m_workspace->getView1()->open(a, false);
     m_workspace->getView2()->open(b, false);
     m_workspace->compare(true);
-    // The corpus gives the changed area at 60 dpi (702 x 496 pixels): (95, 23) to (607, 473). At render
-    // size 2000 the page is 2000 pixels wide; a few pixels of slack for antialiased edges.
-    const double scale = 2000.0 / 702.0;
-    int total = 0;
-    for (const QMultiImage& shown :
-         {m_workspace->getView3()->shownImage1(), m_workspace->getView3()->shownImage2()}) {
-        const rastertest::Marks marks = rastertest::findMarks(shown);
-        total += marks.count;
-        if (marks.count == 0)
-            continue;
-        EXPECT_GE(marks.left, 95 * scale - 8);
-        EXPECT_GE(marks.top, 23 * scale - 8);
-        EXPECT_LE(marks.right, 608 * scale + 8);
-        EXPECT_LE(marks.bottom, 474 * scale + 8);
-    }
-    EXPECT_GT(total, 0);
+    const rastertest::Marks marks =
+        rastertest::findMarks(m_workspace->getView3()->shownImage1(), m_workspace->getView3()->shownImage2());
+    EXPECT_GT(marks.count, 0);
+    EXPECT_TRUE(rastertest::flangePdfChangedArea(2000, 8).contains(rastertest::bounds(marks)));
 }
 
 } // namespace
