@@ -87,8 +87,10 @@ protected:
         return names;
     }
 
+    // The log as written once the background writes have landed.
     QString savedLog() const
     {
+        HDCompareLogTreeNavigator::getInstance()->flush();
         QFile saved(m_folder.dataFile());
         return saved.open(QIODevice::ReadOnly) ? QString::fromUtf8(saved.readAll()) : QString();
     }
