@@ -265,5 +265,8 @@ void ContravaApp::slotRunCompare(const QString& file1, const QString& file2)
     ContravaMainForm* form = compareMainForm();
     static_cast<IVNLMainForm*>(form)->openFile(QString(), false, QString(), QString());
     form->showNormal();
+    // The request comes from the viewer window, which is in front: the comparison must not open behind it.
+    form->raise();
+    form->activateWindow();
     emit sigCompare(file1, file2);
 }

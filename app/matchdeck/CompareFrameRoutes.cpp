@@ -53,8 +53,8 @@ void openPictures(IVNLFrame* frame, const QString& file1, const QString& file2)
 const CompareFrameRoute kRoutes[] = {
     {"dwg", &GUtilFunc::IsCADFile, &createHDDifferFrame, &hdDifferFrameWidget, &hdDifferFrameResetToolBar,
      &openDrawings, &hdDifferFrameLogRecordChanged},
-    {"img", &isRasterOrPdf, &createImageDifferFrame, &imageDifferFrameWidget, &imageDifferFrameResetToolBar,
-     &openPictures, &imageDifferFrameLogRecordChanged},
+    {"img", &isRasterOrPdf, &createImageDifferFrame, &imageDifferFrameWidget,
+     &imageDifferFrameResetHostToolBar, &openPictures, &imageDifferFrameLogRecordChanged},
 };
 
 QString shown(const QString& file)

@@ -4,6 +4,7 @@
 #include "workspaces/HDCompareLogTreeNavigator.h"
 
 #include <QCursor>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -171,6 +172,16 @@ void HDCompareLogWidget::add(const QString& name, const QString& file1, const QS
     runItem->setSelected(true);
     if (activate)
         onItemActivated(runItem, 0);
+}
+
+QString HDCompareLogWidget::runRecordName(const QString& kind, const QString& file1,
+                                          const QString& file2) const
+{
+    const HDCompareRecord* record = m_currentInfo.getCompareRecord();
+    if (!m_currentInfo.isNull() && !m_currentInfo.getId().isEmpty() && record && !record->isNull() &&
+        record->getFile1() == file1 && record->getFile2() == file2)
+        return record->getName();
+    return QStringLiteral("[%1]%2<->%3").arg(kind, QFileInfo(file1).fileName(), QFileInfo(file2).fileName());
 }
 
 void HDCompareLogWidget::add(HDCompareRecord& record)

@@ -42,6 +42,10 @@ public:
     void cancelSelect();
     HDCompareRecord selectedRecord();
     HDCompareInfo getCurrent() const { return m_currentInfo; }
+    // The record a new run of file1 and file2 goes under: the current run's record when it is the record
+    // of these two files, else "[kind]" + both file names ("[img]a.png<->b.png"). A run of another pair
+    // never lands in the record shown, which would take that pair's files and replace its run.
+    QString runRecordName(const QString& kind, const QString& file1, const QString& file2) const;
     HDCompareRecord getCurrentRecord() const { return m_currentRecord; }
     QTreeWidget* treeWidget() const { return tree(); }
     HDCompareLog* log() const { return m_log; }

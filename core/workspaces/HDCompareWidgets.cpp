@@ -26,7 +26,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QSet>
@@ -600,15 +599,10 @@ void HDCompareWidgets::onCompareDone(GDifferItems* items, QList<ICadEdo*>, QList
         rect.maxx = box.maxx - box.minx;
         rect.maxy = box.maxy - box.miny;
         options.setSelectRect(rect);
-        const HDCompareInfo current = m_logWidget->getCurrent();
-        const HDCompareRecord* currentRecord = current.getCompareRecord();
         const QString file1 = m_view1->fileName();
         const QString file2 = m_view2->fileName();
-        const QString name = !current.isNull() && currentRecord && !currentRecord->isNull()
-                                 ? currentRecord->getName()
-                                 : QStringLiteral("[dwg]%1<->%2")
-                                       .arg(QFileInfo(file1).fileName(), QFileInfo(file2).fileName());
-        m_logWidget->add(name, file1, file2, options, false);
+        m_logWidget->add(m_logWidget->runRecordName(QStringLiteral("dwg"), file1, file2), file1, file2,
+                         options, false);
     }
     m_differences->build(owned.get());
     // The list holds the entities, not the items: the last items stay here until the next result.

@@ -15,7 +15,6 @@
 #include "workspaces/ImagePropertyWidget.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QTimer>
@@ -172,13 +171,8 @@ void ImageCompareWidgets::compare(bool addLog)
     m_view3->compare();
     if (!addLog || !m_logWidget)
         return;
-    const HDCompareInfo current = m_logWidget->getCurrent();
-    QString name;
-    if (!current.getId().isEmpty() && current.getCompareRecord())
-        name = current.getCompareRecord()->getName();
-    else
-        name = QStringLiteral("[img]%1<->%2")
-                   .arg(QFileInfo(m_view1->fileName()).fileName(), QFileInfo(m_view2->fileName()).fileName());
+    const QString name =
+        m_logWidget->runRecordName(QStringLiteral("img"), m_view1->fileName(), m_view2->fileName());
     m_logWidget->add(name, m_view1->fileName(), m_view2->fileName(), options, false);
 }
 
@@ -211,6 +205,7 @@ void ImageCompareWidgets::onView1Opened(QString, bool isClicked)
 {
     viewOpened(isClicked);
     m_view3->setImage1(m_view1->image());
+    requestFit();
 }
 
 void ImageCompareWidgets::onView2Opened(QString, bool isClicked)
@@ -218,6 +213,7 @@ void ImageCompareWidgets::onView2Opened(QString, bool isClicked)
     viewOpened(isClicked);
     m_view3->setImage2(m_view2->image());
     m_propertyPanel->clear();
+    requestFit();
 }
 
 void ImageCompareWidgets::onViewClosed()
@@ -282,6 +278,30 @@ void ImageCompareWidgets::zoomToFit()
         m_view1->viewer()->zoomAll();
     else if (m_view3->isVisible())
         m_view3->zoomAll();
+}
+
+void ImageCompareWidgets::requestFit()
+{
+    // A replay fits once it has applied its options.
+    if (isUpdating())
+        return;
+    m_fitPending = true;
+    // After the layout requests already posted, so that the views have their sizes.
+    QTimer::singleShot(0, this, &ImageCompareWidgets::fitIfPending);
+}
+
+void ImageCompareWidgets::fitIfPending()
+{
+    if (!m_fitPending || !isVisible())
+        return;
+    m_fitPending = false;
+    zoomToFit();
+}
+
+void ImageCompareWidgets::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    fitIfPending();
 }
 
 void ImageCompareWidgets::checkedChanged(QList<ICadEdo*>) {}
@@ -358,6 +378,10 @@ void ImageCompareWidgets::onImageSizeChanged(int size)
         options.setOffset(Point2d(offset.x * ratio, offset.y * ratio));
         m_panel->updateOptions(options);
         updateByOption(true);
+        // Picture pixels are the views' units: like the offset and the selection, the view scales with the
+        // page, so that it keeps showing the same part of the drawing. The other cameras follow.
+        ISceneCamera* leading = m_container->isVisible() ? m_view1->viewer()->camera() : m_view3->camera();
+        leading->zoomAt(ratio, 0, 0);
     }
     endUpdate();
 }

@@ -87,6 +87,7 @@ public slots:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void updateByOption(bool reload);
@@ -102,6 +103,10 @@ private:
     void onViewClosed();
     void clearAll();
     void zoomToFit();
+    // A file view fits its own camera even while it is hidden or not laid out, and the overlay follows
+    // it: the views fit again once the workspace is on screen.
+    void requestFit();
+    void fitIfPending();
     void saveRemark();
 
     ImageFileViewWidget* m_view1 = nullptr;
@@ -116,6 +121,7 @@ private:
     QSplitter* m_splitter = nullptr;
     int m_updateDepth = 0;
     QTimer* m_remarkTimer = nullptr;
+    bool m_fitPending = false;
 
     static int s_cameraDepth;
     static int s_syncDepth;

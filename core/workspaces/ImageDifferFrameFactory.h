@@ -33,6 +33,9 @@ HARLLIB_EXPORT ImageFileViewWidget* imageDifferFrameView1(IVNLFrame* frame);
 HARLLIB_EXPORT ImageFileViewWidget* imageDifferFrameView2(IVNLFrame* frame);
 // Fills the host's plain tool bar with the frame's everyday commands.
 HARLLIB_EXPORT void imageDifferFrameResetToolBar(IVNLFrame* frame, QToolBar* bar);
+// The same, for a host that shows no ribbon: then also the commands only the ribbon offers, Coincide
+// with its one-pixel moves, AutoFit and the 2-Up and Overlay views.
+HARLLIB_EXPORT void imageDifferFrameResetHostToolBar(IVNLFrame* frame, QToolBar* bar);
 // Shows a logged comparison in the frame (the host binds the log panel's recordChanged to this).
 HARLLIB_EXPORT void imageDifferFrameLogRecordChanged(IVNLFrame* frame, HDCompareRecord& record,
                                                      HDCompareInfo& info);

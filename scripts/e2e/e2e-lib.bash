@@ -3,7 +3,8 @@
 #   $repo $BIN $SHOTS $work $log $url   the tree, the program, its screenshot folder, a private scratch folder,
 #                                       the program's log and the loopback fakes' base URL
 #   shot NAME, fail MESSAGE, windows_named NAME, window SECONDS NAME [EXCEPT], click_in WINDOW X Y,
-#   wait_log SECONDS PATTERN, start_program ARGS..., stop_program
+#   wait_log SECONDS PATTERN [FILE], start_program ARGS..., stop_program,
+#   drag_in WINDOW X1 Y1 X2 Y2, type_file_name PATH, shot_pixels FILE COLOUR [REGION [FUZZ]]
 # Runs under a display (make e2e: xvfb-run, 1920x1200x24, no window manager) with xdotool and ImageMagick's
 # import.
 set -euo pipefail
@@ -66,7 +67,7 @@ fail() {
 # (xwininfo rather than xdotool search: the latter misses the framework's frameless dialogs.)
 windows_named() {
   xwininfo -root -tree 2>/dev/null |
-    awk -v name="\"$1\":" '/^     0x/ && (name == "\"*\":" || $2 == name) { print $1 }' |
+    awk -v name="\"$1\":" '/^     0x/ && (name == "\"*\":" || index($0, " " name " ") > 0) { print $1 }' |
     while read -r hex; do
       xwininfo -id "$hex" 2>/dev/null | grep -q "IsViewable" || continue
       geometry=$(xwininfo -id "$hex" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
@@ -90,9 +91,48 @@ click_in() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
   xdotool mousemove $((X + $2)) $((Y + $3)) click 1
 }
+# Waits up to $1 seconds for the pattern $2 in the program's log (or in the file $3).
 wait_log() {
-  for _ in $(seq $(($1 * 10))); do grep -q "$2" "$log" 2>/dev/null && return 0; sleep 0.1; done
+  for _ in $(seq $(($1 * 10))); do grep -q "$2" "${3:-$log}" 2>/dev/null && return 0; sleep 0.1; done
   return 1
+}
+# Drags with the left button inside a window from ($2,$3) to ($4,$5), measured from its corner, in a few
+# steps as a hand does.
+drag_in() {
+  local X Y step
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + $2)) $((Y + $3)) mousedown 1
+  for step in 1 2 3 4 5; do
+    xdotool mousemove $((X + $2 + ($4 - $2) * step / 5)) $((Y + $3 + ($5 - $3) * step / 5))
+    sleep 0.1
+  done
+  xdotool mouseup 1
+}
+# Types a path into the program's "Open File" dialog (Qt's own, whose file-name field has the focus)
+# and accepts it.
+type_file_name() {
+  local dialog
+  dialog=$(window 20 "Open File") || fail "the Open File dialog did not appear"
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  xdotool type --delay 10 "$1"
+  xdotool key Return
+}
+# Pixels of a screenshot within FUZZ (default 12 %) of a colour (an ImageMagick colour name or #rrggbb),
+# in the region WxH+X+Y or the whole picture: prints the count and their bounding box in screen pixels
+# (left top right bottom; "0 0 -1 -1" when there are none).
+shot_pixels() {
+  local geometry="${3:-}" box count x0 y0
+  x0=0 y0=0
+  [ -n "$geometry" ] && { x0=${geometry#*+}; y0=${x0#*+}; x0=${x0%%+*}; }
+  read -r count box < <(convert "$1" ${geometry:+-crop "$geometry" +repage} -alpha off -fuzz "${4:-12}%" \
+    -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)] %@\n' info: 2>/dev/null)
+  if [ "${count:-0}" -eq 0 ]; then echo "0 0 0 -1 -1"; return; fi
+  # %@ is WxH+X+Y of the trimmed box, within the region.
+  local w=${box%%x*} rest=${box#*x}
+  local h=${rest%%+*} bx=${rest#*+}
+  local by=${bx#*+}
+  bx=${bx%%+*}
+  echo "$count $((x0 + bx)) $((y0 + by)) $((x0 + bx + w - 1)) $((y0 + by + h - 1))"
 }
 start_program() {
   "$BIN" "$@" >>"$work/program.log" 2>&1 &

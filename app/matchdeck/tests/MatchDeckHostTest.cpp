@@ -6,24 +6,31 @@
 #include "IVNLUIPlugin.h"
 #include "IVNLUIPluginFacade.h"
 #include "MatchDeckWorkspace.h"
+#include "RasterTestSupport.h"
 #include "VNLModuleGroupFrame.h"
 #include "results/GDifferItems.h"
 #include "results/HDCompareInfo.h"
+#include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
 #include "scene/ICombineSceneService.h"
 #include "workspaces/GDiffItemForm.h"
 #include "workspaces/GDifferItemTree.h"
 #include "workspaces/HDCombineViewWidget.h"
+#include "workspaces/HDCompareLogTreeNavigator.h"
 #include "workspaces/HDCompareLogWidget.h"
 #include "workspaces/HDCompareWidgets.h"
 #include "workspaces/HDFileViewWidget.h"
+#include "workspaces/ImageCombineViewWidget.h"
+#include "workspaces/ImageCompareParameterWidget.h"
 #include "workspaces/ImageCompareWidgets.h"
+#include "workspaces/ImageDifferFrame.h"
 #include "workspaces/ImageFileViewWidget.h"
 
 #include <QAction>
 #include <QDir>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -195,6 +202,58 @@ TEST(MatchDeckHost, PicturePairsGetThePictureCompareFrame)
     EXPECT_EQ(pictures()->getView2()->fileName(), b);
     EXPECT_EQ(workspace->message(), nullptr);
     EXPECT_EQ(workspace->compareWidgets(), nullptr);
+}
+
+// The PDF pair through the host, as the program's compare window shows it: compared from the plain tool
+// bar, rendered again at 3000 pixels from the parameters, compared again; the log lists the pair.
+TEST(MatchDeckHost, PdfPairComparedAgainAtANewRenderSizeIsLoggedUnderItsImgRecord)
+{
+    const QString a = QStringLiteral(CONTRAVA_DATA_DIR "/pdf/qcad_flange_pdf_2016.a.pdf");
+    const QString b = QStringLiteral(CONTRAVA_DATA_DIR "/pdf/qcad_flange_pdf_2016.b.pdf");
+    if (!QFileInfo::exists(a) || !QFileInfo::exists(b))
+        GTEST_SKIP() << "the PDF pair of ../shared/data/pdf is absent";
+    auto workspace = std::make_unique<Workspace>();
+    workspace->start();
+    workspace->resize(1280, 800);
+    workspace->show();
+    QTest::qWait(10);
+    app()->request(a, b);
+    const auto pictures = [&] { return workspace->container()->findChild<ImageCompareWidgets*>(); };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return pictures() && pictures()->getView1()->hasOpend() && pictures()->getView2()->hasOpend();
+        },
+        kLoadLimitMs));
+    auto* frame = workspace->container()->findChild<ImageDifferFrame*>();
+    ASSERT_NE(frame, nullptr);
+    QAction* compare = toolBarAction(*workspace, QStringLiteral("Compare"));
+    ASSERT_NE(compare, nullptr);
+    EXPECT_NE(toolBarAction(*workspace, QStringLiteral("Coincide")), nullptr);
+    compare->trigger();
+    const QString name = QStringLiteral("[img]qcad_flange_pdf_2016.a.pdf<->qcad_flange_pdf_2016.b.pdf");
+    EXPECT_TRUE(topLevelTexts(logWidget()->treeWidget()).contains(name));
+
+    frame->parameterWidget()->renderSizeBox()->setValue(3000);
+    EXPECT_EQ(pictures()->getView1()->image().totalWidth(), 3000);
+    EXPECT_EQ(pictures()->getView2()->image().totalWidth(), 3000);
+    EXPECT_EQ(pictures()->getView3()->sourceImage1().totalWidth(), 3000);
+    compare->trigger();
+    const rastertest::Marks marks =
+        rastertest::findMarks(pictures()->getView3()->shownImage1(), pictures()->getView3()->shownImage2());
+    EXPECT_GT(marks.count, 0);
+    EXPECT_TRUE(rastertest::flangePdfChangedArea(3000, 12).contains(rastertest::bounds(marks)));
+    EXPECT_EQ(topLevelTexts(logWidget()->treeWidget()).count(name), 1);
+    bool logged = false;
+    for (HDCompareRecord& record : HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord()) {
+        if (record.getName() != name)
+            continue;
+        logged = true;
+        EXPECT_EQ(record.getFile1(), a);
+        EXPECT_EQ(record.getFile2(), b);
+        ASSERT_FALSE(record.getCompareInfo().isEmpty());
+        EXPECT_EQ(record.getCompareInfo().last().getOptions().getRenderSize(), 3000);
+    }
+    EXPECT_TRUE(logged);
 }
 
 TEST(MatchDeckHost, EachRequestGoesToTheWindowMadeForIt)

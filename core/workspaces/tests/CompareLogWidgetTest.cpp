@@ -119,6 +119,28 @@ TEST_F(CompareLogWidgetTest, SameAreaReusesTheRunAnotherAreaAddsOne)
     EXPECT_TRUE(m_warnings.isEmpty());
 }
 
+// A new run goes under the shown record only when it is a run of that record's two files: a run of
+// another pair, made while that record is shown, must not take it over.
+TEST_F(CompareLogWidgetTest, RunOfAnotherPairGetsARecordOfItsOwn)
+{
+    EXPECT_EQ(widget()->runRecordName("img", "/d/a.png", "/d/b.png"), "[img]a.png<->b.png");
+    GDWGCompareOptions options = optionsFor(0, 0, 0, 0);
+    widget()->add("kept", "/d/a.png", "/d/b.png", options, false);
+    struct Case
+    {
+        const char* file1;
+        const char* file2;
+        const char* name;
+    };
+    for (const Case& c :
+         {Case{"/d/a.png", "/d/b.png", "kept"}, Case{"/e/a.png", "/d/b.png", "[dwg]a.png<->b.png"},
+          Case{"/d/b.png", "/d/a.png", "[dwg]b.png<->a.png"},
+          Case{"/d/c.pdf", "/d/d.pdf", "[dwg]c.pdf<->d.pdf"}})
+        EXPECT_EQ(widget()->runRecordName("dwg", c.file1, c.file2), c.name) << c.file1 << " " << c.file2;
+    widget()->cancelSelect();
+    EXPECT_EQ(widget()->runRecordName("img", "/d/a.png", "/d/b.png"), "[img]a.png<->b.png");
+}
+
 TEST_F(CompareLogWidgetTest, NewNameSkipsTakenNames)
 {
     HDCompareLog* log = Navigator::getInstance()->compareLog();

@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QRectF>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -86,8 +87,10 @@ protected:
         return names;
     }
 
+    // The log as written once the background writes have landed.
     QString savedLog() const
     {
+        HDCompareLogTreeNavigator::getInstance()->flush();
         QFile saved(m_folder.dataFile());
         return saved.open(QIODevice::ReadOnly) ? QString::fromUtf8(saved.readAll()) : QString();
     }
@@ -137,6 +140,71 @@ TEST_F(ImageCompareWidgetsTest, CompareNeedsTwoFilesAndLogsTheImgPair)
     current.getCompareRecord()->setName("renamed");
     m_workspace->compare(true);
     EXPECT_EQ(recordNames(), QStringList{"renamed"});
+}
+
+// The host opens the shown pair before it laid the window out, with the side-by-side views hidden: the
+// overlay still shows the whole pictures once it is on screen, not a speck the size of a hidden view.
+TEST_F(ImageCompareWidgetsTest, PairOpenedBeforeTheWindowShowsIsFittedInTheOverlay)
+{
+    ImageCompareWidgets fresh(m_log, m_panel.get(), m_properties.get(), m_diffs.get(), m_layers.get());
+    fresh.setSideBySideVisible(false);
+    fresh.getView1()->open(file("a.png"), false);
+    fresh.getView2()->open(file("b.png"), false);
+    fresh.resize(800, 600);
+    fresh.show();
+    QTest::qWait(20);
+    ISceneCamera* camera = fresh.getView3()->camera();
+    const Point2d topLeft = camera->worldToScreen(Point2d(0, 0));
+    const Point2d bottomRight = camera->worldToScreen(Point2d(200, -100));
+    const QRectF shown(QPointF(topLeft.x, topLeft.y), QPointF(bottomRight.x, bottomRight.y));
+    const QRectF view(fresh.getView3()->rect());
+    EXPECT_TRUE(view.contains(shown))
+        << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    EXPECT_GT(shown.width(), view.width() / 2);
+}
+
+// Two pairs compared one after the other while the first one's run is current (as two compare windows
+// share the log panel): each keeps a record of its own, and the first keeps its files and its run.
+TEST_F(ImageCompareWidgetsTest, RunOfAnotherPairDoesNotTakeOverTheCurrentRecord)
+{
+    openPngs();
+    m_workspace->compare(true);
+    ASSERT_FALSE(m_log->getCurrent().isNull());
+    ASSERT_TRUE(rastertest::writePng(file("c.png"), 200, 100, false));
+    ASSERT_TRUE(rastertest::writePng(file("d.png"), 200, 100, true));
+    m_workspace->getView1()->open(file("c.png"), false);
+    m_workspace->getView2()->open(file("d.png"), false);
+    setOffset(3, 0);
+    m_workspace->compare(true);
+    EXPECT_EQ(recordNames(), (QStringList{"[img]a.png<->b.png", "[img]c.png<->d.png"}));
+    HDCompareRecord first = HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord().first();
+    EXPECT_EQ(first.getFile1(), file("a.png"));
+    EXPECT_EQ(first.getFile2(), file("b.png"));
+    ASSERT_EQ(first.getCompareInfo().size(), 1);
+    EXPECT_EQ(first.getCompareInfo().first().getOptions().getOffset(), Point2d(0, 0));
+}
+
+// Picture pixels are the views' units: a new render size keeps the view on the same part of the page.
+TEST_F(ImageCompareWidgetsTest, NewRenderSizeKeepsTheViewOnTheSamePartOfThePage)
+{
+    m_workspace->setSideBySideVisible(false);
+    openPdfs();
+    QTest::qWait(20);
+    ISceneCamera* camera = m_workspace->getView3()->camera();
+    const Point2d before = camera->worldToScreen(Point2d(1000, -500));
+    m_panel->renderSlider()->setValue(4000);
+    const Point2d after = camera->worldToScreen(Point2d(2000, -1000));
+    EXPECT_NEAR(after.x, before.x, 1.0);
+    EXPECT_NEAR(after.y, before.y, 1.0);
+    // The side-by-side views lead when they show; the overlay follows them.
+    m_workspace->setSideBySideVisible(true);
+    QTest::qWait(20);
+    ISceneCamera* camera1 = m_workspace->getView1()->viewer()->camera();
+    const Point2d before1 = camera1->worldToScreen(Point2d(2000, -1000));
+    m_panel->renderSlider()->setValue(2000);
+    const Point2d after1 = camera1->worldToScreen(Point2d(1000, -500));
+    EXPECT_NEAR(after1.x, before1.x, 1.0);
+    EXPECT_NEAR(after1.y, before1.y, 1.0);
 }
 
 TEST_F(ImageCompareWidgetsTest, RenderSizeScalesOffsetAndSelectionOfPdfPagesOnly)
@@ -338,19 +406,10 @@ TEST_F(ImageCompareWidgetsTest, RealPngPairMarksLieInTheChangedArea)
     m_workspace->getView1()->open(a, false);
     m_workspace->getView2()->open(b, false);
     m_workspace->compare(true);
-    for (const QMultiImage& shown :
-         {m_workspace->getView3()->shownImage1(), m_workspace->getView3()->shownImage2()}) {
-        const rastertest::Marks marks = rastertest::findMarks(shown);
-        if (marks.count == 0)
-            continue;
-        EXPECT_GE(marks.left, 614);
-        EXPECT_GE(marks.top, 443);
-        EXPECT_LE(marks.right, 937);
-        EXPECT_LE(marks.bottom, 719);
-    }
-    EXPECT_GT(rastertest::findMarks(m_workspace->getView3()->shownImage1()).count +
-                  rastertest::findMarks(m_workspace->getView3()->shownImage2()).count,
-              0);
+    const rastertest::Marks marks =
+        rastertest::findMarks(m_workspace->getView3()->shownImage1(), m_workspace->getView3()->shownImage2());
+    EXPECT_GT(marks.count, 0);
+    EXPECT_TRUE(QRect(QPoint(614, 443), QPoint(937, 719)).contains(rastertest::bounds(marks)));
     EXPECT_EQ(recordNames(), QStringList{"[img]qcad_flange_png_small.a.png<->qcad_flange_png_small.b.png"});
 }
 
@@ -363,22 +422,10 @@ TEST_F(ImageCompareWidgetsTest, RealPdfPairMarksLieInTheChangedArea)
     m_workspace->getView1()->open(a, false);
     m_workspace->getView2()->open(b, false);
     m_workspace->compare(true);
-    // The corpus gives the changed area at 60 dpi (702 x 496 pixels): (95, 23) to (607, 473). At render
-    // size 2000 the page is 2000 pixels wide; a few pixels of slack for antialiased edges.
-    const double scale = 2000.0 / 702.0;
-    int total = 0;
-    for (const QMultiImage& shown :
-         {m_workspace->getView3()->shownImage1(), m_workspace->getView3()->shownImage2()}) {
-        const rastertest::Marks marks = rastertest::findMarks(shown);
-        total += marks.count;
-        if (marks.count == 0)
-            continue;
-        EXPECT_GE(marks.left, 95 * scale - 8);
-        EXPECT_GE(marks.top, 23 * scale - 8);
-        EXPECT_LE(marks.right, 608 * scale + 8);
-        EXPECT_LE(marks.bottom, 474 * scale + 8);
-    }
-    EXPECT_GT(total, 0);
+    const rastertest::Marks marks =
+        rastertest::findMarks(m_workspace->getView3()->shownImage1(), m_workspace->getView3()->shownImage2());
+    EXPECT_GT(marks.count, 0);
+    EXPECT_TRUE(rastertest::flangePdfChangedArea(2000, 8).contains(rastertest::bounds(marks)));
 }
 
 } // namespace

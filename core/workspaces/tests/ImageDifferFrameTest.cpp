@@ -88,6 +88,31 @@ TEST_F(ImageDifferFrameTest, StartsWithOverlayPanAndParametersOnly)
     EXPECT_TRUE(workspace()->sideBySideContainer()->isHidden());
 }
 
+// A host without the ribbon shows the plain tool bar: it still offers Coincide with its one-pixel moves,
+// AutoFit and both views, as the frame's own commands.
+TEST_F(ImageDifferFrameTest, HostToolBarOffersWhatOnlyTheRibbonHas)
+{
+    QToolBar bar;
+    imageDifferFrameResetHostToolBar(m_frame.get(), &bar);
+    QStringList texts;
+    for (QAction* action : bar.actions()) {
+        if (!action->isSeparator() && !action->text().isEmpty())
+            texts << action->text();
+    }
+    for (const char* text : {"Compare", "Select", "Pan", "Parameters", "Coincide", "Up", "Down", "Left",
+                             "Right", "AutoFit", "2-Up", "Overlay"})
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(text)))
+            << text << " in " << texts.join(", ").toStdString();
+    EXPECT_TRUE(bar.actions().contains(qAction("acAlign")));
+    EXPECT_TRUE(bar.actions().contains(qAction("acAlignRight")));
+    qAction("acAlign")->trigger();
+    EXPECT_TRUE(workspace()->getView3()->isMoveEnabled());
+    // The plain tool bar of the frame's own call stays as it was.
+    QToolBar plain;
+    imageDifferFrameResetToolBar(m_frame.get(), &plain);
+    EXPECT_FALSE(plain.actions().contains(qAction("acAlign")));
+}
+
 TEST_F(ImageDifferFrameTest, InteractionModeTable)
 {
     ImageCombineViewWidget* view3 = workspace()->getView3();

@@ -78,6 +78,32 @@ Marks findMarks(const QMultiImage& image)
     return marks;
 }
 
+Marks findMarks(const QMultiImage& image1, const QMultiImage& image2)
+{
+    const Marks a = findMarks(image1), b = findMarks(image2);
+    if (a.count == 0 || b.count == 0)
+        return a.count == 0 ? b : a;
+    Marks both = a;
+    both.count += b.count;
+    both.left = qMin(a.left, b.left);
+    both.top = qMin(a.top, b.top);
+    both.right = qMax(a.right, b.right);
+    both.bottom = qMax(a.bottom, b.bottom);
+    return both;
+}
+
+QRect bounds(const Marks& marks)
+{
+    return QRect(QPoint(marks.left, marks.top), QPoint(marks.right, marks.bottom));
+}
+
+QRect flangePdfChangedArea(int renderSize, int slack)
+{
+    const double scale = renderSize / 702.0;
+    return QRect(QPoint(int(95 * scale), int(23 * scale)), QPoint(int(608 * scale), int(474 * scale)))
+        .adjusted(-slack, -slack, slack, slack);
+}
+
 LogFolder::LogFolder()
 {
     HDDataFolder::setPath(m_dir.filePath(QStringLiteral("data")));

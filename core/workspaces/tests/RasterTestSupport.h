@@ -2,6 +2,7 @@
 // Shared by the tests of the picture compare path: small PDFs and pictures written on the fly, and the
 // compare log in a folder of the test's own.
 
+#include <QRect>
 #include <QSizeF>
 #include <QString>
 #include <QTemporaryDir>
@@ -26,6 +27,13 @@ struct Marks
     int left = 0, top = 0, right = -1, bottom = -1;
 };
 Marks findMarks(const QMultiImage& image);
+// The marks of both pictures of an overlay together.
+Marks findMarks(const QMultiImage& image1, const QMultiImage& image2);
+QRect bounds(const Marks& marks);
+// The area that differs between the pages of qcad_flange_pdf_2016.a/.b.pdf rendered renderSize pixels wide,
+// with slack pixels around it for antialiased edges. The corpus gives it at 60 dpi (702 x 496 pixels):
+// (95, 23) to (607, 473).
+QRect flangePdfChangedArea(int renderSize, int slack);
 
 // A folder for the compare log ("data.xml"), set as the data folder while it lives, and the log panel
 // registered as the process's one.

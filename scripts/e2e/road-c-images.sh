@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# Road (c): compare two pictures, then two PDF pages, in the program.
+#   1. The program starts with qcad_flange_png_small.a.png; the viewer shows it.
+#   2. Compare on the viewer's tool bar; in the compare dialog the right view's Open picks .b.png.
+#   3. The compare window shows the overlay of both pictures, fitted.
+#   4. Compare marks the differences: red and green only where the pictures differ (the corpus gives the
+#      area); the compare log (data.xml) holds the run under "[img]a.png<->b.png".
+#   5. Coincide: a drag of (15,-4) and four presses of the Right key move picture 2 to (19,-4), each move
+#      comparing again; Compare logs the run with that offset.
+#   6. The viewer opens qcad_flange_pdf_2016.a.pdf (Open), Compare picks .b.pdf: the compare window comes to
+#      the front with the pair.
+#   7. The PDF render size goes from 2000 to 3000: the view keeps the same part of the page; Compare marks
+#      the changed area and logs "[img]a.pdf<->b.pdf" with render size 3000, beside the picture run.
+# Screenshots of every step go to $E2E_SHOTS/road-c. Points are measured from each window's corner (no
+# window manager runs: the windows keep their own sizes, 1280 x 800 at the screen's corner).
+ROAD=road-c
+source "$(dirname "$0")/e2e-lib.bash"
+data=$(cd "${CONTRAVA_DATA_DIR:-$repo/../shared/data}" 2>/dev/null && pwd) ||
+  { echo "road-c: skipped: the drawing corpus (../shared/data) is absent"; exit 0; }
+PNG_A=$data/images/qcad_flange_png_small.a.png
+PNG_B=$data/images/qcad_flange_png_small.b.png
+PDF_A=$data/pdf/qcad_flange_pdf_2016.a.pdf
+PDF_B=$data/pdf/qcad_flange_pdf_2016.b.pdf
+for f in "$PNG_A" "$PNG_B" "$PDF_A" "$PDF_B"; do
+  [ -f "$f" ] || { echo "road-c: skipped: $f is absent (the drawing corpus, ../shared/data)"; exit 0; }
+done
+compare_log=$XDG_DATA_HOME/Harlo/Contrava/data/data.xml
+
+# Viewer window: the frame tool bar's Open and Compare. Compare dialog: the right view's Open button.
+OPEN_AT="21 52" COMPARE_AT="55 52" PICK_AT="599 338"
+# Compare window: its tool bar, the overlay and the parameters dock's render-size box.
+RUN_AT="43 51" COINCIDE_AT="617 51" OVERLAY=790x670+252+100 RENDER_BOX_AT="1210 148"
+
+# The compare log's runs, one line each: record name, file 1, file 2, x offset, y offset, render size.
+runs() {
+  [ -f "$compare_log" ] || return 0
+  python3 - "$compare_log" <<'PY'
+import sys, xml.etree.ElementTree as ET
+for record in ET.parse(sys.argv[1]).getroot().iter("record"):
+    for run in record.iter("compareinfo"):
+        o = run.find("options")
+        print("|".join([record.get("name"), record.findtext("file1"), record.findtext("file2"),
+                        o.findtext("xoff"), o.findtext("yoff"), o.findtext("rendersize")]))
+PY
+}
+wait_run() {
+  local now
+  for _ in $(seq $(($1 * 10))); do
+    now=$(runs 2>/dev/null || true)
+    grep -qxF "$2" <<<"$now" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The overlay's page (white) and the comparer's marks (pure red, pure green) on a fresh screenshot.
+grab() { import -window root "$work/now.png"; }
+page_box() { shot_pixels "$work/now.png" white "$OVERLAY" 3; }
+marks() {
+  { shot_pixels "$work/now.png" red "$OVERLAY"; shot_pixels "$work/now.png" lime "$OVERLAY"; } |
+    awk '$1 > 0 { if (!s || $2 < l) l = $2; if (!s || $3 < t) t = $3; if (!s || $4 > r) r = $4
+                  if (!s || $5 > b) b = $5; s = 1 }
+         { n += $1 } END { print n + 0, l + 0, t + 0, (s ? r : -1), (s ? b : -1) }'
+}
+# Waits up to $1 seconds until the measure $2 (page_box, marks) of a fresh screenshot counts at least $3;
+# prints the last count and box.
+wait_shot() {
+  local found="0"
+  for _ in $(seq "$1"); do
+    grab
+    found=$($2)
+    [ "${found%% *}" -ge "$3" ] && break
+    sleep 1
+  done
+  echo "$found"
+  [ "${found%% *}" -ge "$3" ]
+}
+wait_page() {
+  local found
+  found=$(wait_shot "$1" page_box "$2")
+  read -r page_n page_l page_t page_r page_b <<<"$found"
+  [ "$page_n" -ge "$2" ]
+}
+wait_marks() {
+  local found
+  found=$(wait_shot "$1" marks "$2")
+  read -r mark_n mark_l mark_t mark_r mark_b <<<"$found"
+  [ "$mark_n" -ge "$2" ]
+}
+# Fails unless the marks lie in the picture area (x0,y0)-(x1,y1) of a w x h picture shown in the page box,
+# with $7 screen pixels of slack.
+marks_within() {
+  local l=$((page_l + $1 * (page_r - page_l) / $5 - $7)) t=$((page_t + $2 * (page_b - page_t) / $6 - $7))
+  local r=$((page_l + $3 * (page_r - page_l) / $5 + $7)) b=$((page_t + $4 * (page_b - page_t) / $6 + $7))
+  [ "$mark_l" -ge "$l" ] && [ "$mark_t" -ge "$t" ] && [ "$mark_r" -le "$r" ] && [ "$mark_b" -le "$b" ] ||
+    fail "marks at ($mark_l,$mark_t)-($mark_r,$mark_b) leave the changed area ($l,$t)-($r,$b)"
+}
+# Compare in the viewer, then the partner picked in the compare dialog.
+compare_with() {
+  click_in "$main" $COMPARE_AT
+  local dialog
+  dialog=$(window 20 Dialog) || fail "the compare dialog did not open"
+  sleep 2
+  shot "$2-compare-dialog"
+  click_in "$dialog" $PICK_AT
+  type_file_name "$1"
+}
+# Whether the window named $1 is stacked above the one named $2 (xwininfo lists the top one first).
+stacked_above() {
+  xwininfo -root -tree | awk -v a="\"$1\":" -v b="\"$2\":" '$2 == a { print "yes"; exit } $2 == b { exit }' |
+    grep -q yes
+}
+
+# 1. The picture in the viewer.
+start_program "$PNG_A"
+shot png-in-viewer
+
+# 2-3. Compare, the partner picked: the compare window with the overlay, fitted.
+compare_with "$PNG_B" png
+cmp=$(window 60 Compare) || fail "the compare window did not open"
+wait_page 30 100000 || fail "the compare window shows no overlay"
+shot png-overlay
+[ $((page_r - page_l)) -ge 500 ] || fail "the overlay shows the pictures $((page_r - page_l)) pixels wide: not fitted"
+overlay_l=$page_l overlay_t=$page_t overlay_r=$page_r overlay_b=$page_b
+
+# 4. Compare: marks only in the changed area (614,443)-(937,719) of the 1024 x 768 pictures; logged.
+click_in "$cmp" $RUN_AT
+PNG_RUN="[img]qcad_flange_png_small.a.png<->qcad_flange_png_small.b.png|$PNG_A|$PNG_B"
+wait_run 20 "$PNG_RUN|0|0|2000" || fail "the compare log has no run of the picture pair: $(runs)"
+wait_marks 20 5 || fail "Compare marked nothing"
+shot png-compared
+marks_within 614 443 937 719 1024 768 4
+first_marks=$mark_n
+echo "road-c: $first_marks mark pixels in ($mark_l,$mark_t)-($mark_r,$mark_b)"
+
+# 5. Coincide: drag picture 2 by (15,-4), then four one-pixel steps to the right; each step compares.
+click_in "$cmp" $COINCIDE_AT
+sleep 0.5
+xdotool windowfocus --sync "$cmp" 2>/dev/null || true
+drag_in "$cmp" 650 400 665 396
+sleep 1
+shot png-dragged
+xdotool key --delay 300 Right Right Right Right
+sleep 2
+wait_marks 20 $((first_marks * 10)) || fail "moving picture 2 did not compare again ($mark_n mark pixels)"
+shot png-coincided
+[ $((mark_r - mark_l)) -gt $(((overlay_r - overlay_l) / 2)) ] || fail "the moved picture is marked only in part"
+click_in "$cmp" $RUN_AT
+wait_run 20 "$PNG_RUN|19|-4|2000" || fail "the run after the move is not logged at (19,-4): $(runs)"
+
+# 6. The PDF pair. Without a window manager a click does not raise the viewer window: raised as a click
+#    on it would.
+xdotool windowraise "$main"
+sleep 1
+click_in "$main" $OPEN_AT
+type_file_name "$PDF_A"
+sleep 3
+shot pdf-in-viewer
+compare_with "$PDF_B" pdf
+sleep 3
+stacked_above Compare HarlDiffer || fail "the compare window stayed behind the viewer"
+wait_page 30 100000 || fail "the compare window shows no PDF overlay"
+shot pdf-overlay
+
+# 7. Render size 3000: the page renders again and the view keeps the same part of it.
+before="$page_l $page_t $page_r $page_b"
+xdotool windowfocus --sync "$cmp" 2>/dev/null || true
+click_in "$cmp" $RENDER_BOX_AT
+xdotool key ctrl+a
+xdotool type --delay 100 3000
+xdotool key Return
+sleep 3
+wait_page 30 100000 || fail "the PDF overlay is gone after the new render size"
+shot pdf-render-3000
+read -r bl bt br bb <<<"$before"
+for d in $((page_l - bl)) $((page_t - bt)) $((page_r - br)) $((page_b - bb)); do
+  [ "${d#-}" -le 4 ] || fail "the view moved with the render size: ($before) -> ($page_l $page_t $page_r $page_b)"
+done
+click_in "$cmp" $RUN_AT
+PDF_RUN="[img]qcad_flange_pdf_2016.a.pdf<->qcad_flange_pdf_2016.b.pdf|$PDF_A|$PDF_B|0|0|3000"
+wait_run 60 "$PDF_RUN" || fail "the compare log has no run of the PDF pair at 3000: $(runs)"
+# The comparison at 3000 pixels may take a while on a loaded machine.
+wait_marks 60 200 || fail "Compare marked nothing on the PDF pair"
+shot pdf-compared
+# The corpus's changed area at 60 dpi (702 x 496): (95,23)-(607,473).
+marks_within 95 23 607 473 702 496 6
+wait_run 1 "$PNG_RUN|19|-4|2000" || fail "the picture pair's run changed: $(runs)"
+echo "road-c: the compare log holds:"
+runs | sed 's/^/road-c:   /'
+echo "road-c: passed"
