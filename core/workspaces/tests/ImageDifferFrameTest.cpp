@@ -1,3 +1,4 @@
+#include "FramePictures.h"
 #include "RasterTestSupport.h"
 #include "ViewPartsTestSupport.h"
 
@@ -86,6 +87,13 @@ TEST_F(ImageDifferFrameTest, StartsWithOverlayPanAndParametersOnly)
     EXPECT_FALSE(workspace()->sideBySideContainer()->isHidden());
     qAction("acSideBySide")->trigger();
     EXPECT_TRUE(workspace()->sideBySideContainer()->isHidden());
+}
+
+// Every command on show has its picture, so a plain tool bar shows pictures, not captions.
+TEST_F(ImageDifferFrameTest, EveryCommandHasItsPicture)
+{
+    ASSERT_GE(m_frame.get()->getActionContainer()->count(), 10);
+    EXPECT_EQ(commandsWithoutPicture(m_frame.get()), QStringList());
 }
 
 TEST_F(ImageDifferFrameTest, InteractionModeTable)
