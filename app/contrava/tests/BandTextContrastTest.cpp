@@ -1,7 +1,8 @@
 // The texts on the title row and the status bar read on the ground each look paints there, in every
 // style and theme the program can show: the quick access commands, the user name, the cursor text and
-// both colour legends. The product look paints both bands dark blue, the office themes light grey, and
-// the framework's look a white status bar; a text colour fixed for one of them vanished on another.
+// both colour legends (with BAND_SHOT_DIR set, a picture of each look is saved there). The product look
+// paints both bands dark blue, the office themes light grey, and the framework's look a white status bar; a
+// text colour fixed for one of them vanished on another.
 
 #include "ContravaRibbonStatusBar.h"
 #include "KVXRibbonStyle.h"
@@ -127,6 +128,11 @@ TEST_P(BandTextContrast, TitleRowAndStatusBarTextsRead)
     ASSERT_EQ(texts.size(), 2 + 3 + 2);
     QTest::qWait(50);
     const QImage withFiles = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // For a person to look at: BAND_SHOT_DIR names a folder for one picture per look.
+    if (const QString dir = qEnvironmentVariable("BAND_SHOT_DIR"); !dir.isEmpty())
+        withFiles.save(QStringLiteral("%1/band-%2-%3.png")
+                           .arg(dir, QLatin1String(GetParam().name))
+                           .arg(GetParam().theme));
     for (QLabel* label : texts) {
         ASSERT_NE(label, nullptr);
         const QColor pen = label->palette().color(label->foregroundRole());
