@@ -83,6 +83,19 @@ void HWMRibbonStyle::setCurrentTheme(QString name)
     }
     d->currentTheme = name;
     d->loadTheme(HWMRibbonStylePrivate::themeFilePath(name));
+    refreshBandPalettes();
+}
+
+QColor HWMRibbonStyle::bandFaceColor(Band band) const
+{
+    const QColor themed = band == Band::StatusBar ? themeColor("clrStatusBarBackground") : QColor();
+    return themed.isValid() ? themed : JTRRibbonStyle::bandFaceColor(band);
+}
+
+QColor HWMRibbonStyle::bandTextColor(Band band) const
+{
+    const QColor themed = band == Band::StatusBar ? themeColor("clrStatusBarText") : QColor();
+    return themed.isValid() ? themed : JTRRibbonStyle::bandTextColor(band);
 }
 
 QString HWMRibbonStyle::dealWithMenuItemText(const QString& text) const
@@ -389,7 +402,7 @@ bool HWMRibbonStyle::drawToolButton(const QStyleOption* option, QPainter* painte
     StyleOptionRibbonToolButton label(button);
     label.state = bf;
     if (HWMPaint::isInside(widget, ClassName::RibbonStatusBar))
-        label.palette.setColor(QPalette::ButtonText, qtn_d()->color("clrStatusBarText"));
+        label.palette.setColor(QPalette::ButtonText, bandText(Band::StatusBar));
     proxy()->drawControl(CE_ToolButtonLabel, &label, painter, widget);
 
     if (button.subControls & SC_ToolButtonMenu) {

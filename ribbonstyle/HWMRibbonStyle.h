@@ -77,6 +77,9 @@ public:
     static bool isPlainThemeName(const QString& name);
 
 protected:
+    // The status bar in the theme's colours; the title row is the kit's.
+    QColor bandFaceColor(Band band) const override;
+    QColor bandTextColor(Band band) const override;
     // Draws the text in the colour when it is valid, else with the painter's pen.
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QString& text,
                       const QColor& color) const;

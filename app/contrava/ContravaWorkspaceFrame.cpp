@@ -26,6 +26,7 @@
 #include <QActionGroup>
 #include <QDesktopServices>
 #include <QFile>
+#include <QIcon>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QToolBar>
@@ -87,8 +88,15 @@ ContravaWorkspaceFrame::~ContravaWorkspaceFrame()
     detachFromRibbon();
 }
 
+// The program's own pictures live in a static library: naming its resources keeps them linked in.
+static void initProgramResources()
+{
+    Q_INIT_RESOURCE(ContravaProgram);
+}
+
 void ContravaWorkspaceFrame::createActions()
 {
+    initProgramResources();
     using Slot = void (ContravaWorkspaceFrame::*)();
     const auto make = [this](QObject* parent, const QString& text, const char* name, bool checkable,
                              Slot slot) {
@@ -103,6 +111,11 @@ void ContravaWorkspaceFrame::createActions()
     m_aboutAction = make(this, tr("About"), "About", false, &ContravaWorkspaceFrame::onAbout);
     m_loginAction = make(this, tr("Login"), "Login", false, &ContravaWorkspaceFrame::onLogin);
     m_feedBackAction = make(this, tr("FeedBack"), "FeedBack", false, &ContravaWorkspaceFrame::onFeedBack);
+    const QString images = QStringLiteral(":/contrava/images/");
+    m_helpAction->setIcon(QIcon(images + QStringLiteral("help.png")));
+    m_aboutAction->setIcon(QIcon(images + QStringLiteral("about.png")));
+    m_loginAction->setIcon(QIcon(images + QStringLiteral("login.png")));
+    m_feedBackAction->setIcon(QIcon(images + QStringLiteral("feedback.png")));
 
     // The three display choices: exactly one is checked.
     m_displayGroup = new QActionGroup(this);

@@ -320,6 +320,16 @@ bool KVXRibbonStyle::drawTitleBar(const QStyleOption* option, QPainter* painter,
     return true;
 }
 
+QColor KVXRibbonStyle::bandFaceColor(Band band) const
+{
+    return band == Band::TitleRow ? QColor(kBlue) : RibbonStyle::bandFaceColor(band);
+}
+
+QColor KVXRibbonStyle::bandTextColor(Band band) const
+{
+    return band == Band::TitleRow ? QColor(Qt::white) : RibbonStyle::bandTextColor(band);
+}
+
 void KVXRibbonStyle::drawRibbonBar(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
     painter->fillRect(option->rect, QColor(isBackstageShown(widget) ? kBackstageGrey : kBlue));

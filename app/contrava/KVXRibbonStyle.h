@@ -111,6 +111,11 @@ public:
     QPixmap undoListPicture() const { return m_undoList; }
     QPixmap trianglePicture() const { return m_triangle; }
 
+protected:
+    // The title row is this look's blue with white text; the status bar is the kit's.
+    QColor bandFaceColor(Band band) const override;
+    QColor bandTextColor(Band band) const override;
+
 private:
     const HarloRibbon::RibbonPaintManager2013* kitPainter() const;
     QPixmap picture(const QString& relative) const;

@@ -4,6 +4,7 @@
 #include "hxUser.h"
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -47,7 +48,10 @@ QWidget* ContravaRibbonStatusBar::makeLegend(const QList<QPair<int, QString>>& e
         layout->addWidget(makeSquare(entry.first, legend));
         layout->addWidget(new QLabel(entry.second, legend));
     }
-    legend->setStyleSheet(QStringLiteral("font: 10pt Arial; color: rgb(255, 255, 255);"));
+    // The texts take the bar's text colour, which the ribbon style chooses to read on the bar's ground: a
+    // fixed white vanished on light bars. A style sheet would freeze the palette the texts had when
+    // polished, so the font is set directly.
+    legend->setFont(QFont(QStringLiteral("Arial"), 10));
     return legend;
 }
 

@@ -4,7 +4,6 @@
 #include "IVNLFrameLayout.h"
 #include "IVNLToolBar.h"
 #include "IVNLUIService.h"
-#include "KVXAppInfo.h"
 #include "KVXCollector.h"
 #include "KVXDockableWidget.h"
 #include "KVXStyleHelper.h"
@@ -27,6 +26,7 @@
 #include "workspaces/HDCompareParameterWidget.h"
 #include "workspaces/HDCompareWidgets.h"
 #include "workspaces/HDFileViewWidget.h"
+#include "workspaces/HDFrameIcons.h"
 #include "workspaces/HDPropertyWidget.h"
 
 #include <QAction>
@@ -187,10 +187,8 @@ VNLAction* HDDifferFrame::makeAction(const QString& group, const QString& name, 
         connect(action, SIGNAL(triggered(bool)), this, slot);
     if (IVNLToolBar* bar = getToolBar())
         bar->addAction(kPage, group, name, QString(), buttonStyle, 0, QString(), false);
-    if (!icon.isEmpty()) {
-        const QString images = KVXAppInfo::getInstance()->appInfoData(ImagesPath);
-        action->setIcon(QIcon(images + QStringLiteral("HarlDiffer/") + icon));
-    }
+    if (!icon.isEmpty())
+        action->setIcon(HDFrameIcons::icon(icon));
     return action;
 }
 

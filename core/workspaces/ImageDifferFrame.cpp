@@ -4,7 +4,6 @@
 #include "IVNLToolBar.h"
 #include "IVNLToolBarBuilder.h"
 #include "IVNLUIService.h"
-#include "KVXAppInfo.h"
 #include "KVXCollector.h"
 #include "KVXDockableWidget.h"
 #include "KVXLoginManager.h"
@@ -21,6 +20,7 @@
 #include "workspaces/GDiffItemForm.h"
 #include "workspaces/GLayerForm.h"
 #include "workspaces/HDCompareLogTreeNavigator.h"
+#include "workspaces/HDFrameIcons.h"
 #include "workspaces/ImageCombineViewWidget.h"
 #include "workspaces/ImageCompareParameterWidget.h"
 #include "workspaces/ImageCompareWidgets.h"
@@ -189,8 +189,7 @@ VNLAction* ImageDifferFrame::makeAction(const QString& group, const QString& nam
     if (IVNLToolBar* bar = getToolBar())
         bar->addAction(ComparePage, group, name, QString(), style, 0, QString(), false);
     if (!icon.isEmpty())
-        a->setIcon(
-            QIcon(KVXAppInfo::getInstance()->appInfoData(ImagesPath) + QStringLiteral("HarlDiffer/") + icon));
+        a->setIcon(HDFrameIcons::icon(icon));
     return a;
 }
 

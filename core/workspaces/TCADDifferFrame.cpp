@@ -3,7 +3,6 @@
 #include "ContravaRibbonStatusBar.h"
 #include "IVNLFrameLayout.h"
 #include "IVNLUIService.h"
-#include "KVXAppInfo.h"
 #include "KVXCollector.h"
 #include "KVXDockableWidget.h"
 #include "KVXStyleHelper.h"
@@ -18,6 +17,7 @@
 #include "workspaces/GDiffItemForm.h"
 #include "workspaces/GLayerForm.h"
 #include "workspaces/HDCompareLogTreeNavigator.h"
+#include "workspaces/HDFrameIcons.h"
 #include "workspaces/TCADCombineViewWidget.h"
 #include "workspaces/TCADCompareParameterWidget.h"
 #include "workspaces/TCADCompareWidgets.h"
@@ -27,7 +27,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QIcon>
 #include <QVBoxLayout>
 
 namespace {
@@ -161,18 +160,17 @@ void TCADDifferFrame::createGroupFile()
         {"Setting", "acParameters", "Parameters", "parameters.png", &TCADDifferFrame::onParameters, true,
          true, &TCADDifferFrame::m_parametersAction},
     };
-    const QString images = KVXAppInfo::getInstance()->appInfoData(ImagesPath) + QStringLiteral("HarlDiffer/");
     for (const ActionRow& row : rows) {
         // The two show-file boxes stand in the group "View" after the overlay command.
         if (qstrcmp(row.name, "acNone") == 0)
             addShowFileBoxes();
-        VNLAction* action = makeAction(row, images);
+        VNLAction* action = makeAction(row);
         if (row.field)
             this->*row.field = action;
     }
 }
 
-VNLAction* TCADDifferFrame::makeAction(const ActionRow& row, const QString& images)
+VNLAction* TCADDifferFrame::makeAction(const ActionRow& row)
 {
     VNLAction* action =
         addAction(QString::fromLatin1(row.name), QString::fromLatin1(row.caption), QString(), QString());
@@ -191,7 +189,7 @@ VNLAction* TCADDifferFrame::makeAction(const ActionRow& row, const QString& imag
         toolBar->addAction(kPage, QString::fromLatin1(row.group), action->getName(), QString(), kButtonStyle,
                            0, QString(), false);
     if (row.icon)
-        action->setIcon(QIcon(images + QString::fromLatin1(row.icon)));
+        action->setIcon(HDFrameIcons::icon(QString::fromLatin1(row.icon)));
     return action;
 }
 

@@ -90,7 +90,7 @@ public slots:
 private:
     struct ActionRow;
     void createGroupFile();
-    VNLAction* makeAction(const ActionRow& row, const QString& images);
+    VNLAction* makeAction(const ActionRow& row);
     void addShowFileBoxes();
     void updateButtonState(int mode);
     void startCompare(const QString& action);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+#include <QtMath>
 
 namespace HarloRibbon {
 
@@ -43,6 +44,36 @@ qreal DrawHelpers::dpiScaled(qreal value, const QWidget* widget)
 {
     const qreal dpi = logicalDpi(widget);
     return dpi > 0 ? value * dpi / 96.0 : value;
+}
+
+namespace {
+
+qreal relativeLuminance(const QColor& colour)
+{
+    const auto linear = [](qreal c) { return c <= 0.03928 ? c / 12.92 : qPow((c + 0.055) / 1.055, 2.4); };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+} // namespace
+
+qreal DrawHelpers::contrastRatio(const QColor& a, const QColor& b)
+{
+    const qreal la = relativeLuminance(a);
+    const qreal lb = relativeLuminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QColor DrawHelpers::readableOn(const QColor& preferred, const QColor& ground)
+{
+    constexpr qreal kReadable = 4.5;
+    if (!ground.isValid())
+        return preferred;
+    if (preferred.isValid() && contrastRatio(preferred, ground) >= kReadable)
+        return preferred;
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    return contrastRatio(white, ground) >= contrastRatio(black, ground) ? white : black;
 }
 
 } // namespace HarloRibbon

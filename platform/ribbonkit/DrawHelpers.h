@@ -23,6 +23,11 @@ public:
     // primary screen without a widget).
     static qreal dpiScaled(qreal value, const QWidget* widget = nullptr);
     static qreal logicalDpi(const QWidget* widget = nullptr);
+    // The contrast ratio of two colours by relative luminance (1 to 21); body text wants 4.5 or more.
+    static qreal contrastRatio(const QColor& a, const QColor& b);
+    // The preferred text colour when it reads on the ground (4.5:1), else white or black, whichever
+    // reads better.
+    static QColor readableOn(const QColor& preferred, const QColor& ground);
 };
 
 } // namespace HarloRibbon

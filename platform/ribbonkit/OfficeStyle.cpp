@@ -38,6 +38,7 @@ void OfficeStyle::setTheme(int theme)
         return;
     d->setTheme(theme);
     d->initialization();
+    colorsChanged();
     for (QWidget* widget : QApplication::allWidgets()) {
         if (widget->style() == this)
             widget->update();
@@ -134,6 +135,8 @@ QRect OfficeStyle::subControlRect(ComplexControl control, const QStyleOptionComp
 {
     return CommonStyle::subControlRect(control, option, subControl, widget);
 }
+
+void OfficeStyle::colorsChanged() {}
 
 bool OfficeStyle::drawTitleBar(const QStyleOption* option, QPainter* painter, const QWidget*) const
 {

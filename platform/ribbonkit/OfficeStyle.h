@@ -45,6 +45,8 @@ public:
 
 protected:
     OfficeStylePrivate* officePrivate() const;
+    // After the colours changed, before the widgets repaint.
+    virtual void colorsChanged();
 };
 
 } // namespace HarloRibbon

@@ -18,9 +18,20 @@
 #include <QStyleOptionMenuItem>
 #include <QWidget>
 
+#include <optional>
+
 namespace HarloRibbon {
 
 namespace {
+
+std::optional<RibbonStyle::Band> bandOf(const QWidget* widget)
+{
+    if (widget && widget->inherits(ClassName::RibbonStatusBar))
+        return RibbonStyle::Band::StatusBar;
+    if (widget && widget->inherits(ClassName::RibbonQuickAccessBar))
+        return RibbonStyle::Band::TitleRow;
+    return std::nullopt;
+}
 
 bool hasMenuPart(const QStyleOptionToolButton* option)
 {
@@ -239,11 +250,93 @@ void RibbonStyle::drawItemPixmap(QPainter* painter, const QRect& rect, int align
 void RibbonStyle::polish(QWidget* widget)
 {
     OfficeStyle::polish(widget);
+    if (widget)
+        applyBandPalette(widget);
 }
 
 void RibbonStyle::unpolish(QWidget* widget)
 {
+    // A band widget gives up the palette this style gave it; the next style gives its own.
+    if (widget && bandOf(widget))
+        widget->setPalette(QPalette());
     OfficeStyle::unpolish(widget);
+}
+
+QColor RibbonStyle::bandFaceColor(Band band) const
+{
+    if (band == Band::TitleRow)
+        return kitColor("Ribbon", "TitleBarFace");
+    // The status bar's two halves are gradients a little apart: the middle of the four ends.
+    const StyleColorTable& table = stylePrivate()->colorTable();
+    int red = 0, green = 0, blue = 0, count = 0;
+    for (const char* half : {"StatusBarFaceTop", "StatusBarFaceBottom"}) {
+        const QPalette gradient = table.palette(QStringLiteral("StatusBar"), QLatin1String(half));
+        for (QPalette::ColorRole end : {QPalette::Light, QPalette::Dark}) {
+            const QColor c = gradient.color(end);
+            if (!c.isValid() || c.alpha() == 0)
+                continue;
+            red += c.red();
+            green += c.green();
+            blue += c.blue();
+            ++count;
+        }
+    }
+    return count ? QColor(red / count, green / count, blue / count) : QColor();
+}
+
+QColor RibbonStyle::bandTextColor(Band band) const
+{
+    return band == Band::TitleRow ? kitColor("Window", "CaptionTextActive")
+                                  : kitColor("StatusBar", "StatusBarText");
+}
+
+QColor RibbonStyle::bandFace(Band band) const
+{
+    return bandFaceColor(band);
+}
+
+QColor RibbonStyle::bandText(Band band) const
+{
+    return DrawHelpers::readableOn(bandTextColor(band), bandFaceColor(band));
+}
+
+void RibbonStyle::applyBandPalette(QWidget* widget) const
+{
+    const std::optional<Band> band = bandOf(widget);
+    if (!band)
+        return;
+    const QColor face = bandFace(*band);
+    const QColor text = bandText(*band);
+    if (!text.isValid())
+        return;
+    QPalette palette = widget->palette();
+    if (face.isValid())
+        palette.setColor(QPalette::Window, face);
+    // Disabled text stays on the same side of the ground, only fainter.
+    QColor faint = text;
+    if (face.isValid())
+        faint = QColor((text.red() + face.red()) / 2, (text.green() + face.green()) / 2,
+                       (text.blue() + face.blue()) / 2);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        palette.setColor(QPalette::Active, role, text);
+        palette.setColor(QPalette::Inactive, role, text);
+        palette.setColor(QPalette::Disabled, role, faint);
+    }
+    widget->setPalette(palette);
+}
+
+void RibbonStyle::refreshBandPalettes()
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->style() == this || styleOf(widget) == this)
+            applyBandPalette(widget);
+    }
+}
+
+void RibbonStyle::colorsChanged()
+{
+    OfficeStyle::colorsChanged();
+    refreshBandPalettes();
 }
 
 bool RibbonStyle::eventFilter(QObject* watched, QEvent* event)
@@ -377,12 +470,12 @@ bool RibbonStyle::drawToolButtonLabel(const QStyleOption* option, QPainter* pain
 
 QColor RibbonStyle::labelColor(const QWidget* widget) const
 {
-    // Buttons on the tab row and the status bar take those bands' text colour.
+    // Buttons on the tab row, the quick access bar and the status bar take those bands' text colour.
     const QWidget* parent = widget ? widget->parentWidget() : nullptr;
     if (parent && parent->inherits(ClassName::RibbonBar))
         return kitColor("Ribbon", "TabNormalText");
-    if (parent && parent->inherits(ClassName::RibbonStatusBar))
-        return kitColor("StatusBar", "StatusBarText");
+    if (const std::optional<Band> band = bandOf(parent))
+        return bandText(*band);
     return kitColor("Ribbon", "RibbonText");
 }
 

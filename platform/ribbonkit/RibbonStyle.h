@@ -65,7 +65,28 @@ public:
     virtual void drawRectangle(QPainter* painter, const QRect& rect, bool selected, bool pressed,
                                bool enabled, bool checked, bool popuped, int barType, int barPosition) const;
 
+    // The two bands that carry plain widgets (labels, tool buttons): the title row with the quick access
+    // bar, and the status bar. Their widgets take the band's text colour through their palette.
+    enum class Band
+    {
+        TitleRow,
+        StatusBar
+    };
+    // The band's ground as painted, and its text colour: the look's own when that reads on the ground
+    // (4.5:1), else white or black.
+    QColor bandFace(Band band) const;
+    QColor bandText(Band band) const;
+
+protected:
+    // The look's colours of a band; a style that paints a band itself answers for it.
+    virtual QColor bandFaceColor(Band band) const;
+    virtual QColor bandTextColor(Band band) const;
+    // Gives every band widget of this style its palette again (after the colours changed).
+    void refreshBandPalettes();
+    void colorsChanged() override;
+
 private:
+    void applyBandPalette(QWidget* widget) const;
     QColor kitColor(const char* section, const char* key) const;
     QColor labelColor(const QWidget* widget) const;
     void drawLargeLabel(const QStyleOptionToolButton* option, QPainter* painter, const QPixmap& pixmap,

@@ -25,7 +25,7 @@ shot started
 
 # 2. Login on the quick access bar: the third command (Help, About, Login) left of the title. Without a
 #    window manager the windows keep their own sizes; the points below are measured from each window's corner.
-click_in "$main" "${LOGIN_X:-126}" "${LOGIN_Y:-16}"
+click_in "$main" "${LOGIN_X:-66}" "${LOGIN_Y:-16}"
 dialog=$(window 20 Contrava) || fail "the login window did not open"
 shot login-window
 click_in "$dialog" 442 104

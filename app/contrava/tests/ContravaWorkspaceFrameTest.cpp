@@ -104,6 +104,16 @@ TEST_F(ContravaWorkspaceFrameTest, AFreshDocumentStartsMinimisedToAToolBar)
     EXPECT_FALSE(quickAccessShows(m_bar, quick.at(3)));
 }
 
+// The quick access commands show pictures on the title row, not their captions.
+TEST_F(ContravaWorkspaceFrameTest, QuickAccessCommandsHavePictures)
+{
+    for (QAction* action : m_frame->quickAccessActions()) {
+        EXPECT_FALSE(action->icon().pixmap(16, 16).isNull()) << action->text().toStdString();
+        // The tool tip and the customise menu still name the command.
+        EXPECT_FALSE(action->iconText().isEmpty());
+    }
+}
+
 TEST_F(ContravaWorkspaceFrameTest, DisplayChoices)
 {
     struct Case

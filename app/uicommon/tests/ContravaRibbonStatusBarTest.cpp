@@ -71,12 +71,38 @@ TEST_F(StatusBarTest, LegendsHoldSquaresInTheStateColours)
               (QStringList{"    ", square.arg("0, 255, 0"), "File 1", square.arg("255, 0, 0"), "File 2"}));
     for (int id : {1, 2}) {
         QWidget* legend = bar->field(id);
-        EXPECT_EQ(legend->styleSheet(), "font: 10pt Arial; color: rgb(255, 255, 255);");
+        EXPECT_TRUE(legend->styleSheet().isEmpty());
+        EXPECT_EQ(legend->font().family(), QStringLiteral("Arial"));
+        EXPECT_EQ(legend->font().pointSize(), 10);
         EXPECT_EQ(legend->layout()->spacing(), 4);
         EXPECT_EQ(legend->layout()->contentsMargins(), QMargins());
         for (QLabel* label : legend->findChildren<QLabel*>()) {
             if (label->text().isEmpty()) {
                 EXPECT_EQ(label->size(), QSize(16, 16));
+            }
+        }
+    }
+}
+
+// The legend texts are written in the bar's text colour, whatever ground the style gives the bar: a fixed
+// white vanished on light bars.
+TEST_F(StatusBarTest, LegendTextsTakeTheBarsTextColour)
+{
+    bar->updateStatusText(0, QStringLiteral("someone@example.com"));
+    bar->updateStatusText(3, QStringLiteral("    X:1, Y:2"));
+    for (const QColor& text : {QColor(Qt::white), QColor(0x47, 0x47, 0x47)}) {
+        QPalette palette = bar->palette();
+        palette.setColor(QPalette::WindowText, text);
+        bar->setPalette(palette);
+        for (int id : {0, 1, 2, 3}) {
+            QList<QLabel*> labels = bar->field(id)->findChildren<QLabel*>();
+            labels << qobject_cast<QLabel*>(bar->field(id));
+            for (QLabel* label : labels) {
+                if (label && !label->text().trimmed().isEmpty()) {
+                    label->ensurePolished();
+                    EXPECT_EQ(label->palette().color(QPalette::WindowText), text)
+                        << id << " " << label->text().toStdString();
+                }
             }
         }
     }

@@ -1,4 +1,5 @@
 #include "CompareWorkspaceFixture.h"
+#include "FramePictures.h"
 
 #include "ContravaRibbonStatusBar.h"
 #include "VNLAction.h"
@@ -95,6 +96,13 @@ TEST_F(DifferFrameTest, StartsInPanModeWithTheTogglesAsShown)
                              "acSideBySide", "acOverlayView", "acAlign", "acAlignUp", "acAlignDown",
                              "acAlignLeft", "acAlignRight", "acPan", "acDragSelect"})
         EXPECT_NE(action(name), nullptr) << name;
+}
+
+// Every command on show has its picture, so a plain tool bar shows pictures, not captions.
+TEST_F(DifferFrameTest, EveryCommandHasItsPicture)
+{
+    ASSERT_GE(frame.get()->getActionContainer()->count(), 10);
+    EXPECT_EQ(commandsWithoutPicture(frame.get()), QStringList());
 }
 
 TEST_F(DifferFrameTest, ModeTable)

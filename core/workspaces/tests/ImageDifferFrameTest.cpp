@@ -1,3 +1,4 @@
+#include "FramePictures.h"
 #include "RasterTestSupport.h"
 #include "ViewPartsTestSupport.h"
 
@@ -111,6 +112,13 @@ TEST_F(ImageDifferFrameTest, HostToolBarOffersWhatOnlyTheRibbonHas)
     QToolBar plain;
     imageDifferFrameResetToolBar(m_frame.get(), &plain);
     EXPECT_FALSE(plain.actions().contains(qAction("acAlign")));
+}
+
+// Every command on show has its picture, so a plain tool bar shows pictures, not captions.
+TEST_F(ImageDifferFrameTest, EveryCommandHasItsPicture)
+{
+    ASSERT_GE(m_frame.get()->getActionContainer()->count(), 10);
+    EXPECT_EQ(commandsWithoutPicture(m_frame.get()), QStringList());
 }
 
 TEST_F(ImageDifferFrameTest, InteractionModeTable)

@@ -1,3 +1,4 @@
+#include "FramePictures.h"
 #include "TCADTestSupport.h"
 
 #include "ContravaRibbonStatusBar.h"
@@ -142,6 +143,13 @@ TEST_F(TCADFrameTest, CommandsDocksAndStartState)
     EXPECT_TRUE(docks->isDockWidgetVisible(frame->layerPanel()->windowTitle()));
     trigger("acParameters");
     EXPECT_FALSE(docks->isDockWidgetVisible(frame->parameterPanel()->windowTitle()));
+}
+
+// Every command on show has its picture, so a plain tool bar shows pictures, not captions.
+TEST_F(TCADFrameTest, EveryCommandHasItsPicture)
+{
+    ASSERT_GE(frame->getActionContainer()->count(), 10);
+    EXPECT_EQ(commandsWithoutPicture(frame), QStringList());
 }
 
 TEST_F(TCADFrameTest, MouseModesAreExclusive)
