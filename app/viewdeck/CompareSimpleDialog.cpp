@@ -1,11 +1,11 @@
 #include "CompareSimpleDialog.h"
 
+#include "workspaces/HDFileViewWidget.h"
+#include "workspaces/ImageFileViewWidget.h"
 #include "KVXAppInfo.h"
 #include "KVXFormHelper.h"
 #include "KVXPushButton.h"
 #include "ViewerModuleGroupFrame.h"
-#include "workspaces/HDFileViewWidget.h"
-#include "workspaces/ImageFileViewWidget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
