@@ -11,6 +11,7 @@
 #include "RatioReporter.h"
 
 #include "DrawingReadPage.h"
+#include "ViewWidget.h"
 #include "ViewerModuleGroupFrame.h"
 #include "viewers/TCADViewer.h"
 
@@ -54,6 +55,7 @@ const QString& drawingFile()
 struct OpenFacts
 {
     double longestGapMs = 0.0;
+    const char* longestIn = ""; // the step of the open that the longest wait fell in
     int progressSteps = 0;
     bool opened = false;
 };
@@ -78,12 +80,18 @@ bool openOnce(OpenFacts& facts)
     QElapsedTimer clock;
     qint64 lastBeat = 0;
     double longest = 0.0;
+    const char* step = "the open call";
+    const char* longestIn = step;
     QTimer heartbeat;
     heartbeat.setTimerType(Qt::PreciseTimer);
     heartbeat.setInterval(kHeartbeatMs);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, double(now - lastBeat) / 1e6);
+        const double gap = double(now - lastBeat) / 1e6;
+        if (gap > longest) {
+            longest = gap;
+            longestIn = step;
+        }
         lastBeat = now;
     });
     int steps = 0;
@@ -102,9 +110,11 @@ bool openOnce(OpenFacts& facts)
     clock.start();
     heartbeat.start();
     frame.openFile(drawingFile());
+    step = "the read on the worker, up to the hand-over";
     while (frame.drawingReadsRunning() > 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     // To the end of the drawing's first frame, which the viewer draws in pieces between events.
+    step = "the first frame";
     TCADViewer* cad = frame.currentCadViewer();
     QElapsedTimer patience;
     patience.start();
@@ -113,7 +123,10 @@ bool openOnce(OpenFacts& facts)
     heartbeat.stop();
     grab(frame, "viewer_open_done.png");
 
-    facts.longestGapMs = std::max(facts.longestGapMs, longest);
+    if (longest > facts.longestGapMs) {
+        facts.longestGapMs = longest;
+        facts.longestIn = longestIn;
+    }
     facts.progressSteps = steps;
     facts.opened = ok && cad && cad->isFrameComplete();
     return facts.opened;
@@ -183,6 +196,7 @@ int main(int argc, char** argv)
     }
     std::printf("%-52s %6.0f ms (target <= %.0f ms): %s\n", "longest GUI heartbeat wait during the open",
                 g_facts.longestGapMs, kMaxGapMs, g_facts.longestGapMs <= kMaxGapMs ? "met" : "MISSED");
+    std::printf("%-52s %s\n", "  the longest wait fell in", g_facts.longestIn);
     std::printf("%-52s %6d\n", "progress steps shown on the tab", g_facts.progressSteps);
     return 0;
 }

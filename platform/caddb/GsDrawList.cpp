@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 namespace caddb {
@@ -27,9 +28,48 @@ void GsDrawList::clear()
     m_texts.clear();
 }
 
+namespace {
+
+// About how many chords an entity's parts make, so that the line list is allocated once.
+size_t chordEstimate(const OdDbEntity* e)
+{
+    constexpr double kFullCircleChords = 72.0; // within the chord tolerance of EntityGeometry
+    size_t n = 0;
+    for (const EntityPart& p : e->parts()) {
+        switch (p.kind) {
+        case EntityPart::Line:
+            n += 1;
+            break;
+        case EntityPart::Circle:
+            n += static_cast<size_t>(kFullCircleChords);
+            break;
+        case EntityPart::Arc:
+            n += 2 + static_cast<size_t>(kFullCircleChords *
+                                         std::min(1.0, std::fabs(p.a[4]) / 6.283185307179586));
+            break;
+        default:
+            n += p.count + 1;
+            break;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
 void GsDrawList::build(const std::vector<const OdGiDrawable*>& drawables)
 {
     clear();
+    size_t estimate = 0;
+    for (const OdGiDrawable* d : drawables) {
+        if (const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(d)) {
+            for (const OdDbEntityPtr& e : block->entities())
+                estimate += chordEstimate(e.get());
+        } else if (const OdDbEntity* e = OdDbEntity::cast(d)) {
+            estimate += chordEstimate(e);
+        }
+    }
+    m_lines.reserve(estimate);
     for (const OdGiDrawable* d : drawables) {
         if (const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(d)) {
             for (const OdDbEntityPtr& e : block->entities())
@@ -82,9 +122,13 @@ uint32_t GsDrawList::colorOf(const OdDbEntity* e, uint32_t own)
 
 void GsDrawList::regroup()
 {
+    // Two passes: each run's group and the groups' sizes first, so that every group is allocated once.
     m_groups.clear();
     std::unordered_map<uint64_t, size_t> index;
-    for (const Run& r : m_runs) {
+    std::vector<size_t> groupOf(m_runs.size(), SIZE_MAX);
+    std::vector<size_t> sizes;
+    for (size_t i = 0; i < m_runs.size(); ++i) {
+        const Run& r = m_runs[i];
         if (r.entity->isErased())
             continue;
         const uint32_t rgb = colorOf(r.entity, r.rgb);
@@ -94,8 +138,18 @@ void GsDrawList::regroup()
             m_groups[it->second].color.rgb() != (0xFF000000u | rgb)) {
             it = index.insert_or_assign(key, m_groups.size()).first;
             m_groups.push_back({r.layer, QColor::fromRgb(rgb), {}});
+            sizes.push_back(0);
         }
-        std::vector<QLineF>& out = m_groups[it->second].lines;
+        groupOf[i] = it->second;
+        sizes[it->second] += r.end - r.begin;
+    }
+    for (size_t g = 0; g < m_groups.size(); ++g)
+        m_groups[g].lines.reserve(sizes[g]);
+    for (size_t i = 0; i < m_runs.size(); ++i) {
+        if (groupOf[i] == SIZE_MAX)
+            continue;
+        const Run& r = m_runs[i];
+        std::vector<QLineF>& out = m_groups[groupOf[i]].lines;
         out.insert(out.end(), m_lines.begin() + r.begin, m_lines.begin() + r.end);
     }
 }

@@ -1,6 +1,7 @@
 #include "DxfFixture.h"
 
 #include "CorpusData.h"
+#include "DisplayGeneration.h"
 #include "OdDbBlockReference.h"
 #include "OdDbCircle.h"
 #include "OdDbHatch.h"
@@ -188,6 +189,22 @@ TEST(CadDb, ReadTellsItsProgressAndStopsWhenAsked)
             EXPECT_EQ(e.code(), eUserBreak) << stopAt;
         }
     }
+}
+
+// A view's picture made ahead on a worker stays good when the viewer sets the same layout again.
+TEST(CadDb, SameLayoutAgainChangesNothingViewsShow)
+{
+    QTemporaryDir dir;
+    OdDbDatabasePtr db = OdDbHostAppServices().readFile(od(writeFile(dir, "a.dxf", sampleDrawing())));
+    const uint64_t before = DisplayGeneration::current();
+    db->setCurrentLayout(OdString(L"Model"));
+    EXPECT_EQ(DisplayGeneration::current(), before);
+    OdGeExtents3d first, again;
+    OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject();
+    ASSERT_EQ(ms->getGeomExtents(first), eOk);
+    modelEntities(db).front()->erase();
+    ASSERT_EQ(ms->getGeomExtents(again), eOk);
+    EXPECT_GT(again.minPoint().x, first.minPoint().x) << "the extents are worked out again after an erase";
 }
 
 TEST(CadDb, BadCorpusFilesOpenOrFailClearly)
