@@ -5,12 +5,15 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLayerTableRecord.h"
 
+#include <QDeadlineTimer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 namespace caddb {
@@ -25,9 +28,48 @@ void GsDrawList::clear()
     m_texts.clear();
 }
 
+namespace {
+
+// About how many chords an entity's parts make, so that the line list is allocated once.
+size_t chordEstimate(const OdDbEntity* e)
+{
+    constexpr double kFullCircleChords = 72.0; // within the chord tolerance of EntityGeometry
+    size_t n = 0;
+    for (const EntityPart& p : e->parts()) {
+        switch (p.kind) {
+        case EntityPart::Line:
+            n += 1;
+            break;
+        case EntityPart::Circle:
+            n += static_cast<size_t>(kFullCircleChords);
+            break;
+        case EntityPart::Arc:
+            n += 2 + static_cast<size_t>(kFullCircleChords *
+                                         std::min(1.0, std::fabs(p.a[4]) / 6.283185307179586));
+            break;
+        default:
+            n += p.count + 1;
+            break;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
 void GsDrawList::build(const std::vector<const OdGiDrawable*>& drawables)
 {
     clear();
+    size_t estimate = 0;
+    for (const OdGiDrawable* d : drawables) {
+        if (const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(d)) {
+            for (const OdDbEntityPtr& e : block->entities())
+                estimate += chordEstimate(e.get());
+        } else if (const OdDbEntity* e = OdDbEntity::cast(d)) {
+            estimate += chordEstimate(e);
+        }
+    }
+    m_lines.reserve(estimate);
     for (const OdGiDrawable* d : drawables) {
         if (const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(d)) {
             for (const OdDbEntityPtr& e : block->entities())
@@ -80,9 +122,13 @@ uint32_t GsDrawList::colorOf(const OdDbEntity* e, uint32_t own)
 
 void GsDrawList::regroup()
 {
+    // Two passes: each run's group and the groups' sizes first, so that every group is allocated once.
     m_groups.clear();
     std::unordered_map<uint64_t, size_t> index;
-    for (const Run& r : m_runs) {
+    std::vector<size_t> groupOf(m_runs.size(), SIZE_MAX);
+    std::vector<size_t> sizes;
+    for (size_t i = 0; i < m_runs.size(); ++i) {
+        const Run& r = m_runs[i];
         if (r.entity->isErased())
             continue;
         const uint32_t rgb = colorOf(r.entity, r.rgb);
@@ -92,73 +138,141 @@ void GsDrawList::regroup()
             m_groups[it->second].color.rgb() != (0xFF000000u | rgb)) {
             it = index.insert_or_assign(key, m_groups.size()).first;
             m_groups.push_back({r.layer, QColor::fromRgb(rgb), {}});
+            sizes.push_back(0);
         }
-        std::vector<QLineF>& out = m_groups[it->second].lines;
+        groupOf[i] = it->second;
+        sizes[it->second] += r.end - r.begin;
+    }
+    for (size_t g = 0; g < m_groups.size(); ++g)
+        m_groups[g].lines.reserve(sizes[g]);
+    for (size_t i = 0; i < m_runs.size(); ++i) {
+        if (groupOf[i] == SIZE_MAX)
+            continue;
+        const Run& r = m_runs[i];
+        std::vector<QLineF>& out = m_groups[groupOf[i]].lines;
         out.insert(out.end(), m_lines.begin() + r.begin, m_lines.begin() + r.end);
     }
 }
 
-void GsDrawList::draw(QPainter& painter, const QTransform& worldToDevice)
+void GsDrawList::prepare()
 {
     const uint64_t generation = DisplayGeneration::current();
     if (generation != m_generation) {
         regroup();
         m_generation = generation;
     }
+}
+
+void GsDrawList::draw(QPainter& painter, const QTransform& worldToDevice)
+{
+    GsDrawCursor at;
+    drawSome(painter, worldToDevice, at, QDeadlineTimer(QDeadlineTimer::Forever));
+}
+
+bool GsDrawList::drawSome(QPainter& painter, const QTransform& worldToDevice, GsDrawCursor& at,
+                          const QDeadlineTimer& deadline)
+{
+    prepare();
+    bool done = true;
     painter.save();
     painter.setTransform(worldToDevice);
+    if (at.phase == GsDrawCursor::Lines)
+        done = drawLines(painter, at, deadline);
+    if (done && at.phase == GsDrawCursor::Fills)
+        done = drawFills(painter, at, deadline);
+    painter.restore();
+    if (done && at.phase == GsDrawCursor::Texts)
+        done = drawTexts(painter, worldToDevice, at, deadline);
+    return done;
+}
+
+bool GsDrawList::drawLines(QPainter& painter, GsDrawCursor& at, const QDeadlineTimer& deadline)
+{
+    // Lines go in batches, the clock looked at after each.
+    constexpr size_t kBatch = size_t(1) << 15;
     painter.setBrush(Qt::NoBrush);
-    for (const Group& g : m_groups) {
+    for (; at.item < m_groups.size(); ++at.item, at.offset = 0) {
+        const Group& g = m_groups[at.item];
         if (g.layer && !g.layer->isVisible())
             continue;
         QPen pen(g.color, 0);
         pen.setCosmetic(true);
         painter.setPen(pen);
-        painter.drawLines(g.lines.data(), static_cast<int>(g.lines.size()));
+        while (at.offset < g.lines.size()) {
+            const size_t n = std::min(kBatch, g.lines.size() - at.offset);
+            painter.drawLines(g.lines.data() + at.offset, static_cast<int>(n));
+            at.offset += n;
+            if (deadline.hasExpired())
+                return false;
+        }
     }
+    at.phase = GsDrawCursor::Fills;
+    at.item = at.offset = 0;
+    return true;
+}
+
+bool GsDrawList::drawFills(QPainter& painter, GsDrawCursor& at, const QDeadlineTimer& deadline)
+{
     painter.setPen(Qt::NoPen);
-    for (const Fill& f : m_fills) {
+    while (at.item < m_fills.size()) {
+        const Fill& f = m_fills[at.item++];
         if (f.entity->isErased() || (f.layer && !f.layer->isVisible()))
             continue;
         painter.setBrush(QColor::fromRgb(colorOf(f.entity, f.rgb)));
         painter.drawPolygon(f.polygon);
+        if ((at.item & 0x3FF) == 0 && deadline.hasExpired())
+            return false;
     }
-    painter.restore();
-    drawTexts(painter, worldToDevice);
+    at.phase = GsDrawCursor::Texts;
+    at.item = 0;
+    return true;
 }
 
-void GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice)
+bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, GsDrawCursor& at,
+                           const QDeadlineTimer& deadline)
 {
     // Fonts need the GUI application; a program drawing without one gets the lines and fills only.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        at.phase = GsDrawCursor::Done;
+        return true;
+    }
     const double scale = std::sqrt(std::fabs(worldToDevice.determinant()));
-    for (const Text& t : m_texts) {
+    while (at.item < m_texts.size()) {
+        const Text& t = m_texts[at.item++];
         const double px = t.height * scale;
         // Too small to read: the text would only cost time.
         if (px < 2.0 || t.entity->isErased() || (t.layer && !t.layer->isVisible()))
             continue;
-        QFont font = painter.font();
-        font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(px, 4000.0)))));
-        painter.save();
-        painter.setFont(font);
-        painter.setPen(QColor::fromRgb(colorOf(t.entity, t.rgb)));
-        const QPointF at = worldToDevice.map(QPointF(t.x, t.y));
-        painter.translate(at);
-        painter.rotate(-t.rotation * 180.0 / 3.141592653589793);
-        const double w = painter.fontMetrics().horizontalAdvance(t.text);
-        double dx = 0.0, dy = 0.0;
-        if (t.hAlign == 1 || t.hAlign == 4)
-            dx = -w / 2;
-        else if (t.hAlign == 2)
-            dx = -w;
-        if (t.vAlign == 2 || t.hAlign == 4)
-            dy = px / 2;
-        else if (t.vAlign == 3)
-            dy = px;
-        painter.drawText(QPointF(dx, dy), t.text);
-        painter.restore();
+        drawText(painter, worldToDevice, t, px);
+        if ((at.item & 0xFF) == 0 && deadline.hasExpired())
+            return false;
     }
+    at.phase = GsDrawCursor::Done;
+    return true;
+}
+
+void GsDrawList::drawText(QPainter& painter, const QTransform& worldToDevice, const Text& t, double px)
+{
+    QFont font = painter.font();
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(px, 4000.0)))));
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgb(colorOf(t.entity, t.rgb)));
+    const QPointF at = worldToDevice.map(QPointF(t.x, t.y));
+    painter.translate(at);
+    painter.rotate(-t.rotation * 180.0 / 3.141592653589793);
+    const double w = painter.fontMetrics().horizontalAdvance(t.text);
+    double dx = 0.0, dy = 0.0;
+    if (t.hAlign == 1 || t.hAlign == 4)
+        dx = -w / 2;
+    else if (t.hAlign == 2)
+        dx = -w;
+    if (t.vAlign == 2 || t.hAlign == 4)
+        dy = px / 2;
+    else if (t.vAlign == 3)
+        dy = px;
+    painter.drawText(QPointF(dx, dy), t.text);
+    painter.restore();
 }
 
 } // namespace caddb

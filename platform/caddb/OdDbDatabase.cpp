@@ -60,8 +60,11 @@ void OdDbDatabase::setCurrentLayout(const OdString& name)
 {
     for (size_t i = 0; i < m_layouts.size(); ++i)
         if (m_layouts[i]->getLayoutName() == name) {
-            m_current = i;
-            DisplayGeneration::bump();
+            // The same layout again changes nothing that views show (nor their pictures made ahead).
+            if (m_current != i) {
+                m_current = i;
+                DisplayGeneration::bump();
+            }
             return;
         }
     throw OdError(eKeyNotFound, QString::fromStdWString(name.str()).toStdString());

@@ -9,6 +9,7 @@
 #include <QMutexLocker>
 #include <QString>
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <memory>
@@ -61,6 +62,18 @@ std::shared_ptr<const DxfDocument> document(int32_t handle)
 QString fromWide(const WQChar* s)
 {
     return s ? QString::fromUtf16(s) : QString();
+}
+
+// The layout of that name ("Model" for none), or null with the failure noted.
+const wqcad::LayoutDef* findLayout(const DxfDocument& doc, const WQChar* layoutName)
+{
+    QString name = fromWide(layoutName);
+    if (name.isEmpty())
+        name = QStringLiteral("Model");
+    const wqcad::LayoutDef* layout = doc.findLayout(name.toStdU16String());
+    if (!layout)
+        fail("no layout named " + name.toStdString());
+    return layout;
 }
 
 // Runs an enumeration; an exception thrown by the caller's callback goes back to the caller unchanged,
@@ -210,14 +223,9 @@ int32_t WQDXFEnum(int32_t handle, int32_t flags, WQDXFRecord* buffer, WQDXFEntit
         fail("no record buffer, callback or filter");
         return WQ_ERR_ARGUMENT;
     }
-    QString name = fromWide(layoutName);
-    if (name.isEmpty())
-        name = QStringLiteral("Model");
-    const wqcad::LayoutDef* layout = doc->findLayout(name.toStdU16String());
-    if (!layout) {
-        fail("no layout named " + name.toStdString());
+    const wqcad::LayoutDef* layout = findLayout(*doc, layoutName);
+    if (!layout)
         return WQ_ERR_LAYOUT;
-    }
     wqcad::DxfEnumerator::Options options;
     options.flags = flags;
     options.hatches = t_importHatch;
@@ -245,6 +253,17 @@ int32_t WQDXFEnum(int32_t handle, int32_t flags, WQDXFRecord* buffer, WQDXFEntit
     if (result == WQ_ERR_LIMIT)
         qCWarning(lcCadImport) << "enumeration stopped at the record limit";
     return result;
+}
+
+int32_t WQDXFEntityCount(int32_t handle, const WQChar* layoutName)
+{
+    const auto doc = document(handle);
+    if (!doc)
+        return WQ_ERR_HANDLE;
+    const wqcad::LayoutDef* layout = findLayout(*doc, layoutName);
+    if (!layout)
+        return WQ_ERR_LAYOUT;
+    return static_cast<int32_t>(std::min<size_t>(layout->entities.size(), INT32_MAX));
 }
 
 int32_t WQDXFExportPdf(int32_t handle, const WQChar* pdfPath, const WQChar* layoutName, int32_t, int32_t)

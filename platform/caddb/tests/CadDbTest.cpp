@@ -1,6 +1,7 @@
 #include "DxfFixture.h"
 
 #include "CorpusData.h"
+#include "DisplayGeneration.h"
 #include "OdDbBlockReference.h"
 #include "OdDbCircle.h"
 #include "OdDbHatch.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace caddb;
@@ -147,6 +149,62 @@ TEST(CadDb, UnreadableFileRaisesWithReason)
         EXPECT_EQ(e.code(), eCantOpenFile);
         EXPECT_NE(e.description().find("missing.dxf"), std::string::npos) << e.description();
     }
+}
+
+// Many entities, so that the importer's open and the entities both report progress.
+QByteArray manyLines(int n)
+{
+    QByteArray entities;
+    for (int i = 0; i < n; ++i)
+        entities += line(i, 0, i, 10);
+    DxfParts p;
+    p.entities = entities;
+    return dxf(p);
+}
+
+TEST(CadDb, ReadTellsItsProgressAndStopsWhenAsked)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "many.dxf", manyLines(100000));
+    std::vector<int> told;
+    OdDbDatabasePtr db = OdDbHostAppServices().readFile(od(path), [&told](int p) {
+        told.push_back(p);
+        return true;
+    });
+    ASSERT_TRUE(db);
+    EXPECT_EQ(modelEntities(db).size(), 100000u);
+    ASSERT_GT(told.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(told.back(), 100);
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](int p) { return p > 0 && p < 50; })) << "the open";
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](int p) { return p > 50 && p < 100; }))
+        << "the entities";
+
+    // Stopped in the open and among the entities: no database, the reason eUserBreak.
+    for (int stopAt : {5, 60}) {
+        try {
+            OdDbHostAppServices().readFile(od(path), [stopAt](int p) { return p < stopAt; });
+            FAIL() << "read to the end though stopped at " << stopAt;
+        } catch (const OdError& e) {
+            EXPECT_EQ(e.code(), eUserBreak) << stopAt;
+        }
+    }
+}
+
+// A view's picture made ahead on a worker stays good when the viewer sets the same layout again.
+TEST(CadDb, SameLayoutAgainChangesNothingViewsShow)
+{
+    QTemporaryDir dir;
+    OdDbDatabasePtr db = OdDbHostAppServices().readFile(od(writeFile(dir, "a.dxf", sampleDrawing())));
+    const uint64_t before = DisplayGeneration::current();
+    db->setCurrentLayout(OdString(L"Model"));
+    EXPECT_EQ(DisplayGeneration::current(), before);
+    OdGeExtents3d first, again;
+    OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject();
+    ASSERT_EQ(ms->getGeomExtents(first), eOk);
+    modelEntities(db).front()->erase();
+    ASSERT_EQ(ms->getGeomExtents(again), eOk);
+    EXPECT_GT(again.minPoint().x, first.minPoint().x) << "the extents are worked out again after an erase";
 }
 
 TEST(CadDb, BadCorpusFilesOpenOrFailClearly)
