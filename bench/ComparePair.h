@@ -23,11 +23,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -225,17 +227,78 @@ void writeDxf(std::ofstream& out, const Desc& e, const Point2d& s)
     }
 }
 
+// Written beside the target and renamed over it at the end, so a reader never sees half a drawing.
 bool writeDrawing(const QString& path, const std::vector<const Desc*>& descs, const Point2d& shift)
 {
-    std::ofstream out(path.toStdString());
-    out.precision(12);
-    out << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
-        << "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\n0\n70\n0\n62\n7\n6\nCONTINUOUS\n"
-        << "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
-    for (const Desc* e : descs)
-        writeDxf(out, *e, shift);
-    out << "0\nENDSEC\n0\nEOF\n";
-    return static_cast<bool>(out);
+    const std::string target = path.toStdString();
+    const std::string part = target + ".part";
+    {
+        std::ofstream out(part);
+        out.precision(12);
+        out << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+            << "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\n0\n70\n0\n62\n7\n6\nCONTINUOUS"
+               "\n"
+            << "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+        for (const Desc* e : descs)
+            writeDxf(out, *e, shift);
+        out << "0\nENDSEC\n0\nEOF\n";
+        out.close();
+        if (!out) {
+            std::remove(part.c_str());
+            return false;
+        }
+    }
+    return std::rename(part.c_str(), target.c_str()) == 0;
+}
+
+// 12 lines, 3 arcs, 2 circles, 2 texts and 1 hatch in every 20 entities.
+constexpr int kKinds[20] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 3, 3, 4};
+
+// Drawing 1 of a pair of n entities: the cells in their random order and the entities in them. The
+// random engine goes on to plant drawing 2's differences.
+struct Drawing1
+{
+    long side = 0;
+    std::vector<long> cellOrder;
+    std::vector<Desc> descs;
+    std::mt19937 rng;
+
+    Point2d cellOrigin(long i) const
+    {
+        const long c = cellOrder[static_cast<size_t>(i)];
+        return Point2d(static_cast<double>(c % side) * kCell, static_cast<double>(c / side) * kCell);
+    }
+};
+
+std::unique_ptr<Drawing1> makeDrawing1(long n)
+{
+    auto d = std::make_unique<Drawing1>();
+    d->rng.seed(20261214u + static_cast<unsigned>(n));
+    // Cells in random order, so that neither drawing lists its entities in a spatial order.
+    const long k = n / 100;
+    const long cells = n + 2 * k;
+    d->side = static_cast<long>(std::ceil(std::sqrt(static_cast<double>(cells))));
+    d->cellOrder.resize(static_cast<size_t>(d->side * d->side));
+    for (size_t i = 0; i < d->cellOrder.size(); ++i)
+        d->cellOrder[i] = static_cast<long>(i);
+    std::shuffle(d->cellOrder.begin(), d->cellOrder.end(), d->rng);
+    d->descs.resize(static_cast<size_t>(n));
+    for (long i = 0; i < n; ++i) {
+        const Point2d o = d->cellOrigin(i);
+        d->descs[static_cast<size_t>(i)] = makeDesc(kKinds[i % 20], o.x, o.y, d->rng, static_cast<int>(i));
+    }
+    return d;
+}
+
+// Drawing 1 of the pair of n entities as a DXF file, without building either model.
+inline bool writeDrawing1(const QString& path, long n)
+{
+    const std::unique_ptr<Drawing1> d = makeDrawing1(n);
+    std::vector<const Desc*> list;
+    list.reserve(d->descs.size());
+    for (const Desc& e : d->descs)
+        list.push_back(&e);
+    return writeDrawing(path, list, Point2d());
 }
 
 // Two drawings with the differences planted in them and the states every entity must end in.
@@ -258,7 +321,7 @@ QTemporaryDir& tempDir()
     return s_dir;
 }
 
-Pair& pairOf(long n)
+inline Pair& pairOf(long n)
 {
     static std::map<long, std::unique_ptr<Pair>> s_pairs;
     auto found = s_pairs.find(n);
@@ -267,27 +330,10 @@ Pair& pairOf(long n)
     auto pair = std::make_unique<Pair>();
     pair->n = n;
     const long k = n / 100;
-    std::mt19937 rng(20261214u + static_cast<unsigned>(n));
-
-    // Cells in random order, so that neither drawing lists its entities in a spatial order.
-    const long cells = n + 2 * k;
-    const long side = static_cast<long>(std::ceil(std::sqrt(static_cast<double>(cells))));
-    std::vector<long> cellOrder(static_cast<size_t>(side * side));
-    for (size_t i = 0; i < cellOrder.size(); ++i)
-        cellOrder[i] = static_cast<long>(i);
-    std::shuffle(cellOrder.begin(), cellOrder.end(), rng);
-    auto cellOrigin = [&](long i) {
-        const long c = cellOrder[static_cast<size_t>(i)];
-        return Point2d(static_cast<double>(c % side) * kCell, static_cast<double>(c / side) * kCell);
-    };
-    // 12 lines, 3 arcs, 2 circles, 2 texts and 1 hatch in every 20 entities.
-    static const int kinds[20] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 3, 3, 4};
-
-    std::vector<Desc> d1(static_cast<size_t>(n));
-    for (long i = 0; i < n; ++i) {
-        const Point2d o = cellOrigin(i);
-        d1[static_cast<size_t>(i)] = makeDesc(kinds[i % 20], o.x, o.y, rng, static_cast<int>(i));
-    }
+    const std::unique_ptr<Drawing1> drawing1 = makeDrawing1(n);
+    std::mt19937& rng = drawing1->rng;
+    const std::vector<Desc>& d1 = drawing1->descs;
+    auto cellOrigin = [&](long i) { return drawing1->cellOrigin(i); };
     // Which entities are removed, moved and changed.
     std::vector<long> pick(static_cast<size_t>(n));
     for (long i = 0; i < n; ++i)
@@ -336,7 +382,7 @@ Pair& pairOf(long n)
         // The added entities go in among the others.
         if (i % 100 == 50 && static_cast<long>(extra.size()) < 2 * k) {
             const Point2d o = cellOrigin(freeCell++);
-            extra.push_back(makeDesc(kinds[(i / 100) % 20], o.x, o.y, rng, -1));
+            extra.push_back(makeDesc(kKinds[(i / 100) % 20], o.x, o.y, rng, -1));
             list2.push_back(&extra.back());
         }
     }
