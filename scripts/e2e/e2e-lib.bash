@@ -45,7 +45,11 @@ python3 "$e2e_here/fake_services.py" "$work/url" 2>"$work/fake.log" &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/url" ] && break; sleep 0.1; done
 url=$(cat "$work/url")
+# Server/Url as well as "-url=": a road that starts with a file has no room for the argument.
 cat >"$XDG_CONFIG_HOME/Harlo/Contrava.conf" <<CONF
+[Server]
+Url=$url
+
 [Account]
 BaseUrl=$url
 WebUrl=$url

@@ -125,29 +125,41 @@ sleep 3
 shot opened-from-dir-view
 above 0.05 "$(share_of "$last_shot" "$VIEW" "$EMPTY")" || fail "a double click in the directory view opened nothing"
 
-# 7. The drawing of 10^6 entities: its progress on its tab while a worker reads it.
+# 7. The drawing of 10^6 entities: its tab is there at once and shows the progress while a worker reads
+#    it; meanwhile the window answers (the first tab can be chosen); then the drawing is shown.
 BIGDXF=$(dirname "$BIN")/bigdxf
 if [ ! -x "$BIGDXF" ]; then
   echo "road-a: step 7 skipped: no $BIGDXF to write the drawing of 10^6 entities"
 else
   "$BIGDXF" "$docs/big.dxf" 1000000 >/dev/null || fail "bigdxf could not write the drawing"
-  tabs_before=$last_shot
+  first_document=$last_shot
   click_in "$main" 21 52
   open_in_dialog "$docs/big.dxf"
-  sleep 1
+  sleep 1.5
   shot big-dxf-reading
-  [ "$(changed "$tabs_before" "$last_shot" "$TABS")" -gt 100 ] || fail "the big drawing got no tab"
-  # The window answers while the drawing is read: the tab of the first document can be chosen.
+  reading=$last_shot
+  [ "$(changed "$first_document" "$reading" "$TABS")" -gt 100 ] ||
+    fail "the big drawing got no tab while it is read (the window waits for the read)"
+  # The first tab (the file opened from the directory view) while the drawing is still being read.
   click_in "$main" 260 87
   sleep 1
   shot first-tab-while-reading
-  for _ in $(seq 120); do
-    [ -z "$(windows_named '*' | grep -vxF "$main" || true)" ] && break
-    sleep 1
+  [ "$(changed "$reading" "$last_shot" "$VIEW")" -gt 500 ] || fail "the window did not answer while reading"
+  # Back to the big drawing's tab, the second one; it is shown once read.
+  click_in "$main" 400 87
+  shown=
+  for _ in $(seq 90); do
+    sleep 2
+    shot big-dxf-waiting
+    if [ -n "$shown" ] && [ "$(changed "$shown" "$last_shot" "$VIEW")" -lt 20 ] &&
+      above "$(share_of "$last_shot" "$VIEW" "$DRAWING")" 0.3; then
+      break
+    fi
+    rm -f "$shown"
+    shown=$last_shot
   done
-  click_in "$main" 1200 87
-  sleep 2
   shot big-dxf-read
   above "$(share_of "$last_shot" "$VIEW" "$DRAWING")" 0.3 || fail "the big drawing is not shown"
+  above 0.999 "$(share_of "$last_shot" "$VIEW" "$DRAWING")" || fail "the big drawing shows nothing"
 fi
 echo "road-a: passed"

@@ -9,11 +9,13 @@
 #include "VNLModuleGroupFrame.h"
 #include "results/GDifferItems.h"
 #include "results/HDCompareInfo.h"
+#include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
 #include "scene/ICombineSceneService.h"
 #include "workspaces/GDiffItemForm.h"
 #include "workspaces/GDifferItemTree.h"
 #include "workspaces/HDCombineViewWidget.h"
+#include "workspaces/HDCompareLogTreeNavigator.h"
 #include "workspaces/HDCompareLogWidget.h"
 #include "workspaces/HDCompareWidgets.h"
 #include "workspaces/HDFileViewWidget.h"
@@ -154,6 +156,22 @@ TEST(MatchDeckHost, LogPanelExistsBeforeAnyFrameAndTheActiveContainerDocksIt)
     EXPECT_EQ(workspace.compareWidgets(), nullptr);
     EXPECT_TRUE(container->isAncestorOf(logWidget()));
     EXPECT_NE(workspace.plainToolBar(), nullptr);
+}
+
+// A new session's compare window lists the runs the compare log holds from earlier sessions.
+TEST(MatchDeckHost, LogPanelListsTheRunsOfEarlierSessions)
+{
+    ASSERT_EQ(logWidget(), nullptr);
+    HDCompareLog* log = HDCompareLogTreeNavigator::getInstance()->compareLog();
+    const QString name = QStringLiteral("[dwg]earlier.a.dxf<->earlier.b.dxf");
+    HDCompareRecord record = log->getOrCreateRecord(name);
+    record.setFile1(QStringLiteral("/d/earlier.a.dxf"));
+    record.setFile2(QStringLiteral("/d/earlier.b.dxf"));
+
+    Workspace workspace;
+    workspace.start();
+    ASSERT_NE(logWidget(), nullptr);
+    EXPECT_TRUE(topLevelTexts(logWidget()->treeWidget()).contains(name));
 }
 
 TEST(MatchDeckHost, PairsWithoutADrawingFrameGetAMessageAndNoFrame)
