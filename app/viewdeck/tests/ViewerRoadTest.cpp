@@ -1,11 +1,13 @@
 // The steps of the end-to-end viewer and compare roads (scripts/e2e) that a person takes in the viewer
-// frame, in one process: a file double-clicked in the directory view before any login, and the second
-// drawing of a comparison typed into the open dialog of the compare dialog's right view.
+// frame, in one process: files typed into the open dialog, a file double-clicked in the directory view
+// before any login, and the second drawing of a comparison typed into the open dialog of the compare
+// dialog's right view.
 #include "CompareSimpleDialog.h"
 #include "DirViewer.h"
 #include "TPdfViewer.h"
 #include "ViewActionForCompare.h"
 #include "ViewDeckTestSupport.h"
+#include "ViewerFrameAction.h"
 #include "workspaces/HDFileViewWidget.h"
 
 #include <QApplication>
@@ -72,6 +74,20 @@ void whenCompareDialogReady(std::function<void(CompareSimpleDialog*)> step, int 
     });
 }
 
+// Types a path into the open dialog that the next step brings up, from the event loop the dialog runs.
+void typeIntoNextFileDialog(const QString& file, bool& typed)
+{
+    QTimer::singleShot(100, [file, &typed] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(files, nullptr);
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        QTest::keyClicks(name, file);
+        QTest::keyClick(name, Qt::Key_Return);
+        typed = true;
+    });
+}
+
 } // namespace
 
 TEST_F(ViewerRoadTest, FileDoubleClickedInTheDirectoryViewOpensInATab)
@@ -81,6 +97,24 @@ TEST_F(ViewerRoadTest, FileDoubleClickedInTheDirectoryViewOpensInATab)
     ASSERT_EQ(frame->tabBar()->count(), 1);
     EXPECT_EQ(frame->currentTabText(), QStringLiteral("listed.pdf"));
     EXPECT_NE(frame->currentPdfViewer(), nullptr);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// Open on the frame tool bar, the file typed into the dialog: a PDF, then a picture, each in its tab.
+TEST_F(ViewerRoadTest, FilesTypedIntoTheOpenDialogOpenInTabs)
+{
+    writePdf(path(QStringLiteral("typed.pdf")), 3);
+    writePng(path(QStringLiteral("typed.png")));
+    int tabs = 0;
+    for (const char* name : {"typed.pdf", "typed.png"}) {
+        bool typed = false;
+        typeIntoNextFileDialog(path(QString::fromLatin1(name)), typed);
+        frame->openAction()->qAction()->trigger();
+        EXPECT_TRUE(typed) << name;
+        ASSERT_EQ(frame->tabBar()->count(), ++tabs) << name;
+        EXPECT_EQ(frame->currentTabText(), QString::fromLatin1(name));
+    }
+    EXPECT_EQ(ViewerModuleGroupFrame::lastDir(), dir.path());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -96,15 +130,7 @@ TEST_F(ViewerRoadTest, PartnerTypedIntoTheRightViewsOpenDialogStartsTheCompare)
         auto* open = dialog->rightView()->findChild<QPushButton*>(QStringLiteral("KVXPushButton_0"));
         ASSERT_NE(open, nullptr);
         // The file dialog is modal: it is answered from the event loop it runs.
-        QTimer::singleShot(100, [&] {
-            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(files, nullptr);
-            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(name, nullptr);
-            QTest::keyClicks(name, path(QStringLiteral("rev-b.dxf")));
-            QTest::keyClick(name, Qt::Key_Return);
-            typed = true;
-        });
+        typeIntoNextFileDialog(path(QStringLiteral("rev-b.dxf")), typed);
         open->click();
     });
     EXPECT_TRUE(frame->compareAction()->doAction());
