@@ -205,8 +205,8 @@ share_of() {
 }
 # How many pixels of a region differ between two screenshots.
 changed() {
-  convert "$1" -crop "$3" +repage "$work/changed-1.png" && convert "$2" -crop "$3" +repage "$work/changed-2.png"
-  compare -metric AE "$work/changed-1.png" "$work/changed-2.png" null: 2>&1 | awk 'NR == 1 { print int($1) }'
+  convert "$1" -crop "$3" +repage "$TMPDIR/changed-1.png" && convert "$2" -crop "$3" +repage "$TMPDIR/changed-2.png"
+  compare -metric AE "$TMPDIR/changed-1.png" "$TMPDIR/changed-2.png" null: 2>&1 | awk 'NR == 1 { print int($1) }'
 }
 # The middle row (screen y) of the first run of a colour in column X between Y0 and Y1 of a screenshot.
 row_of() {
