@@ -2,6 +2,7 @@
 
 #include "ContravaRibbonStatusBar.h"
 #include "DirViewer.h"
+#include "DrawingReadPage.h"
 #include "IVNLAppDesktop.h"
 #include "IVNLToolBar.h"
 #include "IVNLUIService.h"
@@ -214,6 +215,8 @@ QString ViewerModuleGroupFrame::viewerFile(QWidget* viewer)
 {
     if (auto* cad = qobject_cast<TCADViewer*>(viewer))
         return cad->fileName();
+    if (auto* page = qobject_cast<DrawingReadPage*>(viewer))
+        return page->fileName();
     if (auto* pdf = qobject_cast<TPdfViewer*>(viewer))
         return pdf->viewer()->fileName();
     return QString();
@@ -526,16 +529,15 @@ void ViewerModuleGroupFrame::onFileDoubleClicked(QString fileName)
     openFile(fileName);
 }
 
-QWidget* ViewerModuleGroupFrame::createViewer(const QString& path, QString& error)
+QWidget* ViewerModuleGroupFrame::createViewer(const QString& path, QString&)
 {
+    // A drawing is read on a worker; its tab shows the progress until the drawing is ready.
     if (GUtilFunc::IsCADFile(path)) {
-        auto* cad = new TCADViewer(this);
-        if (!cad->open(path)) {
-            error = cad->errorString();
-            delete cad;
-            return nullptr;
-        }
-        return cad;
+        auto* page = new DrawingReadPage(path, this);
+        connect(page, &DrawingReadPage::finished, this, &ViewerModuleGroupFrame::onDrawingRead);
+        connect(page, &DrawingReadPage::progressChanged, this,
+                [this, page](int percent) { emit drawingReadProgress(page->fileName(), percent); });
+        return page;
     }
     auto* pdf = new TPdfViewer(this);
     PDFViewer* viewer = pdf->viewer();
@@ -582,16 +584,72 @@ void ViewerModuleGroupFrame::openFile(const QString& path)
                 m_tabBar->setCurrentIndex(index);
                 m_viewerStack->setCurrentIndex(index);
                 m_tabBar->show();
+                if (auto* page = qobject_cast<DrawingReadPage*>(viewer))
+                    page->start();
+                else
+                    emit fileOpened(file, true);
             } else {
-                report(
-                    error.isEmpty()
-                        ? tr("The file %1 cannot be opened.").arg(QDir::toNativeSeparators(file))
-                        : tr("The file %1 cannot be opened: %2").arg(QDir::toNativeSeparators(file), error));
+                reportUnreadable(file, error);
             }
         }
     }
     QCoreApplication::processEvents();
     fitCurrentViewer();
+}
+
+void ViewerModuleGroupFrame::reportUnreadable(const QString& file, const QString& error)
+{
+    report(error.isEmpty()
+               ? tr("The file %1 cannot be opened.").arg(QDir::toNativeSeparators(file))
+               : tr("The file %1 cannot be opened: %2").arg(QDir::toNativeSeparators(file), error));
+    emit fileOpened(file, false);
+}
+
+void ViewerModuleGroupFrame::onDrawingRead(DrawingReadPage* page, caddb::OdDbDatabasePtr database,
+                                           caddb::OdGsLayoutHelperPtr view, QString error)
+{
+    const int index = m_viewerStack->indexOf(page);
+    if (index < 0)
+        return; // its tab was closed meanwhile
+    const QString file = page->fileName();
+    TCADViewer* cad = nullptr;
+    if (database) {
+        cad = new TCADViewer(this);
+        // A drawing large enough to be read on a worker is drawn in pieces too.
+        cad->setProgressivePaint(true);
+        if (!cad->setDatabase(database, file, view)) {
+            error = cad->errorString();
+            delete cad;
+            cad = nullptr;
+        }
+    }
+    // The page goes either way: the drawing takes its place, or the tab goes with it.
+    m_viewerStack->removeWidget(page);
+    page->deleteLater();
+    if (!cad) {
+        const QSignalBlocker blocker(m_tabBar);
+        m_tabBar->removeTab(index);
+        m_viewerStack->setCurrentIndex(m_tabBar->currentIndex());
+        onTabChanged(m_tabBar->currentIndex());
+        reportUnreadable(file, error);
+        return;
+    }
+    m_viewerStack->insertWidget(index, cad);
+    m_viewerStack->setCurrentIndex(m_tabBar->currentIndex());
+    if (m_tabBar->currentIndex() == index) {
+        onTabChanged(index);
+        fitCurrentViewer();
+    }
+    emit fileOpened(file, true);
+}
+
+int ViewerModuleGroupFrame::drawingReadsRunning() const
+{
+    int running = 0;
+    for (int i = 0; i < m_viewerStack->count(); ++i)
+        if (qobject_cast<DrawingReadPage*>(m_viewerStack->widget(i)))
+            ++running;
+    return running;
 }
 
 void ViewerModuleGroupFrame::fitCurrentViewer()
@@ -640,7 +698,10 @@ void ViewerModuleGroupFrame::onTabClosed(int index)
     if (index < 0 || index >= m_tabBar->count())
         return;
     QWidget* viewer = m_viewerStack->widget(index);
-    if (auto* cad = qobject_cast<TCADViewer*>(viewer)) {
+    if (auto* page = qobject_cast<DrawingReadPage*>(viewer)) {
+        // The read stops; what it still makes is dropped on its worker.
+        page->cancel();
+    } else if (auto* cad = qobject_cast<TCADViewer*>(viewer)) {
         cad->close();
         m_layerTable->build({});
         setDockVisible(m_layerTable->windowTitle(), false);
@@ -779,6 +840,8 @@ void ViewerModuleGroupFrame::buildDwgGroup()
         }
         cad->setPanEnable(m_panAction && m_panAction->isChecked());
         m_layerTable->build(cad->getLayers());
+    } else {
+        m_layerTable->build({}); // a drawing still being read has no layers yet
     }
 }
 

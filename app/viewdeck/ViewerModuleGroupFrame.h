@@ -4,6 +4,9 @@
 #include "VNLModuleGroupFrame.h"
 #include "ViewDeckExport.h"
 
+#include "OdDbDatabase.h"
+#include "OdGsLayoutHelper.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QList>
@@ -14,6 +17,7 @@
 #include <functional>
 
 class DirViewer;
+class DrawingReadPage;
 class HDActionForAbout;
 class HDActionForAccount;
 class HDActionForHelp;
@@ -68,8 +72,12 @@ public:
     void updateActions() override;
 
     // Opens the file in a new tab, or selects the tab that already shows it; then fits the current view.
-    // A file that cannot be read is reported and gets no tab.
+    // A file that cannot be read is reported and gets no tab. A drawing is read on a worker: its tab shows
+    // the reader's progress at once and gets the drawing when it is ready, or goes (with the message)
+    // when the file cannot be read. fileOpened tells the outcome.
     void openFile(const QString& path);
+    // Drawing tabs whose file is still being read.
+    int drawingReadsRunning() const;
     void buildPdfGroup();
     void buildDwgGroup();
     void setPanChecked(bool checked);
@@ -125,6 +133,12 @@ public:
     HDActionForHelp* helpAction() const { return m_helpAction; }
     HDActionForSupport* feedbackAction() const { return m_feedbackAction; }
 
+signals:
+    // A file given to openFile is shown (ok) or was reported as unreadable; not for a selected tab.
+    void fileOpened(const QString& file, bool ok);
+    // The reader's progress (0 to 100) of a drawing tab.
+    void drawingReadProgress(const QString& file, int percent);
+
 public slots:
     void onOpen();
     void onClose();
@@ -164,6 +178,9 @@ private:
     QWidgetAction* replaceToolBarWidget(QWidgetAction*& action, QWidget* widget);
     QWidget* createViewer(const QString& path, QString& error);
     void fitCurrentViewer();
+    void onDrawingRead(DrawingReadPage* page, caddb::OdDbDatabasePtr database,
+                       caddb::OdGsLayoutHelperPtr view, QString error);
+    void reportUnreadable(const QString& file, const QString& error);
     void showPage(int pageNo);
     void setPageFields(int pageNo);
     void setDockVisible(const QString& title, bool visible);

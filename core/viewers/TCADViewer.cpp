@@ -1,12 +1,15 @@
 #include "viewers/TCADViewer.h"
 
+#include "DisplayGeneration.h"
 #include "OdDbHostAppServices.h"
 
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -27,6 +30,8 @@ std::atomic<int> s_initCount{0};
 
 // The window's background, which paintGL starts with.
 const QColor kBackground(25, 30, 36);
+// How long one piece of a progressive frame may draw before the window answers events again.
+constexpr int kPieceMs = 40;
 
 OdString toOdString(const QString& s)
 {
@@ -51,6 +56,15 @@ TCADViewer::TTeighaInit::TTeighaInit()
     s_initCount.fetch_add(1);
 }
 
+TCADViewer::TTeighaInit* TCADViewer::teighaInit()
+{
+    // Viewers on the GUI thread and reads on workers may come first: the pointer is only read locked.
+    QMutexLocker lock(&s_TTeighaInitMutex);
+    if (!s_TTeighaInit)
+        s_TTeighaInit = new TTeighaInit;
+    return s_TTeighaInit;
+}
+
 int TCADViewer::teighaInitCount()
 {
     return s_initCount.load();
@@ -58,11 +72,7 @@ int TCADViewer::teighaInitCount()
 
 TCADViewer::TCADViewer(QWidget* parent) : QWidget(parent)
 {
-    if (!s_TTeighaInit) {
-        QMutexLocker lock(&s_TTeighaInitMutex);
-        if (!s_TTeighaInit)
-            s_TTeighaInit = new TTeighaInit;
-    }
+    teighaInit();
     setAttribute(Qt::WA_OpaquePaintEvent);
     updateCursor();
 }
@@ -85,19 +95,22 @@ TCADViewer::UpdateBracket::~UpdateBracket()
         return;
     m_viewer->endUpdate();
     if (!m_viewer->isUpdating())
-        m_viewer->update();
+        m_viewer->updateGL();
 }
 
 OdDbDatabasePtr TCADViewer::readDatabase(const QString& file, QString* error)
 {
-    if (!s_TTeighaInit) {
-        QMutexLocker lock(&s_TTeighaInitMutex);
-        if (!s_TTeighaInit)
-            s_TTeighaInit = new TTeighaInit;
-    }
+    return readDatabase(file, error, std::function<bool(int)>());
+}
+
+OdDbDatabasePtr TCADViewer::readDatabase(const QString& file, QString* error,
+                                         const std::function<bool(int percent)>& progress)
+{
     try {
-        MyServices* services = static_cast<MyServices*>(s_TTeighaInit->services());
+        MyServices* services = static_cast<MyServices*>(teighaInit()->services());
         services->setXDWGFADECTL(0);
+        if (progress)
+            return services->readFile(toOdString(file), progress);
         return services->readFile(toOdString(file), false, false, Oda::kShareDenyNo, OdString());
     } catch (const OdError& e) {
         if (error)
@@ -128,6 +141,30 @@ bool TCADViewer::open(const QString& file)
         return false;
     }
     return setDatabase(db, file);
+}
+
+OdGsLayoutHelperPtr TCADViewer::prepareView(const OdDbDatabasePtr& database)
+{
+    if (!database)
+        return OdGsLayoutHelperPtr();
+    try {
+        OdGsLayoutHelperPtr device = OdGsLayoutHelper::setupActiveLayoutViews(database.get());
+        device->prepare();
+        return device;
+    } catch (const std::exception& e) {
+        qCWarning(lcTCADViewer).noquote()
+            << "The view of" << database->getFilename() << "cannot be made ahead:" << e.what();
+    }
+    return OdGsLayoutHelperPtr();
+}
+
+bool TCADViewer::setDatabase(const OdDbDatabasePtr& database, const QString& file,
+                             const OdGsLayoutHelperPtr& prepared)
+{
+    m_prepared = prepared;
+    const bool shown = setDatabase(database, file);
+    m_prepared.release();
+    return shown;
 }
 
 bool TCADViewer::setDatabase(const OdDbDatabasePtr& database, const QString& file)
@@ -173,7 +210,15 @@ void TCADViewer::close()
     m_layoutNames.clear();
     m_currentLayout.clear();
     m_fileName.clear();
-    update();
+    m_frame = QImage();
+    updateGL();
+}
+
+void TCADViewer::setProgressivePaint(bool on)
+{
+    m_progressive = on;
+    m_frame = QImage();
+    updateGL();
 }
 
 QStringList TCADViewer::getLayoutNames(const QString&, bool)
@@ -189,7 +234,13 @@ QString TCADViewer::getCurrentLayoutName()
 OdGsLayoutHelperPtr TCADViewer::doChangeLayout(const OdDbDatabasePtr& database, const QString& layout)
 {
     database->setCurrentLayout(toOdString(layout));
-    OdGsLayoutHelperPtr device = OdGsLayoutHelper::setupActiveLayoutViews(database.get());
+    OdGsLayoutHelperPtr device;
+    if (m_prepared && m_prepared->database() == database.get() &&
+        m_prepared->layoutId() == database->findActiveLayout())
+        device = m_prepared;
+    else
+        device = OdGsLayoutHelper::setupActiveLayoutViews(database.get());
+    m_prepared.release();
     const ODCOLORREF background = ODRGB(kBackground.red(), kBackground.green(), kBackground.blue());
     device->setLogicalPalette(&background, 1);
     device->setBackgroundColor(background);
@@ -361,6 +412,7 @@ void TCADViewer::initializeGL() {}
 
 void TCADViewer::resizeGL(int w, int h)
 {
+    m_frameStale = true;
     if (m_device) {
         m_device->invalidate();
         m_device->onSize(OdGsDCRect(0, w, h, 0));
@@ -371,6 +423,10 @@ void TCADViewer::paintGL()
 {
     if (isUpdating() || !m_painter)
         return;
+    if (m_progressive && m_device) {
+        paintInPieces();
+        return;
+    }
     m_painter->fillRect(rect(), kBackground);
     if (!m_device)
         return;
@@ -378,6 +434,32 @@ void TCADViewer::paintGL()
     m_device->setPaintTarget(m_painter);
     m_device->update();
     m_device->setPaintTarget(nullptr);
+}
+
+void TCADViewer::paintInPieces()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize size = this->size() * ratio;
+    if (m_frameStale || m_frame.size() != size || m_frameGeneration != DisplayGeneration::current()) {
+        m_frame = QImage(size, QImage::Format_RGB32);
+        m_frame.setDevicePixelRatio(ratio);
+        m_frame.fill(kBackground);
+        m_cursor = GsDrawCursor();
+        m_frameStale = false;
+        m_frameComplete = false;
+        m_frameGeneration = DisplayGeneration::current();
+    }
+    if (!m_frameComplete) {
+        QPainter painter(&m_frame);
+        m_device->invalidate();
+        m_device->setPaintTarget(&painter);
+        m_frameComplete = m_device->updateSome(m_cursor, QDeadlineTimer(kPieceMs));
+        m_device->setPaintTarget(nullptr);
+        // The next piece after the events that waited for this one.
+        if (!m_frameComplete)
+            QTimer::singleShot(0, this, [this] { update(); });
+    }
+    m_painter->drawImage(QPointF(0, 0), m_frame);
 }
 
 void TCADViewer::paintEvent(QPaintEvent*)

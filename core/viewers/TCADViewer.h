@@ -9,12 +9,15 @@
 #include "OdGePoint2d.h"
 #include "OdGsLayoutHelper.h"
 
+#include <QImage>
 #include <QList>
 #include <QMutex>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include <functional>
 
 class QPainter;
 
@@ -64,14 +67,33 @@ public:
 
     // Shows a database read elsewhere (see readDatabase); false when it cannot be shown.
     bool setDatabase(const caddb::OdDbDatabasePtr& database, const QString& file);
+    // The same with the view of its current layout made beforehand (prepareView), which it takes when it
+    // is that database's and layout's.
+    bool setDatabase(const caddb::OdDbDatabasePtr& database, const QString& file,
+                     const caddb::OdGsLayoutHelperPtr& prepared);
+    // Sets up the view of the database's current layout and makes its picture, on any thread (the reader's
+    // worker), so that showing a large drawing costs the GUI thread little. Null when it cannot.
+    static caddb::OdGsLayoutHelperPtr prepareView(const caddb::OdDbDatabasePtr& database);
     // Reads a drawing on any thread; null with the reason in error when it cannot.
     static caddb::OdDbDatabasePtr readDatabase(const QString& file, QString* error = nullptr);
+    // The same, telling its progress (0 to 100, on the reading thread); when progress answers false the
+    // read stops and gives null.
+    static caddb::OdDbDatabasePtr readDatabase(const QString& file, QString* error,
+                                               const std::function<bool(int percent)>& progress);
 
     caddb::OdDbDatabasePtr getDatabase() const { return m_database; }
     HarlDiffer::Box2d getSelectionBox() const { return {}; }
     bool isPanEnabled() const { return m_panEnable; }
     QString errorString() const { return m_error; }
     int updateCounter() const { return m_updateCounter; }
+
+    // Draws each frame into a picture of its own in pieces of a few tens of milliseconds, between
+    // events, and shows the picture as it fills: a drawing of a million entities then never holds the
+    // window up while it is drawn. Off by default (frames are drawn whole in the paint).
+    void setProgressivePaint(bool on);
+    bool isProgressivePaint() const { return m_progressive; }
+    // Whether the frame of the current view is drawn whole (always when not progressive).
+    bool isFrameComplete() const { return !m_progressive || !m_device || (m_frameComplete && !m_frameStale); }
 
     // Keeps the viewer from drawing while it lives (its update counter raised), for work that changes
     // what the viewer shows; the last one to end repaints. Harmless when the viewer goes first.
@@ -101,6 +123,8 @@ public:
     static QMutex s_TTeighaInitMutex;
     // How many times the set-up ran (once per process).
     static int teighaInitCount();
+    // The set-up, made by the first caller on any thread.
+    static TTeighaInit* teighaInit();
 
 signals:
     void cameraChanged(caddb::OdGsView* pGsView);
@@ -115,8 +139,12 @@ protected:
     void endUpdate() { --m_updateCounter; }
     bool isUpdating() const { return m_updateCounter != 0; }
     void updateCursor();
-    // Repaints.
-    void updateGL() { update(); }
+    // Repaints what changed (camera, layers, size): a progressive frame starts again.
+    void updateGL()
+    {
+        m_frameStale = true;
+        update();
+    }
     // The painter of the paint under way (null outside paintGL).
     QPainter* painter() const { return m_painter; }
     caddb::OdGsLayoutHelperPtr device() const { return m_device; }
@@ -138,9 +166,11 @@ private:
     void fail(const QString& reason);
     caddb::OdDbLayerTableRecord* findLayer(const QString& name);
     void zoomAbout(caddb::OdGsView* view, const caddb::OdGePoint3d& p, double factor);
+    void paintInPieces();
 
     caddb::OdDbDatabasePtr m_database;
     caddb::OdGsLayoutHelperPtr m_device;
+    caddb::OdGsLayoutHelperPtr m_prepared; // taken by the next change to its layout
     caddb::OdGeVector3d m_panAnchor;
     caddb::OdGePoint3d m_storedEye;
     QString m_currentLayout;
@@ -154,4 +184,11 @@ private:
     bool m_initialized = false;
     QPainter* m_painter = nullptr;
     QString m_error;
+    // The progressive frame: its picture, how far it is drawn, and what it shows.
+    bool m_progressive = false;
+    QImage m_frame;
+    caddb::GsDrawCursor m_cursor;
+    bool m_frameStale = true;
+    bool m_frameComplete = false;
+    uint64_t m_frameGeneration = 0;
 };

@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -95,8 +96,18 @@ public:
 
     static int32_t onRecord(WQDXFRecord* r, void* self)
     {
-        static_cast<EntityBuilder*>(self)->add(*r);
-        return 0;
+        auto* builder = static_cast<EntityBuilder*>(self);
+        builder->add(*r);
+        return builder->m_progress && !builder->tell(r->entityIndex) ? 1 : 0;
+    }
+
+    // Reports the entities read so far as percent from..to of the whole read; false to stop.
+    void setProgress(const DatabaseLoader::Progress* progress, int32_t entities, int from, int to)
+    {
+        m_progress = progress && *progress ? progress : nullptr;
+        m_entities = std::max(entities, 1);
+        m_from = from;
+        m_to = to;
     }
 
     void add(const WQDXFRecord& r);
@@ -115,6 +126,7 @@ private:
     void text(const WQDXFRecord& r, EntityPart& p);
     void hatch(const WQDXFRecord& r, EntityPart& p);
     bool addVertices(const WQDXFVertex* v, size_t n, EntityPart& p);
+    bool tell(int32_t entityIndex);
 
     OdDbDatabase* m_db;
     OdDbLayerTable* m_layers;
@@ -123,7 +135,22 @@ private:
     int32_t m_index = -1;
     std::unordered_map<const WQChar*, OdDbLayerTableRecord*> m_layerByPointer;
     QHash<QString, OdDbLayerTableRecord*> m_layerByName;
+    const DatabaseLoader::Progress* m_progress = nullptr;
+    int32_t m_entities = 1;
+    int m_from = 0;
+    int m_to = 100;
+    int m_told = -1;
 };
+
+bool EntityBuilder::tell(int32_t entityIndex)
+{
+    const int percent = m_from + static_cast<int>(static_cast<int64_t>(m_to - m_from) *
+                                                  std::max(entityIndex, 0) / m_entities);
+    if (percent == m_told)
+        return true;
+    m_told = percent;
+    return (*m_progress)(std::min(percent, m_to));
+}
 
 OdDbLayerTableRecord* EntityBuilder::newLayer(OdDbDatabase* db, OdDbLayerTable* table, const QString& name)
 {
@@ -340,6 +367,17 @@ int32_t onLayer(WQDXFRecord* r, void* user)
     return 0;
 }
 
+// The importer's open tells its progress without a context: the read under way on this thread.
+constexpr int kOpenShare = 50; // percent of a read that the importer's open stands for
+thread_local const DatabaseLoader::Progress* t_openProgress = nullptr;
+
+int32_t onOpenProgress(int32_t percent)
+{
+    const DatabaseLoader::Progress* progress = t_openProgress;
+    const int share = static_cast<int>(std::clamp(percent, 0, 100) * kOpenShare / 100);
+    return progress && !(*progress)(share) ? 1 : 0;
+}
+
 std::string lastError(const char* what)
 {
     const char* e = WQDXFLastError();
@@ -355,16 +393,23 @@ void DatabaseLoader::setLayerState(OdDbLayerTableRecord* layer, uint32_t rgb, in
     layer->m_frozen = (state & WQ_LAYER_FROZEN) != 0;
 }
 
-OdDbDatabasePtr DatabaseLoader::read(const QString& fileName)
+OdDbDatabasePtr DatabaseLoader::read(const QString& fileName, const Progress& progress)
 {
     OdDbDatabasePtr db(new OdDbDatabase);
     db->m_fileName = fileName;
     WQInitTeigha();
     WQDXFSetImportHatch(1);
-    db->m_handle = WQDXFOpen(reinterpret_cast<const WQChar*>(fileName.utf16()), nullptr);
+    bool stopped = false;
+    const Progress watch = [&](int percent) { return !(stopped = !progress(percent)); };
+    t_openProgress = progress ? &watch : nullptr;
+    db->m_handle =
+        WQDXFOpen(reinterpret_cast<const WQChar*>(fileName.utf16()), progress ? &onOpenProgress : nullptr);
+    t_openProgress = nullptr;
     if (db->m_handle <= 0) {
         db->m_handle = 0;
         WQUnInitTeigha();
+        if (stopped)
+            throw OdError(eUserBreak, fileName.toStdString());
         throw OdError(eCantOpenFile, lastError(fileName.toStdString().c_str()));
     }
     LayoutList list;
@@ -404,7 +449,7 @@ OdDbDatabasePtr DatabaseLoader::read(const QString& fileName)
     if (db->m_layouts.empty() || !db->m_layouts.front()->modelType())
         throw OdError(eCantOpenFile, "the drawing has no model space");
     // Model space now: the file was read for it, and its errors belong to the open.
-    loadBlock(db->m_blocks.front().get());
+    loadBlock(db->m_blocks.front().get(), progress ? &progress : nullptr);
 
     db->m_viewports = OdDbViewportTablePtr(new OdDbViewportTable);
     db->m_viewports->m_database = db.get();
@@ -424,21 +469,36 @@ OdDbDatabasePtr DatabaseLoader::read(const QString& fileName)
 
 void DatabaseLoader::loadBlock(const OdDbBlockTableRecord* block)
 {
-    std::call_once(block->m_loaded, [block] {
+    loadBlock(block, nullptr);
+}
+
+void DatabaseLoader::loadBlock(const OdDbBlockTableRecord* block, const Progress* progress)
+{
+    // A read stopped by its progress throws out of here and leaves the block unread.
+    std::call_once(block->m_loaded, [block, progress] {
         OdDbDatabase* db = block->database();
         std::lock_guard<std::mutex> lock(db->m_importLock);
         if (db->m_handle <= 0)
             return;
+        const WQChar* layout = reinterpret_cast<const WQChar*>(block->m_layoutName.utf16());
         EntityBuilder builder(db, db->m_layers.get(), block->m_entities);
+        if (progress)
+            builder.setProgress(progress, WQDXFEntityCount(db->m_handle, layout), kOpenShare, 100);
         WQDXFRecord buffer;
         WQInitProtocolExtensions();
         WQDXFSetImportHatch(1);
         const int32_t n = WQDXFEnum(db->m_handle, WQ_ENUM_ALL, &buffer, &EntityBuilder::onRecord, &builder,
-                                    reinterpret_cast<const WQChar*>(block->m_layoutName.utf16()), 0, nullptr);
+                                    layout, 0, nullptr);
         WQUnInitProtocolExtensions();
+        if (n == WQ_ERR_CANCELLED && progress) {
+            block->m_entities.clear();
+            throw OdError(eUserBreak, db->getFilename().toStdString());
+        }
         if (n < 0)
             qCWarning(lcCadDb) << "Layout" << block->m_layoutName << "of" << db->getFilename()
                                << "was read only in part:" << WQDXFLastError();
+        if (progress && *progress)
+            (*progress)(100);
     });
 }
 

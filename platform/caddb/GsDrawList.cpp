@@ -5,11 +5,13 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLayerTableRecord.h"
 
+#include <QDeadlineTimer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -98,67 +100,125 @@ void GsDrawList::regroup()
     }
 }
 
-void GsDrawList::draw(QPainter& painter, const QTransform& worldToDevice)
+void GsDrawList::prepare()
 {
     const uint64_t generation = DisplayGeneration::current();
     if (generation != m_generation) {
         regroup();
         m_generation = generation;
     }
+}
+
+void GsDrawList::draw(QPainter& painter, const QTransform& worldToDevice)
+{
+    GsDrawCursor at;
+    drawSome(painter, worldToDevice, at, QDeadlineTimer(QDeadlineTimer::Forever));
+}
+
+bool GsDrawList::drawSome(QPainter& painter, const QTransform& worldToDevice, GsDrawCursor& at,
+                          const QDeadlineTimer& deadline)
+{
+    prepare();
+    bool done = true;
     painter.save();
     painter.setTransform(worldToDevice);
+    if (at.phase == GsDrawCursor::Lines)
+        done = drawLines(painter, at, deadline);
+    if (done && at.phase == GsDrawCursor::Fills)
+        done = drawFills(painter, at, deadline);
+    painter.restore();
+    if (done && at.phase == GsDrawCursor::Texts)
+        done = drawTexts(painter, worldToDevice, at, deadline);
+    return done;
+}
+
+bool GsDrawList::drawLines(QPainter& painter, GsDrawCursor& at, const QDeadlineTimer& deadline)
+{
+    // Lines go in batches, the clock looked at after each.
+    constexpr size_t kBatch = size_t(1) << 15;
     painter.setBrush(Qt::NoBrush);
-    for (const Group& g : m_groups) {
+    for (; at.item < m_groups.size(); ++at.item, at.offset = 0) {
+        const Group& g = m_groups[at.item];
         if (g.layer && !g.layer->isVisible())
             continue;
         QPen pen(g.color, 0);
         pen.setCosmetic(true);
         painter.setPen(pen);
-        painter.drawLines(g.lines.data(), static_cast<int>(g.lines.size()));
+        while (at.offset < g.lines.size()) {
+            const size_t n = std::min(kBatch, g.lines.size() - at.offset);
+            painter.drawLines(g.lines.data() + at.offset, static_cast<int>(n));
+            at.offset += n;
+            if (deadline.hasExpired())
+                return false;
+        }
     }
+    at.phase = GsDrawCursor::Fills;
+    at.item = at.offset = 0;
+    return true;
+}
+
+bool GsDrawList::drawFills(QPainter& painter, GsDrawCursor& at, const QDeadlineTimer& deadline)
+{
     painter.setPen(Qt::NoPen);
-    for (const Fill& f : m_fills) {
+    while (at.item < m_fills.size()) {
+        const Fill& f = m_fills[at.item++];
         if (f.entity->isErased() || (f.layer && !f.layer->isVisible()))
             continue;
         painter.setBrush(QColor::fromRgb(colorOf(f.entity, f.rgb)));
         painter.drawPolygon(f.polygon);
+        if ((at.item & 0x3FF) == 0 && deadline.hasExpired())
+            return false;
     }
-    painter.restore();
-    drawTexts(painter, worldToDevice);
+    at.phase = GsDrawCursor::Texts;
+    at.item = 0;
+    return true;
 }
 
-void GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice)
+bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, GsDrawCursor& at,
+                           const QDeadlineTimer& deadline)
 {
     // Fonts need the GUI application; a program drawing without one gets the lines and fills only.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        at.phase = GsDrawCursor::Done;
+        return true;
+    }
     const double scale = std::sqrt(std::fabs(worldToDevice.determinant()));
-    for (const Text& t : m_texts) {
+    while (at.item < m_texts.size()) {
+        const Text& t = m_texts[at.item++];
         const double px = t.height * scale;
         // Too small to read: the text would only cost time.
         if (px < 2.0 || t.entity->isErased() || (t.layer && !t.layer->isVisible()))
             continue;
-        QFont font = painter.font();
-        font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(px, 4000.0)))));
-        painter.save();
-        painter.setFont(font);
-        painter.setPen(QColor::fromRgb(colorOf(t.entity, t.rgb)));
-        const QPointF at = worldToDevice.map(QPointF(t.x, t.y));
-        painter.translate(at);
-        painter.rotate(-t.rotation * 180.0 / 3.141592653589793);
-        const double w = painter.fontMetrics().horizontalAdvance(t.text);
-        double dx = 0.0, dy = 0.0;
-        if (t.hAlign == 1 || t.hAlign == 4)
-            dx = -w / 2;
-        else if (t.hAlign == 2)
-            dx = -w;
-        if (t.vAlign == 2 || t.hAlign == 4)
-            dy = px / 2;
-        else if (t.vAlign == 3)
-            dy = px;
-        painter.drawText(QPointF(dx, dy), t.text);
-        painter.restore();
+        drawText(painter, worldToDevice, t, px);
+        if ((at.item & 0xFF) == 0 && deadline.hasExpired())
+            return false;
     }
+    at.phase = GsDrawCursor::Done;
+    return true;
+}
+
+void GsDrawList::drawText(QPainter& painter, const QTransform& worldToDevice, const Text& t, double px)
+{
+    QFont font = painter.font();
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(px, 4000.0)))));
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgb(colorOf(t.entity, t.rgb)));
+    const QPointF at = worldToDevice.map(QPointF(t.x, t.y));
+    painter.translate(at);
+    painter.rotate(-t.rotation * 180.0 / 3.141592653589793);
+    const double w = painter.fontMetrics().horizontalAdvance(t.text);
+    double dx = 0.0, dy = 0.0;
+    if (t.hAlign == 1 || t.hAlign == 4)
+        dx = -w / 2;
+    else if (t.hAlign == 2)
+        dx = -w;
+    if (t.vAlign == 2 || t.hAlign == 4)
+        dy = px / 2;
+    else if (t.vAlign == 3)
+        dy = px;
+    painter.drawText(QPointF(dx, dy), t.text);
+    painter.restore();
 }
 
 } // namespace caddb

@@ -5,9 +5,12 @@
 #include <QPolygonF>
 #include <QString>
 
+#include "OdGsView.h"
+
 #include <cstdint>
 #include <vector>
 
+class QDeadlineTimer;
 class QPainter;
 class QTransform;
 
@@ -27,8 +30,13 @@ public:
     // Tessellates the drawables (entities, or blocks of entities).
     void build(const std::vector<const OdGiDrawable*>& drawables);
     bool isBuilt() const { return m_built; }
+    // Groups the lines by layer and colour as they are now (draw does it when something changed).
+    void prepare();
     // Draws through the world-to-device transform, leaving out what lies on layers that are off.
     void draw(QPainter& painter, const QTransform& worldToDevice);
+    // The same from where the cursor stands until the deadline; true when the picture is drawn whole.
+    bool drawSome(QPainter& painter, const QTransform& worldToDevice, GsDrawCursor& at,
+                  const QDeadlineTimer& deadline);
     size_t lineCount() const { return m_lines.size(); }
 
 private:
@@ -65,7 +73,11 @@ private:
     void addEntity(const OdDbEntity* e);
     void regroup();
     static uint32_t colorOf(const OdDbEntity* e, uint32_t own);
-    void drawTexts(QPainter& painter, const QTransform& worldToDevice);
+    bool drawLines(QPainter& painter, GsDrawCursor& at, const QDeadlineTimer& deadline);
+    bool drawFills(QPainter& painter, GsDrawCursor& at, const QDeadlineTimer& deadline);
+    bool drawTexts(QPainter& painter, const QTransform& worldToDevice, GsDrawCursor& at,
+                   const QDeadlineTimer& deadline);
+    static void drawText(QPainter& painter, const QTransform& worldToDevice, const Text& t, double px);
 
     bool m_built = false;
     uint64_t m_generation = 0;

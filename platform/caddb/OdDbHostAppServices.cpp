@@ -25,6 +25,14 @@ OdDbDatabasePtr OdDbHostAppServices::readFile(const OdString& fileName, bool, bo
     return DatabaseLoader::read(QString::fromStdWString(fileName.str()));
 }
 
+OdDbDatabasePtr OdDbHostAppServices::readFile(const OdString& fileName,
+                                              const std::function<bool(int percent)>& progress) const
+{
+    if (fileName.isEmpty())
+        throw OdError(eCantOpenFile, "no file name");
+    return DatabaseLoader::read(QString::fromStdWString(fileName.str()), progress);
+}
+
 void odInitialize(OdDbSystemServices*)
 {
     // The importer counts its users; the database is one of them for as long as the program runs.

@@ -2,6 +2,8 @@
 
 #include "OdDbDatabase.h"
 
+#include <functional>
+
 namespace caddb {
 
 namespace Oda {
@@ -24,6 +26,10 @@ public:
     OdDbDatabasePtr readFile(const OdString& fileName, bool allowCPConversion = false,
                              bool partialLoad = false, Oda::FileShareMode shareMode = Oda::kShareDenyNo,
                              const OdString& password = OdString()) const;
+    // The same, telling progress (0 to 100, on the reading thread) as it reads; when progress answers
+    // false the read stops with OdError eUserBreak.
+    OdDbDatabasePtr readFile(const OdString& fileName,
+                             const std::function<bool(int percent)>& progress) const;
     // Fading of external references; kept for callers, nothing fades here.
     void setXDWGFADECTL(int value) { m_fade = value; }
     int getXDWGFADECTL() const { return m_fade; }

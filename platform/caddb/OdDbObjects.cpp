@@ -280,16 +280,24 @@ OdDbObjectIteratorPtr OdDbBlockTableRecord::newIterator(bool atBeginning, bool s
 
 OdResult OdDbBlockTableRecord::getGeomExtents(OdGeExtents3d& extents) const
 {
-    OdGeExtents3d all;
-    for (const OdDbEntityPtr& e : entities()) {
-        OdGeExtents3d one;
-        if (!e->isErased() && e->getGeomExtents(one) == eOk)
-            all.addExt(one);
+    const std::vector<OdDbEntityPtr>& list = entities();
+    std::lock_guard<std::mutex> lock(m_extentsLock);
+    const uint64_t generation = DisplayGeneration::current();
+    if (!m_extentsKnown || m_extentsGeneration != generation) {
+        OdGeExtents3d all;
+        for (const OdDbEntityPtr& e : list) {
+            OdGeExtents3d one;
+            if (!e->isErased() && e->getGeomExtents(one) == eOk)
+                all.addExt(one);
+        }
+        m_extentsResult = all.isValidExtents() ? eOk : eInvalidExtents;
+        m_extents = all;
+        m_extentsGeneration = generation;
+        m_extentsKnown = true;
     }
-    if (!all.isValidExtents())
-        return eInvalidExtents;
-    extents = all;
-    return eOk;
+    if (m_extentsResult == eOk)
+        extents = m_extents;
+    return m_extentsResult;
 }
 
 } // namespace caddb

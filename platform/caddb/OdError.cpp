@@ -25,6 +25,8 @@ const char* meaning(OdResult code)
         return "not applicable";
     case eWasErased:
         return "object was erased";
+    case eUserBreak:
+        return "cancelled";
     }
     return "unknown error";
 }

@@ -4,6 +4,7 @@
 #include "OdGsDevice.h"
 #include "OdGsLayoutHelper.h"
 
+#include <QDeadlineTimer>
 #include <QPainter>
 #include <QTransform>
 
@@ -188,16 +189,28 @@ void OdGsView::invalidate()
     // Colours and layers are asked at each frame; the tessellation stays.
 }
 
-void OdGsView::draw(QPainter& painter)
+void OdGsView::prepare()
 {
-    if (!m_visible || m_drawables.empty())
-        return;
     if (!m_picture->isBuilt()) {
         std::vector<const OdGiDrawable*> list;
         for (const auto& d : m_drawables)
             list.push_back(d.get());
         m_picture->build(list);
     }
+    m_picture->prepare();
+}
+
+void OdGsView::draw(QPainter& painter)
+{
+    GsDrawCursor at;
+    drawSome(painter, at, QDeadlineTimer(QDeadlineTimer::Forever));
+}
+
+bool OdGsView::drawSome(QPainter& painter, GsDrawCursor& at, const QDeadlineTimer& deadline)
+{
+    if (!m_visible || m_drawables.empty())
+        return true;
+    prepare();
     const OdGeMatrix3d m = worldToDeviceMatrix();
     // Views look along z onto the XY plane: the plane's part of the matrix is the whole transform.
     const QTransform t(m(0, 0), m(1, 0), m(0, 1), m(1, 1), m(0, 3), m(1, 3));
@@ -206,8 +219,9 @@ void OdGsView::draw(QPainter& painter)
     painter.setClipRect(QRectF(QPointF(std::min(r.m_min.x, r.m_max.x), std::min(r.m_min.y, r.m_max.y)),
                                QPointF(std::max(r.m_min.x, r.m_max.x), std::max(r.m_min.y, r.m_max.y))),
                         Qt::IntersectClip);
-    m_picture->draw(painter, t);
+    const bool done = m_picture->drawSome(painter, t, at, deadline);
     painter.restore();
+    return done;
 }
 
 // Devices
@@ -249,6 +263,27 @@ void OdGsDevice::update()
     for (const OdGsViewPtr& v : m_views)
         v->draw(*m_painter);
     m_valid = true;
+}
+
+bool OdGsDevice::updateSome(GsDrawCursor& at, const QDeadlineTimer& deadline)
+{
+    if (!m_painter)
+        return true;
+    while (at.view < numViews()) {
+        if (!m_views[static_cast<size_t>(at.view)]->drawSome(*m_painter, at, deadline))
+            return false;
+        GsDrawCursor next;
+        next.view = at.view + 1;
+        at = next;
+    }
+    m_valid = true;
+    return true;
+}
+
+void OdGsDevice::prepare()
+{
+    for (const OdGsViewPtr& v : m_views)
+        v->prepare();
 }
 
 void OdGsDevice::setLogicalPalette(const ODCOLORREF* palette, int count)

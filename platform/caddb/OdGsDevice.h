@@ -38,6 +38,11 @@ public:
     bool isValid() const { return m_valid; }
     // Draws the visible views into the paint target; nothing without one.
     virtual void update();
+    // Draws on from the cursor (a default one at first) until the deadline; true when every view is
+    // drawn whole. For windows that draw a large picture in pieces between events.
+    bool updateSome(GsDrawCursor& at, const QDeadlineTimer& deadline);
+    // Makes every view's picture now, on any thread, so that the first update only draws.
+    void prepare();
     void setPaintTarget(QPainter* painter) { m_painter = painter; }
     QPainter* paintTarget() const { return m_painter; }
 

@@ -6,12 +6,30 @@
 #include "OdGsDCRect.h"
 #include "OdSmartPtr.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
+class QDeadlineTimer;
 class QPainter;
 
 namespace caddb {
+
+// Where a picture drawn in pieces stands: the view, then its lines, fills and texts in turn.
+struct GsDrawCursor
+{
+    enum Phase
+    {
+        Lines,
+        Fills,
+        Texts,
+        Done
+    };
+    int view = 0;
+    int phase = Lines;
+    size_t item = 0;
+    size_t offset = 0;
+};
 
 class GsDrawList;
 class OdDbViewportTableRecord;
@@ -83,6 +101,10 @@ public:
     void invalidate();
     // Draws into the painter (called by the device's update).
     void draw(QPainter& painter);
+    // Draws on from the cursor until the deadline; true when the view is drawn whole.
+    bool drawSome(QPainter& painter, GsDrawCursor& at, const QDeadlineTimer& deadline);
+    // Makes the picture now (any thread, while nobody draws the view).
+    void prepare();
 
 private:
     OdGsDevice* m_device;

@@ -13,7 +13,8 @@ enum OdResult
     eKeyNotFound,
     eInvalidExtents,
     eNotApplicable,
-    eWasErased
+    eWasErased,
+    eUserBreak
 };
 
 } // namespace caddb

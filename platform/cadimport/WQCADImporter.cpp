@@ -9,6 +9,7 @@
 #include <QMutexLocker>
 #include <QString>
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <memory>
@@ -245,6 +246,22 @@ int32_t WQDXFEnum(int32_t handle, int32_t flags, WQDXFRecord* buffer, WQDXFEntit
     if (result == WQ_ERR_LIMIT)
         qCWarning(lcCadImport) << "enumeration stopped at the record limit";
     return result;
+}
+
+int32_t WQDXFEntityCount(int32_t handle, const WQChar* layoutName)
+{
+    const auto doc = document(handle);
+    if (!doc)
+        return WQ_ERR_HANDLE;
+    QString name = fromWide(layoutName);
+    if (name.isEmpty())
+        name = QStringLiteral("Model");
+    const wqcad::LayoutDef* layout = doc->findLayout(name.toStdU16String());
+    if (!layout) {
+        fail("no layout named " + name.toStdString());
+        return WQ_ERR_LAYOUT;
+    }
+    return static_cast<int32_t>(std::min<size_t>(layout->entities.size(), INT32_MAX));
 }
 
 int32_t WQDXFExportPdf(int32_t handle, const WQChar* pdfPath, const WQChar* layoutName, int32_t, int32_t)

@@ -205,6 +205,10 @@ WQCADIMPORTER_EXPORT int32_t WQDXFEnum(int32_t handle, int32_t flags, WQDXFRecor
                                        WQDXFEntityProc proc, void* userData, const WQChar* layoutName,
                                        int32_t filterCount, const int32_t* filter);
 
+// The number of entities a layout ("Model" for an empty or null name) lists itself, block references
+// counted once: the entityIndex values of its records run below it. Returns the count or a negative error.
+WQCADIMPORTER_EXPORT int32_t WQDXFEntityCount(int32_t handle, const WQChar* layoutName);
+
 // Writes one layout to a PDF file through the installed PDF writer. Returns WQ_OK, or a negative error
 // (WQ_ERR_UNSUPPORTED while no writer is installed); a failed export leaves no file behind.
 WQCADIMPORTER_EXPORT int32_t WQDXFExportPdf(int32_t handle, const WQChar* pdfPath, const WQChar* layoutName,

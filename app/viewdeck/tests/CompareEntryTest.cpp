@@ -111,7 +111,7 @@ TEST_P(CompareOrder, EmittedInTheLoggedOrder)
     else if (c.place == 2)
         addRecord(partner, current);
     pickerAnswer = path(QStringLiteral("chosen.png"));
-    frame->openFile(current);
+    openAndWait(frame, current);
     QSignalSpy spy(frame->compareAction(), &ViewActionForCompare::sigCompare);
     EXPECT_TRUE(frame->compareAction()->doAction());
     ASSERT_EQ(spy.count(), 1);
@@ -136,7 +136,7 @@ TEST_F(CompareEntryTest, NothingWithoutADocumentOrWhenTheDialogIsClosed)
     EXPECT_FALSE(frame->compareAction()->QueryEnable());
     EXPECT_FALSE(frame->compareAction()->doAction());
     writePng(path(QStringLiteral("alone.png")));
-    frame->openFile(path(QStringLiteral("alone.png")));
+    openAndWait(frame, path(QStringLiteral("alone.png")));
     EXPECT_TRUE(frame->compareAction()->QueryEnable());
     pickerAnswer.clear();
     EXPECT_TRUE(frame->compareAction()->doAction());
@@ -158,7 +158,7 @@ TEST_F(CompareEntryTest, DrawingWithoutRecordRunsTheDialog)
     ViewActionForCompare::setPartnerPicker(nullptr);
     writeDxf(path(QStringLiteral("first.dxf")));
     writeDxf(path(QStringLiteral("second.dxf")));
-    frame->openFile(path(QStringLiteral("first.dxf")));
+    openAndWait(frame, path(QStringLiteral("first.dxf")));
     QSignalSpy spy(frame->compareAction(), &ViewActionForCompare::sigCompare);
     bool checked = false;
     whenDialogUp(
@@ -188,7 +188,7 @@ TEST_F(CompareEntryTest, EscapeClosesTheDialogWithoutCompare)
 {
     ViewActionForCompare::setPartnerPicker(nullptr);
     writeDxf(path(QStringLiteral("only.dxf")));
-    frame->openFile(path(QStringLiteral("only.dxf")));
+    openAndWait(frame, path(QStringLiteral("only.dxf")));
     QSignalSpy spy(frame->compareAction(), &ViewActionForCompare::sigCompare);
     bool pressed = false;
     whenDialogUp(
@@ -209,7 +209,7 @@ TEST_F(CompareEntryTest, PictureGetsTwoImageViews)
 {
     ViewActionForCompare::setPartnerPicker(nullptr);
     writePng(path(QStringLiteral("pic.png")));
-    frame->openFile(path(QStringLiteral("pic.png")));
+    openAndWait(frame, path(QStringLiteral("pic.png")));
     bool images = false;
     whenDialogUp([&](CompareSimpleDialog* dialog) {
         images = qobject_cast<ImageFileViewWidget*>(dialog->leftView()) &&
@@ -230,10 +230,10 @@ TEST_F(CompareEntryTest, KindActionsFollowTheTab)
     EXPECT_FALSE(orphan->QueryVisible());
     writePdf(path(QStringLiteral("doc.pdf")), 2);
     writeDxf(path(QStringLiteral("plan.dxf")));
-    frame->openFile(path(QStringLiteral("doc.pdf")));
+    openAndWait(frame, path(QStringLiteral("doc.pdf")));
     EXPECT_TRUE(pdfAction->QueryVisible());
     EXPECT_FALSE(dwgAction->QueryVisible());
-    frame->openFile(path(QStringLiteral("plan.dxf")));
+    openAndWait(frame, path(QStringLiteral("plan.dxf")));
     EXPECT_FALSE(pdfAction->QueryVisible());
     EXPECT_TRUE(dwgAction->QueryVisible());
     EXPECT_TRUE(pdfAction->QueryEnable());
@@ -249,7 +249,7 @@ TEST_F(CompareEntryTest, PageFieldActionReachesTheFrame)
     EXPECT_EQ(field->actionType(), 2);
     ASSERT_NE(field->getWidget(), nullptr);
     writePdf(path(QStringLiteral("doc.pdf")), 5);
-    frame->openFile(path(QStringLiteral("doc.pdf")));
+    openAndWait(frame, path(QStringLiteral("doc.pdf")));
     field->slotReset();
     EXPECT_EQ(field->pageCountLabel()->text(), QStringLiteral(" / 5"));
     EXPECT_EQ(field->pageField()->text(), QStringLiteral("1"));
@@ -260,7 +260,7 @@ TEST_F(CompareEntryTest, PageFieldActionReachesTheFrame)
     EXPECT_EQ(frame->currentPdfViewer()->viewer()->currPageNo(), 4);
 
     writeDxf(path(QStringLiteral("plan.dxf")));
-    frame->openFile(path(QStringLiteral("plan.dxf")));
+    openAndWait(frame, path(QStringLiteral("plan.dxf")));
     layout->slotReset();
     EXPECT_GE(layout->layoutChooser()->findText(QStringLiteral("Model")), 0);
 }

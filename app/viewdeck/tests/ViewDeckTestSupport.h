@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QPageSize>
@@ -21,6 +22,7 @@
 #include <QPdfWriter>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -68,6 +70,22 @@ public:
 };
 
 namespace ViewDeckTest {
+
+// Waits until no drawing tab of the frame is still being read (drawings are read on a worker).
+inline bool waitForReads(ViewerModuleGroupFrame* frame, int timeoutMs = 20000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (frame->drawingReadsRunning() > 0 && !deadline.hasExpired())
+        QTest::qWait(5);
+    return frame->drawingReadsRunning() == 0;
+}
+
+// Opens the file as the user would and waits for the outcome.
+inline void openAndWait(ViewerModuleGroupFrame* frame, const QString& file)
+{
+    frame->openFile(file);
+    waitForReads(frame);
+}
 
 inline void writeFile(const QString& path, const QByteArray& bytes)
 {

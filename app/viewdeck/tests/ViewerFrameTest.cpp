@@ -148,12 +148,17 @@ TEST_F(ViewerFrameTest, StaleLastDirFallsBackToTheDefault)
 TEST_F(ViewerFrameTest, SameFileOpensOnceByItsRealPath)
 {
     writeDxf(path(QStringLiteral("plan.dxf")));
-    frame->openFile(path(QStringLiteral("plan.dxf")));
-    ASSERT_EQ(frame->tabBar()->count(), 1);
-    frame->openFile(path(QStringLiteral("./plan.dxf")));
     QFile::link(path(QStringLiteral("plan.dxf")), path(QStringLiteral("link.dxf")));
-    frame->openFile(path(QStringLiteral("link.dxf")));
-    EXPECT_EQ(frame->tabBar()->count(), 1);
+    // While the drawing is read, and once it is shown.
+    for (int round = 0; round < 2; ++round) {
+        frame->openFile(path(QStringLiteral("plan.dxf")));
+        ASSERT_EQ(frame->tabBar()->count(), 1);
+        frame->openFile(path(QStringLiteral("./plan.dxf")));
+        frame->openFile(path(QStringLiteral("link.dxf")));
+        EXPECT_EQ(frame->tabBar()->count(), 1);
+        ASSERT_TRUE(waitForReads(frame));
+        ASSERT_NE(frame->currentCadViewer(), nullptr);
+    }
     EXPECT_EQ(frame->viewerStack()->count(), 1);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(frame->tabBar()->tabText(0), QStringLiteral(" plan.dxf "));
@@ -163,13 +168,13 @@ TEST_F(ViewerFrameTest, SameFileOpensOnceByItsRealPath)
 TEST_F(ViewerFrameTest, PathInOtherLetterCaseIsAnotherFile)
 {
     writeDxf(path(QStringLiteral("plan.dxf")));
-    frame->openFile(path(QStringLiteral("plan.dxf")));
-    frame->openFile(path(QStringLiteral("PLAN.dxf")));
+    openAndWait(frame, path(QStringLiteral("plan.dxf")));
+    openAndWait(frame, path(QStringLiteral("PLAN.dxf")));
     EXPECT_EQ(frame->tabBar()->count(), 1);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.first().contains(QStringLiteral("PLAN.dxf")));
     writeDxf(path(QStringLiteral("PLAN.dxf")));
-    frame->openFile(path(QStringLiteral("PLAN.dxf")));
+    openAndWait(frame, path(QStringLiteral("PLAN.dxf")));
     EXPECT_EQ(frame->tabBar()->count(), 2);
 }
 
@@ -185,7 +190,7 @@ TEST_F(ViewerFrameTest, UnreadableFilesGetAMessageAndNoTab)
             files << corpusDir() + "/bad/" + name;
     for (const QString& file : files) {
         messages.clear();
-        frame->openFile(file);
+        openAndWait(frame, file);
         EXPECT_EQ(frame->tabBar()->count(), 0) << file.toStdString();
         ASSERT_EQ(messages.size(), 1) << file.toStdString();
         EXPECT_TRUE(messages.first().contains(QFileInfo(file).fileName())) << messages.first().toStdString();
@@ -203,7 +208,7 @@ TEST_F(ViewerFrameTest, FileOfACompareRecordCarriesTheCompareIcon)
     record.setFile1(path(QStringLiteral("a.png")));
     record.setFile2(path(QStringLiteral("b.png")));
     for (const char* name : {"a.png", "b.png", "c.png"})
-        frame->openFile(path(QString::fromLatin1(name)));
+        openAndWait(frame, path(QString::fromLatin1(name)));
     ASSERT_EQ(frame->tabBar()->count(), 3);
     EXPECT_FALSE(frame->tabBar()->tabIcon(0).isNull());
     EXPECT_FALSE(frame->tabBar()->tabIcon(1).isNull());
@@ -234,7 +239,7 @@ protected:
     {
         ViewerFrameTest::SetUp();
         writePdf(path(QStringLiteral("ten.pdf")), 10);
-        frame->openFile(path(QStringLiteral("ten.pdf")));
+        openAndWait(frame, path(QStringLiteral("ten.pdf")));
         ASSERT_NE(pdf(), nullptr);
         ASSERT_EQ(pdf()->pageCount(), 10);
     }
@@ -334,7 +339,7 @@ TEST_F(ViewerFrameTest, DrawingTabShowsLayersAndLayouts)
 {
     writeDxf(path(QStringLiteral("plan.dxf")));
     writePdf(path(QStringLiteral("one.pdf")), 1);
-    frame->openFile(path(QStringLiteral("plan.dxf")));
+    openAndWait(frame, path(QStringLiteral("plan.dxf")));
     ASSERT_NE(frame->currentCadViewer(), nullptr);
     EXPECT_EQ(toolBarItems(frame),
               (QStringList{"Open", "Compare", "|", "Rotate", "AutoFit", "|", "Layer", "QLabel", "QComboBox",
@@ -350,7 +355,7 @@ TEST_F(ViewerFrameTest, DrawingTabShowsLayersAndLayouts)
     frame->onLayer();
     EXPECT_TRUE(dockVisible(layerDock()));
 
-    frame->openFile(path(QStringLiteral("one.pdf")));
+    openAndWait(frame, path(QStringLiteral("one.pdf")));
     frame->refreshActions();
     EXPECT_TRUE(frame->rotateAction()->qAction()->isEnabled());
     EXPECT_FALSE(dockVisible(layerDock()));
@@ -373,7 +378,7 @@ TEST_F(ViewerFrameTest, CorpusDrawingListsItsLayouts)
     const QString file = corpusDir() + "/dxf/dxfjson_A_000217_plan_section.dxf";
     if (!QFile::exists(file))
         GTEST_SKIP() << "missing " << file.toStdString();
-    frame->openFile(file);
+    openAndWait(frame, file);
     ASSERT_NE(frame->currentCadViewer(), nullptr);
     const QStringList layouts = frame->currentCadViewer()->getLayoutNames();
     EXPECT_GE(layouts.size(), 2);
@@ -418,8 +423,8 @@ TEST_F(ViewerFrameTest, GrabWithDrawingAndPdf)
     writePdf(path(QStringLiteral("ten.pdf")), 10);
     ws->resize(1600, 900);
     ws->show();
-    frame->openFile(drawing);
-    frame->openFile(path(QStringLiteral("ten.pdf")));
+    openAndWait(frame, drawing);
+    openAndWait(frame, path(QStringLiteral("ten.pdf")));
     ASSERT_EQ(frame->tabBar()->count(), 2);
     QDir().mkpath(QStringLiteral(VIEWDECK_GRAB_DIR));
     for (int tab : {0, 1}) {

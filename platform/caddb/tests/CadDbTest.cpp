@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace caddb;
@@ -146,6 +147,46 @@ TEST(CadDb, UnreadableFileRaisesWithReason)
     } catch (const OdError& e) {
         EXPECT_EQ(e.code(), eCantOpenFile);
         EXPECT_NE(e.description().find("missing.dxf"), std::string::npos) << e.description();
+    }
+}
+
+// Many entities, so that the importer's open and the entities both report progress.
+QByteArray manyLines(int n)
+{
+    QByteArray entities;
+    for (int i = 0; i < n; ++i)
+        entities += line(i, 0, i, 10);
+    DxfParts p;
+    p.entities = entities;
+    return dxf(p);
+}
+
+TEST(CadDb, ReadTellsItsProgressAndStopsWhenAsked)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "many.dxf", manyLines(100000));
+    std::vector<int> told;
+    OdDbDatabasePtr db = OdDbHostAppServices().readFile(od(path), [&told](int p) {
+        told.push_back(p);
+        return true;
+    });
+    ASSERT_TRUE(db);
+    EXPECT_EQ(modelEntities(db).size(), 100000u);
+    ASSERT_GT(told.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(told.back(), 100);
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](int p) { return p > 0 && p < 50; })) << "the open";
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](int p) { return p > 50 && p < 100; }))
+        << "the entities";
+
+    // Stopped in the open and among the entities: no database, the reason eUserBreak.
+    for (int stopAt : {5, 60}) {
+        try {
+            OdDbHostAppServices().readFile(od(path), [stopAt](int p) { return p < stopAt; });
+            FAIL() << "read to the end though stopped at " << stopAt;
+        } catch (const OdError& e) {
+            EXPECT_EQ(e.code(), eUserBreak) << stopAt;
+        }
     }
 }
 

@@ -97,6 +97,18 @@ TEST(Api, CallbackStopsOrThrows)
     EXPECT_EQ(d->records().size(), 4u) << "the document is fine afterwards";
 }
 
+TEST(Api, EntityCountBoundsTheEntityIndex)
+{
+    auto d = openFixture(threeKinds());
+    EXPECT_EQ(WQDXFEntityCount(d->handle(), u"Model"), 4);
+    EXPECT_EQ(WQDXFEntityCount(d->handle(), nullptr), 4) << "no name means the model space";
+    const auto records = d->records();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back().entityIndex, 3);
+    EXPECT_EQ(WQDXFEntityCount(d->handle(), u"NoSuchLayout"), WQ_ERR_LAYOUT);
+    EXPECT_EQ(WQDXFEntityCount(0, u"Model"), WQ_ERR_HANDLE);
+}
+
 std::vector<int> g_progress;
 int32_t recordProgress(int32_t percent)
 {

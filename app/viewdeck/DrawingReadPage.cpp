@@ -1,0 +1,137 @@
+#include "DrawingReadPage.h"
+
+#include "viewers/TCADViewer.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QThreadPool>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<int> s_running{0};
+
+// How often the page looks at the worker's progress.
+constexpr int kProgressIntervalMs = 40;
+
+} // namespace
+
+// What the page and its worker share. The worker owns its half until it ends, so the page may go first.
+struct DrawingReadPage::Job
+{
+    QString file;
+    std::atomic<int> percent{0};
+    std::atomic<bool> cancelled{false};
+    // The worker's results, read after it ended.
+    caddb::OdDbDatabasePtr database;
+    caddb::OdGsLayoutHelperPtr view;
+    QString error;
+
+    void run()
+    {
+        database = TCADViewer::readDatabase(file, &error, [this](int p) {
+            percent.store(p, std::memory_order_relaxed);
+            return !cancelled.load(std::memory_order_relaxed);
+        });
+        // The picture of a large drawing takes long to make: here, not on the GUI thread.
+        if (database && !cancelled.load())
+            view = TCADViewer::prepareView(database);
+        // Nobody takes a cancelled read: the drawing goes here, off the GUI thread.
+        if (cancelled.load()) {
+            view.release();
+            database.release();
+        }
+        s_running.fetch_sub(1);
+    }
+};
+
+DrawingReadPage::DrawingReadPage(const QString& file, QWidget* parent)
+    : QWidget(parent), m_file(file), m_job(std::make_shared<Job>())
+{
+    setObjectName(QStringLiteral("DrawingReadPage"));
+    setAutoFillBackground(true);
+    m_job->file = file;
+    m_label = new QLabel(tr("Reading %1 ...").arg(QFileInfo(file).fileName()), this);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_bar = new QProgressBar(this);
+    m_bar->setRange(0, 100);
+    m_bar->setValue(0);
+    m_bar->setFormat(QStringLiteral("%p%"));
+    m_bar->setFixedWidth(420);
+    auto* box = new QVBoxLayout(this);
+    box->addStretch(1);
+    box->addWidget(m_label, 0, Qt::AlignHCenter);
+    box->addWidget(m_bar, 0, Qt::AlignHCenter);
+    box->addStretch(1);
+    m_timer = new QTimer(this);
+    m_timer->setInterval(kProgressIntervalMs);
+    connect(m_timer, &QTimer::timeout, this, &DrawingReadPage::showProgress);
+    connect(&m_watcher, &QFutureWatcher<void>::finished, this, &DrawingReadPage::onWorkerDone);
+}
+
+DrawingReadPage::~DrawingReadPage()
+{
+    cancel();
+}
+
+void DrawingReadPage::start()
+{
+    if (m_started || m_job->cancelled.load())
+        return;
+    m_started = true;
+    s_running.fetch_add(1);
+    const std::shared_ptr<Job> job = m_job;
+    m_watcher.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [job] { job->run(); }));
+    m_timer->start();
+}
+
+void DrawingReadPage::cancel()
+{
+    m_job->cancelled.store(true);
+    m_timer->stop();
+    m_watcher.disconnect(this);
+}
+
+int DrawingReadPage::percent() const
+{
+    return m_bar->value();
+}
+
+bool DrawingReadPage::isRunning() const
+{
+    return m_watcher.isRunning();
+}
+
+int DrawingReadPage::readsRunning()
+{
+    return s_running.load();
+}
+
+void DrawingReadPage::showProgress()
+{
+    const int p = m_job->percent.load(std::memory_order_relaxed);
+    if (p == m_bar->value())
+        return;
+    m_bar->setValue(p);
+    if (p == 100)
+        m_label->setText(tr("Preparing the view of %1 ...").arg(QFileInfo(m_file).fileName()));
+    emit progressChanged(p);
+}
+
+void DrawingReadPage::onWorkerDone()
+{
+    m_timer->stop();
+    if (m_job->cancelled.load())
+        return;
+    showProgress();
+    const caddb::OdDbDatabasePtr database = m_job->database;
+    const caddb::OdGsLayoutHelperPtr view = m_job->view;
+    m_job->database.release();
+    m_job->view.release();
+    emit finished(this, database, view, m_job->error);
+}

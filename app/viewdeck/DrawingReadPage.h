@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ViewDeckExport.h"
+
+#include "OdDbDatabase.h"
+#include "OdGsLayoutHelper.h"
+
+#include <QFutureWatcher>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+// The page of a drawing tab while its file is read: the file's name and the reader's progress. The read
+// runs on a worker into a database of its own; finished hands it over on the GUI thread. A page that goes
+// (its tab closed, its window gone) stops the read, and whatever the worker still makes is dropped there.
+class VIEWDECK_EXPORT DrawingReadPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Reads the drawing file (an absolute path) once start is called.
+    explicit DrawingReadPage(const QString& file, QWidget* parent = nullptr);
+    ~DrawingReadPage() override;
+
+    void start();
+    // Stops the read; finished is not emitted.
+    void cancel();
+
+    QString fileName() const { return m_file; }
+    // The last progress shown, 0 to 100.
+    int percent() const;
+    bool isRunning() const;
+
+    // How many reads are under way in the process (for waiting on them).
+    static int readsRunning();
+
+signals:
+    // Once per started read that was not cancelled: the database with the view of its current layout
+    // made on the worker, or a null database with the reader's reason.
+    void finished(DrawingReadPage* page, caddb::OdDbDatabasePtr database, caddb::OdGsLayoutHelperPtr view,
+                  QString error);
+    void progressChanged(int percent);
+
+private:
+    struct Job;
+
+    void showProgress();
+    void onWorkerDone();
+
+    QString m_file;
+    bool m_started = false;
+    std::shared_ptr<Job> m_job;
+    QFutureWatcher<void> m_watcher;
+    QTimer* m_timer = nullptr;
+    QLabel* m_label = nullptr;
+    QProgressBar* m_bar = nullptr;
+};

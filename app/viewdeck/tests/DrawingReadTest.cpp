@@ -1,0 +1,178 @@
+// Drawings are read on a worker: the tab shows the reader's progress, then the drawing; an unreadable file
+// leaves no tab; closing the tab or the window during a read drops what the read makes.
+#include "ComparePair.h"
+#include "DrawingReadPage.h"
+#include "ViewDeckTestSupport.h"
+#include "viewers/TCADViewer.h"
+
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace ViewDeckTest;
+
+namespace {
+
+// Large enough that a read takes several progress looks of the page.
+constexpr long kEntities = 40000;
+
+class DrawingReadTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        s_big = s_dir->filePath(QStringLiteral("big.dxf"));
+        s_written = writeDrawing1(s_big, kEntities);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    void SetUp() override
+    {
+        ensureUtilityTestApp();
+        ASSERT_TRUE(s_written);
+        ViewerModuleGroupFrame::setMessageHandler([this](const QString& m) { messages << m; });
+        ws = std::make_unique<TestWorkspace>();
+        ws->resize(1200, 800);
+        ws->initialize(nullptr);
+        frame = ws->viewer();
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        ws.reset();
+        waitForWorkers();
+        ViewerModuleGroupFrame::setMessageHandler(nullptr);
+    }
+    // Every worker of the process has ended (and dropped what nobody took).
+    static bool waitForWorkers()
+    {
+        QDeadlineTimer deadline(20000);
+        while (DrawingReadPage::readsRunning() > 0 && !deadline.hasExpired())
+            QTest::qWait(5);
+        return DrawingReadPage::readsRunning() == 0;
+    }
+    QString path(const QString& name) const { return s_dir->filePath(name); }
+
+    static QTemporaryDir* s_dir;
+    static QString s_big;
+    static bool s_written;
+    std::unique_ptr<TestWorkspace> ws;
+    ViewerModuleGroupFrame* frame = nullptr;
+    QStringList messages;
+};
+
+QTemporaryDir* DrawingReadTest::s_dir = nullptr;
+QString DrawingReadTest::s_big;
+bool DrawingReadTest::s_written = false;
+
+TEST_F(DrawingReadTest, TabShowsProgressThenTheDrawing)
+{
+    QSignalSpy progress(frame, &ViewerModuleGroupFrame::drawingReadProgress);
+    QSignalSpy opened(frame, &ViewerModuleGroupFrame::fileOpened);
+    frame->openFile(s_big);
+    // The tab is there at once, its page showing the read.
+    ASSERT_EQ(frame->tabBar()->count(), 1);
+    EXPECT_EQ(frame->tabBar()->tabText(0), QStringLiteral(" big.dxf "));
+    auto* page = qobject_cast<DrawingReadPage*>(frame->currentViewer());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(frame->currentCadViewer(), nullptr);
+    EXPECT_TRUE(opened.isEmpty());
+
+    ASSERT_TRUE(waitForReads(frame));
+    ASSERT_EQ(progress.size() > 0, true);
+    QList<int> values;
+    for (const QList<QVariant>& p : progress) {
+        EXPECT_EQ(p.at(0).toString(), s_big);
+        values << p.at(1).toInt();
+    }
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << values.size();
+    EXPECT_EQ(values.last(), 100);
+    EXPECT_TRUE(std::any_of(values.begin(), values.end(), [](int v) { return v > 0 && v < 100; }))
+        << "the page showed the read under way";
+
+    ASSERT_EQ(frame->tabBar()->count(), 1);
+    ASSERT_EQ(frame->viewerStack()->count(), 1);
+    TCADViewer* cad = frame->currentCadViewer();
+    ASSERT_NE(cad, nullptr);
+    EXPECT_EQ(cad->fileName(), s_big);
+    EXPECT_TRUE(cad->getLayoutNames().contains(QStringLiteral("Model")));
+    EXPECT_NE(cad->getActiveTopGsView(), nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().at(0).toString(), s_big);
+    EXPECT_TRUE(opened.first().at(1).toBool());
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(frame->toolBarLayoutChooser()->currentText(), QStringLiteral("Model"));
+}
+
+TEST_F(DrawingReadTest, UnreadableDrawingLeavesAMessageAndNoTab)
+{
+    ViewDeckTest::writeDxf(path(QStringLiteral("good.dxf")));
+    writeFile(path(QStringLiteral("broken.dxf")), "this is not a drawing\n");
+    openAndWait(frame, path(QStringLiteral("good.dxf")));
+    QSignalSpy opened(frame, &ViewerModuleGroupFrame::fileOpened);
+    frame->openFile(path(QStringLiteral("broken.dxf")));
+    ASSERT_TRUE(waitForReads(frame));
+    // The drawing read before keeps its tab, and is current again.
+    ASSERT_EQ(frame->tabBar()->count(), 1);
+    EXPECT_EQ(frame->viewerStack()->count(), 1);
+    EXPECT_EQ(frame->currentTabText(), QStringLiteral("good.dxf"));
+    ASSERT_NE(frame->currentCadViewer(), nullptr);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("broken.dxf"))) << messages.first().toStdString();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_FALSE(opened.first().at(1).toBool());
+}
+
+TEST_F(DrawingReadTest, ClosingTheTabDuringTheReadDropsIt)
+{
+    QSignalSpy opened(frame, &ViewerModuleGroupFrame::fileOpened);
+    frame->openFile(s_big);
+    ASSERT_EQ(frame->drawingReadsRunning(), 1);
+    frame->onTabClosed(0);
+    EXPECT_EQ(frame->tabBar()->count(), 0);
+    EXPECT_EQ(frame->viewerStack()->count(), 0);
+    ASSERT_TRUE(waitForWorkers());
+    QTest::qWait(50);
+    EXPECT_EQ(frame->tabBar()->count(), 0);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(DrawingReadTest, ClosingTheWindowDuringTheReadDropsIt)
+{
+    frame->openFile(s_big);
+    QTest::qWait(20);
+    ws.reset();
+    ASSERT_TRUE(waitForWorkers());
+    QTest::qWait(50);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(DrawingReadTest, TwoReadsAtOnce)
+{
+    ViewDeckTest::writeDxf(path(QStringLiteral("small.dxf")));
+    frame->openFile(s_big);
+    frame->openFile(path(QStringLiteral("small.dxf")));
+    ASSERT_EQ(frame->tabBar()->count(), 2);
+    ASSERT_TRUE(waitForReads(frame));
+    ASSERT_EQ(frame->viewerStack()->count(), 2);
+    EXPECT_EQ(frame->tabBar()->currentIndex(), 1);
+    for (int i = 0; i < 2; ++i) {
+        auto* cad = qobject_cast<TCADViewer*>(frame->viewerStack()->widget(i));
+        ASSERT_NE(cad, nullptr) << i;
+        EXPECT_EQ(QStringLiteral(" %1 ").arg(QFileInfo(cad->fileName()).fileName()),
+                  frame->tabBar()->tabText(i));
+    }
+    EXPECT_EQ(QFileInfo(frame->currentCadViewer()->fileName()).fileName(), QStringLiteral("small.dxf"));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// Opening a 10^6-entity DXF (the comparison benches' generated drawing 1) in the viewer frame: a worker
+// reads it into the CAD database while the tab shows the reader's progress, then the drawing viewer takes
+// the ready database. A 20 ms heartbeat on the GUI thread watches the whole open, to the drawing's first
+// frame: its longest wait must stay within 200 ms. The open's time is set beside the importer's read
+// alone of the same file.
+// CONTRAVA_BENCH_VIEWER_ENTITIES sets another size; CONTRAVA_BENCH_GRAB_DIR saves the frame mid-read and
+// when done (viewer_open_reading.png, viewer_open_done.png).
+
+#include "BestOf.h"
+#include "ComparePair.h"
+#include "RatioReporter.h"
+
+#include "DrawingReadPage.h"
+#include "ViewerModuleGroupFrame.h"
+#include "viewers/TCADViewer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int kHeartbeatMs = 20;
+constexpr double kMaxGapMs = 200.0;
+
+long entityCount()
+{
+    const char* n = std::getenv("CONTRAVA_BENCH_VIEWER_ENTITIES");
+    const long v = n ? std::atol(n) : 0;
+    return v > 0 ? v : 1000000;
+}
+
+const QString& drawingFile()
+{
+    static QTemporaryDir dir;
+    static const QString file = [] {
+        const QString path = dir.filePath(QStringLiteral("big.dxf"));
+        return writeDrawing1(path, entityCount()) ? path : QString();
+    }();
+    return file;
+}
+
+// What the open runs showed, for the summary.
+struct OpenFacts
+{
+    double longestGapMs = 0.0;
+    int progressSteps = 0;
+    bool opened = false;
+};
+OpenFacts g_facts;
+
+void grab(ViewerModuleGroupFrame& frame, const char* name)
+{
+    const QByteArray dir = qgetenv("CONTRAVA_BENCH_GRAB_DIR");
+    if (!dir.isEmpty())
+        frame.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name)));
+}
+
+// One open in a new frame, to the end of the drawing's first frame. False when it failed.
+bool openOnce(OpenFacts& facts)
+{
+    ViewerModuleGroupFrame frame;
+    frame.resize(1600, 1000);
+    frame.centralWidget()->setGeometry(0, 40, 1600, 960);
+    frame.show();
+    QCoreApplication::processEvents();
+
+    QElapsedTimer clock;
+    qint64 lastBeat = 0;
+    double longest = 0.0;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    heartbeat.setInterval(kHeartbeatMs);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, double(now - lastBeat) / 1e6);
+        lastBeat = now;
+    });
+    int steps = 0;
+    bool grabbed = false;
+    QObject::connect(&frame, &ViewerModuleGroupFrame::drawingReadProgress, [&](const QString&, int percent) {
+        ++steps;
+        if (!grabbed && percent >= 30) {
+            grabbed = true;
+            grab(frame, "viewer_open_reading.png");
+        }
+    });
+    bool ok = false;
+    QObject::connect(&frame, &ViewerModuleGroupFrame::fileOpened,
+                     [&](const QString&, bool shown) { ok = shown; });
+
+    clock.start();
+    heartbeat.start();
+    frame.openFile(drawingFile());
+    while (frame.drawingReadsRunning() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // To the end of the drawing's first frame, which the viewer draws in pieces between events.
+    TCADViewer* cad = frame.currentCadViewer();
+    QElapsedTimer patience;
+    patience.start();
+    while (ok && cad && !cad->isFrameComplete() && patience.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    heartbeat.stop();
+    grab(frame, "viewer_open_done.png");
+
+    facts.longestGapMs = std::max(facts.longestGapMs, longest);
+    facts.progressSteps = steps;
+    facts.opened = ok && cad && cad->isFrameComplete();
+    return facts.opened;
+}
+
+void viewerOpen(benchmark::State& state)
+{
+    if (drawingFile().isEmpty()) {
+        state.SkipWithError("the drawing cannot be written");
+        return;
+    }
+    for (auto _ : state)
+        if (!openOnce(g_facts)) {
+            state.SkipWithError("the drawing did not open");
+            return;
+        }
+}
+
+void importerRead(benchmark::State& state)
+{
+    if (drawingFile().isEmpty()) {
+        state.SkipWithError("the drawing cannot be written");
+        return;
+    }
+    for (auto _ : state) {
+        QString error;
+        caddb::OdDbDatabasePtr db = TCADViewer::readDatabase(drawingFile(), &error);
+        if (!db) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(db.get());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const std::string n = std::to_string(entityCount());
+    benchmark::RegisterBenchmark(("importer_read/" + n).c_str(), importerRead)
+        ->Iterations(1)
+        ->Repetitions(2)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("viewer_open/" + n).c_str(), viewerOpen)
+        ->Iterations(1)
+        ->Repetitions(2)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    const double open = RatioReporter::best(reporter.bestReal, "viewer_open/");
+    const double read = RatioReporter::best(reporter.bestReal, "importer_read/");
+    if (open > 0.0 && read > 0.0) {
+        const double ratio = open / read;
+        std::printf("%-52s %6.2fx (target <= 1.5x): %s\n",
+                    ("open in the viewer / importer read, " + n).c_str(), ratio,
+                    ratio <= 1.5 ? "met" : "MISSED");
+    } else {
+        std::printf("open in the viewer / importer read: not measured\n");
+    }
+    std::printf("%-52s %6.0f ms (target <= %.0f ms): %s\n", "longest GUI heartbeat wait during the open",
+                g_facts.longestGapMs, kMaxGapMs, g_facts.longestGapMs <= kMaxGapMs ? "met" : "MISSED");
+    std::printf("%-52s %6d\n", "progress steps shown on the tab", g_facts.progressSteps);
+    return 0;
+}
