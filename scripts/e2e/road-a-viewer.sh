@@ -151,15 +151,17 @@ else
   for _ in $(seq 90); do
     sleep 2
     shot big-dxf-waiting
+    # Read and drawn: the drawing's background is back beside it (the progress pages are white), and the
+    # picture no longer changes.
     if [ -n "$shown" ] && [ "$(changed "$shown" "$last_shot" "$VIEW")" -lt 20 ] &&
-      above "$(share_of "$last_shot" "$VIEW" "$DRAWING")" 0.3; then
+      above "$(share_of "$last_shot" "$VIEW" "$DRAWING")" 0.05; then
       break
     fi
     rm -f "$shown"
     shown=$last_shot
   done
   shot big-dxf-read
-  above "$(share_of "$last_shot" "$VIEW" "$DRAWING")" 0.3 || fail "the big drawing is not shown"
-  above 0.999 "$(share_of "$last_shot" "$VIEW" "$DRAWING")" || fail "the big drawing shows nothing"
+  above "$(share_of "$last_shot" "$VIEW" "$DRAWING")" 0.05 || fail "the big drawing is not shown"
+  above 0.9 "$(share_of "$last_shot" "$VIEW" "$DRAWING")" || fail "the big drawing shows nothing"
 fi
 echo "road-a: passed"

@@ -123,7 +123,7 @@ TEST_F(ViewerRoadTest, PartnerTypedIntoTheRightViewsOpenDialogStartsTheCompare)
 {
     writeDxf(path(QStringLiteral("rev-a.dxf")));
     writeDxf(path(QStringLiteral("rev-b.dxf")));
-    frame->openFile(path(QStringLiteral("rev-a.dxf")));
+    openAndWait(frame, path(QStringLiteral("rev-a.dxf")));
     QSignalSpy spy(frame->compareAction(), &ViewActionForCompare::sigCompare);
     bool typed = false;
     whenCompareDialogReady([&](CompareSimpleDialog* dialog) {
