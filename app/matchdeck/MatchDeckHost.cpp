@@ -22,6 +22,9 @@ void MatchDeckHost::ensureLogWidget()
         return;
     }
     m_logWidget = new HDCompareLogWidget({}, nullptr, VNLAbstractNavigator::Left);
+    // Filled from the compare log: the runs of earlier sessions are listed, and a run chosen in the
+    // list is replayed.
+    m_logWidget->rebuild();
     m_logWidget->hide();
     m_ownsLogWidget = true;
     // The compare frames read the panel in their constructors: it is registered before any exists.

@@ -6,6 +6,7 @@
 #include "hxBizEngine.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileSystemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -24,6 +25,8 @@ DirViewer::DirViewer(QWidget* parent) : QWidget(parent)
     m_model->setFilter(QDir::AllDirs | QDir::Files | QDir::Drives | QDir::NoDotAndDotDot);
     m_model->setResolveSymlinks(false);
     m_model->setRootPath(QString());
+    // Folders are listed by a background thread: the rows above the root path arrive after it is shown.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, &DirViewer::keepRootPathInSight);
 
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
@@ -68,6 +71,24 @@ void DirViewer::slotLoadModel()
     const QModelIndex root = m_rootPath.isEmpty() ? QModelIndex() : m_model->index(m_rootPath);
     if (root.isValid()) {
         m_treeView->setCurrentIndex(root);
-        m_treeView->expand(root);
+        // The folders above it open too, and the tree scrolls to it: the user sees the last folder's files.
+        for (QModelIndex folder = root; folder.isValid(); folder = folder.parent())
+            m_treeView->expand(folder);
+        m_treeView->scrollTo(root, QAbstractItemView::PositionAtTop);
     }
+}
+
+void DirViewer::keepRootPathInSight(const QString& loadedFolder)
+{
+    if (m_rootPath.isEmpty() || m_treeView->model() != m_model)
+        return;
+    // Only a folder on the way to the root path moves it; folders the user opens later do not.
+    const QString root = QDir::cleanPath(m_rootPath);
+    const QString loaded = QDir::cleanPath(loadedFolder);
+    const bool above =
+        root == loaded ||
+        root.startsWith(loaded.endsWith(QLatin1Char('/')) ? loaded : loaded + QLatin1Char('/'));
+    const QModelIndex index = m_model->index(root);
+    if (above && index.isValid())
+        m_treeView->scrollTo(index, QAbstractItemView::PositionAtTop);
 }

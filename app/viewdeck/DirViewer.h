@@ -37,6 +37,9 @@ public slots:
     void slotLoadModel();
 
 private:
+    // Scrolls the root path back to the top while the folders above it are still being listed.
+    void keepRootPathInSight(const QString& loadedFolder);
+
     QTreeView* m_treeView;
     QFileSystemModel* m_model;
     QString m_rootPath;

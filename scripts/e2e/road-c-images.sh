@@ -102,7 +102,7 @@ compare_with() {
   sleep 2
   shot "$2-compare-dialog"
   click_in "$dialog" $PICK_AT
-  type_file_name "$1"
+  open_in_dialog "$1"
 }
 # Whether the window named $1 is stacked above the one named $2 (xwininfo lists the top one first).
 stacked_above() {

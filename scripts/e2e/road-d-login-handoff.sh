@@ -26,14 +26,7 @@ shot started
 # 2. Login on the quick access bar: the third command (Help, About, Login) left of the title. Without a
 #    window manager the windows keep their own sizes; the points below are measured from each window's corner.
 click_in "$main" "${LOGIN_X:-66}" "${LOGIN_Y:-16}"
-dialog=$(window 20 Contrava) || fail "the login window did not open"
-shot login-window
-click_in "$dialog" 442 104
-xdotool type --delay 20 "$USER_NAME"
-click_in "$dialog" 442 148
-xdotool type --delay 20 "$PASSWORD"
-shot typed
-click_in "$dialog" 442 236
+log_in "$USER_NAME" "$PASSWORD"
 # The privacy notice follows the login window.
 notice=$(window 20 '*' "$main") || true
 [ -n "$notice" ] || fail "the privacy notice did not open"

@@ -163,6 +163,22 @@ TEST(MatchDeckHost, LogPanelExistsBeforeAnyFrameAndTheActiveContainerDocksIt)
     EXPECT_NE(workspace.plainToolBar(), nullptr);
 }
 
+// A new session's compare window lists the runs the compare log holds from earlier sessions.
+TEST(MatchDeckHost, LogPanelListsTheRunsOfEarlierSessions)
+{
+    ASSERT_EQ(logWidget(), nullptr);
+    HDCompareLog* log = HDCompareLogTreeNavigator::getInstance()->compareLog();
+    const QString name = QStringLiteral("[dwg]earlier.a.dxf<->earlier.b.dxf");
+    HDCompareRecord record = log->getOrCreateRecord(name);
+    record.setFile1(QStringLiteral("/d/earlier.a.dxf"));
+    record.setFile2(QStringLiteral("/d/earlier.b.dxf"));
+
+    Workspace workspace;
+    workspace.start();
+    ASSERT_NE(logWidget(), nullptr);
+    EXPECT_TRUE(topLevelTexts(logWidget()->treeWidget()).contains(name));
+}
+
 TEST(MatchDeckHost, PairsWithoutADrawingFrameGetAMessageAndNoFrame)
 {
     struct Case

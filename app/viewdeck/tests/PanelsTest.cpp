@@ -68,14 +68,23 @@ TEST_F(PanelsTest, DirectoryViewListsTheViewersFilesBeforeAnyLogin)
     EXPECT_EQ(spy.first().first().toString(), dir.filePath(QStringLiteral("plan.pdf")));
 }
 
-TEST_F(PanelsTest, RootPathIsSelectedAndExpanded)
+TEST_F(PanelsTest, RootPathIsSelectedExpandedAndInSight)
 {
     QTemporaryDir dir;
+    // A folder a few levels down, as the last folder usually is.
+    const QString deep = dir.filePath(QStringLiteral("a/b/c"));
+    ASSERT_TRUE(QDir().mkpath(deep));
     DirViewer viewer;
-    viewer.setRootPath(dir.path());
+    viewer.resize(240, 300);
+    viewer.show();
+    viewer.setRootPath(deep);
     viewer.slotLoadModel();
-    EXPECT_EQ(viewer.treeView()->currentIndex(), viewer.model()->index(dir.path()));
-    EXPECT_TRUE(viewer.treeView()->isExpanded(viewer.model()->index(dir.path())));
+    const QModelIndex root = viewer.model()->index(deep);
+    EXPECT_EQ(viewer.treeView()->currentIndex(), root);
+    for (QModelIndex folder = root; folder.isValid(); folder = folder.parent())
+        EXPECT_TRUE(viewer.treeView()->isExpanded(folder)) << viewer.model()->filePath(folder).toStdString();
+    const QRect row = viewer.treeView()->visualRect(root);
+    EXPECT_TRUE(row.isValid() && viewer.treeView()->viewport()->rect().contains(row.topLeft()));
     DirViewer gone;
     gone.setRootPath(dir.filePath(QStringLiteral("missing")));
     gone.slotLoadModel();

@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Road (a): the viewer.
+#   1. A DXF given on the command line opens in a tab of the viewer (ViewDeck, loaded by the program).
+#   2. Its layouts: the layout chooser switches from "Model" to the paper layout.
+#   3. Open, a PDF typed into the file dialog: its page panel; Next, and typed page numbers kept to the
+#      document (0 shows the first page, 9 the last).
+#   4. Open, a PNG typed into the file dialog: the picture, no page panel.
+#   5. A second start with a drawing hands it to the running program, which opens it in a tab.
+#   6. Closed and started again, never logged in: the directory view lists the folder of the last file;
+#      a double click there opens a file.
+#   7. A drawing of 10^6 entities (when the tool that writes it is built): read with its progress on its tab,
+#      the window answering meanwhile.
+# Screenshots of every step go to $E2E_SHOTS/road-a. Points are measured from the main window's corner
+# (1280 x 800 without a window manager).
+ROAD=road-a
+source "$(dirname "$0")/e2e-lib.bash"
+
+docs=$work/docs
+mkdir -p "$docs"
+cp "$(corpus_file dxf/ezdxf_viewport_frozen_layers.dxf)" "$docs/layouts.dxf"
+cp "$(corpus_file pdf/qcad_drawcsv_doc_3pages.pdf)" "$docs/pages.pdf"
+cp "$(corpus_file images/ezdxf_dim_linear_rotated.a.png)" "$docs/picture.png"
+cp "$repo/tests/data/dxf/skymakerolof_arrayed-holes.dxf" "$docs/holes.dxf"
+
+VIEW=800x560+235+110      # the middle of the viewer, under the tab row
+TABS=1040x22+220+76       # the tab row
+PAGES_LIST=1+200+1171+100 # a column through the page panel's list
+EMPTY='rgb(160,160,164)'  # the viewer frame without documents
+DRAWING='rgb(25,30,36)'   # a drawing's background
+PAPER='rgb(255,255,255)'
+SELECTED='rgb(48,140,198)'
+
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+# The screen row of the page panel's selected page, or nothing.
+selected_page_row() { row_of "$last_shot" 1171 100 300 "$SELECTED"; }
+
+# 1. A drawing from the command line.
+start_program "$docs/layouts.dxf"
+shot dxf-from-command-line
+model=$last_shot
+above 0.05 "$(share_of "$model" "$VIEW" "$EMPTY")" || fail "the drawing got no tab: the viewer is still empty"
+above "$(share_of "$model" "$VIEW" "$DRAWING")" 0.5 || fail "no drawing background in the viewer"
+above 0.999 "$(share_of "$model" "$VIEW" "$DRAWING")" || fail "the drawing shows nothing on its background"
+
+# 2. Layouts: the chooser on the frame tool bar lists "Model" and "Layout1"; the paper layout is drawn.
+click_in "$main" 264 51
+sleep 1
+shot layout-chooser
+xdotool key Down Return
+sleep 2
+shot paper-layout
+[ "$(changed "$model" "$last_shot" "$VIEW")" -gt 500 ] || fail "choosing the paper layout changed nothing"
+[ "$(changed "$model" "$last_shot" 60x22+232+40)" -gt 20 ] || fail "the layout chooser does not show the layout"
+
+# 3. A PDF through Open: first page, page panel, Next, typed page numbers.
+tabs_before=$last_shot
+click_in "$main" 21 52
+open_in_dialog "$docs/pages.pdf"
+sleep 2
+shot pdf-opened
+page1=$last_shot
+[ "$(changed "$tabs_before" "$page1" "$TABS")" -gt 100 ] || fail "the PDF got no tab"
+above "$(share_of "$page1" "$VIEW" "$PAPER")" 0.3 || fail "no page of the PDF is shown"
+row1=$(selected_page_row)
+[ -n "$row1" ] || fail "the page panel does not show the current page"
+click_in "$main" 259 52
+sleep 1
+shot pdf-next-page
+page2=$last_shot
+[ "$(changed "$page1" "$page2" "$VIEW")" -gt 500 ] || fail "Next did not turn the page"
+row2=$(selected_page_row)
+[ -n "$row2" ] && [ "$row2" -gt "$row1" ] || fail "the page panel did not follow to page 2"
+# The page field keeps typed numbers to the document.
+click_in "$main" 205 52
+xdotool key ctrl+a
+xdotool type "0"
+sleep 1
+shot pdf-page-0-shows-page-1
+[ "$(changed "$page2" "$last_shot" "$VIEW")" -gt 500 ] || fail "page 0 left the second page shown"
+[ "$(selected_page_row)" = "$row1" ] || fail "page 0 did not select the first page in the panel"
+xdotool key ctrl+a
+xdotool type "9"
+sleep 1
+shot pdf-page-9-shows-page-3
+row3=$(selected_page_row)
+[ -n "$row3" ] && [ "$row3" -gt "$row2" ] || fail "page 9 did not show the last page"
+
+# 4. A PNG through Open: the picture, and no page panel.
+tabs_before=$last_shot
+click_in "$main" 21 52
+open_in_dialog "$docs/picture.png"
+sleep 2
+shot png-opened
+[ "$(changed "$tabs_before" "$last_shot" "$TABS")" -gt 100 ] || fail "the picture got no tab"
+above "$(share_of "$last_shot" "$VIEW" "$PAPER")" 0.5 || fail "the picture is not shown"
+[ -z "$(selected_page_row)" ] || fail "the page panel stays for a picture"
+
+# 5. A second start with a drawing: handed over (the second process ends with -1), opened in a tab.
+tabs_before=$last_shot
+set +e
+"$BIN" "$docs/holes.dxf" >"$work/second.log" 2>&1
+second=$?
+set -e
+[ "$second" -eq 255 ] || fail "the second start ended with $second, not 255"
+sleep 3
+shot handed-over
+[ "$(changed "$tabs_before" "$last_shot" "$TABS")" -gt 100 ] || fail "the handed-over drawing got no tab"
+above "$(share_of "$last_shot" "$VIEW" "$DRAWING")" 0.5 || fail "the handed-over drawing is not shown"
+
+# 6. Closed and started again without a file, never logged in: the directory view shows the last folder.
+close_program
+desktop=$HOME/Documents/Harlo/HarlDiffer/DefaultDesktop/Desktop.ini
+grep -qx "lastdir=$docs" "$desktop" 2>/dev/null || fail "the last folder was not saved ($desktop)"
+start_program
+shot restarted-dir-view
+! grep -q "POST /api/client-authenticate" "$work/fake.log" || fail "the road logged in; it must not"
+above "$(share_of "$last_shot" "$VIEW" "$EMPTY")" 0.9 || fail "a restart without a file shows a document"
+folder_row=$(row_of "$last_shot" 120 95 770 "$SELECTED")
+[ -n "$folder_row" ] || fail "the directory view does not select the last folder"
+# Its files follow the folder, one row each; the first of them is opened by a double click.
+click_in "$main" 120 $((folder_row + 21))
+sleep 0.5
+xdotool click --repeat 2 --delay 80 1
+sleep 3
+shot opened-from-dir-view
+above 0.05 "$(share_of "$last_shot" "$VIEW" "$EMPTY")" || fail "a double click in the directory view opened nothing"
+
+# 7. The drawing of 10^6 entities: its tab is there at once and shows the progress while a worker reads
+#    it; meanwhile the window answers (the first tab can be chosen); then the drawing is shown.
+BIGDXF=$(dirname "$BIN")/bigdxf
+if [ ! -x "$BIGDXF" ]; then
+  echo "road-a: step 7 skipped: no $BIGDXF to write the drawing of 10^6 entities"
+else
+  "$BIGDXF" "$docs/big.dxf" 1000000 >/dev/null || fail "bigdxf could not write the drawing"
+  first_document=$last_shot
+  click_in "$main" 21 52
+  open_in_dialog "$docs/big.dxf"
+  sleep 1.5
+  shot big-dxf-reading
+  reading=$last_shot
+  [ "$(changed "$first_document" "$reading" "$TABS")" -gt 100 ] ||
+    fail "the big drawing got no tab while it is read (the window waits for the read)"
+  # The first tab (the file opened from the directory view) while the drawing is still being read.
+  click_in "$main" 260 87
+  sleep 1
+  shot first-tab-while-reading
+  [ "$(changed "$reading" "$last_shot" "$VIEW")" -gt 500 ] || fail "the window did not answer while reading"
+  # Back to the big drawing's tab, the second one; it is shown once read.
+  click_in "$main" 400 87
+  shown=
+  for _ in $(seq 90); do
+    sleep 2
+    shot big-dxf-waiting
+    # Read and drawn: the drawing's background is back beside it (the progress pages are white), and the
+    # picture no longer changes.
+    if [ -n "$shown" ] && [ "$(changed "$shown" "$last_shot" "$VIEW")" -lt 20 ] &&
+      above "$(share_of "$last_shot" "$VIEW" "$DRAWING")" 0.05; then
+      break
+    fi
+    rm -f "$shown"
+    shown=$last_shot
+  done
+  shot big-dxf-read
+  above "$(share_of "$last_shot" "$VIEW" "$DRAWING")" 0.05 || fail "the big drawing is not shown"
+  above 0.9 "$(share_of "$last_shot" "$VIEW" "$DRAWING")" || fail "the big drawing shows nothing"
+fi
+echo "road-a: passed"

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Road (b): compare two revisions of a drawing.
+#   1. qcad_flange_lines.a.dxf opens in the viewer; Compare shows the compare dialog with it on the left.
+#   2. The right view's open button, b.dxf typed into the file dialog: the compare window "Compare" opens with
+#      both drawings aligned side by side.
+#   3. Compare: the difference list fills, the compare log lists the pair and records it on disk.
+#   4. The ribbon shown from the quick access menu; Overlay: the overlay view opens under the two.
+#   5. The next start: a.dxf's tab carries the compare icon, and Compare goes straight to the logged pair,
+#      in a compare window whose compare list holds the earlier run.
+#   6. Login on the viewer's tool bar logs in at the loopback fake; the status bar shows the user.
+# Screenshots of every step go to $E2E_SHOTS/road-b. Points are measured from each window's corner.
+ROAD=road-b
+source "$(dirname "$0")/e2e-lib.bash"
+USER_NAME=e2e.compare@example.com
+PASSWORD=e2e-pass
+
+docs=$work/docs
+mkdir -p "$docs"
+cp "$(corpus_file dxf-pairs/qcad_flange_lines.a.dxf)" "$(corpus_file dxf-pairs/qcad_flange_lines.b.dxf)" "$docs/"
+A=$docs/qcad_flange_lines.a.dxf
+B=$docs/qcad_flange_lines.b.dxf
+records=$XDG_DATA_HOME/Harlo/Contrava/data/data.xml
+
+TAB_ICON=24x20+232+77           # where a tab's icon goes, left of the first tab's name
+COMPARED='rgb(30,132,73)'       # the compare icon's green
+DIFFERENCES=40x300+1208+160     # the colour column of the difference list
+MODIFIED='rgb(255,0,0)'
+LOG_PANEL=230x60+2+100          # the compare list's first rows
+SIDE_BY_SIDE=1030x280+250+150   # the upper half of the two views
+
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+# The compare window: named "Compare", 1280 x 800 at the corner like the main window.
+compare_window() { window "$1" Compare || fail "the compare window did not open"; }
+# The request the compare window got, as the program logs it.
+compare_requests() { grep -c "Compare request: \"$A\" \"$B\"" "$work/program.log" || true; }
+
+# 1. The first drawing in the viewer; its tab has no compare icon yet.
+start_program "$A"
+shot a-dxf-opened
+uncompared_tab=$last_shot
+click_in "$main" 54 52
+dialog=$(window 20 Dialog) || fail "the compare dialog did not open"
+sleep 3
+shot compare-dialog
+
+# 2. The second drawing through the right view's open button and the file dialog.
+click_in "$dialog" 599 338
+open_in_dialog "$B"
+window_gone 20 "$dialog" || fail "the compare dialog stayed after the second drawing was chosen"
+compare=$(compare_window 60)
+xdotool windowfocus --sync "$compare" 2>/dev/null || true
+for _ in $(seq 60); do [ "$(compare_requests)" -ge 1 ] && break; sleep 0.5; done
+[ "$(compare_requests)" -ge 1 ] || fail "the compare window did not get the pair a.dxf, b.dxf"
+sleep 5
+shot compare-window-aligned
+aligned=$last_shot
+above "$(share_of "$aligned" 560x500+250+100 'rgb(25,30,36)')" 0.5 || fail "the left drawing is not shown"
+above "$(share_of "$aligned" 560x500+670+100 'rgb(25,30,36)')" 0.5 || fail "the right drawing is not shown"
+
+# 3. Compare on the window's tool bar: differences listed, the run logged.
+click_in "$compare" 36 52
+for _ in $(seq 120); do grep -q "\[Action\]: Compare done." "$log" && break; sleep 0.5; done
+grep -q "\[Action\]: Compare done." "$log" || fail "the comparison did not finish"
+sleep 2
+shot compared
+above "$(share_of "$last_shot" "$DIFFERENCES" "$MODIFIED")" 0.02 || fail "the difference list shows no differences"
+[ "$(changed "$aligned" "$last_shot" "$LOG_PANEL")" -gt 100 ] || fail "the compare list does not show the run"
+grep -q "<file1>$A</file1>" "$records" && grep -q "<file2>$B</file2>" "$records" ||
+  fail "the compare log did not record the pair ($records)"
+
+# 4. The ribbon through the quick access menu's display choices, then Overlay.
+click_in "$compare" 162 16
+sleep 1
+shot display-choices
+click_in "$compare" 262 89
+sleep 2
+shot ribbon-shown
+before_overlay=$last_shot
+click_in "$compare" 507 104
+sleep 3
+shot overlay
+[ "$(changed "$before_overlay" "$last_shot" 1000x120+250+560)" -gt 1000 ] || fail "no overlay view appeared"
+
+# 5. The next start: the compare icon on the tab, and Compare goes straight to the logged pair.
+close_window "$compare"
+window_gone 20 "$compare" || fail "the compare window did not close"
+close_program
+start_program "$A"
+shot next-start-compare-icon
+above "$(share_of "$last_shot" "$TAB_ICON" "$COMPARED")" 0.1 || fail "the tab of a compared drawing has no compare icon"
+above 0.01 "$(share_of "$uncompared_tab" "$TAB_ICON" "$COMPARED")" || fail "the compare icon showed before any comparison"
+requests=$(compare_requests)
+click_in "$main" 54 52
+compare=$(compare_window 60)
+sleep 5
+shot logged-pair-compare-window
+[ -z "$(windows_named Dialog)" ] || fail "the compare dialog opened for a logged pair"
+[ "$(compare_requests)" -gt "$requests" ] || fail "Compare did not ask for the logged pair a.dxf, b.dxf"
+[ "$(changed "$aligned" "$last_shot" "$LOG_PANEL")" -gt 100 ] || fail "the compare list of the new session is empty"
+
+# 6. Login on the viewer's tool bar, at the loopback fake.
+close_window "$compare"
+window_gone 20 "$compare" || fail "the compare window did not close"
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+click_in "$main" 1259 52
+log_in "$USER_NAME" "$PASSWORD"
+for _ in $(seq 50); do grep -q "POST /api/client-authenticate" "$work/fake.log" && break; sleep 0.2; done
+grep -q "POST /api/client-authenticate" "$work/fake.log" || fail "no password login reached the server"
+# A privacy notice may follow the login window (when the UI configuration asks for consent).
+sleep 2
+notice=$(windows_named '*' | grep -vxF "$main" | tail -n 1 || true)
+if [ -n "$notice" ]; then
+  shot privacy-notice
+  click_in "$notice" "${AGREE_X:-44}" "${AGREE_Y:-231}"
+  sleep 0.5
+  click_in "$notice" "${START_X:-284}" "${START_Y:-278}"
+fi
+sleep 2
+shot logged-in
+[ -z "$(windows_named Contrava)" ] || fail "the login window is still open"
+[ "$(changed "$uncompared_tab" "$last_shot" 300x18+0+782)" -gt 50 ] || fail "the status bar does not show the user"
+echo "road-b: passed"
