@@ -152,7 +152,7 @@ wait_run 20 "$PNG_RUN|19|-4|2000" || fail "the run after the move is not logged 
 xdotool windowraise "$main"
 sleep 1
 click_in "$main" $OPEN_AT
-type_file_name "$PDF_A"
+open_in_dialog "$PDF_A"
 sleep 3
 shot pdf-in-viewer
 compare_with "$PDF_B" pdf
