@@ -48,11 +48,16 @@ struct Overlay
     // Picture 2 one pixel to the right or back, compared, and the overlay drawn on the screen image.
     void step()
     {
+        move();
+        draw();
+    }
+    void move()
+    {
         QKeyEvent key(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
         right = !right;
         QApplication::sendEvent(&view3, &key);
-        view3.render(&screen);
     }
+    void draw() { view3.render(&screen); }
     bool ready() const { return !view1.image().tiles().isEmpty() && !view2.image().tiles().isEmpty(); }
 
     ImageCompareParameterWidget panel;
@@ -88,6 +93,31 @@ void BM_MoveStep(benchmark::State& state)
     }
 }
 
+// The two halves of a step apart, to show where its time goes.
+void BM_MoveOnly(benchmark::State& state)
+{
+    Overlay* o = overlay(int(state.range(0)));
+    if (!o->ready()) {
+        state.SkipWithError("the PDF pair is not in the corpus");
+        return;
+    }
+    for (auto _ : state)
+        o->move();
+}
+
+void BM_DrawOnly(benchmark::State& state)
+{
+    Overlay* o = overlay(int(state.range(0)));
+    if (!o->ready()) {
+        state.SkipWithError("the PDF pair is not in the corpus");
+        return;
+    }
+    for (auto _ : state) {
+        o->draw();
+        benchmark::DoNotOptimize(o->screen.constBits());
+    }
+}
+
 void BM_CompareOnly(benchmark::State& state)
 {
     Overlay* o = overlay(int(state.range(0)));
@@ -107,6 +137,8 @@ void BM_CompareOnly(benchmark::State& state)
 }
 
 BENCHMARK(BM_MoveStep)->Arg(2000)->Arg(7000)->Unit(benchmark::kMillisecond)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_MoveOnly)->Arg(2000)->Arg(7000)->Unit(benchmark::kMillisecond)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_DrawOnly)->Arg(2000)->Arg(7000)->Unit(benchmark::kMillisecond)->Repetitions(3)->UseRealTime();
 BENCHMARK(BM_CompareOnly)->Arg(2000)->Arg(7000)->Unit(benchmark::kMillisecond)->Repetitions(3)->UseRealTime();
 
 } // namespace

@@ -10,8 +10,8 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QVector>
-#include <QtConcurrent/QtConcurrentMap>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -22,9 +22,43 @@ QRectF visibleArea(QPainter* painter)
     return painter->worldTransform().inverted().mapRect(QRectF(painter->viewport())).adjusted(-1, -1, 1, 1);
 }
 
-void drawTiles(QPainter* painter, const QMultiImage& image, const QRect& covered)
+// The parts of area outside hidden: at most four rectangles.
+QVector<QRect> outside(const QRect& area, const QRect& hidden)
 {
-    const QRectF visible = visibleArea(painter);
+    const QRect in = area & hidden;
+    if (in.isEmpty())
+        return {area};
+    QVector<QRect> parts;
+    const auto add = [&parts](const QRect& r) {
+        if (!r.isEmpty())
+            parts.append(r);
+    };
+    add(QRect(QPoint(area.left(), area.top()), QPoint(area.right(), in.top() - 1)));
+    add(QRect(QPoint(area.left(), in.bottom() + 1), QPoint(area.right(), area.bottom())));
+    add(QRect(QPoint(area.left(), in.top()), QPoint(in.left() - 1, in.bottom())));
+    add(QRect(QPoint(in.right() + 1, in.top()), QPoint(area.right(), in.bottom())));
+    return parts;
+}
+
+// Below half size Qt samples opaque 32-bit pictures with coarser weights than pictures with alpha. There
+// the grey copies are drawn as seen through a picture with alpha (no copy), so they look exactly as the
+// pictures with alpha they were made from; at half size and above both ways give the same pixels.
+QImage drawable(const QImage& tile, QPainter* painter)
+{
+    if (tile.format() != QImage::Format_RGB32)
+        return tile;
+    const QTransform t = painter->combinedTransform();
+    const bool halfOrMore = t.type() <= QTransform::TxScale && qAbs(t.m11()) >= 0.5 && qAbs(t.m22()) >= 0.5;
+    if (halfOrMore)
+        return tile;
+    return QImage(tile.constBits(), tile.width(), tile.height(), tile.bytesPerLine(), QImage::Format_ARGB32);
+}
+
+// Draws the tiles that meet the window. A tile wholly inside `covered` is left out; where a tile meets
+// `hidden` (pixels another picture surely paints over) only its parts outside are drawn.
+void drawTiles(QPainter* painter, const QMultiImage& image, const QRect& covered, const QRect& hidden)
+{
+    const QRect visible = visibleArea(painter).toAlignedRect();
     for (const QMultiImage::Tile& tile : image.tiles()) {
         if (tile.image.isNull())
             continue;
@@ -32,9 +66,30 @@ void drawTiles(QPainter* painter, const QMultiImage& image, const QRect& covered
         // Picture 2 is drawn over this tile anyway.
         if (!covered.isNull() && covered.contains(area))
             continue;
-        if (area.intersects(visible.toAlignedRect()))
-            painter->drawImage(QPoint(tile.originX, tile.originY), tile.image);
+        if (!area.intersects(visible))
+            continue;
+        const QImage pixels = drawable(tile.image, painter);
+        if (hidden.isEmpty() || !hidden.intersects(area)) {
+            painter->drawImage(QPoint(tile.originX, tile.originY), pixels);
+            continue;
+        }
+        for (const QRect& part : outside(area, hidden)) {
+            if (!part.intersects(visible))
+                continue;
+            painter->save();
+            painter->setClipRect(part, Qt::IntersectClip);
+            painter->drawImage(QPoint(tile.originX, tile.originY), pixels);
+            painter->restore();
+        }
     }
+}
+
+// The rectangle of whole picture pixels inside r shrunk by margin on each side.
+QRect inside(const QRectF& r, double margin)
+{
+    const int left = int(std::ceil(r.left() + margin)), top = int(std::ceil(r.top() + margin));
+    const int right = int(std::floor(r.right() - margin)), bottom = int(std::floor(r.bottom() - margin));
+    return right > left && bottom > top ? QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) : QRect();
 }
 
 // Scales about the picture's centre.
@@ -46,59 +101,7 @@ void scaleAboutCentre(QPainter* painter, const QMultiImage& image, double scale)
     painter->translate(-centre);
 }
 
-// Rows of one tile copied by one job.
-struct RowBand
-{
-    const QImage* from;
-    QImage* to;
-    int first;
-    int count;
-};
-
-// Whether every tile of `to` can take the pixels of the same tile of `from` in place.
-bool sameLayout(const QMultiImage& to, const QMultiImage& from)
-{
-    if (to.tiles().size() != from.tiles().size())
-        return false;
-    for (auto it = from.tiles().constBegin(); it != from.tiles().constEnd(); ++it) {
-        const auto other = to.tiles().constFind(it.key());
-        if (other == to.tiles().constEnd() || other->image.size() != it->image.size() ||
-            other->image.format() != it->image.format() || other->originX != it->originX ||
-            other->originY != it->originY)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
-
-void ImageCombineViewWidget::refreshShown(QMultiImage& shown, QMultiImage& grey, const QMultiImage& source)
-{
-    if (grey.tiles().isEmpty() && !source.tiles().isEmpty())
-        grey = source.toGray();
-    if (!sameLayout(shown, grey)) {
-        shown = grey.clone();
-        return;
-    }
-    // The marks of the last comparison are overwritten with the grey picture in place: no new memory to
-    // fault in for a picture of tens of millions of pixels, and the rows copied on every core.
-    constexpr int BandRows = 256;
-    QVector<RowBand> bands;
-    for (auto it = shown.tiles().begin(); it != shown.tiles().end(); ++it) {
-        QImage* to = &it->image;
-        const QImage* from = &grey.tiles().find(it.key())->image;
-        if (to->isNull())
-            continue;
-        to->bits(); // detaches here, on this thread, when another copy shares the pixels
-        for (int first = 0; first < to->height(); first += BandRows)
-            bands.append({from, to, first, qMin(BandRows, to->height() - first)});
-    }
-    QtConcurrent::blockingMap(bands, [](const RowBand& band) {
-        const int bytes = band.from->bytesPerLine();
-        for (int y = band.first; y < band.first + band.count; ++y)
-            std::memcpy(band.to->scanLine(y), band.from->constScanLine(y), size_t(bytes));
-    });
-}
 
 ImageCombineViewWidget::ImageCombineViewWidget(ImageCompareParameterWidget* panel, QWidget* parent)
     : QMultiImageViewer(parent), m_panel(panel)
@@ -124,9 +127,12 @@ void ImageCombineViewWidget::compare()
         QMutexLocker lock(&m_mutex);
         const GDWGCompareOptions options = m_panel ? m_panel->getOptions() : GDWGCompareOptions();
         ImageComparer comparer;
-        refreshShown(m_shown1, m_grey1, m_source1);
-        refreshShown(m_shown2, m_grey2, m_source2);
+        m_grey1.restore(m_shown1, m_source1);
+        m_grey2.restore(m_shown2, m_source2);
         comparer.compare(m_shown1, options, m_shown2, m_showMask);
+        // The pictures on screen now are the marked ones; the others get their grey back meanwhile.
+        m_grey1.restoreSpare();
+        m_grey2.restoreSpare();
     }
     update();
 }
@@ -135,7 +141,10 @@ void ImageCombineViewWidget::clear()
 {
     {
         QMutexLocker lock(&m_mutex);
-        m_shown1 = m_shown2 = m_source1 = m_source2 = m_grey1 = m_grey2 = QMultiImage();
+        m_shown1 = m_shown2 = m_source1 = m_source2 = QMultiImage();
+        m_grey1.reset();
+        m_grey2.reset();
+        m_overlay.clear();
     }
     syncTempEdo(HarlDiffer::Box2d(), HarlDiffer::Point2d(), 0);
 }
@@ -143,14 +152,14 @@ void ImageCombineViewWidget::clear()
 void ImageCombineViewWidget::setImage1(const QMultiImage& image)
 {
     m_shown1 = m_source1 = image;
-    m_grey1 = QMultiImage();
+    m_grey1.reset();
     update();
 }
 
 void ImageCombineViewWidget::setImage2(const QMultiImage& image)
 {
     m_shown2 = m_source2 = image;
-    m_grey2 = QMultiImage();
+    m_grey2.reset();
     update();
 }
 
@@ -158,7 +167,8 @@ void ImageCombineViewWidget::setImages(const QMultiImage& image1, const QMultiIm
 {
     m_shown1 = m_source1 = image1;
     m_shown2 = m_source2 = image2;
-    m_grey1 = m_grey2 = QMultiImage();
+    m_grey1.reset();
+    m_grey2.reset();
     update();
 }
 
@@ -211,29 +221,86 @@ void ImageCombineViewWidget::drawImages(QPainter* painter)
 {
     QMutexLocker lock(&m_mutex);
     painter->setRenderHint(QPainter::Antialiasing, false);
+    const bool show1 = !m_shown1.tiles().isEmpty() && (m_showMask & ShowImage1);
     const bool show2 = !m_shown2.tiles().isEmpty() && (m_showMask & ShowImage2);
-    QRect covered;
-    if (show2)
+    if (!show1 && !show2)
+        return;
+    QRect covered, hidden;
+    if (show2) {
         covered = pixelRect(m_shown2).translated(panelOffset());
-    if (!m_shown1.tiles().isEmpty() && (m_showMask & ShowImage1))
-        drawImage1(painter, covered);
-    if (show2)
-        drawImage2(painter);
+        hidden = hiddenByImage2(painter);
+    }
+    // The bands are drawn on several threads: they only read the pictures, which the mutex keeps still.
+    m_overlay.draw(painter, size(), paintContent(show1, show2, covered), [&](QPainter* band) {
+        if (show1)
+            drawImage1(band, covered, hidden);
+        if (show2)
+            drawImage2(band);
+    });
 }
 
-void ImageCombineViewWidget::drawImage1(QPainter* painter, const QRect& covered)
+QRect ImageCombineViewWidget::hiddenByImage2(QPainter* painter) const
+{
+    // Only opaque tiles without gaps hide what lies under them (the grey copies are such).
+    qint64 pixels = 0;
+    for (const QMultiImage::Tile& tile : m_shown2.tiles()) {
+        if (tile.image.isNull() || tile.image.hasAlphaChannel())
+            return QRect();
+        pixels += qint64(tile.image.width()) * tile.image.height();
+    }
+    const QRect bounds = m_shown2.boundingRect();
+    if (pixels != qint64(bounds.width()) * bounds.height())
+        return QRect();
+    // Where picture 2 lands in picture 1's pixels, as drawImage2 places it.
+    const QPointF centre(m_shown2.totalWidth() / 2.0, m_shown2.totalHeight() / 2.0);
+    const double scale = getImageScale();
+    QTransform place;
+    place.translate(int(getImageTranslate().x), int(getImageTranslate().y));
+    place.translate(centre.x(), centre.y());
+    place.scale(scale, scale);
+    place.translate(-centre.x(), -centre.y());
+    // Two device pixels in from its edges, so that rounding at the edges never shows a gap (the combined
+    // transform ends in device pixels).
+    const double screenPixels = std::sqrt(std::abs(painter->combinedTransform().determinant()));
+    if (!(screenPixels > 0) || !std::isfinite(screenPixels))
+        return QRect();
+    return inside(place.mapRect(QRectF(bounds)), qMax(2.0, 2.0 / screenPixels + 1.0));
+}
+
+QVector<qint64> ImageCombineViewWidget::paintContent(bool show1, bool show2, const QRect& covered) const
+{
+    QVector<qint64> content;
+    // A tile's key changes whenever its pixels are written through bits(), as every comparison does.
+    for (const QMultiImage* image : {show1 ? &m_shown1 : nullptr, show2 ? &m_shown2 : nullptr}) {
+        content.append(image ? image->tiles().size() : -1);
+        if (!image)
+            continue;
+        for (const QMultiImage::Tile& tile : image->tiles())
+            content << tile.image.cacheKey() << tile.originX << tile.originY;
+    }
+    const HarlDiffer::Point2d translate = getImageTranslate();
+    const double scale = getImageScale();
+    qint64 scaleBits = 0;
+    static_assert(sizeof(scale) == sizeof(scaleBits), "a double in 64 bits");
+    std::memcpy(&scaleBits, &scale, sizeof(scale));
+    content << int(translate.x) << int(translate.y) << scaleBits << covered.x() << covered.y()
+            << covered.width() << covered.height();
+    return content;
+}
+
+void ImageCombineViewWidget::drawImage1(QPainter* painter, const QRect& covered, const QRect& hidden) const
 {
     painter->save();
-    drawTiles(painter, m_shown1, covered);
+    drawTiles(painter, m_shown1, covered, hidden);
     painter->restore();
 }
 
-void ImageCombineViewWidget::drawImage2(QPainter* painter)
+void ImageCombineViewWidget::drawImage2(QPainter* painter) const
 {
     painter->save();
     painter->translate(int(getImageTranslate().x), int(getImageTranslate().y));
     scaleAboutCentre(painter, m_shown2, getImageScale());
-    drawTiles(painter, m_shown2, QRect());
+    drawTiles(painter, m_shown2, QRect(), QRect());
     painter->restore();
 }
 

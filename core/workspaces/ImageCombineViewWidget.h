@@ -5,6 +5,8 @@
 #include "geometry/Point2d.h"
 #include "viewers/QMultiImage.h"
 #include "viewers/QMultiImageViewer.h"
+#include "workspaces/ImageGreyCopy.h"
+#include "workspaces/ImageOverlayCache.h"
 
 #include <QMutex>
 #include <QPoint>
@@ -58,6 +60,8 @@ public:
 
     // The pixels a picture covers, as a standard rectangle (right = left + width - 1).
     static QRect pixelRect(const QMultiImage& image);
+    // Whether the last paint drew the pictures again (false: it reused the last drawing).
+    bool lastPaintComposed() const { return m_overlay.lastDrawComposed(); }
 
 signals:
     void imageTransformed(const HarlDiffer::Point2d& mv, double scale);
@@ -72,18 +76,20 @@ private:
     // Writes the offset into the panel, compares and reports the new place of picture 2.
     void moveImage2(const QPoint& offset, bool keepOffsetField);
     QPoint panelOffset();
-    void drawImage1(QPainter* painter, const QRect& covered);
-    void drawImage2(QPainter* painter);
-    // shown = the grey copy of source (made once per source picture and kept in grey).
-    static void refreshShown(QMultiImage& shown, QMultiImage& grey, const QMultiImage& source);
+    void drawImage1(QPainter* painter, const QRect& covered, const QRect& hidden) const;
+    // Picture 1's pixels that picture 2 surely paints over in this painter's window.
+    QRect hiddenByImage2(QPainter* painter) const;
+    void drawImage2(QPainter* painter) const;
+    // What a paint draws: the tiles' pixels, the mask, where picture 2 lies and what it covers.
+    QVector<qint64> paintContent(bool show1, bool show2, const QRect& covered) const;
 
     QMultiImage m_shown1;
     QMultiImage m_shown2;
     QMultiImage m_source1;
     QMultiImage m_source2;
     // Grey copies of the sources, kept between comparisons.
-    QMultiImage m_grey1;
-    QMultiImage m_grey2;
+    ImageGreyCopy m_grey1;
+    ImageGreyCopy m_grey2;
     bool m_moveMode = false;
     bool m_dragging = false;
     bool m_middleDown = false;
@@ -92,4 +98,6 @@ private:
     int m_showMask = ShowImage1 | ShowImage2;
     ImageCompareParameterWidget* m_panel = nullptr;
     QMutex m_mutex;
+    // The pictures as last drawn at the window's scale.
+    ImageOverlayCache m_overlay;
 };

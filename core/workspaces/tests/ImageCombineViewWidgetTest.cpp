@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace {
@@ -213,6 +215,80 @@ TEST_F(ImageCombineViewWidgetTest, MiddleDragPansInMoveMode)
     send(QEvent::MouseButtonRelease, QPoint(220, 150), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(m_moves.size(), 0);
     EXPECT_NE(m_view->camera()->screenToWorld(HarlDiffer::Point2d(200, 150)), after);
+}
+
+// The worst difference of one colour channel between two pictures of one size, leaving out the window's
+// frame and its title.
+int worstDifference(const QImage& a, const QImage& b)
+{
+    int worst = 0;
+    for (int y = 20; y < a.height() - 1; ++y)
+        for (int x = 1; x < a.width() - 1; ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            worst = std::max(
+                {worst, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))});
+        }
+    return worst;
+}
+
+// The overlay as a paint draws it, through its window-sized drawing made on several threads, against the
+// two marked pictures drawn straight onto the window: picture 1 whole, picture 2 over it at its offset.
+TEST_F(ImageCombineViewWidgetTest, PaintShowsWhatDrawingEachPictureDirectlyShows)
+{
+    m_view->setImages(single(rastertest::drawing(200, 100, false)),
+                      single(rastertest::drawing(200, 100, true)));
+    m_view->resize(333, 251);
+    m_view->camera()->setViewSize(333, 251);
+    m_view->zoomAll();
+    m_view->setMoveEnable(true);
+    for (int code : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down})
+        key(code);
+    ASSERT_EQ(m_view->offset(), QPoint(3, 2));
+    ASSERT_GT(rastertest::findMarks(m_view->shownImage2()).count, 0);
+
+    QImage painted(m_view->size(), QImage::Format_ARGB32_Premultiplied);
+    m_view->render(&painted);
+    EXPECT_TRUE(m_view->lastPaintComposed());
+
+    QImage direct(m_view->size(), QImage::Format_ARGB32_Premultiplied);
+    direct.fill(QColor(160, 160, 164));
+    QPainter painter(&direct);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    m_view->camera()->applyToPainter(&painter);
+    painter.drawImage(QPoint(0, 0), m_view->shownImage1().tiles().first().image);
+    painter.translate(3, 2);
+    painter.drawImage(QPoint(0, 0), m_view->shownImage2().tiles().first().image);
+    painter.end();
+    // Equal but for the last bit of a smoothly scaled pixel here and there.
+    EXPECT_LE(worstDifference(painted, direct), 2);
+}
+
+TEST_F(ImageCombineViewWidgetTest, RepaintWithNothingChangedReusesTheDrawing)
+{
+    m_view->setImages(single(rastertest::drawing(200, 100, false)),
+                      single(rastertest::drawing(200, 100, true)));
+    m_view->camera()->setViewSize(400, 300);
+    m_view->zoomAll();
+    m_view->compare();
+    QImage canvas(m_view->size(), QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&] {
+        m_view->render(&canvas);
+        return m_view->lastPaintComposed();
+    };
+    EXPECT_TRUE(paint());
+    EXPECT_FALSE(paint());
+    // A comparison writes new marks.
+    m_view->compare();
+    EXPECT_TRUE(paint());
+    EXPECT_FALSE(paint());
+    // Another camera, another place for picture 2, another mask.
+    m_view->camera()->zoomAt(1.25, 50, -50);
+    EXPECT_TRUE(paint());
+    m_view->setImageTransform(HarlDiffer::Point2d(5, 0), 1);
+    EXPECT_TRUE(paint());
+    m_view->setShowMask(ImageCombineViewWidget::ShowImage1);
+    EXPECT_TRUE(paint());
+    EXPECT_FALSE(paint());
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // rastershot: two pictures or PDF pages in the picture compare frame, compared, with the side-by-side views
 // shown above the overlay, written as a PNG for the developer (run it under xvfb-run to see the real window).
-//   rastershot a.png b.png out.png [render size]
+//   rastershot a.png b.png out.png [render size [dx,dy]]
+// With dx,dy picture 2 is then moved by that many presses of the arrow keys in the overlay's move mode (each
+// press compares again), and the overlay alone is also written beside out.png as out-overlay.png.
 #include "VNLAction.h"
 #include "results/HDDataFolder.h"
 #include "workspaces/HDCompareLogTreeNavigator.h"
 #include "workspaces/HDCompareLogWidget.h"
+#include "workspaces/ImageCombineViewWidget.h"
 #include "workspaces/ImageCompareParameterWidget.h"
 #include "workspaces/ImageCompareWidgets.h"
 #include "workspaces/ImageDifferFrame.h"
@@ -13,18 +16,44 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+
+namespace {
+
+// |count| presses of the key for the sign of count, sent straight to the view.
+void press(QWidget* view, int count, Qt::Key less, Qt::Key more)
+{
+    for (int i = 0; i < std::abs(count); ++i) {
+        QKeyEvent key(QEvent::KeyPress, count < 0 ? less : more, Qt::NoModifier);
+        QApplication::sendEvent(view, &key);
+    }
+}
+
+// A bad "dx,dy" moves nothing.
+QPoint parseMove(const QString& text, bool* ok)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    bool okX = false, okY = false;
+    const QPoint move(parts.value(0).toInt(&okX), parts.value(1).toInt(&okY));
+    *ok = parts.size() == 2 && okX && okY;
+    return *ok ? move : QPoint();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc < 4) {
-        std::fprintf(stderr, "usage: rastershot file1 file2 out.png [render size]\n");
+        std::fprintf(stderr, "usage: rastershot file1 file2 out.png [render size [dx,dy]]\n");
         return 2;
     }
     // The compare log of this run stays out of the user's folders.
@@ -56,7 +85,25 @@ int main(int argc, char** argv)
     frame->action("acCompare")->qAction()->trigger();
     frame->action("acFullScreen")->qAction()->trigger();
     QTest::qWait(300);
-    const bool saved = frame->grab().save(QString::fromLocal8Bit(argv[3]));
+    const QString out = QString::fromLocal8Bit(argv[3]);
+    bool saved = true;
+    if (argc > 5) {
+        bool ok = false;
+        const QPoint move = parseMove(QString::fromLocal8Bit(argv[5]), &ok);
+        if (!ok) {
+            std::fprintf(stderr, "rastershot: the move is not dx,dy: %s\n", argv[5]);
+            return 2;
+        }
+        frame->action("acAlign")->qAction()->trigger();
+        ImageCombineViewWidget* overlay = workspace->getView3();
+        press(overlay, move.x(), Qt::Key_Left, Qt::Key_Right);
+        press(overlay, move.y(), Qt::Key_Up, Qt::Key_Down);
+        QTest::qWait(300);
+        const QFileInfo info(out);
+        saved = overlay->grab().save(info.path() + QLatin1Char('/') + info.completeBaseName() +
+                                     QStringLiteral("-overlay.png"));
+    }
+    saved = frame->grab().save(out) && saved;
     HDCompareLogTreeNavigator::getInstance()->setLogWidget(nullptr);
     frame.reset();
     HDCompareLogTreeNavigator::delInstance();
