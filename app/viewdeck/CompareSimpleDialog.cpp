@@ -5,6 +5,7 @@
 #include "KVXAppInfo.h"
 #include "KVXFormHelper.h"
 #include "KVXPushButton.h"
+#include "KVXTitleBarBase.h"
 #include "ViewerModuleGroupFrame.h"
 
 #include <QHBoxLayout>
@@ -25,6 +26,9 @@ CompareSimpleDialog::CompareSimpleDialog(const QString& file, bool isDwg, QWidge
         helper->setMinimumVisible(false);
         helper->hide();
     }
+    // The dialog draws its own header with a close button; the frame's title row would be a second one.
+    if (QWidget* bar = titleWidget())
+        bar->hide();
     setWindowFlags(windowFlags() | Qt::Dialog);
     setFixedSize(800, 600);
 

@@ -1,5 +1,6 @@
 // The compare entry and the view actions.
 #include "CompareSimpleDialog.h"
+#include "KVXTitleBarBase.h"
 #include "TPdfPageNoEdit.h"
 #include "TPdfViewer.h"
 #include "VNLActionContainer.h"
@@ -168,6 +169,8 @@ TEST_F(CompareEntryTest, DrawingWithoutRecordRunsTheDialog)
             auto* right = qobject_cast<HDFileViewWidget*>(dialog->rightView());
             ASSERT_TRUE(left && right);
             EXPECT_EQ(dialog->size(), QSize(800, 600));
+            // One close button: the dialog's own header, not the frame's title row as well.
+            EXPECT_TRUE(!dialog->titleWidget() || dialog->titleWidget()->isHidden());
             EXPECT_TRUE(left->hasOpend());
             EXPECT_EQ(left->getCurrentLayoutName(), QStringLiteral("Model"));
             // The user opens the second drawing in the right view.
