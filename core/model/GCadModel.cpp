@@ -15,6 +15,7 @@
 #include "model/GCadPointEdo.h"
 #include "model/GCadSelSet.h"
 #include "model/GCadTextEdo.h"
+#include "model/GPoolMap.h"
 #include "model/ICadModelListener.h"
 
 #include <QMutexLocker>
@@ -24,6 +25,10 @@
 using namespace HarlDiffer;
 
 namespace {
+
+// A model of at least this many entities frees them on the pool's threads, in ranges of kFreeChunk.
+const size_t kParallelFreeEdos = 65536;
+const size_t kFreeChunk = 16384;
 
 // The closed five-point outline of a box, corner order as the selection uses it.
 Loop* boxLoop(const Box2d& b)
@@ -133,11 +138,29 @@ GCadModel::GCadModel() : m_layers(new GCadLayers()), m_selSet(new GCadSelSet()) 
 GCadModel::~GCadModel()
 {
     notifyListeners(ModelDestroyed);
-    for (ICadEdo* edo : m_edos)
-        delete edo;
+    freeEdos();
     delete m_layers;
     delete m_selSet;
     delete m_boxTree;
+}
+
+void GCadModel::freeEdos()
+{
+    // Freeing a large drawing entity by entity keeps a user waiting when closing it: the pool's threads
+    // share the work. Once the program's statics are gone there is no pool, and one thread does it.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (m_edos.size() < kParallelFreeEdos || !pool) {
+        for (ICadEdo* edo : m_edos)
+            delete edo;
+        return;
+    }
+    std::vector<std::pair<size_t, size_t>> ranges;
+    for (size_t first = 0; first < m_edos.size(); first += kFreeChunk)
+        ranges.emplace_back(first, std::min(first + kFreeChunk, m_edos.size()));
+    poolMap(ranges, [this](const std::pair<size_t, size_t>& range) {
+        for (size_t i = range.first; i < range.second; ++i)
+            delete m_edos[i];
+    });
 }
 
 void GCadModel::assign(const IObjectIntf*) {}

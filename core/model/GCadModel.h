@@ -53,6 +53,8 @@ public:
     void addNewEdos(std::vector<ICadEdo*> edos);
 
 private:
+    void freeEdos();
+
     QString m_layoutName;
     QString m_fileName;
     std::vector<ICadEdo*> m_edos;

@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
+
+#include <cstring>
 
 // Rows of a decompressed block. A read that would pass the end fails and leaves its target unchanged.
 class HARLLIB_EXPORT GBlockReader
@@ -11,20 +14,61 @@ class HARLLIB_EXPORT GBlockReader
 public:
     explicit GBlockReader(QByteArray bytes = QByteArray());
 
-    bool readByte(int& v);
-    bool readInt16(int& v);
-    bool readInt32(int& v);
-    bool readFloat(double& v);
+    // The small reads are inline: a block holds a hundred thousand rows of a dozen fields each.
+    bool readByte(int& v)
+    {
+        quint8 b;
+        if (!take(&b, 1))
+            return false;
+        v = b;
+        return true;
+    }
+    bool readInt16(int& v)
+    {
+        qint16 b;
+        if (!take(&b, 2))
+            return false;
+        v = qFromLittleEndian(b);
+        return true;
+    }
+    bool readInt32(int& v)
+    {
+        qint32 b;
+        if (!take(&b, 4))
+            return false;
+        v = qFromLittleEndian(b);
+        return true;
+    }
+    bool readFloat(double& v)
+    {
+        quint32 b;
+        if (!take(&b, 4))
+            return false;
+        b = qFromLittleEndian(b);
+        float f;
+        std::memcpy(&f, &b, 4);
+        v = f;
+        return true;
+    }
     bool readDouble(double& v);
     // Fails on a missing count or missing bytes, and on an odd count.
     bool readString(QString& s);
+    // The next n bytes, left in place: `at` stays valid while the reader's bytes live.
+    bool readView(int n, const char*& at);
 
     int size() const { return m_bytes.size(); }
     int position() const { return m_pos; }
     int remaining() const { return m_bytes.size() - m_pos; }
 
 private:
-    bool take(void* dst, int n);
+    bool take(void* dst, int n)
+    {
+        if (n < 0 || n > remaining())
+            return false;
+        std::memcpy(dst, m_bytes.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return true;
+    }
 
     QByteArray m_bytes;
     int m_pos = 0;

@@ -1,5 +1,6 @@
 #include "results/GDifferItemsTable_11.h"
 
+#include "results/GBlockReader.h"
 #include "results/GDifferItems.h"
 #include "results/GDifferProject.h"
 #include "results/GProjectContext.h"
@@ -62,15 +63,20 @@ int GDifferItemsTable_11::writeItem(QIODevice* d, IDifferItem* item)
 
 int GDifferItemsTable_11::read(QIODevice* d, int length)
 {
-    const qint64 end = d->pos() + length;
+    // The body is read at once and parsed in memory: an item is a dozen small fields, and a read from
+    // the file for each would cost more than making the item.
+    if (length < 0 || (!d->isSequential() && length > d->size() - d->pos()))
+        return TableShortRead;
+    GBlockReader body(d->read(length));
     int count = 0;
-    if (!readInt32(d, count) || count < 0 || qint64(count) * kMinItemBytes > end - d->pos())
+    if (body.size() != length || !body.readInt32(count) || count < 0 ||
+        qint64(count) * kMinItemBytes > body.remaining())
         return TableShortRead;
     GDifferItems* items = m_context->loadedItems;
     for (int i = 0; i < count; ++i) {
         int id = 0;
         int parentId = 0;
-        if (!readInt32(d, id) || !readInt32(d, parentId))
+        if (!body.readInt32(id) || !body.readInt32(parentId))
             return TableShortRead;
         IDifferItem* item = items->createItem();
         // A parent that names no item read before: the item goes to the top level.
@@ -80,22 +86,23 @@ int GDifferItemsTable_11::read(QIODevice* d, int length)
         else
             items->addItem(item);
         m_context->enterItem(id, item);
-        const int rc = readItem(d, item, end);
+        const int rc = readItem(body, item);
         if (rc != TableOk)
             return rc;
     }
-    return TableOk;
+    // Bytes after the last item: the body is not what its length says.
+    return body.remaining() == 0 ? TableOk : TableShortRead;
 }
 
-int GDifferItemsTable_11::readItem(QIODevice* d, IDifferItem* item, qint64 end)
+int GDifferItemsTable_11::readItem(GBlockReader& body, IDifferItem* item)
 {
     for (int drawing = 1; drawing <= 2; ++drawing) {
         int n = 0;
-        if (!readInt32(d, n) || n < 0 || qint64(n) * 4 > end - d->pos())
+        if (!body.readInt32(n) || n < 0 || qint64(n) * 4 > body.remaining())
             return TableShortRead;
         for (int k = 0; k < n; ++k) {
             int id = 0;
-            if (!readInt32(d, id))
+            if (!body.readInt32(id))
                 return TableShortRead;
             // Ids of entities the file leaves out (drawing-2 entities found the same) are skipped.
             ICadEdo* edo = m_context->edoOf(id);
@@ -108,12 +115,12 @@ int GDifferItemsTable_11::readItem(QIODevice* d, IDifferItem* item, qint64 end)
     int type = 0;
     int colour = 0;
     int checked = 0;
-    if (!readInt32(d, type) || !readInt32(d, colour) || !readByte(d, checked) ||
-        !readString(d, item->getCreateTime()) || !readString(d, item->getCreator()) ||
-        !readString(d, item->getRemark()))
+    if (!body.readInt32(type) || !body.readInt32(colour) || !body.readByte(checked) ||
+        !body.readString(item->getCreateTime()) || !body.readString(item->getCreator()) ||
+        !body.readString(item->getRemark()))
         return TableShortRead;
     item->setType(type);
     item->setColor(colour);
     item->setChecked(checked != 0);
-    return d->pos() <= end ? TableOk : TableShortRead;
+    return TableOk;
 }

@@ -3,6 +3,7 @@
 #include "HarlLibExport.h"
 #include "results/GFileTable.h"
 
+class GBlockReader;
 class GProjectContext;
 class IDifferItem;
 
@@ -14,8 +15,8 @@ public:
     int write(QIODevice* device) override;
     int read(QIODevice* device, int length) override;
     virtual int writeItem(QIODevice* device, IDifferItem* item);
-    // `end` is the file offset where the body ends: no read passes it.
-    virtual int readItem(QIODevice* device, IDifferItem* item, qint64 end);
+    // Reads from the table's body, held in memory: no read passes its end.
+    virtual int readItem(GBlockReader& body, IDifferItem* item);
 
 protected:
     GProjectContext* m_context;

@@ -7,6 +7,7 @@
 #include "model/GCadModel.h"
 #include "model/GCadPointEdo.h"
 #include "model/GCadTextEdo.h"
+#include "model/GPoolMap.h"
 #include "model/ICadArcEdo.h"
 #include "model/ICadCircleEdo.h"
 #include "model/ICadEdoCreator.h"
@@ -21,14 +22,17 @@
 #include "results/GTableCodec.h"
 
 #include <QIODevice>
-#include <QtConcurrent/QtConcurrentMap>
+#include <climits>
 #include <memory>
+#include <mutex>
 
 using namespace HarlDiffer;
 
 namespace {
 
 const int kBlockRows = 100000;
+// What splitPart gives for a damaged frame.
+const size_t kBadPart = size_t(-1);
 // The smallest row: id, layer, colour, line type, type, state.
 const qint64 kMinRowBytes = 4 + 2 + 4 + 1 + 1 + 1;
 // The largest row is a hatch of 32767 loops of 32767 points: far beyond any block, so the bound
@@ -189,27 +193,83 @@ int GEdoItemsTable_12::write(QIODevice* d)
     return rc != TableOk ? rc : writePart(d, m_context->project->getModel2(), true);
 }
 
-// One block of rows: read from the file in turn, then decompressed and made into entities on a worker
-// thread. The entities stay the block's until they are handed to their model in file order.
-struct GEdoItemsTable_12::Block
+// The rows of one drawing: one place per row for its entity (null for a row that makes none) and for its
+// id in the file. Each block fills its own range of places, so the workers never share a place.
+struct GEdoItemsTable_12::Part
 {
     GCadModel* model = nullptr;
-    int rows = 0;
-    QByteArray packed;
-    int rc = TableOk;
+    // The model id of the first entity, were no row skipped.
     int firstId = 0;
-    std::vector<int> ids;
     std::vector<ICadEdo*> edos;
+    // The part's range of the load's scratch list.
+    int* fileIds = nullptr;
 
-    Block() = default;
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-    Block(Block&&) = default;
-    Block& operator=(Block&&) = default;
-    ~Block() { qDeleteAll(edos); }
+    Part() = default;
+    Part(const Part&) = delete;
+    Part& operator=(const Part&) = delete;
+    ~Part() { qDeleteAll(edos); }
+};
+
+// One block of rows, its compressed bytes still in the table's body.
+struct GEdoItemsTable_12::Block
+{
+    Part* part = nullptr;
+    int rows = 0;
+    // Where its rows go in the part's lists.
+    size_t first = 0;
+    const char* packed = nullptr;
+    int packedSize = 0;
+    int rc = TableOk;
+    int made = 0;
+    int largestId = INT_MIN;
 };
 
 namespace {
+
+// The working memory of a load: the table's body as read and the file id of each row. It is kept from one
+// load to the next (up to kKeptScratchBytes): on some systems taking tens of megabytes of fresh pages
+// costs more than the load's own work. Loads at the same time each get their own.
+struct Scratch
+{
+    QByteArray body;
+    std::vector<int> fileIds;
+};
+
+const size_t kKeptScratchBytes = size_t(64) << 20;
+// The most a worker keeps for decompressed rows between blocks.
+const int kKeptPlainBytes = 16 << 20;
+
+std::mutex& scratchLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::unique_ptr<Scratch>& keptScratch()
+{
+    static std::unique_ptr<Scratch> kept;
+    return kept;
+}
+
+std::unique_ptr<Scratch> takeScratch()
+{
+    std::lock_guard<std::mutex> guard(scratchLock());
+    std::unique_ptr<Scratch> s = std::move(keptScratch());
+    return s ? std::move(s) : std::make_unique<Scratch>();
+}
+
+// Gives the scratch back for the next load when it is not too large.
+struct ScratchReturn
+{
+    std::unique_ptr<Scratch> scratch;
+    ~ScratchReturn()
+    {
+        if (size_t(scratch->body.capacity()) + scratch->fileIds.capacity() * sizeof(int) > kKeptScratchBytes)
+            return;
+        std::lock_guard<std::mutex> guard(scratchLock());
+        keptScratch() = std::move(scratch);
+    }
+};
 
 struct Common
 {
@@ -366,7 +426,7 @@ ICadEdo* readEntity(GBlockReader& r, const Common& c, bool version11)
 
 } // namespace
 
-bool GEdoItemsTable_12::readRow(GBlockReader& r, Block& block) const
+bool GEdoItemsTable_12::readRow(GBlockReader& r, Part& part, size_t at, int& made, int& largestId) const
 {
     Common c;
     if (!r.readInt32(c.id) || !r.readInt16(c.layer) || !r.readInt32(c.colour) || !r.readByte(c.lineType) ||
@@ -381,9 +441,12 @@ bool GEdoItemsTable_12::readRow(GBlockReader& r, Block& block) const
     ICadEdo* edo = readEntity(r, c, m_version11);
     if (!edo)
         return false;
-    edo->setModel(block.model);
-    block.edos.push_back(edo);
-    block.ids.push_back(c.id);
+    edo->setModel(part.model);
+    edo->setId(part.firstId + int(at));
+    part.edos[at] = edo;
+    part.fileIds[at] = c.id;
+    ++made;
+    largestId = qMax(largestId, c.id);
     return true;
 }
 
@@ -391,78 +454,110 @@ void GEdoItemsTable_12::buildBlock(Block& block) const
 {
     // No block holds more than its rows can fill; a larger stated size is forged.
     const qint64 maxBytes = qMin<qint64>(qint64(block.rows) * kMaxRowBytes, 0x7fffffff);
-    GBlockReader r(TableCodec::unpackBlock(block.packed, maxBytes));
-    block.packed = QByteArray();
-    block.ids.reserve(size_t(block.rows));
-    block.edos.reserve(size_t(block.rows));
-    for (int i = 0; i < block.rows; ++i) {
-        if (!readRow(r, block)) {
+    // Each worker decompresses into the same memory block after block: fresh pages for every block
+    // would cost more than decompressing into them.
+    static thread_local QByteArray t_plain;
+    TableCodec::unpackBlockInto(QByteArray::fromRawData(block.packed, block.packedSize), t_plain, maxBytes);
+    GBlockReader r(t_plain);
+    for (int i = 0; i < block.rows && block.rc == TableOk; ++i) {
+        if (!readRow(r, *block.part, block.first + size_t(i), block.made, block.largestId))
             block.rc = TableShortRead;
-            return;
-        }
+    }
+    // An unusually large block's memory is not kept.
+    if (t_plain.capacity() > kKeptPlainBytes) {
+        r = GBlockReader();
+        t_plain = QByteArray();
     }
 }
 
-int GEdoItemsTable_12::readPart(QIODevice* d, qint64 end, GCadModel* model, std::vector<Block>& blocks)
+size_t GEdoItemsTable_12::splitPart(GBlockReader& body, Part& part, std::vector<Block>& blocks)
 {
+    size_t rows = 0;
     for (;;) {
         Block block;
-        block.model = model;
-        if (!TableCodec::readInt32(d, block.rows))
-            return TableShortRead;
+        block.part = &part;
+        block.first = rows;
+        if (!body.readInt32(block.rows))
+            return kBadPart;
         if (block.rows == -1)
-            return TableOk;
-        if (block.rows < 1 || block.rows > kBlockRows || d->pos() >= end)
-            return TableShortRead;
-        if (!TableCodec::readPackedBlock(d, block.packed) || d->pos() > end)
-            return TableShortRead;
-        blocks.push_back(std::move(block));
+            break;
+        if (block.rows < 1 || block.rows > kBlockRows || body.remaining() == 0 ||
+            !body.readInt32(block.packedSize) || !body.readView(block.packedSize, block.packed))
+            return kBadPart;
+        rows += size_t(block.rows);
+        blocks.push_back(block);
     }
+    // Every place is written by its block or stays null.
+    part.firstId = part.model->takeIds(0);
+    part.edos.resize(rows, nullptr);
+    return rows;
 }
 
 int GEdoItemsTable_12::read(QIODevice* d, int length)
 {
-    // The blocks of both drawings are read in turn, then made into entities in parallel; the entities join
-    // their models and get their ids in file order, as a row-by-row load would give them. A damaged block
-    // fails the load before any entity reaches a model.
-    const qint64 end = d->pos() + length;
+    // The body is read at once; the blocks of both drawings are then decompressed and made into entities
+    // in parallel. The entities join their models and get their ids in file order, as a row-by-row load
+    // would give them. A damaged block fails the load before any entity reaches a model.
+    if (length < 0 || (!d->isSequential() && length > d->size() - d->pos()))
+        return TableShortRead;
+    ScratchReturn scratch{takeScratch()};
+    QByteArray& bytes = scratch.scratch->body;
+    bytes.reserve(length);
+    bytes.resize(length);
+    if (d->read(bytes.data(), length) != length)
+        return TableShortRead;
+    GBlockReader body(bytes);
+    Part parts[2];
+    parts[0].model = m_context->loadedModel1;
+    parts[1].model = m_context->loadedModel2;
     std::vector<Block> blocks;
-    int rc = readPart(d, end, m_context->loadedModel1, blocks);
-    if (rc == TableOk)
-        rc = readPart(d, end, m_context->loadedModel2, blocks);
-    if (rc != TableOk)
-        return rc;
-    QtConcurrent::blockingMap(blocks, [this](Block& block) { buildBlock(block); });
-    for (const Block& block : blocks)
+    size_t rows = 0;
+    for (Part& part : parts) {
+        const size_t partRows = splitPart(body, part, blocks);
+        if (partRows == kBadPart)
+            return TableShortRead;
+        rows += partRows;
+    }
+    // Bytes after the second part: the body is not what its length says.
+    if (body.remaining() != 0)
+        return TableShortRead;
+    std::vector<int>& fileIds = scratch.scratch->fileIds;
+    fileIds.resize(rows);
+    parts[0].fileIds = fileIds.data();
+    parts[1].fileIds = fileIds.data() + parts[0].edos.size();
+    poolMap(blocks, [this](Block& block) { buildBlock(block); });
+    int largestId = INT_MIN;
+    for (const Block& block : blocks) {
         if (block.rc != TableOk)
             return block.rc;
-    // Ids in file order, as createEdo would have given them row by row; each block numbers its own
-    // entities on a worker, so that no thread walks all of them.
-    for (Block& block : blocks)
-        block.firstId = block.model->takeIds(int(block.edos.size()));
-    QtConcurrent::blockingMap(blocks, [](Block& block) {
-        int id = block.firstId;
-        for (ICadEdo* edo : block.edos)
-            edo->setId(id++);
-    });
+        largestId = qMax(largestId, block.largestId);
+    }
     size_t total = 0;
-    for (const Block& block : blocks)
-        total += block.edos.size();
-    m_context->reserveEdos(total);
-    for (GCadModel* model : {m_context->loadedModel1, m_context->loadedModel2}) {
-        std::vector<ICadEdo*> edos;
-        for (Block& block : blocks) {
-            if (block.model != model)
-                continue;
-            for (size_t i = 0; i < block.edos.size(); ++i)
-                m_context->enterEdo(block.ids[i], block.edos[i]);
-            if (edos.empty())
-                edos.swap(block.edos);
-            else
-                edos.insert(edos.end(), block.edos.begin(), block.edos.end());
-            block.edos.clear();
-        }
-        model->addNewEdos(std::move(edos));
+    for (Part& part : parts)
+        total += numberPart(part, blocks);
+    m_context->reserveEdos(total, largestId);
+    for (Part& part : parts) {
+        for (size_t i = 0; i < part.edos.size(); ++i)
+            if (part.edos[i])
+                m_context->enterEdo(part.fileIds[i], part.edos[i]);
+        part.model->addNewEdos(std::move(part.edos));
+        part.edos.clear();
     }
     return TableOk;
+}
+
+size_t GEdoItemsTable_12::numberPart(Part& part, const std::vector<Block>& blocks)
+{
+    size_t made = 0;
+    for (const Block& block : blocks)
+        made += block.part == &part ? size_t(block.made) : 0;
+    // The workers numbered the entities as if every row made one: right unless a row was skipped.
+    const int first = part.model->takeIds(int(made));
+    if (first != part.firstId || made != part.edos.size()) {
+        int id = first;
+        for (ICadEdo* edo : part.edos)
+            if (edo)
+                edo->setId(id++);
+    }
+    return made;
 }

@@ -34,9 +34,14 @@ private:
     int appendText(GBlockBuffer& b, ICadEdo* edo);
     int appendHatch(GBlockBuffer& b, ICadEdo* edo);
     static QString describe(ICadEdo* edo);
+    struct Part;
     struct Block;
-    int readPart(QIODevice* d, qint64 end, GCadModel* model, std::vector<Block>& blocks);
-    // Safe on any thread: touches only the block.
+    // The block frames of one drawing's rows, read from the body; makes room for their entities and gives
+    // their number of rows (kBadPart for a damaged frame).
+    size_t splitPart(GBlockReader& body, Part& part, std::vector<Block>& blocks);
+    // Safe on any thread: touches only the block and its range of places.
     void buildBlock(Block& block) const;
-    bool readRow(GBlockReader& r, Block& block) const;
+    bool readRow(GBlockReader& r, Part& part, size_t at, int& made, int& largestId) const;
+    // Takes the part's model ids; gives how many entities the part made.
+    size_t numberPart(Part& part, const std::vector<Block>& blocks);
 };

@@ -31,9 +31,12 @@ public:
 
     // Room in the table for the ids of a file that names about `objects` objects (ids are dense from 100 on
     // in a file we wrote); the caller has the objects in memory, so the table stays in proportion to them.
-    void reserve(size_t objects)
+    // No room is made beyond `largestId`, the largest id to come when the caller knows it.
+    void reserve(size_t objects, int64_t largestId = INT64_MAX)
     {
-        const size_t wanted = 2 * objects + size_t(kSlack);
+        size_t wanted = 2 * objects + size_t(kSlack);
+        if (largestId >= kFirstId && largestId - kFirstId + 1 < int64_t(wanted))
+            wanted = size_t(largestId - kFirstId + 1);
         if (m_table.size() < wanted)
             m_table.resize(wanted, nullptr);
     }

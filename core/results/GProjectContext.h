@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -36,7 +37,8 @@ public:
     ICadEdo* edoOf(int id) const;
     IDifferItem* itemOf(int id) const;
     void enterEdo(int id, ICadEdo* edo) { m_edosById.enter(id, edo); }
-    void reserveEdos(size_t count) { m_edosById.reserve(count); }
+    // Room for `count` entities whose ids are at most `largestId`.
+    void reserveEdos(size_t count, int largestId = INT_MAX) { m_edosById.reserve(count, largestId); }
     void enterItem(int id, IDifferItem* item) { m_itemsById.enter(id, item); }
 
     // Hands the loaded material over to the caller, who then owns it.

@@ -7,6 +7,8 @@
 #include <QtEndian>
 #include <cstring>
 
+#include <libdeflate.h>
+
 namespace TableCodec {
 
 namespace {
@@ -170,15 +172,37 @@ bool readPackedBlock(QIODevice* d, QByteArray& packed)
     return packed.size() == n;
 }
 
-QByteArray unpackBlock(const QByteArray& packed, qint64 maxSize)
+bool unpackBlockInto(const QByteArray& packed, QByteArray& plain, qint64 maxSize)
 {
     // qCompress output starts with the plain size, big-endian: a forged one could ask for gigabytes.
     // zlib expands at most 1032-fold, which bounds honest data as well.
     const qint64 n = packed.size();
     const quint64 limit = quint64(qMin<qint64>(maxSize, n * 1032 + 1024));
-    if (n < 4 || qFromBigEndian<quint32>(packed.constData()) > limit)
-        return QByteArray();
-    return qUncompress(packed);
+    const quint32 stated = n < 4 ? 0 : qFromBigEndian<quint32>(packed.constData());
+    if (n < 4 || stated > limit) {
+        plain.clear();
+        return false;
+    }
+    // libdeflate decodes a whole stream of known size two to three times as fast as zlib. A stream whose
+    // stated size is not its real one (never written by us) takes zlib's way, which grows its output.
+    static thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)>
+        decompressor(libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+    if (stated > 0 && decompressor) {
+        plain.resize(int(stated));
+        size_t used = 0;
+        if (libdeflate_zlib_decompress_ex(decompressor.get(), packed.constData() + 4, size_t(n - 4),
+                                          plain.data(), stated, &used, nullptr) == LIBDEFLATE_SUCCESS)
+            return true;
+    }
+    plain = qUncompress(packed);
+    return !plain.isEmpty();
+}
+
+QByteArray unpackBlock(const QByteArray& packed, qint64 maxSize)
+{
+    QByteArray plain;
+    unpackBlockInto(packed, plain, maxSize);
+    return plain;
 }
 
 std::unique_ptr<GBlockReader> readCompressedBlock(QIODevice* d, qint64 maxSize)

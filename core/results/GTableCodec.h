@@ -50,5 +50,8 @@ HARLLIB_EXPORT std::unique_ptr<GBlockReader> readCompressedBlock(QIODevice* d, q
 // not decompress or whose stated size passes `maxSize`.
 HARLLIB_EXPORT bool readPackedBlock(QIODevice* d, QByteArray& packed);
 HARLLIB_EXPORT QByteArray unpackBlock(const QByteArray& packed, qint64 maxSize = 0x7fffffff);
+// unpackBlock into `plain`, reusing its memory when it holds it alone; false (and `plain` empty) where
+// unpackBlock gives an empty array.
+HARLLIB_EXPORT bool unpackBlockInto(const QByteArray& packed, QByteArray& plain, qint64 maxSize = 0x7fffffff);
 
 } // namespace TableCodec

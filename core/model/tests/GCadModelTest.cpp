@@ -1,6 +1,7 @@
 #include "model/GCadModel.h"
 #include "geometry/LoopSet.h"
 #include "model/GCadModelContainer.h"
+#include "model/GCadPointEdo.h"
 #include "model/ICadArcEdo.h"
 #include "model/ICadCircleEdo.h"
 #include "model/ICadEdoIterator.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 #include <memory>
@@ -409,6 +411,39 @@ private:
     int* m_deaths;
 };
 } // namespace
+
+// A point that counts its destruction, so that a test sees every entity freed exactly once.
+class CountedPoint : public GCadPointEdo
+{
+public:
+    explicit CountedPoint(std::atomic<int>& freed) : m_freed(freed) {}
+    ~CountedPoint() override { ++m_freed; }
+
+private:
+    std::atomic<int>& m_freed;
+};
+
+// A large model frees its entities on several threads: each exactly once, and the listeners are told
+// before any goes.
+TEST(GCadModel, LargeModelFreesEveryEntityOnce)
+{
+    for (int count : {10, 200001}) {
+        std::atomic<int> freed{0};
+        auto* model = new GCadModel();
+        for (int i = 0; i < count; ++i)
+            model->addEdo(new CountedPoint(freed));
+        int freedWhenTold = -1;
+        RecordingListener listener;
+        listener.onChange = [&](int code) {
+            if (code == ModelDestroyed)
+                freedWhenTold = freed.load();
+        };
+        model->addListener(&listener);
+        delete model;
+        EXPECT_EQ(freedWhenTold, 0) << count;
+        EXPECT_EQ(freed.load(), count);
+    }
+}
 
 TEST(GCadModelContainer, OwnsItsModels)
 {

@@ -21,6 +21,7 @@
 #include "results/GDifferItems.h"
 #include "results/GDifferItemsTable_11.h"
 #include "results/GDifferProject.h"
+#include "results/GEdoItemsTable_12.h"
 #include "results/GLayerItemsTable_11.h"
 #include "results/GProjectFile.h"
 #include "results/GProjectInfoTable_11.h"
@@ -34,8 +35,10 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtEndian>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -589,6 +592,10 @@ TEST_F(ProjectFileTest, PolygonRowsAreSkippedAndUnknownTypesFail)
         const auto in = entities(file.context().loadedModel1);
         ASSERT_EQ(in.size(), 1u);
         EXPECT_EQ(in[0]->getType(), int(EdoPoint));
+        // The skipped row takes no id: the point is numbered as the first entity.
+        EXPECT_EQ(in[0]->getId(), 0);
+        const std::unique_ptr<ICadEdo> next(file.context().loadedModel1->getCreator()->createEdo(EdoLine));
+        EXPECT_EQ(next->getId(), 1);
     }
     GBlockBuffer unknown;
     commonFields(unknown, 602, 9);
@@ -598,6 +605,89 @@ TEST_F(ProjectFileTest, PolygonRowsAreSkippedAndUnknownTypesFail)
     ASSERT_EQ(file.open(), 0);
     EXPECT_EQ(file.load(), TableShortRead);
     EXPECT_EQ(file.context().loadedModel1->getEdoCount(), 0);
+}
+
+// A table of the project with four bytes after its rows.
+class PaddedTable : public GFileTable
+{
+public:
+    explicit PaddedTable(GFileTable* table) : GFileTable(table->getId()), m_table(table) {}
+    int write(QIODevice* d) override
+    {
+        const int rc = m_table->write(d);
+        return rc != 0 || !TableCodec::writeInt32(d, 0) ? 2 : 0;
+    }
+
+private:
+    std::unique_ptr<GFileTable> m_table;
+};
+
+// Bytes after the last item or after the second drawing's entities: the body is not what its length says.
+TEST_F(ProjectFileTest, BytesAfterATablesRowsFail)
+{
+    for (int padded : {0, 2, 4}) {
+        GProjectContext context;
+        context.project = project.get();
+        GTableFile out(path);
+        const auto put = [&](GFileTable* table) {
+            out.addTable(table->getId() == padded ? new PaddedTable(table) : table);
+        };
+        put(new GProjectInfoTable_11(&context));
+        put(new GLayerItemsTable_11(&context));
+        put(new GDifferItemsTable_11(&context));
+        put(new GEdoItemsTable_12(&context));
+        put(new GCheckSectionTable_11(&context));
+        out.setMagic("ContravaDf");
+        out.header().major = 1;
+        out.header().minor = 2;
+        out.header().count = 5;
+        ASSERT_EQ(out.write(), 0);
+        GProjectFile file(path);
+        ASSERT_EQ(file.open(), 0);
+        EXPECT_EQ(file.load(), padded == 0 ? 0 : TableShortRead) << padded;
+        EXPECT_EQ(file.context().loadedModel1->getEdoCount(), padded == 0 ? 5 : 0);
+    }
+}
+
+// Loads at the same time, and loads of a larger and a smaller file one after the other, each give their
+// own file's material.
+TEST_F(ProjectFileTest, RepeatedAndConcurrentLoadsAgree)
+{
+    ASSERT_EQ(project->save(path), 0);
+    GCadModel large1;
+    GCadModel large2;
+    large1.getFileName() = m1.getFileName();
+    large2.getFileName() = m2.getFileName();
+    large1.getLayoutName() = large2.getLayoutName() = QStringLiteral("Model");
+    for (int i = 0; i < 3000; ++i)
+        add(large1, EdoCircle, 3, EdoDeleted)->setColor(i);
+    add(large2, EdoLine, 3, EdoAdded);
+    GDifferProject largeProject(&large1, &large2);
+    const QString largePath = dir.filePath(QStringLiteral("large.hdif"));
+    ASSERT_EQ(largeProject.save(largePath), 0);
+
+    // Entities of drawing 1, of drawing 2, and items; or -1 for a failed load.
+    const auto load = [](const QString& file) {
+        GProjectFile project(file);
+        if (project.open() != 0 || project.load() != 0)
+            return std::vector<int>{-1};
+        GProjectContext& c = project.context();
+        return std::vector<int>{c.loadedModel1->getEdoCount(), c.loadedModel2->getEdoCount(),
+                                c.loadedItems->size()};
+    };
+    const std::vector<int> small{5, 2, 2};
+    const std::vector<int> large{3000, 1, 0};
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(load(largePath), large);
+        EXPECT_EQ(load(path), small);
+    }
+    std::vector<QString> files;
+    for (int i = 0; i < 8; ++i)
+        files.push_back(i % 2 ? path : largePath);
+    const QList<std::vector<int>> results = QtConcurrent::blockingMapped<QList<std::vector<int>>>(
+        files, std::function<std::vector<int>(const QString&)>(load));
+    for (int i = 0; i < results.size(); ++i)
+        EXPECT_EQ(results[i], i % 2 ? small : large) << i;
 }
 
 TEST_F(ProjectFileTest, ReadsVersionOneOne)

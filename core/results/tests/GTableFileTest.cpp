@@ -300,3 +300,34 @@ TEST(TableCodecTest, CompressedBlocks)
 }
 
 } // namespace
+
+// Blocks decode as qUncompress decodes them, into memory that is used again for the next block; a stated
+// size that is not the real one (never written by us) still decodes the way qUncompress does.
+TEST(TableCodecTest, UnpackMatchesQtAndReusesItsMemory)
+{
+    QByteArray big;
+    for (int i = 0; i < 50000; ++i)
+        big.append(QByteArray::number(i * 7919 % 10007)).append(',');
+    const QByteArray small = big.left(1000);
+    QByteArray plain;
+    ASSERT_TRUE(TableCodec::unpackBlockInto(qCompress(big, -1), plain));
+    EXPECT_EQ(plain, big);
+    const char* memory = plain.constData();
+    ASSERT_TRUE(TableCodec::unpackBlockInto(qCompress(small, -1), plain));
+    EXPECT_EQ(plain, small);
+    EXPECT_EQ(plain.constData(), memory);
+    EXPECT_EQ(TableCodec::unpackBlock(qCompress(big, -1)), big);
+
+    for (int delta : {-1, 1, 100}) {
+        QByteArray packed = qCompress(small, -1);
+        qToBigEndian<quint32>(quint32(small.size() + delta), packed.data());
+        ASSERT_TRUE(TableCodec::unpackBlockInto(packed, plain)) << delta;
+        EXPECT_EQ(plain, qUncompress(packed)) << delta;
+    }
+    // Damage after the size prefix: nothing, as from qUncompress.
+    QByteArray damaged = qCompress(big, -1);
+    for (int k = 0; k < 64; ++k)
+        damaged[damaged.size() / 2 + k] = char(0xa5 ^ k);
+    EXPECT_FALSE(TableCodec::unpackBlockInto(damaged, plain));
+    EXPECT_TRUE(plain.isEmpty());
+}
