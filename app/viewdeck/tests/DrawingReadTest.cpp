@@ -20,7 +20,7 @@ namespace {
 // Large enough that a read takes several progress looks of the page.
 constexpr long kEntities = 40000;
 
-class DrawingReadTest : public ::testing::Test
+class DrawingReadTest : public ViewerFrameFixture
 {
 protected:
     static void SetUpTestSuite()
@@ -36,20 +36,14 @@ protected:
     }
     void SetUp() override
     {
-        ensureUtilityTestApp();
         ASSERT_TRUE(s_written);
-        ViewerModuleGroupFrame::setMessageHandler([this](const QString& m) { messages << m; });
-        ws = std::make_unique<TestWorkspace>();
-        ws->resize(1200, 800);
-        ws->initialize(nullptr);
-        frame = ws->viewer();
-        ASSERT_NE(frame, nullptr);
+        ViewerFrameFixture::SetUp();
     }
     void TearDown() override
     {
         ws.reset();
         waitForWorkers();
-        ViewerModuleGroupFrame::setMessageHandler(nullptr);
+        ViewerFrameFixture::TearDown();
     }
     // Every worker of the process has ended (and dropped what nobody took).
     static bool waitForWorkers()
@@ -64,9 +58,6 @@ protected:
     static QTemporaryDir* s_dir;
     static QString s_big;
     static bool s_written;
-    std::unique_ptr<TestWorkspace> ws;
-    ViewerModuleGroupFrame* frame = nullptr;
-    QStringList messages;
 };
 
 QTemporaryDir* DrawingReadTest::s_dir = nullptr;

@@ -26,6 +26,8 @@
 #include <QToolBar>
 #include <QWidgetAction>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 class FacadeManager : public IVNLUIPluginFacadeManager
@@ -67,6 +69,32 @@ public:
     VNLAppDesktop desktop;
     ContravaRibbonStatusBar statusBar;
     FacadeManager manager;
+};
+
+// A viewer frame in a fresh 1200 x 800 workspace; what the frame tells the user lands in `messages`.
+// A test that must set something up before the frame starts overrides SetUp and calls this one after.
+class ViewerFrameFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureUtilityTestApp();
+        ViewerModuleGroupFrame::setMessageHandler([this](const QString& m) { messages << m; });
+        ws = std::make_unique<TestWorkspace>();
+        ws->resize(1200, 800);
+        ws->initialize(nullptr);
+        frame = ws->viewer();
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        ws.reset();
+        ViewerModuleGroupFrame::setMessageHandler(nullptr);
+    }
+
+    std::unique_ptr<TestWorkspace> ws;
+    ViewerModuleGroupFrame* frame = nullptr;
+    QStringList messages;
 };
 
 namespace ViewDeckTest {

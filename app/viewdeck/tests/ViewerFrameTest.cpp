@@ -40,25 +40,14 @@ namespace {
 const QStringList kBaseItems{"Open",     "Compare", "|",     "Rotate", "AutoFit",  "|",
                              "FeedBack", "Help",    "About", "|",      "<spacer>", "Login"};
 
-class ViewerFrameTest : public ::testing::Test
+class ViewerFrameTest : public ViewerFrameFixture
 {
 protected:
     void SetUp() override
     {
-        ensureUtilityTestApp();
         ASSERT_TRUE(dir.isValid());
-        ViewerModuleGroupFrame::setMessageHandler([this](const QString& m) { messages << m; });
         ViewerModuleGroupFrame::setLastDir(QString());
-        ws = std::make_unique<TestWorkspace>();
-        ws->resize(1200, 800);
-        ws->initialize(nullptr);
-        frame = ws->viewer();
-        ASSERT_NE(frame, nullptr);
-    }
-    void TearDown() override
-    {
-        ws.reset();
-        ViewerModuleGroupFrame::setMessageHandler(nullptr);
+        ViewerFrameFixture::SetUp();
     }
     QString path(const QString& name) const { return dir.filePath(name); }
     bool dockVisible(const QString& title) const { return frame->dockArea()->isDockWidgetVisible(title); }
@@ -69,9 +58,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<TestWorkspace> ws;
-    ViewerModuleGroupFrame* frame = nullptr;
-    QStringList messages;
 };
 
 TEST_F(ViewerFrameTest, NewFrameIsGreyWithTheBaseToolBar)

@@ -28,32 +28,18 @@ using namespace ViewDeckTest;
 
 namespace {
 
-class ViewerRoadTest : public ::testing::Test
+class ViewerRoadTest : public ViewerFrameFixture
 {
 protected:
     void SetUp() override
     {
-        ensureUtilityTestApp();
         ASSERT_TRUE(dir.isValid());
-        ViewerModuleGroupFrame::setMessageHandler([this](const QString& m) { messages << m; });
         ViewActionForCompare::setPartnerPicker(nullptr);
-        ws = std::make_unique<TestWorkspace>();
-        ws->resize(1200, 800);
-        ws->initialize(nullptr);
-        frame = ws->viewer();
-        ASSERT_NE(frame, nullptr);
-    }
-    void TearDown() override
-    {
-        ws.reset();
-        ViewerModuleGroupFrame::setMessageHandler(nullptr);
+        ViewerFrameFixture::SetUp();
     }
     QString path(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
-    std::unique_ptr<TestWorkspace> ws;
-    ViewerModuleGroupFrame* frame = nullptr;
-    QStringList messages;
 };
 
 // Runs step once the compare dialog is up and its left view shows the current drawing; polls without
