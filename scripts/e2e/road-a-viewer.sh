@@ -116,6 +116,13 @@ shot restarted-dir-view
 ! grep -q "POST /api/client-authenticate" "$work/fake.log" || fail "the road logged in; it must not"
 above "$(share_of "$last_shot" "$VIEW" "$EMPTY")" 0.9 || fail "a restart without a file shows a document"
 folder_row=$(row_of "$last_shot" 120 95 770 "$SELECTED")
+# A big folder on the way (a busy /tmp) loads for a while; the view scrolls once it has.
+for _ in $(seq 10); do
+  [ -n "$folder_row" ] && break
+  sleep 1
+  shot restarted-dir-view-loading
+  folder_row=$(row_of "$last_shot" 120 95 770 "$SELECTED")
+done
 [ -n "$folder_row" ] || fail "the directory view does not select the last folder"
 # Its files follow the folder, one row each; the first of them is opened by a double click.
 click_in "$main" 120 $((folder_row + 21))

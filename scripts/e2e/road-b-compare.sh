@@ -44,7 +44,7 @@ sleep 3
 shot compare-dialog
 
 # 2. The second drawing through the right view's open button and the file dialog.
-click_in "$dialog" 599 338
+click_in "$dialog" 599 311
 open_in_dialog "$B"
 window_gone 20 "$dialog" || fail "the compare dialog stayed after the second drawing was chosen"
 compare=$(compare_window 60)
@@ -69,10 +69,10 @@ grep -q "<file1>$A</file1>" "$records" && grep -q "<file2>$B</file2>" "$records"
   fail "the compare log did not record the pair ($records)"
 
 # 4. The ribbon through the quick access menu's display choices, then Overlay.
-click_in "$compare" 162 16
+click_in "$compare" 88 16
 sleep 1
 shot display-choices
-click_in "$compare" 262 89
+click_in "$compare" 188 89
 sleep 2
 shot ribbon-shown
 before_overlay=$last_shot

@@ -27,7 +27,7 @@ done
 compare_log=$XDG_DATA_HOME/Harlo/Contrava/data/data.xml
 
 # Viewer window: the frame tool bar's Open and Compare. Compare dialog: the right view's Open button.
-OPEN_AT="21 52" COMPARE_AT="55 52" PICK_AT="599 338"
+OPEN_AT="21 52" COMPARE_AT="55 52" PICK_AT="599 311"
 # Compare window: its tool bar, the overlay and the parameters dock's render-size box.
 RUN_AT="43 51" COINCIDE_AT="617 51" OVERLAY=790x670+252+100 RENDER_BOX_AT="1210 148"
 
