@@ -44,11 +44,16 @@ public:
         quint32 b;
         if (!take(&b, 4))
             return false;
-        b = qFromLittleEndian(b);
-        float f;
-        std::memcpy(&f, &b, 4);
-        v = f;
+        v = floatFromLittleEndian(b);
         return true;
+    }
+    // The float32 whose four little-endian bytes are `raw`, as stored in the file.
+    static double floatFromLittleEndian(quint32 raw)
+    {
+        raw = qFromLittleEndian(raw);
+        float f;
+        std::memcpy(&f, &raw, 4);
+        return f;
     }
     bool readDouble(double& v);
     // Fails on a missing count or missing bytes, and on an odd count.

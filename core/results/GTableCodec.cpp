@@ -121,10 +121,7 @@ bool readFloat(QIODevice* d, double& v)
     quint32 b;
     if (!get(d, &b, 4))
         return false;
-    b = qFromLittleEndian(b);
-    float f;
-    std::memcpy(&f, &b, 4);
-    v = f;
+    v = GBlockReader::floatFromLittleEndian(b);
     return true;
 }
 

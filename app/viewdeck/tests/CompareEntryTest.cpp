@@ -33,28 +33,22 @@ using namespace ViewDeckTest;
 
 namespace {
 
-class CompareEntryTest : public ::testing::Test
+class CompareEntryTest : public ViewerFrameFixture
 {
 protected:
     void SetUp() override
     {
-        ensureUtilityTestApp();
         ASSERT_TRUE(dir.isValid());
-        ViewerModuleGroupFrame::setMessageHandler([](const QString&) {});
         ViewActionForCompare::setPartnerPicker([this](const QString& file, bool isDwg, QWidget*) {
             pickerCalls << QStringLiteral("%1|%2").arg(file).arg(isDwg);
             return pickerAnswer;
         });
-        ws = std::make_unique<TestWorkspace>();
-        ws->initialize(nullptr);
-        frame = ws->viewer();
-        ASSERT_NE(frame, nullptr);
+        ViewerFrameFixture::SetUp();
     }
     void TearDown() override
     {
-        ws.reset();
+        ViewerFrameFixture::TearDown();
         ViewActionForCompare::setPartnerPicker(nullptr);
-        ViewerModuleGroupFrame::setMessageHandler(nullptr);
     }
     QString path(const QString& name) const { return dir.filePath(name); }
     void addRecord(const QString& file1, const QString& file2)
@@ -66,8 +60,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<TestWorkspace> ws;
-    ViewerModuleGroupFrame* frame = nullptr;
     QStringList pickerCalls;
     QString pickerAnswer;
 };
