@@ -17,17 +17,14 @@
 namespace {
 const QString DefaultKind = QStringLiteral("dwg");
 
-// The options keep the selection as (x, y, width, height); runs are matched by its corners.
+// The rectangles' four fields (left, top, width, height) are compared as they are. A comparison without a
+// selection logs (1, -1, -2, -2), which reads back as (0, 0, 0, 0): it stays one run however often the
+// whole drawings are compared again.
 bool sameArea(const HarlDiffer::Box2d& a, const HarlDiffer::Box2d& b)
 {
     const double t = HDCompareLogWidget::SameAreaTolerance;
-    const double ca[4] = {a.minx, a.miny, a.minx + a.maxx, a.miny + a.maxy};
-    const double cb[4] = {b.minx, b.miny, b.minx + b.maxx, b.miny + b.maxy};
-    for (int i = 0; i < 4; ++i) {
-        if (std::fabs(ca[i] - cb[i]) > t)
-            return false;
-    }
-    return true;
+    return std::fabs(a.minx - b.minx) <= t && std::fabs(a.miny - b.miny) <= t &&
+           std::fabs(a.maxx - b.maxx) <= t && std::fabs(a.maxy - b.maxy) <= t;
 }
 } // namespace
 

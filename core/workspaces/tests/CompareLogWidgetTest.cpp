@@ -119,6 +119,20 @@ TEST_F(CompareLogWidgetTest, SameAreaReusesTheRunAnotherAreaAddsOne)
     EXPECT_TRUE(m_warnings.isEmpty());
 }
 
+// Comparing the whole drawings again (no shape drawn) updates the one run instead of adding another.
+TEST_F(CompareLogWidgetTest, WholeDrawingComparedAgainIsOneRun)
+{
+    for (int i = 0; i < 3; ++i) {
+        GDWGCompareOptions whole = optionsFor(1, -1, -2, -2);
+        widget()->add(Pair, "/d/a.dxf", "/d/b.dxf", whole, true);
+    }
+    HDCompareLog log = reread();
+    ASSERT_EQ(log.getAllRecord().size(), 1);
+    EXPECT_EQ(log.getAllRecord()[0].getCompareInfo().size(), 1);
+    EXPECT_EQ(item(0)->childCount(), 1);
+    EXPECT_EQ(widget()->getCurrent().getId(), "1");
+}
+
 // A new run goes under the shown record only when it is a run of that record's two files: a run of
 // another pair, made while that record is shown, must not take it over.
 TEST_F(CompareLogWidgetTest, RunOfAnotherPairGetsARecordOfItsOwn)
