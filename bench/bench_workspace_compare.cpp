@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -102,8 +103,9 @@ void coreCompareOnce(const LoadedPair& pair, GDWGCompareOptions& options)
     benchmark::DoNotOptimize(items.size());
 }
 
-// Each iteration runs the three kinds in turn (comparer alone, in-program, in-program without the log
-// write), so that they meet the same load on a shared machine; the medians of each kind are compared.
+// Each iteration runs the three kinds (comparer alone, in-program, in-program without the log write), so
+// that they meet the same load on a shared machine; which goes first turns with each iteration, so that
+// none always finds the caches the way another left them. The medians of each kind are compared.
 void compareSideBySide(benchmark::State& state, const std::string& name)
 {
     LoadedPair& pair = loadPair(name);
@@ -112,16 +114,21 @@ void compareSideBySide(benchmark::State& state, const std::string& name)
         return;
     }
     GDWGCompareOptions options = optionsOf(pair);
+    const std::function<void()> kinds[] = {
+        [&]() { coreCompareOnce(pair, options); },
+        [&]() { pair.widgets->compare(true); },
+        [&]() { pair.widgets->compare(false); },
+    };
+    const std::string keys[] = {"core/" + name, "workspace/" + name, "workspace-nolog/" + name};
+    int turn = 0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        coreCompareOnce(pair, options);
-        samples()["core/" + name].push_back(seconds(start));
-        start = std::chrono::steady_clock::now();
-        pair.widgets->compare(true);
-        samples()["workspace/" + name].push_back(seconds(start));
-        start = std::chrono::steady_clock::now();
-        pair.widgets->compare(false);
-        samples()["workspace-nolog/" + name].push_back(seconds(start));
+        for (int k = 0; k < 3; ++k) {
+            const int kind = (turn + k) % 3;
+            const auto start = std::chrono::steady_clock::now();
+            kinds[kind]();
+            samples()[keys[kind]].push_back(seconds(start));
+        }
+        ++turn;
     }
     if (!pair.widgets->differItems() || !pair.widgets->lastCompareError().isEmpty())
         state.SkipWithError("the comparison gave no result");
@@ -154,7 +161,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("side-by-side/" + name).c_str(),
                                      [name](benchmark::State& s) { compareSideBySide(s, name); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(21);
+            ->Iterations(61);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -178,6 +185,8 @@ int main(int argc, char** argv)
         delete hdDifferFrameWidget(entry.second.frame);
     pairs().clear();
     delete logWidget;
+    // The log is saved as its navigator goes: while the run's folder still exists.
+    IKVXSingleton<HDCompareLogTreeNavigator>::delInstance();
     benchmark::Shutdown();
     return 0;
 }

@@ -60,8 +60,19 @@ HDCompareRecord::~HDCompareRecord() = default;
 
 void HDCompareRecord::bind()
 {
-    // getCheckInfoFile gives a record without an acceptable path a new one.
-    loadCheckInfo(getCheckInfoFile());
+    // getCheckInfoFile gives a record without an acceptable path a new one. The file itself is read when
+    // the check marks are first used: a compare run finds its record without reading them.
+    m_check->unread = getCheckInfoFile();
+}
+
+HDCompareRecord::CheckInfo& HDCompareRecord::checkInfo() const
+{
+    if (!m_check->unread.isEmpty()) {
+        const QString path = m_check->unread;
+        m_check->unread.clear();
+        m_check->damaged = HDXmlUtil::loadDocument(m_check->doc, path) == HDXmlUtil::Damaged;
+    }
+    return *m_check;
 }
 
 QString HDCompareRecord::getName() const
@@ -243,6 +254,7 @@ void HDCompareRecord::setCheckInfoFile(const QString& path)
 
 void HDCompareRecord::loadCheckInfo(const QString& path)
 {
+    m_check->unread.clear();
     m_check->damaged = HDXmlUtil::loadDocument(m_check->doc, path) == HDXmlUtil::Damaged;
 }
 
@@ -251,18 +263,19 @@ bool HDCompareRecord::saveCheckInfoFile()
     const QString path = getCheckInfoFile();
     if (path.isEmpty())
         return false;
-    if (m_check->damaged) {
-        if (!HDXmlUtil::replaceDamaged(m_check->doc, path, nullptr))
+    CheckInfo& check = checkInfo();
+    if (check.damaged) {
+        if (!HDXmlUtil::replaceDamaged(check.doc, path, nullptr))
             return false;
-        m_check->damaged = false;
+        check.damaged = false;
         return true;
     }
-    return HDXmlUtil::saveDocument(m_check->doc, path);
+    return HDXmlUtil::saveDocument(check.doc, path);
 }
 
 QDomElement HDCompareRecord::checkModelElement(bool model1)
 {
-    QDomDocument doc = m_check->doc;
+    QDomDocument doc = checkInfo().doc;
     QDomElement root = doc.documentElement();
     if (root.isNull()) {
         root = doc.createElement("checkinfo");
@@ -287,7 +300,7 @@ QMap<qint32, HDEdoCheckedInfo> HDCompareRecord::getCheckedInfo(bool model1)
         info.checked = e.firstChildElement("checked").text() == QLatin1String("1");
         info.modelElement = model;
         info.element = e;
-        info.document = m_check->doc;
+        info.document = checkInfo().doc;
         entries.insert(info.id, info);
     }
     return entries;
@@ -296,7 +309,7 @@ QMap<qint32, HDEdoCheckedInfo> HDCompareRecord::getCheckedInfo(bool model1)
 bool HDCompareRecord::updateEdoCheckInfo(bool model1, const QList<ICadEdo*>& edos)
 {
     QDomElement model = checkModelElement(model1);
-    QDomDocument doc = m_check->doc;
+    QDomDocument doc = checkInfo().doc;
     QMap<qint32, HDEdoCheckedInfo> entries = getCheckedInfo(model1);
     for (ICadEdo* edo : edos) {
         if (!edo)

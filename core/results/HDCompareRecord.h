@@ -63,7 +63,7 @@ public:
     bool updateEdoCheckInfo(bool model1, const QList<ICadEdo*>& edos);
 
     QDomElement element() const { return m_element; }
-    QDomDocument checkInfoDocument() const { return m_check->doc; }
+    QDomDocument checkInfoDocument() const { return checkInfo().doc; }
 
     // The path that a stored check-info path stands for, or empty when it is not acceptable.
     static QString acceptedCheckInfoPath(const QString& stored);
@@ -73,10 +73,12 @@ private:
     {
         QDomDocument doc;
         bool damaged = false;
+        QString unread; // the file still to be read into doc, at its first use
     };
 
     void bind();
     void loadCheckInfo(const QString& path);
+    CheckInfo& checkInfo() const;
     QDomElement checkModelElement(bool model1);
 
     QDomElement m_element;

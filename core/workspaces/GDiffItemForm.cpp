@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QEvent>
 #include <QHeaderView>
 #include <QVBoxLayout>
 
@@ -119,9 +120,15 @@ GDiffItemForm::GDiffItemForm(QWidget* parent)
     connect(m_tree, &QTreeWidget::itemChanged, this, &GDiffItemForm::onItemChanged);
     connect(m_highlight, &QCheckBox::stateChanged, this, &GDiffItemForm::onHighlightChanged);
     connect(m_checkAll, &QCheckBox::stateChanged, this, &GDiffItemForm::onCheckAllChanged);
+    m_retire.setSingleShot(true);
+    m_retire.setInterval(0);
+    connect(&m_retire, &QTimer::timeout, this, &GDiffItemForm::deleteRetiredRows);
 }
 
-GDiffItemForm::~GDiffItemForm() = default;
+GDiffItemForm::~GDiffItemForm()
+{
+    deleteRetiredRows();
+}
 
 int GDiffItemForm::stateColor(int state)
 {
@@ -272,9 +279,27 @@ void GDiffItemForm::clear()
 {
     beginUpdate();
     m_tree->setCurrentItem(nullptr);
-    m_tree->clear(); // one model reset, not one removal per row
+    // One removal of all rows, not one per row. No model reset either: the header keeps what it measured
+    // and the view lays the rows out once, at its next paint.
+    retireRows(m_tree->invisibleRootItem()->takeChildren());
     m_highlighted.clear();
     endUpdate();
+}
+
+void GDiffItemForm::retireRows(const QList<QTreeWidgetItem*>& rows)
+{
+    // Freeing a long list takes a while: a new result shows first. The rows only hold the entities'
+    // addresses as numbers, so they may outlive the models.
+    m_retiredRows += rows;
+    if (!m_retiredRows.isEmpty())
+        m_retire.start();
+}
+
+void GDiffItemForm::deleteRetiredRows()
+{
+    m_retire.stop();
+    qDeleteAll(m_retiredRows);
+    m_retiredRows.clear();
 }
 
 void GDiffItemForm::beginBuild()
@@ -295,12 +320,57 @@ void GDiffItemForm::endBuild(Qt::CheckState checkAll)
 {
     insertPendingRows();
     setCheckAllState(checkAll);
-    m_tree->expandAll();
+    // The rows' layout is still pending here: expanding only marks the groups, and the widths are measured
+    // on the widest rows alone, so the rows are laid out once, at the next paint.
+    const int groups = m_tree->topLevelItemCount();
+    for (int i = 0; i < groups; ++i)
+        m_tree->topLevelItem(i)->setExpanded(true);
     // Entity ids run to many digits: the first column grows to show them beneath the group numbers.
-    const int idHint = static_cast<QAbstractItemView*>(m_tree)->sizeHintForColumn(GroupColumn);
+    const int idHint = widestGroupColumnHint();
     if (idHint > m_tree->columnWidth(GroupColumn))
         m_tree->setColumnWidth(GroupColumn, idHint);
     endUpdate();
+}
+
+int GDiffItemForm::widestGroupColumnHint() const
+{
+    // Per depth, the row with the longest text: the column shows numbers, whose width goes with their
+    // digits, and the group rows and their entity rows indent differently. Only those two are measured,
+    // once per length (shaping every row's text costs more than the rest of the build).
+    QTreeWidgetItem* longest[2] = {nullptr, nullptr};
+    int longestText[2] = {-1, -1};
+    const auto consider = [&](QTreeWidgetItem* row, int depth) {
+        const int length = row->text(GroupColumn).size();
+        if (length > longestText[depth]) {
+            longestText[depth] = length;
+            longest[depth] = row;
+        }
+    };
+    const int groups = m_tree->topLevelItemCount();
+    for (int i = 0; i < groups; ++i) {
+        QTreeWidgetItem* group = m_tree->topLevelItem(i);
+        consider(group, 0);
+        for (int j = 0; j < group->childCount(); ++j)
+            consider(group->child(j), 1);
+    }
+    int hint = 0;
+    for (quint32 depth = 0; depth < 2; ++depth) {
+        if (!longest[depth])
+            continue;
+        const quint32 key = depth << 16 | static_cast<quint32>(qMin(longestText[depth], 0xFFFF));
+        auto known = m_numberWidths.constFind(key);
+        if (known == m_numberWidths.constEnd())
+            known = m_numberWidths.insert(key, m_tree->cellWidthHint(longest[depth], GroupColumn));
+        hint = qMax(hint, *known);
+    }
+    return hint;
+}
+
+void GDiffItemForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_numberWidths.clear();
+    QWidget::changeEvent(event);
 }
 
 void GDiffItemForm::build(ICadModel* model1, ICadModel* model2)

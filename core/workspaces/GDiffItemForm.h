@@ -2,8 +2,10 @@
 
 #include "HarlLibExport.h"
 
+#include <QHash>
 #include <QList>
 #include <QRectF>
+#include <QTimer>
 #include <QWidget>
 
 class GDifferItemTree;
@@ -66,6 +68,9 @@ public:
     static QString checkDateText(const QDateTime& at);
     static int stateColor(int state);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 signals:
     void zoomToEdoBox(ICadEdo* edo, QRectF& box);
     void colorChanged();
@@ -90,6 +95,9 @@ private:
     void beginBuild();
     void endBuild(Qt::CheckState checkAll);
     void insertPendingRows();
+    int widestGroupColumnHint() const;
+    void retireRows(const QList<QTreeWidgetItem*>& rows);
+    void deleteRetiredRows();
     void setCheckAllState(Qt::CheckState state);
     Qt::CheckState groupsState() const;
     static QList<QTreeWidgetItem*> entityRows(QTreeWidgetItem* item);
@@ -100,5 +108,9 @@ private:
     GDifferItemTree* m_tree;
     QList<ICadEdo*> m_highlighted;
     QList<QTreeWidgetItem*> m_pendingRows; // group rows of a build not yet in the tree
+    QList<QTreeWidgetItem*> m_retiredRows; // group rows taken out of the tree, freed once the window is idle
+    QTimer m_retire;
+    // Width of the first column's cell by row depth and number of digits, measured once per font and style.
+    mutable QHash<quint32, int> m_numberWidths;
     int m_updateDepth = 0;
 };

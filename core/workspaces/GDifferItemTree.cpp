@@ -1,8 +1,24 @@
 #include "workspaces/GDifferItemTree.h"
 
+#include <QHeaderView>
 #include <QPainter>
 
 GDifferItemTree::GDifferItemTree(QWidget* parent) : QTreeWidget(parent) {}
+
+int GDifferItemTree::cellWidthHint(QTreeWidgetItem* item, int column) const
+{
+    const QModelIndex index = indexFromItem(item, column);
+    if (!index.isValid())
+        return 0;
+    int width = itemDelegate(index)->sizeHint(viewOptions(), index).width();
+    if (header()->visualIndex(column) == 0) {
+        int level = rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+            ++level;
+        width += level * indentation();
+    }
+    return width;
+}
 
 void GDifferItemTree::drawRow(QPainter* painter, const QStyleOptionViewItem& options,
                               const QModelIndex& index) const

@@ -12,6 +12,10 @@ class HARLLIB_EXPORT GDifferItemTree : public QTreeWidget
 public:
     explicit GDifferItemTree(QWidget* parent = nullptr);
 
+    // The width the row's cell in the column asks for, its indentation included: what sizeHintForColumn
+    // finds for that row, without laying out the rows first.
+    int cellWidthHint(QTreeWidgetItem* item, int column) const;
+
 protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& options,
                  const QModelIndex& index) const override;

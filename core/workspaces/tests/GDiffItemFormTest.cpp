@@ -259,6 +259,31 @@ TEST(GDiffItemFormTest, DifferenceItemsListTheirEntitiesDepthFirst)
     EXPECT_EQ(form.checkAllBox()->checkState(), Qt::Unchecked);
 }
 
+TEST(GDiffItemFormTest, GroupsOpenAndTheFirstColumnShowsTheLongestId)
+{
+    Edos edos;
+    QList<ICadEdo*> list;
+    for (int i = 0; i < 30; ++i)
+        list.append(edos.line(i * 10, 0, i * 10 + 1, 0));
+    list.last()->setId(1234567890); // far longer than a group number
+    GDiffItemForm form;
+    form.resize(400, 300);
+    form.show();
+    for (int round = 0; round < 2; ++round) { // a second build replaces the rows of the first
+        form.build(list, {});
+        QTreeWidget* tree = treeOf(form);
+        ASSERT_EQ(tree->topLevelItemCount(), 30);
+        for (int g = 0; g < tree->topLevelItemCount(); ++g)
+            EXPECT_TRUE(tree->topLevelItem(g)->isExpanded()) << "group " << g + 1;
+        // What the view finds once it has laid the rows out.
+        const int needed =
+            static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(GDiffItemForm::GroupColumn);
+        EXPECT_GE(tree->columnWidth(GDiffItemForm::GroupColumn), needed);
+        EXPECT_GT(needed, tree->fontMetrics().horizontalAdvance(QStringLiteral("1234567890")));
+        ASSERT_TRUE(tree->visualItemRect(tree->topLevelItem(29)->child(0)).isValid());
+    }
+}
+
 TEST(GDiffItemFormTest, RealComparisonListsItsDifferences)
 {
     if (!QFile::exists(FlangePair + ".a.dxf"))
