@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +37,17 @@ public:
         return 0.0;
     }
     static void keepLeast(double& kept, double t) { kept = kept > 0.0 ? std::min(kept, t) : t; }
+    // One line "what  ratio (target <= N): met", or "not measured" when either time is missing.
+    static void printRatio(const std::string& what, double ours, double peer, double target, int width = 44)
+    {
+        if (ours <= 0.0 || peer <= 0.0) {
+            std::printf("%-*s not measured\n", width, what.c_str());
+            return;
+        }
+        const double ratio = ours / peer;
+        std::printf("%-*s %6.2fx (target <= %.1fx): %s\n", width, what.c_str(), ratio, target,
+                    ratio <= target ? "met" : "MISSED");
+    }
     // The time of the first benchmark whose name starts with the prefix; 0 when none ran.
     double find(const std::string& prefix) const
     {

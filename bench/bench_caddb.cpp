@@ -236,14 +236,7 @@ void frameOfRawLines(benchmark::State& state, long n)
 void report(const RatioReporter& r, const std::string& what, const std::string& ours, const std::string& peer,
             double target)
 {
-    const double a = r.find(ours), b = r.find(peer);
-    if (a <= 0.0 || b <= 0.0) {
-        std::printf("%-44s not measured\n", what.c_str());
-        return;
-    }
-    const double ratio = a / b;
-    std::printf("%-44s %6.2fx (target <= %.1fx): %s\n", what.c_str(), ratio, target,
-                ratio <= target ? "met" : "MISSED");
+    RatioReporter::printRatio(what, r.find(ours), r.find(peer), target);
 }
 
 } // namespace

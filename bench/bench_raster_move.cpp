@@ -80,13 +80,21 @@ Overlay* overlay(int renderSize)
     return kept.get();
 }
 
-void BM_MoveStep(benchmark::State& state)
+// The overlay of the state's render size, or null (the run skipped) without the corpus's PDF pair.
+Overlay* readyOverlay(benchmark::State& state)
 {
     Overlay* o = overlay(int(state.range(0)));
-    if (!o->ready()) {
-        state.SkipWithError("the PDF pair is not in the corpus");
+    if (o->ready())
+        return o;
+    state.SkipWithError("the PDF pair is not in the corpus");
+    return nullptr;
+}
+
+void BM_MoveStep(benchmark::State& state)
+{
+    Overlay* o = readyOverlay(state);
+    if (!o)
         return;
-    }
     for (auto _ : state) {
         o->step();
         benchmark::DoNotOptimize(o->screen.constBits());
@@ -96,22 +104,18 @@ void BM_MoveStep(benchmark::State& state)
 // The two halves of a step apart, to show where its time goes.
 void BM_MoveOnly(benchmark::State& state)
 {
-    Overlay* o = overlay(int(state.range(0)));
-    if (!o->ready()) {
-        state.SkipWithError("the PDF pair is not in the corpus");
+    Overlay* o = readyOverlay(state);
+    if (!o)
         return;
-    }
     for (auto _ : state)
         o->move();
 }
 
 void BM_DrawOnly(benchmark::State& state)
 {
-    Overlay* o = overlay(int(state.range(0)));
-    if (!o->ready()) {
-        state.SkipWithError("the PDF pair is not in the corpus");
+    Overlay* o = readyOverlay(state);
+    if (!o)
         return;
-    }
     for (auto _ : state) {
         o->draw();
         benchmark::DoNotOptimize(o->screen.constBits());
@@ -120,11 +124,9 @@ void BM_DrawOnly(benchmark::State& state)
 
 void BM_CompareOnly(benchmark::State& state)
 {
-    Overlay* o = overlay(int(state.range(0)));
-    if (!o->ready()) {
-        state.SkipWithError("the PDF pair is not in the corpus");
+    Overlay* o = readyOverlay(state);
+    if (!o)
         return;
-    }
     const QMultiImage grey1 = o->view1.image().toGray(), grey2 = o->view2.image().toGray();
     const GDWGCompareOptions options;
     for (auto _ : state) {

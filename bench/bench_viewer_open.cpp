@@ -170,30 +170,20 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const std::string n = std::to_string(entityCount());
-    benchmark::RegisterBenchmark(("importer_read/" + n).c_str(), importerRead)
-        ->Iterations(1)
-        ->Repetitions(2)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark(("viewer_open/" + n).c_str(), viewerOpen)
-        ->Iterations(1)
-        ->Repetitions(2)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    for (auto b :
+         {std::make_pair("importer_read/", &importerRead), std::make_pair("viewer_open/", &viewerOpen)})
+        benchmark::RegisterBenchmark((b.first + n).c_str(), b.second)
+            ->Iterations(1)
+            ->Repetitions(2)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    const double open = RatioReporter::best(reporter.bestReal, "viewer_open/");
-    const double read = RatioReporter::best(reporter.bestReal, "importer_read/");
-    if (open > 0.0 && read > 0.0) {
-        const double ratio = open / read;
-        std::printf("%-52s %6.2fx (target <= 1.5x): %s\n",
-                    ("open in the viewer / importer read, " + n).c_str(), ratio,
-                    ratio <= 1.5 ? "met" : "MISSED");
-    } else {
-        std::printf("open in the viewer / importer read: not measured\n");
-    }
+    RatioReporter::printRatio("open in the viewer / importer read, " + n,
+                              RatioReporter::best(reporter.bestReal, "viewer_open/"),
+                              RatioReporter::best(reporter.bestReal, "importer_read/"), 1.5, 52);
     std::printf("%-52s %6.0f ms (target <= %.0f ms): %s\n", "longest GUI heartbeat wait during the open",
                 g_facts.longestGapMs, kMaxGapMs, g_facts.longestGapMs <= kMaxGapMs ? "met" : "MISSED");
     std::printf("%-52s %s\n", "  the longest wait fell in", g_facts.longestIn);

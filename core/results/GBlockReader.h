@@ -15,30 +15,9 @@ public:
     explicit GBlockReader(QByteArray bytes = QByteArray());
 
     // The small reads are inline: a block holds a hundred thousand rows of a dozen fields each.
-    bool readByte(int& v)
-    {
-        quint8 b;
-        if (!take(&b, 1))
-            return false;
-        v = b;
-        return true;
-    }
-    bool readInt16(int& v)
-    {
-        qint16 b;
-        if (!take(&b, 2))
-            return false;
-        v = qFromLittleEndian(b);
-        return true;
-    }
-    bool readInt32(int& v)
-    {
-        qint32 b;
-        if (!take(&b, 4))
-            return false;
-        v = qFromLittleEndian(b);
-        return true;
-    }
+    bool readByte(int& v) { return readLittleEndian<quint8>(v); }
+    bool readInt16(int& v) { return readLittleEndian<qint16>(v); }
+    bool readInt32(int& v) { return readLittleEndian<qint32>(v); }
     bool readFloat(double& v)
     {
         quint32 b;
@@ -66,6 +45,14 @@ public:
     int remaining() const { return m_bytes.size() - m_pos; }
 
 private:
+    template <typename Raw> bool readLittleEndian(int& v)
+    {
+        Raw raw;
+        if (!take(&raw, int(sizeof raw)))
+            return false;
+        v = qFromLittleEndian(raw);
+        return true;
+    }
     bool take(void* dst, int n)
     {
         if (n < 0 || n > remaining())

@@ -104,6 +104,14 @@ compare_with() {
   click_in "$dialog" $PICK_AT
   open_in_dialog "$1"
 }
+# Compare in the compare window; waits $1 seconds for the run $2 in the log and at least $3 mark pixels,
+# then shoots $4.
+compare_now() {
+  click_in "$cmp" $RUN_AT
+  wait_run "$1" "$2" || fail "the compare log has no run $2: $(runs)"
+  wait_marks "$1" "$3" || fail "Compare marked nothing ($4)"
+  shot "$4"
+}
 # Whether the window named $1 is stacked above the one named $2 (xwininfo lists the top one first).
 stacked_above() {
   xwininfo -root -tree | awk -v a="\"$1\":" -v b="\"$2\":" '$2 == a { print "yes"; exit } $2 == b { exit }' |
@@ -123,11 +131,8 @@ shot png-overlay
 overlay_l=$page_l overlay_t=$page_t overlay_r=$page_r overlay_b=$page_b
 
 # 4. Compare: marks only in the changed area (614,443)-(937,719) of the 1024 x 768 pictures; logged.
-click_in "$cmp" $RUN_AT
 PNG_RUN="[img]qcad_flange_png_small.a.png<->qcad_flange_png_small.b.png|$PNG_A|$PNG_B"
-wait_run 20 "$PNG_RUN|0|0|2000" || fail "the compare log has no run of the picture pair: $(runs)"
-wait_marks 20 5 || fail "Compare marked nothing"
-shot png-compared
+compare_now 20 "$PNG_RUN|0|0|2000" 5 png-compared
 marks_within 614 443 937 719 1024 768 4
 first_marks=$mark_n
 echo "road-c: $first_marks mark pixels in ($mark_l,$mark_t)-($mark_r,$mark_b)"
@@ -175,12 +180,9 @@ read -r bl bt br bb <<<"$before"
 for d in $((page_l - bl)) $((page_t - bt)) $((page_r - br)) $((page_b - bb)); do
   [ "${d#-}" -le 4 ] || fail "the view moved with the render size: ($before) -> ($page_l $page_t $page_r $page_b)"
 done
-click_in "$cmp" $RUN_AT
 PDF_RUN="[img]qcad_flange_pdf_2016.a.pdf<->qcad_flange_pdf_2016.b.pdf|$PDF_A|$PDF_B|0|0|3000"
-wait_run 60 "$PDF_RUN" || fail "the compare log has no run of the PDF pair at 3000: $(runs)"
 # The comparison at 3000 pixels may take a while on a loaded machine.
-wait_marks 60 200 || fail "Compare marked nothing on the PDF pair"
-shot pdf-compared
+compare_now 60 "$PDF_RUN" 200 pdf-compared
 # The corpus's changed area at 60 dpi (702 x 496): (95,23)-(607,473).
 marks_within 95 23 607 473 702 496 6
 wait_run 1 "$PNG_RUN|19|-4|2000" || fail "the picture pair's run changed: $(runs)"
