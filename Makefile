@@ -27,7 +27,7 @@ configure-release: deps
 
 test: configure-test
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
-	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(TEST_BUILD) && ctest --output-on-failure --timeout 120 -j $(JOBS)
 
 run: configure-release
 	@cmake --build $(RUN_BUILD) -j $(JOBS)

@@ -1,11 +1,15 @@
+# The time limit of a test case that names none of its own.
+set(CONTRAVA_TEST_TIMEOUT 120)
+
 # contrava_add_tests(NAME <target> SOURCES <files...> LIBS <libs...> [OWN_SANDBOX] [LAUNCHER <script>]
-#                    [SKIP_REGEX <regex>])
+#                    [SKIP_REGEX <regex>] [TIMEOUT <seconds>])
 # One GoogleTest executable; each test case becomes its own ctest entry. OWN_SANDBOX: the program's own main
 # sets up its home and settings folders (the shared sandbox would move them again). LAUNCHER: the program
 # is listed and run through this command (a display server, say). SKIP_REGEX: a case whose output matches
-# is reported as skipped.
+# is reported as skipped. TIMEOUT: each case's limit, when it needs more than the usual 120 s (so a hang fails
+# in minutes, with the case's name).
 function(contrava_add_tests)
-  cmake_parse_arguments(T "OWN_SANDBOX" "NAME;LAUNCHER;SKIP_REGEX" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "OWN_SANDBOX" "NAME;LAUNCHER;SKIP_REGEX;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT CONTRAVA_BUILD_TESTS OR NOT T_SOURCES)
     return()
   endif()
@@ -16,6 +20,11 @@ function(contrava_add_tests)
   endif()
   add_executable(${T_NAME} ${T_SOURCES} ${_sandbox})
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  # The test programs' own code is mostly test-framework macros and templates, costly to optimise and quick to
+  # run either way: it is compiled unoptimised (still instrumented), while the code under test keeps its level.
+  if(CONTRAVA_SANITIZE)
+    target_compile_options(${T_NAME} PRIVATE -O0)
+  endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main
                         Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Concurrent Qt5::Test Threads::Threads)
   target_compile_definitions(${T_NAME} PRIVATE CONTRAVA_DATA_DIR="${CONTRAVA_DATA_DIR}"
@@ -30,6 +39,9 @@ function(contrava_add_tests)
   if(T_LAUNCHER)
     set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR ${T_LAUNCHER})
   endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT ${CONTRAVA_TEST_TIMEOUT})
+  endif()
   set(_skip)
   if(T_SKIP_REGEX)
     set(_skip SKIP_REGULAR_EXPRESSION "${T_SKIP_REGEX}")
@@ -39,7 +51,7 @@ function(contrava_add_tests)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     PROPERTIES
-      TIMEOUT 900
+      TIMEOUT ${T_TIMEOUT}
       ${_skip}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
 endfunction()

@@ -166,14 +166,14 @@ bool HatchPatternFiller::fill(const std::vector<std::vector<Vec2>>& loops,
                 const double ta = cuts[i], tb = cuts[i + 1];
                 if (!(tb > ta))
                     continue;
-                auto emit = [&](double s0, double s1) {
+                auto emitSpan = [&](double s0, double s1) {
                     starts.push_back({o.x + u.x * s0, o.y + u.y * s0});
                     ends.push_back({o.x + u.x * s1, o.y + u.y * s1});
                 };
                 if (!dashed) {
                     if (starts.size() >= kMaxSegments)
                         return fail();
-                    emit(ta, tb);
+                    emitSpan(ta, tb);
                     continue;
                 }
                 // Dashes repeat from each line's own origin o (the base shifted k offsets).
@@ -189,7 +189,7 @@ bool HatchPatternFiller::fill(const std::vector<std::vector<Vec2>>& loops,
                             if (s1 > s0) {
                                 if (starts.size() >= kMaxSegments)
                                     return fail();
-                                emit(s0, s1);
+                                emitSpan(s0, s1);
                             }
                         }
                         pos += len;
