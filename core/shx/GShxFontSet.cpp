@@ -6,6 +6,7 @@
 #include "shx/GShxFontCache.h"
 #include "shx/GShxFontSlot.h"
 #include "shx/GShxGlyph.h"
+#include "shx/GShxOutlineSource.h"
 #include "shx/GShxShapeSource.h"
 
 #include "WQCADImporter.h"
@@ -200,6 +201,10 @@ GShxFontSet::GShxFontSet(const QString& folder)
         m_pairs[i].first = i == 0 ? nullptr : m_slots[i].get();
         m_pairs[i].second = m_slots[TxtSlot].get();
     }
+    if (txt && txt->above() > 0 && GShxOutlineSource::available()) {
+        m_outline = std::make_unique<GShxOutlineSource>(txt->above() * kGlyphUnits);
+        m_outlineSlot = std::make_unique<GShxFontSlot>(nullptr, 1.0);
+    }
 }
 
 GShxFontSet::~GShxFontSet() = default;
@@ -225,6 +230,22 @@ const GShxGlyph* GShxFontSet::getGlyph(GShxFontSlot* slot, int32_t code)
         return glyph;
     const bool present = slot->font()->findShape(uint16_t(code)) >= 1;
     return slot->getOrMake(code, present, [&](GShxGlyph& g) { makeGlyph(slot, code, g); });
+}
+
+const GShxGlyph* GShxFontSet::getOutlineGlyph(int32_t code)
+{
+    if (!m_outline || code < 1 || code > 0xFFFF)
+        return nullptr;
+    bool found = false;
+    const GShxGlyph* glyph = m_outlineSlot->published(code, found);
+    if (found)
+        return glyph;
+    QMutexLocker lock(&m_lock);
+    glyph = m_outlineSlot->published(code, found);
+    if (found)
+        return glyph;
+    const bool present = m_outline->covers(code);
+    return m_outlineSlot->getOrMake(code, present, [&](GShxGlyph& g) { m_outline->makeGlyph(code, g); });
 }
 
 void GShxFontSet::makeGlyph(GShxFontSlot* slot, int32_t code, GShxGlyph& glyph)
@@ -293,6 +314,8 @@ double GShxFontSet::drawText(GShxFontPair* pair, const QString& text, DrawLineFu
         const GShxGlyph* g = getGlyph(pair->second, c.unicode());
         if (!g && pair->first)
             g = getGlyph(pair->first, c.unicode());
+        if (!g)
+            g = getOutlineGlyph(c.unicode());
         if (!g)
             g = getGlyph(pair->second, kQuestionMark);
         if (!g) {

@@ -14,12 +14,15 @@
 class DrawLineFunc;
 class GShxFontCache;
 class GShxFontSlot;
+class GShxOutlineSource;
 class GShxShapeSource;
 struct GShxGlyph;
 
 // The process-wide set of four SHX fonts that draws and measures the texts of compared drawings: "txt.shx"
 // and, for the characters it lacks, "chineset_uni.shx", "gbcbig_uni.shx" and "ANGSANA.shx". Each character
-// becomes a cached glyph of line segments; a text is drawn through a line callback or only measured.
+// becomes a cached glyph of line segments; a text is drawn through a line callback or only measured. A
+// character that neither font of the pair holds is drawn from an installed outline font when one has it
+// (in a GUI application only), else as "?" of "txt.shx".
 //
 // Threads: the import job measures text boxes while the window draws, so glyph making (which runs the
 // fonts' interpreters) is serialised by a lock, and glyphs once made are served without it. init and
@@ -56,6 +59,9 @@ public:
     GShxFontPair* selectFont(const QString& text);
     // The glyph of the code in the slot's font, null when the font (or the slot's file) lacks it.
     const GShxGlyph* getGlyph(GShxFontSlot* slot, int32_t code);
+    // The glyph of the code from the installed outline fonts, in the glyph units of "txt.shx"; null
+    // without a GUI application, without "txt.shx" or when no installed font has the character.
+    const GShxGlyph* getOutlineGlyph(int32_t code);
     // Draws (f given) or measures (minY and maxY given, no f) the text at height, 96 glyph units per
     // height; returns the advance. y is relative to the baseline, x to the text's start. Without the
     // "txt.shx" font nothing is drawn or measured and 0 is returned.
@@ -86,4 +92,8 @@ private:
     std::array<GShxFontPair, 4> m_pairs;
     QMutex m_lock;
     std::unique_ptr<GShxShapeSource> m_shapes;
+    // Null in a process without a GUI application or without "txt.shx".
+    std::unique_ptr<GShxOutlineSource> m_outline;
+    // The outline glyphs, published like those of the fonts.
+    std::unique_ptr<GShxFontSlot> m_outlineSlot;
 };

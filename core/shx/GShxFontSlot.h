@@ -11,8 +11,9 @@
 
 class GShxFont;
 
-// One font of the set with its glyph cache. Glyphs are made under the set's lock and published to a
-// lock-free table of the 16-bit codes, so that a glyph once made is found without taking the lock.
+// One font of the set with its glyph cache (or, without a font, the cache of the outline glyphs). Glyphs are
+// made under the set's lock and published to a lock-free table of the 16-bit codes, so that a glyph once made
+// is found without taking the lock.
 class HARLLIB_EXPORT GShxFontSlot
 {
 public:
@@ -21,7 +22,7 @@ public:
     GShxFontSlot(const GShxFontSlot&) = delete;
     GShxFontSlot& operator=(const GShxFontSlot&) = delete;
 
-    // Not owned (the set's cache owns it); null when the font file is missing.
+    // Not owned (the set's cache owns it); null when the font file is missing, and for the outline glyphs.
     GShxFont* font() const { return m_font; }
     // Factor from this font's units to the units of "txt.shx".
     double scale() const { return m_scale; }

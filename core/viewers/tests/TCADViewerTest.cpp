@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -30,6 +31,22 @@ QString writeDrawing(const QTemporaryDir& dir)
     p.tables = layerTable({layer("0", 7), layer("WALLS", 1), layer("DOORS", 3)});
     p.entities = line(0, 0, 100, 0, G(8, "WALLS")) + line(50, -40, 50, 40, G(8, "DOORS"));
     QFile f(dir.filePath("plan.dxf"));
+    f.open(QIODevice::WriteOnly);
+    f.write(dxf(p));
+    return f.fileName();
+}
+
+// A text in a style whose big font, "gbcbig.shx", is not one we ship, in a frame of lines (UTF-8 text).
+QString writeTextDrawing(const QTemporaryDir& dir, const QString& name, const QByteArray& value)
+{
+    DxfParts p;
+    p.version = "AC1021";
+    p.tables = G(0, "TABLE") + G(2, "STYLE") + G(70, 1) + G(0, "STYLE") + G(2, "HZ") + G(70, 0) + G(40, 0.0) +
+               G(41, 1.0) + G(3, "txt.shx") + G(4, "gbcbig.shx") + G(0, "ENDTAB");
+    p.entities = line(-5, -5, 45, -5) + line(45, -5, 45, 15) + line(45, 15, -5, 15) + line(-5, 15, -5, -5) +
+                 G(0, "TEXT") + G(8, "0") + G(7, "HZ") + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) + G(40, 10.0) +
+                 G(1, value);
+    QFile f(dir.filePath(name));
     f.open(QIODevice::WriteOnly);
     f.write(dxf(p));
     return f.fileName();
@@ -226,4 +243,31 @@ TEST(TCADViewer, LayoutsListedOnceAndCurrentOneKept)
         for (int x = 0; x < shot.width(); x += 2)
             drawn += shot.pixel(x, y) != kBackground;
     EXPECT_GT(drawn, 50);
+}
+
+TEST(TCADViewer, ChineseTextDrawnWithItsGlyphsNotAsBoxes)
+{
+    const QFontMetricsF metrics(QApplication::font());
+    if (!metrics.inFontUcs4(0x4E2D))
+        GTEST_SKIP() << "no installed font has Chinese characters (fonts-wqy-microhei)";
+    if (metrics.inFontUcs4(0xA840))
+        GTEST_SKIP() << "an installed font has U+A840, the character that stands for a missing one here";
+    QTemporaryDir dir;
+    auto shot = [&](const char* name, const QByteArray& value) {
+        TCADViewer viewer;
+        viewer.resize(400, 200);
+        EXPECT_TRUE(viewer.open(writeTextDrawing(dir, QString::fromLatin1(name), value)));
+        return viewer.grab().toImage();
+    };
+    const QImage chinese = shot("zh.dxf", "中文");
+    const QImage otherChinese = shot("zh2.dxf", "图层");
+    const QImage missing = shot("missing.dxf", "\xea\xa1\x80\xea\xa1\x80"); // U+A840 twice: two boxes
+    // Boxes would look alike whatever the characters.
+    EXPECT_NE(chinese, otherChinese);
+    EXPECT_NE(chinese, missing);
+    int drawn = 0;
+    for (int y = 0; y < chinese.height(); ++y)
+        for (int x = 0; x < chinese.width(); ++x)
+            drawn += chinese.pixel(x, y) != missing.pixel(x, y);
+    EXPECT_GT(drawn, 100);
 }

@@ -2,6 +2,7 @@
 
 #include "compare/GDWGCompareOptions.h"
 #include "model/GCadPolygonEdo.h"
+#include "model/ICadTextEdo.h"
 #include "results/GDifferItems.h"
 #include "results/HDCompareInfo.h"
 #include "results/HDCompareRecord.h"
@@ -28,6 +29,8 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPointer>
 #include <QSignalSpy>
@@ -171,6 +174,68 @@ public:
     qint64 firstAfterMs = -1;
     bool firstModal = false;
 };
+
+// One text at the origin in a style whose big font, "gbcbig.shx", is not one we ship (UTF-8 text).
+QByteArray bigFontText(const QByteArray& value, double height)
+{
+    DxfParts p;
+    p.version = "AC1021";
+    p.tables = G(0, "TABLE") + G(2, "STYLE") + G(70, 1) + G(0, "STYLE") + G(2, "HZ") + G(70, 0) + G(40, 0.0) +
+               G(41, 1.0) + G(3, "txt.shx") + G(4, "gbcbig.shx") + G(0, "ENDTAB");
+    p.entities = G(0, "TEXT") + G(8, "0") + G(7, "HZ") + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) +
+                 G(40, height) + G(1, value);
+    return dxf(p);
+}
+
+bool chineseFontInstalled()
+{
+    return QFontMetricsF(QFont(QApplication::font().family())).inFontUcs4(0x4E2D);
+}
+
+const char* const kNoChineseFont = "no installed font has Chinese characters (fonts-wqy-microhei)";
+
+ICadTextEdo* firstText(ICadModel* model, const QString& containing = QString())
+{
+    for (ICadEdo* edo : cmpws::entities(model)) {
+        auto* text = dynamic_cast<ICadTextEdo*>(edo);
+        if (text && text->getText().contains(containing))
+            return text;
+    }
+    return nullptr;
+}
+
+int inkPixels(const QImage& image)
+{
+    const QRgb background = image.pixel(0, 0);
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixel(x, y) != background ? 1 : 0;
+    return ink;
+}
+
+// The view as it draws the box, zoomed to it.
+QImage viewOf(HDFileViewWidget* view, const Box2d& box)
+{
+    view->sceneService()->getCamera()->zoomToBox(box);
+    view->redraw();
+    return view->viewer()->grab().toImage();
+}
+
+// Pictures for the developer to look at, into the folder CONTRAVA_TEST_SHOTS names (when it is set).
+void saveShot(const QImage& image, const char* name)
+{
+    const QString folder = QString::fromLocal8Bit(qgetenv("CONTRAVA_TEST_SHOTS"));
+    if (!folder.isEmpty())
+        image.save(folder + QLatin1Char('/') + QLatin1String(name));
+}
+
+// A box of the size given from the corner of the text's box.
+Box2d boxFrom(ICadTextEdo* text, double width, double height)
+{
+    const Box2d b = text->getBox();
+    return Box2d(b.minx - 0.1 * width, b.miny - 0.2 * height, b.minx + width, b.miny + height);
+}
 
 class CompareWidgetsTest : public cmpws::LogFixture
 {
@@ -575,6 +640,82 @@ TEST_F(CompareWidgetsTest, TextStillDrawnAfterAnotherWorkspaceWent)
         for (int x = 0; x < image.width(); ++x)
             drawn += image.pixel(x, y) != background ? 1 : 0;
     EXPECT_GT(drawn, 20);
+}
+
+TEST_F(CompareWidgetsTest, ChineseTextDrawnFromAnOutlineFontNotAsQuestionMarks)
+{
+    if (!chineseFontInstalled())
+        GTEST_SKIP() << kNoChineseFont;
+    const QString chineseFile = cmpws::writeFile(dir, "zh.dxf", bigFontText("中文图层", 10));
+    const QString questionFile = cmpws::writeFile(dir, "q.dxf", bigFontText("????", 10));
+    ws->open(chineseFile, questionFile, false);
+    ICadTextEdo* chinese = firstText(ws->model1());
+    ICadTextEdo* question = firstText(ws->model2());
+    ASSERT_TRUE(chinese && question);
+    // Measured with the glyphs drawn: as tall as the "?" and each about as wide as the text is high.
+    EXPECT_NEAR(chinese->getBox().height(), question->getBox().height(), 0.2 * question->getBox().height());
+    EXPECT_GT(chinese->getBox().width(), 4 * 10 * 0.9);
+    EXPECT_GT(chinese->getBox().width(), question->getBox().width());
+
+    const double width = chinese->getBox().width() * 1.2, height = width / 4;
+    const QImage chineseView = viewOf(ws->widgets->getView1(), boxFrom(chinese, width, height));
+    const QImage questionView = viewOf(ws->widgets->getView2(), boxFrom(question, width, height));
+    saveShot(chineseView, "chinese-text.png");
+    saveShot(questionView, "question-text.png");
+    EXPECT_GT(inkPixels(chineseView), 3 * inkPixels(questionView));
+    EXPECT_GT(inkPixels(questionView), 0);
+}
+
+TEST_F(CompareWidgetsTest, IdenticalChineseTextsCompareUnchanged)
+{
+    if (!chineseFontInstalled())
+        GTEST_SKIP() << kNoChineseFont;
+    const QString a = cmpws::writeFile(dir, "zh-a.dxf", bigFontText("标高：中文图层", 3.5));
+    const QString b = cmpws::writeFile(dir, "zh-b.dxf", bigFontText("标高：中文图层", 3.5));
+    const QString changed = cmpws::writeFile(dir, "zh-c.dxf", bigFontText("标高：中文图纸", 3.5));
+    ws->open(a, b, false);
+    ws->widgets->compare(true);
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoSame), 1);
+    EXPECT_EQ(cmpws::countState(ws->model2(), EdoSame), 1);
+    ws->open(a, changed, false);
+    ws->widgets->compare(true);
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoSame), 0);
+    EXPECT_EQ(cmpws::countState(ws->model2(), EdoSame), 0);
+}
+
+TEST_F(CompareWidgetsTest, CorpusChineseDrawingShowsItsTextsAndComparesUnchanged)
+{
+    if (!corpusPresent())
+        GTEST_SKIP() << corpusAbsentMessage();
+    if (!chineseFontInstalled())
+        GTEST_SKIP() << kNoChineseFont;
+    const QString drawing = QDir(corpusDir()).filePath("dxf/cadviewer_block-color_zh-layouts.dxf");
+    ws->open(drawing, drawing, false);
+    ICadTextEdo* chinese = firstText(ws->model1(), QString::fromUtf8("图层"));
+    ASSERT_NE(chinese, nullptr);
+    // The same text with its Chinese characters as "?", at the same height.
+    QString asQuestions = chinese->getText();
+    for (QChar& c : asQuestions)
+        c = c.unicode() < 0x80 ? c : QChar('?');
+    const QString questionFile =
+        cmpws::writeFile(dir, "q.dxf", bigFontText(asQuestions.toUtf8(), chinese->getHeight()));
+    ws->widgets->getView2()->open(questionFile, false, QStringLiteral("Model"));
+    ICadTextEdo* question = firstText(ws->model2());
+    ASSERT_NE(question, nullptr);
+    const double width = chinese->getBox().width() * 1.2, height = width / 4;
+    const QImage chineseView = viewOf(ws->widgets->getView1(), boxFrom(chinese, width, height));
+    const QImage questionView = viewOf(ws->widgets->getView2(), boxFrom(question, width, height));
+    saveShot(chineseView, "corpus-chinese-text.png");
+    saveShot(questionView, "corpus-question-text.png");
+    EXPECT_GT(inkPixels(chineseView), 2 * inkPixels(questionView));
+
+    // The drawing against itself: every entity, its Chinese texts too, unchanged.
+    ws->widgets->getView2()->open(drawing, false, QStringLiteral("Model"));
+    ws->widgets->compare(true);
+    const int count = cmpws::entities(ws->model1()).size();
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoSame), count);
+    EXPECT_EQ(cmpws::countState(ws->model2(), EdoSame), count);
 }
 
 TEST_F(CompareWidgetsTest, CorpusPairAlignedAndCompared)
