@@ -3,13 +3,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
 // Console output as usual, and the time of each benchmark kept by name for the ratios a bench prints at the
-// end.
+// end. A run that skipped with an error is left out: its time (0, or that of a part of the work) is no
+// measure.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -20,6 +23,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs) {
+            if (r.error_occurred)
+                continue;
             seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
             if (r.run_type != Run::RT_Iteration)
                 continue;
@@ -36,17 +41,47 @@ public:
                 return s.second;
         return 0.0;
     }
-    static void keepLeast(double& kept, double t) { kept = kept > 0.0 ? std::min(kept, t) : t; }
+    static void keepLeast(double& kept, double t)
+    {
+        if (measured(t))
+            kept = measured(kept) ? std::min(kept, t) : t;
+    }
+
+    // A time or ratio that was measured: finite and above zero. A benchmark that failed or did not run
+    // leaves 0 or -1 behind, and a ratio of such times comes out 0, infinite or NaN.
+    static bool measured(double value) { return std::isfinite(value) && value > 0.0; }
+    // ours / peer when both were measured; NaN otherwise, which no target accepts.
+    static double ratio(double ours, double peer)
+    {
+        return measured(ours) && measured(peer) ? ours / peer : std::numeric_limits<double>::quiet_NaN();
+    }
+    enum Verdict
+    {
+        Met,
+        Missed,
+        NotMeasured
+    };
+    // A measured value of at most the limit meets it; anything that is not a measure meets nothing.
+    static Verdict judge(double value, double limit)
+    {
+        if (!measured(value))
+            return NotMeasured;
+        return value <= limit ? Met : Missed;
+    }
+    static const char* text(Verdict v) { return v == Met ? "met" : v == Missed ? "MISSED" : "not measured"; }
+    // "met", "MISSED" or "not measured": the word every bench ends a target line with.
+    static const char* verdict(double value, double limit) { return text(judge(value, limit)); }
+
     // One line "what  ratio (target <= N): met", or "not measured" when either time is missing.
     static void printRatio(const std::string& what, double ours, double peer, double target, int width = 44)
     {
-        if (ours <= 0.0 || peer <= 0.0) {
+        const double r = ratio(ours, peer);
+        if (!measured(r)) {
             std::printf("%-*s not measured\n", width, what.c_str());
             return;
         }
-        const double ratio = ours / peer;
-        std::printf("%-*s %6.2fx (target <= %.1fx): %s\n", width, what.c_str(), ratio, target,
-                    ratio <= target ? "met" : "MISSED");
+        std::printf("%-*s %6.2fx (target <= %.1fx): %s\n", width, what.c_str(), r, target,
+                    verdict(r, target));
     }
     // The time of the first benchmark whose name starts with the prefix; 0 when none ran.
     double find(const std::string& prefix) const

@@ -1,4 +1,5 @@
 // Build and search costs of GBoxTree2d on random and on sorted input.
+#include "RatioReporter.h"
 #include "geometry/GBoxTree2d.h"
 
 #include <benchmark/benchmark.h>
@@ -214,10 +215,10 @@ void printTargets()
         random = std::min(random, bulkSeconds(Random));
         grid = std::min(grid, bulkSeconds(Grid));
     }
-    const double ratio = grid / random;
+    const double ratio = RatioReporter::ratio(grid, random);
     std::printf("\nBox tree bulk build of 10^6 boxes: grid_rows %.3f s, random %.3f s, ratio %.2f (target <= "
                 "3): %s\n",
-                grid, random, ratio, ratio <= 3.0 ? "met" : "MISSED");
+                grid, random, ratio, RatioReporter::verdict(ratio, 3.0));
 }
 
 } // namespace

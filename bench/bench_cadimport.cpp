@@ -183,11 +183,7 @@ int main(int argc, char** argv)
             dwg / dxf);
     const double bare = reporter.seconds["BM_BareDxflib/iterations:2"];
     const double importer = reporter.seconds["BM_ImporterRecords/iterations:2"];
-    if (bare > 0.0 && importer > 0.0) {
-        const double ratio = importer / bare;
-        // A miss is reported, not failed: a busy machine can miss it without anything being wrong.
-        std::printf("importer / bare dxflib = %.2f (limit 2.00): %s\n", ratio,
-                    ratio <= 2.0 ? "target met" : "TARGET MISSED");
-    }
+    // A miss is reported, not failed: a busy machine can miss it without anything being wrong.
+    RatioReporter::printRatio("importer / bare dxflib", importer, bare, 2.0);
     return 0;
 }

@@ -126,8 +126,6 @@ int main(int argc, char** argv)
 
     const double bare = reporter.seconds["BM_BareCurl/iterations:3/real_time"];
     const double ours = reporter.seconds["BM_KVXHttpClient/iterations:3/real_time"];
-    if (bare > 0 && ours > 0)
-        std::printf("KVXHttpClient / bare libcurl = %.2f (target 1.20): %s\n", ours / bare,
-                    ours / bare <= 1.2 ? "met" : "MISSED");
+    RatioReporter::printRatio("KVXHttpClient / bare libcurl", ours, bare, 1.2);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "KVXFRXMLReader.h"
 #include "KVXFRXMLRowMgr.h"
 #include "KVXFRXMLWord.h"
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -123,10 +124,11 @@ int main(int argc, char** argv)
         },
         reader, floor);
     if (ran) {
-        const double ratio = reader.wall / floor.wall;
+        const double ratio = RatioReporter::ratio(reader.wall, floor.wall);
         std::printf("readFromFile (200 pages): %.3f s; bare QDomDocument load and walk: %.3f s; ratio %.2f "
                     "(CPU %.2f; target <= 2.00): %s\n",
-                    reader.wall, floor.wall, ratio, reader.cpu / floor.cpu, ratio <= 2.0 ? "met" : "MISSED");
+                    reader.wall, floor.wall, ratio, RatioReporter::ratio(reader.cpu, floor.cpu),
+                    RatioReporter::verdict(ratio, 2.0));
     } else {
         std::printf("readFromFile (200 pages): the reader or the bare load failed\n");
     }

@@ -8,6 +8,7 @@
 // compare. The normal run uses 10^5 entities per drawing; CONTRAVA_BENCH_LARGE=1 adds 10^6.
 
 #include "ComparePair.h"
+#include "RatioReporter.h"
 
 #include "compare/GDWGCompareOptions.h"
 #include "compare/GDWGComparer.h"
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace {
@@ -35,6 +37,28 @@ std::map<std::string, double>& seconds()
 {
     static std::map<std::string, double> s_seconds;
     return s_seconds;
+}
+
+// The cases whose result was wrong in some run: no time of theirs is kept, and the bench fails.
+std::set<std::string>& failed()
+{
+    static std::set<std::string> s_failed;
+    return s_failed;
+}
+
+// Keeps the fastest time of a case whose every run gave the right result; a case with a wrong run is
+// failed, and its times (of work that did something else) are dropped.
+void keep(benchmark::State& state, const std::string& name, double best, long right, long wrongRuns,
+          const char* wrongResult)
+{
+    if (wrongRuns > 0) {
+        failed().insert(name);
+        seconds().erase(name);
+        state.SkipWithError(wrongResult);
+        return;
+    }
+    if (right > 0)
+        seconds()[name] = best;
 }
 
 std::string key(const char* what, long n, int workers)
@@ -50,29 +74,31 @@ int passState(const Pair& pair, ICadEdo* edo, int expected)
     return edo->getModel() == &pair.model1 ? 3 : 2;
 }
 
-// Times body once per iteration (fastest run kept) and counts the entities in the wrong state.
+// Times body once per iteration and counts the entities in the wrong state after it; the fastest run of a
+// right result is kept.
 void measure(benchmark::State& state, Pair& pair, const std::string& name, const std::function<void()>& body,
              const std::function<int()>& wrong)
 {
     double best = 0.0;
-    long done = 0;
+    long right = 0, wrongRuns = 0;
     int wrongStates = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         body();
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        best = done == 0 ? took : std::min(best, took);
-        ++done;
         state.PauseTiming();
-        wrongStates = wrong();
+        const int wrongNow = wrong();
+        if (wrongNow == 0) {
+            best = right++ == 0 ? took : std::min(best, took);
+        } else {
+            ++wrongRuns;
+            wrongStates = wrongNow;
+        }
         state.ResumeTiming();
     }
     state.counters["entities"] = static_cast<double>(pair.model1.getEdoCount() + pair.model2.getEdoCount());
     state.counters["wrong_states"] = wrongStates;
-    if (wrongStates != 0)
-        state.SkipWithError("the result is not the planted differences");
-    if (done > 0)
-        seconds()[name] = best;
+    keep(state, name, best, right, wrongRuns, "the result is not the planted differences");
 }
 
 GDWGCompareOptions shiftOptions()
@@ -147,7 +173,7 @@ void merge(benchmark::State& state, long n)
     Pair& pair = pairOf(n);
     GDWGCompareOptions options = shiftOptions();
     double best = 0.0;
-    long done = 0;
+    long right = 0, wrongRuns = 0;
     int wrong = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -174,8 +200,6 @@ void merge(benchmark::State& state, long n)
         const auto t0 = std::chrono::steady_clock::now();
         const bool ok = comparer.mergeIntoDrawing2(1.0, kShift);
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        best = done == 0 ? took : std::min(best, took);
-        ++done;
 
         state.PauseTiming();
         int shapesAfter = 0;
@@ -185,39 +209,61 @@ void merge(benchmark::State& state, long n)
         });
         // Drawing 2 gains a copy of every entity of drawing 1 that is the same; the regions one
         // shape per entity of their items.
-        wrong = ok ? 0 : 1;
-        wrong += std::abs(model2.getEdoCount() - count2 - pair.histogram1[1]);
-        wrong += std::abs(shapesAfter - shapesBefore - edos);
+        const int wrongNow = (ok ? 0 : 1) + std::abs(model2.getEdoCount() - count2 - pair.histogram1[1]) +
+                             std::abs(shapesAfter - shapesBefore - edos);
+        if (wrongNow == 0) {
+            best = right++ == 0 ? took : std::min(best, took);
+        } else {
+            ++wrongRuns;
+            wrong = wrongNow;
+        }
         state.ResumeTiming();
     }
     state.counters["wrong"] = wrong;
-    if (wrong != 0)
-        state.SkipWithError("the merge is not what the planted differences give");
-    if (done > 0)
-        seconds()[key("merge", n, 0)] = best;
+    keep(state, key("merge", n, 0), best, right, wrongRuns,
+         "the merge is not what the planted differences give");
 }
 
-void verdict(const char* what, double took, double against, double target)
+// One target line; a case that failed or did not run is "not measured", with the failed named. False
+// then.
+bool verdict(const char* what, const std::string& ours, const std::string& peer, double target)
 {
-    const double ratio = against > 0 ? took / against : 0.0;
+    auto& s = seconds();
+    const double took = s.count(ours) ? s[ours] : 0.0, against = s.count(peer) ? s[peer] : 0.0;
+    const double ratio = RatioReporter::ratio(took, against);
+    if (!RatioReporter::measured(ratio)) {
+        std::string why;
+        for (const std::string& name : {ours, peer})
+            if (failed().count(name))
+                why += (why.empty() ? " (wrong result: " : ", ") + name;
+        std::printf("  %-44s not measured%s\n", what, why.empty() ? "" : (why + ")").c_str());
+        return false;
+    }
     std::printf("  %-44s %.3f s vs %.3f s = %.2f x (target <= %.2f): %s\n", what, took, against, ratio,
-                target, ratio <= target ? "met" : "MISSED");
+                target, RatioReporter::verdict(ratio, target));
+    return true;
 }
 
-void printSummary(const std::vector<long>& sizes)
+// The summary of the targets; false when one of them was not measured.
+bool printSummary(const std::vector<long>& sizes)
 {
     std::printf("\nFurther comparison passes (%d processors; default workers %d)\n", GUtilFunc::getCupCount(),
                 GUtilFunc::getCupCount() + 1);
+    int unmeasured = 0;
     for (long n : sizes) {
-        auto& s = seconds();
         std::printf(" %ld entities per drawing\n", n);
-        verdict("trees + exact pass vs compare, default workers", s[key("exact", n, 0)],
-                s[key("compare", n, 0)], 0.5);
-        verdict("lists + sweep pass vs compare, one worker", s[key("sweep", n, 1)], s[key("compare", n, 1)],
-                1.0);
-        verdict("merge into drawing 2 vs compare, default workers", s[key("merge", n, 0)],
-                s[key("compare", n, 0)], 0.25);
+        unmeasured += !verdict("trees + exact pass vs compare, default workers", key("exact", n, 0),
+                               key("compare", n, 0), 0.5);
+        unmeasured += !verdict("lists + sweep pass vs compare, one worker", key("sweep", n, 1),
+                               key("compare", n, 1), 1.0);
+        unmeasured += !verdict("merge into drawing 2 vs compare, default workers", key("merge", n, 0),
+                               key("compare", n, 0), 0.25);
     }
+    if (!failed().empty())
+        std::printf("bench_passes: FAILED: %zu case(s) gave a wrong result\n", failed().size());
+    if (unmeasured > 0)
+        std::printf("bench_passes: FAILED: %d target(s) not measured\n", unmeasured);
+    return unmeasured == 0;
 }
 
 } // namespace
@@ -243,6 +289,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    printSummary(sizes);
-    return 0;
+    // A wrong result or a target left unmeasured fails the run; a missed target is only reported (a busy
+    // machine can miss one).
+    return printSummary(sizes) ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // before an export, and `mutool draw -F pdf` rewriting the exported file (MuPDF parsing and writing the same
 // page). Wall time, best of 5. Targets: the export takes at most 1x the import and at most 2x mutool.
 #include "BestOf.h"
+#include "RatioReporter.h"
 #include "RunQuietly.h"
 #include "io/GDwgFileImporter.h"
 #include "io/GPdfExport.h"
@@ -110,13 +111,13 @@ void measureMutool(benchmark::State& state)
 void printTarget(const char* floor, double floorSeconds, double target)
 {
     const Shared& s = shared();
-    if (s.exportSeconds <= 0 || floorSeconds <= 0) {
+    const double ratio = RatioReporter::ratio(s.exportSeconds, floorSeconds);
+    if (!RatioReporter::measured(ratio)) {
         std::printf("  export vs %-28s not measured\n", floor);
         return;
     }
-    const double ratio = s.exportSeconds / floorSeconds;
     std::printf("  export %7.1f ms vs %-24s %7.1f ms: %.2fx (target <= %.1fx)  %s\n", s.exportSeconds * 1000,
-                floor, floorSeconds * 1000, ratio, target, ratio <= target ? "target met" : "TARGET MISSED");
+                floor, floorSeconds * 1000, ratio, target, RatioReporter::verdict(ratio, target));
 }
 
 } // namespace

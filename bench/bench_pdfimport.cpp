@@ -3,6 +3,7 @@
 // render is the floor. Wall time, best of 5. Target: the import takes at most 2x the render. Also
 // entities per second.
 #include "BestOf.h"
+#include "RatioReporter.h"
 #include "VNLPdfCore.h"
 #include "VNLPdfDocument.h"
 #include "io/GPdfFileImporter.h"
@@ -97,14 +98,16 @@ void printTargets()
                 kTargetRatio);
     int met = 0, missed = 0;
     for (const auto& [file, r] : results()) {
-        if (r.importSeconds <= 0 || r.renderSeconds <= 0)
+        const double ratio = RatioReporter::ratio(r.importSeconds, r.renderSeconds);
+        if (!RatioReporter::measured(ratio)) {
+            std::printf("  %-38s not measured\n", file.c_str());
             continue;
-        const double ratio = r.importSeconds / r.renderSeconds;
-        const bool ok = ratio <= kTargetRatio;
-        (ok ? met : missed)++;
+        }
+        const RatioReporter::Verdict v = RatioReporter::judge(ratio, kTargetRatio);
+        (v == RatioReporter::Met ? met : missed)++;
         std::printf("  %-38s import %7.1f ms (%6d entities, %9.0f/s), render %7.1f ms: %.2fx  %s\n",
                     file.c_str(), r.importSeconds * 1000, r.entities, r.entities / r.importSeconds,
-                    r.renderSeconds * 1000, ratio, ok ? "target met" : "TARGET MISSED");
+                    r.renderSeconds * 1000, ratio, RatioReporter::text(v));
     }
     std::printf("targets met: %d, missed: %d\n", met, missed);
 }

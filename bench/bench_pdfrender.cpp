@@ -2,6 +2,7 @@
 // the command-line peers on the same file: `mutool draw` (no output) and `pdftoppm` (PPM). Wall time,
 // best of 5. Targets: at most 1.2x mutool draw, at most pdftoppm. Also words per second.
 #include "BestOf.h"
+#include "RatioReporter.h"
 #include "RunQuietly.h"
 #include "VNLPdfCore.h"
 #include "VNLPdfDocument.h"
@@ -111,7 +112,7 @@ void printTargets(const QStringList& paths)
     std::printf("\nPage 1 open+load+render, best of %d (ratio to peer; targets: <= 1.2x mutool draw, <= 1.0x "
                 "pdftoppm)\n",
                 kRuns);
-    int met = 0, missed = 0;
+    int met = 0, missed = 0, unmeasured = 0;
     for (const QString& path : paths) {
         const std::string file = QFileInfo(path).fileName().toStdString();
         for (int dpi : kDpis) {
@@ -120,16 +121,20 @@ void printTargets(const QStringList& paths)
             const auto ppm = best().find({file, dpi, Pdftoppm});
             if (ours == best().end() || mutool == best().end() || ppm == best().end())
                 continue;
-            const double rm = ours->second / mutool->second, rp = ours->second / ppm->second;
-            const bool ok = rm <= 1.2 && rp <= 1.0;
-            (ok ? met : missed)++;
+            const double rm = RatioReporter::ratio(ours->second, mutool->second);
+            const double rp = RatioReporter::ratio(ours->second, ppm->second);
+            // Both targets at once; none when either ratio is not a measure.
+            RatioReporter::Verdict v = RatioReporter::NotMeasured;
+            if (RatioReporter::measured(rm) && RatioReporter::measured(rp))
+                v = rm <= 1.2 && rp <= 1.0 ? RatioReporter::Met : RatioReporter::Missed;
+            (v == RatioReporter::Met ? met : v == RatioReporter::Missed ? missed : unmeasured)++;
             std::printf(
                 "  %-38s %3d dpi: ours %7.1f ms, mutool %7.1f ms (%.2fx), pdftoppm %7.1f ms (%.2fx)  %s\n",
                 file.c_str(), dpi, ours->second * 1000, mutool->second * 1000, rm, ppm->second * 1000, rp,
-                ok ? "target met" : "TARGET MISSED");
+                RatioReporter::text(v));
         }
     }
-    std::printf("targets met: %d, missed: %d\n", met, missed);
+    std::printf("targets met: %d, missed: %d, not measured: %d\n", met, missed, unmeasured);
 }
 
 } // namespace

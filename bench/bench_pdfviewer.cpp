@@ -4,6 +4,7 @@
 // stall while the page thread renders (the largest gap of a 10 ms timer; target: under 50 ms) and one scroll
 // step painted into a QImage (target: under 16 ms).
 #include "BestOf.h"
+#include "RatioReporter.h"
 #include "RunQuietly.h"
 #include "VNLPdfCore.h"
 #include "VNLPdfDocument.h"
@@ -215,22 +216,22 @@ void printTargets()
         return;
     }
     const double ours = r.placeAll / r.pages, peer = r.mutool / kPages;
-    auto verdict = [](bool met) { return met ? "target met" : "TARGET MISSED"; };
+    const double ratio = RatioReporter::ratio(ours, peer);
     std::printf("\nContinuous layout of %d mixed-size pages at zoom 100\n", r.pages);
     std::printf("  first page shown synchronously: %.1f ms\n", r.firstPage * 1000);
     std::printf("  all pages placed: %.1f ms\n", r.placeAll * 1000);
     std::printf("  per page: viewer %.2f ms, mutool draw -r 72 %.2f ms (%.2fx, target <= 1.5x)  %s\n",
-                ours * 1000, peer * 1000, ours / peer, verdict(ours <= 1.5 * peer));
+                ours * 1000, peer * 1000, ratio, RatioReporter::verdict(ratio, 1.5));
     if (r.engine > 0)
         std::printf("  (VNLPdfPage alone, one page after another: %.2f ms per page)\n",
                     r.engine * 1000 / kPages);
     std::printf("  longest GUI stall while the page thread renders: %.1f ms (target < 50 ms)  %s\n",
-                r.stall * 1000, verdict(r.stall < 0.050));
+                r.stall * 1000, RatioReporter::verdict(r.stall, 0.050));
     if (r.idleStall >= 0)
         std::printf("  (the same timer with nothing to do, as long: largest gap %.1f ms)\n",
                     r.idleStall * 1000);
     std::printf("  one scroll step painted into a QImage: %.2f ms (target < 16 ms)  %s\n", r.scroll * 1000,
-                verdict(r.scroll < 0.016));
+                RatioReporter::verdict(r.scroll, 0.016));
 }
 
 } // namespace

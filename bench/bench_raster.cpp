@@ -4,6 +4,7 @@
 // than `compare`, PNG loading included. The marked page 2 is written as raster_marked.png in the current
 // folder to be looked at.
 #include "BestOf.h"
+#include "RatioReporter.h"
 #include "RunQuietly.h"
 #include "VNLPdfCore.h"
 #include "VNLPdfDocument.h"
@@ -164,12 +165,12 @@ void printTargets()
         "compare (%.1f ms)\n",
         kRuns, peer * 1000);
     for (const auto& entry : best()) {
-        if (entry.first == "raster/imagemagick_compare" || peer <= 0)
+        if (entry.first == "raster/imagemagick_compare")
             continue;
         const bool timed = entry.first.find("with_png_load") != std::string::npos;
-        std::printf("  %-40s %8.1f ms (%.3fx of compare)%s\n", entry.first.c_str(), entry.second * 1000,
-                    entry.second / peer,
-                    timed ? (entry.second < peer ? "  target met" : "  TARGET MISSED") : "");
+        const double ratio = RatioReporter::ratio(entry.second, peer);
+        std::printf("  %-40s %8.1f ms (%.3fx of compare)%s%s\n", entry.first.c_str(), entry.second * 1000,
+                    ratio, timed ? "  target " : "", timed ? RatioReporter::verdict(ratio, 1.0) : "");
     }
 }
 

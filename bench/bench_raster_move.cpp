@@ -161,13 +161,15 @@ int main(int argc, char** argv)
     for (const char* size : {"2000", "7000"}) {
         const double step = RatioReporter::best(reporter.bestReal, std::string("BM_MoveStep/") + size);
         const double bare = RatioReporter::best(reporter.bestReal, std::string("BM_CompareOnly/") + size);
-        if (step <= 0 || bare <= 0)
-            continue;
         // Both are in milliseconds, the unit of the two benchmarks.
-        const double ratio = step / bare;
+        const double ratio = RatioReporter::ratio(step, bare);
+        if (!RatioReporter::measured(ratio)) {
+            std::printf("render size %s: not measured\n", size);
+            continue;
+        }
         std::printf(
             "render size %s: move step %.1f ms, compare alone %.1f ms, ratio %.2fx (target <= %.1fx): %s\n",
-            size, step, bare, ratio, Target, ratio <= Target ? "met" : "missed");
+            size, step, bare, ratio, Target, RatioReporter::verdict(ratio, Target));
     }
     std::fflush(stdout);
     g_small.reset();

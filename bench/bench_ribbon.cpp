@@ -24,6 +24,8 @@
 #include <QStyleFactory>
 #include <QToolButton>
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -337,6 +339,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
             const std::string name = run.benchmark_name();
             if (const auto switches = run.counters.find("switches");
                 switches != run.counters.end() && switches->second.value > 0.0) {
@@ -381,35 +385,24 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     const double ribbon = g_secondsPerRelayout[0] * 1e3;
     const double boxes = g_secondsPerRelayout[1] * 1e3;
-    if (ribbon > 0.0) {
-        std::printf("ribbon relayout: %.3f ms per width (target under 16 ms): %s\n", ribbon,
-                    ribbon < 16.0 ? "met" : "MISSED");
-    }
-    if (ribbon > 0.0 && boxes > 0.0) {
-        const double ratio = ribbon / boxes;
-        std::printf("ribbon / plain box layouts: %.2fx (box layouts %.3f ms; target at most 4x): %s\n", ratio,
-                    boxes, ratio <= 4.0 ? "met" : "MISSED");
-    }
+    std::printf("ribbon relayout: %.3f ms per width (target under 16 ms): %s\n", ribbon,
+                RatioReporter::verdict(ribbon, 16.0));
+    const double layouts = RatioReporter::ratio(ribbon, boxes);
+    std::printf("ribbon / plain box layouts: %.2fx (box layouts %.3f ms; target at most 4x): %s\n", layouts,
+                boxes, RatioReporter::verdict(layouts, 4.0));
     const double kit = g_secondsPerRepaint[0] * 1e3;
     const double fusion = g_secondsPerRepaint[1] * 1e3;
-    if (kit > 0.0)
-        std::printf("ribbon repaint under RibbonStyle: %.3f ms (target under 16 ms): %s\n", kit,
-                    kit < 16.0 ? "met" : "MISSED");
-    if (kit > 0.0 && fusion > 0.0) {
-        const double ratio = kit / fusion;
-        std::printf("RibbonStyle / Fusion repaint: %.2fx (Fusion %.3f ms; target at most 2x): %s\n", ratio,
-                    fusion, ratio <= 2.0 ? "met" : "MISSED");
-    }
+    std::printf("ribbon repaint under RibbonStyle: %.3f ms (target under 16 ms): %s\n", kit,
+                RatioReporter::verdict(kit, 16.0));
+    const double repaints = RatioReporter::ratio(kit, fusion);
+    std::printf("RibbonStyle / Fusion repaint: %.2fx (Fusion %.3f ms; target at most 2x): %s\n", repaints,
+                fusion, RatioReporter::verdict(repaints, 2.0));
     const double toolBar = g_secondsPerSwitch[0] * 1e3;
     const double kitCalls = g_secondsPerSwitch[1] * 1e3;
-    if (toolBar > 0.0)
-        std::printf(
-            "document switch (hideItems + showItems, 800 actions): %.3f ms (target under 100 ms): %s\n",
-            toolBar, toolBar < 100.0 ? "met" : "MISSED");
-    if (toolBar > 0.0 && kitCalls > 0.0) {
-        const double ratio = toolBar / kitCalls;
-        std::printf("document switch / direct kit calls: %.2fx (kit calls %.3f ms; target at most 2x): %s\n",
-                    ratio, kitCalls, ratio <= 2.0 ? "met" : "MISSED");
-    }
+    std::printf("document switch (hideItems + showItems, 800 actions): %.3f ms (target under 100 ms): %s\n",
+                toolBar, RatioReporter::verdict(toolBar, 100.0));
+    const double switches = RatioReporter::ratio(toolBar, kitCalls);
+    std::printf("document switch / direct kit calls: %.2fx (kit calls %.3f ms; target at most 2x): %s\n",
+                switches, kitCalls, RatioReporter::verdict(switches, 2.0));
     return 0;
 }

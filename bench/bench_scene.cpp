@@ -262,17 +262,18 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
-            cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+            if (!r.error_occurred)
+                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
         RatioReporter::ReportRuns(runs);
     }
 };
 
 bool report(const char* what, double value, double limit, const char* unit)
 {
-    const bool met = value <= limit;
+    const RatioReporter::Verdict v = RatioReporter::judge(value, limit);
     std::printf("%-52s %8.3f%s (target at most %.3g%s): %s\n", what, value, unit, limit, unit,
-                met ? "met" : "MISSED");
-    return met;
+                RatioReporter::text(v));
+    return v == RatioReporter::Met;
 }
 
 } // namespace

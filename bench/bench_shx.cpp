@@ -115,10 +115,11 @@ BENCHMARK(BM_ImportWithSet)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
-void printRatio(const char* what, double ratio, double limit)
+void printRatio(const char* what, double ours, double peer, double limit)
 {
+    const double ratio = RatioReporter::ratio(ours, peer);
     std::printf("%s = %.2f (target at most %.2f): %s\n", what, ratio, limit,
-                ratio <= limit ? "met" : "MISSED");
+                RatioReporter::verdict(ratio, limit));
 }
 
 } // namespace
@@ -146,9 +147,7 @@ int main(int argc, char** argv)
     const double qt = reporter.find("BM_QtAdvance"), set = reporter.find("BM_SetMeasure");
     const double without = reporter.find("BM_ImportWithoutSet/min_time:1.000/repeats:5_median");
     const double with = reporter.find("BM_ImportWithSet/min_time:1.000/repeats:5_median");
-    if (qt > 0.0 && set > 0.0)
-        printRatio("measuring: font set / QFontMetricsF", set / qt, 2.0);
-    if (without > 0.0 && with > 0.0)
-        printRatio("import: with the font set / without", with / without, 1.1);
+    printRatio("measuring: font set / QFontMetricsF", set, qt, 2.0);
+    printRatio("import: with the font set / without", with, without, 1.1);
     return 0;
 }

@@ -183,16 +183,16 @@ BENCHMARK(BM_MuparserReused)->Unit(benchmark::kMicrosecond);
 
 void printRatio(const char* what, double ours, double peer, double target)
 {
-    if (ours <= 0 || peer <= 0) {
+    const double ratio = RatioReporter::ratio(ours, peer);
+    if (!RatioReporter::measured(ratio)) {
         std::printf("%s: not measured\n", what);
         return;
     }
-    const double ratio = ours / peer;
     if (target <= 0)
         std::printf("%s: ratio %.2f (no target)\n", what, ratio);
     else
         std::printf("%s: ratio %.2f (target <= %.0f): %s\n", what, ratio, target,
-                    ratio <= target ? "met" : "MISSED");
+                    RatioReporter::verdict(ratio, target));
 }
 
 } // namespace

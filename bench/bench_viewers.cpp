@@ -290,10 +290,11 @@ int main(int argc, char** argv)
         for (const char* step : {"Wheel", "Pan"}) {
             const double t = reporter.find(std::string("BM_") + step + "Step" + size);
             const double floor = reporter.find(std::string("BM_") + step + "Floor" + size);
-            if (floor <= 0.0 || t <= 0.0)
+            const double ratio = RatioReporter::ratio(t, floor);
+            if (!RatioReporter::measured(ratio))
                 continue;
             std::printf("%-5s step, %7d entities a drawing: %5.2fx (target at most %.1fx): %s\n", step, n,
-                        t / floor, kLimit, t / floor <= kLimit ? "met" : "MISSED");
+                        ratio, kLimit, RatioReporter::verdict(ratio, kLimit));
         }
     }
     return 0;

@@ -2,6 +2,7 @@
 // thread, progress dialog, difference list, overlay and compare-log write) against the comparer alone
 // (GDWGComparer::compare) on the same two loaded drawings and the same options, in one run, for two real
 // revision pairs. Offscreen; the drawings are loaded once. Target: in-program <= 1.2 x core (medians).
+#include "RatioReporter.h"
 #include "compare/GDWGCompareOptions.h"
 #include "compare/GDWGComparer.h"
 #include "geometry/Box2d.h"
@@ -130,8 +131,13 @@ void compareSideBySide(benchmark::State& state, const std::string& name)
         }
         ++turn;
     }
-    if (!pair.widgets->differItems() || !pair.widgets->lastCompareError().isEmpty())
+    // Times of a comparison that gave no result measure nothing: they are dropped, and the pair shows as not
+    // measured.
+    if (!pair.widgets->differItems() || !pair.widgets->lastCompareError().isEmpty()) {
+        for (const std::string& key : keys)
+            samples().erase(key);
         state.SkipWithError("the comparison gave no result");
+    }
 }
 
 double median(std::vector<double> v)
@@ -170,15 +176,15 @@ int main(int argc, char** argv)
     for (const char* pair : kPairs) {
         const double core = median(samples()["core/" + std::string(pair)]);
         const double workspace = median(samples()["workspace/" + std::string(pair)]);
-        if (core <= 0 || workspace < 0) {
+        const double ratio = RatioReporter::ratio(workspace, core);
+        if (!RatioReporter::measured(ratio)) {
             std::printf("  %-20s not measured\n", pair);
             continue;
         }
-        const double ratio = workspace / core;
         const double noLog = median(samples()["workspace-nolog/" + std::string(pair)]);
         std::printf("  %-20s core %8.2f ms  in-program %8.2f ms  ratio %5.2fx  %s  (without the log write "
                     "%.2f ms, %.2fx)\n",
-                    pair, core * 1e3, workspace * 1e3, ratio, ratio <= kLimit ? "met" : "NOT met",
+                    pair, core * 1e3, workspace * 1e3, ratio, RatioReporter::verdict(ratio, kLimit),
                     noLog * 1e3, noLog / core);
     }
     for (auto& entry : pairs())

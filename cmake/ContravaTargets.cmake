@@ -56,6 +56,27 @@ function(contrava_add_tests)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
 endfunction()
 
+# contrava_add_tool_test(NAME <test> COMMAND <program or target> [arguments...] [TIMEOUT <seconds>]
+#                        [ENVIRONMENT <VAR=value>...])
+# A ctest entry that runs a tool or demo rather than a GoogleTest program: it has no test sandbox of its own,
+# so it runs in a private home (cmake/run-in-private-home.sh), a fresh folder under the build tree's
+# private-homes/ for each run, and never reads or writes the real user's settings.
+function(contrava_add_tool_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "COMMAND;ENVIRONMENT" ${ARGN})
+  list(POP_FRONT T_COMMAND _program)
+  if(TARGET ${_program})
+    set(_program $<TARGET_FILE:${_program}>)
+  endif()
+  add_test(NAME ${T_NAME}
+           COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/run-in-private-home.sh ${CMAKE_BINARY_DIR}/private-homes/${T_NAME}
+                   ${_program} ${T_COMMAND})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  # ENVIRONMENT stays last: its list would swallow the properties after it.
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENVIRONMENT}")
+endfunction()
+
 # contrava_add_module_tests(<library> <folder>): the tests/ folder beside a module's code.
 function(contrava_add_module_tests LIB DIR NAME)
   file(GLOB _tests CONFIGURE_DEPENDS ${DIR}/tests/*.cpp ${DIR}/tests/*.h)

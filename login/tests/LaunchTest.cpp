@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QJsonObject>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -278,38 +277,4 @@ TEST_F(LaunchTest, ConsentRowAndServerListFitTheirSpace)
     EXPECT_EQ(search->serverList()->columnWidth(0), 40);
     EXPECT_EQ(search->serverList()->columnWidth(1), 168);
     EXPECT_EQ(search->serverList()->columnWidth(2), 126);
-}
-
-// The four pages and the search dialog as a person sees them, for the developer to look at.
-TEST_F(LaunchTest, GrabsForTheDeveloper)
-{
-    QDir().mkpath(LOGIN_GRAB_DIR);
-    const struct
-    {
-        KVXLaunchPageIndex page;
-        const char* name;
-    } pages[] = {{KVXLaunchLoginPage, "login"},
-                 {KVXLaunchSignUpPage, "signup"},
-                 {KVXLaunchSignUpDonePage, "signup-done"},
-                 {KVXLaunchProxyPage, "proxy"}};
-    for (const auto& p : pages) {
-        KVXLaunchFrame frame;
-        frame.showPage(p.page);
-        if (p.page == KVXLaunchLoginPage) {
-            frame.loginPage()->userEdit()->setText("user@example.com");
-            frame.loginPage()->passwordEdit()->setText("secret1");
-            frame.loginPage()->passwordEdit()->setText(QString());
-            frame.loginPage()->loginSlot();
-        }
-        if (p.page == KVXLaunchProxyPage)
-            frame.proxyPage()->loadProxy();
-        frame.show();
-        QTest::qWait(50);
-        EXPECT_TRUE(frame.grab().save(QStringLiteral(LOGIN_GRAB_DIR "/%1.png").arg(p.name)));
-    }
-    EXPECT_TRUE(searchedForm()->grab().save(QStringLiteral(LOGIN_GRAB_DIR "/server-search.png")));
-    hxPrivatePolicyFrame notice;
-    notice.show();
-    QTest::qWait(50);
-    EXPECT_TRUE(notice.grab().save(QStringLiteral(LOGIN_GRAB_DIR "/privacy.png")));
 }

@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -36,6 +37,54 @@ struct NeutralCase
 };
 
 const ushort kNeedle[] = {'o', 0};
+
+// What a set of handles answers to the reading operations: an operation that must do nothing must leave
+// these as they were.
+struct HandleAnswers
+{
+    int pageCount;
+    double pageWidth;
+    int textChars;
+    int bitmapWidth;
+    bool operator==(const HandleAnswers& o) const
+    {
+        return pageCount == o.pageCount && pageWidth == o.pageWidth && textChars == o.textChars &&
+               bitmapWidth == o.bitmapWidth;
+    }
+};
+
+HandleAnswers answersOf(const Handles& h)
+{
+    return {core()->fPDFGetPageCount(h.doc), core()->fPDFGetPageWidth(h.page),
+            core()->fPDFTextCountChars(h.text), core()->fFPDFBitmapGetWidth(h.bitmap)};
+}
+
+bool untouched(const uchar* bytes, size_t size, uchar fill)
+{
+    return std::all_of(bytes, bytes + size, [fill](uchar b) { return b == fill; });
+}
+
+// The form-filling operations, which nothing here offers, each given the document as its form.
+void formOperations(void* doc, void* page)
+{
+    core()->fPDFSetFormFieldHighlightColor(doc, 0, 0xFFE4DD);
+    core()->fPDFSetFormFieldHighlightAlpha(doc, 100);
+    core()->formDoDocumentJSAction(doc);
+    core()->formDoDocumentOpenAction(doc);
+    core()->formDoDocumentAAction(doc, 0x10);
+    core()->formOnAfterLoadPage(page, doc);
+    core()->formDoPageAAction(page, doc, 0);
+    core()->formOnBeforeClosePage(page, doc);
+    core()->fPDFDOCExitFormFillEnvironment(doc);
+}
+
+// Rendering into a device context and the page-to-device mapping, neither offered: the context is memory
+// that must stay as it was.
+void deviceOperations(void* context, void* page)
+{
+    core()->fPDFRenderPage(context, page, 0, 0, 4, 4, 0, 0);
+    core()->fPDFPageToDevice(page, 0, 0, 4, 4, 0, 1.0, 1.0, 0, 0);
+}
 
 // Every operation that takes a handle, with the check that it gave its neutral result.
 const std::vector<NeutralCase>& neutralCases()
@@ -135,22 +184,17 @@ const std::vector<NeutralCase>& neutralCases()
          [](const Handles& h) { return core()->fPDFDOCInitFormFillEnvironment(h.doc, {}) == nullptr; }},
         {"form operations",
          [](const Handles& h) {
-             core()->fPDFSetFormFieldHighlightColor(h.doc, 0, 0xFFE4DD);
-             core()->fPDFSetFormFieldHighlightAlpha(h.doc, 100);
-             core()->formDoDocumentJSAction(h.doc);
-             core()->formDoDocumentOpenAction(h.doc);
-             core()->formDoDocumentAAction(h.doc, 0x10);
-             core()->formOnAfterLoadPage(h.page, h.doc);
-             core()->formDoPageAAction(h.page, h.doc, 0);
-             core()->formOnBeforeClosePage(h.page, h.doc);
-             core()->fPDFDOCExitFormFillEnvironment(h.doc);
-             return true;
+             const HandleAnswers before = answersOf(h);
+             formOperations(h.doc, h.page);
+             return answersOf(h) == before;
          }},
         {"fPDFRenderPage and fPDFPageToDevice",
          [](const Handles& h) {
-             core()->fPDFRenderPage(nullptr, h.page, 0, 0, 10, 10, 0, 0);
-             core()->fPDFPageToDevice(h.page, 0, 0, 10, 10, 0, 1.0, 1.0, 0, 0);
-             return true;
+             const HandleAnswers before = answersOf(h);
+             uchar context[64];
+             std::memset(context, 0x5A, sizeof context);
+             deviceOperations(context, h.page);
+             return answersOf(h) == before && untouched(context, sizeof context, 0x5A);
          }},
         {"document building",
          [](const Handles& h) {
@@ -219,6 +263,49 @@ struct LiveSet
     }
 };
 
+// One page of a document, its text and a bitmap the size of a 40 x 56 rendering.
+struct LivePage
+{
+    void* doc = nullptr;
+    void* page = nullptr;
+    void* text = nullptr;
+    uchar pixels[40 * 56 * 4] = {};
+    void* bitmap = nullptr;
+
+    explicit LivePage(const QByteArray& bytes)
+    {
+        doc = core()->fPDFLoadMemDocument(bytes.constData(), bytes.size(), QString());
+        page = core()->fPDFLoadPage(doc, 0);
+        text = core()->fPDFTextLoadPage(page);
+        bitmap = core()->fPDFBitmapCreateEx(40, 56, 4, pixels, 40 * 4);
+    }
+    ~LivePage()
+    {
+        core()->fPDFBitmapDestroy(bitmap);
+        core()->fPDFTextClosePage(text);
+        core()->fPDFClosePage(page);
+        core()->fPDFCloseDocument(doc);
+    }
+    LivePage(const LivePage&) = delete;
+    LivePage& operator=(const LivePage&) = delete;
+    Handles handles() const
+    {
+        Handles h;
+        h.doc = doc;
+        h.page = page;
+        h.text = text;
+        h.bitmap = bitmap;
+        return h;
+    }
+    // The whole page on white, as BGRA bytes.
+    std::vector<uchar> render()
+    {
+        core()->fPDFBitmapFillRect(bitmap, 0, 0, 40, 56, 0xFFFFFFFF);
+        core()->fPDFRenderPageBitmap(bitmap, page, 0, 0, 40, 56, 0, 0, 40, 56, 40, 56, 0, 0);
+        return std::vector<uchar>(pixels, pixels + sizeof pixels);
+    }
+};
+
 } // namespace
 
 TEST(VNLPdfCore, GetInstanceIsOneInstance)
@@ -271,6 +358,32 @@ TEST(VNLPdfCore, ClosedHandlesGiveNeutralResults)
     // Closing the document also ends its links, outline entries, destinations and actions.
     core()->fPDFCloseDocument(live.h.doc);
     expectAllNeutral(live.h, "closed");
+}
+
+// A page whose left half is black renders the same before and after the operations that must do nothing; the
+// document keeps its page and text, and the device context its bytes.
+TEST(VNLPdfCore, FormAndDeviceOperationsLeaveALiveDocumentAsItWas)
+{
+    testpdf::Page page = testpdf::textPage("kept");
+    page.content += "\n0 g 0 0 297.5 842 re f";
+    const QByteArray bytes = testpdf::makePdf({page});
+    LivePage live(bytes);
+    ASSERT_NE(live.page, nullptr);
+    const HandleAnswers before = answersOf(live.handles());
+    const std::vector<uchar> rendered = live.render();
+    ASSERT_EQ(rendered[(20 * 40 + 5) * 4], 0) << "the left half is black";
+    ASSERT_EQ(rendered[(20 * 40 + 35) * 4], 255) << "the right half is white";
+
+    formOperations(live.doc, live.page);
+    uchar context[64];
+    std::memset(context, 0x5A, sizeof context);
+    deviceOperations(context, live.page);
+
+    EXPECT_TRUE(untouched(context, sizeof context, 0x5A));
+    EXPECT_TRUE(answersOf(live.handles()) == before);
+    EXPECT_EQ(before.pageCount, 1);
+    EXPECT_EQ(before.textChars, 4);
+    EXPECT_TRUE(live.render() == rendered) << "the page renders otherwise than before";
 }
 
 TEST(VNLPdfCore, ClosingTheDocumentEndsPagesStillOpen)

@@ -6,9 +6,16 @@
 #include "IVNLUIPluginFacade.h"
 #include "MainFormTestSupport.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QLibrary>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using MainFormTest::LogCapture;
 using MainFormTest::PluginFile;
@@ -26,6 +33,14 @@ IVNLUIPluginFacade* facadeOf(const QString& path)
     IVNLUIPluginFacade* facade = get ? get() : nullptr;
     library.unload(); // the facade's own QLibrary still holds it
     return facade;
+}
+
+// Every document window of the process, in a form's area or not.
+int documentWindowCount()
+{
+    const QWidgetList widgets = QApplication::allWidgets();
+    return int(std::count_if(widgets.begin(), widgets.end(),
+                             [](QWidget* w) { return dynamic_cast<ContravaMDIChild*>(w) != nullptr; }));
 }
 
 struct FacadeCase
@@ -100,18 +115,80 @@ INSTANTIATE_TEST_SUITE_P(
         FacadeCase{"BrokenFileSkipped", PluginFile::Frames, PluginFile::Garbage, true, false, 2, "skipped:"}),
     [](const ::testing::TestParamInfo<FacadeCase>& info) { return std::string(info.param.name); });
 
-TEST(ContravaUIFacade, FileOperationsAreEmptyAndPixelDeckIsOnlyNamed)
+// The file operations are empty: on a form with a document window, given a real drawing, each answers its
+// fixed result and leaves the form as it was (the same window and frame, the same plug-in facades), and
+// none brings up a dialog or another window.
+TEST(ContravaUIFacade, FileOperationsLeaveTheFormAsItWas)
+{
+    PluginFolder folder(PluginFile::Frames, PluginFile::None);
+    if (!folder.problem().isEmpty())
+        GTEST_SKIP() << folder.problem().toStdString();
+    auto form = MainFormTest::makeForm();
+    ContravaUIFacade* facade = form->contravaFacade();
+    ASSERT_NE(form->open(), nullptr);
+    IVNLMDIChild* window = form->mdiChild(0);
+    auto* child = dynamic_cast<ContravaMDIChild*>(window);
+    ASSERT_NE(child, nullptr);
+    const QPointer<QWidget> frame =
+        child->workSpaceFrame()->findChild<QWidget*>(QStringLiteral("TestModuleFrame_VIEW"));
+    ASSERT_FALSE(frame.isNull());
+    const QList<IVNLUIPluginFacade*> facades = *facade->getUIPluginFacades();
+    const QWidgetList windowsBefore = QApplication::topLevelWidgets();
+    const int childrenBefore = documentWindowCount();
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath(QStringLiteral("plan.dxf"));
+    QFile file(drawing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0\nEOF\n");
+    file.close();
+
+    // A dialog would wait for an answer: it is closed at once, and counted.
+    int dialogs = 0;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&dialogs] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++dialogs;
+            modal->close();
+        }
+    });
+    closer.start();
+
+    const std::pair<const char*, bool> answers[] = {
+        {"init", facade->init()},
+        {"login", facade->login()},
+        {"openFile", facade->openFile(drawing)},
+        {"openFileBySelectDialog", facade->openFileBySelectDialog()},
+        {"closeFile", facade->closeFile(drawing)},
+        {"needSave", facade->needSave()},
+        {"supportOpenFileBySuffix", facade->supportOpenFileBySuffix(QStringLiteral("dxf"))},
+    };
+    for (const auto& [operation, answer] : answers)
+        EXPECT_FALSE(answer) << operation;
+    EXPECT_EQ(facade->getVersion(), 0);
+    EXPECT_TRUE(facade->getRegionName().isEmpty());
+    facade->newFile();
+    facade->saveFile();
+    facade->save();
+    facade->saveAs();
+    facade->clear();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(form->mdiChildCount(), 1);
+    EXPECT_EQ(form->mdiChild(0), window);
+    EXPECT_EQ(documentWindowCount(), childrenBefore) << "a document window made, shown or not";
+    EXPECT_FALSE(frame.isNull());
+    EXPECT_EQ(*facade->getUIPluginFacades(), facades);
+    EXPECT_TRUE(facade->currentFileName().isEmpty());
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_TRUE(windowsBefore.contains(widget) || !widget->isVisible())
+            << "a new window: " << widget->metaObject()->className();
+}
+
+TEST(ContravaUIFacade, PixelDeckIsOnlyNamedAndTheLibrariesGoByName)
 {
     ContravaUIFacade facade(nullptr);
-    EXPECT_FALSE(facade.init());
-    EXPECT_EQ(facade.getVersion(), 0);
-    EXPECT_FALSE(facade.login());
-    EXPECT_FALSE(facade.openFile(QStringLiteral("/tmp/a.dxf")));
-    EXPECT_TRUE(facade.getRegionName().isEmpty());
-    EXPECT_FALSE(facade.openFileBySelectDialog());
-    EXPECT_FALSE(facade.closeFile(QStringLiteral("a")));
-    EXPECT_FALSE(facade.needSave());
-    EXPECT_FALSE(facade.supportOpenFileBySuffix(QStringLiteral("dxf")));
     EXPECT_EQ(facade.getUiPluginFacadeMgr(), static_cast<IVNLUIPluginFacadeManager*>(&facade));
     EXPECT_EQ(facade.plugInLibraryName(), QStringLiteral("PixelDeck.dll"));
     EXPECT_EQ(ContravaUIFacade::pluginLibraryNames(),

@@ -22,6 +22,13 @@ using scenetest::ModelBuilder;
 
 namespace {
 
+class RecordingListener : public ICadModelListener
+{
+public:
+    void onModelChanged(int code) override { codes.push_back(code); }
+    std::vector<int> codes;
+};
+
 class CountingService : public GSceneService
 {
 public:
@@ -63,18 +70,29 @@ TEST(GSceneServiceTest, RegisteredOnceAndOnlyWithTheModelItShows)
     EXPECT_EQ(service.codes.size(), 2u);
 }
 
+// A service that goes first takes itself, and only itself, off the model's listeners: those registered
+// before and after it still hear every code once, and the model keeps its drawing. (A service left in the
+// list would be called after it was freed, which the sanitizer build reports.)
 TEST(GSceneServiceTest, ServiceDestroyedBeforeTheModel)
 {
+    RecordingListener before, after;
     GCadModel model;
     ModelBuilder(model).onLayer("0").line(0, 0, 1, 1);
-    {
-        GSceneService service(false);
-        service.setModel(&model);
-        service.getBoundingBox();
-    }
-    // Under ASan a call into the destroyed service would be reported here.
+    model.addListener(&before);
+    auto service = std::make_unique<GSceneService>(false);
+    service->setModel(&model);
+    model.addListener(&after);
+    EXPECT_EQ(service->getBoundingBox(), Box2d(0, 0, 1, 1));
+    service.reset();
+
     model.notifyListeners(ModelRepaint);
     model.notifyListeners(ModelVisibilityChanged);
+    const std::vector<int> heard{ModelRepaint, ModelVisibilityChanged};
+    EXPECT_EQ(before.codes, heard);
+    EXPECT_EQ(after.codes, heard);
+    EXPECT_EQ(model.getEdoCount(), 1);
+    model.removeListener(&before);
+    model.removeListener(&after);
 }
 
 TEST(GSceneServiceTest, ModelDestroyedBeforeTheService)

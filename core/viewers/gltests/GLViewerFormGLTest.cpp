@@ -1,3 +1,4 @@
+#include "CorpusData.h"
 #include "SceneViewerFixtures.h"
 
 #include "model/ICadCircleEdo.h"
@@ -99,7 +100,7 @@ struct GLDrawing : ::testing::Test
         pinMesaDrivers();
         const QString path = viewertest::corpusFile(QStringLiteral("dxf/libdxf_qcad-example_R12.dxf"));
         if (path.isEmpty())
-            GTEST_SKIP() << "the shared drawing corpus (../shared/data) is absent";
+            GTEST_SKIP() << corpusAbsentMessage();
         model = viewertest::importDrawing(path);
         ASSERT_TRUE(model);
         std::unique_ptr<ICadEdoIterator> it(model->createIterator());

@@ -1,3 +1,4 @@
+#include "CorpusData.h"
 #include "SceneTestSupport.h"
 #include "SceneViewerFixtures.h"
 #include <QWidget>
@@ -52,7 +53,7 @@ struct RealDrawing : ::testing::Test
     {
         const QString path = viewertest::corpusFile(QStringLiteral("dxf/libdxf_qcad-example_R12.dxf"));
         if (path.isEmpty())
-            GTEST_SKIP() << "the shared drawing corpus (../shared/data) is absent";
+            GTEST_SKIP() << corpusAbsentMessage();
         model = viewertest::importDrawing(path);
         ASSERT_TRUE(model);
         std::unique_ptr<ICadEdoIterator> it(model->createIterator());

@@ -1,5 +1,6 @@
 #include "SceneViewerFixtures.h"
 
+#include "CorpusData.h"
 #include "io/GDwgFileImporter.h"
 #include "model/ICadModelListener.h"
 
@@ -14,7 +15,7 @@ namespace viewertest {
 
 QString corpusFile(const QString& relative)
 {
-    const QString path = QDir(QStringLiteral(CONTRAVA_SOURCE_DIR "/../shared/data")).filePath(relative);
+    const QString path = QDir(corpusDir()).filePath(relative);
     return QFileInfo::exists(path) ? QFileInfo(path).absoluteFilePath() : QString();
 }
 

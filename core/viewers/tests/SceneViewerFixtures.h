@@ -11,7 +11,8 @@ class QWidget;
 
 namespace viewertest {
 
-// The corpus file, or an empty string when the corpus is absent.
+// The file in the sample corpus (CONTRAVA_DATA_DIR), or an empty string when it is not there; a case that
+// needs it skips with corpusAbsentMessage() (CorpusData.h).
 QString corpusFile(const QString& relative);
 // A drawing read through the CAD importer, or null when it cannot be read.
 std::unique_ptr<GCadModel> importDrawing(const QString& path);

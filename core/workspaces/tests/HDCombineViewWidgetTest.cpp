@@ -2,6 +2,7 @@
 
 #include "model/GCadLineEdo.h"
 #include "model/GCadModel.h"
+#include "model/ICadModelListener.h"
 #include "scene/GCombineSceneService.h"
 #include "viewers/DWGViewer.h"
 #include "workspaces/HDCombineViewWidget.h"
@@ -9,6 +10,13 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+class RecordingListener : public ICadModelListener
+{
+public:
+    void onModelChanged(int code) override { codes.push_back(code); }
+    std::vector<int> codes;
+};
 
 class OverlayTest : public ::testing::Test
 {
@@ -80,17 +88,35 @@ TEST_F(OverlayTest, CloseLeavesNoModelsAndNoTemporaryShape)
     EXPECT_EQ(service->getTempEdo(), nullptr);
 }
 
-// The overlay refers to the models: it may go first, or they may.
+// The overlay refers to the models: it may go first, or they may. A model that goes first leaves the
+// overlay without it and without its entities; an overlay that goes first leaves the model to the listeners
+// it had besides. (A dangling pointer either way is a use after free, which the sanitizer build reports.)
 TEST_F(OverlayTest, ModelsAndOverlayGoInEitherOrder)
 {
     auto model = std::make_unique<GCadModel>();
+    auto* line = new GCadLineEdo();
+    line->setEndPoint({10, 10});
+    model->addEdo(line);
     view->setModel(model.get(), nullptr);
+    ASSERT_EQ(service->getModel1(), model.get());
+    service->getBoundingBox();
+    ASSERT_EQ(service->getScene().nodes1.size(), 1u);
     model.reset();
+    EXPECT_EQ(service->getModel1(), nullptr);
     view->redraw();
+    service->getBoundingBox();
+    EXPECT_TRUE(service->getScene().nodes1.empty());
+
+    RecordingListener listener;
     GCadModel other;
+    other.addListener(&listener);
     view->setModel(&other, &other);
+    EXPECT_EQ(service->getModel1(), &other);
+    EXPECT_EQ(service->getModel2(), &other);
     view.reset();
-    SUCCEED();
+    other.notifyListeners(ModelRepaint);
+    EXPECT_EQ(listener.codes, std::vector<int>{ModelRepaint});
+    other.removeListener(&listener);
 }
 
 TEST_F(OverlayTest, ModesSetTheViewerCursor)

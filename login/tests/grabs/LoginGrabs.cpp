@@ -1,0 +1,76 @@
+// login_grabs: the four pages of the launch window, the server search and the privacy notice as a person
+// sees them, saved as PNGs into LOGIN_GRAB_DIR for the developer to look at. A tool a person runs (under
+// xvfb-run for the real platform), not a test: it checks nothing, and ctest does not run it. It runs in the
+// login tests' private home and with their scripted back end (LoginTestMain.cpp).
+#include "KVXLaunchFrame.h"
+#include "KVXLineEdit.h"
+#include "KVXLoginFrame.h"
+#include "KVXNetworkProxyFrame.h"
+#include "KVXSearchServerForm.h"
+#include "LoginTestEnv.h"
+#include "hxPrivatePolicyFrame.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<KVXSearchServerForm> searchedForm()
+{
+    LoginTestEnv::useKind(KVXCollaborator::LocalServer);
+    KVXCollaborator::getInstance()->initLoginManager();
+    auto search = std::make_unique<KVXSearchServerForm>(LoginTestEnv::loginIni());
+    search->show();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return search->searchState() == KVXSearchServerForm::SearchDone; }, 5000));
+    QTest::qWait(50);
+    return search;
+}
+
+bool save(QWidget& widget, const char* name)
+{
+    return widget.grab().save(QStringLiteral(LOGIN_GRAB_DIR "/%1.png").arg(QLatin1String(name)));
+}
+
+} // namespace
+
+TEST(LoginGrabs, PagesSearchAndNotice)
+{
+    LoginTestEnv::clearIni();
+    LoginTestEnv::useKind(KVXCollaborator::LocalServer);
+    ASSERT_TRUE(QDir().mkpath(LOGIN_GRAB_DIR));
+    const struct
+    {
+        KVXLaunchPageIndex page;
+        const char* name;
+    } pages[] = {{KVXLaunchLoginPage, "login"},
+                 {KVXLaunchSignUpPage, "signup"},
+                 {KVXLaunchSignUpDonePage, "signup-done"},
+                 {KVXLaunchProxyPage, "proxy"}};
+    for (const auto& p : pages) {
+        KVXLaunchFrame frame;
+        frame.showPage(p.page);
+        if (p.page == KVXLaunchLoginPage) {
+            frame.loginPage()->userEdit()->setText("user@example.com");
+            frame.loginPage()->passwordEdit()->setText("secret1");
+            frame.loginPage()->passwordEdit()->setText(QString());
+            frame.loginPage()->loginSlot();
+        }
+        if (p.page == KVXLaunchProxyPage)
+            frame.proxyPage()->loadProxy();
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        EXPECT_TRUE(save(frame, p.name));
+    }
+    const auto search = searchedForm();
+    EXPECT_TRUE(save(*search, "server-search"));
+    hxPrivatePolicyFrame notice;
+    notice.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&notice));
+    EXPECT_TRUE(save(notice, "privacy"));
+    std::printf("login_grabs: pictures in %s\n", LOGIN_GRAB_DIR);
+}
