@@ -71,7 +71,7 @@ function(contrava_add_tool_test)
            COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/run-in-private-home.sh ${CMAKE_BINARY_DIR}/private-homes/${T_NAME}
                    ${_program} ${T_COMMAND})
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 120)
+    set(T_TIMEOUT ${CONTRAVA_TEST_TIMEOUT})
   endif()
   # ENVIRONMENT stays last: its list would swallow the properties after it.
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENVIRONMENT}")
