@@ -238,6 +238,7 @@ std::unique_ptr<KVXSearchServerForm> searchedForm()
     search->show();
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return search->searchState() == KVXSearchServerForm::SearchDone; }, 5000));
+    // A fixed wait on purpose: the list's delayed layout must not bring a sideways scroll bar.
     QTest::qWait(50);
     return search;
 }
@@ -289,12 +290,12 @@ TEST_F(LaunchTest, GrabsForTheDeveloper)
         if (p.page == KVXLaunchProxyPage)
             frame.proxyPage()->loadProxy();
         frame.show();
-        QTest::qWait(50);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
         EXPECT_TRUE(frame.grab().save(QStringLiteral(LOGIN_GRAB_DIR "/%1.png").arg(p.name)));
     }
     EXPECT_TRUE(searchedForm()->grab().save(QStringLiteral(LOGIN_GRAB_DIR "/server-search.png")));
     hxPrivatePolicyFrame notice;
     notice.show();
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&notice));
     EXPECT_TRUE(notice.grab().save(QStringLiteral(LOGIN_GRAB_DIR "/privacy.png")));
 }
