@@ -23,6 +23,9 @@ namespace {
 const QString kEmailPattern = QStringLiteral(
     "^[a-z0-9]([a-z0-9]*[-_.]?[a-z0-9]+)*@([a-z0-9]*[-_]?[a-z0-9]+)+[.][a-z]{2,3}([.][a-z]{2})?$");
 const QString kPasswordPattern = QStringLiteral("^(?![a-zA-Z]+$)(?![^a-zA-Z]+$).{6,16}$");
+constexpr int kFormMargin = 45;
+constexpr int kConsentPixels = 12;
+constexpr int kSmallestConsentPixels = 8;
 
 KVXFont arial(int pixelSize)
 {
@@ -120,14 +123,12 @@ void KVXRegisterForm::buildWidgets()
         "QPushButton{font-size:12px;font-family: Arial;color: #333333;background: transparent;}"));
     m_consent = new QCheckBox(QStringLiteral("I have read and understood this "), this);
     m_consent->setChecked(false);
-    // The link beside it must not clip the consent text: both in the link's 12 px, so the row fits the
-    // form column.
-    m_consent->setFont(arial(12));
+    // The link beside it must not clip the consent text: both in the link's 12 px (see fitConsentRow).
     m_consent->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* link = new QLabel(KVXAccountWeb::privacyPolicyLink(QStringLiteral("Privacy Policy")), this);
-    link->setFont(arial(12));
     link->setOpenExternalLinks(true);
     m_policyLink = link;
+    setConsentFont(kConsentPixels);
 
     auto* header = new QVBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
@@ -140,24 +141,32 @@ void KVXRegisterForm::buildWidgets()
     m_messageRow->addWidget(m_message, 4);
     header->addLayout(m_messageRow);
 
+    // The consent row may run on into the right margin of the form, where nothing else stands: text runs
+    // wider in some fonts than in the Arial the page was drawn for, and a squeezed check box clips its text.
     auto* consentRow = new QHBoxLayout;
-    consentRow->setContentsMargins(0, 0, 0, 0);
+    consentRow->setContentsMargins(kFormMargin, 0, 0, 0);
     consentRow->setSpacing(0);
     consentRow->addWidget(m_consent);
     consentRow->addWidget(link);
     consentRow->addStretch();
     auto* buttons = new QVBoxLayout;
+    buttons->setContentsMargins(kFormMargin, 0, kFormMargin, 0);
     buttons->addWidget(m_signUp);
     buttons->addWidget(m_cancel, 0, Qt::AlignHCenter);
 
+    auto* fields = new QVBoxLayout;
+    fields->setContentsMargins(kFormMargin, 0, kFormMargin, 0);
+    fields->setSpacing(0);
+    fields->addWidget(m_email);
+    fields->addSpacing(15);
+    fields->addWidget(m_password);
+    fields->addSpacing(15);
+    fields->addWidget(m_confirm);
+
     auto* form = new QVBoxLayout;
-    form->setContentsMargins(45, 0, 45, 0);
+    form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(0);
-    form->addWidget(m_email);
-    form->addSpacing(15);
-    form->addWidget(m_password);
-    form->addSpacing(15);
-    form->addWidget(m_confirm);
+    form->addLayout(fields);
     form->addSpacing(15);
     form->addLayout(consentRow);
     form->addSpacing(15);
@@ -178,6 +187,32 @@ void KVXRegisterForm::buildWidgets()
     m_watches.watch(this, new KVXCollectWatch(m_signUp, QStringLiteral("Login"), QStringLiteral("Register")));
     m_watches.watch(this, new KVXCollectWatch(m_cancel, QStringLiteral("Login"), QStringLiteral("Cancel")));
     slotUpdateBtnState();
+}
+
+void KVXRegisterForm::setConsentFont(int pixelSize)
+{
+    m_consent->setFont(arial(pixelSize));
+    m_policyLink->setFont(arial(pixelSize));
+}
+
+// Where even that room is too narrow for the row in this font, the row takes a smaller size, a pixel at a
+// time, rather than have the layout squeeze the check box.
+void KVXRegisterForm::fitConsentRow()
+{
+    const int room = width() - kFormMargin;
+    const auto fits = [&] {
+        return m_consent->sizeHint().width() + m_policyLink->sizeHint().width() <= room;
+    };
+    int pixels = kConsentPixels;
+    setConsentFont(pixels);
+    while (!fits() && pixels > kSmallestConsentPixels)
+        setConsentFont(--pixels);
+}
+
+void KVXRegisterForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitConsentRow();
 }
 
 QString KVXRegisterForm::email() const

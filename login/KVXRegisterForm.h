@@ -53,9 +53,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildWidgets();
+    void setConsentFont(int pixelSize);
+    void fitConsentRow();
     void requestFinished();
     void showMessage(const QString& text);
 

@@ -56,9 +56,17 @@ TEST(CaptureOnX11, ClickTakesOwnWindowAndCopiesExactlyItsPixels)
     window.setGeometry(220, 160, 300, 200);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(300);
     const QImage expected = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect own = window.geometry();
+    // The X server shows the window's pixels before the capture grabs the screen.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return QGuiApplication::primaryScreen()
+                       ->grabWindow(0, own.x(), own.y(), own.width(), own.height())
+                       .toImage()
+                       .convertToFormat(QImage::Format_RGB32) == expected;
+        },
+        10000));
 
     QSignalSpy spy(KVXScreenshot::getInstance(), &KVXScreenshot::complete);
     KVXScreenshot::getInstance()->slotScreenshot(true);
@@ -67,8 +75,9 @@ TEST(CaptureOnX11, ClickTakesOwnWindowAndCopiesExactlyItsPixels)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(capture));
     const QPoint inside = own.center() - capture->geometry().topLeft();
     moveTo(capture, inside);
-    QTest::qWait(100);
-    EXPECT_EQ(capture->windowRect(), own.translated(-capture->geometry().topLeft()));
+    const QRect ownInCapture = own.translated(-capture->geometry().topLeft());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return capture->windowRect() == ownInCapture; }, 10000));
+    EXPECT_EQ(capture->windowRect(), ownInCapture);
     savePicture(capture->grab(), "capture-highlight.png");
 
     click(capture, inside);
@@ -76,7 +85,7 @@ TEST(CaptureOnX11, ClickTakesOwnWindowAndCopiesExactlyItsPixels)
     EXPECT_EQ(capture->selection()->geometry(), own);
     capture->amplifier()->onPostionChange(own.right() - 20, own.bottom() + 10);
     capture->amplifier()->show();
-    QTest::qWait(100);
+    QTest::qWait(100); // for the picture only: nothing is checked after it
     savePicture(capture->grab(), "capture-selection.png");
 
     sendMouse(capture->selection(), QEvent::MouseButtonDblClick, QPoint(20, 20));

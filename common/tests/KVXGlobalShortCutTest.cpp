@@ -173,6 +173,7 @@ protected:
 
     static void press(quint32 keysym, bool shift) { XTestKeys::pressWithControl(keysym, shift); }
 
+    // A fixed wait on purpose: the checks after it are that a key press does NOT fire (again).
     static void settle(int ms) { QTest::qWait(ms); }
 
     xcb_connection_t* m_other = nullptr;

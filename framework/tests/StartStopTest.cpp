@@ -18,9 +18,12 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using FrameworkTestEnv::app;
 using FrameworkTestEnv::readFile;
@@ -71,8 +74,10 @@ class SlowWorker : public hxBaseWorker
 {
 public:
     explicit SlowWorker(int ms = 300) : m_ms(ms) {}
+    static inline std::atomic<int> started{0};
     bool doWork() override
     {
+        ++started;
         QThread::msleep(m_ms);
         ShellTest::record("worker");
         return true;
@@ -274,8 +279,10 @@ TEST_F(StartStopTest, WorkersThatOutliveShutDownKeepTheEngineAndUser)
     app()->userFactory = [] { return static_cast<hxUser*>(new RecordingUser); };
     ASSERT_TRUE(app()->InitApp());
     hxUser* user = app()->getUser();
+    const int startedBefore = SlowWorker::started;
     (new SlowWorker(2500))->runInThread();
-    QThread::msleep(50);
+    // Under way, not still queued: a queued one would not outlive the shut-down.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SlowWorker::started > startedBefore; }, 10000));
 
     app()->FreeApp();
     EXPECT_TRUE(ShellTest::events().isEmpty()) << ShellTest::events().join(", ").toStdString();

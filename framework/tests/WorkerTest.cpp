@@ -48,19 +48,30 @@ class CountingWorker : public hxBaseWorker
 public:
     static std::atomic<int> running;
     static std::atomic<int> peak;
+    static std::atomic<bool> gaveUp;
     bool doWork() override
     {
         const int now = ++running;
         int seen = peak.load();
         while (now > seen && !peak.compare_exchange_weak(seen, now)) {
         }
-        QThread::msleep(150);
+        // Each stays until the pool has run two at once, however late a busy machine starts the second;
+        // a pool that runs one at a time is waited for once only.
+        QElapsedTimer held;
+        held.start();
+        while (peak.load() < 2 && !gaveUp) {
+            if (held.elapsed() > 10000)
+                gaveUp = true;
+            QThread::msleep(1);
+        }
+        QThread::msleep(20);
         --running;
         return true;
     }
 };
 std::atomic<int> CountingWorker::running{0};
 std::atomic<int> CountingWorker::peak{0};
+std::atomic<bool> CountingWorker::gaveUp{false};
 
 // Ignores cancel() until the test lets it go.
 class StubbornWorker : public hxBaseWorker
@@ -73,7 +84,10 @@ public:
     bool doWork() override
     {
         started = true;
-        while (!release)
+        // Bounded, so that a test failing before it lets go does not hang.
+        QElapsedTimer held;
+        held.start();
+        while (!release && held.elapsed() < 60000)
             QThread::msleep(5);
         return true;
     }

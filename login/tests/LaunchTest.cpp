@@ -11,6 +11,7 @@
 #include "KVXUiConfig.h"
 #include "KVXUtilityApp.h"
 #include "LoginTestEnv.h"
+#include "ModalWindowDriver.h"
 #include "RestFake.h"
 #include "hxPrivatePolicyFrame.h"
 #include "hxUser.h"
@@ -23,7 +24,6 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,39 +32,24 @@
 
 namespace {
 
-// Answers each modal window as it appears, in order.
-class ModalDriver : public QObject
+// Drives the modal windows of one prompt and counts the login windows among them.
+class ModalDriver : public ModalWindowDriver
 {
 public:
-    explicit ModalDriver(std::vector<std::function<void(QWidget*)>> steps) : m_steps(std::move(steps))
+    explicit ModalDriver(std::vector<Step> steps) : ModalWindowDriver(std::move(steps))
     {
-        m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
-        m_timer.start();
+        setWatcher([this](QWidget* modal) {
+            int launchWindows = 0;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (qobject_cast<KVXLaunchFrame*>(widget))
+                    ++launchWindows;
+            mostLaunchWindowsAtOnce = std::max(mostLaunchWindowsAtOnce, launchWindows);
+            if (qobject_cast<KVXLaunchFrame*>(modal))
+                ++launchWindowsSeen;
+        });
     }
     int launchWindowsSeen = 0;
     int mostLaunchWindowsAtOnce = 0;
-
-private:
-    void poll()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_last || m_next >= m_steps.size())
-            return;
-        m_last = modal;
-        int launchWindows = 0;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<KVXLaunchFrame*>(widget))
-                ++launchWindows;
-        mostLaunchWindowsAtOnce = std::max(mostLaunchWindowsAtOnce, launchWindows);
-        if (qobject_cast<KVXLaunchFrame*>(modal))
-            ++launchWindowsSeen;
-        m_steps[m_next++](modal);
-    }
-    std::vector<std::function<void(QWidget*)>> m_steps;
-    size_t m_next = 0;
-    QWidget* m_last = nullptr;
-    QTimer m_timer;
 };
 
 void loginSucceeds(QWidget* modal)
@@ -252,6 +237,7 @@ std::unique_ptr<KVXSearchServerForm> searchedForm()
     search->show();
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return search->searchState() == KVXSearchServerForm::SearchDone; }, 5000));
+    // A fixed wait on purpose: the list's delayed layout must not bring a sideways scroll bar.
     QTest::qWait(50);
     return search;
 }

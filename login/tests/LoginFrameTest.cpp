@@ -173,6 +173,7 @@ TEST_F(LoginFrameTest, EnterIsIgnoredWhileWaiting)
     QApplication::sendEvent(&page, &enter);
     page.loginSlot();
     EXPECT_TRUE(QTest::qWaitFor([&] { return finished(); }, 10000));
+    // A fixed wait on purpose: no second login may follow.
     QTest::qWait(100);
     QMutexLocker lock(&script->mutex);
     EXPECT_EQ(script->loginCalls, 1);
@@ -188,7 +189,12 @@ TEST_F(LoginFrameTest, ClosingDuringALoginDoesNotWait)
         page.userEdit()->setText("user@example.com");
         page.passwordEdit()->setText("pw");
         page.loginSlot();
-        QTest::qWait(100);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QMutexLocker lock(&script->mutex);
+                return script->loginsStarted == 1;
+            },
+            10000));
         timer.start();
     }
     EXPECT_LT(timer.elapsed(), 500);
@@ -199,6 +205,7 @@ TEST_F(LoginFrameTest, ClosingDuringALoginDoesNotWait)
             return script->loginCalls == 1;
         },
         5000));
+    // A fixed wait on purpose: the answer must reach nobody.
     QTest::qWait(100);
     EXPECT_TRUE(LoginTestEnv::engine()->loginFinished.isEmpty());
 }

@@ -118,7 +118,12 @@ TEST_F(SearchServerTest, StoppingABlockedSearchIsBounded)
     script->searchDelayMs = 60000;
     KVXSearchServerForm dialog(LoginTestEnv::loginIni());
     dialog.show();
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QMutexLocker lock(&script->mutex);
+            return script->searchesStarted == 1;
+        },
+        10000));
     ASSERT_EQ(dialog.searchState(), KVXSearchServerForm::Searching);
     QElapsedTimer timer;
     timer.start();

@@ -262,12 +262,14 @@ TEST(HWMRibbonSystemPopupBar, PagePopupAlwaysCoversThePageArea)
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     page->popup(QPoint(700, 500));
-    QTest::qWait(20);
-    EXPECT_EQ(page->geometry().topLeft(), bar.mapToGlobal(QPoint(186, 4)));
+    const QPoint pageArea = bar.mapToGlobal(QPoint(186, 4));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return page->geometry().topLeft() == pageArea && page->width() == 338; }, 5000));
+    EXPECT_EQ(page->geometry().topLeft(), pageArea);
     EXPECT_EQ(page->width(), 338);
     page->move(10, 10);
-    QTest::qWait(20);
-    EXPECT_EQ(page->geometry().topLeft(), bar.mapToGlobal(QPoint(186, 4)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->geometry().topLeft() == pageArea; }, 5000));
+    EXPECT_EQ(page->geometry().topLeft(), pageArea);
 }
 
 TEST(QtnEventParent, HasATypeOfItsOwnSoRealParentChangesAreNotTakenForIt)

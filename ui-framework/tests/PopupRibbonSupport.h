@@ -3,6 +3,7 @@
 // A ribbon main window narrowed until groups reduce, with a group record over every kit group, and the
 // application marker of the product's ribbon style switched on for a test's lifetime.
 #include "VNLGroup.h"
+#include "VNLGroupReduceMgr.h"
 
 #include "RibbonBar.h"
 #include "RibbonDefaultGroupButton.h"
@@ -79,10 +80,19 @@ struct ReducedRibbon
     // Narrows the window until the last group is reduced.
     void reduceLast()
     {
-        window->resize(last()->ribbonGroup()->x() + 40, 300);
-        QTest::qWait(20);
+        const int width = last()->ribbonGroup()->x() + 40;
+        window->resize(width, 300);
+        // The resize itself is delivered at once; what it posted (layout requests, the window system's
+        // answer) arrives before the page lays itself out again.
+        QCoreApplication::processEvents();
         page->relayout();
-        QTest::qWait(20);
+        // Reduced, with the page button shown and known to the group's manager.
+        (void)QTest::qWaitFor(
+            [&] {
+                return lastKit()->isReduced() && pageButton() && pageButton()->isVisible() &&
+                       last()->reduceManager()->pageButton() == pageButton();
+            },
+            5000);
     }
     VNLGroup* last() const { return records.back().get(); }
     HarloRibbon::RibbonGroup* lastKit() const { return last()->ribbonGroup(); }

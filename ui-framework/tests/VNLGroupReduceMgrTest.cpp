@@ -7,6 +7,7 @@
 #include "VNLMainForm.h"
 #include "VNLRibbonBarBuilder.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ void openPopup(ReducedRibbon& ribbon)
     QCursor::setPos(ribbon.pageButton()->mapToGlobal(QPoint(4, 4)));
     QTest::mousePress(ribbon.pageButton(), Qt::LeftButton);
     QTest::mouseRelease(ribbon.pageButton(), Qt::LeftButton);
-    QTest::qWait(5);
+    (void)QTest::qWaitFor([&] { return ribbon.lastKit()->QWidget::isVisible(); }, 5000);
 }
 
 QPoint outsideBoth(ReducedRibbon& ribbon)
@@ -59,17 +60,18 @@ TEST(VNLGroupReduceMgr, ReducedGroupOpensAsPinnablePopupAndHidesHalfASecondAfter
 
     // Out, and back in before the half second is over: it stays.
     moveCursorAndSend(group, outsideBoth(ribbon), QEvent::Leave);
-    QTest::qWait(300);
     moveCursorAndSend(group, group->mapToGlobal(QPoint(5, 5)), QEvent::Enter);
-    QTest::qWait(400);
+    // A fixed wait on purpose, beyond the half second: the popup must not hide.
+    QTest::qWait(700);
     EXPECT_TRUE(group->QWidget::isVisible());
 
-    // Out for good.
+    // Out for good: it hides, not at once but after the half second.
+    QElapsedTimer out;
+    out.start();
     moveCursorAndSend(group, outsideBoth(ribbon), QEvent::Leave);
-    QTest::qWait(200);
     EXPECT_TRUE(group->QWidget::isVisible());
-    QTest::qWait(500);
-    EXPECT_FALSE(group->QWidget::isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !group->QWidget::isVisible(); }, 10000));
+    EXPECT_GE(out.elapsed(), 450);
     EXPECT_FALSE(flag(group, kReducedPopup));
     EXPECT_FALSE(group->isOptionButtonVisible());
     EXPECT_EQ(group->windowType(), Qt::Popup) << "back to the kit's popup until the next press";
@@ -109,15 +111,16 @@ TEST(VNLGroupReduceMgr, PinSurvivesLeavingAndWindowMoveUnpins)
     EXPECT_EQ(commands.count(), 0) << "the option button is no command of the group while it pins";
 
     moveCursorAndSend(group, outsideBoth(ribbon), QEvent::Leave);
+    // A fixed wait on purpose, beyond the half second: the pinned popup must not hide.
     QTest::qWait(700);
     EXPECT_TRUE(group->QWidget::isVisible());
 
     ribbon.window->move(40, 30);
-    QTest::qWait(20);
-    EXPECT_FALSE(group->QWidget::isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !group->QWidget::isVisible(); }, 5000));
     EXPECT_FALSE(flag(group, kLocked));
 
-    // Pin, then the builder's call unpins and closes (the kit ignores a press just after its popup closed).
+    // Pin, then the builder's call unpins and closes. A fixed wait on purpose: the kit ignores a press
+    // within 150 ms of its popup closing, and a wait lasts at least as long as asked.
     QTest::qWait(200);
     openPopup(ribbon);
     ASSERT_TRUE(group->QWidget::isVisible());
@@ -149,17 +152,16 @@ TEST(VNLGroupReduceMgr, PageChangeUnpinsUnlessTheBuilderKeepsPinnedGroups)
 
     for (const bool keep : {false, true}) {
         form.getToolBarBuilder()->setOptionFlag(keep);
-        QTest::qWait(200);
+        QTest::qWait(200); // on purpose: past the kit's 150 ms guard against a press after a close
         openPopup(ribbon);
         ASSERT_TRUE(group->QWidget::isVisible()) << keep;
         ribbon.last()->setReduceState(true);
         bar->setCurrentPage(bar->getPageCount() - 1);
-        QTest::qWait(5);
-        EXPECT_FALSE(group->QWidget::isVisible()) << keep;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !group->QWidget::isVisible(); }, 5000)) << keep;
         EXPECT_EQ(flag(group, kLocked), keep);
         bar->setCurrentPage(bar->getPageCount() - 2);
-        QTest::qWait(5);
-        EXPECT_EQ(group->QWidget::isVisible(), keep) << "a kept pin shows the group again on its page";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return group->QWidget::isVisible() == keep; }, 5000))
+            << "a kept pin shows the group again on its page";
         ribbon.last()->setReduceState(false);
         EXPECT_FALSE(group->QWidget::isVisible());
     }

@@ -8,6 +8,7 @@
 #include "VNLPopupGroup.h"
 #include "VNLReduedGroupWidget.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScreen>
 #include <QStyle>
@@ -111,10 +112,11 @@ TEST(VNLPopupGroup, OptionButtonGeometryFollowsTheOptionsFile)
     ASSERT_TRUE(record->addAction(command(&ribbon.actions, "More"), "", 0, 0, "", true));
     HarloRibbon::RibbonGroup* kit = record->ribbonGroup();
     kit->resize(100, kit->height());
-    QTest::qWait(5);
-    const QRect button = popupOf(record)->optionButton()->geometry();
     const int fontHeight = kit->fontMetrics().height();
-    EXPECT_EQ(button, QRect(2, kit->height() - 1 - (fontHeight + 1), kit->width() - 6, fontHeight + 1));
+    const QRect expected(2, kit->height() - 1 - (fontHeight + 1), kit->width() - 6, fontHeight + 1);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return popupOf(record)->optionButton()->geometry() == expected; }, 5000));
+    EXPECT_EQ(popupOf(record)->optionButton()->geometry(), expected);
 }
 
 TEST(VNLPopupGroup, OpensUnderItsGroupAndStaysInsideAMaximisedWindowsScreen)
@@ -136,17 +138,17 @@ TEST(VNLPopupGroup, OpensUnderItsGroupAndStaysInsideAMaximisedWindowsScreen)
     drop->optionButtonAction()->trigger();
     EXPECT_TRUE(drop->property(kLocked).toBool());
     moveCursorAndSend(drop, QPoint(2000, 2000), QEvent::Leave);
+    // A fixed wait on purpose, beyond the half second: the pinned popup must not close.
     QTest::qWait(650);
     EXPECT_TRUE(drop->QWidget::isVisible());
     ribbon.window->move(10, 10);
-    QTest::qWait(20);
-    EXPECT_FALSE(drop->QWidget::isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !drop->QWidget::isVisible(); }, 5000));
     EXPECT_FALSE(popup->isLocked());
 
     // At the right edge of a maximised window the popup moves left to stay on the screen.
     ribbon.window->showMaximized();
-    QTest::qWait(20);
     const QRect available = ribbon.window->screen()->availableGeometry();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ribbon.window->width() >= available.width() - 20; }, 5000));
     const int f = QApplication::style()->pixelMetric(QStyle::PM_MenuDesktopFrameWidth);
     drop->setMinimumWidth(0);
     kit->move(available.right() - kit->width() - 10, kit->y());
@@ -169,8 +171,8 @@ TEST(VNLPopupGroup, ReducedGroupWithPopupPartOpensTheReducedWidget)
     QTest::mousePress(ribbon.pageButton(), Qt::LeftButton);
     VNLReduedGroupWidget* widget = popupOf(record)->reducedWidget();
     ASSERT_NE(widget, nullptr);
-    QTest::qWait(20);
-    EXPECT_FALSE(ribbon.lastKit()->QWidget::isVisible()) << "the kit's popup is hidden at the next turn";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ribbon.lastKit()->QWidget::isVisible(); }, 5000))
+        << "the kit's popup is hidden at the next turn";
     ASSERT_TRUE(widget->isVisible());
     EXPECT_EQ(kitActions(widget->topGroup()), kitActions(ribbon.lastKit()));
     EXPECT_EQ(kitActions(widget->bottomGroup()), (QStringList{"More", "|", "Most", "|"}));
@@ -180,7 +182,7 @@ TEST(VNLPopupGroup, ReducedGroupWithPopupPartOpensTheReducedWidget)
 
     // The page button's press would reopen the kit's popup: swallowed while the widget shows.
     QTest::mousePress(ribbon.pageButton(), Qt::LeftButton);
-    QTest::qWait(20);
+    QTest::qWait(20); // on purpose: the kit's popup must not come back
     EXPECT_TRUE(widget->isVisible());
     EXPECT_FALSE(ribbon.lastKit()->QWidget::isVisible());
 
@@ -203,18 +205,22 @@ TEST(VNLPopupGroup, ReducedWidgetHidesHalfASecondAfterTheMouseLeft)
     ribbon.reduceLast();
     QCursor::setPos(ribbon.pageButton()->mapToGlobal(QPoint(4, 4)));
     QTest::mousePress(ribbon.pageButton(), Qt::LeftButton);
-    QTest::qWait(20);
     VNLReduedGroupWidget* widget = popupOf(record)->reducedWidget();
-    ASSERT_TRUE(widget && widget->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return widget && widget->isVisible(); }, 5000));
 
+    // Out, and back in before the half second is over: it stays.
     moveCursorAndSend(widget, QPoint(3000, 3000), QEvent::Leave);
-    QTest::qWait(250);
     moveCursorAndSend(widget, widget->mapToGlobal(QPoint(3, 3)), QEvent::Enter);
-    QTest::qWait(450);
-    EXPECT_TRUE(widget->isVisible());
-    moveCursorAndSend(widget, QPoint(3000, 3000), QEvent::Leave);
+    // A fixed wait on purpose, beyond the half second: the widget must not hide.
     QTest::qWait(700);
-    EXPECT_FALSE(widget->isVisible());
+    EXPECT_TRUE(widget->isVisible());
+    // Out for good: it hides, not at once but after the half second.
+    QElapsedTimer out;
+    out.start();
+    moveCursorAndSend(widget, QPoint(3000, 3000), QEvent::Leave);
+    EXPECT_TRUE(widget->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !widget->isVisible(); }, 10000));
+    EXPECT_GE(out.elapsed(), 450);
 }
 
 TEST(VNLPopupGroup, DestroyingThePopupPartGivesTheGroupBack)
@@ -226,7 +232,7 @@ TEST(VNLPopupGroup, DestroyingThePopupPartGivesTheGroupBack)
     QPointer<HarloRibbon::RibbonGroup> drop = popupOf(record)->ribbonGroup();
     QPointer<VNLGroupOptionButton> button = popupOf(record)->optionButton();
     ribbon.records.front().reset();
-    QTest::qWait(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drop.isNull() && button.isNull(); }, 5000));
     EXPECT_TRUE(drop.isNull());
     EXPECT_TRUE(button.isNull());
     EXPECT_EQ(more->parent(), &ribbon.actions);

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace HarloRibbon;
@@ -109,7 +110,7 @@ TEST_P(BandTextContrast, TitleRowAndStatusBarTextsRead)
     window.resize(1000, 500);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->isVisible() && status->width() > 4; }, 5000));
     const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
 
     // The status bar's ground is what the style says it paints, and its texts read on it.
@@ -126,7 +127,14 @@ TEST_P(BandTextContrast, TitleRowAndStatusBarTextsRead)
             if (!label->text().trimmed().isEmpty())
                 texts << label;
     ASSERT_EQ(texts.size(), 2 + 3 + 2);
-    QTest::qWait(50);
+    // The legend shows once the status bar has laid it out.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::all_of(texts.begin(), texts.end(), [](QLabel* label) {
+                return label && label->isVisible() && label->width() > 0;
+            });
+        },
+        5000));
     const QImage withFiles = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     // For a person to look at: BAND_SHOT_DIR names a folder for one picture per look.
     if (const QString dir = qEnvironmentVariable("BAND_SHOT_DIR"); !dir.isEmpty())

@@ -35,7 +35,7 @@ TEST(ContravaWindowShot, ViewAndCompareWindows)
     view->open();
     view->setGeometry(0, 0, 1600, 1000);
     view->show();
-    QTest::qWait(500);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     EXPECT_TRUE(view->grab().save(QDir(dir).filePath(QStringLiteral("contrava-view.png"))));
 
     const QString a = QStringLiteral(CONTRAVA_DATA_DIR "/dxf-pairs/qcad_flange_lines.a.dxf");
@@ -54,6 +54,6 @@ TEST(ContravaWindowShot, ViewAndCompareWindows)
         },
         20000);
     EXPECT_TRUE(ready);
-    QTest::qWait(1000);
+    QTest::qWait(1000); // lets the drawings paint for the picture; nothing is checked after it
     EXPECT_TRUE(compare->grab().save(QDir(dir).filePath(QStringLiteral("contrava-compare.png"))));
 }

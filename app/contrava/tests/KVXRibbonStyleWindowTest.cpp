@@ -131,9 +131,9 @@ TEST_F(ProductStyleWindow, PaintsTheRibbonAndShowsItsToolTip)
     window.resize(1100, 420);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(50);
 
     RibbonBar* bar = window.ribbonBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() && bar->height() > 40; }, 5000));
     QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect barRect = bar->geometry();
     // Title row and tab row in the product blue, the page area white.
@@ -151,7 +151,7 @@ TEST_F(ProductStyleWindow, PaintsTheRibbonAndShowsItsToolTip)
 
     const QString dir = qEnvironmentVariable("KVX_SHOT_DIR");
     if (!dir.isEmpty()) {
-        QTest::qWait(100);
+        QTest::qWait(100); // for the pictures only: nothing is checked after it
         QDir().mkpath(dir);
         window.grab().save(dir + QStringLiteral("/kvx-ribbon-window.png"));
         // The whole screen, with the tip over the window.

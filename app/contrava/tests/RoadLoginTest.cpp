@@ -3,6 +3,7 @@
 // token logs in again without a window.
 #include "ContravaTestEnv.h"
 #include "MainFormTestSupport.h"
+#include "ModalWindowDriver.h"
 #include "RestFake.h"
 
 #include "ContravaApp.h"
@@ -25,38 +26,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 namespace {
-
-// Answers each modal window as it appears, in order.
-class ModalSteps : public QObject
-{
-public:
-    explicit ModalSteps(std::vector<std::function<void(QWidget*)>> steps) : m_steps(std::move(steps))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this]() {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == m_last || m_next >= m_steps.size())
-                return;
-            m_last = modal;
-            m_steps[m_next++](modal);
-        });
-        m_timer.start(20);
-    }
-    size_t done() const { return m_next; }
-
-private:
-    std::vector<std::function<void(QWidget*)>> m_steps;
-    size_t m_next = 0;
-    QWidget* m_last = nullptr;
-    QTimer m_timer;
-};
 
 QString userShownBy(ContravaMainForm* form)
 {
@@ -95,19 +70,20 @@ TEST(ContravaRoad, LoginWithConsentShowsTheUserAndTheTokenLogsInAgain)
     ASSERT_NE(login, nullptr) << "no Login command on the quick access bar";
 
     const QString user = QStringLiteral("road.user@example.com");
-    ModalSteps steps({[&](QWidget* modal) {
-                          auto* launch = qobject_cast<KVXLaunchFrame*>(modal);
-                          ASSERT_NE(launch, nullptr);
-                          QTest::keyClicks(launch->loginPage()->userEdit(), user);
-                          QTest::keyClicks(launch->loginPage()->passwordEdit(), QStringLiteral("road-pass"));
-                          launch->loginPage()->loginSlot();
-                      },
-                      [&](QWidget* modal) {
-                          auto* notice = qobject_cast<hxPrivatePolicyFrame*>(modal);
-                          ASSERT_NE(notice, nullptr);
-                          notice->checkBox()->setChecked(true);
-                          notice->startButton()->click();
-                      }});
+    ModalWindowDriver steps({[&](QWidget* modal) {
+                                 auto* launch = qobject_cast<KVXLaunchFrame*>(modal);
+                                 ASSERT_NE(launch, nullptr);
+                                 QTest::keyClicks(launch->loginPage()->userEdit(), user);
+                                 QTest::keyClicks(launch->loginPage()->passwordEdit(),
+                                                  QStringLiteral("road-pass"));
+                                 launch->loginPage()->loginSlot();
+                             },
+                             [&](QWidget* modal) {
+                                 auto* notice = qobject_cast<hxPrivatePolicyFrame*>(modal);
+                                 ASSERT_NE(notice, nullptr);
+                                 notice->checkBox()->setChecked(true);
+                                 notice->startButton()->click();
+                             }});
     login->trigger();
     EXPECT_EQ(steps.done(), 2u);
     ASSERT_EQ(rest.requestsTo("/api/client-authenticate").size(), 1u);
@@ -118,7 +94,7 @@ TEST(ContravaRoad, LoginWithConsentShowsTheUserAndTheTokenLogsInAgain)
     // The next start logs in by the stored token, with no window.
     auto* app = qobject_cast<ContravaApp*>(QCoreApplication::instance());
     EXPECT_EQ(app->getUser()->token(), QStringLiteral("road-token-3e9"));
-    ModalSteps none(
+    ModalWindowDriver none(
         {[](QWidget* modal) { ADD_FAILURE() << "a window opened: " << modal->metaObject()->className(); }});
     app->getBizEngine()->autoLogin();
     QCoreApplication::processEvents();

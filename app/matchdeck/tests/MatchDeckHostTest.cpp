@@ -232,7 +232,7 @@ TEST(MatchDeckHost, PdfPairComparedAgainAtANewRenderSizeIsLoggedUnderItsImgRecor
     workspace->start();
     workspace->resize(1280, 800);
     workspace->show();
-    QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
     app()->request(a, b);
     const auto pictures = [&] { return workspace->container()->findChild<ImageCompareWidgets*>(); };
     ASSERT_TRUE(QTest::qWaitFor(
@@ -284,6 +284,7 @@ TEST(MatchDeckHost, EachRequestGoesToTheWindowMadeForIt)
     ASSERT_TRUE(waitForPair(*second, a2, b2));
     // Neither window took the other's pair, and a later request reaches neither.
     app()->request(b2, a2);
+    // A fixed wait on purpose: the request must reach neither window.
     QTest::qWait(100);
     for (Workspace* workspace : {first.get(), second.get()})
         EXPECT_FALSE(workspace->compareWidgets()->getView1()->isLoading());
@@ -309,7 +310,7 @@ TEST(MatchDeckHost, RequestedDrawingsAreAlignedComparedAndReplayedInTheActiveWin
     auto workspace = std::make_unique<Workspace>();
     workspace->start();
     workspace->show();
-    QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
     app()->request(a, b);
     ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->compareWidgets() != nullptr; }, 5000));
     HDCompareWidgets* widgets = workspace->compareWidgets();
@@ -339,12 +340,12 @@ TEST(MatchDeckHost, RequestedDrawingsAreAlignedComparedAndReplayedInTheActiveWin
     EXPECT_TRUE(topLevelTexts(logWidget()->treeWidget())
                     .contains(QStringLiteral("[dwg]qcad_flange_lines.a.dxf<->qcad_flange_lines.b.dxf")));
 
-    QTest::qWait(50);
+    QTest::qWait(50); // for the pictures only: nothing is checked after them
     const QString png =
         QDir(QStringLiteral(MATCHDECK_PNG_DIR)).filePath(QStringLiteral("matchdeck_compared.png"));
     EXPECT_TRUE(workspace->grab().save(png)) << png.toStdString();
     widgets->setOverlayVisible(true);
-    QTest::qWait(50);
+    QTest::qWait(50); // for the picture
     const QString overlayPng =
         QDir(QStringLiteral(MATCHDECK_PNG_DIR)).filePath(QStringLiteral("matchdeck_compared_overlay.png"));
     EXPECT_TRUE(workspace->grab().save(overlayPng)) << overlayPng.toStdString();
@@ -407,8 +408,9 @@ TEST(MatchDeckHost, AFileThatFailsToOpenLeavesItsViewEmptyAndStartsNoAlignment)
         kLoadLimitMs));
     HDCompareWidgets* widgets = workspace->compareWidgets();
     QSignalSpy aligned(widgets, &HDCompareWidgets::alignmentApplied);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxSeen; }, kLoadLimitMs));
+    // A fixed wait on purpose: no alignment may start without the first drawing.
     QTest::qWait(200);
-    EXPECT_TRUE(boxSeen);
     EXPECT_FALSE(widgets->getView1()->hasOpend());
     EXPECT_FALSE(widgets->isAligning());
     EXPECT_EQ(aligned.count(), 0);
@@ -423,6 +425,7 @@ TEST(MatchDeckHost, TheWindowMayCloseWhileAFileFailsToOpen)
     QObject guard;
     onModalBox(&guard, [&](QWidget*) { workspace.reset(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace; }, kLoadLimitMs));
+    // A fixed wait on purpose: the failed open must not bring the log panel back.
     QTest::qWait(200);
     EXPECT_EQ(logWidget(), nullptr);
 }

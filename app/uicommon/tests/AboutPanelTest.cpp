@@ -92,7 +92,7 @@ TEST(AboutPanel, WidgetsBelowTheRegionMoveWithItsWrappedHeight)
     wrapped.resize(800, 450);
     wrapped.setFixedSize(800, 450);
     wrapped.show();
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&wrapped));
     saveGrab(&wrapped, "about-panel");
 }
 
@@ -132,7 +132,7 @@ TEST(AboutPanel, DocumentsLoadFromTheResources)
     shown.setTitle(QStringLiteral("其他版权声明"));
     shown.initCopyRight(ContravaAboutFrame::otherLicenseResource());
     shown.show();
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
     saveGrab(&shown, "document-dialog");
 }
 

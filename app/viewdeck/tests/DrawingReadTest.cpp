@@ -131,6 +131,7 @@ TEST_F(DrawingReadTest, ClosingTheTabDuringTheReadDropsIt)
     EXPECT_EQ(frame->tabBar()->count(), 0);
     EXPECT_EQ(frame->viewerStack()->count(), 0);
     ASSERT_TRUE(waitForWorkers());
+    // A fixed wait on purpose: the dropped read must not come back.
     QTest::qWait(50);
     EXPECT_EQ(frame->tabBar()->count(), 0);
     EXPECT_TRUE(opened.isEmpty());
@@ -140,9 +141,11 @@ TEST_F(DrawingReadTest, ClosingTheTabDuringTheReadDropsIt)
 TEST_F(DrawingReadTest, ClosingTheWindowDuringTheReadDropsIt)
 {
     frame->openFile(s_big);
-    QTest::qWait(20);
+    ASSERT_EQ(frame->drawingReadsRunning(), 1);
+    QCoreApplication::processEvents(); // what the open posted reaches the window before it goes
     ws.reset();
     ASSERT_TRUE(waitForWorkers());
+    // A fixed wait on purpose: the dropped read must not report.
     QTest::qWait(50);
     EXPECT_TRUE(messages.isEmpty());
 }

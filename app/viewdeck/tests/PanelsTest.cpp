@@ -28,19 +28,21 @@ protected:
     void SetUp() override { ensureUtilityTestApp(); }
 };
 
-QStringList shownFiles(DirViewer& viewer, const QString& folder)
+// The names the model lists in the folder, once they are the expected ones (the model's gatherer lists the
+// folder on its own thread, in batches) or the generous limit is over.
+QStringList shownFiles(DirViewer& viewer, const QString& folder, const QStringList& expected)
 {
     QFileSystemModel* model = viewer.model();
     const QModelIndex parent = model->index(folder);
-    // The model's gatherer lists the folder on its own thread.
-    for (int i = 0; i < 100 && (model->rowCount(parent) == 0 || model->canFetchMore(parent)); ++i)
-        QTest::qWait(50);
-    QTest::qWait(200);
-    QStringList names;
-    for (int row = 0; row < model->rowCount(parent); ++row)
-        names << model->index(row, 0, parent).data().toString();
-    names.sort();
-    return names;
+    const auto names = [&] {
+        QStringList listed;
+        for (int row = 0; row < model->rowCount(parent); ++row)
+            listed << model->index(row, 0, parent).data().toString();
+        listed.sort();
+        return listed;
+    };
+    (void)QTest::qWaitFor([&] { return names() == expected; }, 10000);
+    return names();
 }
 
 TEST_F(PanelsTest, DirectoryViewListsTheViewersFilesBeforeAnyLogin)
@@ -55,8 +57,8 @@ TEST_F(PanelsTest, DirectoryViewListsTheViewersFilesBeforeAnyLogin)
     // No login has happened: the tree has its model already.
     EXPECT_EQ(viewer.treeView()->model(), viewer.model());
     viewer.model()->fetchMore(viewer.model()->index(dir.path()));
-    EXPECT_EQ(shownFiles(viewer, dir.path()),
-              (QStringList{"OLD.DWG", "photo.jpeg", "plan.pdf", "site.dxf", "sub"}));
+    const QStringList expected{"OLD.DWG", "photo.jpeg", "plan.pdf", "site.dxf", "sub"};
+    EXPECT_EQ(shownFiles(viewer, dir.path(), expected), expected);
     for (int column = 1; column < viewer.model()->columnCount(); ++column)
         EXPECT_TRUE(viewer.treeView()->isColumnHidden(column));
 

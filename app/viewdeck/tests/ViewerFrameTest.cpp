@@ -416,7 +416,7 @@ TEST_F(ViewerFrameTest, GrabWithDrawingAndPdf)
     for (int tab : {0, 1}) {
         frame->tabBar()->setCurrentIndex(tab);
         frame->refreshActions();
-        QTest::qWait(300);
+        QTest::qWait(300); // lets the page paint for the picture; the checks below do not need it
         // Every command of the tool bar shows its picture (the spacer aside).
         for (QAction* a : frame->frameToolBar()->actions()) {
             if (!a->isSeparator() && !qobject_cast<QWidgetAction*>(a)) {

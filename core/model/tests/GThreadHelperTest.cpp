@@ -43,13 +43,14 @@ private:
     std::function<void(FnJob*)> m_fn;
 };
 
-// Blocks the job until the test lets it go.
+// Blocks the job until the test lets it go; bounded, so that a test failing before it does not hang.
 struct Gate
 {
     std::atomic<bool> open{false};
     void wait() const
     {
-        while (!open.load())
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!open.load() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 };

@@ -33,6 +33,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPointer>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -95,14 +96,21 @@ struct Workspace
     std::unique_ptr<HDCompareWidgets> widgets;
 };
 
+// Delivers the answer of the alignment too: it is posted before its thread counts as finished.
 bool waitForAlignment(HDCompareWidgets* widgets, int ms = 15000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (widgets->isAligning() && timer.elapsed() < ms)
-        QTest::qWait(5);
+    const bool ended = QTest::qWaitFor([&] { return !widgets->isAligning(); }, ms);
     QCoreApplication::sendPostedEvents();
-    return !widgets->isAligning();
+    return ended;
+}
+
+// Holds a replaced alignment until the test lets it end, so that what the test does meanwhile happens while
+// it runs, however busy the machine. Bounded: a test that never lets it go fails instead of hanging.
+QSemaphore s_alignmentGate;
+
+void waitAtTheAlignmentGate()
+{
+    s_alignmentGate.tryAcquire(1, 30000);
 }
 
 // The entities the difference list shows, with their states.
@@ -248,7 +256,9 @@ protected:
     void TearDown() override
     {
         CalcParamsThread::setCalcFunction(nullptr);
+        s_alignmentGate.release(); // a held alignment ends before its workspace goes
         ws.reset();
+        s_alignmentGate.tryAcquire(s_alignmentGate.available());
         cmpws::LogFixture::TearDown();
     }
 
@@ -430,14 +440,15 @@ TEST_F(CompareWidgetsTest, UserOpenAlignsButProgrammaticOpenAndReplayDoNot)
     EXPECT_FALSE(ws->widgets->isAligning());
     ws->widgets->compare(true);
     ASSERT_FALSE(logWidget->getCurrent().isNull());
-    QTest::qWait(20);
+    // An alignment started would still be listed as running, or would have counted its call.
+    EXPECT_FALSE(ws->widgets->isAligning());
     EXPECT_EQ(calls.load(), 0);
 
     // Replay: none either.
     HDCompareInfo info = logWidget->getCurrent();
     HDCompareRecord record = *info.getCompareRecord();
     ws->widgets->onLogRecordChanged(record, info);
-    QTest::qWait(20);
+    EXPECT_FALSE(ws->widgets->isAligning());
     EXPECT_EQ(calls.load(), 0);
 
     // The user opens drawing 2 again: aligned, drawing 2 moved, the log selection cancelled.
@@ -455,7 +466,7 @@ TEST_F(CompareWidgetsTest, UserOpenAlignsButProgrammaticOpenAndReplayDoNot)
 TEST_F(CompareWidgetsTest, CompareDuringASlowAlignmentWaitsForIt)
 {
     CalcParamsThread::setCalcFunction([](ICadModel*, ICadModel*) {
-        QThread::msleep(400);
+        waitAtTheAlignmentGate();
         GDWGCompareOptions options;
         options.setOffset(Point2d(5, 0));
         options.setScale(1.0);
@@ -477,6 +488,7 @@ TEST_F(CompareWidgetsTest, CompareDuringASlowAlignmentWaitsForIt)
         again.stop();
         ws->widgets->compare(true);
         secondRefused = finished.isEmpty();
+        s_alignmentGate.release();
     });
     again.start(10);
     ws->widgets->compare(true);
@@ -493,6 +505,7 @@ TEST_F(CompareWidgetsTest, CompareDuringASlowAlignmentWaitsForIt)
     const GDWGCompareOptions logged = logWidget->getCurrent().getOptions();
     EXPECT_DOUBLE_EQ(logged.getOffset().x, 5.0);
     EXPECT_EQ(ws->model2()->getOffset(), Point2d(-5, 0));
+    // A fixed wait on purpose: nothing may move drawing 2 later.
     QTest::qWait(50);
     EXPECT_EQ(ws->model2()->getOffset(), Point2d(-5, 0));
 }
@@ -517,18 +530,19 @@ TEST_F(CompareWidgetsTest, AComparisonShorterThanTheDelayShowsNoDialog)
 TEST_F(CompareWidgetsTest, SupersededAlignmentIsDropped)
 {
     CalcParamsThread::setCalcFunction([](ICadModel*, ICadModel*) {
-        QThread::msleep(150);
+        waitAtTheAlignmentGate();
         GDWGCompareOptions options;
         options.setOffset(Point2d(9, 9));
         return options;
     });
     ws->open(fileA, fileB, false);
     ASSERT_TRUE(ws->widgets->alignDrawings());
-    // A replay-like programmatic open of another drawing supersedes it.
+    // A replay-like programmatic open of another drawing supersedes it while it runs.
     const QString copyA = cmpws::writeFile(dir, "a2.dxf", cmpws::drawingA());
     ws->widgets->getView1()->open(copyA, false, QStringLiteral("Model"));
+    EXPECT_TRUE(ws->widgets->isAligning());
+    s_alignmentGate.release();
     ASSERT_TRUE(waitForAlignment(ws->widgets.get()));
-    QTest::qWait(20);
     EXPECT_EQ(ws->model2()->getOffset(), Point2d(0, 0));
 }
 

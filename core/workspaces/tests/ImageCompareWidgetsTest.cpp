@@ -152,11 +152,19 @@ TEST_F(ImageCompareWidgetsTest, PairOpenedBeforeTheWindowShowsIsFittedInTheOverl
     fresh.getView2()->open(file("b.png"), false);
     fresh.resize(800, 600);
     fresh.show();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
     ISceneCamera* camera = fresh.getView3()->camera();
-    const Point2d topLeft = camera->worldToScreen(Point2d(0, 0));
-    const Point2d bottomRight = camera->worldToScreen(Point2d(200, -100));
-    const QRectF shown(QPointF(topLeft.x, topLeft.y), QPointF(bottomRight.x, bottomRight.y));
+    const auto shownRect = [&] {
+        const Point2d topLeft = camera->worldToScreen(Point2d(0, 0));
+        const Point2d bottomRight = camera->worldToScreen(Point2d(200, -100));
+        return QRectF(QPointF(topLeft.x, topLeft.y), QPointF(bottomRight.x, bottomRight.y));
+    };
+    const auto fitted = [&] {
+        const QRectF view(fresh.getView3()->rect());
+        return view.contains(shownRect()) && shownRect().width() > view.width() / 2;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(fitted, 5000));
+    const QRectF shown = shownRect();
     const QRectF view(fresh.getView3()->rect());
     EXPECT_TRUE(view.contains(shown))
         << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
@@ -189,7 +197,9 @@ TEST_F(ImageCompareWidgetsTest, NewRenderSizeKeepsTheViewOnTheSamePartOfThePage)
 {
     m_workspace->setSideBySideVisible(false);
     openPdfs();
-    QTest::qWait(20);
+    // The overlay takes the whole height once the splitter has laid out the hidden views.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_workspace->getView3()->height() > m_workspace->height() - 10; }, 5000));
     ISceneCamera* camera = m_workspace->getView3()->camera();
     const Point2d before = camera->worldToScreen(Point2d(1000, -500));
     m_panel->renderSlider()->setValue(4000);
@@ -198,7 +208,9 @@ TEST_F(ImageCompareWidgetsTest, NewRenderSizeKeepsTheViewOnTheSamePartOfThePage)
     EXPECT_NEAR(after.y, before.y, 1.0);
     // The side-by-side views lead when they show; the overlay follows them.
     m_workspace->setSideBySideVisible(true);
-    QTest::qWait(20);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_workspace->getView3()->height() < m_workspace->height() - 10; }, 5000))
+        << "the side-by-side views take their part of the height back";
     ISceneCamera* camera1 = m_workspace->getView1()->viewer()->camera();
     const Point2d before1 = camera1->worldToScreen(Point2d(2000, -1000));
     m_panel->renderSlider()->setValue(2000);
@@ -378,8 +390,7 @@ TEST_F(ImageCompareWidgetsTest, RemarkIsSavedOnceTypingPauses)
     EXPECT_TRUE(m_workspace->isRemarkSavePending());
     EXPECT_EQ(savedLog(), before);
     EXPECT_EQ(m_log->getCurrent().getRemark(), "crack");
-    QTest::qWait(ImageCompareWidgets::RemarkSaveDelayMs + 200);
-    EXPECT_FALSE(m_workspace->isRemarkSavePending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_workspace->isRemarkSavePending(); }, 10000));
     EXPECT_TRUE(savedLog().contains("crack"));
 
     // Leaving the entry writes a remark still waiting.

@@ -16,11 +16,13 @@ struct LoginScript
     QString port = QStringLiteral("9100");
     int leftCount = 3;
     QString gid = QStringLiteral("GID-7");
+    int loginsStarted = 0; // logins under way or done: a test waits for one to be under way
     int loginCalls = 0;
     QStringList logins;         // "user|type" per call, in order
     QList<QStringList> proxies; // the setProxy arguments of each call
     QStringList searchResult;
     int searchDelayMs = 0;
+    int searchesStarted = 0;
     bool searchStopped = false;
     int stopCalls = 0;
 
@@ -31,11 +33,13 @@ struct LoginScript
         loginDelayMs = 0;
         states.clear();
         leftCount = 3;
+        loginsStarted = 0;
         loginCalls = 0;
         logins.clear();
         proxies.clear();
         searchResult.clear();
         searchDelayMs = 0;
+        searchesStarted = 0;
         searchStopped = false;
         stopCalls = 0;
     }

@@ -22,6 +22,7 @@ public:
         {
             QMutexLocker lock(&g_script.mutex);
             delay = g_script.searchDelayMs;
+            ++g_script.searchesStarted;
             g_script.searchStopped = false;
         }
         while (timer.elapsed() < delay) {
@@ -59,6 +60,7 @@ public:
         {
             QMutexLocker lock(&g_script.mutex);
             delay = g_script.loginDelayMs;
+            ++g_script.loginsStarted;
         }
         if (delay > 0)
             QThread::msleep(delay);

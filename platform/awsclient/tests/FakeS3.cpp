@@ -3,7 +3,10 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <chrono>
 #include <sstream>
 
 namespace {
@@ -129,8 +132,12 @@ FakeS3::FakeS3(std::string accessKey, std::string secret, std::string region)
     });
     m_port = m_server.bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    while (!m_server.is_running())
+    // Bounded: a server that could not bind never runs.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!m_server.is_running() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!m_server.is_running())
+        ADD_FAILURE() << "the loopback server on port " << m_port << " did not start";
 }
 
 FakeS3::~FakeS3()

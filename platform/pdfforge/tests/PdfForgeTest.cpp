@@ -178,13 +178,24 @@ std::vector<QString> textsOf(const QString& file)
     return texts;
 }
 
-QString run(const QString& program, const QStringList& arguments)
+// What a program printed, with its complaints: poppler names a missing CMap or font on its error output.
+struct Output
+{
+    bool ran = false;
+    QString text;
+    QString errors;
+};
+
+Output run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(20000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    Output out;
+    out.ran = process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
+              process.exitCode() == 0;
+    out.text = QString::fromUtf8(process.readAllStandardOutput());
+    out.errors = QString::fromUtf8(process.readAllStandardError());
+    return out;
 }
 
 // Characters a text's own font cannot encode (outside the GB1 collection for the CJK font, outside
@@ -226,13 +237,15 @@ TEST(PdfForge, CharactersOutsideTheTextsFontReadBack)
         EXPECT_EQ(read[i], QString::fromUtf16(texts[i].second));
     EXPECT_TRUE(read[3].startsWith(QStringLiteral("标高"))) << "a character no font has leaves the rest";
 
-    const QString plain = run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    if (plain.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    // Reading the CJK font's codes takes poppler's copy of its CMap (poppler-data, from
+    // scripts/install-deps).
+    const Output plain = run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    ASSERT_TRUE(plain.ran) << "pdftotext (poppler-utils) did not run: " << plain.errors.toStdString();
     for (size_t i = 0; i + 1 < texts.size(); ++i)
-        EXPECT_TRUE(plain.contains(QString::fromUtf16(texts[i].second))) << plain.toStdString();
-    const QString fonts = run(QStringLiteral("pdffonts"), {file});
-    EXPECT_TRUE(fonts.contains(QStringLiteral("+DejaVuSans"))) << fonts.toStdString();
+        EXPECT_TRUE(plain.text.contains(QString::fromUtf16(texts[i].second)))
+            << plain.text.toStdString() << "pdftotext said: " << plain.errors.toStdString();
+    const Output fonts = run(QStringLiteral("pdffonts"), {file});
+    EXPECT_TRUE(fonts.text.contains(QStringLiteral("+DejaVuSans"))) << fonts.text.toStdString();
 }
 
 TEST(PdfForge, FailedSavesKeepTheOldFile)

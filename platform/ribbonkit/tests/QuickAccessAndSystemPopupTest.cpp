@@ -103,8 +103,7 @@ protected:
     void open()
     {
         popup->popup(window->mapToGlobal(QPoint(0, 30)));
-        QTest::qWait(10);
-        ASSERT_TRUE(popup->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
     }
 
     std::unique_ptr<RibbonMainWindow> window;
@@ -177,9 +176,10 @@ TEST_F(SystemPopupTest, PopupPageCoversThePageArea)
     popup->addRecentFilePage(QStringLiteral("Recent"));
     open();
     page->popup(QPoint(0, 0));
-    QTest::qWait(10);
-    ASSERT_TRUE(page->isVisible());
-    EXPECT_EQ(page->pos(), popup->mapToGlobal(popup->pageArea().topLeft()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    const QPoint pageArea = popup->mapToGlobal(popup->pageArea().topLeft());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->pos() == pageArea; }, 5000));
+    EXPECT_EQ(page->pos(), pageArea);
     page->hide();
     popup->hide();
 }

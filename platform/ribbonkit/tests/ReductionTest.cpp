@@ -40,7 +40,9 @@ protected:
     void setWidth(int width)
     {
         window->resize(width, 300);
-        QTest::qWait(5);
+        // The resize itself is delivered at once; what it posted (layout requests, the window system's
+        // answer) arrives before the page lays itself out again.
+        QCoreApplication::processEvents();
         page->relayout();
     }
 
@@ -128,8 +130,8 @@ TEST_F(ReductionTest, PageButtonShowsThePopupAndAPressOutsideClosesIt)
     ASSERT_FALSE(group->geometry().contains(window->mapToGlobal(outside)));
     QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, outside);
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, outside);
-    QTest::qWait(5);
-    EXPECT_FALSE(group->QWidget::isVisible()) << "a press outside closes the popup";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !group->QWidget::isVisible(); }, 5000))
+        << "a press outside closes the popup";
     EXPECT_EQ(events.hides, 1);
 
     // The flags are set once, when the group reduces: opening again does not set them.
@@ -178,11 +180,10 @@ TEST_F(ReductionTest, HiddenGroupsLeaveTheRowAndComeBack)
     RibbonGroup* second = page->getGroup(1);
     const int x = page->getGroup(2)->x();
     second->setVisible(false);
-    QTest::qWait(5);
     EXPECT_FALSE(second->isVisible());
-    EXPECT_LT(page->getGroup(2)->x(), x);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->getGroup(2)->x() < x; }, 5000));
     second->setVisible(true);
-    QTest::qWait(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->getGroup(2)->x() == x; }, 5000));
     EXPECT_EQ(page->getGroup(2)->x(), x);
 }
 
@@ -211,9 +212,15 @@ TEST_F(ReductionTest, LayoutSettlesAfterAResize)
     window->ribbonBar()->installEventFilter(&counter);
     for (int width : {2400, 700, 300, 1500}) {
         setWidth(width);
-        QTest::qWait(20);
-        counter.count = 0;
-        QTest::qWait(50);
-        EXPECT_EQ(counter.count, 0) << "width " << width << ": the ribbon keeps asking for layouts";
+        // A quiet 50 ms comes however busy the machine, unless the ribbon keeps asking for layouts. The
+        // fixed wait is on purpose: within it nothing may ask.
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                counter.count = 0;
+                QTest::qWait(50);
+                return counter.count == 0;
+            },
+            5000);
+        EXPECT_TRUE(settled) << "width " << width << ": the ribbon keeps asking for layouts";
     }
 }

@@ -71,7 +71,8 @@ TEST_F(RibbonBarTest, PageTableAddInsertDetachMove)
 
     bar->getPage(1)->setVisible(false); // hidden from outside: its tab goes
     window->show();
-    QTest::qWait(5);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->tabRect(1).isNull() && bar->tabRect(2).isValid(); }, 5000));
     EXPECT_TRUE(bar->tabRect(1).isNull());
     EXPECT_TRUE(bar->tabRect(2).isValid());
     bar->getPage(1)->setVisible(true);
@@ -125,7 +126,7 @@ TEST_F(RibbonBarTest, PagesDeletedFromOutsideLeaveNothingDangling)
     EXPECT_EQ(bar->currentIndexPage(), 1);
     EXPECT_EQ(pages.count(), 1);
     window->show();
-    QTest::qWait(10); // lays out and paints with the page gone
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get())); // lays out and paints with the page gone
 }
 
 TEST_F(RibbonBarTest, TabRowRightEndHoldsActionsWidgetsMenusAndSeparators)
@@ -169,8 +170,8 @@ TEST_F(RibbonBarTest, MinimisedRibbonShowsPagePopupOnTabClickAndCommandClosesIt)
     bar->setMinimized(true);
     ASSERT_EQ(minimized.count(), 1);
     EXPECT_TRUE(minimized.at(0).at(0).toBool());
-    QTest::qWait(10);
-    EXPECT_LT(bar->height(), fullHeight) << "only the tab row shows";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->height() < fullHeight; }, 5000))
+        << "only the tab row shows";
     EXPECT_FALSE(home->isVisible());
 
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
@@ -186,7 +187,7 @@ TEST_F(RibbonBarTest, MinimisedRibbonShowsPagePopupOnTabClickAndCommandClosesIt)
     EXPECT_FALSE(view->isVisible()) << "a command closes the page popup";
 
     bar->setMinimized(false);
-    QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->height() == fullHeight && view->isVisible(); }, 5000));
     EXPECT_FALSE(view->isWindow());
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(bar->height(), fullHeight);

@@ -114,7 +114,8 @@ TEST_F(RibbonGroupTest, PostedActionChangedRelaysTheGroupOut)
     const int before = button->width();
     action->setText(QStringLiteral("Go to the next difference in the list"));
     QCoreApplication::postEvent(group, new QActionEvent(QEvent::ActionChanged, action));
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return button->width() > before && group->width() >= button->geometry().right(); }, 5000));
     EXPECT_GT(button->width(), before);
     EXPECT_GE(group->width(), button->geometry().right());
 }
@@ -172,5 +173,5 @@ TEST_F(RibbonGroupTest, GroupsDeletedFromOutsideLeaveThePage)
     page->removeGroup(0);
     EXPECT_EQ(page->groupCount(), 0);
     window->show();
-    QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get())); // lays out and paints without them
 }

@@ -31,8 +31,8 @@ struct Seen
     httplib::MultipartFormDataItems files;
 };
 
-// Generous limits by default: a loaded machine (sanitizers, parallel tests) must not turn a TLS handshake into
-// a time-out. Tests of the limits pass their own.
+// Generous limits by default: a loaded machine (sanitizers, parallel tests) must not turn a TLS handshake
+// into a time-out. Tests of the limits pass their own.
 std::unique_ptr<KVXHttpClient> makeClient(int requestTimeoutMs = 30000, int connectTimeoutMs = 15000)
 {
     KVXHttpClientConfiguration config;
@@ -294,12 +294,21 @@ TEST(HttpClient, PoolNeverOpensMoreThanItsMaximum)
     server->new_task_queue = [] { return new httplib::ThreadPool(40); };
     LoopbackServer loop(std::move(server));
     std::atomic<int> active{0}, peak{0};
+    std::atomic<bool> gaveUp{false};
     loop.server().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
         const int now = ++active;
         int seenPeak = peak;
         while (now > seenPeak && !peak.compare_exchange_weak(seenPeak, now)) {
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Answers are held until ten requests were in at once, however late a busy machine sends them;
+        // a client that never sends ten at once is waited for once only.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (peak < 10 && !gaveUp) {
+            if (std::chrono::steady_clock::now() > until)
+                gaveUp = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         --active;
         res.set_content("done", "text/plain");
     });

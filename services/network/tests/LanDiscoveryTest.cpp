@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -92,8 +93,10 @@ TEST_F(LanDiscovery, NegativeTimeOutEndsAtOnce)
 
 TEST_F(LanDiscovery, StopFromAnotherThreadEndsEverySearch)
 {
-    auto responder = serve("127.0.0.1", [](UdpResponder&, const QByteArray&, const sockaddr_in& from) {
+    std::atomic<int> replies{0};
+    auto responder = serve("127.0.0.1", [&](UdpResponder&, const QByteArray&, const sockaddr_in& from) {
         UdpResponder::replyFrom("127.0.0.2", "A:x:5432", from);
+        ++replies;
     });
     QStringList first, second;
     std::unique_ptr<QThread> one(
@@ -104,14 +107,14 @@ TEST_F(LanDiscovery, StopFromAnotherThreadEndsEverySearch)
     clock.start();
     one->start();
     two->start();
-    // Both searches have sent their query (and so are waiting) once the responder saw two.
-    while (responder->queries() < 2 && clock.elapsed() < 5000)
+    // Both searches have sent their query (and so are waiting) once the responder saw two; the answers
+    // lie in their sockets once sent (loopback hands a datagram over at once).
+    while (replies < 2 && clock.elapsed() < 10000)
         QThread::msleep(5);
-    QThread::msleep(100);
     net->stopSearchServer();
     ASSERT_TRUE(one->wait(5000));
     ASSERT_TRUE(two->wait(5000));
-    EXPECT_LT(clock.elapsed(), 7000);
+    EXPECT_LT(clock.elapsed(), 14000) << "the searches ran to their own end";
     EXPECT_EQ(first, QStringList({QStringLiteral("A:127.0.0.2:127.0.0.2:5432")}));
     EXPECT_EQ(second, first);
 }

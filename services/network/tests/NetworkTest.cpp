@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -205,7 +206,10 @@ TEST_F(Network, SetProxyUnderLoad)
                     net->send(KVXNetworkHttpMethod::POST, url("/login"), QJsonObject(), reply) == 200 ? 1 : 0;
             }
         });
-    for (int i = 0; i < 20; ++i) {
+    // The proxy changes while the senders run, until they have had some answers, however busy the machine.
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; (i < 20 || ok < 8) && clock.elapsed() < 30000; ++i) {
         net->setProxy(none);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <memory>
@@ -425,7 +426,9 @@ TEST_F(OcrClient, StartIsRefusedWithoutAddressOrWhileBusy)
 
     std::atomic<bool> release{false};
     onSleep = [&release] {
-        while (!release)
+        QElapsedTimer held;
+        held.start();
+        while (!release && held.elapsed() < 30000)
             QThread::msleep(1);
     };
     server.answer(QStringLiteral("remaintime"), [](const QJsonObject&, int n) {
@@ -445,7 +448,9 @@ TEST_F(OcrClient, DeletingTheClientCancelsAndWaitsForItsJobs)
     });
     KVXOcrSleeper::set(nullptr); // real, cancellable waits
     ASSERT_TRUE(client->startOcr({param(document(), {1}), param(document(QStringLiteral("b.pdf")), {1})}));
-    QThread::msleep(300);
+    // A job is in its minute-long wait for the queue.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.calls().contains(QStringLiteral("remaintime")); }, 15000));
     QElapsedTimer clock;
     clock.start();
     client.reset();

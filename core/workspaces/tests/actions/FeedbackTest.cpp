@@ -189,6 +189,7 @@ TEST_F(FeedbackTest, SubmittedSuccessIsQuiet)
         dialog.accept();
     }
     QTRY_COMPARE_WITH_TIMEOUT(received.count, 1, 10000);
+    // A fixed wait on purpose: no failure may be reported for the accepted post.
     QTest::qWait(100);
     EXPECT_TRUE(reports.isEmpty());
 }
