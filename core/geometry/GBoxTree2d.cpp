@@ -421,7 +421,7 @@ private:
         Walk walk;
     };
 
-    void emit(const GBoxTreeNode2d* n)
+    void emitItem(const GBoxTreeNode2d* n)
     {
         if (!n->m_removed)
             m_out.push_back(n->m_item);
@@ -447,7 +447,7 @@ private:
                                       n->m_subMaxX < m_q.minx || n->m_subMaxY < m_q.miny))
             return;
         if (f.walk == Walk::Whole) {
-            emit(n);
+            emitItem(n);
             visit(f, {Visit{C4, Walk::Whole}, Visit{C3, Walk::Whole}, Visit{C2, Walk::Whole},
                       Visit{C1, Walk::Whole}});
             return;
@@ -459,7 +459,7 @@ private:
             const bool bb = b.miny < m_q.maxy;
             if (f.walk == Walk::MinSide) {
                 if (maxTests)
-                    emit(n);
+                    emitItem(n);
                 visit(f, {Visit{C1, Walk::MinSide}, Visit{C2, Walk::MinSide}, Visit{C3, Walk::MinSide},
                           Visit{C4, Walk::MinSide}});
                 return;
@@ -469,7 +469,7 @@ private:
             const Walk g = maxSide ? Walk::MaxSide : Walk::General;
             if (a && bb) {
                 if (maxSide || maxTests)
-                    emit(n);
+                    emitItem(n);
                 visit(f, {Visit{C1, g}, Visit{C2, g}, Visit{C3, maxSide ? Walk::Whole : Walk::MinSide},
                           Visit{C4, g}});
             } else if (!a && bb) {
@@ -484,7 +484,7 @@ private:
         // Level 1: the key corner is the maximum corner.
         if (f.walk == Walk::MaxSide) {
             if (minTests)
-                emit(n);
+                emitItem(n);
             visit(f, {Visit{C1, Walk::MaxSide}, Visit{C2, Walk::MaxSide}, Visit{C3, Walk::MaxSide},
                       Visit{C4, Walk::MaxSide}});
             return;
@@ -499,7 +499,7 @@ private:
             visit(f, {Visit{C1, g}, Visit{C2, g}});
         } else if (!c && !d) {
             if (minSide || minTests)
-                emit(n);
+                emitItem(n);
             visit(f, {Visit{C1, minSide ? Walk::MinSide : Walk::MaxSide}, Visit{C2, g}, Visit{C3, g},
                       Visit{C4, g}});
         } else {
@@ -842,7 +842,7 @@ std::vector<GBoxTreeNode2d*> GBoxTree2d::insertMany(const std::vector<Box2d>& bo
     };
     std::vector<TopNode> top;
     std::vector<GBoxTreeNode2d*> topNodes;
-    std::vector<std::pair<int, int>> slots; // (top node, child)
+    std::vector<std::pair<int, int>> childSlots; // (top node, child)
     top.reserve(static_cast<size_t>(m_nodeCount));
     topNodes.reserve(static_cast<size_t>(m_nodeCount));
     auto addTop = [&](GBoxTreeNode2d* node, int level, int parent) {
@@ -858,8 +858,8 @@ std::vector<GBoxTreeNode2d*> GBoxTree2d::insertMany(const std::vector<Box2d>& bo
                 top[t].child[q] = static_cast<int>(top.size());
                 addTop(c, top[t].level ^ 1, static_cast<int>(t));
             } else {
-                top[t].child[q] = ~static_cast<int>(slots.size());
-                slots.emplace_back(static_cast<int>(t), q);
+                top[t].child[q] = ~static_cast<int>(childSlots.size());
+                childSlots.emplace_back(static_cast<int>(t), q);
             }
         }
     }
@@ -870,7 +870,7 @@ std::vector<GBoxTreeNode2d*> GBoxTree2d::insertMany(const std::vector<Box2d>& bo
     const size_t first = i, rest = n - i;
     const size_t parts = std::max<size_t>(1, std::min<size_t>(threads > 1 ? threads : 1, rest / 4096));
     std::vector<int> slotOf(rest);
-    std::vector<std::vector<size_t>> counts(parts, std::vector<size_t>(slots.size(), 0));
+    std::vector<std::vector<size_t>> counts(parts, std::vector<size_t>(childSlots.size(), 0));
     auto partBegin = [&](size_t part) { return rest * part / parts; };
     parallelFor(parts, static_cast<int>(parts), 1, [&](size_t pb, size_t pe) {
         for (size_t part = pb; part < pe; ++part) {
@@ -893,8 +893,8 @@ std::vector<GBoxTreeNode2d*> GBoxTree2d::insertMany(const std::vector<Box2d>& bo
             }
         }
     });
-    std::vector<size_t> start(slots.size() + 1, 0);
-    for (size_t s = 0; s < slots.size(); ++s) {
+    std::vector<size_t> start(childSlots.size() + 1, 0);
+    for (size_t s = 0; s < childSlots.size(); ++s) {
         size_t at = start[s];
         for (std::vector<size_t>& count : counts) {
             const size_t c = count[s];
@@ -916,11 +916,11 @@ std::vector<GBoxTreeNode2d*> GBoxTree2d::insertMany(const std::vector<Box2d>& bo
             }
         }
     });
-    parallelFor(slots.size(), threads, 256, [&](size_t b, size_t e) {
+    parallelFor(childSlots.size(), threads, 256, [&](size_t b, size_t e) {
         for (size_t s = b; s < e; ++s) {
             if (start[s] == start[s + 1])
                 continue;
-            const auto [t, q] = slots[s];
+            const auto [t, q] = childSlots[s];
             const int level = top[static_cast<size_t>(t)].level ^ 1;
             GBoxTreeNode2d* root = nodeAt(memory, start[s]);
             GuidedPlacer placer(root, level);
@@ -939,7 +939,7 @@ std::vector<GBoxTreeNode2d*> GBoxTree2d::insertMany(const std::vector<Box2d>& bo
                     n->m_subMaxY = upperOf(n->m_subMaxY, c->m_subMaxY);
                 }
             }
-            // Distinct slots are distinct words, even of one parent.
+            // Distinct childSlots are distinct words, even of one parent.
             topNodes[static_cast<size_t>(t)]->m_children[q] = root;
         }
     });
@@ -948,12 +948,12 @@ std::vector<GBoxTreeNode2d*> GBoxTree2d::insertMany(const std::vector<Box2d>& bo
 
     // The top's subtree bounds take in each new subtree, as the boxes would have on their
     // way down.
-    for (size_t s = 0; s < slots.size(); ++s) {
+    for (size_t s = 0; s < childSlots.size(); ++s) {
         if (start[s] == start[s + 1])
             continue;
         const GBoxTreeNode2d* root =
-            topNodes[static_cast<size_t>(slots[s].first)]->m_children[slots[s].second];
-        for (int t = slots[s].first; t >= 0; t = top[static_cast<size_t>(t)].parent) {
+            topNodes[static_cast<size_t>(childSlots[s].first)]->m_children[childSlots[s].second];
+        for (int t = childSlots[s].first; t >= 0; t = top[static_cast<size_t>(t)].parent) {
             GBoxTreeNode2d* up = topNodes[static_cast<size_t>(t)];
             up->m_subMinX = lowerOf(up->m_subMinX, root->m_subMinX);
             up->m_subMinY = lowerOf(up->m_subMinY, root->m_subMinY);

@@ -41,25 +41,25 @@ public:
             return;
         const Box2d& b = n->m_box;
         const int cl = 1 - level;
-        auto emit = [&](bool test) {
+        auto emitStep = [&](bool test) {
             if (!n->m_removed && test)
                 out.push_back(n->m_item);
         };
         auto c = [&](int i) { return n->m_children[i - 1]; };
         if (form == Whole) {
-            emit(true);
+            emitStep(true);
             for (int i : {4, 3, 2, 1})
                 walk(c(i), cl, Whole);
             return;
         }
         if (level == 0 && form == MinSide) {
-            emit(b.maxx >= q.minx && b.maxy >= q.miny);
+            emitStep(b.maxx >= q.minx && b.maxy >= q.miny);
             for (int i : {1, 2, 3, 4})
                 walk(c(i), cl, MinSide);
             return;
         }
         if (level == 1 && form == MaxSide) {
-            emit(b.minx < q.maxx && b.miny < q.maxy);
+            emitStep(b.minx < q.maxx && b.miny < q.maxy);
             for (int i : {1, 2, 3, 4})
                 walk(c(i), cl, MaxSide);
             return;
@@ -68,7 +68,7 @@ public:
             const Form g = form;
             const bool a = b.minx < q.maxx, bb = b.miny < q.maxy;
             if (a && bb) {
-                emit(form == MaxSide || (b.maxx >= q.minx && b.maxy >= q.miny));
+                emitStep(form == MaxSide || (b.maxx >= q.minx && b.maxy >= q.miny));
                 walk(c(1), cl, g);
                 walk(c(2), cl, g);
                 walk(c(3), cl, form == MaxSide ? Whole : MinSide);
@@ -93,7 +93,7 @@ public:
             walk(c(1), cl, g);
             walk(c(2), cl, g);
         } else if (!cc && !d) {
-            emit(form == MinSide || (b.minx < q.maxx && b.miny < q.maxy));
+            emitStep(form == MinSide || (b.minx < q.maxx && b.miny < q.maxy));
             walk(c(1), cl, form == MinSide ? MinSide : MaxSide);
             walk(c(2), cl, g);
             walk(c(3), cl, g);

@@ -1,5 +1,5 @@
-// The entity allocator on its own: every size class gives separate, aligned, writable slots; freed slots
-// are used again; slots move between threads, also after the thread that freed them has ended.
+// The entity allocator on its own: every size class gives separate, aligned, writable taken; freed taken
+// are used again; taken move between threads, also after the thread that freed them has ended.
 #include "model/GEdoAllocator.h"
 
 #include <gtest/gtest.h>
@@ -32,31 +32,31 @@ bool intact(const Slot& s)
 
 TEST(GEdoAllocator, SlotsAreSeparateAlignedAndUsedAgain)
 {
-    std::vector<Slot> slots;
+    std::vector<Slot> taken;
     for (int round = 0; round < 600; ++round)
         for (std::size_t size : {1u, 16u, 17u, 100u, 248u, 512u, 513u, 4000u})
-            slots.push_back({GEdoAllocator::allocate(size), size});
-    for (const Slot& s : slots) {
+            taken.push_back({GEdoAllocator::allocate(size), size});
+    for (const Slot& s : taken) {
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(s.memory) % 16, 0u);
         fill(s);
     }
     std::vector<std::pair<std::uintptr_t, std::uintptr_t>> ranges;
-    for (const Slot& s : slots)
+    for (const Slot& s : taken)
         ranges.emplace_back(reinterpret_cast<std::uintptr_t>(s.memory),
                             reinterpret_cast<std::uintptr_t>(s.memory) + s.size);
     std::sort(ranges.begin(), ranges.end());
     for (size_t i = 1; i < ranges.size(); ++i)
-        ASSERT_LE(ranges[i - 1].second, ranges[i].first) << "two slots overlap";
-    for (const Slot& s : slots)
+        ASSERT_LE(ranges[i - 1].second, ranges[i].first) << "two taken overlap";
+    for (const Slot& s : taken)
         EXPECT_TRUE(intact(s));
 
     const std::size_t reserved = GEdoAllocator::reservedBytes();
-    for (const Slot& s : slots)
+    for (const Slot& s : taken)
         GEdoAllocator::release(s.memory, s.size);
-    for (Slot& s : slots)
+    for (Slot& s : taken)
         s.memory = GEdoAllocator::allocate(s.size);
-    EXPECT_EQ(GEdoAllocator::reservedBytes(), reserved) << "freed slots are used again";
-    for (const Slot& s : slots)
+    EXPECT_EQ(GEdoAllocator::reservedBytes(), reserved) << "freed taken are used again";
+    for (const Slot& s : taken)
         GEdoAllocator::release(s.memory, s.size);
     GEdoAllocator::release(nullptr, 32);
 }
