@@ -939,7 +939,7 @@ std::vector<GBoxTreeNode2d*> GBoxTree2d::insertMany(const std::vector<Box2d>& bo
                     n->m_subMaxY = upperOf(n->m_subMaxY, c->m_subMaxY);
                 }
             }
-            // Distinct childSlots are distinct words, even of one parent.
+            // Distinct slots are distinct words, even of one parent.
             topNodes[static_cast<size_t>(t)]->m_children[q] = root;
         }
     });

@@ -1,5 +1,5 @@
-// The entity allocator on its own: every size class gives separate, aligned, writable taken; freed taken
-// are used again; taken move between threads, also after the thread that freed them has ended.
+// The entity allocator on its own: every size class gives separate, aligned, writable slots; freed slots
+// are used again; slots move between threads, also after the thread that freed them has ended.
 #include "model/GEdoAllocator.h"
 
 #include <gtest/gtest.h>
