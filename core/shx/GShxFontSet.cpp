@@ -214,12 +214,9 @@ bool GShxFontSet::hasTextFont() const
     return m_slots[TxtSlot]->font() != nullptr;
 }
 
-const GShxGlyph* GShxFontSet::getGlyph(GShxFontSlot* slot, int32_t code)
+template <typename Present, typename Make>
+const GShxGlyph* GShxFontSet::lookUp(GShxFontSlot* slot, int32_t code, Present present, Make make)
 {
-    if (code == kCapitalPhi)
-        code = kEmptySet;
-    if (!slot || !slot->font() || code < 1 || code > 0xFFFF)
-        return nullptr;
     bool found = false;
     const GShxGlyph* glyph = slot->published(code, found);
     if (found)
@@ -228,24 +225,27 @@ const GShxGlyph* GShxFontSet::getGlyph(GShxFontSlot* slot, int32_t code)
     glyph = slot->published(code, found);
     if (found)
         return glyph;
-    const bool present = slot->font()->findShape(uint16_t(code)) >= 1;
-    return slot->getOrMake(code, present, [&](GShxGlyph& g) { makeGlyph(slot, code, g); });
+    return slot->getOrMake(code, present(), make);
+}
+
+const GShxGlyph* GShxFontSet::getGlyph(GShxFontSlot* slot, int32_t code)
+{
+    if (code == kCapitalPhi)
+        code = kEmptySet;
+    if (!slot || !slot->font() || code < 1 || code > 0xFFFF)
+        return nullptr;
+    return lookUp(
+        slot, code, [&] { return slot->font()->findShape(uint16_t(code)) >= 1; },
+        [&](GShxGlyph& g) { makeGlyph(slot, code, g); });
 }
 
 const GShxGlyph* GShxFontSet::getOutlineGlyph(int32_t code)
 {
     if (!m_outline || code < 1 || code > 0xFFFF)
         return nullptr;
-    bool found = false;
-    const GShxGlyph* glyph = m_outlineSlot->published(code, found);
-    if (found)
-        return glyph;
-    QMutexLocker lock(&m_lock);
-    glyph = m_outlineSlot->published(code, found);
-    if (found)
-        return glyph;
-    const bool present = m_outline->covers(code);
-    return m_outlineSlot->getOrMake(code, present, [&](GShxGlyph& g) { m_outline->makeGlyph(code, g); });
+    return lookUp(
+        m_outlineSlot.get(), code, [&] { return m_outline->covers(code); },
+        [&](GShxGlyph& g) { m_outline->makeGlyph(code, g); });
 }
 
 void GShxFontSet::makeGlyph(GShxFontSlot* slot, int32_t code, GShxGlyph& glyph)

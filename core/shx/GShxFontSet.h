@@ -85,6 +85,10 @@ public:
 
 private:
     void makeGlyph(GShxFontSlot* slot, int32_t code, GShxGlyph& glyph);
+    // A published glyph is served without the lock; the first look-up of a code decides (present) and
+    // makes it under the lock.
+    template <typename Present, typename Make>
+    const GShxGlyph* lookUp(GShxFontSlot* slot, int32_t code, Present present, Make make);
 
     QString m_folder;
     std::unique_ptr<GShxFontCache> m_cache;

@@ -226,24 +226,6 @@ TEST_F(LaunchTest, ShadowRingsFadeOutward)
     EXPECT_EQ(qAlpha(image.pixel(20, y)), 255);
 }
 
-namespace {
-
-// A search dialog on the local back end, shown until its first search has ended.
-std::unique_ptr<KVXSearchServerForm> searchedForm()
-{
-    LoginTestEnv::useKind(KVXCollaborator::LocalServer);
-    KVXCollaborator::getInstance()->initLoginManager();
-    auto search = std::make_unique<KVXSearchServerForm>(LoginTestEnv::loginIni());
-    search->show();
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return search->searchState() == KVXSearchServerForm::SearchDone; }, 5000));
-    // A fixed wait on purpose: the list's delayed layout must not bring a sideways scroll bar.
-    QTest::qWait(50);
-    return search;
-}
-
-} // namespace
-
 // Nothing on the sign-up page or in the server list is cut off or needs a sideways scroll.
 TEST_F(LaunchTest, ConsentRowAndServerListFitTheirSpace)
 {
@@ -258,7 +240,7 @@ TEST_F(LaunchTest, ConsentRowAndServerListFitTheirSpace)
     EXPECT_LE(link->mapTo(frame.signUpPage(), QPoint(link->sizeHint().width(), 0)).x(),
               frame.signUpPage()->width());
 
-    const auto search = searchedForm();
+    const auto search = LoginTestEnv::searchedForm();
     EXPECT_FALSE(search->serverList()->horizontalScrollBar()->isVisible());
     EXPECT_EQ(search->serverList()->columnWidth(0), 40);
     EXPECT_EQ(search->serverList()->columnWidth(1), 168);

@@ -8,6 +8,9 @@
 #include <QPair>
 #include <QString>
 
+#include <memory>
+
+class KVXSearchServerForm;
 class KVXUtilityApp;
 
 // The engine of the login tests: records what the login windows tell it.
@@ -34,4 +37,6 @@ LoginScript* useKind(KVXCollaborator::CollaborationServer kind);
 void setServerUrl(const QString& url);
 // Empties the login INI.
 void clearIni();
+// A search dialog on the local back end, shown until its first search has ended.
+std::unique_ptr<KVXSearchServerForm> searchedForm();
 } // namespace LoginTestEnv

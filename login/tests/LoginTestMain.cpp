@@ -3,7 +3,9 @@
 #include "TestMainSupport.h"
 
 #include "KVXAppInfo.h"
+#include "KVXCollaborator.h"
 #include "KVXLicense.h"
+#include "KVXSearchServerForm.h"
 #include "KVXUtilityApp.h"
 #include "VNLPaths.h"
 #include "hxUserSettingManager.h"
@@ -76,6 +78,19 @@ void LoginTestEnv::clearIni()
     QFile file(loginIni());
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.remove();
+}
+
+std::unique_ptr<KVXSearchServerForm> LoginTestEnv::searchedForm()
+{
+    useKind(KVXCollaborator::LocalServer);
+    KVXCollaborator::getInstance()->initLoginManager();
+    auto search = std::make_unique<KVXSearchServerForm>(loginIni());
+    search->show();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return search->searchState() == KVXSearchServerForm::SearchDone; }, 5000));
+    // A fixed wait on purpose: the list's delayed layout must not bring a sideways scroll bar.
+    QTest::qWait(50);
+    return search;
 }
 
 LoginScript* LoginTestEnv::useKind(KVXCollaborator::CollaborationServer kind)

@@ -19,18 +19,6 @@
 
 namespace {
 
-std::unique_ptr<KVXSearchServerForm> searchedForm()
-{
-    LoginTestEnv::useKind(KVXCollaborator::LocalServer);
-    KVXCollaborator::getInstance()->initLoginManager();
-    auto search = std::make_unique<KVXSearchServerForm>(LoginTestEnv::loginIni());
-    search->show();
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return search->searchState() == KVXSearchServerForm::SearchDone; }, 5000));
-    QTest::qWait(50);
-    return search;
-}
-
 bool save(QWidget& widget, const char* name)
 {
     return widget.grab().save(QStringLiteral(LOGIN_GRAB_DIR "/%1.png").arg(QLatin1String(name)));
@@ -66,7 +54,7 @@ TEST(LoginGrabs, PagesSearchAndNotice)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
         EXPECT_TRUE(save(frame, p.name));
     }
-    const auto search = searchedForm();
+    const auto search = LoginTestEnv::searchedForm();
     EXPECT_TRUE(save(*search, "server-search"));
     hxPrivatePolicyFrame notice;
     notice.show();
