@@ -48,10 +48,7 @@ protected:
     // Every worker of the process has ended (and dropped what nobody took).
     static bool waitForWorkers()
     {
-        QDeadlineTimer deadline(20000);
-        while (DrawingReadPage::readsRunning() > 0 && !deadline.hasExpired())
-            QTest::qWait(5);
-        return DrawingReadPage::readsRunning() == 0;
+        return QTest::qWaitFor([] { return DrawingReadPage::readsRunning() == 0; }, 90000);
     }
     QString path(const QString& name) const { return s_dir->filePath(name); }
 

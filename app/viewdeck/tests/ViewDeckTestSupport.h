@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QPageSize>
@@ -100,12 +99,11 @@ protected:
 namespace ViewDeckTest {
 
 // Waits until no drawing tab of the frame is still being read (drawings are read on a worker).
-inline bool waitForReads(ViewerModuleGroupFrame* frame, int timeoutMs = 20000)
+// The limit leaves room for a machine under heavy load: a read of the big test drawing takes some seconds
+// on a quiet one.
+inline bool waitForReads(ViewerModuleGroupFrame* frame, int timeoutMs = 90000)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (frame->drawingReadsRunning() > 0 && !deadline.hasExpired())
-        QTest::qWait(5);
-    return frame->drawingReadsRunning() == 0;
+    return QTest::qWaitFor([&] { return frame->drawingReadsRunning() == 0; }, timeoutMs);
 }
 
 // Opens the file as the user would and waits for the outcome.
