@@ -88,7 +88,7 @@ public slots:
     void slotLoginFinished()
     {
         ++calls;
-        onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
+        onGuiThread = onGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
     }
 };
 

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         QDir(folder()).removeRecursively();
-        qApp->setProperty("initializedPlugins", QVariant());
+        QCoreApplication::instance()->setProperty("initializedPlugins", QVariant());
     }
     void TearDown() override { QDir(folder()).removeRecursively(); }
     static QString folder() { return FrameworkTestEnv::programDir() + "/plugins"; }
@@ -35,7 +35,7 @@ protected:
         EXPECT_TRUE(QFile::copy(QString::fromUtf8(library), target));
         return target;
     }
-    static QStringList started() { return qApp->property("initializedPlugins").toStringList(); }
+    static QStringList started() { return QCoreApplication::instance()->property("initializedPlugins").toStringList(); }
 
     LogCapture log;
 };

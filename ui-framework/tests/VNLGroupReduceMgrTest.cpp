@@ -142,7 +142,7 @@ public:
 TEST(VNLGroupReduceMgr, PageChangeUnpinsUnlessTheBuilderKeepsPinnedGroups)
 {
     BuilderForm form; // installs the product's ribbon style, which sets the marker
-    ASSERT_TRUE(qApp->property("VNLHWMRibbonStyle").toBool());
+    ASSERT_TRUE(QCoreApplication::instance()->property("VNLHWMRibbonStyle").toBool());
     ReducedRibbon ribbon(&form);
     HarloRibbon::RibbonBar* bar = form.ribbonBar();
     bar->setCurrentPage(bar->getPageCount() - 2);

@@ -234,7 +234,7 @@ TEST(GThreadHelper, WaitHoldsWhileTheApplicationQuits)
     Gate gate;
     FnJob job([&](FnJob*) { gate.wait(); });
     // The job ends only after the application was told to quit.
-    QTimer::singleShot(20, qApp, [&] {
+    QTimer::singleShot(20, QCoreApplication::instance(), [&] {
         QCoreApplication::quit();
         gate.open = true;
     });
@@ -245,7 +245,7 @@ TEST(GThreadHelper, WaitHoldsWhileTheApplicationQuits)
     EXPECT_LT(threadCpuSeconds() - cpu0, 0.1);
 
     // Leave the thread's event loops usable again for the tests that follow.
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
     QCoreApplication::exec();
 }
 

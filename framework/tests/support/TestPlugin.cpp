@@ -14,9 +14,9 @@ class TestPlugin : public QObject, public hxPluginInterface
 public:
     bool initialize() override
     {
-        QStringList started = qApp->property("initializedPlugins").toStringList();
+        QStringList started = QCoreApplication::instance()->property("initializedPlugins").toStringList();
         started << QStringLiteral(TEST_PLUGIN_NAME);
-        qApp->setProperty("initializedPlugins", started);
+        QCoreApplication::instance()->setProperty("initializedPlugins", started);
         return TEST_PLUGIN_RESULT;
     }
 };
