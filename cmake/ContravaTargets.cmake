@@ -2,14 +2,16 @@
 set(CONTRAVA_TEST_TIMEOUT 120)
 
 # contrava_add_tests(NAME <target> SOURCES <files...> LIBS <libs...> [OWN_SANDBOX] [LAUNCHER <script>]
-#                    [SKIP_REGEX <regex>] [TIMEOUT <seconds>])
-# One GoogleTest executable; each test case becomes its own ctest entry. OWN_SANDBOX: the program's own main
+#                    [SKIP_REGEX <regex>] [TIMEOUT <seconds>] [CASE_PER_PROCESS <suites...>])
+# One GoogleTest executable; each of its test suites becomes a ctest entry that runs the suite's cases in one
+# process, and each case keeps its own time limit inside it. OWN_SANDBOX: the program's own main
 # sets up its home and settings folders (the shared sandbox would move them again). LAUNCHER: the program
-# is listed and run through this command (a display server, say). SKIP_REGEX: a case whose output matches
+# is listed and run through this command (a display server, say). SKIP_REGEX: a suite whose output matches
 # is reported as skipped. TIMEOUT: each case's limit, when it needs more than the usual 120 s (so a hang fails
-# in minutes, with the case's name).
+# in minutes, with the case's name). CASE_PER_PROCESS: suites whose cases each get a process of their own, as the
+# code they test keeps state for the life of a process.
 function(contrava_add_tests)
-  cmake_parse_arguments(T "OWN_SANDBOX" "NAME;LAUNCHER;SKIP_REGEX;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "OWN_SANDBOX" "NAME;LAUNCHER;SKIP_REGEX;TIMEOUT" "SOURCES;LIBS;CASE_PER_PROCESS" ${ARGN})
   if(NOT CONTRAVA_BUILD_TESTS OR NOT T_SOURCES)
     return()
   endif()
@@ -18,7 +20,7 @@ function(contrava_add_tests)
   if(T_OWN_SANDBOX)
     set(_sandbox)
   endif()
-  add_executable(${T_NAME} ${T_SOURCES} ${_sandbox})
+  add_executable(${T_NAME} ${T_SOURCES} ${_sandbox} ${CMAKE_SOURCE_DIR}/tests/support/CaseTimeLimit.cpp)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   # The test programs' own code is mostly test-framework macros and templates, costly to optimise and quick to
   # run either way: it is compiled unoptimised (still instrumented), while the code under test keeps its level.
@@ -29,8 +31,7 @@ function(contrava_add_tests)
                         Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Concurrent Qt5::Test Threads::Threads)
   target_compile_definitions(${T_NAME} PRIVATE CONTRAVA_DATA_DIR="${CONTRAVA_DATA_DIR}"
                              CONTRAVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  # The ENVIRONMENT list below reaches the discovered tests only up to its first entry; the sanitizer
-  # options are therefore also built into the program.
+  # The sanitizer options are also built into the program, so that they hold when it is run by hand.
   if(CONTRAVA_SANITIZE)
     target_sources(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/SanitizerOptions.cpp)
     set_source_files_properties(${CMAKE_SOURCE_DIR}/cmake/SanitizerOptions.cpp PROPERTIES COMPILE_DEFINITIONS
@@ -42,18 +43,39 @@ function(contrava_add_tests)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT ${CONTRAVA_TEST_TIMEOUT})
   endif()
-  set(_skip)
+  # Reported as skipped only when every case that ran was skipped (the marker comes from CaseTimeLimit.cpp);
+  # a program may add its own reasons.
+  set(_skip "every case that ran was skipped")
   if(T_SKIP_REGEX)
-    set(_skip SKIP_REGULAR_EXPRESSION "${T_SKIP_REGEX}")
+    set(_skip "${_skip}|${T_SKIP_REGEX}")
   endif()
-  # ENVIRONMENT stays last: its list would swallow the properties after it.
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES
-      TIMEOUT ${T_TIMEOUT}
-      ${_skip}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
+  _contrava_discover_suites(${T_NAME} "${T_LAUNCHER}" ${T_TIMEOUT} "${_skip}" "${T_CASE_PER_PROCESS}"
+    "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp;CONTRAVA_CASE_TIMEOUT=${T_TIMEOUT}")
+endfunction()
+
+# One ctest entry per test suite of the program, found when ctest starts (cmake/GTestSuitesDiscover.cmake).
+function(_contrava_discover_suites target launcher case_timeout skip per_case env)
+  set(_base ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites)
+  string(CONCAT _content
+    "if(NOT EXISTS [==[$<TARGET_FILE:${target}>]==])\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "  return()\n"
+    "endif()\n"
+    "if(NOT EXISTS [==[${_base}.cmake]==] OR NOT [==[${_base}.cmake]==] IS_NEWER_THAN [==[$<TARGET_FILE:${target}>]==]\n"
+    "   OR NOT [==[${_base}.cmake]==] IS_NEWER_THAN [==[${_base}_include.cmake]==])\n"
+    "  set(EXE [==[$<TARGET_FILE:${target}>]==])\n"
+    "  set(EMULATOR [==[${launcher}]==])\n"
+    "  set(WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
+    "  set(CASE_TIMEOUT ${case_timeout})\n"
+    "  set(SKIP_REGEX [==[${skip}]==])\n"
+    "  set(ENV [==[${env}]==])\n"
+    "  set(PER_CASE [==[${per_case}]==])\n"
+    "  set(OUT [==[${_base}.cmake]==])\n"
+    "  include([==[${CMAKE_SOURCE_DIR}/cmake/GTestSuitesDiscover.cmake]==])\n"
+    "endif()\n"
+    "include([==[${_base}.cmake]==])\n")
+  file(GENERATE OUTPUT ${_base}_include.cmake CONTENT "${_content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_base}_include.cmake)
 endfunction()
 
 # contrava_add_tool_test(NAME <test> COMMAND <program or target> [arguments...] [TIMEOUT <seconds>]

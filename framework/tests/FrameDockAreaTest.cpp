@@ -81,7 +81,9 @@ TEST_F(FrameDockArea, FreshAreaHoldsTheRootsAndAppendsLeftTabsAtTheEnd)
 TEST_F(FrameDockArea, TopAndUnknownTypesRegisterNothing)
 {
     for (int type : {5, 8, 42}) {
-        m_area->registerDockWidget("Odd", panel("odd"), dockType(type), false);
+        // A panel the area turns down stays the caller's.
+        const std::unique_ptr<QLabel> odd(panel("odd"));
+        m_area->registerDockWidget("Odd", odd.get(), dockType(type), false);
         EXPECT_EQ(dock("Odd"), nullptr) << type;
         EXPECT_FALSE(m_area->isDockWidgetVisible("Odd"));
     }
