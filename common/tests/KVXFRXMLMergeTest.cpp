@@ -1,4 +1,5 @@
 // Words and sentences of a line, merging lines, cells and table rows, and table rows from text lines.
+#include "FRXMLBuilders.h"
 #include "KVXFRXMLBlock.h"
 #include "KVXFRXMLCell.h"
 #include "KVXFRXMLETender.h"
@@ -18,21 +19,6 @@
 using namespace kvxmathutils;
 
 namespace {
-
-void addWord(KVXFRXMLLine* line, const QString& text, const QRectF& rect)
-{
-    KVXFRXMLWord* word = line->newWord();
-    word->setText(text);
-    word->setCoords(rect);
-}
-
-KVXFRXMLLine* addLine(KVXFRXMLPar* par, const QRectF& rect, const QString& text)
-{
-    KVXFRXMLLine* line = par->newLine();
-    line->setCoords(rect);
-    addWord(line, text, rect);
-    return line;
-}
 
 // A line of words of the given widths and x positions, one character each unless given.
 void fillWords(KVXFRXMLLine& line, const QList<QPair<double, double>>& xw, int chars = 1)

@@ -1,4 +1,5 @@
 // The OCR result model: bounds, links, joined texts, rectangle folding and clones.
+#include "FRXMLBuilders.h"
 #include "KVXFRXMLBlock.h"
 #include "KVXFRXMLCell.h"
 #include "KVXFRXMLETender.h"
@@ -18,20 +19,6 @@ class KVXFRXMLBlockTest
 public:
     static void removeLastRow(KVXFRXMLBlock* block) { block->removeLastRow(); }
 };
-
-namespace {
-
-KVXFRXMLLine* addLine(KVXFRXMLPar* par, const QRectF& rect, const QString& text)
-{
-    KVXFRXMLLine* line = par->newLine();
-    line->setCoords(rect);
-    KVXFRXMLWord* word = line->newWord();
-    word->setText(text);
-    word->setCoords(rect);
-    return line;
-}
-
-} // namespace
 
 TEST(KVXFRXMLModel, IndexesOutsideTheListGiveNull)
 {

@@ -1,3 +1,4 @@
+#include "PdfCoreAccess.h"
 #include "TestPdfs.h"
 #include "VNLPdfCore.h"
 
@@ -6,15 +7,6 @@
 #include <QImage>
 
 #include <thread>
-
-namespace {
-
-VNLPdfCore* core()
-{
-    return VNLPdfCore::getInstance();
-}
-
-} // namespace
 
 TEST(PdfBitmap, CreationChecksFormatSizeAndStride)
 {

@@ -1,3 +1,4 @@
+#include "PdfCoreAccess.h"
 #include "TestPdfs.h"
 #include "VNLPdfCore.h"
 #include "VNLPdfDocument.h"
@@ -8,11 +9,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-VNLPdfCore* core()
-{
-    return VNLPdfCore::getInstance();
-}
 
 void* open(const QByteArray& bytes, const QString& password = QString())
 {

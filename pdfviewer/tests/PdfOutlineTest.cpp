@@ -1,3 +1,4 @@
+#include "PdfCoreAccess.h"
 #include "TestPdfs.h"
 #include "VNLPdfBookMark.h"
 #include "VNLPdfCore.h"
@@ -8,11 +9,6 @@
 #include <type_traits>
 
 namespace {
-
-VNLPdfCore* core()
-{
-    return VNLPdfCore::getInstance();
-}
 
 QString titleOf(void* bookmark)
 {

@@ -1,3 +1,4 @@
+#include "PdfCoreAccess.h"
 #include "TestPdfs.h"
 #include "TestSupport.h"
 #include "VNLPdfCore.h"
@@ -25,18 +26,6 @@ const char* const kCorpusPdfs[] = {
     "ezdxf_dimtad-dimjust_bricscad.pdf", "openscad_csg_diagram.pdf", "pdfjs_Test-plusminus_cad_sheet.pdf",
     "qcad_drawcsv_doc_3pages.pdf",       "qcad_flange.pdf",          "qcad_flange_pdf_2016.a.pdf",
     "qcad_flange_pdf_2016.b.pdf",        "qcad_plan_cadastral.pdf",
-};
-
-struct OpenPage
-{
-    VNLPdfDocument doc;
-    VNLPdfPage page;
-    ~OpenPage()
-    {
-        VNLPdfCore::getInstance()->fPDFClosePage(page.handle());
-        page.clear();
-        doc.clear();
-    }
 };
 
 bool isAllWhite(const QImage& image)

@@ -1,3 +1,4 @@
+#include "PdfCoreAccess.h"
 #include "TestPdfs.h"
 #include "TestSupport.h"
 #include "VNLPdfCore.h"
@@ -8,13 +9,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-struct OpenPage
-{
-    VNLPdfDocument doc;
-    VNLPdfPage page;
-    ~OpenPage() { VNLPdfCore::getInstance()->fPDFClosePage(page.handle()); }
-};
 
 QStringList wordTexts(const QList<VNLPdfText>& words)
 {

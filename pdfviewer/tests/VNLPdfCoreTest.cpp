@@ -1,4 +1,5 @@
 #include "VNLPdfCore.h"
+#include "PdfCoreAccess.h"
 #include "TestPdfs.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,6 @@
 #include <functional>
 
 namespace {
-
-VNLPdfCore* core()
-{
-    return VNLPdfCore::getInstance();
-}
 
 // One handle of every kind the operations take.
 struct Handles

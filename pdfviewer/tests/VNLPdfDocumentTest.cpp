@@ -1,15 +1,11 @@
 #include "VNLPdfDocument.h"
+#include "PdfCoreAccess.h"
 #include "TestPdfs.h"
 #include "VNLPdfCore.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-VNLPdfCore* core()
-{
-    return VNLPdfCore::getInstance();
-}
 
 QByteArray onePage()
 {

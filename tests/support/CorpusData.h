@@ -9,7 +9,7 @@
 
 inline QString corpusDir()
 {
-    return QStringLiteral(CONTRAVA_DATA_DIR);
+    return QDir::cleanPath(QStringLiteral(CONTRAVA_DATA_DIR));
 }
 
 inline bool corpusPresent()

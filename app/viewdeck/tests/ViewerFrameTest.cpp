@@ -133,7 +133,7 @@ TEST_F(ViewerFrameTest, StaleLastDirFallsBackToTheDefault)
 
 TEST_F(ViewerFrameTest, SameFileOpensOnceByItsRealPath)
 {
-    writeDxf(path(QStringLiteral("plan.dxf")));
+    ViewDeckTest::writeDxf(path(QStringLiteral("plan.dxf")));
     QFile::link(path(QStringLiteral("plan.dxf")), path(QStringLiteral("link.dxf")));
     // While the drawing is read, and once it is shown.
     for (int round = 0; round < 2; ++round) {
@@ -153,13 +153,13 @@ TEST_F(ViewerFrameTest, SameFileOpensOnceByItsRealPath)
 // Paths are case-sensitive here: another letter case is another file, which does not exist.
 TEST_F(ViewerFrameTest, PathInOtherLetterCaseIsAnotherFile)
 {
-    writeDxf(path(QStringLiteral("plan.dxf")));
+    ViewDeckTest::writeDxf(path(QStringLiteral("plan.dxf")));
     openAndWait(frame, path(QStringLiteral("plan.dxf")));
     openAndWait(frame, path(QStringLiteral("PLAN.dxf")));
     EXPECT_EQ(frame->tabBar()->count(), 1);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.first().contains(QStringLiteral("PLAN.dxf")));
-    writeDxf(path(QStringLiteral("PLAN.dxf")));
+    ViewDeckTest::writeDxf(path(QStringLiteral("PLAN.dxf")));
     openAndWait(frame, path(QStringLiteral("PLAN.dxf")));
     EXPECT_EQ(frame->tabBar()->count(), 2);
 }
@@ -323,7 +323,7 @@ TEST_F(PdfPagesTest, ClosingTheLastTabLeavesTheBaseToolBar)
 
 TEST_F(ViewerFrameTest, DrawingTabShowsLayersAndLayouts)
 {
-    writeDxf(path(QStringLiteral("plan.dxf")));
+    ViewDeckTest::writeDxf(path(QStringLiteral("plan.dxf")));
     writePdf(path(QStringLiteral("one.pdf")), 1);
     openAndWait(frame, path(QStringLiteral("plan.dxf")));
     ASSERT_NE(frame->currentCadViewer(), nullptr);
@@ -404,7 +404,7 @@ TEST_F(ViewerFrameTest, GrabWithDrawingAndPdf)
     QString drawing = corpusDir() + "/dxf-pairs/qcad_flange_lines.a.dxf";
     if (!QFile::exists(drawing)) {
         drawing = path(QStringLiteral("plan.dxf"));
-        writeDxf(drawing);
+        ViewDeckTest::writeDxf(drawing);
     }
     writePdf(path(QStringLiteral("ten.pdf")), 10);
     ws->resize(1600, 900);

@@ -35,14 +35,14 @@ std::vector<ICadEdo*> entities(ICadModel* model)
     return out;
 }
 
-enum class Pass
+enum class CorpusPass
 {
     Exact,
     Sweep
 };
 
 // A fresh comparer for every run: it starts every entity undecided.
-std::vector<int> runPass(Pass pass, GCadModel* m1, GCadModel* m2, double scale, const Point2d& offset,
+std::vector<int> runPass(CorpusPass pass, GCadModel* m1, GCadModel* m2, double scale, const Point2d& offset,
                          int workers = 0)
 {
     GDWGCompareOptions options;
@@ -50,7 +50,7 @@ std::vector<int> runPass(Pass pass, GCadModel* m1, GCadModel* m2, double scale, 
     options.setOffset(offset);
     GDWGComparer comparer(m1, m2, nullptr, &options, nullptr);
     comparer.setWorkerCount(workers);
-    if (pass == Pass::Exact)
+    if (pass == CorpusPass::Exact)
         comparer.exactMatchPass();
     else
         comparer.sweepPass();
@@ -102,7 +102,8 @@ class CorpusPasses : public ::testing::TestWithParam<std::tuple<const char*, boo
 TEST_P(CorpusPasses, EveryComparedEntityFindsItsCopy)
 {
     const auto [name, isMoved] = GetParam();
-    const QString path = QDir(corpusDir()).filePath(QStringLiteral("dxf/%1.dxf").arg(QString::fromUtf8(name)));
+    const QString path =
+        QDir(corpusDir()).filePath(QStringLiteral("dxf/%1.dxf").arg(QString::fromUtf8(name)));
     if (!QFileInfo::exists(path))
         GTEST_SKIP() << "corpus drawing not present: " << path.toStdString();
     auto m1 = importDrawing(path);
@@ -118,14 +119,15 @@ TEST_P(CorpusPasses, EveryComparedEntityFindsItsCopy)
         m2->addEdo(copy);
     }
 
-    for (Pass pass : {Pass::Exact, Pass::Sweep}) {
+    for (CorpusPass pass : {CorpusPass::Exact, CorpusPass::Sweep}) {
         runPass(pass, m1.get(), m2.get(), scale, offset);
         int bad = 0;
         for (GCadModel* m : {m1.get(), m2.get()})
             for (ICadEdo* e : entities(m))
                 if (e->getType() <= EdoHatch && e->getState() != EdoSame && ++bad <= 5)
-                    ADD_FAILURE() << (pass == Pass::Exact ? "exact" : "sweep") << ": entity " << e->getId()
-                                  << " of type " << e->getType() << " ends in " << e->getState();
+                    ADD_FAILURE() << (pass == CorpusPass::Exact ? "exact" : "sweep") << ": entity "
+                                  << e->getId() << " of type " << e->getType() << " ends in "
+                                  << e->getState();
         EXPECT_EQ(bad, 0);
     }
 }
@@ -155,7 +157,7 @@ TEST_P(CorpusPairPasses, SameStatesForAnyWorkerCount)
     auto m1 = importDrawing(pathA);
     auto m2 = importDrawing(pathB);
     ASSERT_TRUE(m1 && m2);
-    for (Pass pass : {Pass::Exact, Pass::Sweep}) {
+    for (CorpusPass pass : {CorpusPass::Exact, CorpusPass::Sweep}) {
         const std::vector<int> one = runPass(pass, m1.get(), m2.get(), 1.0, Point2d(), 1);
         EXPECT_EQ(runPass(pass, m1.get(), m2.get(), 1.0, Point2d(), 2), one);
         EXPECT_EQ(runPass(pass, m1.get(), m2.get(), 1.0, Point2d(), 9), one);

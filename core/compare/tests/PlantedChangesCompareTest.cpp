@@ -281,7 +281,7 @@ private:
     std::vector<std::vector<ICadEdo*>> m_usable;
 };
 
-struct Outcome
+struct AlignedOutcome
 {
     std::unique_ptr<GDifferItems> items;
     Point2d offset;
@@ -290,9 +290,9 @@ struct Outcome
 };
 
 // Alignment first, as the workspace does, then the comparison with the options it proposes.
-Outcome alignAndCompare(ICadModel* m1, ICadModel* m2)
+AlignedOutcome alignAndCompare(ICadModel* m1, ICadModel* m2)
 {
-    Outcome out;
+    AlignedOutcome out;
     GDWGCompareOptions options;
     {
         GDWGComparer aligner(m1, m2, nullptr, nullptr, nullptr);
@@ -342,7 +342,7 @@ void checkPlantedPair(const QString& path)
         PlantedPair pair;
         ASSERT_TRUE(pair.make(drawing1, m)) << path.toStdString();
         ASSERT_GE(pair.plants.size(), 3u) << "too few entities to plant on";
-        const Outcome out = alignAndCompare(pair.model1.get(), &pair.model2);
+        const AlignedOutcome out = alignAndCompare(pair.model1.get(), &pair.model2);
         EXPECT_NEAR(out.scale, m.scale, 1e-9);
         EXPECT_NEAR(out.offset.x, m.offset.x, 1e-6 * (1 + std::abs(m.offset.x)));
         EXPECT_NEAR(out.offset.y, m.offset.y, 1e-6 * (1 + std::abs(m.offset.y)));
@@ -412,7 +412,7 @@ TEST_P(PlantedChangesCompare, ScaledAndShiftedCopyGivesNoItems)
             mapEdo(c, m);
             drawing2.addEdo(c);
         }
-        const Outcome out = alignAndCompare(drawing1.get(), &drawing2);
+        const AlignedOutcome out = alignAndCompare(drawing1.get(), &drawing2);
         EXPECT_NEAR(out.scale, m.scale, 1e-9);
         EXPECT_EQ(out.items->size(), 0);
     }

@@ -20,7 +20,7 @@ using namespace caddb;
 
 namespace {
 
-constexpr uint32_t kGrey = 0x424242, kGreen = 0x00FF00, kYellow = 0xFFFF00, kRed = 0xFF0000;
+constexpr uint32_t kRgbGrey = 0x424242, kRgbGreen = 0x00FF00, kRgbYellow = 0xFFFF00, kRgbRed = 0xFF0000;
 
 OdDbDatabasePtr read(const QString& path)
 {
@@ -82,8 +82,8 @@ TEST(TCADComparer, MovedLineIsChangedAndRed)
     const OdDbEntityPtr a = entities(pair.db1)[0], b = entities(pair.db2)[0];
     EXPECT_EQ(TCADComparer::entityState(a.get()), 4);
     EXPECT_EQ(TCADComparer::entityState(b.get()), 4);
-    EXPECT_EQ(a->color().rgb(), kRed);
-    EXPECT_EQ(b->color().rgb(), kRed);
+    EXPECT_EQ(a->color().rgb(), kRgbRed);
+    EXPECT_EQ(b->color().rgb(), kRgbRed);
 }
 
 TEST(TCADComparer, CircleRadiusDiffersBeforeTheCurveTest)
@@ -108,8 +108,8 @@ TEST(TCADComparer, ChangedTextIsNotComparable)
         ASSERT_TRUE(pair.compare());
         EXPECT_EQ(TCADComparer::entityState(entities(pair.db1)[0].get()), c.state1) << c.x2;
         EXPECT_EQ(TCADComparer::entityState(entities(pair.db2)[0].get()), c.state2) << c.x2;
-        EXPECT_EQ(entities(pair.db1)[0]->color().rgb(), c.state1 == 4 ? kRed : kYellow);
-        EXPECT_EQ(entities(pair.db2)[0]->color().rgb(), c.state2 == 4 ? kRed : kGreen);
+        EXPECT_EQ(entities(pair.db1)[0]->color().rgb(), c.state1 == 4 ? kRgbRed : kRgbYellow);
+        EXPECT_EQ(entities(pair.db2)[0]->color().rgb(), c.state2 == 4 ? kRgbRed : kRgbGreen);
     }
 }
 
@@ -121,7 +121,7 @@ TEST(TCADComparer, BlockReferenceNeverMatches)
     EXPECT_EQ(TCADComparer::entityState(entities(pair.db1)[0].get()), 4);
     EXPECT_EQ(TCADComparer::entityState(entities(pair.db2)[0].get()), 4);
     EXPECT_EQ(TCADComparer::entityState(entities(pair.db1)[1].get()), 1);
-    EXPECT_EQ(entities(pair.db1)[1]->color().rgb(), kGrey);
+    EXPECT_EQ(entities(pair.db1)[1]->color().rgb(), kRgbGrey);
 }
 
 TEST(TCADComparer, ProgressComesTotalPlusOneTimes)
@@ -178,16 +178,16 @@ TEST(TCADComparer, TwoOpensOfOneDrawingAreAllSameAndGrey)
     for (const OdDbDatabasePtr& db : {db1, db2})
         for (const OdDbEntityPtr& e : entities(db)) {
             if (TCADComparer::entityBox(e.get()).IsNull()) {
-                EXPECT_EQ(e->color().rgb(), kGrey);
+                EXPECT_EQ(e->color().rgb(), kRgbGrey);
                 continue;
             }
             // Block references and dimensions are never equal: over their twins they end changed.
             const bool neverEqual =
                 CompareModel::kindOf(e.get()) == CompareModel::Other && !OdDbMText::cast(e.get());
             EXPECT_EQ(TCADComparer::entityState(e.get()), neverEqual ? 4 : 1) << e->isA()->name();
-            EXPECT_EQ(e->color().rgb(), neverEqual ? kRed : kGrey) << e->isA()->name();
+            EXPECT_EQ(e->color().rgb(), neverEqual ? kRgbRed : kRgbGrey) << e->isA()->name();
             same += !neverEqual;
-            ownColoured += e->ownColor().rgb() != kGrey;
+            ownColoured += e->ownColor().rgb() != kRgbGrey;
         }
     EXPECT_GT(same, 1000);
     EXPECT_GT(ownColoured, same / 2); // the file's colours are still there
@@ -206,7 +206,7 @@ TEST(TCADComparer, FlangePairRemovedLinesAreMarkedTheRestGrey)
     int removed = 0, removedMarked = 0, grey = 0, all = 0;
     for (const OdDbEntityPtr& e : entities(db1)) {
         ++all;
-        grey += e->color().rgb() == kGrey;
+        grey += e->color().rgb() == kRgbGrey;
         if (e->isA() != OdDbLine::desc())
             continue;
         bool twin = false;
@@ -216,8 +216,8 @@ TEST(TCADComparer, FlangePairRemovedLinesAreMarkedTheRestGrey)
             ++removed;
             // Deleted (yellow), or changed (red) where lines that stay touch it.
             const uint32_t c = e->color().rgb();
-            removedMarked += (c == kYellow && TCADComparer::entityState(e.get()) == 3) ||
-                             (c == kRed && TCADComparer::entityState(e.get()) == 4);
+            removedMarked += (c == kRgbYellow && TCADComparer::entityState(e.get()) == 3) ||
+                             (c == kRgbRed && TCADComparer::entityState(e.get()) == 4);
         }
     }
     EXPECT_GT(removed, 0);

@@ -3,6 +3,8 @@
 #include "io/GDwgFileImporter.h"
 #include "model/GCadModel.h"
 
+#include "CorpusData.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
@@ -11,10 +13,6 @@
 
 // The drawings the tests read: a few carried in the repository (tests/data, always there) and
 // the wider corpus beside it (../shared/data), which a fresh clone may lack.
-inline QString corpusDir()
-{
-    return QDir::cleanPath(QStringLiteral(CONTRAVA_DATA_DIR));
-}
 
 // A file of the corpus by its path inside it, or empty when the corpus lacks it.
 inline QString corpusDrawing(const QString& relative)

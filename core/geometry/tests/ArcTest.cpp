@@ -1,3 +1,4 @@
+#include "GeometryTestShapes.h"
 #include "geometry/CurveSegment.h"
 #include "geometry/GeomBase.h"
 
@@ -10,22 +11,9 @@ using namespace HarlDiffer;
 
 namespace {
 
-void expectNear(const Point2d& a, const Point2d& b, double tol = 1e-9)
-{
-    EXPECT_NEAR(a.x, b.x, tol) << "(" << a.x << ", " << a.y << ") vs (" << b.x << ", " << b.y << ")";
-    EXPECT_NEAR(a.y, b.y, tol) << "(" << a.x << ", " << a.y << ") vs (" << b.x << ", " << b.y << ")";
-}
-
 bool finite(const Point2d& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
-CurveSegment arc(const Point2d& s, const Point2d& e, int kind, double r)
-{
-    CurveSegment seg(s, e, r);
-    seg.kind = kind;
-    return seg;
 }
 
 Point2d polar(double deg)

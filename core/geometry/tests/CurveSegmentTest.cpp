@@ -1,4 +1,5 @@
 #include "geometry/CurveSegment.h"
+#include "GeometryTestShapes.h"
 #include "geometry/GeomBase.h"
 
 #include <gtest/gtest.h>
@@ -6,23 +7,6 @@
 #include <cmath>
 
 using namespace HarlDiffer;
-
-namespace {
-
-void expectNear(const Point2d& a, const Point2d& b, double tol = 1e-9)
-{
-    EXPECT_NEAR(a.x, b.x, tol) << "(" << a.x << ", " << a.y << ") vs (" << b.x << ", " << b.y << ")";
-    EXPECT_NEAR(a.y, b.y, tol) << "(" << a.x << ", " << a.y << ") vs (" << b.x << ", " << b.y << ")";
-}
-
-CurveSegment arc(const Point2d& s, const Point2d& e, int kind, double r)
-{
-    CurveSegment seg(s, e, r);
-    seg.kind = kind;
-    return seg;
-}
-
-} // namespace
 
 TEST(CurveSegment, Constructors)
 {

@@ -1,4 +1,5 @@
 // The match tree's bulk fill and its branching lookup.
+#include "GeometryTestShapes.h"
 #include "geometry/GBoxMatchTree2d.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,6 @@
 using HarlDiffer::Box2d;
 
 namespace {
-
-void* item(std::uintptr_t i)
-{
-    return reinterpret_cast<void*>(i);
-}
 
 std::vector<void*> findEqual(const GBoxMatchTree2d& t, const Box2d& q)
 {

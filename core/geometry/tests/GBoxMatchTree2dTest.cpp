@@ -1,4 +1,5 @@
 #include "geometry/GBoxMatchTree2d.h"
+#include "GeometryTestShapes.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
@@ -11,11 +12,6 @@ using HarlDiffer::Box2d;
 namespace {
 
 const double kEps = 0.0010123456789;
-
-void* item(std::uintptr_t i)
-{
-    return reinterpret_cast<void*>(i);
-}
 
 std::vector<std::uintptr_t> find(const GBoxMatchTree2d& t, const Box2d& q)
 {

@@ -1,3 +1,4 @@
+#include "GeometryTestShapes.h"
 #include "geometry/GBoxTree2d.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,6 @@
 using HarlDiffer::Box2d;
 
 namespace {
-
-void* item(std::uintptr_t i)
-{
-    return reinterpret_cast<void*>(i);
-}
 
 bool same(double a, double b)
 {

@@ -1,4 +1,5 @@
 #include "geometry/GBoxTree2d.h"
+#include "GeometryTestShapes.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
@@ -11,10 +12,6 @@ using HarlDiffer::Box2d;
 
 namespace {
 
-void* item(std::uintptr_t i)
-{
-    return reinterpret_cast<void*>(i);
-}
 std::uintptr_t id(void* p)
 {
     return reinterpret_cast<std::uintptr_t>(p);

@@ -1,3 +1,4 @@
+#include "GeometryTestShapes.h"
 #include "geometry/GBoxTree2d.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,6 @@
 using HarlDiffer::Box2d;
 
 namespace {
-
-void* item(std::uintptr_t i)
-{
-    return reinterpret_cast<void*>(i);
-}
 
 // The search walk written out plainly and recursively, form by form, without
 // any pruning: the reference for the order of search() on small trees.

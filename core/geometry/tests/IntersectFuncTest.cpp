@@ -1,4 +1,5 @@
 #include "geometry/IntersectFunc.h"
+#include "GeometryTestShapes.h"
 #include "geometry/CurveSegment.h"
 #include "geometry/Epsilon.h"
 #include "geometry/GeomBase.h"
@@ -27,11 +28,6 @@ void expectPoints(const PointList& got, const PointList& want, double t = 1e-6)
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i)
         EXPECT_TRUE(got[i].IsEqualTo(want[i], t)) << i << ": " << str(got[i]) << " != " << str(want[i]);
-}
-
-PointList square(double x0, double y0, double x1, double y1)
-{
-    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "geometry/LoopsIntersection.h"
+#include "GeometryTestShapes.h"
 #include "geometry/Box2d.h"
 #include "geometry/ConvexHull.h"
 #include "geometry/CurveSegment.h"
@@ -15,11 +16,6 @@
 using namespace HarlDiffer;
 
 namespace {
-
-PointList square(double x0, double y0, double x1, double y1)
-{
-    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-}
 
 PointList regularPolygon(int n, double radius, const Point2d& centre, double phase)
 {

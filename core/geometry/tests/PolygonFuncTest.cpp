@@ -1,4 +1,5 @@
 #include "geometry/PolygonFunc.h"
+#include "GeometryTestShapes.h"
 #include "geometry/Epsilon.h"
 #include "geometry/GeomBase.h"
 #include "geometry/LoopSet.h"
@@ -8,11 +9,6 @@
 using namespace HarlDiffer;
 
 namespace {
-
-PointList square(double x0, double y0, double x1, double y1)
-{
-    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-}
 
 std::string str(const Point2d& p)
 {

@@ -88,7 +88,7 @@ private:
     std::vector<std::unique_ptr<Rec>> m_list;
 };
 
-class RecordingLibrary : public GPdfIngestLibrary
+class RecordingPdfLibrary : public GPdfIngestLibrary
 {
 public:
     std::vector<std::string> calls;
@@ -152,7 +152,7 @@ const float k = 0.5522847f; // control distance of a quarter circle
 
 struct GPdfFileImporterTest : ::testing::Test
 {
-    RecordingLibrary library;
+    RecordingPdfLibrary library;
     GCadModel model;
     bool import()
     {

@@ -27,7 +27,7 @@ using namespace HarlDiffer;
 
 namespace {
 
-const char* const kGoldenFile = CONTRAVA_SOURCE_DIR "/core/io/tests/pdf_import_counts.txt";
+const char* const kPdfGoldenFile = CONTRAVA_SOURCE_DIR "/core/io/tests/pdf_import_counts.txt";
 
 QString pdfDir()
 {
@@ -71,13 +71,13 @@ TEST(PdfImportCorpus, EveryPageImportsWithItsGoldenCounts)
     }
     const QByteArray text = lines.join('\n').toUtf8() + '\n';
     if (qEnvironmentVariableIsSet("CONTRAVA_UPDATE_GOLDEN")) {
-        QSaveFile out(QString::fromUtf8(kGoldenFile));
+        QSaveFile out(QString::fromUtf8(kPdfGoldenFile));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(text);
         ASSERT_TRUE(out.commit());
         return;
     }
-    QFile golden(QString::fromUtf8(kGoldenFile));
+    QFile golden(QString::fromUtf8(kPdfGoldenFile));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "run with CONTRAVA_UPDATE_GOLDEN=1 and review the file";
     EXPECT_EQ(text.toStdString(), golden.readAll().toStdString());
 }

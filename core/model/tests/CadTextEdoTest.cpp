@@ -59,7 +59,7 @@ GCadTextEdo* makeText(const QString& s, double height, Point2d pos, double angle
     return t;
 }
 
-void expectBoxNear(const Box2d& got, const Box2d& want)
+void expectTextBoxNear(const Box2d& got, const Box2d& want)
 {
     EXPECT_NEAR(got.minx, want.minx, 1e-9);
     EXPECT_NEAR(got.miny, want.miny, 1e-9);
@@ -108,7 +108,7 @@ TEST(CadTextEdo, AlignmentTable)
         EXPECT_EQ(t->getTextWidth(), 30);
         EXPECT_NEAR(t->getAlignPoint().x, c.origin.x, 1e-9);
         EXPECT_NEAR(t->getAlignPoint().y, c.origin.y, 1e-9);
-        expectBoxNear(t->getBox(), Box2d(c.origin.x, c.origin.y, c.origin.x + 30, c.origin.y + 5));
+        expectTextBoxNear(t->getBox(), Box2d(c.origin.x, c.origin.y, c.origin.x + 30, c.origin.y + 5));
     }
 }
 
@@ -117,16 +117,16 @@ TEST(CadTextEdo, RotatedLayoutBoxesAllFourCorners)
     // Reading upwards: the width runs along +y, the height along -x.
     std::unique_ptr<GCadTextEdo> t(makeText("AB", 2, Point2d(0, 0), 3.141592653589793 / 2));
     t->layoutTextBox(-1, -1);
-    expectBoxNear(t->getBox(), Box2d(-2, 0, 0, 4));
+    expectTextBoxNear(t->getBox(), Box2d(-2, 0, 0, 4));
     t->layoutTextBox(1, 1); // O = P - W - B = (0, -4) + (2, 0)
     EXPECT_NEAR(t->getAlignPoint().x, 2, 1e-9);
     EXPECT_NEAR(t->getAlignPoint().y, -4, 1e-9);
-    expectBoxNear(t->getBox(), Box2d(0, -4, 2, 0));
+    expectTextBoxNear(t->getBox(), Box2d(0, -4, 2, 0));
     // 45 degrees: a diamond's box.
     std::unique_ptr<GCadTextEdo> d(makeText("A", 1, Point2d(0, 0), 3.141592653589793 / 4));
     d->layoutTextBox(-1, -1);
     const double r = std::sqrt(0.5);
-    expectBoxNear(d->getBox(), Box2d(-r, 0, r, 2 * r));
+    expectTextBoxNear(d->getBox(), Box2d(-r, 0, r, 2 * r));
 }
 
 TEST(CadTextEdo, EmptyTextWithoutFontGetsZeroWidth)
@@ -135,7 +135,7 @@ TEST(CadTextEdo, EmptyTextWithoutFontGetsZeroWidth)
     t->setTextWidth(99);
     t->layoutTextBox(0, 0);
     EXPECT_EQ(t->getTextWidth(), 0);
-    expectBoxNear(t->getBox(), Box2d(10, 18.75, 10, 21.25));
+    expectTextBoxNear(t->getBox(), Box2d(10, 18.75, 10, 21.25));
     EXPECT_EQ(t->getBox().width(), 0);
 }
 
@@ -153,7 +153,7 @@ TEST_F(CadTextEdoWithFont, FontMeasureGivesWidthAndBoxHeight)
     EXPECT_EQ(t->getTextWidth(), 30);
     EXPECT_NEAR(t->getAlignPoint().x, -5, 1e-9);
     EXPECT_NEAR(t->getAlignPoint().y, 17.5, 1e-9);
-    expectBoxNear(t->getBox(), Box2d(-5, 17.5, 25, 22.5));
+    expectTextBoxNear(t->getBox(), Box2d(-5, 17.5, 25, 22.5));
 }
 
 TEST_F(CadTextEdoWithFont, NoStrokeExtentFallsBackToTextHeight)
@@ -165,7 +165,7 @@ TEST_F(CadTextEdoWithFont, NoStrokeExtentFallsBackToTextHeight)
     std::unique_ptr<GCadTextEdo> t(makeText("  ", 4, Point2d(0, 0)));
     t->layoutTextBox(-1, -1);
     EXPECT_EQ(t->getTextWidth(), 7);
-    expectBoxNear(t->getBox(), Box2d(0, 0, 7, 4));
+    expectTextBoxNear(t->getBox(), Box2d(0, 0, 7, 4));
 }
 
 TEST_F(CadTextEdoWithFont, NoUsableFontFallsBackToCharacterCount)
@@ -175,5 +175,5 @@ TEST_F(CadTextEdoWithFont, NoUsableFontFallsBackToCharacterCount)
     t->layoutTextBox(-1, -1);
     EXPECT_EQ(g_call.calls, 1);
     EXPECT_EQ(t->getTextWidth(), 6);
-    expectBoxNear(t->getBox(), Box2d(0, 0, 6, 2));
+    expectTextBoxNear(t->getBox(), Box2d(0, 0, 6, 2));
 }

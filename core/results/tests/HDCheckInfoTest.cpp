@@ -1,3 +1,4 @@
+#include "DomChildTags.h"
 #include "ResultsSandbox.h"
 #include "model/GCadLineEdo.h"
 #include "results/HDCompareLog.h"
@@ -22,13 +23,6 @@ std::unique_ptr<GCadLineEdo> edo(int id, bool checked, const QString& user, cons
     return e;
 }
 
-QStringList childTags(const QDomElement& e)
-{
-    QStringList tags;
-    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-        tags << c.tagName();
-    return tags;
-}
 } // namespace
 
 class HDCheckInfoTest : public ResultsTest

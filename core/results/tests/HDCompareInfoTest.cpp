@@ -1,4 +1,5 @@
 #include "results/HDCompareInfo.h"
+#include "DomChildTags.h"
 #include "ResultsSandbox.h"
 #include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
@@ -18,14 +19,6 @@ Box2d rect(double x, double y, double w, double h)
     r.maxx = w;
     r.maxy = h;
     return r;
-}
-
-QStringList childTags(const QDomElement& e)
-{
-    QStringList tags;
-    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-        tags << c.tagName();
-    return tags;
 }
 
 const QStringList kOptionTags = {"disttolerance",  "color",      "linetype", "layer",    "xoff",

@@ -24,7 +24,7 @@ using HarlDiffer::Point2d;
 
 namespace {
 
-constexpr QRgb kBackground = 0xFF000000u;
+constexpr QRgb kBlackBackground = 0xFF000000u;
 
 // The longest line of the model.
 ICadLineEdo* longestLine(ICadModel& model)
@@ -55,7 +55,7 @@ bool colourNear(const QImage& image, const Point2d& at, QRgb colour)
 QImage render(GSceneService& service, const QString& pngName)
 {
     QImage image(800, 600, QImage::Format_RGB32);
-    image.fill(kBackground);
+    image.fill(kBlackBackground);
     {
         QPainter p(&image);
         service.draw(&p);
@@ -102,11 +102,11 @@ TEST_F(SceneDrawingTest, FittedDrawingLandsWhereTheCameraSays)
     EXPECT_TRUE(colourNear(image, cam->worldToScreen(mid), colour));
     // The margins around the fitted box stay empty.
     for (const QPoint corner : {QPoint(2, 2), QPoint(797, 2), QPoint(2, 597), QPoint(797, 597)})
-        EXPECT_EQ(image.pixel(corner), kBackground);
+        EXPECT_EQ(image.pixel(corner), kBlackBackground);
     int drawn = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
-            drawn += image.pixel(x, y) != kBackground;
+            drawn += image.pixel(x, y) != kBlackBackground;
     }
     EXPECT_GT(drawn, 1000);
 }
@@ -133,7 +133,7 @@ TEST_F(SceneDrawingTest, TextsInStrokeFonts)
         bool lit = false;
         for (int y = int(a.y); y <= int(c.y) && !lit; ++y) {
             for (int x = int(a.x); x <= int(c.x) && !lit; ++x)
-                lit = image.valid(x, y) && image.pixel(x, y) != kBackground;
+                lit = image.valid(x, y) && image.pixel(x, y) != kBlackBackground;
         }
         EXPECT_TRUE(lit) << text->getText().toStdString();
         ++texts;
@@ -187,5 +187,5 @@ TEST(SceneHugeCoordinatesTest, DrawsWhereTheCameraSays)
     const Point2d mid = line->getStartPoint().MiddlePoint(line->getEndPoint());
     const QImage image = render(service, QStringLiteral("scene_huge.png"));
     EXPECT_TRUE(colourNear(image, cam->worldToScreen(mid), 0xFF000000u | QRgb(line->getColor())));
-    EXPECT_EQ(image.pixel(2, 2), kBackground);
+    EXPECT_EQ(image.pixel(2, 2), kBlackBackground);
 }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 using Curve = std::function<wqcad::Vec2(double)>; // the exact curve over [0, 1]
 
 QByteArray ellipse(double cx, double cy, double mx, double my, double ratio, double p0, double p1,

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 TEST(Geometry, LineCircleArc)
 {
     const auto recs =

@@ -9,6 +9,8 @@
 #include <memory>
 
 // Writes a fixture drawing to a file and opens it.
+constexpr double kPi = 3.14159265358979323846;
+
 inline std::unique_ptr<Drawing> openFixture(const QByteArray& content, const char* name = "fixture.dxf")
 {
     static int serial = 0;

@@ -41,11 +41,6 @@ protected:
     HitServer server;
 };
 
-QString param(const QByteArray& body, const QString& key)
-{
-    return QUrlQuery(QString::fromUtf8(body)).queryItemValue(key, QUrl::FullyDecoded);
-}
-
 } // namespace
 
 TEST_F(CollectorRouting, ComRecordsOnly)

@@ -14,11 +14,6 @@ namespace {
 
 const QString kKey = "HKEY_CURRENT_USER\\Software\\Harlo\\Usage";
 
-QString param(const QByteArray& body, const QString& key)
-{
-    return QUrlQuery(QString::fromUtf8(body)).queryItemValue(key, QUrl::FullyDecoded);
-}
-
 } // namespace
 
 TEST(GACollectorHits, ScreenViewBodyAndUserAgent)

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
+#include <QUrlQuery>
 
 #include <condition_variable>
 #include <mutex>
@@ -32,3 +34,9 @@ private:
     bool m_hold = false;
     bool m_firstArrived = false;
 };
+
+// One field of a hit's form-encoded body.
+inline QString param(const QByteArray& body, const QString& key)
+{
+    return QUrlQuery(QString::fromUtf8(body)).queryItemValue(key, QUrl::FullyDecoded);
+}

@@ -17,7 +17,7 @@
 
 namespace {
 
-QTemporaryDir& commonDocuments()
+QTemporaryDir& awsCommonDocuments()
 {
     static QTemporaryDir dir;
     return dir;
@@ -28,7 +28,7 @@ class AwsBridge : public ::testing::Test
 protected:
     void SetUp() override
     {
-        testSettings().setValue(QStringLiteral("Paths/CommonDocuments"), commonDocuments().path());
+        testSettings().setValue(QStringLiteral("Paths/CommonDocuments"), awsCommonDocuments().path());
         QFile::remove(KVXAwsBridge::libraryPath());
     }
     void TearDown() override
