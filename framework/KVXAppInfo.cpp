@@ -21,14 +21,9 @@ QString forward(QString path)
     return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
-KVXUtilityApp* utilityApp()
-{
-    return qobject_cast<KVXUtilityApp*>(QCoreApplication::instance());
-}
-
 QString productCodeOfApp()
 {
-    KVXUtilityApp* app = utilityApp();
+    KVXUtilityApp* app = KVXUtilityApp::current();
     return app ? app->productCode() : QString();
 }
 
@@ -60,7 +55,7 @@ void KVXAppInfo::setProductType(ZUFProductType type)
 
 QString KVXAppInfo::getProductFolder() const
 {
-    KVXUtilityApp* app = utilityApp();
+    KVXUtilityApp* app = KVXUtilityApp::current();
     return app ? app->appName() : QCoreApplication::applicationName();
 }
 
@@ -69,7 +64,7 @@ void KVXAppInfo::initData()
     const QString program = exePath();
     const QString executable = exeFullName();
     const QString data = checkDirectory(QStandardPaths::writableLocation(QStandardPaths::DataLocation));
-    KVXUtilityApp* app = utilityApp();
+    KVXUtilityApp* app = KVXUtilityApp::current();
     const QString code = productCodeOfApp();
     const QString folder = getProductFolder();
 

@@ -30,11 +30,6 @@ QLabel* infoLabel(const QString& content, QWidget* parent)
     return label;
 }
 
-KVXUtilityApp* utilityApp()
-{
-    return qobject_cast<KVXUtilityApp*>(QCoreApplication::instance());
-}
-
 } // namespace
 
 KVXUtilityAboutFrame::KVXUtilityAboutFrame(QWidget* parent) : QDialog(parent)
@@ -75,7 +70,7 @@ void KVXUtilityAboutFrame::InitDialog()
                  icons + QStringLiteral("btn_close_active.png")));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 
-    KVXUtilityApp* app = utilityApp();
+    KVXUtilityApp* app = KVXUtilityApp::current();
     auto* title = new QLabel(app ? app->appName() : QCoreApplication::applicationName(), this);
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(QStringLiteral("font-size:18px;font-family: Arial;color: #434343;"));

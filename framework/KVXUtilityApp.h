@@ -81,6 +81,8 @@ public:
 
     // Setting that holds the server address, and its default: a reserved name, so an installation that
     // was never configured sends logins nowhere.
+    // The running application, when it is a utility application.
+    static KVXUtilityApp* current() { return qobject_cast<KVXUtilityApp*>(QCoreApplication::instance()); }
     static QString serverUrlSetting() { return QStringLiteral("Server/Url"); }
     static QString defaultServerUrl() { return QStringLiteral("https://accounts.contrava.invalid"); }
 

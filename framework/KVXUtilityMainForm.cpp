@@ -14,14 +14,9 @@ namespace {
 
 const qreal kBaseDpi = 96.0;
 
-KVXUtilityApp* utilityApp()
-{
-    return qobject_cast<KVXUtilityApp*>(QCoreApplication::instance());
-}
-
 bool qaSupported()
 {
-    KVXUtilityApp* app = utilityApp();
+    KVXUtilityApp* app = KVXUtilityApp::current();
     return app && app->isSupportQA();
 }
 
@@ -42,7 +37,7 @@ qreal screenDpi()
 
 KVXUtilityMainForm::KVXUtilityMainForm() : VNLMainForm()
 {
-    if (KVXUtilityApp* app = utilityApp()) {
+    if (KVXUtilityApp* app = KVXUtilityApp::current()) {
         if (hxBizEngine* engine = app->getBizEngine())
             connect(engine, &hxBizEngine::sigLoginFinished, this, &KVXUtilityMainForm::slotLoginFinished,
                     Qt::UniqueConnection);
@@ -95,7 +90,7 @@ int KVXUtilityMainForm::getQAAppMaxRightLoc()
 
 QString KVXUtilityMainForm::getWindowTitle()
 {
-    KVXUtilityApp* app = utilityApp();
+    KVXUtilityApp* app = KVXUtilityApp::current();
     return app ? app->windowTitle() : QString();
 }
 
@@ -156,7 +151,7 @@ void KVXUtilityMainForm::InitUserQALib()
     const int left = getQAAppMinLeftLoc();
     const int right = getQAAppMaxRightLoc();
     const QRect area(left, 0, right - left, 0);
-    KVXUtilityApp* app = utilityApp();
+    KVXUtilityApp* app = KVXUtilityApp::current();
     hxUser* user = app ? app->getUser() : nullptr;
     // The service works on without a start: its answer changes nothing here.
     KVXQAService::getInstance()->InitUserQALib(winId(), area, user ? user->userName() : QString(),

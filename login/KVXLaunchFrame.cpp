@@ -20,7 +20,7 @@
 
 namespace {
 
-hxBizEngine* engine()
+hxBizEngine* launchEngine()
 {
     auto* app = qobject_cast<KVXUtilityApp*>(QCoreApplication::instance());
     hxBizEngine* result = app ? app->getBizEngine() : nullptr;
@@ -190,7 +190,7 @@ void KVXLaunchFrame::slotLoginFinished(int ec)
 
 void KVXLaunchFrame::slotSignUpDone(QString email, QString pwd)
 {
-    if (hxBizEngine* e = engine())
+    if (hxBizEngine* e = launchEngine())
         e->slotRegistFinished(email, pwd);
     // The login may take a minute: it runs on the login page's thread while that page shows its waiting
     // animation, and the window stays responsive.
@@ -201,7 +201,7 @@ void KVXLaunchFrame::slotSignUpDone(QString email, QString pwd)
 void KVXLaunchFrame::accountLoginDone(int result)
 {
     if (result == 1) {
-        if (hxBizEngine* e = engine())
+        if (hxBizEngine* e = launchEngine())
             e->slotLoginFinished(false, true);
         accept();
         return;

@@ -16,14 +16,9 @@ template class IKVXSingleton<KVXLoginManager>;
 
 namespace {
 
-KVXUtilityApp* utilityApp()
-{
-    return qobject_cast<KVXUtilityApp*>(QCoreApplication::instance());
-}
-
 hxBizEngine* engine()
 {
-    KVXUtilityApp* app = utilityApp();
+    KVXUtilityApp* app = KVXUtilityApp::current();
     hxBizEngine* result = app ? app->getBizEngine() : nullptr;
     Q_ASSERT_X(result, __FILE__, "the application's engine must exist");
     return result;
@@ -55,7 +50,7 @@ bool KVXLoginManager::login(const QString& user, const QString& password, KVXCWL
 bool KVXLoginManager::loginPrompt(KVXLaunchPageIndex page)
 {
     hxBizEngine* e = engine();
-    KVXUtilityApp* app = utilityApp();
+    KVXUtilityApp* app = KVXUtilityApp::current();
     QWidget* parent = mainForm();
     // A declined privacy notice opens a fresh window at the login page; one window at a time.
     for (;;) {

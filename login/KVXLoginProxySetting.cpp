@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("LoginProxy");
+const QString kProxySection = QStringLiteral("LoginProxy");
 
 struct ArrayDeleter
 {
@@ -73,18 +73,18 @@ KVXLoginProxySetting loadLoginProxySetting(const QString& iniFile)
     KVXLoginProxySetting setting;
     const IniFile ini(iniFile);
     bool ok = false;
-    const int type = ini.intValue(kSection, QStringLiteral("Type"), 0, &ok);
+    const int type = ini.intValue(kProxySection, QStringLiteral("Type"), 0, &ok);
     if (!ok || type < 1 || type > 2)
         return setting;
     setting.type = type;
-    setting.host = ini.value(kSection, QStringLiteral("IP"));
-    setting.port = ini.value(kSection, QStringLiteral("Port"));
+    setting.host = ini.value(kProxySection, QStringLiteral("IP"));
+    setting.port = ini.value(kProxySection, QStringLiteral("Port"));
     bool number = false;
     const qlonglong port = setting.port.toLongLong(&number);
     if (number && (port > 65535 || port < 0))
         setting.port.clear();
-    setting.account = KVXLoginProxySetting::decipher(ini.value(kSection, QStringLiteral("Account")));
-    setting.password = KVXLoginProxySetting::decipher(ini.value(kSection, QStringLiteral("Password")));
+    setting.account = KVXLoginProxySetting::decipher(ini.value(kProxySection, QStringLiteral("Account")));
+    setting.password = KVXLoginProxySetting::decipher(ini.value(kProxySection, QStringLiteral("Password")));
     return setting;
 }
 
@@ -92,15 +92,15 @@ bool saveLoginProxySetting(const KVXLoginProxySetting& setting, const QString& i
 {
     IniFile ini(iniFile);
     if (setting.type != 1 && setting.type != 2) {
-        return ini.setValue(kSection, QStringLiteral("Type"), QStringLiteral("0")) &&
-               ini.removeKey(kSection, QStringLiteral("Account")) &&
-               ini.removeKey(kSection, QStringLiteral("Password"));
+        return ini.setValue(kProxySection, QStringLiteral("Type"), QStringLiteral("0")) &&
+               ini.removeKey(kProxySection, QStringLiteral("Account")) &&
+               ini.removeKey(kProxySection, QStringLiteral("Password"));
     }
-    return ini.setValue(kSection, QStringLiteral("Type"), QString::number(setting.type)) &&
-           ini.setValue(kSection, QStringLiteral("IP"), setting.host) &&
-           ini.setValue(kSection, QStringLiteral("Port"), setting.port) &&
-           ini.setValue(kSection, QStringLiteral("Account"),
+    return ini.setValue(kProxySection, QStringLiteral("Type"), QString::number(setting.type)) &&
+           ini.setValue(kProxySection, QStringLiteral("IP"), setting.host) &&
+           ini.setValue(kProxySection, QStringLiteral("Port"), setting.port) &&
+           ini.setValue(kProxySection, QStringLiteral("Account"),
                         KVXLoginProxySetting::encipher(setting.account)) &&
-           ini.setValue(kSection, QStringLiteral("Password"),
+           ini.setValue(kProxySection, QStringLiteral("Password"),
                         KVXLoginProxySetting::encipher(setting.password));
 }

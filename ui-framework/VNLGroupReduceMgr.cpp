@@ -1,4 +1,5 @@
 #include "VNLGroupReduceMgr.h"
+#include "VNLGroupFlags.h"
 
 #include "VNLGroup.h"
 #include "VNLRibbonPopupSupport.h"
@@ -21,7 +22,6 @@ using HarloRibbon::RibbonPage;
 
 namespace {
 constexpr char kReducedPopup[] = "VNLRibbonReducedPopup";
-constexpr char kLocked[] = "VNLPopupRibbonGroupLocked";
 constexpr char kReducedWidget[] = "VNLReduedGroupWidget";
 
 RibbonBar* ribbonBarOf(QWidget* widget)

@@ -1,4 +1,5 @@
 #include "VNLPopupGroup.h"
+#include "VNLGroupFlags.h"
 
 #include "VNLBxocSetting.h"
 #include "VNLGroupOptionButton.h"
@@ -24,7 +25,6 @@ using HarloRibbon::RibbonGroup;
 using HarloRibbon::RibbonPage;
 
 namespace {
-constexpr char kLocked[] = "VNLPopupRibbonGroupLocked";
 
 int menuFrameWidth()
 {

@@ -1,4 +1,5 @@
 #include "VNLReduedGroupWidget.h"
+#include "VNLGroupFlags.h"
 
 #include "VNLBxocSetting.h"
 #include "VNLDropDownMenu.h"
@@ -24,7 +25,6 @@
 using HarloRibbon::RibbonGroup;
 
 namespace {
-constexpr char kLocked[] = "VNLPopupRibbonGroupLocked";
 
 QToolButton* buttonAt(RibbonGroup* group, int index)
 {

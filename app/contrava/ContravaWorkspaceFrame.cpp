@@ -47,14 +47,9 @@ const QString kFrameName = QStringLiteral("workspace");
 const char* const kRibbonOwner = "contravaWorkspaceOwner";
 const QString kSkin = QStringLiteral("default");
 
-KVXUtilityApp* utilityApp()
-{
-    return qobject_cast<KVXUtilityApp*>(QCoreApplication::instance());
-}
-
 bool qaSupported()
 {
-    KVXUtilityApp* app = utilityApp();
+    KVXUtilityApp* app = KVXUtilityApp::current();
     return app && app->isSupportQA();
 }
 
@@ -74,7 +69,7 @@ ContravaWorkspaceFrame::ContravaWorkspaceFrame(const QString& itemName)
     VNLFrameInfo info;
     info.name = kFrameName;
     setFrameInfo(info);
-    if (KVXUtilityApp* app = utilityApp()) {
+    if (KVXUtilityApp* app = KVXUtilityApp::current()) {
         if (hxBizEngine* engine = app->getBizEngine())
             connect(engine, &hxBizEngine::sigLoginFinished, this, &ContravaWorkspaceFrame::slotLoginFinished,
                     Qt::UniqueConnection);

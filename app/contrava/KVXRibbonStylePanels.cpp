@@ -21,7 +21,7 @@ using namespace HarloRibbon;
 
 namespace {
 
-bool isClass(const QWidget* widget, const char* name)
+bool isPanelClass(const QWidget* widget, const char* name)
 {
     return widget && qstrcmp(widget->metaObject()->className(), name) == 0;
 }
@@ -95,14 +95,14 @@ bool KVXRibbonStyle::drawPanelButtonTool(const QStyleOption* option, QPainter* p
     if (!button)
         return kitPainter() &&
                kitPainter()->RibbonPaintManager2013::drawPanelButtonTool(option, painter, widget);
-    if (isClass(widget, ClassName::RibbonTitleButton))
+    if (isPanelClass(widget, ClassName::RibbonTitleButton))
         return drawTitleButton(button, painter, widget);
-    if (!isClass(widget, ClassName::RibbonButton) && !isClass(widget, "QToolButton"))
+    if (!isPanelClass(widget, ClassName::RibbonButton) && !isPanelClass(widget, "QToolButton"))
         return true; // no panel
     const QWidget* parent = widget->parentWidget();
-    if (isClass(parent, ClassName::RibbonQuickAccessBar))
+    if (isPanelClass(parent, ClassName::RibbonQuickAccessBar))
         return true;
-    if (isClass(parent, ClassName::RibbonBar)) {
+    if (isPanelClass(parent, ClassName::RibbonBar)) {
         drawTabBarButton(button, painter, widget);
         return true;
     }
@@ -205,9 +205,9 @@ bool KVXRibbonStyle::drawToolButtonLabel(const QStyleOption* option, QPainter* p
         return RibbonStyle::drawToolButtonLabel(option, painter, widget);
     StyleOptionRibbonToolButton label(*button);
     painter->save();
-    if (isClass(widget, "QToolButton"))
+    if (isPanelClass(widget, "QToolButton"))
         painter->setOpacity((button->state & State_Enabled) ? 1.0 : 0.4);
-    if (isClass(widget, ClassName::RibbonButton)) {
+    if (isPanelClass(widget, ClassName::RibbonButton)) {
         if (label.rect.height() > 50)
             label.rect.setTop(label.rect.top() + 5);
         label.font = KVXFont::defaultFont();
@@ -222,7 +222,7 @@ void KVXRibbonStyle::drawRibbonGroups(const QStyleOption* option, QPainter* pain
                                       const QWidget* widget) const
 {
     painter->save();
-    if (isClass(widget, ClassName::RibbonGroup)) {
+    if (isPanelClass(widget, ClassName::RibbonGroup)) {
         // A white card with a soft grey outline that fades downwards.
         painter->setRenderHint(QPainter::Antialiasing);
         const QRect r = widget->rect();

@@ -18,7 +18,7 @@ using HarlDiffer::Box2d;
 
 namespace {
 
-constexpr double kTolerance = 0.0010123456789;
+constexpr double kComparerTolerance = 0.0010123456789;
 
 struct PreparedTile
 {
@@ -75,7 +75,7 @@ void buildItems(ImageCompareContext& ctx, std::vector<PreparedTile>& tiles1,
         shifted.Translate(ox, -oy);
         for (void* found : tree.search(shifted)) {
             const size_t i = size_t(reinterpret_cast<uintptr_t>(found)) - 1;
-            const Box2d ov = tiles1[i].box.Intersected(shifted, kTolerance);
+            const Box2d ov = tiles1[i].box.Intersected(shifted, kComparerTolerance);
             if (ov.IsEmpty())
                 continue;
             ImageCompareItem item;

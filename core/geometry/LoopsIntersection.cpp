@@ -22,7 +22,7 @@ constexpr double kPieceTreeTolerance = 0.0040493827156;
 // For each loop of a set, one list of split points per edge (edge i runs from point i to point i + 1).
 using SplitLists = std::vector<std::vector<PointList>>;
 
-int loopSize(const Loop* loop)
+int loopPointCount(const Loop* loop)
 {
     return loop ? static_cast<int>(loop->size()) : 0;
 }
@@ -41,16 +41,16 @@ SplitLists makeSplitLists(const LoopSet& set)
 {
     SplitLists lists(set.size());
     for (size_t k = 0; k < set.size(); ++k)
-        lists[k].resize(loopSize(set[k]));
+        lists[k].resize(loopPointCount(set[k]));
     return lists;
 }
 
 void collectSplits(const LoopSet& a, const LoopSet& b, SplitLists& splitA, SplitLists& splitB)
 {
     for (size_t ia = 0; ia < a.size(); ++ia) {
-        const int na = loopSize(a[ia]);
+        const int na = loopPointCount(a[ia]);
         for (size_t ib = 0; ib < b.size(); ++ib) {
-            const int nb = loopSize(b[ib]);
+            const int nb = loopPointCount(b[ib]);
             if (na == 0 || nb == 0)
                 continue;
             const Loop& la = *a[ia];
@@ -111,7 +111,7 @@ void tidySplits(PointList& list, const Point2d& e0, const Point2d& e1)
 bool isEdgeOf(const LoopSet& set, const Point2d& u, const Point2d& v)
 {
     for (const Loop* loop : set) {
-        const int n = loopSize(loop);
+        const int n = loopPointCount(loop);
         for (int i = 0; i < n; ++i) {
             const Point2d& s = edgeStart(*loop, i);
             const Point2d& e = edgeEnd(*loop, i);
@@ -179,7 +179,7 @@ void cutAndKeep(const LoopSet& set, SplitLists& splits, bool fromFirst, const Lo
                 std::vector<CurveSegment>& pieces)
 {
     for (size_t il = 0; il < set.size(); ++il) {
-        const int n = loopSize(set[il]);
+        const int n = loopPointCount(set[il]);
         for (int ei = 0; ei < n; ++ei) {
             const Point2d& e0 = edgeStart(*set[il], ei);
             const Point2d& e1 = edgeEnd(*set[il], ei);

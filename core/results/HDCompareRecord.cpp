@@ -11,7 +11,7 @@
 #include <algorithm>
 
 namespace {
-QDomDocument sharedEmptyDocument()
+QDomDocument recordEmptyDocument()
 {
     QDomDocument doc;
     doc.setContent(QString());
@@ -34,21 +34,21 @@ bool isUuidFileName(const QString& name)
 } // namespace
 
 HDCompareRecord::HDCompareRecord()
-    : m_logDoc(sharedEmptyDocument()), m_check(QSharedPointer<CheckInfo>::create())
+    : m_logDoc(recordEmptyDocument()), m_check(QSharedPointer<CheckInfo>::create())
 {
-    m_check->doc = sharedEmptyDocument();
+    m_check->doc = recordEmptyDocument();
 }
 
 HDCompareRecord::HDCompareRecord(const QDomDocument& logDoc)
     : m_logDoc(logDoc), m_check(QSharedPointer<CheckInfo>::create())
 {
-    m_check->doc = sharedEmptyDocument();
+    m_check->doc = recordEmptyDocument();
 }
 
 HDCompareRecord::HDCompareRecord(const QDomDocument& logDoc, const QDomElement& element)
     : m_element(element), m_logDoc(logDoc), m_check(QSharedPointer<CheckInfo>::create())
 {
-    m_check->doc = sharedEmptyDocument();
+    m_check->doc = recordEmptyDocument();
     bind();
 }
 
@@ -178,7 +178,7 @@ bool HDCompareRecord::saveToFile(const QString& path) const
 
 bool HDCompareRecord::loadFromFile(const QString& path)
 {
-    QDomDocument in = sharedEmptyDocument();
+    QDomDocument in = recordEmptyDocument();
     if (HDXmlUtil::loadDocument(in, path) != HDXmlUtil::Loaded)
         return false;
     const QDomElement found = in.documentElement().firstChildElement("record");
@@ -194,7 +194,7 @@ bool HDCompareRecord::loadFromFile(const QString& path)
     m_element = imported;
     // The handle now stands for another record: it must not share the old check-info state.
     m_check = QSharedPointer<CheckInfo>::create();
-    m_check->doc = sharedEmptyDocument();
+    m_check->doc = recordEmptyDocument();
     bind();
     return true;
 }

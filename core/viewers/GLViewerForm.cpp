@@ -24,7 +24,7 @@ constexpr int kBackgroundRed = 25;
 constexpr int kBackgroundGreen = 30;
 constexpr int kBackgroundBlue = 36;
 
-Point2d toWorld(ISceneService* service, const QPoint& p)
+Point2d glToWorld(ISceneService* service, const QPoint& p)
 {
     return service->getCamera()->screenToWorld(Point2d(p.x(), p.y()));
 }
@@ -111,14 +111,14 @@ void GLViewerForm::mouseMoveEvent(QMouseEvent* event)
     if (!m_service)
         return;
     if (m_panning) {
-        const Point2d a = toWorld(m_service, QPoint(m_lastMouseX, m_lastMouseY));
-        const Point2d b = toWorld(m_service, event->pos());
+        const Point2d a = glToWorld(m_service, QPoint(m_lastMouseX, m_lastMouseY));
+        const Point2d b = glToWorld(m_service, event->pos());
         m_service->getCamera()->pan(b.x - a.x, b.y - a.y);
         refresh();
         m_lastMouseX = event->pos().x();
         m_lastMouseY = event->pos().y();
     }
-    m_cursorWorld = toWorld(m_service, event->pos());
+    m_cursorWorld = glToWorld(m_service, event->pos());
     emit refreshMouse(m_cursorWorld.x, m_cursorWorld.y);
 }
 
@@ -127,7 +127,7 @@ void GLViewerForm::wheelEvent(QWheelEvent* event)
     if (!m_service)
         return;
     const double factor = event->angleDelta().y() > 0 ? kZoomIn : kZoomOut;
-    const Point2d p = toWorld(m_service, event->position().toPoint());
+    const Point2d p = glToWorld(m_service, event->position().toPoint());
     m_service->getCamera()->zoomAt(factor, p.x, p.y);
     refresh();
 }

@@ -44,11 +44,6 @@ namespace {
 
 const QString kPage = QStringLiteral("COMPARE");
 
-KVXUtilityApp* utilityApp()
-{
-    return qobject_cast<KVXUtilityApp*>(QCoreApplication::instance());
-}
-
 void applySkin(QWidget* widget)
 {
     KVXStyleHelper::getInstance()->setStyle(widget, QStringLiteral("default"));
@@ -78,7 +73,7 @@ HDDifferFrame::HDDifferFrame() : VNLModuleGroupFrame()
             &HDDifferFrame::onDiffItemHighlightChanged);
     connect(m_parameterWidget, &HDCompareParameterWidget::applyButtonClicked, this,
             qOverload<bool>(&HDDifferFrame::applyButtonClicked));
-    if (KVXUtilityApp* app = utilityApp()) {
+    if (KVXUtilityApp* app = KVXUtilityApp::current()) {
         if (hxBizEngine* engine = app->getBizEngine())
             connect(engine, &hxBizEngine::sigLoginFinished, this, &HDDifferFrame::slotLoginFinished,
                     Qt::UniqueConnection);

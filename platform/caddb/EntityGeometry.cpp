@@ -7,8 +7,6 @@ namespace caddb {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 2.0 * kPi;
 // Chords keep within this share of the radius of an arc.
 constexpr double kChordTolerance = 1e-3;
 constexpr int kMaxChords = 256;

@@ -10,6 +10,9 @@
 
 namespace caddb {
 
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 2.0 * kPi;
+
 // The geometry of the pieces an entity is made of: extents and the chords that draw them.
 class CADDB_EXPORT EntityGeometry
 {

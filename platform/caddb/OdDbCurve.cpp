@@ -11,8 +11,6 @@ namespace caddb {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-
 OdGeCurve3d* bulgePiece(const PartVertex& p, const PartVertex& q)
 {
     const OdGePoint3d a(p.x, p.y, 0.0), b(q.x, q.y, 0.0);

@@ -1,3 +1,4 @@
+#include "EntityGeometry.h"
 #include "OdGeCircArc3d.h"
 #include "OdGeCompositeCurve3d.h"
 #include "OdGeLineSeg3d.h"
@@ -7,7 +8,6 @@
 namespace caddb {
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
 } // namespace
 
 OdGeEntity3d::~OdGeEntity3d() = default;

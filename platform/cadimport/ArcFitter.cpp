@@ -1,4 +1,5 @@
 #include "ArcFitter.h"
+#include "CadMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,16 +8,9 @@ namespace wqcad {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
-
 double cross(Vec2 a, Vec2 b)
 {
     return a.x * b.y - a.y * b.x;
-}
-
-Vec2 sub(Vec2 a, Vec2 b)
-{
-    return {a.x - b.x, a.y - b.y};
 }
 
 double dist(Vec2 a, Vec2 b)

@@ -1,4 +1,5 @@
 #include "CurveFlattener.h"
+#include "CadMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +7,6 @@
 namespace wqcad {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Number of chords for a sweep on a circle so that the sagitta stays within the relative tolerance.
 int chordCount(double sweep, double relTol)
@@ -17,11 +16,6 @@ int chordCount(double sweep, double relTol)
     if (!(n >= 1.0))
         return 1;
     return static_cast<int>(std::min<double>(n, CurveFlattener::kMaxPointsPerCurve));
-}
-
-bool finite(Vec2 p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
 class Nurbs

@@ -1,4 +1,5 @@
 #include "DimensionGraphics.h"
+#include "CadMath.h"
 
 #include "MTextPlainText.h"
 
@@ -9,17 +10,9 @@ namespace wqcad {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
-
 Vec2 add(Vec2 a, Vec2 b)
 {
     return {a.x + b.x, a.y + b.y};
-}
-
-Vec2 sub(Vec2 a, Vec2 b)
-{
-    return {a.x - b.x, a.y - b.y};
 }
 
 Vec2 mul(Vec2 a, double k)
@@ -35,11 +28,6 @@ double dot(Vec2 a, Vec2 b)
 double length(Vec2 a)
 {
     return std::hypot(a.x, a.y);
-}
-
-bool finite(Vec2 a)
-{
-    return std::isfinite(a.x) && std::isfinite(a.y);
 }
 
 // Unit vector of a, or (0, 0) when a has no length.

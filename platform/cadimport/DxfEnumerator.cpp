@@ -1,4 +1,5 @@
 #include "DxfEnumerator.h"
+#include "CadMath.h"
 
 #include "AciColors.h"
 #include "ArcFitter.h"
@@ -14,7 +15,6 @@ namespace wqcad {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
 constexpr size_t kMaxVertices = 65535; // the record's count is 16 bits
 
@@ -30,14 +30,14 @@ constexpr double kCircleTolerance = 1e-6;
 // would overflow in the geometry that works on the records.
 constexpr double kMaxCoordinate = 1e15;
 
-bool finite(double v)
+bool inRange(double v)
 {
     return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate;
 }
 
-bool finite(Vec2 p)
+bool inRange(Vec2 p)
 {
-    return finite(p.x) && finite(p.y);
+    return inRange(p.x) && inRange(p.y);
 }
 
 WQDXFVertex vertex(Vec2 p, double bulge = 0.0)
@@ -342,7 +342,7 @@ void DxfEnumerator::visit(uint32_t index, const State& st)
 
 void DxfEnumerator::emitLine(const Entity& e, const Props& p, const State& st, Vec2 a, Vec2 b)
 {
-    if (!finite(a) || !finite(b) || !begin(WQ_KIND_LINE, e, p, st))
+    if (!inRange(a) || !inRange(b) || !begin(WQ_KIND_LINE, e, p, st))
         return;
     points_[0] = vertex(a);
     points_[1] = vertex(b);
@@ -365,7 +365,7 @@ void DxfEnumerator::emitCircle(const Entity& e, const Props& p, const State& st,
 
 void DxfEnumerator::emitWorldCircle(const Entity& e, const Props& p, const State& st, Vec2 wc, double wr)
 {
-    if (!finite(wc) || !finite(wr) || !begin(WQ_KIND_CIRCLE, e, p, st))
+    if (!inRange(wc) || !inRange(wr) || !begin(WQ_KIND_CIRCLE, e, p, st))
         return;
     points_[0] = vertex(wc);
     rec_->point0 = &points_[0];
@@ -396,7 +396,7 @@ void DxfEnumerator::emitArc(const Entity& e, const Props& p, const State& st, co
 void DxfEnumerator::emitWorldArc(const Entity& e, const Props& p, const State& st, Vec2 wc, Vec2 start,
                                  Vec2 end, double wr, double sweep)
 {
-    if (!finite(wc) || !finite(start) || !finite(end) || !finite(wr) || !begin(WQ_KIND_ARC, e, p, st))
+    if (!inRange(wc) || !inRange(start) || !inRange(end) || !inRange(wr) || !begin(WQ_KIND_ARC, e, p, st))
         return;
     points_[0] = vertex(wc);
     points_[1] = vertex(start);
@@ -412,7 +412,7 @@ void DxfEnumerator::emitWorldArc(const Entity& e, const Props& p, const State& s
 void DxfEnumerator::emitEllipse(const Entity& e, const Props& p, const State& st, Vec2 c, Vec2 u, Vec2 v,
                                 double p0, double p1)
 {
-    if (!finite(c) || !finite(u) || !finite(v) || !std::isfinite(p0) || !std::isfinite(p1))
+    if (!inRange(c) || !inRange(u) || !inRange(v) || !std::isfinite(p0) || !std::isfinite(p1))
         return;
     const double sweep = CurveFlattener::ellipseSweep(p0, p1);
     const bool full = sweep >= 2.0 * kPi - 1e-9;
@@ -483,7 +483,7 @@ void DxfEnumerator::emitPolyline(const Entity& e, const Props& p, const State& s
     vertices_.clear();
     for (const WQDXFVertex& v : local) {
         const Vec2 w = t.map(v.x, v.y);
-        if (!finite(w))
+        if (!inRange(w))
             return;
         const bool useBulge = v.hasBulge && std::isfinite(v.bulge) && std::fabs(v.bulge) > 1e-12;
         vertices_.push_back(vertex(w, useBulge ? v.bulge * sign : 0.0));
@@ -557,7 +557,7 @@ void DxfEnumerator::emitPoints(const Entity& e, const Props& p, const State& st,
     std::vector<WQDXFVertex> local;
     local.reserve(world.size());
     for (const Vec2& q : world) {
-        if (!finite(q))
+        if (!inRange(q))
             return;
         local.push_back(vertex(q));
     }
@@ -567,7 +567,7 @@ void DxfEnumerator::emitPoints(const Entity& e, const Props& p, const State& st,
 void DxfEnumerator::emitQuad(const Entity& e, const Props& p, const State& st, const Vec2 corners[4])
 {
     for (int k = 0; k < 4; ++k) {
-        if (!finite(corners[k]))
+        if (!inRange(corners[k]))
             return;
     }
     if (!begin(WQ_KIND_QUAD, e, p, st))
@@ -613,7 +613,7 @@ void DxfEnumerator::emitText(const Entity& e, const Props& p, const State& st)
     const Vec2 up = t.mapVector(-std::sin(angle), std::cos(angle));
     const double scale = std::hypot(up.x, up.y);
     const Vec2 pos = t.map(local);
-    if (!finite(pos) || !finite(r[6] * scale) || !(scale > 0.0) || !begin(WQ_KIND_TEXT, e, p, st))
+    if (!inRange(pos) || !inRange(r[6] * scale) || !(scale > 0.0) || !begin(WQ_KIND_TEXT, e, p, st))
         return;
     text_ = codec_.decodeText(*raw);
     font_ = fontName(e);
@@ -634,11 +634,11 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st)
     const int32_t* in = doc_.ints.data() + e.int0;
     const int attach = (in[0] >= 1 && in[0] <= 9) ? in[0] : 1;
     const double height = r[3];
-    if (!finite(height))
+    if (!inRange(height))
         return;
     // Direction in world coordinates: the x-axis vector when given, else the rotation in the OCS.
     Vec2 dir{r[5], r[6]};
-    if (!in[1] || !(std::hypot(dir.x, dir.y) > 0.0) || !finite(dir)) {
+    if (!in[1] || !(std::hypot(dir.x, dir.y) > 0.0) || !inRange(dir)) {
         const double a = std::isfinite(r[8]) ? r[8] * kDeg : 0.0;
         dir = ocs(e, 0.0).mapVector(std::cos(a), std::sin(a));
     }
@@ -674,7 +674,7 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st)
             continue; // empty lines only take up space; a wholly empty text still reports one record
         const double off = top0 - i * advance;
         const Vec2 pos = st.m.map(r[0] + up.x * off, r[1] + up.y * off);
-        if (!finite(pos) || !begin(WQ_KIND_MTEXT, e, p, st))
+        if (!inRange(pos) || !begin(WQ_KIND_MTEXT, e, p, st))
             return;
         text_ = lines[i];
         points_[0] = vertex(pos);
@@ -995,7 +995,7 @@ void DxfEnumerator::emitDimension(const Entity& e, const Props& p, const State& 
         const Vec2 local{g.textPosition.x - std::sin(g.textAngle) * off,
                          g.textPosition.y + std::cos(g.textAngle) * off};
         const Vec2 pos = t.map(local);
-        if (!finite(pos) || !finite(g.textHeight * scale) || !begin(WQ_KIND_MTEXT, e, p, inner))
+        if (!inRange(pos) || !inRange(g.textHeight * scale) || !begin(WQ_KIND_MTEXT, e, p, inner))
             return;
         text_ = g.text[i];
         points_[0] = vertex(pos);
@@ -1026,7 +1026,7 @@ void DxfEnumerator::emitHatch(const Entity& e, const Props& p, const State& st)
         out.clear();
         for (const Vec2& q : h.loops[i]) {
             const Vec2 w = t.map(q);
-            if (!finite(w)) {
+            if (!inRange(w)) {
                 out.clear();
                 break;
             }
@@ -1041,7 +1041,7 @@ void DxfEnumerator::emitHatch(const Entity& e, const Props& p, const State& st)
     ends_.clear();
     for (size_t i = 0; i < h.patternStarts.size(); ++i) {
         const Vec2 a = t.map(h.patternStarts[i]), b = t.map(h.patternEnds[i]);
-        if (finite(a) && finite(b)) {
+        if (inRange(a) && inRange(b)) {
             starts_.push_back({a.x, a.y});
             ends_.push_back({b.x, b.y});
         }
@@ -1111,7 +1111,7 @@ void DxfEnumerator::expandBlock(const Entity&, const Props& p, const State& st, 
         std::memset(&node.record, 0, sizeof node.record);
         for (const Vec2& q : pts) {
             const Vec2 w = toWorld.map(q);
-            if (finite(w))
+            if (inRange(w))
                 node.vertices.push_back(vertex(w));
         }
         node.record.count = static_cast<uint16_t>(std::min(node.vertices.size(), kMaxVertices));

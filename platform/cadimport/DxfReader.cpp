@@ -1,4 +1,5 @@
 #include "DxfReader.h"
+#include "CadMath.h"
 
 #include "CurveFlattener.h"
 #include "DxfTextCodec.h"
@@ -15,7 +16,6 @@ namespace wqcad {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Texts longer than this are cut (a runaway MTEXT).
 constexpr size_t kMaxTextBytes = size_t(1) << 20;
 // More vertices than any real leader, multiline or image boundary has.

@@ -1,4 +1,5 @@
 #include "DxfStreamNormalizer.h"
+#include "CadMath.h"
 
 #include <charconv>
 #include <cstring>
@@ -16,11 +17,6 @@ size_t utf8Cut(const char* s, size_t length, size_t max)
     while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
         --cut;
     return cut;
-}
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "DxfTextSource.h"
+#include "CadMath.h"
 
 #include <sys/types.h>
 
@@ -10,11 +11,6 @@ namespace wqcad {
 namespace {
 
 constexpr size_t kPiece = size_t(1) << 16;
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 ssize_t readCookie(void* cookie, char* buf, size_t n)
 {

@@ -1,4 +1,5 @@
 #include "HatchPatternFiller.h"
+#include "CadMath.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,8 +9,6 @@
 namespace wqcad {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct PatLine
 {
