@@ -30,6 +30,11 @@ function(contrava_add_tests)
   if(CONTRAVA_SANITIZE)
     target_compile_options(${T_NAME} PRIVATE -O0)
   endif()
+  # In a unity batch, a fixture in one source's anonymous namespace counts as a header's to GCC, which then
+  # warns about every case derived from it; the fixture is still private to its batch.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${T_NAME} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main
                         Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Concurrent Qt5::Test Threads::Threads)
   target_compile_definitions(${T_NAME} PRIVATE CONTRAVA_DATA_DIR="${CONTRAVA_DATA_DIR}"
