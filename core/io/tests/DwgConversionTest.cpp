@@ -83,15 +83,22 @@ protected:
     void TearDown() override { useConverter(QString(), 120); }
 };
 
-class CorpusDwg : public BundledConverter, public ::testing::WithParamInterface<const char*>
+struct DwgSample
+{
+    const char* name;
+    const char* engine; // the engine that reads this version best, and so converts it
+};
+
+class CorpusDwg : public BundledConverter, public ::testing::WithParamInterface<DwgSample>
 {
 };
 
 // Converted and imported, a DWG agrees with its reference DXF for nearly all of its entities.
 TEST_P(CorpusDwg, MatchesItsReferenceDxf)
 {
-    const QString dwg = QStringLiteral(CONTRAVA_DATA_DIR "/dwg/%1.dwg").arg(QLatin1String(GetParam()));
-    const QString ref = QStringLiteral(CONTRAVA_DATA_DIR "/dwg/%1.ref.dxf").arg(QLatin1String(GetParam()));
+    const QString dwg = QStringLiteral(CONTRAVA_DATA_DIR "/dwg/%1.dwg").arg(QLatin1String(GetParam().name));
+    const QString ref =
+        QStringLiteral(CONTRAVA_DATA_DIR "/dwg/%1.ref.dxf").arg(QLatin1String(GetParam().name));
     if (!QFileInfo::exists(dwg) || !QFileInfo::exists(ref))
         GTEST_SKIP() << "the DWG corpus is not here: " << dwg.toStdString();
 
@@ -101,7 +108,10 @@ TEST_P(CorpusDwg, MatchesItsReferenceDxf)
     direct.start(QStringLiteral("node"), {converterScript(), dwg, tmp.filePath(QStringLiteral("x.dxf"))});
     ASSERT_TRUE(direct.waitForFinished(120000));
     ASSERT_EQ(direct.exitCode(), 0) << direct.readAllStandardError().toStdString();
-    RecordProperty("engine", direct.readAllStandardOutput().trimmed().toStdString());
+    const QByteArray engine = direct.readAllStandardOutput().trimmed();
+    RecordProperty("engine", engine.toStdString());
+    // The other engine taking over would hide that this one no longer loads (as on an older Node).
+    EXPECT_TRUE(engine.endsWith(QByteArray("by ") + GetParam().engine)) << engine.toStdString();
 
     auto reference = importModel(ref);
     auto converted = importModel(dwg);
@@ -116,16 +126,18 @@ TEST_P(CorpusDwg, MatchesItsReferenceDxf)
     QList<ICadEdo*> taken1, taken2;
     comparer.compare(taken1, taken2);
     const double share1 = unchangedShare(reference.get()), share2 = unchangedShare(converted.get());
-    std::printf("%s: %d / %d entities, %.1f %% / %.1f %% unchanged (%s)\n", GetParam(),
+    std::printf("%s: %d / %d entities, %.1f %% / %.1f %% unchanged (%s)\n", GetParam().name,
                 reference->getEdoCount(), converted->getEdoCount(), 100 * share1, 100 * share2,
-                direct.readAllStandardOutput().constData());
+                engine.constData());
     EXPECT_GE(share1, 0.95);
     EXPECT_GE(share2, 0.95);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, CorpusDwg,
-                         ::testing::Values("libredwg_example_r14", "libredwg_example_2000",
-                                           "libredwg_example_2013", "libredwg_example_2018"));
+                         ::testing::Values(DwgSample{"libredwg_example_r14", "libredwg"},
+                                           DwgSample{"libredwg_example_2000", "libredwg"},
+                                           DwgSample{"libredwg_example_2013", "libdxfrw"},
+                                           DwgSample{"libredwg_example_2018", "libdxfrw"}));
 
 // A 2018 drawing libdxfrw cannot read and LibreDWG's build reads with garbled names: the open fails and
 // says which version it was and what each engine made of it.
