@@ -104,6 +104,8 @@ function(_contrava_pch_host headers out)
       file(WRITE ${_source} "// Builds the shared precompiled header; it has no code of its own.\n")
     endif()
     add_library(${_host} OBJECT ${_source})
+    # The host has no Qt classes; without moc it does not wait for every target's moc step.
+    set_target_properties(${_host} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
     target_link_libraries(${_host} PRIVATE ${_libs})
     set(_wrapped ${headers})
     list(TRANSFORM _wrapped PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")

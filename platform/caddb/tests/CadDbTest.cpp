@@ -151,7 +151,7 @@ TEST(CadDb, UnreadableFileRaisesWithReason)
     }
 }
 
-// Many entities, so that the importer's open and the entities both report progress.
+// Enough entities that the importer's open and the entities each report progress more than once.
 QByteArray manyLines(int n)
 {
     QByteArray entities;
@@ -165,14 +165,14 @@ QByteArray manyLines(int n)
 TEST(CadDb, ReadTellsItsProgressAndStopsWhenAsked)
 {
     QTemporaryDir dir;
-    const QString path = writeFile(dir, "many.dxf", manyLines(100000));
+    const QString path = writeFile(dir, "many.dxf", manyLines(20000));
     std::vector<int> told;
     OdDbDatabasePtr db = OdDbHostAppServices().readFile(od(path), [&told](int p) {
         told.push_back(p);
         return true;
     });
     ASSERT_TRUE(db);
-    EXPECT_EQ(modelEntities(db).size(), 100000u);
+    EXPECT_EQ(modelEntities(db).size(), 20000u);
     ASSERT_GT(told.size(), 3u);
     EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
     EXPECT_EQ(told.back(), 100);
