@@ -245,6 +245,25 @@ Box2d boxFrom(ICadTextEdo* text, double width, double height)
     return Box2d(b.minx - 0.1 * width, b.miny - 0.2 * height, b.minx + width, b.miny + height);
 }
 
+struct TextInk
+{
+    int text;
+    int question;
+};
+
+// Inked pixels of a text in view 1 and of its twin of "?" in view 2, each view zoomed to a box of the same
+// size around its text; the pictures are saved as <name>-text.png and <name>-question.png.
+TextInk inkOfTextAndTwin(HDCompareWidgets* widgets, ICadTextEdo* text, ICadTextEdo* question,
+                         const char* name)
+{
+    const double width = text->getBox().width() * 1.2, height = width / 4;
+    const QImage textView = viewOf(widgets->getView1(), boxFrom(text, width, height));
+    const QImage questionView = viewOf(widgets->getView2(), boxFrom(question, width, height));
+    saveShot(textView, (std::string(name) + "-text.png").c_str());
+    saveShot(questionView, (std::string(name) + "-question.png").c_str());
+    return {inkPixels(textView), inkPixels(questionView)};
+}
+
 class CompareWidgetsTest : public cmpws::LogFixture
 {
 protected:
@@ -671,13 +690,9 @@ TEST_F(CompareWidgetsTest, ChineseTextDrawnFromAnOutlineFontNotAsQuestionMarks)
     EXPECT_GT(chinese->getBox().width(), 4 * 10 * 0.9);
     EXPECT_GT(chinese->getBox().width(), question->getBox().width());
 
-    const double width = chinese->getBox().width() * 1.2, height = width / 4;
-    const QImage chineseView = viewOf(ws->widgets->getView1(), boxFrom(chinese, width, height));
-    const QImage questionView = viewOf(ws->widgets->getView2(), boxFrom(question, width, height));
-    saveShot(chineseView, "chinese-text.png");
-    saveShot(questionView, "question-text.png");
-    EXPECT_GT(inkPixels(chineseView), 3 * inkPixels(questionView));
-    EXPECT_GT(inkPixels(questionView), 0);
+    const TextInk ink = inkOfTextAndTwin(ws->widgets.get(), chinese, question, "chinese");
+    EXPECT_GT(ink.text, 3 * ink.question);
+    EXPECT_GT(ink.question, 0);
 }
 
 TEST_F(CompareWidgetsTest, IdenticalChineseTextsCompareUnchanged)
@@ -716,12 +731,8 @@ TEST_F(CompareWidgetsTest, CorpusChineseDrawingShowsItsTextsAndComparesUnchanged
     ws->widgets->getView2()->open(questionFile, false, QStringLiteral("Model"));
     ICadTextEdo* question = firstText(ws->model2());
     ASSERT_NE(question, nullptr);
-    const double width = chinese->getBox().width() * 1.2, height = width / 4;
-    const QImage chineseView = viewOf(ws->widgets->getView1(), boxFrom(chinese, width, height));
-    const QImage questionView = viewOf(ws->widgets->getView2(), boxFrom(question, width, height));
-    saveShot(chineseView, "corpus-chinese-text.png");
-    saveShot(questionView, "corpus-question-text.png");
-    EXPECT_GT(inkPixels(chineseView), 2 * inkPixels(questionView));
+    const TextInk ink = inkOfTextAndTwin(ws->widgets.get(), chinese, question, "corpus-chinese");
+    EXPECT_GT(ink.text, 2 * ink.question);
 
     // The drawing against itself: every entity, its Chinese texts too, unchanged.
     ws->widgets->getView2()->open(drawing, false, QStringLiteral("Model"));
