@@ -161,23 +161,28 @@ double CurveFlattener::splineSize(const std::vector<Vec2>& control)
     return std::hypot(maxX - minX, maxY - minY);
 }
 
-void CurveFlattener::spline(int degree, const std::vector<double>& knots, const std::vector<Vec2>& control,
-                            const std::vector<double>& weights, const std::vector<Vec2>& fit,
-                            std::vector<Vec2>& out, double relTol)
+bool CurveFlattener::splineUsable(int degree, const std::vector<double>& knots,
+                                  const std::vector<Vec2>& control, const std::vector<double>& weights)
 {
     const int n = static_cast<int>(control.size());
     bool usable = degree >= 1 && degree <= 25 && n > degree &&
                   knots.size() == static_cast<size_t>(n + degree + 1) &&
                   (weights.empty() || weights.size() == control.size());
-    for (size_t i = 1; usable && i < knots.size(); ++i)
-        usable = std::isfinite(knots[i]) && knots[i] >= knots[i - 1];
+    for (size_t i = 0; usable && i < knots.size(); ++i)
+        usable = std::isfinite(knots[i]) && (i == 0 || knots[i] >= knots[i - 1]);
     for (size_t i = 0; usable && i < weights.size(); ++i)
         usable = std::isfinite(weights[i]) && weights[i] > 0.0;
     for (size_t i = 0; usable && i < control.size(); ++i)
         usable = finite(control[i]);
-    if (usable)
-        usable = knots[static_cast<size_t>(n)] > knots[static_cast<size_t>(degree)];
-    if (!usable) {
+    return usable && knots[static_cast<size_t>(n)] > knots[static_cast<size_t>(degree)];
+}
+
+void CurveFlattener::spline(int degree, const std::vector<double>& knots, const std::vector<Vec2>& control,
+                            const std::vector<double>& weights, const std::vector<Vec2>& fit,
+                            std::vector<Vec2>& out, double relTol)
+{
+    const int n = static_cast<int>(control.size());
+    if (!splineUsable(degree, knots, control, weights)) {
         const std::vector<Vec2>& poly = control.size() >= 2 || fit.empty() ? control : fit;
         for (const Vec2& p : poly) {
             if (finite(p))

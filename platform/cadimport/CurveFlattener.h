@@ -34,8 +34,12 @@ public:
     // The arc between two points with a bulge (tan of a quarter of the included angle); appends the points
     // after p (q included).
     static void bulge(Vec2 p, Vec2 q, double bulge, std::vector<Vec2>& out);
+    // Whether degree, knots, control points and weights (empty: all 1) make a curve.
+    static bool splineUsable(int degree, const std::vector<double>& knots, const std::vector<Vec2>& control,
+                             const std::vector<double>& weights);
     // NURBS curve: degree, knots, control points, weights (empty: all 1). Falls back to the control polygon
-    // (or the fit points) when the data is inconsistent.
+    // (or the fit points) when the data is inconsistent; a spline given by fit points only gets its control
+    // points from SplineInterpolator before it comes here.
     static void spline(int degree, const std::vector<double>& knots, const std::vector<Vec2>& control,
                        const std::vector<double>& weights, const std::vector<Vec2>& fit,
                        std::vector<Vec2>& out, double relTol = kRelativeChordTolerance);

@@ -6,6 +6,7 @@
 #include "HatchPatternFiller.h"
 #include "HugePages.h"
 #include "LineTypeClassifier.h"
+#include "SplineInterpolator.h"
 
 #include <algorithm>
 #include <charconv>
@@ -142,6 +143,53 @@ bool finiteAll(const double* v, size_t n)
 Affine2d matrixFromValues(const double* m)
 {
     return {m[0], m[4], m[1], m[5], m[3], m[7]};
+}
+
+// A spline given by fit points only (as converters write them) gets the control points a CAD program makes
+// for it; control points that define a curve are kept. Points are x, y, z triples.
+void controlFromFitPoints(int flags, int& degree, std::vector<double>& knots, std::vector<double>& weights,
+                          std::vector<double>& ctrl, const std::vector<double>& fit, const Vec3* startTangent,
+                          const Vec3* endTangent)
+{
+    std::vector<Vec2> plane;
+    for (size_t k = 0; k + 2 < ctrl.size(); k += 3)
+        plane.push_back({ctrl[k], ctrl[k + 1]});
+    if (CurveFlattener::splineUsable(degree, knots, plane, weights) || fit.size() < 6)
+        return; // the control points define the curve whenever they can
+    std::vector<Vec3> points, control;
+    for (size_t k = 0; k + 2 < fit.size(); k += 3)
+        points.push_back({fit[k], fit[k + 1], fit[k + 2]});
+    std::vector<double> u;
+    if (!SplineInterpolator::interpolate(points, startTangent, endTangent, (flags & 1) != 0, u, control))
+        return;
+    degree = 3;
+    knots = std::move(u);
+    weights.clear();
+    ctrl.clear();
+    for (const Vec3& p : control)
+        ctrl.insert(ctrl.end(), {p.x, p.y, p.z});
+}
+
+// A spline edge of a hatch boundary, flattened: its control points, or the curve through its fit points when
+// they are all it has.
+void splineEdge(int degree, const std::vector<double>& knots, const std::vector<Vec2>& ctrl,
+                const std::vector<double>& weights, const std::vector<Vec2>& fit, bool closed,
+                const Vec3* startTangent, const Vec3* endTangent, std::vector<Vec2>& out)
+{
+    if (!CurveFlattener::splineUsable(degree, knots, ctrl, weights) && fit.size() >= 2) {
+        std::vector<Vec3> points, control;
+        for (const Vec2& p : fit)
+            points.push_back({p.x, p.y, 0.0});
+        std::vector<double> u;
+        if (SplineInterpolator::interpolate(points, startTangent, endTangent, closed, u, control)) {
+            std::vector<Vec2> plane;
+            for (const Vec3& p : control)
+                plane.push_back({p.x, p.y});
+            CurveFlattener::spline(3, u, plane, {}, fit, out);
+            return;
+        }
+    }
+    CurveFlattener::spline(degree, knots, ctrl, weights, fit, out);
 }
 
 } // namespace
@@ -1015,11 +1063,14 @@ void DxfReader::readPolyline(Entity&, size_t end)
     doc_.reals.push_back(elevation);
 }
 
-// SPLINE, HELIX: flags, degree, counts; knots, control points, weights, fit points.
+// SPLINE, HELIX: flags, degree, counts; knots, control points, weights, fit points. A spline given by fit
+// points only keeps them and gets the control points made for them.
 void DxfReader::readSpline(Entity&, size_t end)
 {
     int flags = 0, degree = 3;
     std::vector<double> knots, weights, ctrl, fit;
+    Vec3 tangents[2];
+    bool hasTangent[2] = {false, false};
     for (size_t i = 0; i < end; ++i) {
         const int c = code(i);
         if (c == 100 && value(i) == "AcDbHelix")
@@ -1053,10 +1104,24 @@ void DxfReader::readSpline(Entity&, size_t end)
             else if (!fit.empty())
                 fit[fit.size() - 3 + static_cast<size_t>(c / 10 - 1)] = toReal(value(i));
             break;
+        case 12:
+        case 22:
+        case 32:
+            hasTangent[0] = true;
+            (c == 12 ? tangents[0].x : c == 22 ? tangents[0].y : tangents[0].z) = toReal(value(i));
+            break;
+        case 13:
+        case 23:
+        case 33:
+            hasTangent[1] = true;
+            (c == 13 ? tangents[1].x : c == 23 ? tangents[1].y : tangents[1].z) = toReal(value(i));
+            break;
         default:
             break;
         }
     }
+    controlFromFitPoints(flags, degree, knots, weights, ctrl, fit, hasTangent[0] ? &tangents[0] : nullptr,
+                         hasTangent[1] ? &tangents[1] : nullptr);
     std::vector<double>& R = doc_.reals;
     doc_.ints.insert(doc_.ints.end(),
                      {flags, degree, static_cast<int32_t>(knots.size()),
@@ -1745,7 +1810,7 @@ void DxfReader::readHatch(Entity& e, size_t end)
                         } else if (et == 4) {
                             const int degree = intAt(94, 3);
                             const bool rational = intAt(73, 0) != 0;
-                            intAt(74, 0);
+                            const bool periodic = intAt(74, 0) != 0;
                             const int nk = intAt(95, 0);
                             const int nc = intAt(96, 0);
                             std::vector<double> knots, weights;
@@ -1767,9 +1832,17 @@ void DxfReader::readHatch(Entity& e, size_t end)
                                 p.y = realAt(21, 0.0);
                                 fit.push_back(p);
                             }
-                            while (at(12) || at(22) || at(13) || at(23))
-                                ++i;
-                            CurveFlattener::spline(degree, knots, ctrl, weights, fit, loop);
+                            Vec3 tangents[2];
+                            bool hasTangent[2] = {false, false};
+                            while (at(12) || at(22) || at(13) || at(23)) {
+                                const int tc = code(i);
+                                Vec3& tv = tangents[tc % 10 == 2 ? 0 : 1];
+                                (tc / 10 == 1 ? tv.x : tv.y) = toReal(value(i++));
+                                hasTangent[tc % 10 == 2 ? 0 : 1] = true;
+                            }
+                            splineEdge(degree, knots, ctrl, weights, fit, periodic,
+                                       hasTangent[0] ? &tangents[0] : nullptr,
+                                       hasTangent[1] ? &tangents[1] : nullptr, loop);
                         } else {
                             break;
                         }

@@ -62,6 +62,14 @@ const std::vector<Pattern>& table()
 
 } // namespace
 
+std::vector<std::string> HatchPatternFiller::standardPatternNames()
+{
+    std::vector<std::string> names;
+    for (const Pattern& p : table())
+        names.push_back(p.name);
+    return names;
+}
+
 std::vector<HatchPatternLine> HatchPatternFiller::standardPattern(const std::string& rawName,
                                                                   double angleDegrees, double scale,
                                                                   bool metric)
@@ -96,107 +104,205 @@ std::vector<HatchPatternLine> HatchPatternFiller::standardPattern(const std::str
     return out;
 }
 
+namespace {
+
+// Distances below this share of the hatch's coordinates are noise: the last digits that a program saving
+// the same drawing rounds differently. A boundary point that close to a pattern line lies on it, and a span
+// or dash piece that short is none, so noise can neither add, drop nor split a piece nor move one by more
+// than itself. Boundaries drawn exactly on a pattern line or a dash end are common (a hatch filling a room
+// whose corner is the pattern's base point); genuine geometry this close to them is not.
+constexpr double kRelativeNoise = 1e-7;
+// Far from the origin the noise share would reach into the pattern itself: it stays below this share of
+// the line spacing and of the dash period.
+constexpr double kMaxNoiseOfPattern = 1e-3;
+
+// One family of parallel pattern lines, in the frame of its own direction u and normal n: a line's points
+// are o_k + s u with o_k = base + k offset, and dashes repeat along s from s = 0 at o_k.
+struct PatternFamily
+{
+    Vec2 u, n, base, offset;
+    double spacing = 0.0;       // offset across the lines
+    double period = 0.0;        // dash pattern length
+    std::vector<double> starts; // where each dash of the period begins
+    const std::vector<double>* dashes = nullptr;
+};
+
+class PatternFamilyFiller
+{
+public:
+    PatternFamilyFiller(const std::vector<std::vector<Vec2>>& loops, std::vector<Vec2>& starts,
+                        std::vector<Vec2>& ends)
+        : loops_(loops), starts_(starts), ends_(ends)
+    {
+    }
+
+    // False when the pattern needs more lines or pieces than the budgets allow.
+    bool fill(const PatternFamily& f, double noise, size_t& lineBudget)
+    {
+        f_ = &f;
+        noise_ = noise;
+        double dmin = INFINITY, dmax = -INFINITY;
+        for (const auto& loop : loops_) {
+            for (const Vec2& p : loop) {
+                const double d = dot(p, f.n);
+                dmin = std::min(dmin, d);
+                dmax = std::max(dmax, d);
+            }
+        }
+        if (!(dmax >= dmin))
+            return true;
+        if (std::fabs(f.spacing) <= (dmax - dmin) * 1e-9 || f.spacing == 0.0)
+            return true; // lines on top of each other: nothing sensible to draw
+        // Line k lies at b + k spacing across; the lines within the noise outside the boundary's extent are
+        // taken too, and their points on the boundary decide whether they draw.
+        const double b = dot(f.base, f.n);
+        double lo = (dmin - b) / f.spacing, hi = (dmax - b) / f.spacing;
+        if (lo > hi)
+            std::swap(lo, hi);
+        const double slack = noise / std::fabs(f.spacing);
+        const double k0 = std::ceil(lo - slack), k1 = std::floor(hi + slack);
+        if (!std::isfinite(k0) || !std::isfinite(k1) || k1 - k0 + 1 > static_cast<double>(lineBudget))
+            return false;
+        if (k1 < k0)
+            return true;
+        lineBudget -= static_cast<size_t>(k1 - k0 + 1);
+        for (double k = k0; k <= k1; k += 1.0) {
+            if (!fillLine({f.base.x + k * f.offset.x, f.base.y + k * f.offset.y}))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+
+    // The signed distance of p from the line through o, zero within the noise.
+    double across(Vec2 p, Vec2 o) const
+    {
+        const double d = dot(sub(p, o), f_->n);
+        return std::fabs(d) <= noise_ ? 0.0 : d;
+    }
+
+    // Where the line through o enters and leaves the loops (even-odd). A boundary point on the line counts
+    // as below it, so a boundary edge along the line yields the span along it exactly once, and a corner
+    // touching the line yields an empty span.
+    void cutsOf(Vec2 o)
+    {
+        cuts_.clear();
+        for (const auto& loop : loops_) {
+            const size_t n = loop.size();
+            for (size_t i = 0; i < n; ++i) {
+                const Vec2& p = loop[i];
+                const Vec2& q = loop[(i + 1) % n];
+                const double dp = across(p, o), dq = across(q, o);
+                if ((dp > 0.0) == (dq > 0.0))
+                    continue;
+                const double tp = dot(sub(p, o), f_->u), tq = dot(sub(q, o), f_->u);
+                cuts_.push_back(dp == 0.0 ? tp : dq == 0.0 ? tq : tp + (tq - tp) * (dp / (dp - dq)));
+            }
+        }
+        std::sort(cuts_.begin(), cuts_.end());
+    }
+
+    bool addPiece(Vec2 o, double s0, double s1)
+    {
+        if (starts_.size() >= HatchPatternFiller::kMaxSegments)
+            return false;
+        starts_.push_back({o.x + f_->u.x * s0, o.y + f_->u.y * s0});
+        ends_.push_back({o.x + f_->u.x * s1, o.y + f_->u.y * s1});
+        return true;
+    }
+
+    bool fillLine(Vec2 o)
+    {
+        cutsOf(o);
+        for (size_t i = 0; i + 1 < cuts_.size(); i += 2) {
+            const double ta = cuts_[i], tb = cuts_[i + 1];
+            if (!(tb - ta > noise_))
+                continue; // a touch, or a sliver of noise
+            if (!f_->dashes) {
+                if (!addPiece(o, ta, tb))
+                    return false;
+                continue;
+            }
+            if (!fillDashes(o, ta, tb))
+                return false;
+        }
+        return true;
+    }
+
+    // The dashes of the span from ta to tb. Their places count from the line's origin (period index times
+    // period plus the dash's start), never from the span's ends; a piece no longer than the noise (a dash
+    // that ends where the span begins) is none.
+    bool fillDashes(Vec2 o, double ta, double tb)
+    {
+        const PatternFamily& f = *f_;
+        const double first = std::floor((ta - noise_) / f.period);
+        const double count = std::ceil((tb + noise_) / f.period) - first;
+        if (!(count >= 0.0) || count * static_cast<double>(f.dashes->size()) >
+                                   static_cast<double>(HatchPatternFiller::kMaxSegments - starts_.size()))
+            return false;
+        for (double r = first; r <= first + count; r += 1.0) {
+            for (size_t j = 0; j < f.dashes->size(); ++j) {
+                const double len = (*f.dashes)[j];
+                if (!(len > 0.0))
+                    continue; // gaps, and dots (a piece without length draws nothing)
+                const double s0 = r * f.period + f.starts[j];
+                const double a = std::max(s0, ta), b = std::min(s0 + len, tb);
+                if (b - a > noise_ && !addPiece(o, a, b))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    const std::vector<std::vector<Vec2>>& loops_;
+    std::vector<Vec2>& starts_;
+    std::vector<Vec2>& ends_;
+    const PatternFamily* f_ = nullptr;
+    double noise_ = 0.0;
+    std::vector<double> cuts_;
+};
+
+} // namespace
+
 bool HatchPatternFiller::fill(const std::vector<std::vector<Vec2>>& loops,
                               const std::vector<HatchPatternLine>& lines, std::vector<Vec2>& starts,
                               std::vector<Vec2>& ends)
 {
     starts.clear();
     ends.clear();
-    std::vector<double> cuts;
+    double size = 0.0;
+    for (const auto& loop : loops) {
+        for (const Vec2& p : loop)
+            size = std::max({size, std::fabs(p.x), std::fabs(p.y)});
+    }
+    PatternFamilyFiller filler(loops, starts, ends);
     size_t lineBudget = kMaxLines;
-    auto fail = [&]() {
-        starts.clear();
-        ends.clear();
-        return false;
-    };
     for (const HatchPatternLine& pl : lines) {
         const double a = pl.angle * kPi / 180.0;
-        const Vec2 u{std::cos(a), std::sin(a)};
-        const Vec2 nrm{-u.y, u.x};
-        const Vec2 base{pl.baseX, pl.baseY};
-        const Vec2 off{pl.offsetX, pl.offsetY};
-        const double spacing = off.x * nrm.x + off.y * nrm.y;
-        if (!std::isfinite(spacing) || !std::isfinite(base.x) || !std::isfinite(base.y))
+        PatternFamily f;
+        f.u = {std::cos(a), std::sin(a)};
+        f.n = {-f.u.y, f.u.x};
+        f.base = {pl.baseX, pl.baseY};
+        f.offset = {pl.offsetX, pl.offsetY};
+        f.spacing = f.offset.x * f.n.x + f.offset.y * f.n.y;
+        if (!std::isfinite(f.spacing) || !finite(f.base) || !std::isfinite(a))
             continue;
-        double dmin = INFINITY, dmax = -INFINITY;
-        for (const auto& loop : loops) {
-            for (const Vec2& p : loop) {
-                const double d = p.x * nrm.x + p.y * nrm.y;
-                dmin = std::min(dmin, d);
-                dmax = std::max(dmax, d);
-            }
+        for (double d : pl.dashes) {
+            f.starts.push_back(f.period);
+            f.period += std::fabs(d);
         }
-        if (!(dmax >= dmin))
-            continue;
-        if (std::fabs(spacing) <= (dmax - dmin) * 1e-9 || spacing == 0.0)
-            continue; // lines on top of each other: nothing sensible to draw
-        const double b = base.x * nrm.x + base.y * nrm.y;
-        double k0 = std::ceil((dmin - b) / spacing), k1 = std::floor((dmax - b) / spacing);
-        if (k0 > k1)
-            std::swap(k0, k1);
-        if (!std::isfinite(k0) || !std::isfinite(k1) || k1 - k0 + 1 > static_cast<double>(lineBudget))
-            return fail();
-        lineBudget -= static_cast<size_t>(k1 - k0 + 1);
-
-        double patternLength = 0.0;
-        for (double d : pl.dashes)
-            patternLength += std::fabs(d);
-        const bool dashed = !pl.dashes.empty() && patternLength > 0.0 && std::isfinite(patternLength);
-
-        for (double k = k0; k <= k1; k += 1.0) {
-            const Vec2 o{base.x + k * off.x, base.y + k * off.y};
-            cuts.clear();
-            for (const auto& loop : loops) {
-                const size_t n = loop.size();
-                for (size_t i = 0; i < n; ++i) {
-                    const Vec2& p = loop[i];
-                    const Vec2& q = loop[(i + 1) % n];
-                    const double dp = (p.x - o.x) * nrm.x + (p.y - o.y) * nrm.y;
-                    const double dq = (q.x - o.x) * nrm.x + (q.y - o.y) * nrm.y;
-                    if ((dp > 0.0) == (dq > 0.0))
-                        continue;
-                    const double tp = (p.x - o.x) * u.x + (p.y - o.y) * u.y;
-                    const double tq = (q.x - o.x) * u.x + (q.y - o.y) * u.y;
-                    cuts.push_back(tp + (tq - tp) * (dp / (dp - dq)));
-                }
-            }
-            std::sort(cuts.begin(), cuts.end());
-            for (size_t i = 0; i + 1 < cuts.size(); i += 2) {
-                const double ta = cuts[i], tb = cuts[i + 1];
-                if (!(tb > ta))
-                    continue;
-                auto emitSpan = [&](double s0, double s1) {
-                    starts.push_back({o.x + u.x * s0, o.y + u.y * s0});
-                    ends.push_back({o.x + u.x * s1, o.y + u.y * s1});
-                };
-                if (!dashed) {
-                    if (starts.size() >= kMaxSegments)
-                        return fail();
-                    emitSpan(ta, tb);
-                    continue;
-                }
-                // Dashes repeat from each line's own origin o (the base shifted k offsets).
-                double pos = std::floor(ta / patternLength) * patternLength;
-                if ((tb - pos) / patternLength * static_cast<double>(pl.dashes.size()) >
-                    static_cast<double>(kMaxSegments - starts.size()))
-                    return fail();
-                while (pos < tb) {
-                    for (double d : pl.dashes) {
-                        const double len = std::fabs(d);
-                        if (d > 0.0) {
-                            const double s0 = std::max(pos, ta), s1 = std::min(pos + len, tb);
-                            if (s1 > s0) {
-                                if (starts.size() >= kMaxSegments)
-                                    return fail();
-                                emitSpan(s0, s1);
-                            }
-                        }
-                        pos += len;
-                        if (pos >= tb)
-                            break;
-                    }
-                }
-            }
+        const bool dashed = !pl.dashes.empty() && f.period > 0.0 && std::isfinite(f.period);
+        f.dashes = dashed ? &pl.dashes : nullptr;
+        double noise = kRelativeNoise * std::max({size, std::fabs(f.base.x), std::fabs(f.base.y)});
+        noise = std::min(noise, kMaxNoiseOfPattern * std::fabs(f.spacing));
+        if (dashed)
+            noise = std::min(noise, kMaxNoiseOfPattern * f.period);
+        if (!filler.fill(f, noise, lineBudget)) {
+            starts.clear();
+            ends.clear();
+            return false;
         }
     }
     return true;

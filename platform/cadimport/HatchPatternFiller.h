@@ -9,6 +9,9 @@ namespace wqcad {
 
 // Pattern lines of a hatch: the line families of its pattern (from the drawing, or from the built-in table
 // of standard patterns by name) cut to the inside of its loops (even-odd) and broken into their dashes.
+// Lines and dashes are anchored to the pattern's base point and offsets, never to the boundary, and
+// boundary points within rounding noise of a line count as on it: the same hatch saved by two programs
+// (last digits apart) gives the same pieces in the same order, each moved by no more than the noise.
 class HatchPatternFiller
 {
 public:
@@ -19,6 +22,9 @@ public:
     // name is not in the table. Metric drawings use the ISO variants (25.4 times larger).
     static std::vector<HatchPatternLine> standardPattern(const std::string& name, double angleDegrees,
                                                          double scale, bool metric);
+
+    // The names of the standard patterns the table holds, upper case.
+    static std::vector<std::string> standardPatternNames();
 
     // Fills starts/ends; returns false (and leaves them empty) when the pattern is too dense to generate.
     static bool fill(const std::vector<std::vector<Vec2>>& loops, const std::vector<HatchPatternLine>& lines,

@@ -2,6 +2,7 @@
 // arrives as a few arcs and straight pieces fitted to it within the chord tolerance.
 
 #include "CurveFlattener.h"
+#include "SplineSamples.h"
 #include "TestSupport.h"
 
 #include <algorithm>
@@ -328,6 +329,107 @@ TEST(CurveFit, TheSameCurveGivesTheSameRecords)
             const Pt &a = first[i].vertices[k], &b = second[i].vertices[k];
             EXPECT_TRUE(a.x == b.x && a.y == b.y && a.bulge == b.bulge && a.hasBulge == b.hasBulge);
         }
+    }
+}
+
+// The spline AutoCAD saved, written with its fit points and tangents, its control points, or both (fit
+// points moved by shift, to tell which of the two the reader follows).
+QByteArray savedSpline(bool fitPoints, bool controlPoints, double shift = 0.0)
+{
+    const SavedSpline& s = autocadSpline();
+    QByteArray e = G(0, "SPLINE") + G(8, "0") + G(70, 8) + G(71, 3) +
+                   G(72, controlPoints ? static_cast<int>(s.knots.size()) : 0) +
+                   G(73, controlPoints ? static_cast<int>(s.control.size()) : 0) +
+                   G(74, fitPoints ? static_cast<int>(s.fit.size()) : 0);
+    if (fitPoints)
+        e += G(12, s.startTangent.x) + G(22, s.startTangent.y) + G(32, 0.0) + G(13, s.endTangent.x) +
+             G(23, s.endTangent.y) + G(33, 0.0);
+    if (controlPoints) {
+        for (double k : s.knots)
+            e += G(40, k);
+        for (const wqcad::Vec3& p : s.control)
+            e += G(10, p.x) + G(20, p.y) + G(30, 0.0);
+    }
+    if (fitPoints) {
+        for (const wqcad::Vec3& p : s.fit)
+            e += G(11, p.x + shift) + G(21, p.y) + G(31, 0.0);
+    }
+    return e;
+}
+
+// The same records within rounding.
+void expectSameRecord(const Rec& a, const Rec& b, double tol)
+{
+    EXPECT_EQ(a.kind, b.kind);
+    ASSERT_EQ(a.vertices.size(), b.vertices.size());
+    for (size_t k = 0; k < a.vertices.size(); ++k) {
+        EXPECT_NEAR(a.vertices[k].x, b.vertices[k].x, tol) << "vertex " << k;
+        EXPECT_NEAR(a.vertices[k].y, b.vertices[k].y, tol) << "vertex " << k;
+        EXPECT_NEAR(a.vertices[k].bulge, b.vertices[k].bulge, 1e-9) << "vertex " << k;
+    }
+}
+
+// A spline saved with fit points only (as a converter writes what a DWG holds) reads as the control form
+// AutoCAD saved for the same spline; with both forms the control points rule.
+TEST(CurveFit, SplineByFitPointsReadsAsItsControlForm)
+{
+    const SavedSpline& s = autocadSpline();
+    Nurbs reference{3, s.knots, {}, {}};
+    for (const wqcad::Vec3& p : s.control)
+        reference.ctrl.push_back({p.x, p.y});
+    const double size = wqcad::CurveFlattener::splineSize(reference.ctrl);
+    const auto recs = modelRecords(
+        dxfEntities(savedSpline(false, true) + savedSpline(true, false) + savedSpline(true, true, 50.0)));
+    ASSERT_EQ(recs.size(), 3u);
+    const Rec& control = recs[0];
+    EXPECT_EQ(control.kind, WQ_KIND_CURVE);
+    expectWithin(control, reference.curve(), size * 1e-3);
+    {
+        SCOPED_TRACE("fit points");
+        expectSameRecord(recs[1], control, size * 1e-9);
+        expectWithin(recs[1], reference.curve(), size * 1e-3);
+    }
+    {
+        SCOPED_TRACE("both, the fit points moved");
+        expectSameRecord(recs[2], control, 0.0);
+    }
+}
+
+// A hatch boundary edge given by fit points is the same curve as the edge given by control points.
+TEST(CurveFit, HatchSplineEdgeByFitPoints)
+{
+    const SavedSpline& s = autocadSpline();
+    auto hatch = [&](bool byFitPoints) {
+        QByteArray edge = G(72, 4) + G(94, 3) + G(73, 0) + G(74, 0);
+        if (byFitPoints) {
+            edge += G(95, 0) + G(96, 0) + G(97, static_cast<int>(s.fit.size()));
+            for (const wqcad::Vec3& p : s.fit)
+                edge += G(11, p.x) + G(21, p.y);
+            edge += G(12, s.startTangent.x) + G(22, s.startTangent.y) + G(13, s.endTangent.x) +
+                    G(23, s.endTangent.y);
+        } else {
+            edge += G(95, static_cast<int>(s.knots.size())) + G(96, static_cast<int>(s.control.size()));
+            for (double k : s.knots)
+                edge += G(40, k);
+            for (const wqcad::Vec3& p : s.control)
+                edge += G(10, p.x) + G(20, p.y);
+        }
+        const wqcad::Vec3 a = s.fit.back(), b = s.fit.front();
+        const QByteArray closing = G(72, 1) + G(10, a.x) + G(20, a.y) + G(11, b.x) + G(21, b.y);
+        return G(0, "HATCH") + G(8, "0") + G(100, "AcDbHatch") + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) +
+               G(2, "SOLID") + G(70, 1) + G(71, 0) + G(91, 1) + G(92, 1) + G(93, 2) + edge + closing +
+               G(97, 0) + G(75, 0) + G(76, 1) + G(98, 0);
+    };
+    const auto recs = modelRecords(dxfEntities(hatch(false) + hatch(true)));
+    ASSERT_EQ(recs.size(), 2u);
+    ASSERT_EQ(recs[0].loops.size(), 1u);
+    ASSERT_EQ(recs[1].loops.size(), 1u);
+    const auto &control = recs[0].loops[0], &fit = recs[1].loops[0];
+    ASSERT_GT(control.size(), 20u);
+    ASSERT_EQ(fit.size(), control.size());
+    for (size_t i = 0; i < fit.size(); ++i) {
+        EXPECT_NEAR(fit[i].x, control[i].x, 1e-9 * s.knots.back()) << i;
+        EXPECT_NEAR(fit[i].y, control[i].y, 1e-9 * s.knots.back()) << i;
     }
 }
 
