@@ -1,15 +1,18 @@
 #include "CompareSimpleDialog.h"
 
-#include "workspaces/HDFileViewWidget.h"
-#include "workspaces/ImageFileViewWidget.h"
 #include "KVXAppInfo.h"
 #include "KVXFormHelper.h"
 #include "KVXPushButton.h"
 #include "KVXTitleBarBase.h"
 #include "ViewerModuleGroupFrame.h"
+#include "model/GUtilFunc.h"
+#include "workspaces/HDFileViewWidget.h"
+#include "workspaces/ImageFileViewWidget.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -57,6 +60,8 @@ CompareSimpleDialog::CompareSimpleDialog(const QString& file, bool isDwg, QWidge
     if (m_isDwg) {
         auto* left = new HDFileViewWidget(this, false);
         auto* right = new HDFileViewWidget(this, false);
+        // A drawing compares with drawings only: a PDF goes to the page compare, with another PDF.
+        right->setFileFilter(HDFileViewWidget::drawingFileFilter());
         connect(right, &HDFileViewWidget::opened, this, &CompareSimpleDialog::slotFileOpened);
         m_leftView = left;
         m_rightView = right;
@@ -78,10 +83,37 @@ CompareSimpleDialog::CompareSimpleDialog(const QString& file, bool isDwg, QWidge
     widCenterContent()->setLayout(outer);
 }
 
+bool CompareSimpleDialog::comparable(const QString& file) const
+{
+    // The compare window takes two drawings, or two pages or pictures; never one of each.
+    return GUtilFunc::IsCADFile(file) == m_isDwg;
+}
+
 void CompareSimpleDialog::slotFileOpened(QString file)
 {
+    if (!comparable(file)) {
+        refuse(file);
+        return;
+    }
     m_selectedFile = file;
     accept();
+}
+
+void CompareSimpleDialog::refuse(const QString& file)
+{
+    // The dialog stays, its right view empty again, for another choice.
+    if (auto* view = qobject_cast<HDFileViewWidget*>(m_rightView))
+        view->close();
+    else if (auto* view = qobject_cast<ImageFileViewWidget*>(m_rightView))
+        view->close();
+    const QString text = (m_isDwg ? tr("%1 cannot be compared with the drawing %2.\nChoose a DWG or DXF "
+                                       "drawing.")
+                                  : tr("%1 cannot be compared with %2.\nChoose a picture or a PDF file."))
+                             .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(m_currentFile));
+    auto* box = new QMessageBox(QMessageBox::Information, tr("Compare"), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("compareRefusal"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void CompareSimpleDialog::showEvent(QShowEvent* event)

@@ -7,7 +7,8 @@
 #include <QString>
 
 // The compare dialog of the viewer: the current document on the left, an empty view of the same kind on
-// the right. Opening a file in the right view chooses it and closes the dialog. Moved by dragging
+// the right, which offers only files the compare window takes with the current one. Opening a file in
+// the right view chooses it and closes the dialog. Moved by dragging
 // anywhere on it (it has no visible title bar).
 class VIEWDECK_EXPORT CompareSimpleDialog : public KVXDialogUIBase
 {
@@ -21,6 +22,8 @@ public:
     QWidget* rightView() const { return m_rightView; }
 
 public slots:
+    // Chooses the file and closes the dialog; a file that cannot be compared with the current one is
+    // refused with a message, and the dialog stays for another choice.
     void slotFileOpened(QString file);
 
 protected:
@@ -29,6 +32,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    bool comparable(const QString& file) const;
+    void refuse(const QString& file);
+
     QPoint m_pressPos;
     QPoint m_pressGlobal;
     QPoint m_dragOffset;

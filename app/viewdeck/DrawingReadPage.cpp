@@ -67,6 +67,11 @@ DrawingReadPage::DrawingReadPage(const QString& file, QWidget* parent)
     box->addStretch(1);
     box->addWidget(m_label, 0, Qt::AlignHCenter);
     box->addWidget(m_bar, 0, Qt::AlignHCenter);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("DrawingReadNote"));
+    m_note->setAlignment(Qt::AlignCenter);
+    m_note->hide();
+    box->addWidget(m_note, 0, Qt::AlignHCenter);
     box->addStretch(1);
     m_timer = new QTimer(this);
     m_timer->setInterval(kProgressIntervalMs);
@@ -105,6 +110,17 @@ int DrawingReadPage::percent() const
 bool DrawingReadPage::isRunning() const
 {
     return m_watcher.isRunning();
+}
+
+void DrawingReadPage::setNote(const QString& text)
+{
+    m_note->setText(text);
+    m_note->setVisible(!text.isEmpty());
+}
+
+QString DrawingReadPage::note() const
+{
+    return m_note->text();
 }
 
 int DrawingReadPage::readsRunning()

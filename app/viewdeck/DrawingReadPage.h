@@ -35,6 +35,9 @@ public:
     // The last progress shown, 0 to 100.
     int percent() const;
     bool isRunning() const;
+    // A line under the progress for what waits on the read (empty: no line).
+    void setNote(const QString& text);
+    QString note() const;
 
     // How many reads are under way in the process (for waiting on them).
     static int readsRunning();
@@ -59,4 +62,5 @@ private:
     QTimer* m_timer = nullptr;
     QLabel* m_label = nullptr;
     QProgressBar* m_bar = nullptr;
+    QLabel* m_note = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "ViewActionForCompare.h"
 
 #include "CompareSimpleDialog.h"
+#include "DrawingReadPage.h"
 #include "KVXLog.h"
 #include "TPdfViewer.h"
 #include "ViewerModuleGroupFrame.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMutex>
+#include <QTimer>
 
 namespace {
 
@@ -77,14 +79,25 @@ bool ViewActionForCompare::QueryVisible()
 
 bool ViewActionForCompare::doAction()
 {
+    // The last compare asked for is the one that runs.
+    stopWaiting();
     QString file;
     bool isDwg = false;
+    if (auto* page = m_frame ? qobject_cast<DrawingReadPage*>(m_frame->currentViewer()) : nullptr) {
+        waitForRead(page);
+        return true;
+    }
     if (TPdfViewer* pdf = m_frame ? m_frame->currentPdfViewer() : nullptr) {
         file = pdf->viewer()->fileName();
     } else if (TCADViewer* cad = m_frame ? m_frame->currentCadViewer() : nullptr) {
         file = cad->fileName();
         isDwg = true;
     }
+    return compareFile(file, isDwg);
+}
+
+bool ViewActionForCompare::compareFile(const QString& file, bool isDwg)
+{
     if (file.isEmpty() || !QFile::exists(file))
         return false;
     QString partner;
@@ -105,4 +118,40 @@ bool ViewActionForCompare::doAction()
         break;
     }
     return true;
+}
+
+void ViewActionForCompare::waitForRead(DrawingReadPage* page)
+{
+    m_waitingPage = page;
+    m_waitingFile = page->fileName();
+    page->setNote(tr("Compare starts once the drawing is read."));
+    m_readConnection =
+        connect(m_frame, &ViewerModuleGroupFrame::fileOpened, this, &ViewActionForCompare::onFileRead);
+    // A tab closed during the read takes its compare with it.
+    m_pageGoneConnection = connect(page, &QObject::destroyed, this, [this] {
+        m_waitingPage = nullptr; // half destroyed already: not to be touched
+        stopWaiting();
+    });
+    KVXLog::logInfo(QStringLiteral("[Action]: Compare waits for %1 to be read.").arg(m_waitingFile));
+}
+
+void ViewActionForCompare::onFileRead(const QString& file, bool ok)
+{
+    if (file != m_waitingFile)
+        return;
+    stopWaiting();
+    if (!ok)
+        return; // the frame has said why the drawing cannot be shown
+    // Outside the frame's signal: the compare may run the partner dialog.
+    QTimer::singleShot(0, this, [this, file] { compareFile(file, true); });
+}
+
+void ViewActionForCompare::stopWaiting()
+{
+    disconnect(m_readConnection);
+    disconnect(m_pageGoneConnection);
+    if (m_waitingPage)
+        m_waitingPage->setNote(QString());
+    m_waitingPage.clear();
+    m_waitingFile.clear();
 }

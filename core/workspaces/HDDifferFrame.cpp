@@ -36,6 +36,7 @@
 #include <QDoubleSpinBox>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -259,25 +260,52 @@ void HDDifferFrame::resetToolBar(QToolBar* bar)
     if (!bar)
         return;
     bar->clear();
-    for (VNLAction* action : {m_acCompare, m_acDragSelect, m_acPan}) {
-        if (action && action->qAction())
-            bar->addAction(action->qAction());
-    }
-    if (!m_toolShowFile1) {
-        m_toolShowFile1 = new QCheckBox(tr("Show File 1"), this);
-        m_toolShowFile2 = new QCheckBox(tr("Show File 2"), this);
-        for (QCheckBox* box : {m_toolShowFile1, m_toolShowFile2}) {
-            box->setChecked(true);
-            box->hide();
-            applySkin(box);
+    // The ribbon starts folded away: every command of its page is here too, so that a user reaches each
+    // one from what the window shows when it opens. The groups follow the ribbon's, with the view group
+    // before the offset one, whose commands need the overlay.
+    const auto add = [bar](std::initializer_list<VNLAction*> actions) {
+        for (VNLAction* action : actions) {
+            if (action && action->qAction())
+                bar->addAction(action->qAction());
         }
-        connect(m_toolShowFile1, &QCheckBox::stateChanged, this, &HDDifferFrame::onShowFile1StateChanged);
-        connect(m_toolShowFile2, &QCheckBox::stateChanged, this, &HDDifferFrame::onShowFile2StateChanged);
-    }
+    };
+    add({m_acCompare, m_acDragSelect, m_acPan, m_acFullScreen});
     bar->addSeparator();
-    if (m_acDifference && m_acDifference->qAction())
-        bar->addAction(m_acDifference->qAction());
+    add({m_acSideBySide, m_acOverlayView});
+    bar->addWidget(makeToolBarShowFileBoxes());
+    bar->addSeparator();
+    add({m_acAlign, m_acAlignUp, m_acAlignDown, m_acAlignLeft, m_acAlignRight});
+    bar->addSeparator();
+    add({m_acLayer, m_acDifference, m_acParameters});
+    // The nudges are arrows only (their captions are their tips): with captions the bar would outgrow
+    // the window.
+    for (VNLAction* action : {m_acAlignUp, m_acAlignDown, m_acAlignLeft, m_acAlignRight}) {
+        QAction* qAction = action ? action->qAction() : nullptr;
+        if (auto* button = qAction ? qobject_cast<QToolButton*>(bar->widgetForAction(qAction)) : nullptr)
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     updateActions();
+}
+
+QWidget* HDDifferFrame::makeToolBarShowFileBoxes()
+{
+    // A bar filled again gets new boxes; they start as the ribbon's show.
+    delete m_toolShowFiles.data();
+    m_toolShowFiles = new QWidget(this);
+    m_toolShowFiles->setObjectName(QStringLiteral("toolshowf"));
+    auto* column = new QVBoxLayout(m_toolShowFiles);
+    column->setContentsMargins(4, 0, 4, 0);
+    column->setSpacing(0);
+    m_toolShowFile1 = new QCheckBox(tr("Show File 1"), m_toolShowFiles);
+    m_toolShowFile2 = new QCheckBox(tr("Show File 2"), m_toolShowFiles);
+    m_toolShowFile1->setChecked(!m_ribbonShowFile1 || m_ribbonShowFile1->isChecked());
+    m_toolShowFile2->setChecked(!m_ribbonShowFile2 || m_ribbonShowFile2->isChecked());
+    for (QCheckBox* box : {m_toolShowFile1.data(), m_toolShowFile2.data()})
+        column->addWidget(box);
+    connect(m_toolShowFile1, &QCheckBox::stateChanged, this, &HDDifferFrame::onShowFile1StateChanged);
+    connect(m_toolShowFile2, &QCheckBox::stateChanged, this, &HDDifferFrame::onShowFile2StateChanged);
+    applySkin(m_toolShowFiles);
+    return m_toolShowFiles;
 }
 
 void HDDifferFrame::updateActions()
@@ -287,10 +315,18 @@ void HDDifferFrame::updateActions()
         if (action && action->qAction())
             action->qAction()->setEnabled(overlay);
     }
-    for (QCheckBox* box : {m_ribbonShowFile1, m_ribbonShowFile2, m_toolShowFile1, m_toolShowFile2}) {
+    for (QCheckBox* box :
+         {m_ribbonShowFile1, m_ribbonShowFile2, m_toolShowFile1.data(), m_toolShowFile2.data()}) {
         if (box)
             box->setEnabled(overlay);
     }
+}
+
+void HDDifferFrame::refreshActions()
+{
+    VNLModuleGroupFrame::refreshActions();
+    // The container's refresh gives every command its own enabled flag back: the overlay rule wins.
+    updateActions();
 }
 
 void HDDifferFrame::doActivate()

@@ -4,6 +4,7 @@
 #include "VNLModuleGroupFrame.h"
 
 #include <QList>
+#include <QPointer>
 #include <QRectF>
 
 class GDiffItemForm;
@@ -45,7 +46,7 @@ public:
     HDCompareWidgets* compareWidgets() const { return m_workspace; }
     HDFileViewWidget* getView1() const;
     HDFileViewWidget* getView2() const;
-    // Puts Compare, Select, Pan, the two show-file boxes and Difference on a plain tool bar of the host.
+    // Puts every command of the ribbon page, with the two show-file boxes, on a plain tool bar of the host.
     void resetToolBar(QToolBar* bar);
 
     // For the host and for checks.
@@ -55,6 +56,7 @@ public:
     HDCompareParameterWidget* parameterWidget() const { return m_parameterWidget; }
     HDPropertyWidget* propertyWidget() const { return m_propertyWidget; }
     HDCompareLogWidget* logWidget() const { return m_logWidget; }
+    void refreshActions() override;
     // The frame's action of this name ("acCompare", "acPan", ...), or null.
     VNLAction* frameAction(const QString& name) const;
     QCheckBox* ribbonShowFile1() const { return m_ribbonShowFile1; }
@@ -118,6 +120,7 @@ private:
     VNLAction* makeAction(const QString& group, const QString& name, const QString& caption,
                           const QString& icon, const char* slot, int buttonStyle);
     QWidget* makeShowFileBoxes();
+    QWidget* makeToolBarShowFileBoxes();
     void syncShowFileBoxes(QCheckBox* ribbonBox, QCheckBox* toolBox, int state);
     void runCompare(const QString& action);
     void sendEvent(const QString& category, const QString& action);
@@ -134,8 +137,10 @@ private:
     VNLAction* m_acOverlayView = nullptr;
     QCheckBox* m_ribbonShowFile1 = nullptr;
     QCheckBox* m_ribbonShowFile2 = nullptr;
-    QCheckBox* m_toolShowFile1 = nullptr;
-    QCheckBox* m_toolShowFile2 = nullptr;
+    // The tool bar's boxes live in one holder, which the bar may delete with itself.
+    QPointer<QWidget> m_toolShowFiles;
+    QPointer<QCheckBox> m_toolShowFile1;
+    QPointer<QCheckBox> m_toolShowFile2;
     VNLAction* m_acAlign = nullptr;
     VNLAction* m_acAlignUp = nullptr;
     VNLAction* m_acAlignDown = nullptr;

@@ -13,6 +13,7 @@
 #include "workspaces/HDImportModelJob.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -100,6 +101,21 @@ QString HDFileViewWidget::openFileFilter()
     return QStringLiteral("All Files (*.dwg *.dxf *.pdf)");
 }
 
+QString HDFileViewWidget::drawingFileFilter()
+{
+    return QStringLiteral("Drawings (*.dwg *.dxf)");
+}
+
+bool HDFileViewWidget::offers(const QString& file) const
+{
+    // The patterns between the filter's parentheses, as the file dialog reads them.
+    const int open = m_fileFilter.indexOf(QLatin1Char('('));
+    const int close = m_fileFilter.lastIndexOf(QLatin1Char(')'));
+    const QString patterns =
+        open >= 0 && close > open ? m_fileFilter.mid(open + 1, close - open - 1) : m_fileFilter;
+    return QDir::match(patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts), QFileInfo(file).fileName());
+}
+
 void HDFileViewWidget::open(const QString& file, bool isClicked, QString layout)
 {
     if (file == m_fileName && layout == m_layoutName)
@@ -158,16 +174,20 @@ ICadModel* HDFileViewWidget::loadModel(const QString& file, const QString& layou
     if (!self)
         return nullptr;
     if (job.isFailed()) {
-        // On the heap: the view (its parent) may be deleted while the box waits for the user.
-        QPointer<QMessageBox> box =
-            new QMessageBox(QMessageBox::Information, tr("Prompt"),
-                            tr("Open drawing file %1 failed.").arg(file), QMessageBox::Ok, this);
-        box->exec();
-        delete box.data();
+        tell(tr("Open drawing file %1 failed.").arg(file));
         return nullptr;
     }
     m_container->addModel(loaded.get());
     return loaded.release();
+}
+
+void HDFileViewWidget::tell(const QString& text)
+{
+    // On the heap: the view (its parent) may be deleted while the box waits for the user.
+    QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::Information, tr("Prompt"), text, QMessageBox::Ok, this);
+    box->exec();
+    delete box.data();
 }
 
 void HDFileViewWidget::close()
@@ -229,9 +249,16 @@ void HDFileViewWidget::onOpen(bool)
 
 void HDFileViewWidget::onOpen()
 {
-    const QString file = QFileDialog::getOpenFileName(this, tr("Open File"), s_lastDir, openFileFilter());
-    if (!file.isEmpty())
-        open(file, true, QStringLiteral("Model"));
+    const QString file = QFileDialog::getOpenFileName(this, tr("Open File"), s_lastDir, m_fileFilter);
+    if (file.isEmpty())
+        return;
+    // A name typed into the dialog passes its filter.
+    if (!offers(file)) {
+        tell(tr("%1 cannot be opened here. Choose a file of these kinds: %2")
+                 .arg(QDir::toNativeSeparators(file), m_fileFilter));
+        return;
+    }
+    open(file, true, QStringLiteral("Model"));
 }
 
 void HDFileViewWidget::onCurrentIndexChanged(QString) {}

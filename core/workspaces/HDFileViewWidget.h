@@ -59,8 +59,15 @@ public:
 
     // Start folder of the open-file dialog, shared by all views of this kind.
     static QString s_lastDir;
-    // The filter of the open-file dialog.
+    // The filter of the open-file dialog: every kind the view reads.
     static QString openFileFilter();
+    // Drawings only (DWG, DXF): for a view whose file is compared with a drawing.
+    static QString drawingFileFilter();
+    // What this view's open-file dialog offers (openFileFilter until set); a file of another kind that
+    // the user names in the dialog is refused with a message, not read.
+    void setFileFilter(const QString& filter) { m_fileFilter = filter; }
+    QString fileFilter() const { return m_fileFilter; }
+    bool offers(const QString& file) const;
 
 signals:
     void opened(QString file, bool isClicked);
@@ -81,6 +88,8 @@ private:
     // or when the view was deleted while it waited.
     ICadModel* loadModel(const QString& file, const QString& layout, ICadLayers* layers);
     void showModel(ICadModel* model);
+    // A message box over the view, waited for.
+    void tell(const QString& text);
 
     KVXPushButton* m_openButton = nullptr;
     KVXPushButton* m_closeButton = nullptr;
@@ -93,6 +102,7 @@ private:
     bool m_closedWhileLoading = false;
     QString m_fileName;
     QString m_layoutName;
+    QString m_fileFilter = openFileFilter();
     QStringList m_layoutNames;
     QStackedLayout* m_pages = nullptr;
 };

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Road (b): compare two revisions of a drawing.
 #   1. qcad_flange_lines.a.dxf opens in the viewer; Compare shows the compare dialog with it on the left.
-#   2. The right view's open button, b.dxf typed into the file dialog: the compare window "Compare" opens with
-#      both drawings aligned side by side.
-#   3. Compare: the difference list fills, the compare log lists the pair and records it on disk.
-#   4. The ribbon shown from the quick access menu; Overlay: the overlay view opens under the two.
-#   5. The next start: a.dxf's tab carries the compare icon, and Compare goes straight to the logged pair,
+#   2. The right view's open button: the file dialog offers drawings only; a PDF typed into it anyway is
+#      refused with a message, and the dialog stays with no compare window.
+#   3. The right view's open button again, b.dxf typed into the file dialog: the compare window "Compare"
+#      opens with both drawings aligned side by side, every compare command on its tool bar.
+#   4. Compare: the difference list fills, the compare log lists the pair and records it on disk.
+#   5. Overlay, the Show File boxes and Parameters from the window's tool bar (the ribbon stays folded).
+#   6. The next start: a.dxf's tab carries the compare icon, and Compare goes straight to the logged pair,
 #      in a compare window whose compare list holds the earlier run.
-#   6. Login on the viewer's tool bar logs in at the loopback fake; the status bar shows the user.
+#   7. Login on the viewer's tool bar logs in at the loopback fake; the status bar shows the user.
+#   8. A large drawing (when the tool that writes it is built): Compare pressed while its tab still reads
+#      it says that it waits; once read, the compare dialog opens with it.
 # Screenshots of every step go to $E2E_SHOTS/road-b. Points are measured from each window's corner.
 ROAD=road-b
 source "$(dirname "$0")/e2e-lib.bash"
@@ -17,8 +21,10 @@ PASSWORD=e2e-pass
 docs=$work/docs
 mkdir -p "$docs"
 cp "$(corpus_file dxf-pairs/qcad_flange_lines.a.dxf)" "$(corpus_file dxf-pairs/qcad_flange_lines.b.dxf)" "$docs/"
+cp "$(corpus_file pdf/qcad_flange.pdf)" "$docs/"
 A=$docs/qcad_flange_lines.a.dxf
 B=$docs/qcad_flange_lines.b.dxf
+PDF=$docs/qcad_flange.pdf
 records=$XDG_DATA_HOME/Harlo/Contrava/data/data.xml
 
 TAB_ICON=24x20+232+77           # where a tab's icon goes, left of the first tab's name
@@ -26,7 +32,15 @@ COMPARED='rgb(30,132,73)'       # the compare icon's green
 DIFFERENCES=40x300+1208+160     # the colour column of the difference list
 MODIFIED='rgb(255,0,0)'
 LOG_PANEL=230x60+2+100          # the compare list's first rows
+PARAMETERS=110x24+1060+46       # the last command of the compare window's tool bar
+TOOL_BAR_BACKGROUND='rgb(243,243,243)'
+PARAMETER_PANEL=270x250+1000+440 # where the parameter panel docks, under the difference list
 SIDE_BY_SIDE=1030x280+250+150   # the upper half of the two views
+DRAWING='rgb(25,30,36)'         # a drawing's background
+OVERLAY=800x300+250+460         # the overlay view under the two, once shown
+READ_NOTE=400x24+550+452        # under the progress of a tab whose drawing is read
+DIALOG_LEFT=380x540+240+100     # the compare dialog's left view
+LARGE_ENTITIES=300000
 
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 # The compare window: named "Compare", 1280 x 800 at the corner like the main window.
@@ -43,7 +57,26 @@ dialog=$(window 20 Dialog) || fail "the compare dialog did not open"
 sleep 3
 shot compare-dialog
 
-# 2. The second drawing through the right view's open button and the file dialog.
+# 2. The file dialog of the right view offers drawings only; the flange's PDF typed in anyway is refused
+#    (a drawing compares with drawings; PDFs compare with PDFs), and the compare dialog stays.
+click_in "$dialog" 599 311
+file_dialog=$(window 20 "Open File") || fail "the open dialog did not appear"
+sleep 1
+shot file-dialog-drawings-only
+xdotool windowfocus --sync "$file_dialog" 2>/dev/null || true
+xdotool type --delay 15 "$PDF"
+xdotool key Return
+window_gone 20 "$file_dialog" || fail "the open dialog did not take $PDF"
+refusal=$(window 20 Prompt) || fail "a PDF beside a drawing was not refused"
+sleep 1
+shot pdf-refused
+[ -n "$(windows_named Dialog)" ] || fail "the compare dialog closed on a file it cannot compare"
+[ -z "$(windows_named Compare)" ] || fail "a compare window opened for a drawing and a PDF"
+xdotool windowfocus --sync "$refusal" 2>/dev/null || true
+xdotool key Return
+window_gone 20 "$refusal" || fail "the message did not close"
+
+# 3. The second drawing through the right view's open button and the file dialog.
 click_in "$dialog" 599 311
 open_in_dialog "$B"
 window_gone 20 "$dialog" || fail "the compare dialog stayed after the second drawing was chosen"
@@ -56,8 +89,12 @@ shot compare-window-aligned
 aligned=$last_shot
 above "$(share_of "$aligned" 560x500+250+100 'rgb(25,30,36)')" 0.5 || fail "the left drawing is not shown"
 above "$(share_of "$aligned" 560x500+670+100 'rgb(25,30,36)')" 0.5 || fail "the right drawing is not shown"
+# The ribbon is folded away: the tool bar under the title holds every command, up to Parameters at its
+# right end (which the window's earlier tool bar left empty).
+above 0.9 "$(share_of "$aligned" "$PARAMETERS" "$TOOL_BAR_BACKGROUND")" ||
+  fail "the compare window's tool bar does not show Parameters"
 
-# 3. Compare on the window's tool bar: differences listed, the run logged.
+# 4. Compare on the window's tool bar: differences listed, the run logged.
 click_in "$compare" 36 52
 for _ in $(seq 120); do grep -q "\[Action\]: Compare done." "$log" && break; sleep 0.5; done
 grep -q "\[Action\]: Compare done." "$log" || fail "the comparison did not finish"
@@ -68,20 +105,28 @@ above "$(share_of "$last_shot" "$DIFFERENCES" "$MODIFIED")" 0.02 || fail "the di
 grep -q "<file1>$A</file1>" "$records" && grep -q "<file2>$B</file2>" "$records" ||
   fail "the compare log did not record the pair ($records)"
 
-# 4. The ribbon through the quick access menu's display choices, then Overlay.
-click_in "$compare" 88 16
-sleep 1
-shot display-choices
-click_in "$compare" 188 89
-sleep 2
-shot ribbon-shown
+# 5. Overlay, the Show File boxes and Parameters straight from the tool bar.
 before_overlay=$last_shot
-click_in "$compare" 507 104
+click_in "$compare" 467 58
 sleep 3
 shot overlay
-[ "$(changed "$before_overlay" "$last_shot" 1000x120+250+560)" -gt 1000 ] || fail "no overlay view appeared"
+overlaid=$last_shot
+[ "$(changed "$before_overlay" "$overlaid" "$OVERLAY")" -gt 1000 ] || fail "no overlay view appeared"
+# The two revisions nearly coincide: with both Show File boxes off the overlay is empty.
+click_in "$compare" 535 47
+click_in "$compare" 535 68
+sleep 2
+shot overlay-without-files
+above "$(share_of "$last_shot" "$OVERLAY" "$DRAWING")" 0.998 || fail "the Show File boxes hid nothing"
+above 0.99 "$(share_of "$overlaid" "$OVERLAY" "$DRAWING")" || fail "the overlay showed nothing"
+click_in "$compare" 535 47
+click_in "$compare" 535 68
+click_in "$compare" 1110 58
+sleep 2
+shot parameters
+[ "$(changed "$overlaid" "$last_shot" "$PARAMETER_PANEL")" -gt 1000 ] || fail "the parameter panel did not open"
 
-# 5. The next start: the compare icon on the tab, and Compare goes straight to the logged pair.
+# 6. The next start: the compare icon on the tab, and Compare goes straight to the logged pair.
 close_window "$compare"
 window_gone 20 "$compare" || fail "the compare window did not close"
 close_program
@@ -98,7 +143,7 @@ shot logged-pair-compare-window
 [ "$(compare_requests)" -gt "$requests" ] || fail "Compare did not ask for the logged pair a.dxf, b.dxf"
 [ "$(changed "$aligned" "$last_shot" "$LOG_PANEL")" -gt 100 ] || fail "the compare list of the new session is empty"
 
-# 6. Login on the viewer's tool bar, at the loopback fake.
+# 7. Login on the viewer's tool bar, at the loopback fake.
 close_window "$compare"
 window_gone 20 "$compare" || fail "the compare window did not close"
 xdotool windowfocus --sync "$main" 2>/dev/null || true
@@ -119,4 +164,35 @@ sleep 2
 shot logged-in
 [ -z "$(windows_named Contrava)" ] || fail "the login window is still open"
 [ "$(changed "$uncompared_tab" "$last_shot" 300x18+0+782)" -gt 50 ] || fail "the status bar does not show the user"
+# 8. Compare pressed on a drawing tab that is still being read: its page says the compare waits; once the
+#    drawing is read the compare dialog opens with it on the left.
+BIGDXF=$(dirname "$BIN")/bigdxf
+if [ ! -x "$BIGDXF" ]; then
+  echo "road-b: step 8 skipped: no $BIGDXF to write the large drawing"
+else
+  "$BIGDXF" "$docs/large.dxf" "$LARGE_ENTITIES" >/dev/null || fail "bigdxf could not write the drawing"
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  click_in "$main" 21 52
+  open_in_dialog "$docs/large.dxf"
+  shot large-dxf-reading
+  reading=$last_shot
+  click_in "$main" 54 52
+  sleep 0.5
+  shot compare-while-reading
+  grep -q "\[Action\]: Compare waits for $docs/large.dxf" "$log" ||
+    fail "Compare on a tab being read did not wait for the drawing"
+  [ -z "$(windows_named Dialog)" ] || fail "the compare dialog opened before the drawing was read"
+  [ "$(changed "$reading" "$last_shot" "$READ_NOTE")" -gt 100 ] || fail "the tab does not say that Compare waits"
+  dialog=$(window 180 Dialog) || fail "the compare dialog did not open once the drawing was read"
+  # The dialog's left view reads the drawing as well; then its lines cover much of the view.
+  for _ in $(seq 180); do
+    import -window root "$TMPDIR/dialog.png"
+    above 0.9 "$(share_of "$TMPDIR/dialog.png" "$DIALOG_LEFT" "$DRAWING")" && break
+    sleep 1
+  done
+  shot compare-dialog-after-read
+  above 0.9 "$(share_of "$last_shot" "$DIALOG_LEFT" "$DRAWING")" || fail "the dialog does not show the drawing"
+  xdotool key Escape
+  window_gone 20 "$dialog" || fail "the compare dialog did not close"
+fi
 echo "road-b: passed"

@@ -10,6 +10,7 @@
 #include "ViewActionForPDFNoEdit.h"
 #include "ViewDeckTestSupport.h"
 #include "ViewerActionForPDF.h"
+#include "model/GUtilFunc.h"
 #include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
 #include "viewers/PDFViewer.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -198,6 +200,43 @@ TEST_F(CompareEntryTest, EscapeClosesTheDialogWithoutCompare)
     EXPECT_TRUE(frame->compareAction()->doAction());
     EXPECT_TRUE(pressed);
     EXPECT_EQ(spy.count(), 0);
+}
+
+// The dialog offers only files the compare window takes with the current one, and never closes on a
+// file it could not compare: the window would open only to refuse the pair.
+TEST_F(CompareEntryTest, DialogTakesOnlyAComparablePartner)
+{
+    const struct
+    {
+        const char* current;
+        const char* chosen;
+        bool taken;
+    } cases[] = {{"plan.dxf", "other.pdf", false}, {"plan.dxf", "other.png", false},
+                 {"plan.dxf", "other.DWG", true},  {"doc.pdf", "other.dxf", false},
+                 {"doc.pdf", "other.png", true},   {"pic.png", "other.pdf", true}};
+    for (const auto& c : cases) {
+        const QString current = path(QString::fromLatin1(c.current));
+        const QString chosen = path(QString::fromLatin1(c.chosen));
+        const std::string what = std::string(c.current) + " with " + c.chosen;
+        CompareSimpleDialog dialog(current, GUtilFunc::IsCADFile(current));
+        if (auto* right = qobject_cast<HDFileViewWidget*>(dialog.rightView())) {
+            EXPECT_EQ(right->fileFilter(), HDFileViewWidget::drawingFileFilter()) << what;
+            EXPECT_FALSE(right->offers(path(QStringLiteral("x.pdf")))) << what;
+        }
+        dialog.show();
+        dialog.slotFileOpened(chosen);
+        auto* refusal = dialog.findChild<QMessageBox*>(QStringLiteral("compareRefusal"));
+        if (c.taken) {
+            EXPECT_EQ(dialog.result(), QDialog::Accepted) << what;
+            EXPECT_EQ(dialog.selectedFile(), chosen) << what;
+            EXPECT_EQ(refusal, nullptr) << what;
+        } else {
+            EXPECT_TRUE(dialog.isVisible()) << what;
+            EXPECT_TRUE(dialog.selectedFile().isEmpty()) << what;
+            ASSERT_NE(refusal, nullptr) << what;
+            EXPECT_TRUE(refusal->text().contains(QString::fromLatin1(c.chosen))) << what;
+        }
+    }
 }
 
 TEST_F(CompareEntryTest, PictureGetsTwoImageViews)

@@ -2,9 +2,11 @@
 // leaves no tab; closing the tab or the window during a read drops what the read makes.
 #include "ComparePair.h"
 #include "DrawingReadPage.h"
+#include "ViewActionForCompare.h"
 #include "ViewDeckTestSupport.h"
 #include "viewers/TCADViewer.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -44,6 +46,15 @@ protected:
         ws.reset();
         waitForWorkers();
         ViewerFrameFixture::TearDown();
+        ViewActionForCompare::setPartnerPicker(nullptr);
+    }
+    // Compare's partner dialog answers partner.dxf at once and records what it was asked for.
+    void answerPartner()
+    {
+        ViewActionForCompare::setPartnerPicker([this](const QString& file, bool isDwg, QWidget*) {
+            picked << QStringLiteral("%1|%2").arg(file).arg(isDwg);
+            return path(QStringLiteral("partner.dxf"));
+        });
     }
     // Every worker of the process has ended (and dropped what nobody took).
     static bool waitForWorkers()
@@ -52,6 +63,7 @@ protected:
     }
     QString path(const QString& name) const { return s_dir->filePath(name); }
 
+    QStringList picked;
     static QTemporaryDir* s_dir;
     static QString s_big;
     static bool s_written;
@@ -164,6 +176,59 @@ TEST_F(DrawingReadTest, TwoReadsAtOnce)
     }
     EXPECT_EQ(QFileInfo(frame->currentCadViewer()->fileName()).fileName(), QStringLiteral("small.dxf"));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// Compare on a tab whose drawing is still being read says that it waits, and runs once the drawing is
+// there.
+TEST_F(DrawingReadTest, CompareDuringTheReadRunsOnceTheDrawingIsThere)
+{
+    answerPartner();
+    QSignalSpy compared(frame->compareAction(), &ViewActionForCompare::sigCompare);
+    frame->openFile(s_big);
+    auto* page = qobject_cast<DrawingReadPage*>(frame->currentViewer());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(frame->compareAction()->QueryEnable());
+    EXPECT_TRUE(frame->compareAction()->doAction());
+    EXPECT_EQ(frame->compareAction()->waitingFor(), s_big);
+    auto* note = page->findChild<QLabel*>(QStringLiteral("DrawingReadNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisibleTo(page));
+    EXPECT_FALSE(note->text().isEmpty());
+    EXPECT_TRUE(compared.isEmpty());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return compared.size() == 1; }, 90000));
+    EXPECT_EQ(compared.first().at(0).toString(), s_big);
+    EXPECT_EQ(compared.first().at(1).toString(), path(QStringLiteral("partner.dxf")));
+    EXPECT_EQ(picked, QStringList{s_big + QStringLiteral("|1")});
+    EXPECT_TRUE(frame->compareAction()->waitingFor().isEmpty());
+}
+
+// A compare that waits goes with its tab, and with a read that fails (the frame says why); a later read
+// of the same file does not bring it back.
+TEST_F(DrawingReadTest, CompareWaitingOnAClosedTabOrAFailedReadDoesNotRun)
+{
+    answerPartner();
+    writeFile(path(QStringLiteral("broken.dxf")), "this is not a drawing\n");
+    QSignalSpy compared(frame->compareAction(), &ViewActionForCompare::sigCompare);
+
+    frame->openFile(s_big);
+    EXPECT_TRUE(frame->compareAction()->doAction());
+    frame->onTabClosed(0);
+    ASSERT_TRUE(waitForWorkers());
+    QCoreApplication::processEvents(); // the closed tab's page goes
+    EXPECT_TRUE(frame->compareAction()->waitingFor().isEmpty());
+    openAndWait(frame, s_big);
+
+    frame->openFile(path(QStringLiteral("broken.dxf")));
+    EXPECT_TRUE(frame->compareAction()->doAction());
+    ASSERT_TRUE(waitForReads(frame));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->compareAction()->waitingFor().isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("broken.dxf")));
+
+    EXPECT_TRUE(compared.isEmpty());
+    EXPECT_TRUE(picked.isEmpty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "FramePictures.h"
 
 #include "ContravaRibbonStatusBar.h"
+#include "IVNLActionContainer.h"
 #include "VNLAction.h"
 #include "VNLWorkSpaceFrame.h"
 #include "hxFrameDockArea.h"
@@ -21,7 +22,9 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QTest>
 #include <QToolBar>
+#include <QWidgetAction>
 
 #include <memory>
 
@@ -130,15 +133,53 @@ TEST_F(DifferFrameTest, ModeTable)
     }
 }
 
+// The ribbon starts folded away: the plain tool bar shows every command of its page, in a window as wide
+// as the compare window, without an overflow menu.
+TEST_F(DifferFrameTest, PlainToolBarShowsEveryCommand)
+{
+    QWidget window;
+    // The desktop's font size, as the program has it on X (the offscreen platform's is larger).
+    QFont font = window.font();
+    font.setPointSize(9);
+    window.setFont(font);
+    auto* bar = new QToolBar(&window);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    frame->resetToolBar(bar);
+    QStringList texts;
+    for (QAction* a : bar->actions()) {
+        auto* holder = qobject_cast<QWidgetAction*>(a);
+        texts << (a->isSeparator() ? QStringLiteral("|")
+                  : holder         ? holder->defaultWidget()->objectName()
+                                   : a->text());
+    }
+    EXPECT_EQ(texts, QStringList({"Compare", "Select", "Pan", "AutoFit", "|", "2-Up", "Overlay", "toolshowf",
+                                  "|", "Coincide", "Up", "Down", "Left", "Right", "|", "Layer", "Difference",
+                                  "Parameters"}));
+    IVNLActionContainer* container = frame->getActionContainer();
+    for (int i = 0; i < container->count(); ++i) {
+        auto* command = dynamic_cast<VNLAction*>(container->action(i));
+        QAction* shown = command ? command->qAction() : nullptr;
+        if (shown && shown->isVisible())
+            EXPECT_TRUE(bar->actions().contains(shown)) << command->getName().toStdString();
+    }
+
+    window.resize(1280, 80);
+    bar->resize(1280, bar->sizeHint().height());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (QAction* a : bar->actions()) {
+        if (!a->isSeparator())
+            EXPECT_TRUE(bar->widgetForAction(a)->isVisible()) << a->text().toStdString();
+    }
+    EXPECT_TRUE(frame->toolBarShowFile1()->isVisible());
+    EXPECT_TRUE(frame->toolBarShowFile2()->isVisible());
+}
+
 TEST_F(DifferFrameTest, ShowFileBoxesStayInStep)
 {
     QToolBar bar;
     frame->resetToolBar(&bar);
     ASSERT_NE(frame->toolBarShowFile1(), nullptr);
-    QStringList texts;
-    for (QAction* a : bar.actions())
-        texts << (a->isSeparator() ? QStringLiteral("|") : a->text());
-    EXPECT_EQ(texts, QStringList({"Compare", "Select", "Pan", "|", "Difference"}));
 
     openPair();
     toggle("acOverlayView", true);
@@ -150,6 +191,14 @@ TEST_F(DifferFrameTest, ShowFileBoxesStayInStep)
     EXPECT_TRUE(frame->toolBarShowFile1()->isChecked());
     frame->toolBarShowFile2()->setChecked(true);
     EXPECT_TRUE(frame->ribbonShowFile2()->isChecked());
+
+    // A bar filled again gets boxes that show, and drive, what the ribbon's show.
+    frame->ribbonShowFile1()->setChecked(false);
+    frame->resetToolBar(&bar);
+    EXPECT_FALSE(frame->toolBarShowFile1()->isChecked());
+    EXPECT_TRUE(frame->toolBarShowFile1()->isEnabled());
+    frame->toolBarShowFile1()->setChecked(true);
+    EXPECT_TRUE(frame->ribbonShowFile1()->isChecked());
 }
 
 TEST_F(DifferFrameTest, AlignActionsNeedTheOverlay)
@@ -165,6 +214,9 @@ TEST_F(DifferFrameTest, AlignActionsNeedTheOverlay)
             states << box->isEnabled();
         return states;
     };
+    EXPECT_EQ(enabled(), QVector<bool>(9, false));
+    // The framework's refresh of the commands keeps the rule.
+    frame->refreshActions();
     EXPECT_EQ(enabled(), QVector<bool>(9, false));
     toggle("acOverlayView", true);
     EXPECT_TRUE(frame->compareWidgets()->getView3()->isVisible());
@@ -274,7 +326,7 @@ TEST_F(DifferFrameTest, HostCallsReachTheFrame)
     EXPECT_TRUE(hdDifferFrameAlign(made));
     QToolBar bar;
     hdDifferFrameResetToolBar(made, &bar);
-    EXPECT_EQ(bar.actions().size(), 5);
+    EXPECT_EQ(bar.actions().size(), 18);
     EXPECT_EQ(hdDifferFrameWidget(nullptr), nullptr);
     EXPECT_FALSE(hdDifferFrameAlign(nullptr));
 }

@@ -76,6 +76,24 @@ TEST(ImportRouting, CadFilesGoToTheCadImporterOthersToThePdfImporter)
     EXPECT_TRUE(HDFileViewWidget::openFileFilter().contains("*.dxf"));
 }
 
+// What a view's open-file dialog offers is what it takes: a name typed past the filter is refused.
+TEST_F(FileViewTest, OffersWhatItsFilterNames)
+{
+    const struct
+    {
+        const char* file;
+        bool all, drawings;
+    } cases[] = {{"/d/x.dwg", true, true},      {"/d/x.DXF", true, true},   {"/d/x.pdf", true, false},
+                 {"/d/x.PDF", true, false},     {"/d/x.png", false, false}, {"/d/dwg", false, false},
+                 {"/d/x.dxf.bak", false, false}};
+    EXPECT_EQ(view->fileFilter(), HDFileViewWidget::openFileFilter());
+    for (const auto& c : cases)
+        EXPECT_EQ(view->offers(QString::fromLatin1(c.file)), c.all) << c.file;
+    view->setFileFilter(HDFileViewWidget::drawingFileFilter());
+    for (const auto& c : cases)
+        EXPECT_EQ(view->offers(QString::fromLatin1(c.file)), c.drawings) << c.file;
+}
+
 TEST_F(FileViewTest, StartsOnTheEmptyPage)
 {
     EXPECT_EQ(view->currentPage(), HDFileViewWidget::EmptyPage);
