@@ -7,6 +7,7 @@
 #include "VNLAction.h"
 #include "VNLFrame.h"
 #include "VNLNormalFrameLayout.h"
+#include "workspaces/HDDifferFrameFactory.h"
 #include "workspaces/ImageDifferFrameFactory.h"
 #include "workspaces/TCADDifferFrameFactory.h"
 #include "workspaces/VNLToolBar.h"
@@ -82,7 +83,8 @@ TEST_P(FrameToolBarTest, FrameWithoutRibbonShowsItsCommandsOnTop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FrameToolBarTest,
-                         ::testing::Values(FrameKind{"Picture", &createImageDifferFrame},
+                         ::testing::Values(FrameKind{"Drawing", &createHDDifferFrame},
+                                           FrameKind{"Picture", &createImageDifferFrame},
                                            FrameKind{"Database", &createTCADDifferFrame}),
                          [](const ::testing::TestParamInfo<FrameKind>& info) {
                              return std::string(info.param.name);
