@@ -31,6 +31,7 @@ public:
     KVXLineEdit* passwordEdit() const { return m_passwordEdit; }
     KVXPushButton* testButton() const { return m_testButton; }
     KVXPushButton* okButton() const { return m_okButton; }
+    KVXPushButton* cancelButton() const { return m_cancelButton; }
     KVXLabel* tipText() const { return m_tipText; }
     KVXProxyTextThread* testThread() { return &m_thread; }
 

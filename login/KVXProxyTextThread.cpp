@@ -1,6 +1,6 @@
 #include "KVXProxyTextThread.h"
 
-#include "KVXLicense.h"
+#include "KVXLicenseImpl.h"
 
 namespace {
 // A proxy that does not answer should not keep the page disabled for long.
@@ -17,9 +17,11 @@ KVXProxyTextThread::~KVXProxyTextThread()
 
 void KVXProxyTextThread::run()
 {
-    KVXLicense* client = KVXLicense::getInstance();
+    // A client of the test's own: the page's values are not saved yet, and the process's account client
+    // must keep the proxy it has, whatever the user does with the page next.
+    KVXLicenseImpl client;
     // The test is of the proxy on the page, not of the one the client happened to hold.
     const QString proxyHost = proxyType == 0 ? QString() : host;
-    client->setProxy(proxyType, proxyHost, port.toInt(), account, password, kRequestTimeout, kConnectTimeout);
-    emit testProxyResult(client->testProxy());
+    client.setProxy(proxyType, proxyHost, port.toInt(), account, password, kRequestTimeout, kConnectTimeout);
+    emit testProxyResult(client.testProxy());
 }

@@ -18,7 +18,8 @@ KVXSearcheServer::~KVXSearcheServer()
 void KVXSearcheServer::newThread()
 {
     m_thread = new KVXSearchServerThread(3000);
-    connect(m_thread, &KVXSearchServerThread::searchBegin, this, &KVXSearcheServer::onSearchBegin);
+    connect(m_thread, &KVXSearchServerThread::searchBegin, this, &KVXSearcheServer::onSearchBegin,
+            Qt::DirectConnection);
     connect(m_thread, &QThread::finished, this, &KVXSearcheServer::therdEnd);
     connect(m_thread, &KVXSearchServerThread::searchfinish, this, &KVXSearcheServer::onSearchfinish);
 }
@@ -34,6 +35,7 @@ void KVXSearcheServer::startSearch()
         newThread();
     if (m_thread->isRunning())
         return;
+    m_reported.clear();
     m_thread->setStop(false);
     m_thread->start(QThread::InheritPriority);
 }
@@ -53,29 +55,44 @@ bool KVXSearcheServer::parse(const QString& text, KVXServerInfo& server)
 
 void KVXSearcheServer::onSearchBegin()
 {
-    if (KVXCWLogin* manager = KVXCollaborator::getInstance()->loginManager())
+    KVXCWLogin* manager = KVXCollaborator::getInstance()->loginManager();
+    if (!manager)
+        return;
+    QMutexLocker lock(&m_progressMutex);
+    if (!m_progress)
         m_progress = connect(manager, &KVXCWLogin::searchServerProgress, this,
                              &KVXSearcheServer::searchServerReturn, Qt::QueuedConnection);
 }
 
-void KVXSearcheServer::searchServerReturn(QString& hostInfo, int pos, int total)
+void KVXSearcheServer::disconnectProgress()
+{
+    QMutexLocker lock(&m_progressMutex);
+    disconnect(m_progress);
+    m_progress = QMetaObject::Connection();
+}
+
+void KVXSearcheServer::report(const QString& text)
+{
+    KVXServerInfo server;
+    if (m_reported.contains(text) || !parse(text, server))
+        return;
+    m_reported.insert(text);
+    emit sendServerInfo(server);
+}
+
+void KVXSearcheServer::searchServerReturn(const QString& hostInfo, int pos, int total)
 {
     if (pos == total)
         return;
-    KVXServerInfo server;
-    if (parse(hostInfo, server))
-        emit sendServerInfo(server);
+    report(hostInfo);
 }
 
 void KVXSearcheServer::onSearchfinish(QStringList list)
 {
-    for (const QString& text : list) {
-        KVXServerInfo server;
-        if (parse(text, server))
-            emit sendServerInfo(server);
-    }
+    for (const QString& text : list)
+        report(text);
     endThread();
-    disconnect(m_progress);
+    disconnectProgress();
 }
 
 void KVXSearcheServer::therdEnd()
@@ -96,7 +113,7 @@ void KVXSearcheServer::endThread()
     stray->disconnect(this);
     connect(stray, &QThread::finished, stray, &QObject::deleteLater);
     m_thread = nullptr;
-    disconnect(m_progress);
+    disconnectProgress();
     emit sendSearchEnd();
 }
 

@@ -171,8 +171,7 @@ void HWMRibbonPaintManager::drawRibbonBar(const QStyleOption* option, QPainter* 
     const QRect r = option->rect;
     fillBetween(painter, r.left(), r.top(), r.right(), r.top() + d->integer("nRibbonBarTopHeight") - 1,
                 d->color("clrRibbonBarTop"));
-    const QString path = d->text("strRibbonBarBackImagePath");
-    const QPixmap picture = path.isEmpty() ? QPixmap() : QPixmap(path);
+    const QPixmap& picture = d->ribbonBarBackImage();
     if (picture.isNull())
         return;
     const int height = d->integer("nRibbonBarBackImageHeight");

@@ -48,7 +48,8 @@ const ThemeEntry kThemeEntries[] = {
     {"Group", "clrGroupSplitLineBothSide", ThemeKind::Rgba, "255 255 255 153", ""},
     {"Group", "clrGroupsBottomLine", ThemeKind::Name, "#898E94", "#898E94"},
     {"Group", "clrGroupsTopLine", ThemeKind::Name, "#DBDADA", "#DBDADA"},
-    {"Group", "clrGroupTitleText", ThemeKind::Name, "#ffffff", ""},
+    // Written on the popup-group buttons and the group captions, which are white or nearly so here.
+    {"Group", "clrGroupTitleText", ThemeKind::Name, "#333333", ""},
     {"TitleBar", "clrRibbonTitleText", ThemeKind::Name, "#000000", ""},
     {"QuickQccessBar", "clrQuickAccessButtonArrowDown", ThemeKind::Name, "#6e6e6e", "#6E6E6E"},
     {"QuickQccessBar", "clrQuickAccessButtonHoverBackground", ThemeKind::Name, "#e7e7e7", ""},
@@ -202,6 +203,9 @@ void HWMRibbonStylePrivate::loadTheme(const QString& path)
 {
     if (!QFile::exists(path))
         return;
+    // The new theme may name another picture.
+    m_backImage = QPixmap();
+    m_backImageRead = false;
     QSettings file(path, QSettings::IniFormat);
     int index = 0;
     for (const ThemeEntry& entry : kThemeEntries) {
@@ -236,6 +240,16 @@ void HWMRibbonStylePrivate::setEntry(int index, const QString& value)
         m_texts.insert(key, value);
         break;
     }
+}
+
+const QPixmap& HWMRibbonStylePrivate::ribbonBarBackImage() const
+{
+    if (!m_backImageRead) {
+        m_backImageRead = true;
+        const QString path = text("strRibbonBarBackImagePath");
+        m_backImage = path.isEmpty() ? QPixmap() : QPixmap(path);
+    }
+    return m_backImage;
 }
 
 QColor HWMRibbonStylePrivate::colorFromNumbers(const QString& text, bool withAlpha)

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QPixmap>
 #include <QString>
 
 #include <RibbonStylePrivate.h>
@@ -22,6 +23,9 @@ public:
     int integer(const char* key) const { return m_integers.value(QByteArray(key)); }
     QString text(const char* key) const { return m_texts.value(QByteArray(key)); }
     int colorCount() const { return m_colors.size(); }
+    // The ribbon bar's background picture (strRibbonBarBackImagePath), read on first use after each theme
+    // load: painting must not read a file. Null when the theme has none or it cannot be read.
+    const QPixmap& ribbonBarBackImage() const;
 
     QString currentTheme;
 
@@ -40,4 +44,6 @@ private:
     QHash<QByteArray, QColor> m_colors;
     QHash<QByteArray, int> m_integers;
     QHash<QByteArray, QString> m_texts;
+    mutable QPixmap m_backImage;
+    mutable bool m_backImageRead = false;
 };

@@ -28,8 +28,10 @@ void VNLFrameLayout::setUpLayout(QLayout* layout)
     layout->setSpacing(1);
     if (m_frame && !m_frame->layout())
         m_frame->setLayout(layout);
+    // On top of what the frame shows: a frame that laid itself out before keeps its own layout, and that
+    // layout carries the tool bar.
     if (QToolBar* toolBar = frameToolBarWidget(m_frame))
-        layout->setMenuBar(toolBar);
+        m_frame->layout()->setMenuBar(toolBar);
 }
 
 QToolBar* VNLFrameLayout::frameToolBarWidget(QWidget* frame)

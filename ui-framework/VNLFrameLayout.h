@@ -18,7 +18,8 @@ public:
     VNLFrameLayout(QWidget* frame, IVNLFrameNavigator* navigator);
     ~VNLFrameLayout() override;
 
-    // Margins 0, spacing 1, the layout installed on a frame that has none, a widget tool bar on top.
+    // Margins 0, spacing 1, the layout installed on a frame that has none, a widget tool bar on top (of the
+    // frame's own layout when it had one).
     void initLayout() override;
     // No layout state is stored.
     void loadState() override {}

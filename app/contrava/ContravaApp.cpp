@@ -1,5 +1,6 @@
 #include "ContravaApp.h"
 
+#include "ContravaCrashNotice.h"
 #include "ContravaInstanceChannel.h"
 #include "ContravaMainForm.h"
 #include "KVXRibbonStyle.h"
@@ -16,6 +17,7 @@
 #include "VNLRegistry.h"
 #include "hxAutoLoginWorker.h"
 #include "hxBizEngine.h"
+#include "workspaces/HDCrashHandler.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -195,6 +197,7 @@ int ContravaApp::start()
     setFont(font);
 
     showViewerForm();
+    ContravaCrashNotice::show(getMainForm(), takeUnreadCrashReport());
     if (!m_sFileToOpen.isEmpty())
         engine->slotOpenFile(m_sFileToOpen);
     connect(engine, SIGNAL(sigNeedLogin()), this, SLOT(slotLoginPrompt()));

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <atomic>
@@ -24,6 +25,7 @@ constexpr size_t kAltStackBytes = 256 * 1024;
 // Everything the handlers touch is prepared at install time: no allocation, no locks afterwards.
 int g_fd = -1;
 char g_path[4096] = {0};
+char g_markPath[4096] = {0};
 alignas(16) char g_altStack[kAltStackBytes];
 std::atomic<bool> g_crashing{false};
 // Set by the terminate handler: the report of the exception is written, the abort that follows adds none.
@@ -141,12 +143,17 @@ bool installCrashHandlers(const QString& folder)
     QDir().mkpath(dir);
     const QByteArray path =
         QFile::encodeName(QDir(dir).absoluteFilePath(QStringLiteral("hdf_error_log.dmp")));
+    const QByteArray markPath =
+        QFile::encodeName(QDir(dir).absoluteFilePath(QStringLiteral("hdf_error_log.unread")));
 
     if (g_fd >= 0) {
         ::close(g_fd);
         g_fd = -1;
     }
     g_path[0] = '\0';
+    g_markPath[0] = '\0';
+    if (size_t(markPath.size()) < sizeof(g_markPath))
+        std::memcpy(g_markPath, markPath.constData(), size_t(markPath.size()) + 1);
     if (size_t(path.size()) < sizeof(g_path)) {
         std::memcpy(g_path, path.constData(), size_t(path.size()) + 1);
         g_fd = ::open(g_path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -193,9 +200,27 @@ void writeCrashDump(int signalNumber, const char* reason)
     const int count = ::backtrace(frames, kMaxFrames);
     ::backtrace_symbols_fd(frames, count, fd);
     ::fsync(fd);
+    if (g_markPath[0]) {
+        const int mark = ::open(g_markPath, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (mark >= 0)
+            ::close(mark);
+    }
 }
 
 QString crashDumpPath()
 {
     return g_path[0] ? QFile::decodeName(g_path) : QString();
+}
+
+QString takeUnreadCrashReport()
+{
+    if (!g_path[0] || !g_markPath[0])
+        return QString();
+    const QString mark = QFile::decodeName(g_markPath);
+    if (!QFileInfo::exists(mark))
+        return QString();
+    QFile::remove(mark);
+    // A report removed or emptied since has nothing to show.
+    const QFileInfo report(crashDumpPath());
+    return report.isFile() && report.size() > 0 ? report.absoluteFilePath() : QString();
 }

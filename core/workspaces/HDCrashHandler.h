@@ -12,7 +12,8 @@
 //
 // The report file is opened when the handlers are installed: the handlers themselves only truncate and write
 // it, with calls that are safe inside a signal handler. A report of an earlier run stays until the next
-// crash.
+// crash. Beside a report it writes, the crash leaves a mark "hdf_error_log.unread", so that the next start
+// can tell the user once (takeUnreadCrashReport).
 
 // Installs the handlers; folder empty: the user's data folder. False when the report file cannot be opened
 // (the handlers are installed all the same and still tell the user).
@@ -22,3 +23,6 @@ HARLLIB_EXPORT bool installCrashHandlers(const QString& folder = QString());
 HARLLIB_EXPORT void writeCrashDump(int signalNumber, const char* reason);
 // The report's full path once installed; empty before.
 HARLLIB_EXPORT QString crashDumpPath();
+// The report a crash of an earlier run wrote and the user was not told of yet: its full path, taken once (the
+// mark goes), or empty. Reads the folder installCrashHandlers was given; empty before it.
+HARLLIB_EXPORT QString takeUnreadCrashReport();

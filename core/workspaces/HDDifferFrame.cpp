@@ -28,6 +28,7 @@
 #include "workspaces/HDFileViewWidget.h"
 #include "workspaces/HDFrameIcons.h"
 #include "workspaces/HDPropertyWidget.h"
+#include "workspaces/VNLToolBar.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -133,13 +134,8 @@ IVNLFrameNavigator* HDDifferFrame::createFrameNavigator()
 
 IVNLToolBar* HDDifferFrame::createToolBar()
 {
-    IVNLUIService* service = getUIService();
-    IVNLToolBarBuilder* builder = service ? service->getToolBarBuilder() : nullptr;
-    auto* container = dynamic_cast<VNLActionContainer*>(getActionContainer());
-    // A frame on its own (no ribbon) keeps its actions and boxes without a tool bar.
-    if (!builder || !container)
-        return nullptr;
-    return new VNLMainToolBar(container, builder);
+    // A frame on its own (no ribbon) puts its commands and boxes on a tool bar on top.
+    return VNLToolBar::createFrameToolBar(this);
 }
 
 bool HDDifferFrame::getFreeOnChange()

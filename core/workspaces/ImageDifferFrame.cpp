@@ -2,8 +2,6 @@
 
 #include "ContravaRibbonStatusBar.h"
 #include "IVNLToolBar.h"
-#include "IVNLToolBarBuilder.h"
-#include "IVNLUIService.h"
 #include "KVXCollector.h"
 #include "KVXDockableWidget.h"
 #include "KVXLoginManager.h"
@@ -12,7 +10,6 @@
 #include "KVXUtilityApp.h"
 #include "VNLAction.h"
 #include "VNLActionContainer.h"
-#include "VNLMainToolBar.h"
 #include "hxBizEngine.h"
 #include "hxFrameDockArea.h"
 #include "model/ICadEdo.h"
@@ -26,6 +23,7 @@
 #include "workspaces/ImageCompareWidgets.h"
 #include "workspaces/ImageFileViewWidget.h"
 #include "workspaces/ImagePropertyWidget.h"
+#include "workspaces/VNLToolBar.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -125,12 +123,8 @@ IVNLFrameNavigator* ImageDifferFrame::createFrameNavigator()
 
 IVNLToolBar* ImageDifferFrame::createToolBar()
 {
-    IVNLUIService* service = getUIService();
-    IVNLToolBarBuilder* builder = service ? service->getToolBarBuilder() : nullptr;
-    // Without a ribbon (a frame made outside a document window) the commands still exist.
-    if (!builder)
-        return nullptr;
-    return new VNLMainToolBar(static_cast<VNLActionContainer*>(getActionContainer()), builder);
+    // Without a ribbon (a frame made outside a document window) the commands go on a tool bar on top.
+    return VNLToolBar::createFrameToolBar(this);
 }
 
 bool ImageDifferFrame::getFreeOnChange()

@@ -2,7 +2,6 @@
 
 #include "ContravaRibbonStatusBar.h"
 #include "IVNLFrameLayout.h"
-#include "IVNLUIService.h"
 #include "KVXCollector.h"
 #include "KVXDockableWidget.h"
 #include "KVXStyleHelper.h"
@@ -10,7 +9,6 @@
 #include "KVXUtilityApp.h"
 #include "VNLAction.h"
 #include "VNLActionContainer.h"
-#include "VNLMainToolBar.h"
 #include "hxBizEngine.h"
 #include "hxFrameDockArea.h"
 #include "model/ICadEdo.h"
@@ -23,6 +21,7 @@
 #include "workspaces/TCADCompareWidgets.h"
 #include "workspaces/TCADFileViewWidget.h"
 #include "workspaces/TCADPropertyWidget.h"
+#include "workspaces/VNLToolBar.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -92,12 +91,8 @@ IVNLFrameNavigator* TCADDifferFrame::createFrameNavigator()
 
 IVNLToolBar* TCADDifferFrame::createToolBar()
 {
-    // Without a ribbon to put them on, the commands still exist as actions of the frame.
-    IVNLUIService* service = getUIService();
-    IVNLToolBarBuilder* builder = service ? service->getToolBarBuilder() : nullptr;
-    if (!builder)
-        return nullptr;
-    return new VNLMainToolBar(static_cast<VNLActionContainer*>(getActionContainer()), builder);
+    // Without a ribbon (a frame made outside a document window) the commands go on a tool bar on top.
+    return VNLToolBar::createFrameToolBar(this);
 }
 
 bool TCADDifferFrame::getFreeOnChange()

@@ -1,6 +1,9 @@
 #include "workspaces/VNLToolBar.h"
 
+#include "IVNLUIService.h"
 #include "VNLActionContainer.h"
+#include "VNLFrame.h"
+#include "VNLMainToolBar.h"
 #include "VNLMenuPath.h"
 
 #include <QMenu>
@@ -16,6 +19,17 @@ VNLToolBar::VNLToolBar(VNLActionContainer* container, QWidget* parent)
 VNLToolBar::~VNLToolBar()
 {
     delete m_toolBar;
+}
+
+IVNLToolBar* VNLToolBar::createFrameToolBar(VNLFrame* frame)
+{
+    auto* container = frame ? dynamic_cast<VNLActionContainer*>(frame->getActionContainer()) : nullptr;
+    if (!container)
+        return nullptr;
+    IVNLUIService* service = frame->getUIService();
+    if (IVNLToolBarBuilder* builder = service ? service->getToolBarBuilder() : nullptr)
+        return new VNLMainToolBar(container, builder);
+    return new VNLToolBar(container, frame);
 }
 
 QAction* VNLToolBar::containerAction(const QString& name) const

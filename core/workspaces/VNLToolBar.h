@@ -3,6 +3,7 @@
 #include "HarlLibExport.h"
 
 #include "IVNLToolBar.h"
+#include "IVNLToolBarWidget.h"
 
 #include <QPointer>
 #include <QToolBar>
@@ -10,17 +11,25 @@
 class QAction;
 
 class VNLActionContainer;
+class VNLFrame;
 
-// A plain tool bar for a frame's actions (a tree navigator places one above its tree): actions and
-// separators go onto a QToolBar or into menus along "|"-separated paths; ribbon pages and groups mean
+// A plain tool bar for a frame's actions: the frame tool bar of a compare frame that has no ribbon (the frame
+// layouts put its widget on top of the frame), or the one a tree navigator places above its tree. Actions
+// and separators go onto a QToolBar or into menus along "|"-separated paths; ribbon pages and groups mean
 // nothing here and are ignored.
-class HARLLIB_EXPORT VNLToolBar : public IVNLToolBar
+class HARLLIB_EXPORT VNLToolBar : public IVNLToolBar, public IVNLToolBarWidget
 {
 public:
     VNLToolBar(VNLActionContainer* container, QWidget* parent);
     ~VNLToolBar() override;
 
     QToolBar* toolBar() const { return m_toolBar; }
+    QToolBar* toolBarWidget() override { return m_toolBar; }
+
+    // The tool bar a compare frame makes in createToolBar: its part of the shared ribbon when the frame's
+    // UI service has a ribbon builder, else a VNLToolBar of its own on the frame, so that a frame shown
+    // without a ribbon still offers its commands. Null for a frame without an action container.
+    static IVNLToolBar* createFrameToolBar(VNLFrame* frame);
 
     void updateActionWidgets() override;
     int indexOfAction(const QString& unused, const QString& name) override;

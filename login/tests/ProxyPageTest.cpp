@@ -139,3 +139,42 @@ TEST_F(ProxyPageTest, TestGoesThroughTheTypedProxy)
     settings.remove("Account/LoginPageUrl");
     KVXLicense::getInstance()->setProxy(0, QString(), 0, QString(), QString(), 15000, 10000);
 }
+
+// Testing a proxy leaves the account client of the process as it was: the page's values are not saved,
+// and a later request, after Cancel, does not go through the tested proxy.
+TEST_F(ProxyPageTest, TestLeavesTheAccountClientAlone)
+{
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+    std::atomic<int> viaProxy{0};
+    std::atomic<int> direct{0};
+    RawServer proxy([&](RawConnection& connection) {
+        connection.readRequest();
+        ++viaProxy;
+        connection.send(ok);
+    });
+    RawServer site([&](RawConnection& connection) {
+        connection.readRequest();
+        ++direct;
+        connection.send(ok);
+    });
+    QSettings settings(QStringLiteral("Harlo"), QStringLiteral("Contrava"));
+    settings.setValue("Account/LoginPageUrl", QStringLiteral("http://127.0.0.1:%1/login").arg(site.port()));
+    settings.sync();
+    KVXLicense::getInstance()->setProxy(0, QString(), 0, QString(), QString(), 15000, 10000);
+
+    KVXNetworkProxyFrame page;
+    QSignalSpy cancelled(&page, &KVXNetworkProxyFrame::sigCancel);
+    fill(page, 1, "127.0.0.1", QString::number(proxy.port()));
+    page.testButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.typeList()->isEnabled(); }, 20000));
+    EXPECT_EQ(page.tipText()->text(), QString::fromUtf8("代理服务器测试成功。"));
+    EXPECT_EQ(viaProxy.load(), 1);
+    EXPECT_EQ(direct.load(), 0);
+    page.cancelButton()->click();
+    EXPECT_EQ(cancelled.count(), 1);
+
+    EXPECT_TRUE(KVXLicense::getInstance()->testProxy());
+    EXPECT_EQ(viaProxy.load(), 1);
+    EXPECT_EQ(direct.load(), 1);
+    settings.remove("Account/LoginPageUrl");
+}

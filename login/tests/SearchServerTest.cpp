@@ -53,6 +53,38 @@ TEST_F(SearchServerTest, AutomaticSearchListsFourPartResults)
     EXPECT_EQ(IniFile(LoginTestEnv::loginIni()).value("Login", "LastSearchMode"), "0");
 }
 
+// Servers the back end reports while it searches reach the list from the search's thread, and a server
+// reported both ways is listed once.
+TEST_F(SearchServerTest, ServersReportedWhileSearchingAreListedOnce)
+{
+    const struct
+    {
+        QStringList progress;
+        QStringList result;
+        QStringList listed;
+    } cases[] = {
+        {{"srv-c:pc-c:10.0.0.4:11113", "two:parts"}, {}, {"srv-c"}},
+        {{"srv-a:pc-a:10.0.0.2:11111"},
+         {"srv-a:pc-a:10.0.0.2:11111", "srv-b::10.0.0.3:11112"},
+         {"srv-a", "srv-b"}},
+    };
+    for (const auto& c : cases) {
+        {
+            QMutexLocker lock(&script->mutex);
+            script->searchProgress = c.progress;
+            script->searchResult = c.result;
+        }
+        KVXSearchServerForm dialog(LoginTestEnv::loginIni());
+        dialog.show();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return dialog.searchState() == KVXSearchServerForm::SearchDone; }, 10000));
+        QStringList listed;
+        for (int row = 0; row < dialog.serverList()->rowCount(); ++row)
+            listed << dialog.serverList()->item(row, 1)->text();
+        EXPECT_EQ(listed, c.listed) << c.progress.join(',').toStdString();
+    }
+}
+
 TEST_F(SearchServerTest, NoServerFoundLeavesOkOffUntilManual)
 {
     KVXSearchServerForm dialog(LoginTestEnv::loginIni());

@@ -209,3 +209,40 @@ TEST(DrawingDefaults, UnsetMiddleColourLeavesAPlainGradient)
     const QColor middle = image.pixelColor(20, 50);
     EXPECT_GT(middle.lightness(), 200);
 }
+
+// The ribbon bar's background picture is read once per theme: a later paint does not read the file again,
+// loading a theme does.
+TEST(RibbonBarPicture, ReadOncePerTheme)
+{
+    const QString path = testProgramDir() + QStringLiteral("ribbon-back.png");
+    // Pictures of different sizes: Qt's own cache knows a file by its time stamp and size.
+    const auto writePicture = [&](const QColor& color, int side) {
+        QImage picture(side, side, QImage::Format_ARGB32);
+        picture.fill(color);
+        return picture.save(path);
+    };
+    ASSERT_TRUE(writePicture(Qt::red, 10));
+    const QByteArray theme = "[RibbonBar]\nstrRibbonBarBackImagePath=" + path.toUtf8() + "\n";
+    writeTheme(QStringLiteral("PictureA"), theme);
+    writeTheme(QStringLiteral("PictureB"), theme);
+    HWMRibbonStyle style;
+    style.setCurrentTheme(QStringLiteral("PictureA"));
+    auto* manager = static_cast<HWMRibbonPaintManager*>(style.paintManager());
+    // The picture sits at the bar's right end, from its top.
+    const auto painted = [&] {
+        QImage bar(80, 30, QImage::Format_ARGB32);
+        bar.fill(Qt::white);
+        QStyleOption option;
+        option.rect = bar.rect();
+        {
+            QPainter painter(&bar);
+            manager->drawRibbonBar(&option, &painter, nullptr);
+        }
+        return bar.pixelColor(75, 5);
+    };
+    EXPECT_EQ(painted(), QColor(Qt::red));
+    ASSERT_TRUE(writePicture(Qt::blue, 30));
+    EXPECT_EQ(painted(), QColor(Qt::red));
+    style.setCurrentTheme(QStringLiteral("PictureB"));
+    EXPECT_EQ(painted(), QColor(Qt::blue));
+}

@@ -2,9 +2,11 @@
 // checked pixel by pixel against a theme of distinct colours.
 #include "HWMRibbonPaintManager.h"
 #include "HWMRibbonStyle.h"
+#include "HWMRibbonStylePrivate.h"
 #include "StyleTestSupport.h"
 
 #include <CommonStylePrivate.h>
+#include <DrawHelpers.h>
 #include <RibbonGroup.h>
 #include <RibbonTitleButton.h>
 #include <StyleOptionRibbonToolButton.h>
@@ -374,6 +376,41 @@ TEST_F(PaintManager, GroupPopupButtonFramesAndTitle)
     ASSERT_FALSE(title.isEmpty());
     EXPECT_LT(title.right(), glyph.left());
     EXPECT_NEAR(title.left() - 1, 79 - glyph.right(), 6);
+}
+
+// The built-in look writes a popup group's title readably on its button, in each look of the button.
+TEST(DefaultLook, PopupGroupTitleReads)
+{
+    HWMRibbonStyle style;
+    ASSERT_EQ(style.qtn_d()->currentTheme, QStringLiteral("Default"));
+    auto* manager = static_cast<HWMRibbonPaintManager*>(style.paintManager());
+    HarloRibbon::RibbonGroup group;
+    const QString title = QStringLiteral("Layers");
+    group.setTitle(title);
+    group.setProperty("VNLRibbonGroup", true);
+    QToolButton button(&group);
+    QStyleOptionToolButton option;
+    option.rect = QRect(0, 0, 80, 20);
+    const QStyle::State states[] = {QStyle::State_Enabled, QStyle::State_Enabled | QStyle::State_MouseOver,
+                                    QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_Sunken};
+    for (const QStyle::State state : states) {
+        QImage image(80, 20, QImage::Format_ARGB32);
+        image.fill(Qt::gray);
+        option.state = state;
+        int titleEnd = 0;
+        {
+            QPainter painter(&image);
+            // The title is centred left of the glyph's square; the glyph follows it.
+            titleEnd = (79 - 19 + painter.fontMetrics().size(Qt::TextHideMnemonic, title).width()) / 2;
+            manager->drawOptionButton(&option, &painter, &button);
+        }
+        const QColor ground = image.pixelColor(1, 1);
+        qreal best = 1;
+        for (int y = 1; y < 19; ++y)
+            for (int x = 1; x <= titleEnd; ++x)
+                best = qMax(best, HarloRibbon::DrawHelpers::contrastRatio(image.pixelColor(x, y), ground));
+        EXPECT_GE(best, 4.5) << int(state);
+    }
 }
 
 TEST_F(PaintManager, LockButtonShowsThePin)

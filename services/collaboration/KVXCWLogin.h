@@ -44,7 +44,9 @@ public:
     virtual QString companyAccount() { return m_companyAccount; }
 
 signals:
-    void searchServerProgress(QString& hostInfo, int pos, int total);
+    // A server found while a search runs, emitted on the search's thread. The text goes by const reference
+    // so that a queued connection can copy it to a receiver on another thread.
+    void searchServerProgress(const QString& hostInfo, int pos, int total);
 
 protected:
     explicit KVXCWLogin(QObject* parent = nullptr);

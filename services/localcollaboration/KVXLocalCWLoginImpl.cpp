@@ -49,9 +49,22 @@ QByteArray formValue(const QString& value)
 KVXLocalCWLoginImpl::KVXLocalCWLoginImpl() = default;
 KVXLocalCWLoginImpl::~KVXLocalCWLoginImpl() = default;
 
-QStringList KVXLocalCWLoginImpl::searchServers(int)
+QStringList KVXLocalCWLoginImpl::searchServers(int timeoutMs)
 {
-    return QStringList();
+    return KVXNetwork::getInstance()->searchServers(timeoutMs, this,
+                                                    &KVXLocalCWLoginImpl::relaySearchProgress);
+}
+
+void KVXLocalCWLoginImpl::relaySearchProgress(void* client, QString& text, int position, int total)
+{
+    // The discovery's own end report (an empty text) names no server.
+    if (!text.isEmpty())
+        emit static_cast<KVXLocalCWLoginImpl*>(client)->searchServerProgress(text, position, total);
+}
+
+void KVXLocalCWLoginImpl::stopSearchServer()
+{
+    KVXNetwork::getInstance()->stopSearchServer();
 }
 
 QString KVXLocalCWLoginImpl::serverPort(const QString&)

@@ -21,8 +21,9 @@ public:
     KVXLocalCWLoginImpl();
     ~KVXLocalCWLoginImpl() override;
 
-    // This back end finds no servers on the local network.
-    QStringList searchServers(int port) override;
+    // Asks the local network for servers (the network client's LAN discovery), waiting up to timeoutMs;
+    // each answer is also reported through searchServerProgress. Port and state are not asked.
+    QStringList searchServers(int timeoutMs) override;
     QString serverPort(const QString& host) override;
     QString serverState(const QString& host) override;
     int setProxy(const QVariant& first, const QVariant& second, int type, const QString& host, int port,
@@ -33,7 +34,8 @@ public:
     int leftLoginCount() override { return m_leftCount; }
     bool canLogin(const QVariant& value) override;
     KVXUser* currentUser() override { return m_user; }
-    void stopSearchServer() override {}
+    // Ends a running search's wait; safe from any thread.
+    void stopSearchServer() override;
     QString getAcountToken() override { return m_accessToken; }
     QString getAcountRefreshToken() override { return QString(); }
 
@@ -58,6 +60,7 @@ public:
     static int passwordReplyResult(const QJsonObject& reply);
 
 private:
+    static void relaySearchProgress(void* client, QString& text, int position, int total);
     static KVXErrorCode accountResult(int status, int leftCount);
     // Replaces the current user (and its role) by a new one named by the lower-cased user name.
     void makeCurrentUser(const QString& user);

@@ -218,6 +218,25 @@ TEST(VNLDefaultFrameLayout, AppendsWidgetsOfEveryCall)
     EXPECT_EQ(box->itemAt(2)->widget(), c);
 }
 
+// A frame that laid itself out keeps its layout, and the tool bar goes on top of that one.
+TEST(VNLDefaultFrameLayout, FrameWithItsOwnLayoutCarriesTheToolBar)
+{
+    ToolBarFrame frame;
+    auto* own = new QVBoxLayout(&frame);
+    auto* content = new QWidget();
+    own->addWidget(content);
+    TestToolBar toolBar;
+    frame.toolBar = &toolBar;
+    VNLDefaultFrameLayout layout(&frame, nullptr);
+    layout.initLayout();
+    ASSERT_EQ(frame.layout(), own);
+    EXPECT_EQ(own->menuBar(), toolBar.toolBarWidget());
+    frame.resize(400, 300);
+    frame.show();
+    own->activate();
+    EXPECT_GT(content->geometry().top(), toolBar.toolBarWidget()->geometry().bottom());
+}
+
 TEST(VNLMenuBar, TwoLevelPathMadeAndKeptAfterRemoval)
 {
     QWidget frame;

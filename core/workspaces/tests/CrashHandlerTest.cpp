@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <stdexcept>
 
@@ -55,7 +57,33 @@ TEST(CrashChild, Dies)
         throwNobodyCatches();
     else if (kind == "fpe")
         std::raise(SIGFPE);
+    else if (kind == "take") {
+        // The next start: what it tells the user, asked twice.
+        const QString first = takeUnreadCrashReport();
+        const QString second = takeUnreadCrashReport();
+        std::printf("first=%s\nsecond=%s\n", qPrintable(first), qPrintable(second));
+        std::fflush(stdout);
+        std::exit(0);
+    }
     std::exit(3);
+}
+
+// Runs CrashChild.Dies of this program with the kind and folder; the finished process.
+void runChild(QProcess& child, const char* kind, const QString& folder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kKindVariable), QString::fromLatin1(kind));
+    env.insert(QString::fromLatin1(kFolderVariable), folder);
+    // The sanitizers would take these signals themselves.
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               QStringLiteral("handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
+                              "handle_sigill=0:handle_abort=0:detect_leaks=0"));
+    env.insert(QStringLiteral("UBSAN_OPTIONS"),
+               QStringLiteral("handle_segv=0:handle_sigfpe=0:handle_sigill=0"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CrashChild.Dies"),
+                                                          QStringLiteral("--gtest_catch_exceptions=0")});
+    child.waitForFinished(20000);
 }
 
 struct CrashCase
@@ -127,6 +155,28 @@ INSTANTIATE_TEST_SUITE_P(
                       CrashCase{"throw", SIGABRT, "unhandled exception: drawing index out of range"},
                       CrashCase{"fpe", SIGFPE, "SIGFPE"}),
     [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.kind); });
+
+// The start after a crash is told of its report once; a report the user was told of is not told again.
+TEST(CrashHandlerTest, NextStartTakesTheReportOnce)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString report = folder.path() + QStringLiteral("/hdf_error_log.dmp");
+    {
+        QProcess crash;
+        runChild(crash, "segv", folder.path());
+        ASSERT_EQ(crash.exitStatus(), QProcess::CrashExit);
+    }
+    for (const QString& told : {report, QString()}) {
+        QProcess next;
+        runChild(next, "take", folder.path());
+        ASSERT_EQ(next.exitStatus(), QProcess::NormalExit) << next.readAllStandardError().toStdString();
+        const QString out = QString::fromLocal8Bit(next.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(QStringLiteral("first=%1\nsecond=\n").arg(told))) << qPrintable(out);
+        // The report itself stays until the next crash.
+        EXPECT_GT(QFileInfo(report).size(), 0);
+    }
+}
 
 TEST(CrashHandlerTest, UnwritableFolderStillInstalls)
 {

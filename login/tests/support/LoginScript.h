@@ -21,6 +21,7 @@ struct LoginScript
     QStringList logins;         // "user|type" per call, in order
     QList<QStringList> proxies; // the setProxy arguments of each call
     QStringList searchResult;
+    QStringList searchProgress; // reported through the progress signal while the search runs
     int searchDelayMs = 0;
     int searchesStarted = 0;
     bool searchStopped = false;
@@ -38,6 +39,7 @@ struct LoginScript
         logins.clear();
         proxies.clear();
         searchResult.clear();
+        searchProgress.clear();
         searchDelayMs = 0;
         searchesStarted = 0;
         searchStopped = false;

@@ -19,12 +19,17 @@ public:
         QElapsedTimer timer;
         timer.start();
         int delay = 0;
+        QStringList progress;
         {
             QMutexLocker lock(&g_script.mutex);
             delay = g_script.searchDelayMs;
+            progress = g_script.searchProgress;
             ++g_script.searchesStarted;
             g_script.searchStopped = false;
         }
+        // As a LAN search does: each server as it answers, on the searching thread.
+        for (int i = 0; i < progress.size(); ++i)
+            emit searchServerProgress(progress.at(i), i, 100);
         while (timer.elapsed() < delay) {
             QMutexLocker lock(&g_script.mutex);
             if (g_script.searchStopped)

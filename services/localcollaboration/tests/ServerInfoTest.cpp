@@ -111,7 +111,6 @@ TEST(LocalBackend, EveryExportResolvesAndEmptyFactoriesLeaveNull)
     std::unique_ptr<KVXCWOCR> ocr(front->ocrer());
     ASSERT_NE(ocr, nullptr);
     EXPECT_STREQ(ocr->metaObject()->className(), "KVXLocalCWOCRImpl");
-    EXPECT_TRUE(login->searchServers(11111).isEmpty());
     EXPECT_TRUE(login->serverPort("h").isEmpty());
     EXPECT_TRUE(login->serverState("h").isEmpty());
     EXPECT_TRUE(login->canLogin(QVariant()));
