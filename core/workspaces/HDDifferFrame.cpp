@@ -226,7 +226,7 @@ void HDDifferFrame::createGroupFile()
     m_acOverlayView =
         makeAction(view, "acOverlayView", tr("Overlay"), "overlay-view.png", SLOT(onOverlayView()), 3);
     QWidget* boxes = makeShowFileBoxes();
-    // Only on the ribbon; a frame without one keeps the boxes out of sight.
+    // On the frame's tool bar, ribbon or plain; a frame without one keeps the boxes out of sight.
     if (IVNLToolBar* bar = getToolBar())
         bar->addWidget(kPage, view, boxes);
     else
