@@ -6,6 +6,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
+import { pathToFileURL } from 'node:url';
 
 const require = createRequire(import.meta.url);
 
@@ -53,12 +54,35 @@ function unpackBytes(s, decoder) {
   return decoder.decode(Uint8Array.from(end >= 0 ? bytes.slice(0, end) : bytes));
 }
 
+// The package's bundle with its entity converter exported as well. One entity that converter cannot convert
+// would end the whole conversion: with it at hand, such an entity is skipped instead.
+async function importPackage() {
+  const dist = path.dirname(require.resolve('@mlightcad/libredwg-web'));
+  const glue = '"../wasm/libredwg-web.js"';
+  let source = fs.readFileSync(path.join(dist, 'libredwg-web.js'), 'utf8');
+  if (!source.includes(glue) || !/^class LibreEntityConverter \{/m.test(source)) {
+    return import('@mlightcad/libredwg-web');
+  }
+  const glueUrl = pathToFileURL(path.join(dist, '..', 'wasm', 'libredwg-web.js')).href;
+  source = `${source.split(glue).join(JSON.stringify(glueUrl))}\nexport { LibreEntityConverter };\n`;
+  const api = await import(`data:text/javascript;base64,${Buffer.from(source).toString('base64')}`);
+  const convert = api.LibreEntityConverter.prototype.convert;
+  api.LibreEntityConverter.prototype.convert = function convertOrSkip(object) {
+    try {
+      return convert.call(this, object);
+    } catch {
+      return undefined;
+    }
+  };
+  return api;
+}
+
 export async function loadLibreDwgWeb(quiet) {
-  const { LibreDwg, createModule } = await import('@mlightcad/libredwg-web');
+  const api = await importPackage();
   const wasmDir = path.join(path.dirname(require.resolve('@mlightcad/libredwg-web')), '..', 'wasm');
   const wasmBinary = fs.readFileSync(path.join(wasmDir, 'libredwg-web.wasm'));
-  const m = await createModule({ ...quiet, wasmBinary, locateFile: (name) => path.join(wasmDir, name) });
-  return { lib: LibreDwg.createByWasmInstance(m), module: await import('@mlightcad/libredwg-web') };
+  const m = await api.createModule({ ...quiet, wasmBinary, locateFile: (name) => path.join(wasmDir, name) });
+  return { lib: api.LibreDwg.createByWasmInstance(m), module: api };
 }
 
 // The raw objects the database is built from, keyed by entity handle.
