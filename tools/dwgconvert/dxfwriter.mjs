@@ -1247,5 +1247,8 @@ const ENTITY_WRITERS = {
 };
 
 export function writeDxf(drawing) {
-  return new DxfWriter(drawing).write();
+  const writer = new DxfWriter(drawing);
+  // A drawing read without its model space was not read: another engine may do better.
+  if (!writer.records.some((r) => writer.isModel(r))) throw new Error('no model space read');
+  return writer.write();
 }
