@@ -32,8 +32,7 @@ extern char** environ;
 namespace {
 
 constexpr int kRuns = 3;
-constexpr double kLimitSeconds = 120.0; // the importer's default time limit
-constexpr double kLargeMb = 50.0;
+constexpr double kTargetSeconds = 120.0 / 10; // a tenth of the importer's default time limit
 const char* const kEngines[] = {"libredwg-web", "libredwg", "libdxfrw"};
 const QString kConverter = QStringLiteral(CONTRAVA_SOURCE_DIR "/tools/dwgconvert/dwgconvert.mjs");
 
@@ -49,27 +48,8 @@ struct EngineResult
     int converted = 0;
     double mb = 0, seconds = 0, cpuSeconds = 0, importSeconds = 0; // over the drawings it converted
     long peakKb = 0;
-    std::vector<std::pair<double, double>> sizeAndSeconds; // per drawing converted
+    double slowest = 0, smallestMb = 0, smallestSeconds = 0; // the slowest and the smallest drawing
 };
-
-// Least squares fit seconds = startup + perMb * MB; false without two different sizes.
-bool fitLine(const std::vector<std::pair<double, double>>& points, double& startup, double& perMb)
-{
-    const double n = double(points.size());
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (const auto& p : points) {
-        sx += p.first;
-        sy += p.second;
-        sxx += p.first * p.first;
-        sxy += p.first * p.second;
-    }
-    const double d = n * sxx - sx * sx;
-    if (points.size() < 2 || d <= 1e-12)
-        return false;
-    perMb = (n * sxy - sx * sy) / d;
-    startup = (sy - perMb * sx) / n;
-    return true;
-}
 
 struct Shared
 {
@@ -186,7 +166,11 @@ void measureEngine(benchmark::State& state, const std::string& engine)
             r.seconds += wall;
             r.cpuSeconds += cpu;
             r.importSeconds += d.importSeconds;
-            r.sizeAndSeconds.emplace_back(d.mb, wall);
+            r.slowest = std::max(r.slowest, wall);
+            if (r.converted == 1 || d.mb < r.smallestMb) {
+                r.smallestMb = d.mb;
+                r.smallestSeconds = wall;
+            }
         }
         if (r.converted == 0) {
             state.SkipWithError("converted no drawing");
@@ -222,8 +206,8 @@ void printSummary()
         mb += d.mb;
     std::printf("\nDWG conversion of %zu corpus drawings (%.2f MB of DWG), best of %d per drawing\n",
                 s.drawings.size(), mb, kRuns);
-    std::printf("  %-13s %9s %9s %9s %12s %10s %10s %10s\n", "engine", "drawings", "s/MB", "CPU s/MB",
-                "x DXF import", "peak MB", "start-up s", "fit s/MB");
+    std::printf("  %-13s %9s %9s %9s %12s %9s %14s %8s\n", "engine", "drawings", "s/MB", "CPU s/MB",
+                "x DXF import", "slowest s", "smallest s (MB)", "peak MB");
     for (const char* engine : kEngines) {
         const auto it = s.engines.find(engine);
         if (it == s.engines.end()) {
@@ -231,22 +215,15 @@ void printSummary()
             continue;
         }
         const EngineResult& r = it->second;
-        double startup = 0, perMb = 0;
-        const bool fitted = fitLine(r.sizeAndSeconds, startup, perMb);
-        std::printf("  %-13s %4d of %-2zu %9.2f %9.2f %12.1f %10.0f", engine, r.converted, s.drawings.size(),
-                    r.seconds / r.mb, r.cpuSeconds / r.mb, RatioReporter::ratio(r.seconds, r.importSeconds),
-                    double(r.peakKb) / 1024);
-        if (fitted)
-            std::printf(" %10.2f %10.2f\n", startup, perMb);
-        else
-            std::printf(" %10s %10s\n", "-", "-");
+        std::printf("  %-13s %4d of %-2zu %9.2f %9.2f %12.1f %9.2f %7.2f (%4.2f) %8.0f\n", engine,
+                    r.converted, s.drawings.size(), r.seconds / r.mb, r.cpuSeconds / r.mb,
+                    RatioReporter::ratio(r.seconds, r.importSeconds), r.slowest, r.smallestSeconds,
+                    r.smallestMb, double(r.peakKb) / 1024);
     }
     const auto first = s.engines.find(kEngines[0]);
-    double startup = 0, perMb = 0;
-    const bool fitted = first != s.engines.end() && fitLine(first->second.sizeAndSeconds, startup, perMb);
-    const double large = fitted ? startup + kLargeMb * perMb : -1;
-    std::printf("  %s, a %.0f MB drawing extrapolated: %.0f s (target <= %.0f s): %s\n", kEngines[0],
-                kLargeMb, large, kLimitSeconds, RatioReporter::verdict(large, kLimitSeconds));
+    const double slowest = first != s.engines.end() ? first->second.slowest : -1;
+    std::printf("  %s, slowest corpus drawing: %.2f s (target <= %.0f s): %s\n", kEngines[0], slowest,
+                kTargetSeconds, RatioReporter::verdict(slowest, kTargetSeconds));
 }
 
 } // namespace
