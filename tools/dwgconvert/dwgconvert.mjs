@@ -1,10 +1,13 @@
 #!/usr/bin/env node
 // dwgconvert INPUT.dwg OUTPUT.dxf
 //
-// Converts a DWG drawing to DXF with one of two WebAssembly converters: LibreDWG's dwg2dxf and libdxfrw.
-// Each reads some DWG versions the other does not, so the version stamp in the first six bytes picks the
-// order in which they are tried. A result counts only when it is a DXF with an ENTITIES section. OUTPUT is
-// written atomically (a temporary file beside it, then a rename) and nothing else is written.
+// Converts a DWG drawing to DXF with one of three WebAssembly engines: LibreDWG read into its database and
+// written as DXF here (libredwg-web), LibreDWG's own dwg2dxf (libredwg) and libdxfrw. They read different
+// versions differently well, so the version stamp in the first six bytes picks the order in which they are
+// tried. A result counts only when it is a DXF with an ENTITIES section. OUTPUT is written atomically (a
+// temporary file beside it, then a rename) and nothing else is written.
+//
+// CONTRAVA_DWGCONVERT_ENGINES=NAME[,NAME...] tries only those engines, in that order.
 //
 // Exit codes: 0 converted, 2 usage, 3 input unreadable, 4 not a DWG, 5 no engine converted it, 6 output not
 // written. One line on stdout says which engine converted; one line on stderr says why it failed.
@@ -16,8 +19,12 @@ const require = createRequire(import.meta.url);
 
 const EXIT = { ok: 0, usage: 2, input: 3, notDwg: 4, failed: 5, output: 6 };
 
-// Versions LibreDWG converts best come first for it; the newer ones libdxfrw reads more of.
-const LIBREDWG_FIRST = new Set(['AC1012', 'AC1014', 'AC1015', 'AC1018']);
+// LibreDWG's database reads every version best. Behind it, dwg2dxf does better than libdxfrw up to 2004;
+// libdxfrw reads more of the newer ones.
+const LIBREDWG_BEFORE_LIBDXFRW = new Set(['AC1012', 'AC1014', 'AC1015', 'AC1018']);
+
+// The converter's error output keeps the last 300 characters: every engine's reason must fit.
+const MAX_REASON = 70;
 
 function fail(code, message) {
   process.stderr.write(`dwgconvert: ${message}\n`);
@@ -34,11 +41,25 @@ const ENTITIES_SECTION = /(^|\n)[ \t]*0[ \t]*\r?\n[ \t]*SECTION[ \t]*\r?\n[ \t]*
 
 const MODEL_SPACE_RECORD = /\n[ \t]*2[ \t]*\r?\n\*Model_Space[ \t]*\r?\n/i;
 
-// Why a converted text is no usable DXF, or null when it is one. An engine that decodes the names of a
+// Whether the text around some occurrence of needle matches: a DXF may be larger than a string can be.
+function anyAround(dxf, needle, before, after, pattern) {
+  for (let at = dxf.indexOf(needle); at >= 0; at = dxf.indexOf(needle, at + 1)) {
+    const end = Math.min(dxf.length, at + needle.length + after);
+    const text = dxf.toString('latin1', Math.max(0, at - before), end);
+    if (pattern.test(text)) return true;
+  }
+  return false;
+}
+
+// Why a converted DXF is no usable DXF, or null when it is one. An engine that decodes the names of a
 // newer drawing wrongly leaves the model space record unreadable: its layers and texts would be garbled.
-function dxfProblem(text) {
-  if (typeof text !== 'string' || !ENTITIES_SECTION.test(text)) return 'no DXF with entities';
-  if (text.includes('AcDbBlockTableRecord') && !MODEL_SPACE_RECORD.test(text)) return 'names garbled';
+function dxfProblem(dxf) {
+  if (!Buffer.isBuffer(dxf) || !anyAround(dxf, 'ENTITIES', 48, 4, ENTITIES_SECTION))
+    return 'no DXF with entities';
+  const modelSpace = ['*Model_Space', '*MODEL_SPACE', '*model_space'].some((name) =>
+    anyAround(dxf, name, 16, 4, MODEL_SPACE_RECORD),
+  );
+  if (dxf.includes('AcDbBlockTableRecord') && !modelSpace) return 'names garbled';
   return null;
 }
 
@@ -62,7 +83,7 @@ async function convertWithLibreDwg(bytes) {
   } catch {
     throw new Error(`no output (code ${rc})`);
   }
-  return Buffer.from(out).toString('latin1');
+  return Buffer.from(out);
 }
 
 async function convertWithLibDxfrw(bytes) {
@@ -75,25 +96,49 @@ async function convertWithLibDxfrw(bytes) {
     if (!handler.fileImport(new Uint8Array(bytes), db, false, false))
       throw new Error('could not read the drawing');
     // DXF 2007 and later keep texts in UTF-8.
-    return handler.fileExport(m.DRW_Version.AC1021, false, db, false);
+    return Buffer.from(handler.fileExport(m.DRW_Version.AC1021, false, db, false), 'latin1');
   } finally {
     handler.delete();
     db.delete();
   }
 }
 
-const ENGINES = { libredwg: convertWithLibreDwg, libdxfrw: convertWithLibDxfrw };
-
-function engineOrder(version) {
-  return LIBREDWG_FIRST.has(version) ? ['libredwg', 'libdxfrw'] : ['libdxfrw', 'libredwg'];
+async function convertWithLibreDwgWeb(bytes) {
+  const { readDwg } = await import('./libredwgweb.mjs');
+  const { writeDxf } = await import('./dxfwriter.mjs');
+  return writeDxf(await readDwg(bytes, quiet));
 }
 
-function writeAtomically(target, text) {
+const ENGINES = {
+  'libredwg-web': convertWithLibreDwgWeb,
+  libredwg: convertWithLibreDwg,
+  libdxfrw: convertWithLibDxfrw,
+};
+
+// CONTRAVA_DWGCONVERT_ENGINES, engine names separated by commas, chooses and orders the engines instead:
+// for measuring or comparing one engine alone.
+function engineOrder(version) {
+  const chosen = (process.env.CONTRAVA_DWGCONVERT_ENGINES || '')
+    .split(',')
+    .map((name) => name.trim())
+    .filter((name) => Object.hasOwn(ENGINES, name));
+  if (chosen.length) return chosen;
+  return LIBREDWG_BEFORE_LIBDXFRW.has(version)
+    ? ['libredwg-web', 'libredwg', 'libdxfrw']
+    : ['libredwg-web', 'libdxfrw', 'libredwg'];
+}
+
+function reason(e) {
+  const text = String(e && e.message ? e.message : e).split('\n')[0];
+  return text.length > MAX_REASON ? `${text.slice(0, MAX_REASON - 3)}...` : text;
+}
+
+function writeAtomically(target, bytes) {
   const tmp = path.join(path.dirname(target), `.${path.basename(target)}.${process.pid}.tmp`);
   try {
     const fd = fs.openSync(tmp, 'wx', 0o644);
     try {
-      fs.writeSync(fd, text, null, 'latin1');
+      fs.writeSync(fd, bytes);
       fs.fsyncSync(fd);
     } finally {
       fs.closeSync(fd);
@@ -119,20 +164,20 @@ async function main(argv) {
 
   const reasons = [];
   for (const name of engineOrder(version)) {
-    let text;
+    let dxf;
     try {
-      text = await ENGINES[name](bytes);
+      dxf = await ENGINES[name](bytes);
     } catch (e) {
-      reasons.push(`${name}: ${String(e && e.message ? e.message : e).split('\n')[0]}`);
+      reasons.push(`${name}: ${reason(e)}`);
       continue;
     }
-    const problem = dxfProblem(text);
+    const problem = dxfProblem(dxf);
     if (problem) {
       reasons.push(`${name}: ${problem}`);
       continue;
     }
     try {
-      writeAtomically(output, text);
+      writeAtomically(output, dxf);
     } catch (e) {
       fail(EXIT.output, `cannot write ${output}: ${e.code || e.message}`);
     }

@@ -65,9 +65,36 @@ double unchangedShare(ICadModel* model)
     std::unique_ptr<ICadEdoIterator> it(model->createIterator());
     while (it->moveNext()) {
         ++total;
-        unchanged += it->current()->getState() == 1 ? 1 : 0;
+        unchanged += it->current()->getState() == EdoSame ? 1 : 0;
     }
     return total ? double(unchanged) / total : 0.0;
+}
+
+// The entities the comparison did not find unchanged, for the failure message: type, state and box.
+std::string changedEntities(ICadModel* model, int limit = 30)
+{
+    std::string out;
+    int listed = 0;
+    std::unique_ptr<ICadEdoIterator> it(model->createIterator());
+    while (it->moveNext() && listed < limit) {
+        const ICadEdo* e = it->current();
+        if (e->getState() == EdoSame)
+            continue;
+        const Box2d b = e->getBox();
+        out += "\n  type " + std::to_string(e->getType()) + " state " + std::to_string(e->getState()) +
+               " layer " + std::to_string(e->getLayer()) + " box " + std::to_string(b.minx) + "," +
+               std::to_string(b.miny) + " " + std::to_string(b.maxx) + "," + std::to_string(b.maxy);
+        ++listed;
+    }
+    return out;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
 }
 
 class BundledConverter : public ::testing::Test
@@ -126,40 +153,43 @@ TEST_P(CorpusDwg, MatchesItsReferenceDxf)
     QList<ICadEdo*> taken1, taken2;
     comparer.compare(taken1, taken2);
     const double share1 = unchangedShare(reference.get()), share2 = unchangedShare(converted.get());
+    // reference -> converted: the reference's entities found unchanged; converted -> reference: the other
+    // way.
     std::printf("%s: %d / %d entities, %.1f %% / %.1f %% unchanged (%s)\n", GetParam().name,
                 reference->getEdoCount(), converted->getEdoCount(), 100 * share1, 100 * share2,
                 engine.constData());
-    EXPECT_GE(share1, 0.95);
-    EXPECT_GE(share2, 0.95);
+    EXPECT_GE(share1, 0.98) << "not unchanged in the reference:" << changedEntities(reference.get());
+    EXPECT_GE(share2, 0.98) << "not unchanged in the conversion:" << changedEntities(converted.get());
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, CorpusDwg,
-                         ::testing::Values(DwgSample{"libredwg_example_r14", "libredwg"},
-                                           DwgSample{"libredwg_example_2000", "libredwg"},
-                                           DwgSample{"libredwg_example_2013", "libdxfrw"},
-                                           DwgSample{"libredwg_example_2018", "libdxfrw"}));
+                         ::testing::Values(DwgSample{"libredwg_example_r14", "libredwg-web"},
+                                           DwgSample{"libredwg_example_2000", "libredwg-web"},
+                                           DwgSample{"libredwg_example_2013", "libredwg-web"},
+                                           DwgSample{"libredwg_example_2018", "libredwg-web"},
+                                           DwgSample{"libredwg_sample_2018", "libredwg-web"}));
 
-// A 2018 drawing libdxfrw cannot read and LibreDWG's build reads with garbled names: the open fails and
+// A damaged drawing (a 2018 one cut in half) no engine reads: the open fails within the time limit and
 // says which version it was and what each engine made of it.
 TEST_F(BundledConverter, DrawingNeitherEngineReadsFailsWithTheReason)
 {
-    const QString dwg = QStringLiteral(CONTRAVA_DATA_DIR "/dwg/libredwg_sample_2018.dwg");
-    if (!QFileInfo::exists(dwg))
-        GTEST_SKIP() << "the DWG corpus is not here: " << dwg.toStdString();
+    QFile whole(QStringLiteral(CONTRAVA_DATA_DIR "/dwg/libredwg_example_2018.dwg"));
+    if (!whole.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "the DWG corpus is not here: " << whole.fileName().toStdString();
+    const QByteArray bytes = whole.readAll();
+    QTemporaryDir dir;
+    const QString dwg = writeFile(dir, QStringLiteral("cut.dwg"), bytes.left(bytes.size() / 2));
+    const int limitSeconds = 120;
+    useConverter(converterScript(), limitSeconds);
+    QElapsedTimer clock;
+    clock.start();
     GCadModel model;
     GDwgFileImporter importer(dwg);
     EXPECT_FALSE(importer.importLayout(QStringLiteral("Model"), &model));
+    EXPECT_LT(clock.elapsed(), limitSeconds * 1000);
     const QString error = QString::fromUtf8(WQDXFLastError());
-    for (const char* part : {"AC1032", "libdxfrw", "libredwg"})
+    for (const char* part : {"AC1032", "libredwg-web:", "libdxfrw:", "libredwg:"})
         EXPECT_TRUE(error.contains(QLatin1String(part))) << error.toStdString();
-}
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    QFile f(dir.filePath(name));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return f.fileName();
 }
 
 struct BadDwg
