@@ -3,6 +3,7 @@
 #include "HarlLibExport.h"
 #include "VNLModuleGroupFrame.h"
 
+#include <QCheckBox>
 #include <QList>
 #include <QPointer>
 #include <QRectF>
@@ -17,7 +18,6 @@ class HDCompareWidgets;
 class HDFileViewWidget;
 class HDPropertyWidget;
 class ICadEdo;
-class QCheckBox;
 class QContextMenuEvent;
 class QToolBar;
 class VNLAction;
