@@ -128,6 +128,47 @@ private:
     LoopSet& m_loops;
 };
 
+// The loops of a filled area as the areas it fills: each loop that lies in no other loop, followed by the
+// loops inside it (its islands, and islands within those), in their order. Filled by the even-odd rule an
+// area leaves its islands open; loops side by side stay areas of their own.
+std::vector<std::vector<const Loop*>> filledAreas(const LoopSet& loops)
+{
+    const size_t n = loops.size();
+    std::vector<Box2d> boxes;
+    boxes.reserve(n);
+    for (const Loop* loop : loops)
+        boxes.push_back(GetPointsBox(*loop));
+    auto inside = [&](size_t i, size_t j) {
+        const int byBox = BoxRelation(kEpsilon, boxes[i], boxes[j]);
+        if (byBox != kRelFirstInside && byBox != kRelFirstInsideTouching)
+            return false;
+        const int rel = PolygonRelation(*loops[i], *loops[j], kEpsilon);
+        return rel == kRelFirstInside || rel == kRelFirstInsideTouching;
+    };
+    // The outermost loop around each loop (itself when none is around it).
+    std::vector<size_t> outer(n);
+    for (size_t i = 0; i < n; ++i) {
+        outer[i] = i;
+        for (size_t j = 0; j < n; ++j) {
+            if (j != i && inside(i, j) && (outer[i] == i || inside(outer[i], j)))
+                outer[i] = j;
+        }
+    }
+    std::vector<std::vector<const Loop*>> areas;
+    std::vector<size_t> areaOf(n, n);
+    for (size_t i = 0; i < n; ++i) {
+        if (outer[i] != i)
+            continue;
+        areaOf[i] = areas.size();
+        areas.push_back({loops[i]});
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (outer[i] != i && areaOf[outer[i]] < areas.size())
+            areas[areaOf[outer[i]]].push_back(loops[i]);
+    }
+    return areas;
+}
+
 // Replaces a by its common area with b; false when nothing is left.
 bool intersectLoops(LoopSet& a, const LoopSet& b)
 {
@@ -667,17 +708,20 @@ void GCadRecordConverter::convertFilledArea(const WQDXFRecord& r, const ClipRegi
         if (!insideClipBox(box, clip->box) && !intersectLoops(loops, clip->loops))
             return;
     }
-    for (const Loop* loop : loops) {
+    for (const std::vector<const Loop*>& area : filledAreas(loops)) {
         std::unique_ptr<ICadEdo> edo(m_model->getCreator()->createEdo(EdoHatch));
         auto* hatch = dynamic_cast<ICadHatchEdo*>(edo.get());
         if (!hatch)
             return;
         setCommon(hatch, r);
-        auto one = std::make_unique<LoopSet>();
-        auto copy = std::make_unique<Loop>(*loop);
-        one->push_back(copy.get());
-        copy.release();
-        hatch->setLoops(one.release());
+        // The hatch owns the set, and each copy as soon as it is in it.
+        auto* set = new LoopSet();
+        hatch->setLoops(set);
+        for (const Loop* loop : area) {
+            auto copy = std::make_unique<Loop>(*loop);
+            set->push_back(copy.get());
+            copy.release();
+        }
         m_model->addEdo(edo.release());
     }
 }

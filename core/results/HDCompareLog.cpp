@@ -3,6 +3,9 @@
 #include "results/HDCompareRecord.h"
 #include "results/HDXmlUtil.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 QString HDCompareLog::s_dataFileName;
 
 namespace {
@@ -14,13 +17,23 @@ QDomDocument sharedEmptyDocument()
     return doc;
 }
 
-QString normalisedPath(const QString& path)
-{
-    QString p = path;
-    p.replace('\\', '/');
-    return p;
-}
 } // namespace
+
+QString HDCompareLog::canonicalPath(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QFileInfo info(QString(path).replace('\\', '/'));
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+bool HDCompareLog::sameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    return a == b || canonicalPath(a) == canonicalPath(b);
+}
 
 HDCompareLog::HDCompareLog() : m_doc(sharedEmptyDocument()) {}
 
@@ -93,14 +106,16 @@ HDCompareRecord HDCompareLog::createRecord()
 
 qint32 HDCompareLog::findRecord(QString& partner, const QString& file)
 {
-    const QString wanted = normalisedPath(file);
+    const QString wanted = canonicalPath(file);
+    if (wanted.isEmpty())
+        return 0;
     const QList<HDCompareRecord> records = getAllRecord();
     for (const HDCompareRecord& r : records) {
-        if (normalisedPath(r.getFile1()) == wanted) {
+        if (canonicalPath(r.getFile1()) == wanted) {
             partner = r.getFile2();
             return 1;
         }
-        if (normalisedPath(r.getFile2()) == wanted) {
+        if (canonicalPath(r.getFile2()) == wanted) {
             partner = r.getFile1();
             return 2;
         }

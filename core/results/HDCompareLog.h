@@ -45,10 +45,17 @@ public:
     HDCompareRecord getOrCreateRecord(const QString& name);
     // A record bound to no element, sharing this document.
     HDCompareRecord createRecord();
-    // 1 when `file` is the "file1" of a record (partner = its "file2"), 2 when it is a "file2"
-    // (partner = "file1"), 0 otherwise (partner unchanged). Backslashes count as "/"; the
-    // comparison is case-sensitive, as the file system is.
+    // 1 when `file` is the "file1" of a record (partner = its "file2", as stored), 2 when it is a
+    // "file2" (partner = "file1"), 0 otherwise (partner unchanged). Paths are compared as
+    // canonicalPath gives them, so a file reached through a link or spelt another way is found.
     qint32 findRecord(QString& partner, const QString& file);
+
+    // The path that stands for the file a path names: backslashes as "/", links resolved for a file
+    // that exists, else the absolute path cleaned of "." and "..". Case-sensitive, as the file
+    // system is. Empty for an empty path.
+    static QString canonicalPath(const QString& path);
+    // Whether two paths name the same file (never for an empty path).
+    static bool sameFile(const QString& a, const QString& b);
 
 private:
     QDomElement rootElement();

@@ -306,10 +306,44 @@ QMap<qint32, HDEdoCheckedInfo> HDCompareRecord::getCheckedInfo(bool model1)
     return entries;
 }
 
-bool HDCompareRecord::updateEdoCheckInfo(bool model1, const QList<ICadEdo*>& edos)
+HDDrawingStamp HDCompareRecord::checkMarksDrawing(bool model1)
+{
+    return HDDrawingStamp::fromElement(checkModelElement(model1));
+}
+
+bool HDCompareRecord::checkMarksFit(bool model1, const HDDrawingStamp& drawing)
+{
+    QDomElement model = checkModelElement(model1);
+    if (model.firstChildElement("edo").isNull())
+        return true;
+    const HDDrawingStamp madeOn = HDDrawingStamp::fromElement(model);
+    if (!madeOn.isNull())
+        return madeOn == drawing;
+    if (!drawing.isNull()) {
+        drawing.writeTo(model);
+        saveCheckInfoFile();
+    }
+    return true;
+}
+
+bool HDCompareRecord::updateEdoCheckInfo(bool model1, const QList<ICadEdo*>& edos,
+                                         const HDDrawingStamp& drawing)
 {
     QDomElement model = checkModelElement(model1);
     QDomDocument doc = checkInfo().doc;
+    const HDDrawingStamp stamp =
+        drawing.isNull() ? HDDrawingStamp::ofFile(model1 ? getFile1() : getFile2()) : drawing;
+    const HDDrawingStamp madeOn = HDDrawingStamp::fromElement(model);
+    if (!stamp.isNull() && stamp != madeOn) {
+        if (!madeOn.isNull() && !model.firstChildElement("edo").isNull()) {
+            // Their ids name entities of the other version: kept as they were, out of this drawing's way.
+            const QString tag = model.tagName();
+            model.setTagName("superseded");
+            model.setAttribute("model", tag);
+            model = checkModelElement(model1);
+        }
+        stamp.writeTo(model);
+    }
     QMap<qint32, HDEdoCheckedInfo> entries = getCheckedInfo(model1);
     for (ICadEdo* edo : edos) {
         if (!edo)

@@ -3,6 +3,7 @@
 #include "HarlLibExport.h"
 #include "compare/GDWGCompareOptions.h"
 #include "results/HDCompareInfo.h"
+#include "results/HDDrawingStamp.h"
 #include "results/HDEdoCheckedInfo.h"
 
 #include <QDomDocument>
@@ -59,8 +60,18 @@ public:
     bool saveCheckInfoFile();
     // Entries of "model1" (true) or "model2" (false) by entity id.
     QMap<qint32, HDEdoCheckedInfo> getCheckedInfo(bool model1);
-    // Writes the check state of each entity, then saves the file.
-    bool updateEdoCheckInfo(bool model1, const QList<ICadEdo*>& edos);
+    // Writes the check state of each entity, then saves the file. The marks are stamped with the drawing
+    // they were made on: `drawing`, or when it is null the file the record names now. Marks made on
+    // another version of that drawing are kept aside first (a "superseded" element), never mixed in.
+    bool updateEdoCheckInfo(bool model1, const QList<ICadEdo*>& edos,
+                            const HDDrawingStamp& drawing = HDDrawingStamp());
+    // The drawing the marks of drawing 1 (true) or 2 were made on; null for marks made before drawings
+    // were stamped.
+    HDDrawingStamp checkMarksDrawing(bool model1);
+    // Whether the marks of drawing 1 (true) or 2 may be put on this version of the drawing: true when
+    // they were made on it, or when there are none. Marks made before drawings were stamped are taken as
+    // made on it: they are stamped with it and the file is saved.
+    bool checkMarksFit(bool model1, const HDDrawingStamp& drawing);
 
     QDomElement element() const { return m_element; }
     QDomDocument checkInfoDocument() const { return checkInfo().doc; }

@@ -155,6 +155,29 @@ QPolygonF hatchOutline(ICadEdo* edo)
     return polygon;
 }
 
+QPainterPath hatchFill(ICadEdo* edo)
+{
+    auto* hatch = dynamic_cast<ICadHatchEdo*>(edo);
+    HarlDiffer::LoopSet* loops = hatch ? hatch->getLoops() : nullptr;
+    QPainterPath path;
+    if (!loops || loops->size() < 2)
+        return path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const HarlDiffer::Loop* loop : *loops) {
+        if (!loop || loop->empty())
+            continue;
+        QPolygonF ring;
+        for (const Point2d& p : *loop)
+            ring.append(QPointF(p.x, -p.y));
+        // A loop with a point that is not finite would spoil the whole fill: it is left out.
+        if (!SceneGeometry::isFinite(ring))
+            continue;
+        path.addPolygon(ring);
+        path.closeSubpath();
+    }
+    return path;
+}
+
 QPolygonF appendPolygon(ICadEdo* edo, QVector<QLineF>& lines)
 {
     auto* poly = dynamic_cast<ICadPolygonEdo*>(edo);

@@ -2,6 +2,7 @@
 
 #include <QLineF>
 #include <QList>
+#include <QPainterPath>
 #include <QPolygonF>
 #include <QRectF>
 #include <QVector>
@@ -22,8 +23,13 @@ void appendArc(ICadEdo* edo, QVector<QLineF>& lines);
 // The strokes of a text's SHX glyphs, turned by its angle about its align point; nothing without the
 // SHX font set.
 void appendTextStrokes(ICadEdo* edo, QVector<QLineF>& strokes);
-// A hatch's first loop (islands are not cut out); empty without loops.
+// A hatch's first loop, its outer boundary; empty without loops.
 QPolygonF hatchOutline(ICadEdo* edo);
+// Every loop of a hatch of two or more loops, each closed, under the even-odd rule: islands are holes
+// (an island in an island is filled again). Empty for a hatch of one loop, whose outline polygon is
+// enough: a hole bridged into its outer loop (the hatch's normal form) is left open by the even-odd
+// fill of that polygon.
+QPainterPath hatchFill(ICadEdo* edo);
 // A polygon entity's points, closed unless the last point already returns to the first; its edges go to
 // the lines. Empty without points.
 QPolygonF appendPolygon(ICadEdo* edo, QVector<QLineF>& lines);

@@ -177,6 +177,6 @@ void GCombineSceneService::refreshCombined(int code)
     }
     if (code == 1) {
         rebuildIfDirty();
-        m_scene.refreshLayerVisibility(m_slot1.model);
+        m_scene.refreshLayerVisibility(m_slot1.model, m_slot2.model);
     }
 }

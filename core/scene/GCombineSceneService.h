@@ -51,7 +51,7 @@ public:
     void setMode(int value) override { m_mode = value; }
 
     void onModelChanged(int code) override;
-    // 0 invalidates; 1 rebuilds a dirty scene and re-reads the layer visibility of both groups.
+    // 0 invalidates; 1 rebuilds a dirty scene and re-reads each group's layer visibility from its own model.
     void refreshCombined(int code);
 
     GScene& getScene() { return m_scene; }

@@ -118,6 +118,8 @@ void GEdoSceneNodeRenderer::addHatch(ICadEdo* edo)
     auto* hatch = dynamic_cast<ICadHatchEdo*>(edo);
     if (!hatch || !addArea(EdoLines::hatchOutline(edo)))
         return;
+    m_fills.resize(m_polygons.size());
+    m_fills.last() = EdoLines::hatchFill(edo);
     QVector<QLineF> pattern;
     for (const HarlDiffer::CurveSegment& seg : hatch->getAuxList()) {
         const QLineF l(seg.start.x, -seg.start.y, seg.end.x, -seg.end.y);
@@ -208,6 +210,8 @@ void GEdoSceneNodeRenderer::drawHatches(const GRenderContext& context, const QPe
             continue;
         if (m_areas[i] / scale <= kHatchLodArea)
             small.append(m_diagonals[i]);
+        else if (solid && i < m_fills.size() && !m_fills[i].isEmpty())
+            painter->drawPath(m_fills[i]);
         else if (solid)
             painter->drawPolygon(m_polygons[i], Qt::OddEvenFill);
         else if (!m_hatchLines[i].isEmpty())

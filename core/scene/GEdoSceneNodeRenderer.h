@@ -6,6 +6,7 @@
 
 #include <QLineF>
 #include <QList>
+#include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
 #include <QRectF>
@@ -64,6 +65,8 @@ private:
     GLineChunks m_shxChunks;
     QList<QPolygonF> m_polygons;
     QList<QVector<QLineF>> m_hatchLines;
+    // Hatch i's loops with its islands as holes; empty when it has one loop (its polygon is filled).
+    QVector<QPainterPath> m_fills;
     // Hatch i drawn small: the diagonal of its bounds.
     QVector<QLineF> m_diagonals;
     QVector<double> m_areas;

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 using HarlDiffer::Box2d;
 using HarlDiffer::Point2d;
@@ -302,9 +303,16 @@ Box2d GScene::sceneBoundingBox()
 
 void GScene::refreshLayerVisibility(ICadModel* model)
 {
-    ICadLayers* layers = model ? model->getLayers() : nullptr;
-    for (const std::vector<GEdoSceneNode*>* group : {&nodes1, &nodes2}) {
-        for (GEdoSceneNode* node : *group) {
+    refreshLayerVisibility(model, model);
+}
+
+void GScene::refreshLayerVisibility(ICadModel* model1, ICadModel* model2)
+{
+    const std::pair<const std::vector<GEdoSceneNode*>*, ICadModel*> groups[] = {{&nodes1, model1},
+                                                                                {&nodes2, model2}};
+    for (const auto& group : groups) {
+        ICadLayers* layers = group.second ? group.second->getLayers() : nullptr;
+        for (GEdoSceneNode* node : *group.first) {
             ICadLayer* layer = layers ? layers->findById(node->getStyle().layer) : nullptr;
             if (layer)
                 node->getStyle().layerVisible = layer->isVisible();

@@ -46,7 +46,10 @@ public:
     void setTempEntity(ICadEdo* edo);
     // Union of the boxes of the nodes of both groups, in model coordinates; (0, 0, 0, 0) without nodes.
     HarlDiffer::Box2d sceneBoundingBox();
+    // Re-reads every node's layer visible flag from the model's layer table (both groups).
     void refreshLayerVisibility(ICadModel* model);
+    // Group 1 from model 1's layer table, group 2 from model 2's: a layer only drawing 2 has is found.
+    void refreshLayerVisibility(ICadModel* model1, ICadModel* model2);
     // Re-reads the colour of every group-1 node that belongs to a difference item.
     void refreshItemColours();
 

@@ -123,8 +123,11 @@ void HDCompareLogWidget::add(const QString& name, const QString& file1, const QS
     if (!m_log)
         m_log = HDCompareLogTreeNavigator::getInstance()->compareLog();
     HDCompareRecord record = m_log->getOrCreateRecord(name);
-    record.setFile1(file1);
-    record.setFile2(file2);
+    // The paths stay as first written when these name the same files.
+    if (!HDCompareLog::sameFile(record.getFile1(), file1))
+        record.setFile1(file1);
+    if (!HDCompareLog::sameFile(record.getFile2(), file2))
+        record.setFile2(file2);
 
     const HarlDiffer::Box2d area = options.getSelectRect();
     bool reused = false;
@@ -176,8 +179,18 @@ QString HDCompareLogWidget::runRecordName(const QString& kind, const QString& fi
 {
     const HDCompareRecord* record = m_currentInfo.getCompareRecord();
     if (!m_currentInfo.isNull() && !m_currentInfo.getId().isEmpty() && record && !record->isNull() &&
-        record->getFile1() == file1 && record->getFile2() == file2)
+        HDCompareLog::sameFile(record->getFile1(), file1) &&
+        HDCompareLog::sameFile(record->getFile2(), file2))
         return record->getName();
+    // A pair compared before, however its paths were spelt then, goes on in its record.
+    HDCompareLog* log = m_log ? m_log : HDCompareLogTreeNavigator::getInstance()->compareLog();
+    if (log) {
+        for (const HDCompareRecord& logged : log->getAllRecord()) {
+            if (kindOf(logged.getName()) == kind && HDCompareLog::sameFile(logged.getFile1(), file1) &&
+                HDCompareLog::sameFile(logged.getFile2(), file2))
+                return logged.getName();
+        }
+    }
     return QStringLiteral("[%1]%2<->%3").arg(kind, QFileInfo(file1).fileName(), QFileInfo(file2).fileName());
 }
 

@@ -32,7 +32,8 @@ public:
                          QString& params) override;
 
     // Records a finished comparison under the record called name: the run of the same area is reused,
-    // otherwise a run is added; the run's entry becomes current (and is activated when asked).
+    // otherwise a run is added; the run's entry becomes current (and is activated when asked). The
+    // record's stored paths are replaced only by paths of other files.
     void add(const QString& name, const QString& file1, const QString& file2, GDWGCompareOptions& options,
              bool activate);
     // Lists a record that is already in the log, under a name not yet used, and activates it.
@@ -43,8 +44,10 @@ public:
     HDCompareRecord selectedRecord();
     HDCompareInfo getCurrent() const { return m_currentInfo; }
     // The record a new run of file1 and file2 goes under: the current run's record when it is the record
-    // of these two files, else "[kind]" + both file names ("[img]a.png<->b.png"). A run of another pair
-    // never lands in the record shown, which would take that pair's files and replace its run.
+    // of these two files, else the first logged record of this kind of these two files, else "[kind]" +
+    // both file names ("[img]a.png<->b.png"). Files are the same however their paths are spelt
+    // (HDCompareLog::sameFile). A run of another pair never lands in the record shown, which would take
+    // that pair's files and replace its run.
     QString runRecordName(const QString& kind, const QString& file1, const QString& file2) const;
     HDCompareRecord getCurrentRecord() const { return m_currentRecord; }
     QTreeWidget* treeWidget() const { return tree(); }

@@ -315,8 +315,9 @@ void HDCompareWidgets::selectTwoPoints(ICadEdo* pt1Edo, Point2d pt1, Point2d pt2
 
 // ---- opening and alignment ----
 
-void HDCompareWidgets::onView1Opened(QString, bool isClicked)
+void HDCompareWidgets::onView1Opened(QString file, bool isClicked)
 {
+    m_loaded1 = HDDrawingStamp::ofFile(file);
     viewOpened(isClicked);
     if (!m_view2->hasOpend() || !m_view1->hasOpend()) {
         ICadModel* m1 = model1();
@@ -327,8 +328,9 @@ void HDCompareWidgets::onView1Opened(QString, bool isClicked)
     m_properties->setCurrent(nullptr);
 }
 
-void HDCompareWidgets::onView2Opened(QString, bool isClicked)
+void HDCompareWidgets::onView2Opened(QString file, bool isClicked)
 {
+    m_loaded2 = HDDrawingStamp::ofFile(file);
     viewOpened(isClicked);
     if (!m_view2->hasOpend() || !m_view1->hasOpend()) {
         ICadModel* m2 = model2();
@@ -647,11 +649,14 @@ void HDCompareWidgets::clearAll()
     m_properties->setCurrent(nullptr);
 }
 
-void HDCompareWidgets::applyCheckMarks(HDCompareRecord& record, bool ofDrawing1, ICadModel* model)
+bool HDCompareWidgets::applyCheckMarks(HDCompareRecord& record, bool ofDrawing1, ICadModel* model)
 {
+    // Marks are kept by entity id, which names other entities in another version of the drawing.
+    if (!record.checkMarksFit(ofDrawing1, ofDrawing1 ? m_loaded1 : m_loaded2))
+        return false;
     const QMap<qint32, HDEdoCheckedInfo> marks = record.getCheckedInfo(ofDrawing1);
     if (marks.isEmpty() || !model)
-        return;
+        return true;
     std::unique_ptr<ICadEdoIterator> it(model->createIterator());
     while (it->moveNext()) {
         ICadEdo* edo = it->current();
@@ -664,6 +669,25 @@ void HDCompareWidgets::applyCheckMarks(HDCompareRecord& record, bool ofDrawing1,
         edo->setRemark(found->remark);
         edo->setState(EdoChanged);
     }
+    return true;
+}
+
+void HDCompareWidgets::tellCheckMarksSetAside(bool drawing1, bool drawing2)
+{
+    if (drawing1 && drawing2)
+        m_checkMarksNote =
+            tr("Both drawings have changed since their check marks were made. The marks are kept "
+               "in the compare log but are not shown on the new versions.");
+    else
+        m_checkMarksNote = tr("Drawing %1 has changed since its check marks were made. The marks are kept in "
+                              "the compare log but are not shown on the new version.")
+                               .arg(drawing1 ? 1 : 2);
+    // Not in the way of the replay: the box waits beside the window until the user closes it.
+    auto* box =
+        new QMessageBox(QMessageBox::Information, tr("Prompt"), m_checkMarksNote, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
 }
 
 void HDCompareWidgets::showSelectionShape(const Box2d& box)
@@ -697,10 +721,12 @@ void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo
     supersedeAlignment();
     m_view1->open(record.getFile1(), false, QStringLiteral("Model"));
     m_view2->open(record.getFile2(), false, QStringLiteral("Model"));
+    m_checkMarksNote.clear();
     if (!m_view1->hasOpend() || !m_view2->hasOpend())
         return;
-    applyCheckMarks(record, true, model1());
-    applyCheckMarks(record, false, model2());
+    const bool setAside1 = !applyCheckMarks(record, true, model1());
+    const bool setAside2 = !applyCheckMarks(record, false, model2());
+    QPointer<HDCompareWidgets> self(this);
     if (!info.getId().isEmpty()) {
         const GDWGCompareOptions options = info.getOptions();
         m_parameters->updateOptions(options);
@@ -717,6 +743,9 @@ void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo
         // The replay adds no log entry.
         compare(false);
     }
+    // Told once the replay is shown: the note does not wait under the comparison's progress.
+    if (self && (setAside1 || setAside2))
+        tellCheckMarksSetAside(setAside1, setAside2);
 }
 
 void HDCompareWidgets::checkedChanged(QList<ICadEdo*> edos)
@@ -732,9 +761,9 @@ void HDCompareWidgets::checkedChanged(QList<ICadEdo*> edos)
         const HDCompareInfo current = m_logWidget->getCurrent();
         if (HDCompareRecord* record = current.getCompareRecord(); record && !record->isNull()) {
             if (!group1.isEmpty())
-                record->updateEdoCheckInfo(true, group1);
+                record->updateEdoCheckInfo(true, group1, m_loaded1);
             if (!group2.isEmpty())
-                record->updateEdoCheckInfo(false, group2);
+                record->updateEdoCheckInfo(false, group2, m_loaded2);
         }
         m_logWidget->save();
     }

@@ -4,6 +4,7 @@
 #include "compare/GDWGCompareOptions.h"
 #include "geometry/Box2d.h"
 #include "geometry/Point2d.h"
+#include "results/HDDrawingStamp.h"
 #include "scene/ISceneCameraListener.h"
 
 #include <QList>
@@ -77,6 +78,8 @@ public:
     bool isAligning() const;
     // The error of the last comparison that compared nothing (empty after a normal one).
     QString lastCompareError() const { return m_lastError; }
+    // What the last replay told the user about check marks it did not show (empty when it showed all).
+    QString checkMarksNote() const { return m_checkMarksNote; }
     // Adjusts the options of each comparison after they were read from the parameter panel (for checks).
     void setOptionsAdjuster(std::function<void(GDWGCompareOptions&)> adjuster) { m_adjustOptions = adjuster; }
     // The difference items of the last comparison, kept until the next one or until the workspace goes.
@@ -124,7 +127,9 @@ private:
     ICadModel* model2() const;
     void showSelectionShape(const HarlDiffer::Box2d& box);
     void clearAll();
-    void applyCheckMarks(HDCompareRecord& record, bool ofDrawing1, ICadModel* model);
+    // False (nothing applied) when the marks were made on another version of the drawing.
+    bool applyCheckMarks(HDCompareRecord& record, bool ofDrawing1, ICadModel* model);
+    void tellCheckMarksSetAside(bool drawing1, bool drawing2);
 
     HDFileViewWidget* m_view1 = nullptr;
     HDFileViewWidget* m_view2 = nullptr;
@@ -144,6 +149,10 @@ private:
     std::function<void(GDWGCompareOptions&)> m_adjustOptions;
     std::unique_ptr<GDifferItems> m_items;
     QString m_lastError;
+    QString m_checkMarksNote;
+    // The drawings as the views read them: check marks belong to these versions.
+    HDDrawingStamp m_loaded1;
+    HDDrawingStamp m_loaded2;
     int m_progressDelayMs = 500;
     bool m_comparing = false;
     bool m_fontsHeld = false;

@@ -1,5 +1,6 @@
 // End to end over real drawings: import through the CAD reader, align, compare and group,
 // the way the compare workspace drives the core. A drawing against itself: no differences.
+#include "DxfFixture.h"
 #include "TestDrawingFiles.h"
 #include "compare/GDWGCompareOptions.h"
 #include "compare/GDWGComparer.h"
@@ -12,10 +13,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
+#include <cmath>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 using namespace HarlDiffer;
 
@@ -94,3 +100,56 @@ INSTANTIATE_TEST_SUITE_P(Drawings, SameDrawingCompare,
                          ::testing::Values("qcad_example01.dxf", "librecad_dim_sample.dxf",
                                            "ceco_architecture_tm53.dxf", "ezdxf_hatches_1.dxf",
                                            "ezdxf_text_oblique_rotate.dxf", "dxfvuer_electric_r12.dxf"));
+
+// Infinite lines have no end of their own: a drawing saved scaled and shifted, construction lines and all,
+// gives no differences (ends taken from each drawing's extents would differ with them).
+TEST(ScaledCopyCompare, ConstructionLinesOfAScaledDrawingGiveNoDifferences)
+{
+    struct Move
+    {
+        double scale;
+        Point2d offset;
+    };
+    auto drawing = [](const Move& m) {
+        auto p = [&](double x, double y) {
+            return Point2d(x * m.scale + m.offset.x, y * m.scale + m.offset.y);
+        };
+        auto seg = [&](double x1, double y1, double x2, double y2) {
+            const Point2d a = p(x1, y1), b = p(x2, y2);
+            return line(a.x, a.y, b.x, b.y);
+        };
+        auto infinite = [&](const char* type, double x, double y, double dx, double dy) {
+            const Point2d a = p(x, y);
+            return G(0, type) + G(8, "0") + G(10, a.x) + G(20, a.y) + G(30, 0.0) + G(11, dx) + G(21, dy) +
+                   G(31, 0.0);
+        };
+        QByteArray rungs; // enough lines of different lengths for the alignment to find the scale
+        for (int i = 0; i < 8; ++i)
+            rungs += seg(10 + 10 * i, 5, 14 + 11 * i, 8 + 2 * i);
+        return dxfEntities(rungs + seg(0, 0, 100, 0) + seg(100, 0, 100, 50) + seg(100, 50, 0, 50) +
+                           seg(0, 50, 0, 0) + infinite("XLINE", 50, 25, 0.6, 0.8) +
+                           infinite("RAY", 10, 40, 1.0, 0.0) + infinite("XLINE", 0, 0, 0.0, 1.0));
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path1 = dir.filePath(QStringLiteral("a.dxf"));
+    const QString path2 = dir.filePath(QStringLiteral("b.dxf"));
+    for (const Move& move : {Move{2.0, Point2d(1000.5, -250.25)}, Move{0.5, Point2d(-73.25, 41.5)}}) {
+        SCOPED_TRACE("scaled by " + std::to_string(move.scale));
+        for (const auto& [path, bytes] :
+             {std::make_pair(path1, drawing(Move{1.0, Point2d()})), std::make_pair(path2, drawing(move))}) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(bytes), bytes.size());
+        }
+        auto m1 = importDrawing(path1);
+        auto m2 = importDrawing(path2);
+        ASSERT_TRUE(m1 && m2);
+        CompareRun run = alignAndCompare(m1.get(), m2.get());
+        ASSERT_TRUE(run.ok);
+        EXPECT_NEAR(run.options.getScale(), move.scale, 1e-9);
+        EXPECT_NEAR(run.options.getOffset().x, move.offset.x, 1e-6 * (1.0 + std::abs(move.offset.x)));
+        EXPECT_NEAR(run.options.getOffset().y, move.offset.y, 1e-6 * (1.0 + std::abs(move.offset.y)));
+        EXPECT_EQ(run.items->size(), 0);
+    }
+}

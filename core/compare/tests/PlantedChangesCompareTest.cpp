@@ -100,7 +100,11 @@ void mapEdo(ICadEdo* e, const Mapping& m)
         break;
     }
     }
-    e->normalize();
+    // A hatch copy is in normal form already and keeps it under the mapping, as the hatch of a drawing
+    // imported there would have it. A second pass is not idempotent: it drops the closing point of the
+    // loop that a hole was bridged into.
+    if (e->getType() != EdoHatch)
+        e->normalize();
 }
 
 ICadEdo* cloneEdo(ICadEdo* e)

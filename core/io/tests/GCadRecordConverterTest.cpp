@@ -232,6 +232,16 @@ const ConversionCase kCases[] = {
          b.hatch(WQ_KIND_FILL, {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{5, 5}, {6, 5}, {6, 6}}});
      },
      {"H [4] box(0,0,4,4) aux=0 solid=1", "H [3] box(5,5,6,6) aux=0 solid=1"}},
+    // An island stays with the loop around it (an island in it too); a loop beside them is an area of its
+    // own.
+    {"FilledAreaKeepsItsIslands",
+     [](RecordBuilder& b) {
+         b.hatch(WQ_KIND_FILL, {{{3, 3}, {7, 3}, {7, 7}, {3, 7}},
+                                {{20, 0}, {22, 0}, {22, 2}},
+                                {{0, 0}, {10, 0}, {10, 10}, {0, 10}},
+                                {{4, 4}, {6, 4}, {6, 6}, {5, 6.5}, {4, 6}}});
+     },
+     {"H [3] box(20,0,22,2) aux=0 solid=1", "H [4,4,5] box(0,0,10,10) aux=0 solid=1"}},
     {"CollinearLoopIsDropped",
      [](RecordBuilder& b) {
          b.hatch(WQ_KIND_FILL, {{{0, 0}, {1, 0}, {2, 0}}, {{0, 0}, {1, 0}, {1, 1}}});

@@ -194,6 +194,71 @@ TEST_F(HDCheckInfoTest, ReaderSkipsEntriesWithoutIdAndLaterDuplicatesWin)
     EXPECT_TRUE(r.getCheckedInfo(false).isEmpty());
 }
 
+// Entity ids only name the same entities in the version of the drawing the marks were made on.
+TEST_F(HDCheckInfoTest, MarksOfAnEarlierVersionAreKeptAsideNotMixedIn)
+{
+    const QString drawing = folder() + "/a.dxf";
+    writeFile(drawing, "first version");
+    HDCompareLog log;
+    HDCompareRecord r = log.getOrCreateRecord("A");
+    r.setFile1(drawing);
+    auto early = edo(5, true, "ann", "d1", "on the first version");
+    ASSERT_TRUE(r.updateEdoCheckInfo(true, {early.get()}));
+    const HDDrawingStamp first = HDDrawingStamp::ofFile(drawing);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(r.checkMarksDrawing(true), first);
+    EXPECT_TRUE(r.checkMarksFit(true, first));
+    EXPECT_TRUE(r.checkMarksFit(false, HDDrawingStamp())); // drawing 2 has no marks
+
+    writeFile(drawing, "the second version, saved later");
+    const HDDrawingStamp second = HDDrawingStamp::ofFile(drawing);
+    ASSERT_NE(second, first);
+    EXPECT_FALSE(r.checkMarksFit(true, second));
+    EXPECT_EQ(r.getCheckedInfo(true).keys(), QList<qint32>({5})); // still there, not given out as fitting
+
+    // A mark on the new version: the old marks go aside with their stamp, the new ones start afresh.
+    auto late = edo(7, true, "bob", "d2", "on the second version");
+    ASSERT_TRUE(r.updateEdoCheckInfo(true, {late.get()}, second));
+    EXPECT_EQ(r.getCheckedInfo(true).keys(), QList<qint32>({7}));
+    EXPECT_TRUE(r.checkMarksFit(true, second));
+
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(readFile(r.getCheckInfoFile())));
+    const QDomElement root = doc.documentElement();
+    EXPECT_EQ(childTags(root), QStringList({"superseded", "model2", "model1"}));
+    const QDomElement kept = root.firstChildElement("superseded");
+    EXPECT_EQ(kept.attribute("model"), "model1");
+    EXPECT_EQ(HDDrawingStamp::fromElement(kept), first);
+    EXPECT_EQ(kept.firstChildElement("edo").attribute("id"), "5");
+    EXPECT_EQ(kept.firstChildElement("edo").firstChildElement("remark").text(), "on the first version");
+    EXPECT_EQ(HDDrawingStamp::fromElement(root.firstChildElement("model1")), second);
+}
+
+// A check-info file written before drawings were stamped still reads; its marks are taken as made on the
+// version shown when they are next used, and that version is kept with them from then on.
+TEST_F(HDCheckInfoTest, UnstampedMarksAreTakenAsMadeOnTheVersionShown)
+{
+    HDCompareLog log;
+    HDCompareRecord r = log.getOrCreateRecord("A");
+    writeFile(r.getCheckInfoFile(), "<checkinfo><model2><edo id=\"3\"><remark>old log</remark>"
+                                    "<checked>1</checked></edo></model2></checkinfo>");
+    r.setCheckInfoFile(r.getCheckInfoFile());
+    EXPECT_TRUE(r.checkMarksDrawing(false).isNull());
+    EXPECT_EQ(r.getCheckedInfo(false).value(3).remark, "old log");
+
+    const QString drawing = folder() + "/b.dxf";
+    writeFile(drawing, "shown");
+    const HDDrawingStamp shown = HDDrawingStamp::ofFile(drawing);
+    EXPECT_TRUE(r.checkMarksFit(false, shown));
+
+    HDCompareRecord fromDisk = log.getAllRecord().value(0);
+    fromDisk.setCheckInfoFile(r.getCheckInfoFile());
+    EXPECT_EQ(fromDisk.checkMarksDrawing(false), shown);
+    EXPECT_TRUE(fromDisk.getCheckedInfo(false).value(3).checked);
+    writeFile(drawing, "shown, then changed");
+    EXPECT_FALSE(fromDisk.checkMarksFit(false, HDDrawingStamp::ofFile(drawing)));
+}
+
 TEST_F(HDCheckInfoTest, DamagedCheckInfoFileIsKeptAsideBeforeItIsReplaced)
 {
     HDCompareLog log;

@@ -3,6 +3,7 @@
 #include "results/HDCompareRecord.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -70,6 +71,45 @@ TEST_F(HDCompareLogTest, FindRecordMatchesEitherFileCaseSensitively)
         EXPECT_EQ(log.findRecord(partner, c.file), c.result) << c.file;
         EXPECT_EQ(partner, c.partner) << c.file;
     }
+}
+
+// The same file through a link or spelt with "." and "..": found, and the partner comes as it is stored.
+TEST_F(HDCompareLogTest, FindRecordKnowsAFileByAnyOfItsPaths)
+{
+    const QString real = folder() + "/real";
+    ASSERT_TRUE(QDir().mkpath(real + "/sub"));
+    writeFile(real + "/a.dxf", "a");
+    writeFile(real + "/c.dxf", "c");
+    ASSERT_TRUE(QFile::link(real, folder() + "/via"));
+    ASSERT_TRUE(QFile::link(real + "/a.dxf", folder() + "/renamed.dxf"));
+    HDCompareLog log;
+    HDCompareRecord one = log.getOrCreateRecord("one");
+    one.setFile1(real + "/a.dxf");
+    one.setFile2(real + "/b.dxf"); // no longer on disk
+    HDCompareRecord two = log.getOrCreateRecord("two");
+    two.setFile1(real + "/x.dxf");
+    two.setFile2(folder() + "/via/c.dxf"); // stored through the link
+
+    struct Case
+    {
+        QString file;
+        int result;
+        QString partner;
+    } cases[] = {
+        {folder() + "/via/a.dxf", 1, real + "/b.dxf"}, {folder() + "/renamed.dxf", 1, real + "/b.dxf"},
+        {real + "/sub/../a.dxf", 1, real + "/b.dxf"},  {real + "/./b.dxf", 2, real + "/a.dxf"},
+        {real + "\\b.dxf", 2, real + "/a.dxf"},        {real + "/c.dxf", 2, real + "/x.dxf"},
+        {real + "/sub/a.dxf", 0, "unchanged"},         {real + "/A.dxf", 0, "unchanged"},
+    };
+    for (const Case& c : cases) {
+        QString partner = "unchanged";
+        EXPECT_EQ(log.findRecord(partner, c.file), c.result) << c.file.toStdString();
+        EXPECT_EQ(partner, c.partner) << c.file.toStdString();
+    }
+    EXPECT_TRUE(HDCompareLog::sameFile(folder() + "/via/c.dxf", real + "/c.dxf"));
+    EXPECT_FALSE(HDCompareLog::sameFile("", ""));
+    // The stored paths stay as they were written.
+    EXPECT_EQ(two.getFile2(), folder() + "/via/c.dxf");
 }
 
 TEST_F(HDCompareLogTest, FindRecordTakesTheFirstMatchingRecord)

@@ -20,6 +20,7 @@
 #include "scene/GSceneCamera.h"
 #include "shx/GShxFontSet.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -324,6 +325,58 @@ TEST(RendererTest, HatchesSolidPatternAndSmall)
     }
     EXPECT_TRUE(diagonal);
     EXPECT_TRUE(patternLine);
+}
+
+// A solid hatch of a square with a square island holding a smaller square: the even-odd rule over all
+// loops leaves the island open and fills the square inside it again, whichever way each loop runs.
+TEST(RendererTest, SolidHatchLeavesItsIslandsOpen)
+{
+    scenetest::app();
+    GCadModel model;
+    ModelBuilder b(model);
+    b.onLayer("0").colour(0x00FF00);
+    auto* hatch = dynamic_cast<ICadHatchEdo*>(b.hatch({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true));
+    ASSERT_NE(hatch, nullptr);
+    hatch->getLoops()->push_back(new HarlDiffer::Loop{{30, 30}, {30, 70}, {70, 70}, {70, 30}});
+    hatch->getLoops()->push_back(new HarlDiffer::Loop{{45, 45}, {55, 45}, {55, 55}, {45, 55}, {45, 45}});
+    b.hatch({{120, 0}, {160, 0}, {160, 40}, {120, 40}}, true); // one loop: filled whole
+    // In normal form one island is bridged into the outer loop: one loop, its hole open as well.
+    auto* bridged = dynamic_cast<ICadHatchEdo*>(b.hatch({{170, 0}, {230, 0}, {230, 60}, {170, 60}}, true));
+    bridged->getLoops()->push_back(new HarlDiffer::Loop{{190, 20}, {210, 20}, {210, 40}, {190, 40}});
+    bridged->normalize();
+    ASSERT_EQ(bridged->getLoops()->size(), 1u);
+
+    GScene scene;
+    scene.buildByEntityColour(&model);
+    GSceneCamera cam;
+    cam.setViewSize(480, 200);
+    cam.zoomToBox(Box2d(-5, -5, 235, 105));
+    QImage image(480, 200, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        drawSceneInView(&scene, &cam, &painter, 0);
+    }
+    const QString shots = QString::fromLocal8Bit(qgetenv("CONTRAVA_TEST_SHOTS"));
+    if (!shots.isEmpty())
+        image.save(shots + QStringLiteral("/solid-hatch-with-island.png"));
+    auto colourAt = [&](double x, double y) {
+        const Point2d s = cam.worldToScreen(Point2d(x, y));
+        return image.pixel(int(s.x), int(s.y)) & 0xFFFFFFu;
+    };
+    const struct
+    {
+        double x, y;
+        unsigned colour;
+    } cases[] = {
+        {15, 15, 0x00FF00u},  {85, 50, 0x00FF00u},  // between the boundary and the island
+        {37, 37, 0x000000u},  {62, 50, 0x000000u},  // the island
+        {50, 50, 0x00FF00u},                        // the square inside the island
+        {140, 20, 0x00FF00u}, {110, 20, 0x000000u}, // the hatch of one loop, and outside both
+        {180, 30, 0x00FF00u}, {200, 30, 0x000000u}, // the bridged hatch and its hole
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(colourAt(c.x, c.y), c.colour) << c.x << ", " << c.y;
 }
 
 TEST(RendererTest, NonFiniteCoordinatesNeverReachThePainter)

@@ -84,11 +84,30 @@ TEST_F(TwoModels, BoxAfterSetModelsIsTheNewOne)
 
 TEST_F(TwoModels, LayerSwitchedOffLeavesTheOverlay)
 {
-    drawService(service);
+    // Layer B exists in drawing 2 only; each group follows its own drawing's layer table.
+    ModelBuilder(model2).onLayer(QStringLiteral("B")).line(0, 50, 100, 50)->setState(EdoAdded);
+    ASSERT_EQ(model1.getLayers()->findByName(QStringLiteral("B")), nullptr);
+    service.invalidate();
+    QImage image = drawService(service);
+    EXPECT_EQ(pixelAt(service, image, Point2d(50, 50)), 0x00FF00u);
+
     model1.getLayers()->findByName(QStringLiteral("A"))->setVisible(false);
     model1.notifyListeners(ModelVisibilityChanged);
-    QImage image = drawService(service);
+    image = drawService(service);
     EXPECT_EQ(pixelAt(service, image, Point2d(50, 10)), 0x000000u);
+    EXPECT_EQ(pixelAt(service, image, Point2d(50, 90)), 0x00FF00u); // drawing 2's A is still on
+    EXPECT_EQ(pixelAt(service, image, Point2d(50, 50)), 0x00FF00u);
+
+    model2.getLayers()->findByName(QStringLiteral("B"))->setVisible(false);
+    model2.notifyListeners(ModelVisibilityChanged);
+    image = drawService(service);
+    EXPECT_EQ(pixelAt(service, image, Point2d(50, 50)), 0x000000u);
+    EXPECT_EQ(pixelAt(service, image, Point2d(50, 90)), 0x00FF00u);
+
+    model2.getLayers()->findByName(QStringLiteral("B"))->setVisible(true);
+    model2.notifyListeners(ModelVisibilityChanged);
+    image = drawService(service);
+    EXPECT_EQ(pixelAt(service, image, Point2d(50, 50)), 0x00FF00u);
 }
 
 TEST_F(TwoModels, DrawFlagsStartAt2AndSelectionIsTheUnion)

@@ -155,6 +155,38 @@ TEST_F(CompareLogWidgetTest, RunOfAnotherPairGetsARecordOfItsOwn)
     EXPECT_EQ(widget()->runRecordName("img", "/d/a.png", "/d/b.png"), "[img]a.png<->b.png");
 }
 
+// The same two files reached through a link or a renamed link: the run goes on in their record, whose
+// paths stay as first written; no second record is made.
+TEST_F(CompareLogWidgetTest, PairSpeltAnotherWayGoesOnInItsRecord)
+{
+    const QString real = m_dir.filePath("real");
+    ASSERT_TRUE(QDir().mkpath(real));
+    for (const char* name : {"a.dxf", "b.dxf"}) {
+        QFile file(real + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(real, m_dir.filePath("via")));
+    ASSERT_TRUE(QFile::link(real + "/b.dxf", m_dir.filePath("rev2.dxf")));
+    GDWGCompareOptions first = optionsFor(0, 0, 100, 100);
+    widget()->add(Pair, real + "/a.dxf", real + "/b.dxf", first, true);
+
+    const QString file1 = m_dir.filePath("via/a.dxf");
+    const QString file2 = m_dir.filePath("rev2.dxf");
+    EXPECT_EQ(widget()->runRecordName("dwg", file1, file2), Pair); // the record shown
+    widget()->cancelSelect();
+    EXPECT_EQ(widget()->runRecordName("dwg", file1, file2), Pair); // found in the log
+    EXPECT_EQ(widget()->runRecordName("img", file1, file2), "[img]a.dxf<->rev2.dxf");
+
+    GDWGCompareOptions again = optionsFor(0, 0, 100, 100);
+    widget()->add(widget()->runRecordName("dwg", file1, file2), file1, file2, again, true);
+    HDCompareLog log = reread();
+    ASSERT_EQ(log.getAllRecord().size(), 1);
+    EXPECT_EQ(log.getAllRecord()[0].getCompareInfo().size(), 1);
+    EXPECT_EQ(log.getAllRecord()[0].getFile1(), real + "/a.dxf");
+    EXPECT_EQ(log.getAllRecord()[0].getFile2(), real + "/b.dxf");
+    EXPECT_EQ(widget()->treeWidget()->topLevelItemCount(), 1);
+}
+
 TEST_F(CompareLogWidgetTest, NewNameSkipsTakenNames)
 {
     HDCompareLog* log = Navigator::getInstance()->compareLog();

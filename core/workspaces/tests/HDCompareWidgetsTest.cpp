@@ -32,6 +32,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -638,6 +640,62 @@ TEST_F(CompareWidgetsTest, CheckedChangedTable)
                  !record->getCheckedInfo(false).contains(edo2->getId()));
     ASSERT_TRUE(record->getCheckedInfo(false).contains(edo2->getId()));
     EXPECT_EQ(record->getCheckedInfo(false).value(edo2->getId()).remark, "moved");
+}
+
+// Marks are kept by entity id: they return on the version of a drawing they were made on, and on another
+// version they stay in the log, unshown, and the user is told.
+TEST_F(CompareWidgetsTest, CheckMarksReturnOnlyToTheVersionTheyWereMadeOn)
+{
+    ws->open(fileA, fileB, false);
+    ws->widgets->compare(true);
+    HDCompareInfo info = logWidget->getCurrent();
+    ASSERT_FALSE(info.isNull());
+    ICadEdo* mark1 = cmpws::entities(ws->model1()).first();
+    ICadEdo* mark2 = cmpws::entities(ws->model2()).last();
+    const QList<qint32> ids1{mark1->getId()};
+    const QList<qint32> ids2{mark2->getId()};
+    for (ICadEdo* edo : {mark1, mark2}) {
+        edo->setChecked(true);
+        edo->setRemark("seen");
+    }
+    ws->widgets->checkedChanged({mark1, mark2});
+    auto checkedIds = [](ICadModel* model) {
+        QList<qint32> ids;
+        for (ICadEdo* edo : cmpws::entities(model))
+            if (edo->isChecked())
+                ids << edo->getId();
+        return ids;
+    };
+
+    // Replayed in a fresh window, which reads both drawings anew.
+    HDCompareRecord record = *info.getCompareRecord();
+    ws = std::make_unique<Workspace>(logWidget.get());
+    ws->widgets->onLogRecordChanged(record, info);
+    EXPECT_EQ(checkedIds(ws->model1()), ids1);
+    EXPECT_EQ(checkedIds(ws->model2()), ids2);
+    EXPECT_TRUE(ws->widgets->checkMarksNote().isEmpty());
+
+    // Drawing 2 saved again with one entity more, ahead of the others.
+    cmpws::writeFile(dir, "b.dxf",
+                     dxfEntities(line(-50, -50, -40, -40) + cmpws::frameLines() + line(60, 30, 80, 30)));
+    ws = std::make_unique<Workspace>(logWidget.get());
+    ws->widgets->onLogRecordChanged(record, info);
+    EXPECT_EQ(checkedIds(ws->model1()), ids1);
+    EXPECT_TRUE(checkedIds(ws->model2()).isEmpty());
+    const QString note = ws->widgets->checkMarksNote();
+    EXPECT_TRUE(note.startsWith("Drawing 2 has changed")) << note.toStdString();
+    // For the developer to look at: the window with the note over it, where it stands.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (!box || !box->isVisible())
+            continue;
+        QImage shot = ws->widgets->grab().toImage();
+        QPainter(&shot).drawImage(ws->widgets->mapFromGlobal(box->frameGeometry().topLeft()),
+                                  box->grab().toImage());
+        saveShot(shot, "check-marks-set-aside.png");
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return messages->texts.contains(note); }, 10000));
+    EXPECT_TRUE(record.getCheckedInfo(false).contains(ids2.first()));
 }
 
 TEST_F(CompareWidgetsTest, TwoPointPickMovesOneDrawing)
