@@ -68,8 +68,8 @@ TEST(CrashChild, Dies)
     std::exit(3);
 }
 
-// Runs CrashChild.Dies of this program with the kind and folder; the finished process.
-void runChild(QProcess& child, const char* kind, const QString& folder)
+// Runs CrashChild.Dies of this program with the kind and folder; whether it finished in time.
+bool runChild(QProcess& child, const char* kind, const QString& folder)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kKindVariable), QString::fromLatin1(kind));
@@ -81,9 +81,10 @@ void runChild(QProcess& child, const char* kind, const QString& folder)
     env.insert(QStringLiteral("UBSAN_OPTIONS"),
                QStringLiteral("handle_segv=0:handle_sigfpe=0:handle_sigill=0"));
     child.setProcessEnvironment(env);
+    // Uncaught means uncaught: the test framework must not catch the exception first.
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CrashChild.Dies"),
                                                           QStringLiteral("--gtest_catch_exceptions=0")});
-    child.waitForFinished(20000);
+    return child.waitForFinished(20000);
 }
 
 struct CrashCase
@@ -112,20 +113,7 @@ TEST_P(CrashHandlerTest, LeavesAnOwnerOnlyReportAndDiesByTheSameSignal)
     }
 
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kKindVariable), QString::fromLatin1(c.kind));
-    env.insert(QString::fromLatin1(kFolderVariable), folder.path());
-    // The sanitizers would take these signals themselves.
-    env.insert(QStringLiteral("ASAN_OPTIONS"),
-               QStringLiteral("handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
-                              "handle_sigill=0:handle_abort=0:detect_leaks=0"));
-    env.insert(QStringLiteral("UBSAN_OPTIONS"),
-               QStringLiteral("handle_segv=0:handle_sigfpe=0:handle_sigill=0"));
-    child.setProcessEnvironment(env);
-    // Uncaught means uncaught: the test framework must not catch the exception first.
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CrashChild.Dies"),
-                                                          QStringLiteral("--gtest_catch_exceptions=0")});
-    ASSERT_TRUE(child.waitForFinished(20000));
+    ASSERT_TRUE(runChild(child, c.kind, folder.path()));
     const QString err = QString::fromLocal8Bit(child.readAllStandardError());
 
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << qPrintable(err);
