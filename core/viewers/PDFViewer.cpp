@@ -299,8 +299,8 @@ VNLPdfBookMark* PDFViewer::outPutTitle(void* entry)
         core->fPDFBookmarkGetTitle(entry, buffer.data(), size);
         title = QString::fromUtf16(buffer.constData(), int(size / 2) - 1);
     }
-    // An entry without a destination leads to the first page.
+    // An entry without a destination (a title only, or a link elsewhere) leads to no page: -1.
     void* dest = core->fPDFBookmarkGetDest(m_document.handle(), entry);
-    const int page = dest ? int(core->fPDFDestGetPageIndex(m_document.handle(), dest)) : 0;
+    const int page = dest ? int(core->fPDFDestGetPageIndex(m_document.handle(), dest)) : -1;
     return new VNLPdfBookMark(title, page);
 }

@@ -315,7 +315,7 @@ TEST(PdfViewerBookmarks, OutlineTitlesPagesAndChildren)
     EXPECT_EQ(marks[0]->child()[0]->title(), "Detail");
     EXPECT_EQ(marks[0]->child()[0]->pageIndex(), 1);
     EXPECT_EQ(marks[1]->title(), QString());
-    EXPECT_EQ(marks[1]->pageIndex(), 0); // no destination: the first page
+    EXPECT_EQ(marks[1]->pageIndex(), -1); // no destination: no page
     EXPECT_EQ(marks[2]->title(), QString::fromUtf8("Schnitt \xce\x94"));
     EXPECT_EQ(marks[2]->pageIndex(), 0);
     EXPECT_EQ(v.getBookMarks(), marks); // read once, kept by the viewer
