@@ -189,11 +189,14 @@ int PDFViewer::pageCount() const
 void PDFViewer::rotate(double degrees)
 {
     setRotation(rotation() + degrees);
+    // The turned page has another extent: the scroll bars follow it.
+    emit imagePositionChanged();
     update();
 }
 
 void PDFViewer::fitHeight()
 {
+    // Fits the page as it is turned on screen.
     zoom();
 }
 
