@@ -119,6 +119,7 @@ void VNLPdfViewer::clearPageView()
     stopThread();
     m_scene->clear();
     m_pageItem = nullptr;
+    m_continuousItems.clear();
     m_pageTops.clear();
     m_pageHeights.clear();
     m_pagesClient->clear();
@@ -254,6 +255,12 @@ void VNLPdfViewer::placeContinuousPage(int index, QImage image, const QSizeF& pa
 {
     const QPixmap pixmap = QPixmap::fromImage(std::move(image));
     m_pagesClient->pages()[index] = pixmap;
+    if (index < m_continuousItems.size() && m_continuousItems[index]) {
+        // Placed before: rendered again for the zoom now, in the same place.
+        m_continuousItems[index]->setPixmap(pixmap);
+        m_continuousItems[index]->setTransform(QTransform::fromScale(100 / m_zoom, 100 / m_zoom));
+        return;
+    }
     auto* item = m_scene->addPixmap(pixmap);
     const int top = m_extent.bottom() + 10;
     item->setPos(m_extent.left(), top);
@@ -264,6 +271,9 @@ void VNLPdfViewer::placeContinuousPage(int index, QImage image, const QSizeF& pa
         m_pageTops.resize(index + 1);
         m_pageHeights.resize(index + 1);
     }
+    if (m_continuousItems.size() <= index)
+        m_continuousItems.resize(index + 1);
+    m_continuousItems[index] = item;
     m_pageTops[index] = top;
     m_pageHeights[index] = pageSize.height();
     const int h = int(pageSize.height() + m_extent.height() + 10);
@@ -308,14 +318,18 @@ void VNLPdfViewer::renderAllPage(int startIndex)
 
 void VNLPdfViewer::createAndStartThread()
 {
+    startPageThread(std::max(1, m_pageTops.size()));
+}
+
+void VNLPdfViewer::startPageThread(int startIndex)
+{
     if (m_thread) {
         m_thread->requestInterruption();
         m_thread->wait();
         delete m_thread;
     }
-    const int start = std::max(1, m_pageTops.size());
     m_thread = new VNLPdfThread(this, m_document.impl() ? m_document.impl()->bytes : QByteArray(), m_password,
-                                start, m_zoom / 100, m_defaultRotate, m_generation);
+                                startIndex, m_zoom / 100, m_defaultRotate, m_generation);
     connect(m_thread, &VNLPdfThread::pageRendered, this, &VNLPdfViewer::placeRenderedPage,
             Qt::QueuedConnection);
     connect(m_thread, &VNLPdfThread::allRendered, this, &VNLPdfViewer::finishRendering, Qt::QueuedConnection);
@@ -439,15 +453,49 @@ void VNLPdfViewer::applyZoom(double percent)
 {
     m_zoom = std::max(std::floor(percent), 10.0);
     const QCursor pageCursor = m_pageItem ? m_pageItem->cursor() : QCursor();
-    if (!m_pageTops.isEmpty()) {
-        renderAllPage(0); // the stacked pages again, sharp at the new zoom
-    } else {
+    if (continuous())
+        zoomContinuous();
+    else
         renderPage();
-    }
     afterZoomChange();
     if (m_pageItem)
         m_pageItem->setCursor(pageCursor);
     emit afterZoomSignal();
+}
+
+void VNLPdfViewer::zoomContinuous()
+{
+    // The scene is in points and only the view scales: the items over the pages (annotations, selection
+    // highlights, search hits) stay on their words, and the point in the middle of the window stays there.
+    const QPointF middle = viewportTransform().inverted().map(QRectF(viewport()->rect()).center());
+    stopThread();
+    setTransform(QTransform().scale(m_zoom / 100, m_zoom / 100).rotate(m_rotateAngle));
+    centerOn(middle);
+    // Pages shown scaled until they are rendered again: the one in the middle now, the others (and those
+    // the layout still lacks) by the page thread.
+    renderPlacedPage(placedPageAt(middle.y()));
+    startPageThread(0);
+}
+
+int VNLPdfViewer::placedPageAt(double sceneY) const
+{
+    int index = 0;
+    for (int i = 1; i < m_continuousItems.size(); ++i)
+        if (m_continuousItems[i] && m_pageTops[i] <= sceneY)
+            index = i;
+    return index;
+}
+
+void VNLPdfViewer::renderPlacedPage(int index)
+{
+    if (index >= m_continuousItems.size() || !m_continuousItems[index])
+        return;
+    VNLPdfPage page = m_document.page(index);
+    QImage image = rotatedImage(page.renderToImage(m_zoom / 100));
+    const QSizeF size = page.size();
+    closePage(page);
+    if (!image.isNull())
+        placeContinuousPage(index, std::move(image), size);
 }
 
 void VNLPdfViewer::zoomTo(int percent)

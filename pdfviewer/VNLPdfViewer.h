@@ -222,6 +222,16 @@ private:
     void renderPage();
     bool zoom(double percent, int fitMode);
     void applyZoom(double percent);
+    // True while the continuous layout is shown.
+    bool continuous() const { return !m_pageTops.isEmpty(); }
+    void zoomContinuous();
+    // The index of the placed page whose slot holds the scene height y.
+    int placedPageAt(double sceneY) const;
+    void renderPlacedPage(int index);
+    void startPageThread(int startIndex);
+    // Scene units per page point of the annotation items: the zoom in the single-page display (its scene is
+    // in pixels), 1 in the continuous layout (its scene is in points and the view scales).
+    double itemScale() const { return continuous() ? 1.0 : m_zoom / 100; }
     void placeContinuousPage(int index, QImage image, const QSizeF& pageSize);
     void completeRendering(int pageCount);
     void refreshContinuousSceneRect(double pageWidth);
@@ -273,6 +283,8 @@ private:
     QRect m_extent = QRect(QPoint(0, 0), QPoint(-1, -1));
     QVector<int> m_pageTops;
     QVector<double> m_pageHeights;
+    // The page items of the continuous layout by page index (null where none is placed yet).
+    QVector<QGraphicsPixmapItem*> m_continuousItems;
     VNLPdfThread* m_thread = nullptr;
     int m_generation = 0;
     // Pages the thread has rendered, placed a few at a time so that the GUI thread stays responsive.

@@ -91,7 +91,7 @@ bool VNLPdfViewer::appendItem(KVXDiagramItem* item)
     if (!item)
         return false;
     KVXPdfScence* target = pdfScene();
-    const double scale = m_printMode ? m_printScene->m_pageScale : m_zoom / 100;
+    const double scale = m_printMode ? m_printScene->m_pageScale : itemScale();
     QRectF display;
     switch (item->diagramType()) {
     case KVXDiagramRect:
@@ -230,7 +230,7 @@ void VNLPdfViewer::adjItemZValuebyArea()
 
 void VNLPdfViewer::zoomAllDiagramRectItem()
 {
-    const double scale = m_zoom / 100;
+    const double scale = itemScale();
     for (QGraphicsItem* item : m_scene->items()) {
         KVXDiagramItem* diagram = asDiagram(item);
         if (!diagram || diagram->diagramType() != KVXDiagramRect)
@@ -244,7 +244,7 @@ void VNLPdfViewer::zoomAllDiagramRectItem()
 
 void VNLPdfViewer::zoomAllDiagramTextItem()
 {
-    const double scale = m_zoom / 100;
+    const double scale = itemScale();
     for (QGraphicsItem* item : m_scene->items()) {
         auto* text = dynamic_cast<KVXDiagramTextItem*>(item);
         if (!text)
@@ -289,7 +289,7 @@ void VNLPdfViewer::updateItemPosition(KVXDiagramItem* item)
     const QRectF r = calDiaplayPos(item->pos(), item->displayCoords().size());
     item->setPos(r.topLeft());
     item->setDisplayCoords(QRectF(0, 0, r.width(), r.height()));
-    const QRectF now = display2Real(r, m_zoom / 100);
+    const QRectF now = display2Real(r, itemScale());
     item->setActualCoords(now);
     item->calcOffset(old, now);
     auto* text = dynamic_cast<KVXDiagramTextItem*>(item);
@@ -387,12 +387,14 @@ QHash<QString, QString> VNLPdfViewer::getAttributes(const QString& key)
         attributes.insert(QStringLiteral("textItalic"), font.italic() ? "1" : "0");
         attributes.insert(QStringLiteral("textBold"), font.bold() ? "1" : "0");
     }
-    const QRectF r = real2Display(item->actualCoords(), m_zoom / 100);
+    // Placed in scene units, measured in pixels on screen.
+    const QRectF r = real2Display(item->actualCoords(), itemScale());
+    const QRectF shown = real2Display(item->actualCoords(), m_zoom / 100);
     const QPoint q = mapFromScene(r.topLeft());
-    attributes.insert(QStringLiteral("width"), QStringLiteral("%1").arg(r.width()));
-    attributes.insert(QStringLiteral("height"), QStringLiteral("%1").arg(r.height()));
-    attributes.insert(QStringLiteral("left"), QStringLiteral("%1").arg(q.x() + r.width() * 0.5));
-    attributes.insert(QStringLiteral("top"), QStringLiteral("%1").arg(q.y() + r.height() * 0.5));
+    attributes.insert(QStringLiteral("width"), QStringLiteral("%1").arg(shown.width()));
+    attributes.insert(QStringLiteral("height"), QStringLiteral("%1").arg(shown.height()));
+    attributes.insert(QStringLiteral("left"), QStringLiteral("%1").arg(q.x() + shown.width() * 0.5));
+    attributes.insert(QStringLiteral("top"), QStringLiteral("%1").arg(q.y() + shown.height() * 0.5));
     return attributes;
 }
 

@@ -88,6 +88,10 @@ void TPdfBookMarkWidget::selectPage(int page)
     const QSignalBlocker blocker(m_pageList);
     m_pageList->clearSelection();
     QTreeWidgetItem* all = m_pageList->topLevelItem(0);
-    if (QTreeWidgetItem* item = all ? all->child(page - 1) : nullptr)
+    QTreeWidgetItem* item = all ? all->child(page - 1) : nullptr;
+    // The current item follows the page shown, not the last click: a click on the page clicked before
+    // is then a change again and turns back to it.
+    m_pageList->setCurrentItem(item);
+    if (item)
         item->setSelected(true);
 }

@@ -22,6 +22,7 @@ public:
     // The bookmarks belong to the PDF viewer; items keep their addresses (Qt::UserRole, 64-bit).
     void setBookMarks(const QList<VNLPdfBookMark*>& bookMarks, VNLPdfBookMark* current);
     void setPages(int pageCount, int currentPage);
+    // Selects the page shown and makes it the current item, silently.
     void selectPage(int page);
 
     QTabWidget* tabWidget() const { return m_tabWidget; }

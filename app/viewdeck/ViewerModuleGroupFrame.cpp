@@ -929,7 +929,9 @@ void ViewerModuleGroupFrame::pdfBookMarkCurrentItemChanged(QTreeWidgetItem* curr
     if (!bookMark)
         return;
     pdf->setCurrentBookMark(bookMark);
-    pdf->viewer()->showPage(bookMark->pageIndex() + 1);
+    // A bookmark without a destination leads nowhere: the page shown stays.
+    if (bookMark->pageIndex() >= 0)
+        pdf->viewer()->showPage(bookMark->pageIndex() + 1);
 }
 
 void ViewerModuleGroupFrame::onPdfBookMarksTabChanged(QString tab)

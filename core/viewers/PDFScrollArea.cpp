@@ -50,10 +50,11 @@ PDFScrollArea::PDFScrollArea(PDFViewer* viewer, QWidget* parent)
     connect(m_vertScrollBar, &QScrollBar::valueChanged, this, &PDFScrollArea::vertScrollBarValueChanged);
 }
 
+// A bar value v puts the picture's edge, as turned on screen, at -10 v; unturned, that edge is the offset.
 void PDFScrollArea::horiScrollBarValueChanged(int value)
 {
     QPointF offset = m_viewer->offset();
-    offset.setX(-PixelsPerUnit * double(value));
+    offset.setX(-PixelsPerUnit * double(value) - m_viewer->shownBounds().left());
     m_viewer->setOffset(offset);
     m_viewer->update();
 }
@@ -61,19 +62,20 @@ void PDFScrollArea::horiScrollBarValueChanged(int value)
 void PDFScrollArea::vertScrollBarValueChanged(int value)
 {
     QPointF offset = m_viewer->offset();
-    offset.setY(-PixelsPerUnit * double(value));
+    offset.setY(-PixelsPerUnit * double(value) - m_viewer->shownBounds().top());
     m_viewer->setOffset(offset);
     m_viewer->update();
 }
 
 void PDFScrollArea::onImagePositionChanged()
 {
-    const QImage& image = m_viewer->getImage();
-    const QPointF p0 = m_viewer->worldToScreen(QPointF(0, 0), true);
-    const QPointF p1 = m_viewer->worldToScreen(QPointF(image.width(), image.height()), true);
+    // The bars span the picture as it is turned: its bounding box, whichever corner lies where.
+    QRectF shown = m_viewer->shownBounds();
+    if (!shown.isNull())
+        shown.translate(m_viewer->offset());
     const double step = m_vertScrollBar->pageStep();
-    fitBar(m_horiScrollBar, p0.x(), p1.x(), m_viewer->width(), step);
-    fitBar(m_vertScrollBar, p0.y(), p1.y(), m_viewer->height(), step);
+    fitBar(m_horiScrollBar, shown.left(), shown.right(), m_viewer->width(), step);
+    fitBar(m_vertScrollBar, shown.top(), shown.bottom(), m_viewer->height(), step);
 }
 
 bool PDFScrollArea::turnPage(int pageNo)

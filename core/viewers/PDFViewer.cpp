@@ -189,11 +189,14 @@ int PDFViewer::pageCount() const
 void PDFViewer::rotate(double degrees)
 {
     setRotation(rotation() + degrees);
+    // The turned page has another extent: the scroll bars follow it.
+    emit imagePositionChanged();
     update();
 }
 
 void PDFViewer::fitHeight()
 {
+    // Fits the page as it is turned on screen.
     zoom();
 }
 
@@ -299,8 +302,8 @@ VNLPdfBookMark* PDFViewer::outPutTitle(void* entry)
         core->fPDFBookmarkGetTitle(entry, buffer.data(), size);
         title = QString::fromUtf16(buffer.constData(), int(size / 2) - 1);
     }
-    // An entry without a destination leads to the first page.
+    // An entry without a destination (a title only, or a link elsewhere) leads to no page: -1.
     void* dest = core->fPDFBookmarkGetDest(m_document.handle(), entry);
-    const int page = dest ? int(core->fPDFDestGetPageIndex(m_document.handle(), dest)) : 0;
+    const int page = dest ? int(core->fPDFDestGetPageIndex(m_document.handle(), dest)) : -1;
     return new VNLPdfBookMark(title, page);
 }

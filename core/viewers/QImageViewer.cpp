@@ -5,12 +5,21 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // One wheel notch zooms by the golden ratio.
 constexpr double ZoomOut = 0.618;
 constexpr double ZoomIn = 1.0 / 0.618;
+
+// The bounding box of a w x h rectangle turned by degrees about its centre, with that centre kept.
+QRectF turnedRect(double w, double h, double degrees)
+{
+    const QRectF plain(0, 0, w, h);
+    const QRectF turned = QTransform().rotate(degrees).mapRect(plain);
+    return turned.translated(plain.center() - turned.center());
+}
 
 } // namespace
 
@@ -79,17 +88,34 @@ void QImageViewer::zoom()
 
 void QImageViewer::fitByTransform()
 {
+    // The picture is fitted as it is turned on screen; turned about its centre, it stays centred.
     const double w = width(), h = height();
-    const double sx = (m_image.width() + 5) / w;
-    const double sy = (m_image.height() + 5) / h;
+    const QRectF turned = turnedRect(m_image.width(), m_image.height(), m_rotation);
+    const double sx = (turned.width() + 5) / w;
+    const double sy = (turned.height() + 5) / h;
     m_scale = 1.0 / std::max(sx, sy);
     m_offset = QPointF((w - m_image.width() * m_scale) / 2, (h - m_image.height() * m_scale) / 2);
 }
 
+QImage QImageViewer::fittedImage()
+{
+    const int w = width() - 5, h = height() - 5;
+    const double quarters = m_rotation / 90;
+    if (quarters == std::floor(quarters)) {
+        // Upright or on its side: the page itself is fitted, to the window or to the window turned.
+        const bool onSide = std::fmod(std::abs(quarters), 2.0) == 1.0;
+        return onSide ? getScaledImage(h, w, Qt::KeepAspectRatio, Qt::FastTransformation)
+                      : getScaledImage(w, h, Qt::KeepAspectRatio, Qt::FastTransformation);
+    }
+    if (m_image.isNull())
+        return QImage();
+    const QRectF turned = turnedRect(m_image.width(), m_image.height(), m_rotation);
+    return getScaledImage(m_scale * std::min(w / turned.width(), h / turned.height()));
+}
+
 void QImageViewer::fitByRendering()
 {
-    const QImage candidate =
-        getScaledImage(width() - 5, height() - 5, Qt::KeepAspectRatio, Qt::FastTransformation);
+    const QImage candidate = fittedImage();
     if (candidate.isNull() || m_image.isNull())
         return;
     m_scale *= double(candidate.width()) / m_image.width();
@@ -105,6 +131,14 @@ QPointF QImageViewer::screenToWorld(const QPointF& point, bool withRotation) con
 QPointF QImageViewer::worldToScreen(const QPointF& point, bool withRotation) const
 {
     return getTransform(withRotation).map(point);
+}
+
+QRectF QImageViewer::shownBounds() const
+{
+    if (m_image.isNull())
+        return QRectF();
+    const double s = m_scaleType == TransformScale ? m_scale : 1.0;
+    return turnedRect(m_image.width() * s, m_image.height() * s, m_rotation);
 }
 
 void QImageViewer::setDefaultCursor(const QCursor& cursor)

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QTransform>
 #include <QWidget>
@@ -52,6 +53,9 @@ public:
 
     QPointF screenToWorld(const QPointF& point, bool withRotation) const;
     QPointF worldToScreen(const QPointF& point, bool withRotation) const;
+    // The picture's extent on screen, turned and scaled as shown, measured from the offset: its left and
+    // top edges are the offset's x and y plus this rectangle's left and top (both 0 while unturned).
+    QRectF shownBounds() const;
 
     void setDefaultCursor(const QCursor& cursor);
     void scrollImageBy(int h, int v);
@@ -88,6 +92,8 @@ protected:
 private:
     void fitByTransform();
     void fitByRendering();
+    // The picture rendered anew so that, turned as shown, it fits the window.
+    QImage fittedImage();
     void wheelByTransform(double k, const QPointF& cursor);
     void wheelByRendering(double k, const QPointF& cursor);
 

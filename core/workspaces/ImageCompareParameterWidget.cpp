@@ -131,7 +131,17 @@ void ImageCompareParameterWidget::connectWidgets()
 {
     connect(m_renderSlider, &QSlider::valueChanged, m_renderSize, &QSpinBox::setValue);
     connect(m_renderSize, qOverload<int>(&QSpinBox::valueChanged), m_renderSlider, &QSlider::setValue);
-    connect(m_renderSlider, &QSlider::valueChanged, this, &ImageCompareParameterWidget::imageSizeChanged);
+    // Each new size renders both pages: a drag reports once, where it ends, not at every step on the way.
+    connect(m_renderSlider, &QSlider::valueChanged, this, [this](int size) {
+        if (!m_renderSlider->isSliderDown())
+            emit imageSizeChanged(size);
+    });
+    connect(m_renderSlider, &QSlider::sliderPressed, this,
+            [this] { m_renderSizeAtPress = m_renderSlider->value(); });
+    connect(m_renderSlider, &QSlider::sliderReleased, this, [this] {
+        if (m_renderSlider->value() != m_renderSizeAtPress)
+            emit imageSizeChanged(m_renderSlider->value());
+    });
     connect(m_xOffset, qOverload<int>(&QSpinBox::valueChanged), this, &ImageCompareParameterWidget::xChanged);
     connect(m_yOffset, qOverload<int>(&QSpinBox::valueChanged), this, &ImageCompareParameterWidget::yChanged);
     connect(m_apply, &QPushButton::clicked, this, &ImageCompareParameterWidget::applyButtonClicked);

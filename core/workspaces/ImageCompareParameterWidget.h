@@ -52,6 +52,7 @@ public:
 signals:
     void applyButtonClicked(bool checked = false);
     void resetButtonClicked(bool checked = false);
+    // A new render size: at once for a typed size or a key, once at the end of a drag of the slider.
     void imageSizeChanged(int size);
     void remarkChanged();
     void xChanged(int v);
@@ -75,5 +76,6 @@ private:
     QPushButton* m_apply = nullptr;
     QPushButton* m_reset = nullptr;
     QTextEdit* m_remark = nullptr;
+    int m_renderSizeAtPress = 0;
     GDWGCompareOptions m_options;
 };

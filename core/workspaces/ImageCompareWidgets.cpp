@@ -19,6 +19,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 
@@ -109,6 +110,9 @@ ImageCompareWidgets::ImageCompareWidgets(HDCompareLogWidget* logWidget, ImageCom
     m_remarkTimer->setInterval(RemarkSaveDelayMs);
     connect(m_remarkTimer, &QTimer::timeout, this, &ImageCompareWidgets::saveRemark);
 
+    m_renderWatcher = new QFutureWatcher<RenderedPages>(this);
+    connect(m_renderWatcher, &QFutureWatcherBase::finished, this, &ImageCompareWidgets::onPagesRendered);
+
     KVXStyleHelper::getInstance()->setStyle(this, QStringLiteral("default"));
 }
 
@@ -158,6 +162,9 @@ void ImageCompareWidgets::updateByOption(bool reload)
     m_view3->setImageTransform(options.getOffset(), options.getScale());
     if (!reload)
         return;
+    // Rendered here at the options' size: a render on the way is superseded.
+    ++m_renderGeneration;
+    m_wantedRenderSize = 0;
     m_view1->setRenderSize(options.getRenderSize());
     m_view2->setRenderSize(options.getRenderSize());
     m_view3->setImages(m_view1->image(), m_view2->image());
@@ -167,6 +174,9 @@ void ImageCompareWidgets::compare(bool addLog)
 {
     if (!bothOpened())
         return;
+    // The comparison and its log entry are of the pages at the size the panel shows.
+    if (isRenderPending())
+        renderPagesNow(m_wantedRenderSize);
     GDWGCompareOptions options = m_panel->getOptions();
     m_view3->compare();
     if (!addLog || !m_logWidget)
@@ -205,6 +215,7 @@ void ImageCompareWidgets::onView1Opened(QString, bool isClicked)
 {
     viewOpened(isClicked);
     m_view3->setImage1(m_view1->image());
+    pagesChanged();
     requestFit();
 }
 
@@ -213,6 +224,7 @@ void ImageCompareWidgets::onView2Opened(QString, bool isClicked)
     viewOpened(isClicked);
     m_view3->setImage2(m_view2->image());
     m_propertyPanel->clear();
+    pagesChanged();
     requestFit();
 }
 
@@ -222,6 +234,13 @@ void ImageCompareWidgets::onViewClosed()
         m_view3->setImage1(QMultiImage());
     else
         m_view3->setImage2(QMultiImage());
+    pagesChanged();
+}
+
+void ImageCompareWidgets::pagesChanged()
+{
+    ++m_renderGeneration;
+    renderWantedSize();
 }
 
 void ImageCompareWidgets::clearAll()
@@ -364,25 +383,81 @@ void ImageCompareWidgets::cameraChanged(ISceneCamera* camera)
 
 void ImageCompareWidgets::onImageSizeChanged(int size)
 {
+    if (isUpdating() || size <= 0)
+        return;
+    m_wantedRenderSize = size;
+    renderWantedSize();
+}
+
+void ImageCompareWidgets::renderWantedSize()
+{
+    if (m_wantedRenderSize == 0)
+        return;
+    // Pictures that are not PDF pages are not rendered again; a page at the size already is shown.
+    if (!m_view1->isPDFImage() || m_view1->renderSize() <= 0 || m_wantedRenderSize == m_view1->renderSize()) {
+        m_wantedRenderSize = 0;
+        return;
+    }
+    // One render at a time: the one running is followed by the latest size.
+    if (m_renderWatcher->isRunning())
+        return;
+    const int generation = m_renderGeneration, size = m_wantedRenderSize;
+    const auto render1 = m_view1->pageRenderer(size);
+    const auto render2 = m_view2->pageRenderer(size);
+    m_renderWatcher->setFuture(QtConcurrent::run([generation, size, render1, render2] {
+        return RenderedPages{generation, size, render1(), render2()};
+    }));
+}
+
+void ImageCompareWidgets::onPagesRendered()
+{
+    const RenderedPages pages = m_renderWatcher->result();
+    // A replay or an open on the way renders and places on its own.
     if (isUpdating())
         return;
-    beginUpdate();
-    if (m_view1->isPDFImage() && m_view1->renderSize() > 0) {
-        GDWGCompareOptions options = m_panel->getOptions();
-        const double ratio = double(size) / m_view1->renderSize();
-        const Box2d box = m_view1->viewer()->selectionBox();
-        if (box.maxx > box.minx && box.maxy > box.miny)
-            options.setSelectRect(
-                boxToRect(Box2d(box.minx * ratio, box.miny * ratio, box.maxx * ratio, box.maxy * ratio)));
-        const Point2d offset = options.getOffset();
-        options.setOffset(Point2d(offset.x * ratio, offset.y * ratio));
-        m_panel->updateOptions(options);
-        updateByOption(true);
-        // Picture pixels are the views' units: like the offset and the selection, the view scales with the
-        // page, so that it keeps showing the same part of the drawing. The other cameras follow.
-        ISceneCamera* leading = m_container->isVisible() ? m_view1->viewer()->camera() : m_view3->camera();
-        leading->zoomAt(ratio, 0, 0);
+    if (pages.generation == m_renderGeneration && pages.size == m_wantedRenderSize) {
+        m_wantedRenderSize = 0;
+        showRenderedPages(pages);
+        return;
     }
+    // Outdated (another size was asked for meanwhile, or other files are shown): the latest size now.
+    renderWantedSize();
+}
+
+void ImageCompareWidgets::renderPagesNow(int size)
+{
+    ++m_renderGeneration;
+    m_wantedRenderSize = 0;
+    if (!m_view1->isPDFImage() || m_view1->renderSize() <= 0)
+        return;
+    showRenderedPages(
+        {m_renderGeneration, size, m_view1->pageRenderer(size)(), m_view2->pageRenderer(size)()});
+}
+
+void ImageCompareWidgets::showRenderedPages(const RenderedPages& pages)
+{
+    beginUpdate();
+    GDWGCompareOptions options = m_panel->getOptions();
+    const double ratio = double(pages.size) / m_view1->renderSize();
+    const Box2d box = m_view1->viewer()->selectionBox();
+    if (box.maxx > box.minx && box.maxy > box.miny)
+        options.setSelectRect(
+            boxToRect(Box2d(box.minx * ratio, box.miny * ratio, box.maxx * ratio, box.maxy * ratio)));
+    const Point2d offset = options.getOffset();
+    options.setOffset(Point2d(offset.x * ratio, offset.y * ratio));
+    m_panel->updateOptions(options);
+    m_view1->showRenderedPage(pages.page1, pages.size);
+    // A picture that is not a PDF page keeps its pixels; it only takes the size.
+    if (m_view2->isPDFImage())
+        m_view2->showRenderedPage(pages.page2, pages.size);
+    else
+        m_view2->setRenderSize(pages.size);
+    updateByOption(false);
+    m_view3->setImages(m_view1->image(), m_view2->image());
+    // Picture pixels are the views' units: like the offset and the selection, the view scales with the
+    // page, so that it keeps showing the same part of the drawing. The other cameras follow.
+    ISceneCamera* leading = m_container->isVisible() ? m_view1->viewer()->camera() : m_view3->camera();
+    leading->zoomAt(ratio, 0, 0);
     endUpdate();
 }
 
@@ -421,7 +496,7 @@ void ImageCompareWidgets::onResetButtonClicked(bool)
     beginUpdate();
     m_panel->updateOptions(GDWGCompareOptions());
     endUpdate();
-    onImageSizeChanged(GDWGCompareOptions().getRenderSize());
+    renderPagesNow(GDWGCompareOptions().getRenderSize());
     // Pictures that are not PDF pages are not rendered again, but picture 2 still goes back to its
     // place in every view.
     if (!m_view1->isPDFImage())

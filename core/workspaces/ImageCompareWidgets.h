@@ -7,7 +7,9 @@
 #include "results/HDCompareInfo.h"
 #include "results/HDCompareRecord.h"
 #include "scene/ISceneCameraListener.h"
+#include "viewers/QMultiImage.h"
 
+#include <QFutureWatcher>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -28,7 +30,8 @@ class QTimer;
 // The workspace of a picture comparison: two file views side by side above the overlay. Keeps the three
 // views in step (cameras, selection box, place of picture 2), turns changes of the parameter panel into
 // new renderings and comparisons, logs each comparison and replays a logged one. Comparisons run on the
-// GUI thread, in the overlay.
+// GUI thread, in the overlay; a new render size from the panel renders the pages on a worker thread, and
+// the pictures shown stay until both new ones are in.
 class HARLLIB_EXPORT ImageCompareWidgets : public QWidget, public ISceneCameraListener
 {
     Q_OBJECT
@@ -67,6 +70,8 @@ public:
     // Writes a remark still waiting for its save.
     void flushRemark();
     bool isRemarkSavePending() const;
+    // True from a new render size until its pages are shown (or the request is dropped).
+    bool isRenderPending() const { return m_wantedRenderSize != 0; }
 
 signals:
     void selectionBoxChanged(HarlDiffer::Box2d& selectionBox);
@@ -76,6 +81,7 @@ public slots:
     void onCompareClicked();
     void onResetButtonClicked(bool checked);
     void onResetButtonClicked();
+    // Renders the PDF pages at the size off the window's thread; the latest size asked for wins.
     void onImageSizeChanged(int size);
     void onXChanged(int v);
     void onYChanged(int v);
@@ -90,7 +96,22 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    struct RenderedPages
+    {
+        int generation = 0;
+        int size = 0;
+        QMultiImage page1;
+        QMultiImage page2;
+    };
+
     void updateByOption(bool reload);
+    void renderWantedSize();
+    void onPagesRendered();
+    // Renders the pages at the size here and now; a render on the way is dropped.
+    void renderPagesNow(int size);
+    void showRenderedPages(const RenderedPages& pages);
+    // The files shown changed: a render on the way is of pages no longer shown.
+    void pagesChanged();
     void beginUpdate() { ++m_updateDepth; }
     void endUpdate() { --m_updateDepth; }
     bool isUpdating() const { return m_updateDepth != 0; }
@@ -122,6 +143,10 @@ private:
     int m_updateDepth = 0;
     QTimer* m_remarkTimer = nullptr;
     bool m_fitPending = false;
+    QFutureWatcher<RenderedPages>* m_renderWatcher = nullptr;
+    // The render size asked for and not shown yet (0: none), and the count of changes of the files shown.
+    int m_wantedRenderSize = 0;
+    int m_renderGeneration = 0;
 
     static int s_cameraDepth;
     static int s_syncDepth;

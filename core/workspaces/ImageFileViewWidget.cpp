@@ -228,21 +228,26 @@ void ImageFileViewWidget::gotoPage(int pageNo)
 
 void ImageFileViewWidget::renderPage(int size)
 {
-    const QSize full = renderedSize(m_page.size(), size);
+    m_image = renderTiles(m_page, size);
+    m_viewer->setImage(m_image);
+}
+
+QMultiImage ImageFileViewWidget::renderTiles(const VNLPdfPage& page, int size)
+{
+    const QSize full = renderedSize(page.size(), size);
     const QSize grid = tileGrid(full);
     QMultiImage image(grid.height(), grid.width());
     for (int row = 0; row < grid.height(); ++row) {
         for (int column = 0; column < grid.width(); ++column) {
             const int x = column * TileSize, y = row * TileSize;
             const int width = qMin(TileSize, full.width() - x), height = qMin(TileSize, full.height() - y);
-            const QImage tile = m_page.renderToImage(0, 0, width, height, x, y, width, height, full.width(),
-                                                     full.height(), RenderFlags);
+            const QImage tile = page.renderToImage(0, 0, width, height, x, y, width, height, full.width(),
+                                                   full.height(), RenderFlags);
             if (!tile.isNull())
                 image.setTile(row, column, tile);
         }
     }
-    m_image = image;
-    m_viewer->setImage(m_image);
+    return image;
 }
 
 void ImageFileViewWidget::setRenderSize(int size)
@@ -250,6 +255,33 @@ void ImageFileViewWidget::setRenderSize(int size)
     m_renderSize = size;
     if (!m_page.isEmpty())
         renderPage(size);
+}
+
+std::function<QMultiImage()> ImageFileViewWidget::pageRenderer(int size) const
+{
+    if (m_page.isEmpty() || !m_document.impl())
+        return [] { return QMultiImage(); };
+    // The bytes are shared, not copied; the renderer's document and page are its own.
+    const QByteArray bytes = m_document.impl()->bytes;
+    const int index = m_page.number();
+    return [bytes, index, size] {
+        VNLPdfCore* core = VNLPdfCore::getInstance();
+        core->fPDFInitLibrary(nullptr);
+        VNLPdfDocument document = VNLPdfDocument::openMemory(QString(), bytes, QString());
+        VNLPdfPage page = document.page(index);
+        const QMultiImage image = page.isEmpty() ? QMultiImage() : renderTiles(page, size);
+        closePage(page);
+        closeDocument(document);
+        core->fPDFDestroyLibrary();
+        return image;
+    };
+}
+
+void ImageFileViewWidget::showRenderedPage(const QMultiImage& image, int size)
+{
+    m_renderSize = size;
+    m_image = image;
+    m_viewer->setImage(m_image);
 }
 
 void ImageFileViewWidget::fitCamera()

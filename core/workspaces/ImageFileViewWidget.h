@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class KVXPushButton;
 class QLabel;
 class QMultiImageViewer;
@@ -51,6 +53,12 @@ public:
 
     // Stores the size and renders a shown PDF page again at it.
     void setRenderSize(int size);
+    // The shown PDF page rendered at size from a document of the renderer's own, so that it may run on any
+    // thread while the view goes on showing its picture; it touches nothing of the view. Without a PDF page
+    // it gives an empty picture.
+    std::function<QMultiImage()> pageRenderer(int size) const;
+    // Shows a picture of the shown page that a pageRenderer made at size; size becomes the render size.
+    void showRenderedPage(const QMultiImage& image, int size);
     void setFileNameTipFormat(const QString& format) { m_tipFormat = format; }
     QString fileNameTipFormat() const { return m_tipFormat; }
     void redraw();
@@ -85,6 +93,7 @@ private:
     bool loadPdf(const QString& file, QString& reason);
     bool loadRaster(const QString& file, QString& reason);
     void renderPage(int size);
+    static QMultiImage renderTiles(const VNLPdfPage& page, int size);
     void gotoPage(int pageNo);
     static void openDocument(const QString& file, const QString& password, VNLPdfDocument& doc);
     static void closeDocument(VNLPdfDocument& doc);

@@ -4,12 +4,18 @@
 #   2. Its layouts: the layout chooser switches from "Model" to the paper layout.
 #   3. Open, a PDF typed into the file dialog: its page panel; Next, and typed page numbers kept to the
 #      document (0 shows the first page, 9 the last).
+#      Then the PDF turned: page 2 zoomed in (the wheel over a page zooms), turned a quarter with Rotate and
+#      scrolled with the wheel over the scroll bar: the view scrolls and the page stays; three quarters
+#      round the same.
 #   4. Open, a PNG typed into the file dialog: the picture, no page panel.
 #   5. A second start with a drawing hands it to the running program, which opens it in a tab.
 #   6. Closed and started again, never logged in: the directory view lists the folder of the last file;
 #      a double click there opens a file.
 #   7. A drawing of 10^6 entities (when the tool that writes it is built): read with its progress on its tab,
 #      the window answering meanwhile.
+#   8. The continuous PDF viewer (the viewer library's demo; no window of the program offers it): page 2,
+#      with a selection and two annotations, zoomed in and out with Ctrl and the wheel: it stays on page 2
+#      and the annotations stay on their words.
 # Screenshots of every step go to $E2E_SHOTS/road-a. Points are measured from the main window's corner
 # (1280 x 800 without a window manager).
 ROAD=road-a
@@ -25,12 +31,25 @@ cp "$repo/tests/data/dxf/skymakerolof_arrayed-holes.dxf" "$docs/holes.dxf"
 VIEW=800x560+235+110      # the middle of the viewer, under the tab row
 TABS=1040x22+220+76       # the tab row
 PAGES_LIST=1+200+1171+100 # a column through the page panel's list
+ROTATE=96                 # Rotate on the frame tool bar (x; y 52)
+VBAR=1064                 # the vertical scroll bar of a PDF tab (x)
 EMPTY='rgb(160,160,164)'  # the viewer frame without documents
 DRAWING='rgb(25,30,36)'   # a drawing's background
 PAPER='rgb(255,255,255)'
 SELECTED='rgb(48,140,198)'
 
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+# Turns the wheel $5 notches at a point of a window measured from its corner: button $4 is 4 (up) or 5
+# (down); $6, when given, is a key held meanwhile.
+wheel_in() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + $2)) $((Y + $3))
+  [ -n "${6:-}" ] && xdotool keydown "$6"
+  xdotool click --repeat "$5" --delay 150 "$4"
+  [ -n "${6:-}" ] && xdotool keyup "$6"
+  return 0
+}
 # The screen row of the page panel's selected page, or nothing.
 selected_page_row() { row_of "$last_shot" 1171 100 300 "$SELECTED"; }
 
@@ -84,6 +103,31 @@ sleep 1
 shot pdf-page-9-shows-page-3
 row3=$(selected_page_row)
 [ -n "$row3" ] && [ "$row3" -gt "$row2" ] || fail "page 9 did not show the last page"
+
+# The PDF turned. Page 2, zoomed in with the wheel over the page; Rotate turns it a quarter, and the scroll
+# bars span the turned page at once: the wheel over the vertical bar scrolls it, the page stays.
+xdotool key ctrl+a
+xdotool type "2"
+sleep 1
+shot pdf-page-2-again
+[ "$(selected_page_row)" = "$row2" ] || fail "page 2 is not shown again"
+wheel_in "$main" 640 400 4 3
+sleep 1
+shot pdf-page-2-zoomed-in
+for turn in 90 270; do
+  for _ in $(seq $((turn == 90 ? 1 : 2))); do
+    click_in "$main" $ROTATE 52
+    sleep 1
+  done
+  shot pdf-turned-$turn
+  turned=$last_shot
+  wheel_in "$main" $VBAR 400 5 3
+  sleep 1
+  shot pdf-turned-$turn-scrolled
+  [ "$(changed "$turned" "$last_shot" "$VIEW")" -gt 500 ] ||
+    fail "the wheel did not scroll the page turned $turn degrees"
+  [ "$(selected_page_row)" = "$row2" ] || fail "scrolling the page turned $turn degrees left page 2"
+done
 
 # 4. A PNG through Open: the picture, and no page panel.
 tabs_before=$last_shot
@@ -170,5 +214,41 @@ else
   shot big-dxf-read
   above "$(share_of "$last_shot" "$VIEW" "$DRAWING")" 0.05 || fail "the big drawing is not shown"
   above 0.9 "$(share_of "$last_shot" "$VIEW" "$DRAWING")" || fail "the big drawing shows nothing"
+fi
+
+# 8. The continuous PDF viewer: page 2 marked, zoomed in and out about the middle with Ctrl and the wheel.
+DEMO=$(dirname "$BIN")/pdfviewer_demo
+GREEN='rgb(2,142,71)' # the annotations' frames
+if [ ! -x "$DEMO" ]; then
+  echo "road-a: step 8 skipped: no $DEMO"
+else
+  "$DEMO" --show "$docs/pages.pdf" 2 >"$work/demo.log" 2>"$work/demo.err" &
+  pids+=($!)
+  demo=$(window 30 pdfviewer_demo) || fail "the continuous viewer did not appear"
+  wait_log 30 "Page 2 of 3, zoom 100 %" "$work/demo.log" || fail "the continuous viewer does not show page 2"
+  eval "$(xdotool getwindowgeometry --shell "$demo")"
+  DEMO_VIEW=$((WIDTH - 20))x$((HEIGHT - 50))+$X+$((Y + 30))
+  sleep 1
+  shot continuous-page-2
+  read -r marks0 left0 _ right0 _ < <(shot_pixels "$last_shot" "$GREEN" "$DEMO_VIEW")
+  [ "$marks0" -gt 300 ] || fail "the annotations of page 2 are not shown"
+  for zoom in "4 1 120" "5 2 80"; do
+    set -- $zoom
+    wheel_in "$demo" 450 500 "$1" "$2" ctrl
+    wait_log 10 "zoom $3 %" "$work/demo.log" || fail "Ctrl and the wheel did not zoom to $3 %"
+    sleep 1
+    shot continuous-zoom-$3
+    [ "$(tail -n 1 "$work/demo.log")" = "Page 2 of 3, zoom $3 %" ] ||
+      fail "zoomed to $3 %, the viewer left page 2: $(tail -n 1 "$work/demo.log")"
+    read -r marks left _ right _ < <(shot_pixels "$last_shot" "$GREEN" "$DEMO_VIEW")
+    [ "$marks" -gt 200 ] || fail "zoomed to $3 %, the annotations are gone"
+    # The frames scale with the page: wider at 120 %, narrower at 80 %.
+    width=$((right - left)) width0=$((right0 - left0))
+    if [ "$3" -gt 100 ]; then
+      [ $((width * 100)) -gt $((width0 * 110)) ] || fail "the annotations did not grow with the zoom"
+    else
+      [ $((width * 100)) -lt $((width0 * 90)) ] || fail "the annotations did not shrink with the zoom"
+    fi
+  done
 fi
 echo "road-a: passed"

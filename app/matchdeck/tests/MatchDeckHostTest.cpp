@@ -250,6 +250,8 @@ TEST(MatchDeckHost, PdfPairComparedAgainAtANewRenderSizeIsLoggedUnderItsImgRecor
     EXPECT_TRUE(topLevelTexts(logWidget()->treeWidget()).contains(name));
 
     frame->parameterWidget()->renderSizeBox()->setValue(3000);
+    // The pages are rendered again off the window's thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pictures()->isRenderPending(); }, kLoadLimitMs));
     EXPECT_EQ(pictures()->getView1()->image().totalWidth(), 3000);
     EXPECT_EQ(pictures()->getView2()->image().totalWidth(), 3000);
     EXPECT_EQ(pictures()->getView3()->sourceImage1().totalWidth(), 3000);

@@ -112,6 +112,36 @@ TEST_F(PanelsTest, PageListIsRefilledSilently)
     EXPECT_EQ(spy.count(), 0);
 }
 
+// The viewer moved on from the page clicked last (Next, the wheel): a click on that page turns back to it.
+TEST_F(PanelsTest, ClickOnThePageClickedBeforeIsReportedAgain)
+{
+    TPdfBookMarkWidget panel;
+    panel.resize(200, 400);
+    panel.show();
+    panel.setPages(5, 1);
+    QTreeWidget* list = panel.pageList();
+    QTreeWidgetItem* all = list->topLevelItem(0);
+    const auto click = [&](int page) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(all->child(page - 1)).center());
+    };
+    QSignalSpy spy(&panel, &TPdfBookMarkWidget::pdfPageCurrentItemChanged);
+    click(3);
+    ASSERT_EQ(spy.count(), 1);
+    panel.selectPage(4);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(list->currentItem(), all->child(3));
+    EXPECT_EQ(list->selectedItems(), QList<QTreeWidgetItem*>{all->child(3)});
+    click(3);
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(list->currentItem(), all->child(2));
+    // A page the list does not hold leaves no current item behind: any click is a change.
+    panel.selectPage(9);
+    EXPECT_EQ(list->currentItem(), nullptr);
+    click(3);
+    EXPECT_EQ(spy.count(), 3);
+}
+
 TEST_F(PanelsTest, BookMarksKeepTheirAddressesAndTheCurrentOne)
 {
     TPdfBookMarkWidget panel;

@@ -6,6 +6,7 @@
 #include "TPdfBookMarkWidget.h"
 #include "TPdfPageNoEdit.h"
 #include "TPdfViewer.h"
+#include "VNLPdfBookMark.h"
 #include "ViewActionForCompare.h"
 #include "ViewDeckTestSupport.h"
 #include "ViewWidget.h"
@@ -32,6 +33,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace ViewDeckTest;
 
@@ -293,8 +296,31 @@ TEST_F(PdfPagesTest, PageListDrivesTheViewer)
     list->setCurrentItem(all->child(2));
     EXPECT_EQ(pdf()->currPageNo(), 3);
     EXPECT_EQ(fields(), QStringLiteral("3,3"));
+    // On to page 4 with Next; the page clicked before turns back to it.
+    frame->onNext();
+    ASSERT_EQ(pdf()->currPageNo(), 4);
+    EXPECT_EQ(list->currentItem(), all->child(3));
+    list->setCurrentItem(all->child(2));
+    EXPECT_EQ(pdf()->currPageNo(), 3);
     list->setCurrentItem(all);
     EXPECT_EQ(pdf()->currPageNo(), 1);
+}
+
+TEST_F(PdfPagesTest, BookMarkWithoutDestinationKeepsThePage)
+{
+    frame->onPageNoEdited(QStringLiteral("4"));
+    VNLPdfBookMark nowhere(QStringLiteral("Notes"), -1), plan(QStringLiteral("Plan"), 6);
+    const auto itemOf = [](VNLPdfBookMark* mark) {
+        auto* item = new QTreeWidgetItem(QStringList{mark->title()});
+        item->setData(0, Qt::UserRole, QVariant::fromValue<qint64>(reinterpret_cast<qint64>(mark)));
+        return std::unique_ptr<QTreeWidgetItem>(item);
+    };
+    const auto notes = itemOf(&nowhere), planned = itemOf(&plan);
+    frame->pdfBookMarkCurrentItemChanged(notes.get(), nullptr);
+    EXPECT_EQ(pdf()->currPageNo(), 4);
+    EXPECT_EQ(frame->currentPdfViewer()->currentBookMark(), &nowhere);
+    frame->pdfBookMarkCurrentItemChanged(planned.get(), notes.get());
+    EXPECT_EQ(pdf()->currPageNo(), 7);
 }
 
 TEST_F(PdfPagesTest, BookMarksTabRenamesTheDock)

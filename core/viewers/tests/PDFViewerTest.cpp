@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace viewerevents;
@@ -199,6 +200,65 @@ TEST_F(PdfViewerTest, ControlWheelRendersThePageAtTheNewScale)
     EXPECT_NEAR(p.y(), q.y(), 2.0);
 }
 
+// Turned by a quarter, a half or three quarters, the page still scrolls: the bars span the turned page
+// as soon as it turns, and the wheel moves it by 8 units without turning to another page.
+TEST_F(PdfViewerTest, TurnedPageScrollsWithTheWheelAndKeepsItsPage)
+{
+    viewer->showPage(2);
+    viewer->fitHeight();
+    for (int notch = 0; notch < 2; ++notch)
+        wheel(viewer, QPointF(200, 150), 120, Qt::ControlModifier); // larger than the window both ways
+    for (int quarter = 1; quarter <= 3; ++quarter) {
+        viewer->rotate(90);
+        const QImage& image = viewer->getImage();
+        const bool onSide = quarter != 2;
+        const int across = onSide ? image.height() : image.width();
+        const int down = onSide ? image.width() : image.height();
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), int(std::ceil((across - viewer->width()) / 10.0)))
+            << quarter;
+        EXPECT_EQ(vbar()->maximum(), int(std::ceil((down - viewer->height()) / 10.0))) << quarter;
+        area->scroll(0, 0);
+        wheel(viewer, QPointF(50, 50), -120);
+        EXPECT_EQ(viewer->currPageNo(), 2) << quarter;
+        EXPECT_EQ(vbar()->value(), 8) << quarter;
+        EXPECT_NEAR(viewer->offset().y() + viewer->shownBounds().top(), -80, 1e-9) << quarter;
+    }
+}
+
+// AutoFit fits a page or a picture into the window as it is turned on screen, centred.
+TEST_F(PdfViewerTest, AutoFitFitsTheTurnedPage)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath("wide.png");
+    QImage picture(900, 300, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    ASSERT_TRUE(picture.save(png));
+    const struct
+    {
+        QString file;
+        double degrees;
+    } cases[] = {{path, 90}, {path, 30}, {path, 180}, {png, 90}, {png, 45}};
+    for (const auto& c : cases) {
+        PDFViewer* turned = new PDFViewer;
+        PDFScrollArea box(turned);
+        box.resize(400, 300);
+        box.show();
+        ASSERT_TRUE(turned->open(c.file, QString()));
+        turned->showPage(1);
+        turned->rotate(c.degrees);
+        turned->fitHeight();
+        const QRectF shown = turned->shownBounds().translated(turned->offset());
+        const QSizeF room(turned->width(), turned->height());
+        EXPECT_LE(shown.width(), room.width()) << c.file.toStdString() << " " << c.degrees;
+        EXPECT_LE(shown.height(), room.height()) << c.file.toStdString() << " " << c.degrees;
+        EXPECT_GT(std::max(shown.width() / room.width(), shown.height() / room.height()), 0.97)
+            << c.file.toStdString() << " " << c.degrees;
+        EXPECT_NEAR(shown.center().x(), turned->width() / 2.0, 1) << c.file.toStdString() << " " << c.degrees;
+        EXPECT_NEAR(shown.center().y(), turned->height() / 2.0, 1)
+            << c.file.toStdString() << " " << c.degrees;
+    }
+}
+
 TEST_F(PdfViewerTest, PathsCompareAsTheFileSystemDoes)
 {
     QTemporaryDir dir;
@@ -315,7 +375,7 @@ TEST(PdfViewerBookmarks, OutlineTitlesPagesAndChildren)
     EXPECT_EQ(marks[0]->child()[0]->title(), "Detail");
     EXPECT_EQ(marks[0]->child()[0]->pageIndex(), 1);
     EXPECT_EQ(marks[1]->title(), QString());
-    EXPECT_EQ(marks[1]->pageIndex(), 0); // no destination: the first page
+    EXPECT_EQ(marks[1]->pageIndex(), -1); // no destination: no page
     EXPECT_EQ(marks[2]->title(), QString::fromUtf8("Schnitt \xce\x94"));
     EXPECT_EQ(marks[2]->pageIndex(), 0);
     EXPECT_EQ(v.getBookMarks(), marks); // read once, kept by the viewer

@@ -93,6 +93,27 @@ TEST_F(ImageCompareParameterWidgetTest, SliderMovesTheBoxAndReportsOnce)
     EXPECT_EQ(panel.getOptions().getRenderSize(), 4500);
 }
 
+TEST_F(ImageCompareParameterWidgetTest, SliderDragReportsOnceWhereItEnds)
+{
+    ImageCompareParameterWidget panel;
+    QSignalSpy size(&panel, &ImageCompareParameterWidget::imageSizeChanged);
+    QSlider* slider = panel.renderSlider();
+    slider->setSliderDown(true);
+    for (int value = 2100; value <= 4000; value += 100)
+        slider->setValue(value);
+    EXPECT_EQ(panel.renderSizeBox()->value(), 4000);
+    EXPECT_EQ(size.count(), 0);
+    slider->setSliderDown(false);
+    ASSERT_EQ(size.count(), 1);
+    EXPECT_EQ(size.at(0).at(0).toInt(), 4000);
+    // A drag back to where it started changes nothing.
+    slider->setSliderDown(true);
+    slider->setValue(6000);
+    slider->setValue(4000);
+    slider->setSliderDown(false);
+    EXPECT_EQ(size.count(), 1);
+}
+
 TEST_F(ImageCompareParameterWidgetTest, WritingOptionsEmitsNothingAndTruncatesTheOffset)
 {
     ImageCompareParameterWidget panel;

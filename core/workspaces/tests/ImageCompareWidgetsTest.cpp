@@ -95,6 +95,14 @@ protected:
         return saved.open(QIODevice::ReadOnly) ? QString::fromUtf8(saved.readAll()) : QString();
     }
 
+    // The pages shown at the size once a render off the window's thread has landed.
+    bool renderedAt(int size) const
+    {
+        return QTest::qWaitFor(
+            [&] { return !m_workspace->isRenderPending() && m_workspace->getView1()->renderSize() == size; },
+            30000);
+    }
+
     void setOffset(double x, double y)
     {
         GDWGCompareOptions options = m_panel->getOptions();
@@ -203,6 +211,7 @@ TEST_F(ImageCompareWidgetsTest, NewRenderSizeKeepsTheViewOnTheSamePartOfThePage)
     ISceneCamera* camera = m_workspace->getView3()->camera();
     const Point2d before = camera->worldToScreen(Point2d(1000, -500));
     m_panel->renderSlider()->setValue(4000);
+    ASSERT_TRUE(renderedAt(4000));
     const Point2d after = camera->worldToScreen(Point2d(2000, -1000));
     EXPECT_NEAR(after.x, before.x, 1.0);
     EXPECT_NEAR(after.y, before.y, 1.0);
@@ -214,6 +223,7 @@ TEST_F(ImageCompareWidgetsTest, NewRenderSizeKeepsTheViewOnTheSamePartOfThePage)
     ISceneCamera* camera1 = m_workspace->getView1()->viewer()->camera();
     const Point2d before1 = camera1->worldToScreen(Point2d(2000, -1000));
     m_panel->renderSlider()->setValue(2000);
+    ASSERT_TRUE(renderedAt(2000));
     const Point2d after1 = camera1->worldToScreen(Point2d(1000, -500));
     EXPECT_NEAR(after1.x, before1.x, 1.0);
     EXPECT_NEAR(after1.y, before1.y, 1.0);
@@ -236,6 +246,7 @@ TEST_F(ImageCompareWidgetsTest, RenderSizeScalesOffsetAndSelectionOfPdfPagesOnly
     m_workspace->getView1()->viewer()->syncTempEdo(box, Point2d(), 0);
     m_workspace->onSyncTempEdo(m_workspace->getView1()->viewer(), box);
     m_panel->renderSlider()->setValue(4000);
+    ASSERT_TRUE(renderedAt(4000));
     const GDWGCompareOptions options = m_panel->getOptions();
     EXPECT_EQ(options.getOffset(), Point2d(20, -12));
     EXPECT_EQ(ImageCompareWidgets::rectToBox(options.getSelectRect()), Box2d(200, -600, 800, -200));
@@ -251,6 +262,38 @@ TEST_F(ImageCompareWidgetsTest, RenderSizeScalesOffsetAndSelectionOfPdfPagesOnly
     EXPECT_EQ(m_panel->renderSizeBox()->value(), 2000);
     EXPECT_EQ(m_workspace->getView1()->image().totalWidth(), 2000);
     EXPECT_EQ(m_workspace->getView2()->image().totalWidth(), 2000);
+}
+
+// A drag of the render-size slider renders nothing on the way; where it ends, both pages are rendered off
+// the window's thread while the pictures shown stay, and the latest size asked for wins.
+TEST_F(ImageCompareWidgetsTest, RenderSizeDragRendersOnceItSettlesAndKeepsThePicturesMeanwhile)
+{
+    openPdfs();
+    setOffset(10, -6);
+    QSlider* slider = m_panel->renderSlider();
+    slider->setSliderDown(true);
+    for (int size = 2100; size <= 3000; size += 100)
+        slider->setValue(size);
+    EXPECT_EQ(m_panel->renderSizeBox()->value(), 3000);
+    EXPECT_FALSE(m_workspace->isRenderPending());
+    EXPECT_EQ(m_workspace->getView1()->renderSize(), 2000);
+    slider->setSliderDown(false);
+    EXPECT_TRUE(m_workspace->isRenderPending());
+    EXPECT_EQ(m_workspace->getView1()->image().totalWidth(), 2000);
+    EXPECT_EQ(m_workspace->getView3()->sourceImage2().totalWidth(), 2000);
+    EXPECT_EQ(m_panel->getOptions().getOffset(), Point2d(10, -6));
+    slider->setValue(4000);
+    ASSERT_TRUE(renderedAt(4000));
+    EXPECT_EQ(m_workspace->getView1()->image().totalWidth(), 4000);
+    EXPECT_EQ(m_workspace->getView2()->image().totalWidth(), 4000);
+    EXPECT_EQ(m_workspace->getView3()->sourceImage2().totalWidth(), 4000);
+    EXPECT_EQ(m_panel->getOptions().getOffset(), Point2d(20, -12));
+    // A comparison asked for before the pages are in waits for them: it compares what the panel shows.
+    slider->setValue(5000);
+    m_workspace->compare(false);
+    EXPECT_FALSE(m_workspace->isRenderPending());
+    EXPECT_EQ(m_workspace->getView2()->image().totalWidth(), 5000);
+    EXPECT_EQ(m_panel->getOptions().getOffset(), Point2d(25, -15));
 }
 
 TEST_F(ImageCompareWidgetsTest, ResetPutsRasterPictureTwoBack)

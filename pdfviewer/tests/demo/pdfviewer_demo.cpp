@@ -1,6 +1,10 @@
 // Shows a PDF in the continuous layout with a text selection and two annotation rectangles, prints page 2
 // with the same rectangles to a PDF file, and writes the screenshot of the viewer beside the printout
 // rendered back: pdfviewer_demo <file.pdf> <out.png> [printout.pdf]
+// With --show it stays on screen for a person (or an end-to-end road) to use, the marks on the page asked
+// for (2 by default), a line above the viewer (and on standard output) telling the page and the zoom (Ctrl
+// and the wheel zoom):
+// pdfviewer_demo --show <file.pdf> [page]
 #include "KVXDiagramRectItem.h"
 #include "KVXPdfViewer.h"
 #include "VNLPdfCore.h"
@@ -9,11 +13,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTextStream>
+#include <QVBoxLayout>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -54,35 +61,32 @@ QImage printPage(KVXPdfViewer& viewer, const QString& pdf, int pageNo, const QLi
     return image;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Opens the file in the continuous layout and waits for every page; false with the reason told.
+bool showAllPages(QApplication& app, KVXPdfViewer& viewer, const QString& file, QTextStream& err)
 {
-    QApplication app(argc, argv);
-    QTextStream err(stderr);
-    if (argc < 3) {
-        err << "usage: pdfviewer_demo <file.pdf> <out.png>\n";
-        return 2;
-    }
-    KVXPdfViewer viewer;
-    viewer.resize(900, 1000);
-    viewer.show();
-    const int opened = viewer.open(QString::fromLocal8Bit(argv[1]));
+    const int opened = viewer.open(file);
     if (opened != 0) {
-        err << "cannot open " << argv[1] << ": engine code " << opened << "\n";
-        return 1;
+        err << "cannot open " << file << ": engine code " << opened << "\n";
+        return false;
     }
     viewer.renderAllPage(0);
     QElapsedTimer timer;
     timer.start();
     while (viewer.isRendering() && timer.elapsed() < 30000)
         app.processEvents(QEventLoop::AllEvents, 20);
-    viewer.goToPage(2);
-    const double top = viewer.pageTops().value(1, 861) - 9;
+    return true;
+}
+
+// Goes to page pageNo and marks it: a text selection and two annotation rectangles. Returns the
+// rectangles in page points.
+QList<QRectF> markPage(KVXPdfViewer& viewer, int pageNo)
+{
+    viewer.goToPage(pageNo);
+    const double pageTop = viewer.pageTops().value(pageNo - 1, 9 + 852 * (pageNo - 1));
+    const double top = pageTop - 9;
     viewer.selectArea(QRect(0, 0, 10, 10), QPointF(40, top + 115), QPointF(170, top + 128));
     const QPointF marks[2][2] = {{{60, top + 140}, {300, top + 170}}, {{250, top + 200}, {520, top + 330}}};
     QList<QRectF> pageMarks;
-    const double pageTop = viewer.pageTops().value(1, 861);
     for (int i = 0; i < 2; ++i) {
         auto* rect = static_cast<KVXDiagramRectItem*>(viewer.newItem(KVXDiagramRect));
         rect->setActualCoords(QRectF(marks[i][0], marks[i][1]));
@@ -90,6 +94,62 @@ int main(int argc, char** argv)
         viewer.appendItem(rect);
         pageMarks.append(QRectF(marks[i][0], marks[i][1]).translated(0, -pageTop));
     }
+    return pageMarks;
+}
+
+// The viewer in a window under a line that tells the page in view and the zoom.
+int show(QApplication& app, const QString& file, int pageNo, QTextStream& err)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("pdfviewer_demo"));
+    auto* status = new QLabel(&window);
+    status->setStyleSheet(QStringLiteral("font-size: 16px; padding: 4px;"));
+    auto* viewer = new KVXPdfViewer;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(status);
+    column->addWidget(viewer, 1);
+    window.resize(900, 1000);
+    window.show();
+    if (!showAllPages(app, *viewer, file, err))
+        return 1;
+    // On screen and on standard output, where a road reads it.
+    const auto tell = [viewer, status] {
+        const QString text = QStringLiteral("Page %1 of %2, zoom %3 %")
+                                 .arg(viewer->currentPage())
+                                 .arg(viewer->pageCount())
+                                 .arg(viewer->zoomFactor());
+        if (text == status->text())
+            return;
+        status->setText(text);
+        QTextStream(stdout) << text << Qt::endl;
+    };
+    QObject::connect(viewer->verticalScrollBar(), &QScrollBar::valueChanged, viewer, tell);
+    QObject::connect(viewer, &VNLPdfViewer::afterZoomSignal, viewer, tell);
+    markPage(*viewer, pageNo);
+    tell();
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTextStream err(stderr);
+    if (argc >= 3 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--show"))
+        return show(app, QString::fromLocal8Bit(argv[2]), argc > 3 ? std::max(1, atoi(argv[3])) : 2, err);
+    if (argc < 3) {
+        err << "usage: pdfviewer_demo <file.pdf> <out.png> [printout.pdf]\n"
+               "       pdfviewer_demo --show <file.pdf> [page]\n";
+        return 2;
+    }
+    KVXPdfViewer viewer;
+    viewer.resize(900, 1000);
+    viewer.show();
+    if (!showAllPages(app, viewer, QString::fromLocal8Bit(argv[1]), err))
+        return 1;
+    const QList<QRectF> pageMarks = markPage(viewer, 2);
     app.processEvents();
     err << "selected: " << viewer.selectedText().replace('\n', " / ") << "\n";
     QImage shot = viewer.grab().toImage();

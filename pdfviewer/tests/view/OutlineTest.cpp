@@ -112,3 +112,20 @@ TEST_F(ViewerOutline, NoOutlineNoSignalAndNothingBeforeTheTreeIsAsked)
     EXPECT_TRUE(viewer->getBookMarks().isEmpty());
     EXPECT_EQ(view->model()->rowCount(), 0);
 }
+
+// Zooming the continuous layout leaves the outline as it was: the same bookmarks, the same tree, the same
+// entry current.
+TEST_F(ViewerOutline, ZoomInTheContinuousLayoutKeepsTheOutline)
+{
+    const QString path = write("outline.pdf", outlinePdf(3, {{"Plan", 0}, {"Detail", 2}}));
+    QTreeView* view = viewer->bookmarkTreeView();
+    showAll(path);
+    const QList<VNLPdfBookMark*> marks = viewer->getBookMarks();
+    ASSERT_EQ(marks.size(), 2);
+    view->setCurrentIndex(rowOf(view, 1));
+    QSignalSpy loaded(viewer.get(), &VNLPdfViewer::bookmarkLoaded);
+    viewer->zoomTo(150);
+    EXPECT_EQ(loaded.count(), 0);
+    EXPECT_EQ(viewer->getBookMarks(), marks);
+    EXPECT_EQ(view->currentIndex(), rowOf(view, 1));
+}

@@ -1,5 +1,6 @@
 #include "../TestPdfs.h"
 #include "../TestSupport.h"
+#include "KVXDiagramItem.h"
 #include "KVXPdfScence.h"
 #include "VNLPdfPagesClient.h"
 #include "ViewerFixture.h"
@@ -10,7 +11,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 QString corpusFile(const QString& name)
 {
@@ -392,4 +395,88 @@ TEST_F(ViewerSelection, FindTextHighlightsEveryHit)
     for (QGraphicsItem* item : viewer->scene()->items())
         hits += VNLPdfViewer::itemId(item) == VNLPdfViewer::SearchHitItem;
     EXPECT_EQ(hits, 1);
+}
+
+namespace {
+
+// Scene rectangles of what lies over the pages: selection highlights and annotation items.
+QList<QRectF> overPages(const VNLPdfViewer& viewer)
+{
+    QList<QRectF> rects;
+    for (QGraphicsItem* item : viewer.scene()->items())
+        if (VNLPdfViewer::itemId(item) == VNLPdfViewer::SelectionItem || dynamic_cast<KVXDiagramItem*>(item))
+            rects << item->sceneBoundingRect();
+    std::sort(rects.begin(), rects.end(), [](const QRectF& a, const QRectF& b) {
+        return std::make_pair(a.y(), a.x()) < std::make_pair(b.y(), b.x());
+    });
+    return rects;
+}
+
+int placedPages(const VNLPdfViewer& viewer)
+{
+    int placed = 0;
+    for (QGraphicsItem* item : viewer.scene()->items())
+        placed += VNLPdfViewer::itemId(item) == VNLPdfViewer::ContinuousPageItem;
+    return placed;
+}
+
+} // namespace
+
+// Zoomed on page 3 of the continuous layout, the view stays on the point it showed in its middle; the
+// selection and the annotations stay on their words; every page is rendered again at the new zoom.
+TEST_F(ViewerContinuous, ZoomKeepsThePointInTheMiddleAndWhatLiesOverThePages)
+{
+    const QString path =
+        write("four.pdf", testpdf::makePdf({testpdf::textPage("one"), testpdf::textPage("two"),
+                                            testpdf::textPage("alpha beta"), testpdf::textPage("four")}));
+    showAll(path);
+    const QVector<int> tops = viewer->pageTops();
+    ASSERT_EQ(tops.size(), 4);
+    viewer->goToPage(3);
+    ASSERT_EQ(viewer->currentPage(), 3);
+    const double slot = tops[2] - 9;
+    viewer->selectArea(QRect(0, 0, 50, 50), QPointF(90, slot + 100), QPointF(400, slot + 160));
+    const QList<QString> words = viewer->getSelectionText();
+    ASSERT_EQ(words, (QList<QString>{"alpha", "beta"}));
+    KVXDiagramItem* mark = viewer->newItem(KVXDiagramRect);
+    mark->setActualCoords(QRectF(80, tops[2] + 90, 250, 80));
+    ASSERT_TRUE(viewer->appendItem(mark));
+    const QList<QRectF> over = overPages(*viewer);
+    ASSERT_EQ(over.size(), 3);
+    const QPoint middle = viewer->viewport()->rect().center();
+    for (int percent : {150, 60, 220}) {
+        const QPointF shown = viewer->mapToScene(middle);
+        viewer->zoomTo(percent);
+        ASSERT_TRUE(waitFor([&] { return !viewer->isRendering(); })) << percent;
+        // Within a few pixels on screen: a scroll bar that comes or goes with the zoom moves the middle.
+        const QPointF now = viewer->mapToScene(middle);
+        EXPECT_NEAR(now.x(), shown.x(), 1000.0 / percent) << percent;
+        EXPECT_NEAR(now.y(), shown.y(), 1000.0 / percent) << percent;
+        EXPECT_EQ(viewer->currentPage(), 3) << percent;
+        EXPECT_EQ(overPages(*viewer), over) << percent;
+        EXPECT_EQ(viewer->getSelectionText(), words) << percent;
+        EXPECT_EQ(viewer->pageTops(), tops) << percent;
+        EXPECT_EQ(placedPages(*viewer), 4) << percent;
+        for (const auto& page : viewer->pagesClient()->pages())
+            EXPECT_NEAR(page.second.width(), 595 * percent / 100.0, 1) << percent << " page " << page.first;
+    }
+}
+
+// A zoom before the page thread has placed every page: the layout is completed once, in order.
+TEST_F(ViewerContinuous, ZoomWhileThePagesRenderPlacesEachPageOnce)
+{
+    QList<testpdf::Page> pages;
+    for (int i = 0; i < 12; ++i)
+        pages << testpdf::textPage("page " + QByteArray::number(i + 1));
+    ASSERT_EQ(viewer->open(write("twelve.pdf", testpdf::makePdf(pages))), 0);
+    viewer->renderAllPage(0);
+    viewer->zoomTo(150);
+    ASSERT_TRUE(waitFor([&] { return !viewer->isRendering(); }));
+    QCoreApplication::processEvents();
+    QVector<int> tops;
+    for (int i = 0; i < 12; ++i)
+        tops << 9 + 852 * i;
+    EXPECT_EQ(viewer->pageTops(), tops);
+    EXPECT_EQ(placedPages(*viewer), 12);
+    EXPECT_TRUE(viewer->isDocLoaded());
 }
