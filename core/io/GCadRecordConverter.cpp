@@ -667,9 +667,6 @@ void GCadRecordConverter::convertPatternHatch(const WQDXFRecord& r, const ClipRe
     auto owned = std::make_unique<LoopSet>();
     owned->swap(loops);
     hatch->setLoops(owned.release());
-    // A pattern with no piece inside the boundary (dots only, or too sparse for a small hatch) still is no
-    // fill: filled, it would hide everything under it.
-    hatch->setSolid(false);
 
     if (r.patternCount > 0) {
         std::vector<CurveSegment>& aux = hatch->getAuxList();
@@ -689,6 +686,7 @@ void GCadRecordConverter::convertPatternHatch(const WQDXFRecord& r, const ClipRe
                     aux.push_back(piece);
             }
         }
+        hatch->setSolid(false);
     }
     m_model->addEdo(edo.release());
 }

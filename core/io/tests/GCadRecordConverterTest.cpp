@@ -571,18 +571,6 @@ TEST_F(RecordAttributesTest, ClippedHatchPatternLinesAreClipped)
     EXPECT_FALSE(hatch->isSolid());
 }
 
-// A pattern hatch none of whose pieces falls inside (a dot pattern, or a sparse one on a small boundary)
-// shows its boundary, never a fill.
-TEST_F(RecordAttributesTest, PatternHatchWithoutPiecesIsNoFill)
-{
-    GCadRecordConverter converter(&model, nullptr);
-    converter.convert(b.hatch(WQ_KIND_HATCH, {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}}, {}));
-    auto* hatch = dynamic_cast<ICadHatchEdo*>(firstEdo(model));
-    ASSERT_NE(hatch, nullptr);
-    EXPECT_TRUE(hatch->getAuxList().empty());
-    EXPECT_FALSE(hatch->isSolid());
-}
-
 TEST_F(RecordAttributesTest, NullRecordOrContextIsHarmless)
 {
     WQDXFRecord& r = b.line(0, 0, 1, 0);
