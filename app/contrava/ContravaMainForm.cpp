@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QScreen>
+#include <QTabBar>
 
 #include <exception>
 
@@ -151,6 +152,20 @@ IVNLMDIChild* ContravaMainForm::open()
     window->setWindowFlags(window->windowFlags() | Qt::FramelessWindowHint);
     window->showMaximized();
     return child;
+}
+
+void ContravaMainForm::showDocumentsAsTabs()
+{
+    VNLMdiArea* area = mdiArea();
+    area->setViewMode(QMdiArea::TabbedView);
+    area->setDocumentMode(true);
+    area->setTabsClosable(true);
+    area->setTabsMovable(true);
+    // Below the documents: the tool bars on top of each keep their places whether one or many are open.
+    area->setTabPosition(QTabWidget::South);
+    // Tabs are named after both files: many of them keep both ends of each name.
+    if (auto* tabs = area->findChild<QTabBar*>())
+        tabs->setElideMode(Qt::ElideMiddle);
 }
 
 void ContravaMainForm::showStartup()
