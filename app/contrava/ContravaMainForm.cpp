@@ -151,6 +151,12 @@ IVNLMDIChild* ContravaMainForm::open()
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowFlags(window->windowFlags() | Qt::FramelessWindowHint);
     window->showMaximized();
+    // The new document activated itself while it was made: no other one stays active beside it.
+    for (QMdiSubWindow* other : mdiArea()->subWindowList()) {
+        auto* document = other != window ? dynamic_cast<IVNLMDIChild*>(other->widget()) : nullptr;
+        if (document)
+            document->deactivate();
+    }
     return child;
 }
 

@@ -7,6 +7,8 @@
 #include "MainFormTestSupport.h"
 #include "VNLMdiArea.h"
 
+#include "workspaces/HDCompareLogTreeNavigator.h"
+#include "workspaces/HDCompareLogWidget.h"
 #include "workspaces/HDCompareWidgets.h"
 #include "workspaces/HDFileViewWidget.h"
 
@@ -121,10 +123,16 @@ TEST(ContravaCompareWindow, TwoRequestsOneWindowTwoDocumentsEachWithItsPair)
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(area->activeSubWindow(), area->subWindowList().last());
+    auto* first = dynamic_cast<ContravaMDIChild*>(form->mdiChild(0));
+    auto* second = dynamic_cast<ContravaMDIChild*>(form->mdiChild(1));
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(first->workSpaceFrame()->isActive());
+    EXPECT_TRUE(second->workSpaceFrame()->isActive());
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     EXPECT_EQ(area->activeSubWindow(), area->subWindowList().first());
-    auto* first = dynamic_cast<ContravaMDIChild*>(form->mdiChild(0));
-    ASSERT_NE(first, nullptr);
+    // The document in front is the active one.
+    EXPECT_TRUE(first->workSpaceFrame()->isActive());
+    EXPECT_FALSE(second->workSpaceFrame()->isActive());
     QPointer<QWidget> document(first);
     QPointer<QWidget> workspace(first->workSpaceFrame());
     clickTabClose(tabs, 0);
@@ -201,6 +209,16 @@ TEST(ContravaCompareTabs, EachTabNamesItsPairAndClosingItFreesTheComparison)
                                            "netdxf_sample_dims.a.dxf <-> netdxf_sample_dims.b.dxf"}));
     // The window keeps its own name: the tabs name the comparisons.
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Compare"));
+
+    // Each tab shows its comparison with the compare list beside it.
+    HDCompareLogWidget* list = IKVXSingleton<HDCompareLogTreeNavigator>::getInstance()->getLogWidget();
+    ASSERT_NE(list, nullptr);
+    for (int index : {0, 1, 0}) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        auto* document = dynamic_cast<QWidget*>(form->mdiChild(index));
+        EXPECT_TRUE(document->isAncestorOf(list)) << index;
+        EXPECT_TRUE(list->isVisibleTo(document)) << index;
+    }
 
     auto* first = dynamic_cast<QWidget*>(form->mdiChild(0));
     ASSERT_NE(first, nullptr);
