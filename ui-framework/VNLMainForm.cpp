@@ -254,7 +254,7 @@ QList<VNLMdiSubWindow*> VNLMainForm::subWindowList()
 {
     QList<VNLMdiSubWindow*> list;
     for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
-        if (auto* vnlWindow = qobject_cast<VNLMdiSubWindow*>(window))
+        if (auto* vnlWindow = dynamic_cast<VNLMdiSubWindow*>(window))
             list.append(vnlWindow);
     }
     return list;
@@ -340,7 +340,9 @@ QWidget* VNLMainForm::activeSubWindowWidget() const
 
 VNLMdiSubWindow* VNLMainForm::activeVNLSubWindow() const
 {
-    return qobject_cast<VNLMdiSubWindow*>(m_mdiArea->activeSubWindow());
+    // Not qobject_cast: an application's document window may come from another library's copy of the
+    // class, whose meta-object is not this one's.
+    return dynamic_cast<VNLMdiSubWindow*>(m_mdiArea->activeSubWindow());
 }
 
 IVNLSubWindowObject* VNLMainForm::activeSubWindowObject() const

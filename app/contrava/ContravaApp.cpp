@@ -259,6 +259,8 @@ ContravaMainForm* ContravaApp::compareMainForm()
     form->initialize(exePath());
     form->setWindowIcon(QIcon(icon));
     form->setWindowTitle(QStringLiteral("Compare"));
+    // Each request adds a document: as tabs, every comparison stays reachable and can be closed.
+    form->showDocumentsAsTabs();
     m_pCompareMainForm = form;
     return form;
 }

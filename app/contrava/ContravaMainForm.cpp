@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QScreen>
+#include <QTabBar>
 
 #include <exception>
 
@@ -150,7 +151,27 @@ IVNLMDIChild* ContravaMainForm::open()
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowFlags(window->windowFlags() | Qt::FramelessWindowHint);
     window->showMaximized();
+    // The new document activated itself while it was made: no other one stays active beside it.
+    for (QMdiSubWindow* other : mdiArea()->subWindowList()) {
+        auto* document = other != window ? dynamic_cast<IVNLMDIChild*>(other->widget()) : nullptr;
+        if (document)
+            document->deactivate();
+    }
     return child;
+}
+
+void ContravaMainForm::showDocumentsAsTabs()
+{
+    VNLMdiArea* area = mdiArea();
+    area->setViewMode(QMdiArea::TabbedView);
+    area->setDocumentMode(true);
+    area->setTabsClosable(true);
+    area->setTabsMovable(true);
+    // Below the documents: the tool bars on top of each keep their places whether one or many are open.
+    area->setTabPosition(QTabWidget::South);
+    // Tabs are named after both files: many of them keep both ends of each name.
+    if (auto* tabs = area->findChild<QTabBar*>())
+        tabs->setElideMode(Qt::ElideMiddle);
 }
 
 void ContravaMainForm::showStartup()

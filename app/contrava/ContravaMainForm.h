@@ -24,6 +24,9 @@ public:
     // Set before the window is initialised.
     void setMode(const QString& mode) { m_mode = mode; }
     ContravaUIFacade* contravaFacade() const { return m_facade; }
+    // Shows the document windows as tabs, each with its close button: the compare window holds one
+    // document per comparison, and each must stay reachable and closable.
+    void showDocumentsAsTabs();
 
     // KVXUtilityMainForm / VNLMainForm
     void loadDesktop() override;

@@ -73,6 +73,15 @@ const CompareFrameRoute* CompareFrameRoutes::route(const QString& file1, const Q
     return nullptr;
 }
 
+const CompareFrameRoute* CompareFrameRoutes::routeOfKind(const QString& kind)
+{
+    for (const CompareFrameRoute& candidate : kRoutes) {
+        if (kind == QLatin1String(candidate.kind))
+            return &candidate;
+    }
+    return nullptr;
+}
+
 QString CompareFrameRoutes::refusal(const CompareFrameRoute* route, const QString& file1,
                                     const QString& file2)
 {

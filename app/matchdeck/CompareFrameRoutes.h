@@ -32,6 +32,8 @@ struct CompareFrameRoute
 namespace CompareFrameRoutes {
 // The route for a pair: both files must be of one kind. Null when no kind takes both.
 const CompareFrameRoute* route(const QString& file1, const QString& file2);
+// The route of a compare-log kind ("dwg", "img"); null for another kind.
+const CompareFrameRoute* routeOfKind(const QString& kind);
 // What the user is told when a pair gets no frame (route may be null).
 QString refusal(const CompareFrameRoute* route, const QString& file1, const QString& file2);
 } // namespace CompareFrameRoutes

@@ -6,7 +6,10 @@
 #include "workspaces/HDCompareLogWidget.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QSplitter>
 #include <QTimer>
@@ -19,6 +22,26 @@ Q_LOGGING_CATEGORY(lcMatchDeck, "contrava.matchdeck")
 // The application's compare request, reached by signature: the plug-in does not link the program.
 const char* const kRequestSignal = SIGNAL(sigCompare(QString, QString));
 const char* const kRequestSlot = SLOT(onCompareRequest(QString, QString));
+
+bool samePath(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+// A record's kind is its name's prefix ("[img]a.png<->b.png"); a record without one goes by its files.
+const CompareFrameRoute* routeOfRecord(const HDCompareRecord& record)
+{
+    const QString name = record.getName();
+    const int end = name.indexOf(QLatin1Char(']'));
+    if (name.startsWith(QLatin1Char('[')) && end > 1) {
+        if (const CompareFrameRoute* route = CompareFrameRoutes::routeOfKind(name.mid(1, end - 1)))
+            return route;
+    }
+    return CompareFrameRoutes::route(record.getFile1(), record.getFile2());
+}
 } // namespace
 
 CompareModuleGroupFrame::CompareModuleGroupFrame() : VNLModuleGroupFrame()
@@ -133,12 +156,20 @@ void CompareModuleGroupFrame::onCompareRequest(const QString& file1, const QStri
         return;
     disconnectCompareRequests();
     qCInfo(lcMatchDeck) << "Compare request:" << file1 << file2;
+    m_pairQueued = true;
     // Outside the emitter: opening drawings runs the event loop.
     QTimer::singleShot(0, this, [this, file1, file2] { openPair(file1, file2); });
 }
 
 void CompareModuleGroupFrame::openPair(const QString& file1, const QString& file2)
 {
+    m_pairQueued = false;
+    // The window was asked for to show a logged run of this pair.
+    if (std::optional<MatchDeckRun> run = MatchDeckHost::instance().takePendingRun(file1, file2)) {
+        replayRun(*run);
+        return;
+    }
+    nameDocument(file1, file2);
     const CompareFrameRoute* route = CompareFrameRoutes::route(file1, file2);
     if (!route || !route->hasFrame()) {
         showMessage(CompareFrameRoutes::refusal(route, file1, file2));
@@ -149,6 +180,8 @@ void CompareModuleGroupFrame::openPair(const QString& file1, const QString& file
         showMessage(tr("The compare window could not be made for:\n%1\n%2").arg(file1, file2));
         return;
     }
+    m_file1 = file1;
+    m_file2 = file2;
     route->openPair(m_frame, file1, file2);
 }
 
@@ -171,8 +204,83 @@ void CompareModuleGroupFrame::makeFrame(const CompareFrameRoute* route)
 
 void CompareModuleGroupFrame::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo& info)
 {
-    if (m_frame && m_route && m_route->replay)
-        m_route->replay(m_frame, record, info);
+    // A choice taken back clears this window only.
+    if (record.isNull()) {
+        if (m_frame && m_route && m_route->replay)
+            m_route->replay(m_frame, record, info);
+        return;
+    }
+    const CompareFrameRoute* route = routeOfRecord(record);
+    if (!route || !route->hasFrame()) {
+        showMessage(CompareFrameRoutes::refusal(route, record.getFile1(), record.getFile2()));
+        return;
+    }
+    // A frame of another kind would read the run's files as its own kind: the run goes to a window of
+    // its kind instead.
+    const MatchDeckRun run{route, record, info};
+    if (route == m_route || canTakeRun())
+        replayRun(run);
+    else if (!MatchDeckHost::instance().sendRun(this, run))
+        showMessage(tr("No compare window could be opened for the logged comparison of:\n%1\n%2")
+                        .arg(record.getFile1(), record.getFile2()));
+}
+
+bool CompareModuleGroupFrame::canTakeRun() const
+{
+    // An empty window takes a run unless its own pair is still to come.
+    return !m_frame && !m_requestConnected && !m_pairQueued;
+}
+
+bool CompareModuleGroupFrame::shows(const CompareFrameRoute* route, const QString& file1,
+                                    const QString& file2) const
+{
+    return m_frame && route && m_route == route && samePath(m_file1, file1) && samePath(m_file2, file2);
+}
+
+void CompareModuleGroupFrame::replayRun(const MatchDeckRun& run)
+{
+    if (!m_frame)
+        makeFrame(run.route);
+    if (!m_frame || m_route != run.route || !m_route->replay) {
+        showMessage(tr("The compare window could not be made for:\n%1\n%2")
+                        .arg(run.record.getFile1(), run.record.getFile2()));
+        return;
+    }
+    HDCompareRecord record = run.record;
+    HDCompareInfo info = run.info;
+    m_file1 = record.getFile1();
+    m_file2 = record.getFile2();
+    nameDocument(m_file1, m_file2);
+    // The replay opens the files and may run the event loop: nothing of this container is used after it.
+    m_route->replay(m_frame, record, info);
+}
+
+void CompareModuleGroupFrame::bringForward()
+{
+    if (QMdiSubWindow* document = documentWindow()) {
+        if (QMdiArea* area = document->mdiArea())
+            area->setActiveSubWindow(document);
+    }
+    window()->raise();
+    window()->activateWindow();
+}
+
+QMdiSubWindow* CompareModuleGroupFrame::documentWindow() const
+{
+    for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        if (auto* document = qobject_cast<QMdiSubWindow*>(widget))
+            return document;
+    }
+    return nullptr;
+}
+
+void CompareModuleGroupFrame::nameDocument(const QString& file1, const QString& file2)
+{
+    // The document's title is its tab's text in the compare window.
+    QMdiSubWindow* document = documentWindow();
+    if (QWidget* content = document ? document->widget() : nullptr)
+        content->setWindowTitle(
+            tr("%1 <-> %2").arg(QFileInfo(file1).fileName(), QFileInfo(file2).fileName()));
 }
 
 void CompareModuleGroupFrame::showMessage(const QString& text)

@@ -7,16 +7,19 @@
 class HDCompareInfo;
 class HDCompareLogWidget;
 class HDCompareRecord;
+class QMdiSubWindow;
 class QSplitter;
 class QToolBar;
 class QVBoxLayout;
 struct CompareFrameRoute;
+struct MatchDeckRun;
 
 // The "COMPARE" item of a compare window's workspace frame. It takes the one compare request emitted
 // after it was made (ContravaApp::sigCompare, reached by signature), makes the compare frame that serves
 // the pair under itself through HarlLib, and opens the two files in it. Its plain tool bar keeps the
 // frame's everyday commands on screen while the ribbon is minimised; while it is active it docks the
-// compare-log panel and passes the panel's replays to its frame.
+// compare-log panel and replays the runs picked there: a run of its frame's kind in its frame, any other
+// in a window of the run's kind (through the host). Its document window is named after the pair shown.
 class CompareModuleGroupFrame : public VNLModuleGroupFrame
 {
     Q_OBJECT
@@ -29,6 +32,12 @@ public:
     IVNLFrame* compareFrame() const { return m_frame; }
     QToolBar* plainToolBar() const { return m_toolBar; }
     bool hasCompareRequestConnection() const { return m_requestConnected; }
+    // Whether its frame is of the route's kind and was last given this pair.
+    bool shows(const CompareFrameRoute* route, const QString& file1, const QString& file2) const;
+    // Shows a logged run, making the run's frame when there is none yet.
+    void replayRun(const MatchDeckRun& run);
+    // Makes its document window the active one of its main window, and that window the front one.
+    void bringForward();
 
     // Called by the host when this container becomes the active one.
     void dockLogWidget(HDCompareLogWidget* widget);
@@ -53,6 +62,9 @@ private:
     void openPair(const QString& file1, const QString& file2);
     void makeFrame(const CompareFrameRoute* route);
     void showMessage(const QString& text);
+    bool canTakeRun() const;
+    void nameDocument(const QString& file1, const QString& file2);
+    QMdiSubWindow* documentWindow() const;
 
     QToolBar* m_toolBar = nullptr;
     QSplitter* m_splitter = nullptr;
@@ -63,5 +75,8 @@ private:
     IVNLFrame* m_frame = nullptr;
     QPointer<QWidget> m_frameWidget;
     const CompareFrameRoute* m_route = nullptr;
+    QString m_file1;
+    QString m_file2;
     bool m_requestConnected = false;
+    bool m_pairQueued = false;
 };

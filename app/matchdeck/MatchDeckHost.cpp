@@ -4,6 +4,15 @@
 #include "workspaces/HDCompareLogTreeNavigator.h"
 #include "workspaces/HDCompareLogWidget.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+// The application's command that opens one more compare window and sends it a compare request, reached
+// by name: the plug-in does not link the program.
+const char* const kRunCompareMethod = "slotRunCompare";
+} // namespace
+
 MatchDeckHost& MatchDeckHost::instance()
 {
     static MatchDeckHost host;
@@ -57,6 +66,8 @@ void MatchDeckHost::containerDestroyed(CompareModuleGroupFrame* container)
         m_logWidget->hide();
         m_logWidget->setParent(nullptr);
     }
+    if (m_containers.isEmpty())
+        m_pendingRun.reset();
     if (m_containers.isEmpty() && m_ownsLogWidget) {
         IKVXSingleton<HDCompareLogTreeNavigator>::getInstance()->setLogWidget(nullptr);
         delete m_logWidget;
@@ -86,6 +97,39 @@ void MatchDeckHost::containerDeactivated(CompareModuleGroupFrame* container)
         return;
     unbindReplay();
     m_active = nullptr;
+}
+
+bool MatchDeckHost::sendRun(CompareModuleGroupFrame* from, const MatchDeckRun& run)
+{
+    const QString file1 = run.record.getFile1();
+    const QString file2 = run.record.getFile2();
+    prune(m_containers);
+    for (auto it = m_containers.crbegin(); it != m_containers.crend(); ++it) {
+        CompareModuleGroupFrame* container = *it;
+        if (container == from || !container->shows(run.route, file1, file2))
+            continue;
+        // Not inside the panel's signal: the window that comes forward docks the panel.
+        QTimer::singleShot(0, container, [container, run] {
+            container->bringForward();
+            container->replayRun(run);
+        });
+        return true;
+    }
+    m_pendingRun = run;
+    if (QMetaObject::invokeMethod(QCoreApplication::instance(), kRunCompareMethod, Qt::QueuedConnection,
+                                  Q_ARG(QString, file1), Q_ARG(QString, file2)))
+        return true;
+    m_pendingRun.reset();
+    return false;
+}
+
+std::optional<MatchDeckRun> MatchDeckHost::takePendingRun(const QString& file1, const QString& file2)
+{
+    if (!m_pendingRun || m_pendingRun->record.getFile1() != file1 || m_pendingRun->record.getFile2() != file2)
+        return std::nullopt;
+    std::optional<MatchDeckRun> run;
+    run.swap(m_pendingRun);
+    return run;
 }
 
 void MatchDeckHost::bindReplay(CompareModuleGroupFrame* container)

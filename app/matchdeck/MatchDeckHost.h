@@ -1,15 +1,30 @@
 #pragma once
 
+#include "results/HDCompareInfo.h"
+#include "results/HDCompareRecord.h"
+
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
 
+#include <optional>
+
 class CompareModuleGroupFrame;
 class HDCompareLogWidget;
+struct CompareFrameRoute;
+
+// A logged comparison picked in the log panel, with the frame kind that shows it.
+struct MatchDeckRun
+{
+    const CompareFrameRoute* route = nullptr;
+    HDCompareRecord record;
+    HDCompareInfo info;
+};
 
 // What the compare containers of all document windows share: the one compare-log panel (made before any
 // compare frame, registered with the compare-log navigator, docked by the active container and bound to
-// its frame only) and the order in which containers wait for their compare request.
+// its frame only), the order in which containers wait for their compare request, and where a logged run
+// goes when the active container's frame is of another kind.
 class MatchDeckHost
 {
 public:
@@ -23,6 +38,13 @@ public:
     bool claim(CompareModuleGroupFrame* container);
     void containerActivated(CompareModuleGroupFrame* container);
     void containerDeactivated(CompareModuleGroupFrame* container);
+
+    // A run that the container from cannot show: it goes to another container that shows its pair in a
+    // frame of its kind, else to a new compare window, asked of the application (slotRunCompare). Both
+    // happen after the log panel's signal has returned. False when the application offers no such call.
+    bool sendRun(CompareModuleGroupFrame* from, const MatchDeckRun& run);
+    // The run a new window was asked for, once the request for its pair arrives; taken once.
+    std::optional<MatchDeckRun> takePendingRun(const QString& file1, const QString& file2);
 
     HDCompareLogWidget* logWidget() const { return m_logWidget; }
     CompareModuleGroupFrame* activeContainer() const { return m_active; }
@@ -40,4 +62,5 @@ private:
     QList<QPointer<CompareModuleGroupFrame>> m_waiting;
     QPointer<CompareModuleGroupFrame> m_active;
     QMetaObject::Connection m_replay;
+    std::optional<MatchDeckRun> m_pendingRun;
 };

@@ -11,6 +11,13 @@
 #      the front with the pair.
 #   7. The PDF render size goes from 2000 to 3000: the view keeps the same part of the page; Compare marks
 #      the changed area and logs "[img]a.pdf<->b.pdf" with render size 3000, beside the picture run.
+#   8. Both comparisons are tabs at the foot of the compare window, named after their pairs: the picture
+#      pair's tab brings it back.
+#   9. Its close button closes it: the PDF pair's tab is the one left.
+#  10. The viewer opens qcad_flange_lines.a.dxf, Compare picks .b.dxf: a drawing comparison in a tab of its
+#      own.
+#  11. In its compare list, the picture run: it opens in a new picture comparison tab, compared at its
+#      logged offset (no drawing fails to open); the drawing tab still shows its drawings.
 # Screenshots of every step go to $E2E_SHOTS/road-c. Points are measured from each window's corner (no
 # window manager runs: the windows keep their own sizes, 1280 x 800 at the screen's corner).
 ROAD=road-c
@@ -21,15 +28,20 @@ PNG_A=$data/images/qcad_flange_png_small.a.png
 PNG_B=$data/images/qcad_flange_png_small.b.png
 PDF_A=$data/pdf/qcad_flange_pdf_2016.a.pdf
 PDF_B=$data/pdf/qcad_flange_pdf_2016.b.pdf
-for f in "$PNG_A" "$PNG_B" "$PDF_A" "$PDF_B"; do
+DXF_A=$data/dxf-pairs/qcad_flange_lines.a.dxf
+DXF_B=$data/dxf-pairs/qcad_flange_lines.b.dxf
+for f in "$PNG_A" "$PNG_B" "$PDF_A" "$PDF_B" "$DXF_A" "$DXF_B"; do
   [ -f "$f" ] || { echo "road-c: skipped: $f is absent (the drawing corpus, ../shared/data)"; exit 0; }
 done
 compare_log=$XDG_DATA_HOME/Harlo/Contrava/data/data.xml
 
 # Viewer window: the frame tool bar's Open and Compare. Compare dialog: the right view's Open button.
 OPEN_AT="21 52" COMPARE_AT="55 52" PICK_AT="599 311"
-# Compare window: its tool bar, the overlay and the parameters dock's render-size box.
-RUN_AT="43 51" COINCIDE_AT="617 51" OVERLAY=790x670+252+100 RENDER_BOX_AT="1210 148"
+# Compare window: its tool bar, the overlay (left of the parameters dock, above the comparisons' tabs at the
+# window's foot) and the parameters dock's render-size box.
+RUN_AT="43 51" COINCIDE_AT="617 51" OVERLAY=780x640+252+100 RENDER_BOX_AT="1210 148"
+# Its comparisons' tabs share the window's width at its foot; the compare list's first record.
+TABS_Y=761 TABS_WIDTH=1280 LIST_ROWS=230x30+2+98 FIRST_RECORD_ARROW_AT="10 106" FIRST_RECORD_FIRST_RUN_AT="90 121"
 
 # The compare log's runs, one line each: record name, file 1, file 2, x offset, y offset, render size.
 runs() {
@@ -74,11 +86,17 @@ wait_shot() {
   echo "$found"
   [ "${found%% *}" -ge "$3" ]
 }
+# The page is measured once it has settled: a view that is still fitting shows it at another size.
 wait_page() {
-  local found
-  found=$(wait_shot "$1" page_box "$2")
+  local found previous=""
+  for _ in $(seq "$1"); do
+    found=$(wait_shot "$1" page_box "$2") || break
+    [ "$found" = "$previous" ] && break
+    previous=$found
+    sleep 1
+  done
   read -r page_n page_l page_t page_r page_b <<<"$found"
-  [ "$page_n" -ge "$2" ]
+  [ "$page_n" -ge "$2" ] && [ "$found" = "$previous" ]
 }
 wait_marks() {
   local found
@@ -186,6 +204,85 @@ compare_now 60 "$PDF_RUN" 200 pdf-compared
 # The corpus's changed area at 60 dpi (702 x 496): (95,23)-(607,473).
 marks_within 95 23 607 473 702 496 6
 wait_run 1 "$PNG_RUN|19|-4|2000" || fail "the picture pair's run changed: $(runs)"
+# 8-11. The comparisons as tabs, and a logged picture run picked in a drawing comparison's list.
+# The middle of tab $1 (from 0) of $2 tabs, and its close button.
+tab_at() { echo $(((2 * $1 + 1) * TABS_WIDTH / (2 * $2))) $TABS_Y; }
+tab_close_at() { echo $((($1 + 1) * TABS_WIDTH / $2 - 23)) $TABS_Y; }
+# Whether the overlay's page has the picture pair's shape (1024 x 768; a PDF page here is 1.41 : 1).
+shows_picture_pair() {
+  wait_page 30 100000 || return 1
+  local ratio=$((100 * (page_r - page_l) / (page_b - page_t)))
+  [ "$ratio" -ge 128 ] && [ "$ratio" -le 138 ]
+}
+# The drawing views' dark background over most of the upper half of the window.
+shows_drawings() {
+  grab
+  awk -v s="$(share_of "$work/now.png" 1000x300+250+120 'rgb(25,30,36)')" 'BEGIN { exit !(s > 0.5) }'
+}
+# Whether the compare list beside the comparison shows the logged runs (text on its first rows).
+lists_runs() {
+  grab
+  awk -v d="$(convert "$work/now.png" -crop "$LIST_ROWS" +repage -colorspace gray -format '%[fx:standard_deviation]' info:)" \
+    'BEGIN { exit !(d > 0.15) }'
+}
+compare_requests_for() { grep -c "Compare request: \"$1\" \"$2\"" "$work/program.log" || true; }
+tabs_and_logged_runs() {
+  # 8. Two comparisons, two tabs: the picture pair's brings it back.
+  shot two-comparison-tabs
+  shows_picture_pair && fail "the PDF pair's tab shows the picture pair"
+  xdotool windowfocus --sync "$cmp" 2>/dev/null || true
+  click_in "$cmp" $(tab_at 0 2)
+  sleep 2
+  shows_picture_pair || fail "the picture pair's tab did not bring it back"
+  lists_runs || fail "the compare list did not come with the picture pair's tab"
+  shot picture-pair-tab
+
+  # 9. Its close button: the PDF pair's tab is left, in front.
+  click_in "$cmp" $(tab_close_at 0 2)
+  sleep 2
+  shot picture-pair-tab-closed
+  wait_page 30 100000 || fail "no comparison is shown after a tab closed"
+  shows_picture_pair && fail "the picture pair's comparison is still shown after its tab closed"
+
+  # 10. The drawing pair from the viewer: a drawing comparison in a second tab.
+  xdotool windowraise "$main"
+  sleep 1
+  click_in "$main" $OPEN_AT
+  open_in_dialog "$DXF_A"
+  sleep 3
+  compare_with "$DXF_B" dxf
+  wait_log 60 "Compare request: \"$DXF_A\" \"$DXF_B\"" "$work/program.log" ||
+    fail "the compare window did not get the drawing pair"
+  for _ in $(seq 30); do shows_drawings && break; sleep 1; done
+  shows_drawings || fail "the drawing comparison does not show its drawings"
+  shot drawing-pair-tab
+
+  # 11. The picture run in the drawing comparison's list: a picture comparison tab opens with it.
+  local requests
+  requests=$(compare_requests_for "$PNG_A" "$PNG_B")
+  xdotool windowfocus --sync "$cmp" 2>/dev/null || true
+  click_in "$cmp" $FIRST_RECORD_ARROW_AT
+  sleep 1
+  shot compare-list-picture-run
+  local X Y
+  eval "$(xdotool getwindowgeometry --shell "$cmp")"
+  xdotool mousemove $((X + ${FIRST_RECORD_FIRST_RUN_AT% *})) $((Y + ${FIRST_RECORD_FIRST_RUN_AT#* })) click --repeat 2 1
+  for _ in $(seq 60); do [ "$(compare_requests_for "$PNG_A" "$PNG_B")" -gt "$requests" ] && break; sleep 0.5; done
+  [ "$(compare_requests_for "$PNG_A" "$PNG_B")" -gt "$requests" ] ||
+    fail "picking the picture run opened no picture comparison"
+  shows_picture_pair || fail "the new tab does not show the picture pair"
+  # Compared at the logged (19,-4): the moved picture is marked across most of the page, as in step 5.
+  wait_marks 30 $((first_marks * 10)) || fail "the picture run was not compared at its offset ($mark_n mark pixels)"
+  shot picture-run-in-its-own-tab
+  [ -z "$(windows_named Prompt)" ] || fail "a file failed to open"
+  click_in "$cmp" $(tab_at 1 3)
+  sleep 2
+  shows_drawings || fail "the drawing comparison lost its drawings"
+  lists_runs || fail "the compare list did not come with the drawing tab"
+  shot drawing-tab-kept
+}
+tabs_and_logged_runs
+
 echo "road-c: the compare log holds:"
 runs | sed 's/^/road-c:   /'
 echo "road-c: passed"

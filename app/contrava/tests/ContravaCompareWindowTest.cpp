@@ -1,16 +1,23 @@
-// Compare requests: one compare window, one more document window per request, each showing its own pair.
+// Compare requests: one compare window, one more document window per request, each showing its own pair
+// in a tab of its own that closes it.
 #include "ContravaApp.h"
 #include "ContravaMDIChild.h"
 #include "ContravaUIFacade.h"
 #include "ContravaWorkspaceFrame.h"
 #include "MainFormTestSupport.h"
+#include "VNLMdiArea.h"
 
+#include "workspaces/HDCompareLogTreeNavigator.h"
+#include "workspaces/HDCompareLogWidget.h"
 #include "workspaces/HDCompareWidgets.h"
 #include "workspaces/HDFileViewWidget.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -43,6 +50,24 @@ QStringList drawingsShownBy(IVNLMDIChild* child)
     if (!widgets || widgets->isAligning())
         return {};
     return {widgets->getView1()->fileName(), widgets->getView2()->fileName()};
+}
+
+QStringList tabTexts(QTabBar* tabs)
+{
+    QStringList texts;
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        texts << tabs->tabText(i);
+    return texts;
+}
+
+// Presses the close button of the tab at index, as a user does.
+void clickTabClose(QTabBar* tabs, int index)
+{
+    QWidget* button = tabs->tabButton(index, QTabBar::RightSide);
+    if (!button)
+        button = tabs->tabButton(index, QTabBar::LeftSide);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 // Installs the built compare plug-in in the program folder.
@@ -89,6 +114,32 @@ TEST(ContravaCompareWindow, TwoRequestsOneWindowTwoDocumentsEachWithItsPair)
     EXPECT_EQ(pairShownBy(form->mdiChild(0)), (QStringList{"/d/a1.dxf", "/d/b1.dxf"}));
     EXPECT_EQ(pairShownBy(form->mdiChild(1)), (QStringList{"/d/a2.dxf", "/d/b2.dxf"}));
     EXPECT_EQ(form->contravaFacade()->getUIPluginFacades()->size(), 1);
+
+    // Each document is a tab: the newest in front, the other one click away, and each closes with its
+    // document and frames gone.
+    VNLMdiArea* area = form->mdiArea();
+    EXPECT_EQ(area->viewMode(), QMdiArea::TabbedView);
+    auto* tabs = area->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(area->activeSubWindow(), area->subWindowList().last());
+    auto* first = dynamic_cast<ContravaMDIChild*>(form->mdiChild(0));
+    auto* second = dynamic_cast<ContravaMDIChild*>(form->mdiChild(1));
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(first->workSpaceFrame()->isActive());
+    EXPECT_TRUE(second->workSpaceFrame()->isActive());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    EXPECT_EQ(area->activeSubWindow(), area->subWindowList().first());
+    // The document in front is the active one.
+    EXPECT_TRUE(first->workSpaceFrame()->isActive());
+    EXPECT_FALSE(second->workSpaceFrame()->isActive());
+    QPointer<QWidget> document(first);
+    QPointer<QWidget> workspace(first->workSpaceFrame());
+    clickTabClose(tabs, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !document && !workspace; }, 5000));
+    ASSERT_EQ(form->mdiChildCount(), 1);
+    EXPECT_EQ(tabs->count(), 1);
+    EXPECT_EQ(pairShownBy(form->mdiChild(0)), (QStringList{"/d/a2.dxf", "/d/b2.dxf"}));
 }
 
 // Through the real compare plug-in: each document window of the compare window hosts its own pair.
@@ -122,4 +173,61 @@ TEST(ContravaCompareWindow, EachDocumentHostsItsOwnPairThroughMatchDeck)
         60000);
     EXPECT_TRUE(shown) << drawingsShownBy(form->mdiChild(0)).join(", ").toStdString() << " / "
                        << drawingsShownBy(form->mdiChild(1)).join(", ").toStdString();
+}
+
+// Through the real compare plug-in, in a process of its own (the plug-in stays loaded): each tab is named
+// after its pair, and closing one frees its comparison while the other stays.
+TEST(ContravaCompareTabs, EachTabNamesItsPairAndClosingItFreesTheComparison)
+{
+    auto* app = qobject_cast<ContravaApp*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    if (!QFileInfo::exists(QStringLiteral(CONTRAVA_MATCHDECK_FILE)))
+        GTEST_SKIP() << "the compare plug-in " CONTRAVA_MATCHDECK_FILE " is not built";
+    const QString a1 = pairFile(QStringLiteral("qcad_flange_lines"), 'a');
+    const QString b1 = pairFile(QStringLiteral("qcad_flange_lines"), 'b');
+    const QString a2 = pairFile(QStringLiteral("netdxf_sample_dims"), 'a');
+    const QString b2 = pairFile(QStringLiteral("netdxf_sample_dims"), 'b');
+    if (a1.isEmpty() || a2.isEmpty() || b1.isEmpty() || b2.isEmpty())
+        GTEST_SKIP() << "the drawing pairs of ../shared/data/dxf-pairs are absent";
+    RealMatchDeck matchDeck;
+    ASSERT_TRUE(matchDeck.ok());
+
+    app->slotRunCompare(a1, b1);
+    app->slotRunCompare(a2, b2);
+    ContravaMainForm* form = app->currentCompareMainForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->mdiChildCount(), 2);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return drawingsShownBy(form->mdiChild(0)) == QStringList{a1, b1} &&
+                   drawingsShownBy(form->mdiChild(1)) == QStringList{a2, b2};
+        },
+        60000));
+    auto* tabs = form->mdiArea()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabTexts(tabs), (QStringList{"qcad_flange_lines.a.dxf <-> qcad_flange_lines.b.dxf",
+                                           "netdxf_sample_dims.a.dxf <-> netdxf_sample_dims.b.dxf"}));
+    // The window keeps its own name: the tabs name the comparisons.
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Compare"));
+
+    // Each tab shows its comparison with the compare list beside it.
+    HDCompareLogWidget* list = IKVXSingleton<HDCompareLogTreeNavigator>::getInstance()->getLogWidget();
+    ASSERT_NE(list, nullptr);
+    for (int index : {0, 1, 0}) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        auto* document = dynamic_cast<QWidget*>(form->mdiChild(index));
+        EXPECT_TRUE(document->isAncestorOf(list)) << index;
+        EXPECT_TRUE(list->isVisibleTo(document)) << index;
+    }
+
+    auto* first = dynamic_cast<QWidget*>(form->mdiChild(0));
+    ASSERT_NE(first, nullptr);
+    QPointer<HDCompareWidgets> comparison(first->findChild<HDCompareWidgets*>());
+    QPointer<HDFileViewWidget> view(comparison->getView1());
+    QPointer<QWidget> document(first);
+    clickTabClose(tabs, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !document && !comparison && !view; }, 5000));
+    ASSERT_EQ(form->mdiChildCount(), 1);
+    EXPECT_EQ(drawingsShownBy(form->mdiChild(0)), (QStringList{a2, b2}));
+    EXPECT_EQ(tabTexts(tabs), QStringList{"netdxf_sample_dims.a.dxf <-> netdxf_sample_dims.b.dxf"});
 }
