@@ -87,6 +87,43 @@ private:
     bool m_ok = false;
 };
 
+// Two corpus drawing pairs, each compared in a document of its own.
+struct TwoPairs
+{
+    QString a1 = pairFile(QStringLiteral("qcad_flange_lines"), 'a');
+    QString b1 = pairFile(QStringLiteral("qcad_flange_lines"), 'b');
+    QString a2 = pairFile(QStringLiteral("netdxf_sample_dims"), 'a');
+    QString b2 = pairFile(QStringLiteral("netdxf_sample_dims"), 'b');
+
+    // Why the pairs cannot be compared through the real plug-in here, or empty.
+    QString missing() const
+    {
+        if (!QFileInfo::exists(QStringLiteral(CONTRAVA_MATCHDECK_FILE)))
+            return QStringLiteral("the compare plug-in " CONTRAVA_MATCHDECK_FILE " is not built");
+        if (a1.isEmpty() || a2.isEmpty() || b1.isEmpty() || b2.isEmpty())
+            return QStringLiteral("the drawing pairs of ../shared/data/dxf-pairs are absent");
+        return QString();
+    }
+
+    // Asks for both comparisons and waits until each document shows its own pair.
+    void compareBoth(ContravaApp* app, ContravaMainForm*& form) const
+    {
+        app->slotRunCompare(a1, b1);
+        app->slotRunCompare(a2, b2);
+        form = app->currentCompareMainForm();
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(form->mdiChildCount(), 2);
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                return drawingsShownBy(form->mdiChild(0)) == QStringList{a1, b1} &&
+                       drawingsShownBy(form->mdiChild(1)) == QStringList{a2, b2};
+            },
+            60000);
+        ASSERT_TRUE(shown) << drawingsShownBy(form->mdiChild(0)).join(", ").toStdString() << " / "
+                           << drawingsShownBy(form->mdiChild(1)).join(", ").toStdString();
+    }
+};
+
 } // namespace
 
 // The test plug-in stands in for the compare plug-in: its "COMPARE" frame hosts the request that follows it.
@@ -147,32 +184,15 @@ TEST(ContravaCompareWindow, EachDocumentHostsItsOwnPairThroughMatchDeck)
 {
     auto* app = qobject_cast<ContravaApp*>(QCoreApplication::instance());
     ASSERT_NE(app, nullptr);
-    if (!QFileInfo::exists(QStringLiteral(CONTRAVA_MATCHDECK_FILE)))
-        GTEST_SKIP() << "the compare plug-in " CONTRAVA_MATCHDECK_FILE " is not built";
-    const QString a1 = pairFile(QStringLiteral("qcad_flange_lines"), 'a');
-    const QString b1 = pairFile(QStringLiteral("qcad_flange_lines"), 'b');
-    const QString a2 = pairFile(QStringLiteral("netdxf_sample_dims"), 'a');
-    const QString b2 = pairFile(QStringLiteral("netdxf_sample_dims"), 'b');
-    if (a1.isEmpty() || a2.isEmpty() || b1.isEmpty() || b2.isEmpty())
-        GTEST_SKIP() << "the drawing pairs of ../shared/data/dxf-pairs are absent";
+    const TwoPairs pairs;
+    if (!pairs.missing().isEmpty())
+        GTEST_SKIP() << pairs.missing().toStdString();
     if (MainFormTest::PluginFolder::isLoaded(MainFormTest::PluginFolder::matchDeckPath()))
         GTEST_SKIP() << "an earlier case of this process holds a compare plug-in";
     RealMatchDeck matchDeck;
     ASSERT_TRUE(matchDeck.ok());
-
-    app->slotRunCompare(a1, b1);
-    app->slotRunCompare(a2, b2);
-    ContravaMainForm* form = app->currentCompareMainForm();
-    ASSERT_NE(form, nullptr);
-    ASSERT_EQ(form->mdiChildCount(), 2);
-    const bool shown = QTest::qWaitFor(
-        [&] {
-            return drawingsShownBy(form->mdiChild(0)) == QStringList{a1, b1} &&
-                   drawingsShownBy(form->mdiChild(1)) == QStringList{a2, b2};
-        },
-        60000);
-    EXPECT_TRUE(shown) << drawingsShownBy(form->mdiChild(0)).join(", ").toStdString() << " / "
-                       << drawingsShownBy(form->mdiChild(1)).join(", ").toStdString();
+    ContravaMainForm* form = nullptr;
+    pairs.compareBoth(app, form);
 }
 
 // Through the real compare plug-in, in a process of its own (the plug-in stays loaded): each tab is named
@@ -181,28 +201,13 @@ TEST(ContravaCompareTabs, EachTabNamesItsPairAndClosingItFreesTheComparison)
 {
     auto* app = qobject_cast<ContravaApp*>(QCoreApplication::instance());
     ASSERT_NE(app, nullptr);
-    if (!QFileInfo::exists(QStringLiteral(CONTRAVA_MATCHDECK_FILE)))
-        GTEST_SKIP() << "the compare plug-in " CONTRAVA_MATCHDECK_FILE " is not built";
-    const QString a1 = pairFile(QStringLiteral("qcad_flange_lines"), 'a');
-    const QString b1 = pairFile(QStringLiteral("qcad_flange_lines"), 'b');
-    const QString a2 = pairFile(QStringLiteral("netdxf_sample_dims"), 'a');
-    const QString b2 = pairFile(QStringLiteral("netdxf_sample_dims"), 'b');
-    if (a1.isEmpty() || a2.isEmpty() || b1.isEmpty() || b2.isEmpty())
-        GTEST_SKIP() << "the drawing pairs of ../shared/data/dxf-pairs are absent";
+    const TwoPairs pairs;
+    if (!pairs.missing().isEmpty())
+        GTEST_SKIP() << pairs.missing().toStdString();
     RealMatchDeck matchDeck;
     ASSERT_TRUE(matchDeck.ok());
-
-    app->slotRunCompare(a1, b1);
-    app->slotRunCompare(a2, b2);
-    ContravaMainForm* form = app->currentCompareMainForm();
-    ASSERT_NE(form, nullptr);
-    ASSERT_EQ(form->mdiChildCount(), 2);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return drawingsShownBy(form->mdiChild(0)) == QStringList{a1, b1} &&
-                   drawingsShownBy(form->mdiChild(1)) == QStringList{a2, b2};
-        },
-        60000));
+    ContravaMainForm* form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(pairs.compareBoth(app, form));
     auto* tabs = form->mdiArea()->findChild<QTabBar*>();
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabTexts(tabs), (QStringList{"qcad_flange_lines.a.dxf <-> qcad_flange_lines.b.dxf",
@@ -228,6 +233,6 @@ TEST(ContravaCompareTabs, EachTabNamesItsPairAndClosingItFreesTheComparison)
     clickTabClose(tabs, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !document && !comparison && !view; }, 5000));
     ASSERT_EQ(form->mdiChildCount(), 1);
-    EXPECT_EQ(drawingsShownBy(form->mdiChild(0)), (QStringList{a2, b2}));
+    EXPECT_EQ(drawingsShownBy(form->mdiChild(0)), (QStringList{pairs.a2, pairs.b2}));
     EXPECT_EQ(tabTexts(tabs), QStringList{"netdxf_sample_dims.a.dxf <-> netdxf_sample_dims.b.dxf"});
 }

@@ -220,14 +220,18 @@ TEST_F(DrawingReadTest, CompareWaitingOnAClosedTabOrAFailedReadDoesNotRun)
     openAndWait(frame, s_big);
 
     frame->openFile(path(QStringLiteral("broken.dxf")));
-    EXPECT_TRUE(frame->compareAction()->doAction());
+    // So small a file can fail inside openFile (it handles events) on a busy machine; its tab is gone then,
+    // and a compare would rightly take the drawing shown. Only a compare asked for during the read is ours.
+    const bool reading = qobject_cast<DrawingReadPage*>(frame->currentViewer()) != nullptr;
+    if (reading)
+        EXPECT_TRUE(frame->compareAction()->doAction());
     ASSERT_TRUE(waitForReads(frame));
     QCoreApplication::processEvents();
     EXPECT_TRUE(frame->compareAction()->waitingFor().isEmpty());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.first().contains(QStringLiteral("broken.dxf")));
 
-    EXPECT_TRUE(compared.isEmpty());
+    EXPECT_TRUE(compared.isEmpty()) << "reading broken.dxf when compare was asked: " << reading;
     EXPECT_TRUE(picked.isEmpty());
 }
 
