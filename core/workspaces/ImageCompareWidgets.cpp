@@ -412,9 +412,11 @@ void ImageCompareWidgets::renderWantedSize()
 void ImageCompareWidgets::onPagesRendered()
 {
     const RenderedPages pages = m_renderWatcher->result();
-    // A replay or an open on the way renders and places on its own.
-    if (isUpdating())
+    // A replay on the way shows the pages at its own size: the request gives way to it.
+    if (isUpdating()) {
+        m_wantedRenderSize = 0;
         return;
+    }
     if (pages.generation == m_renderGeneration && pages.size == m_wantedRenderSize) {
         m_wantedRenderSize = 0;
         showRenderedPages(pages);
