@@ -1,6 +1,7 @@
 // The exact-match and sweep passes over real drawings: a drawing against itself, against a copy
 // moved by scale 2 and offset (100, 50), and the revisions of the corpus pairs with any number
 // of workers.
+#include "ModelEntities.h"
 #include "TestDrawingFiles.h"
 
 #include "compare/GDWGCompareOptions.h"
@@ -26,15 +27,6 @@ using HarlDiffer::Point2d;
 
 namespace {
 
-std::vector<ICadEdo*> entities(ICadModel* model)
-{
-    std::vector<ICadEdo*> out;
-    std::unique_ptr<ICadEdoIterator> it(model->createIterator());
-    while (it->moveNext())
-        out.push_back(it->current());
-    return out;
-}
-
 enum class CorpusPass
 {
     Exact,
@@ -56,7 +48,7 @@ std::vector<int> runPass(CorpusPass pass, GCadModel* m1, GCadModel* m2, double s
         comparer.sweepPass();
     std::vector<int> states;
     for (GCadModel* m : {m1, m2})
-        for (ICadEdo* e : entities(m))
+        for (ICadEdo* e : modelEntities(m))
             states.push_back(e->getState());
     return states;
 }
@@ -112,7 +104,7 @@ TEST_P(CorpusPasses, EveryComparedEntityFindsItsCopy)
     const double scale = isMoved ? 2.0 : 1.0;
     const Point2d offset = isMoved ? Point2d(100.0, 50.0) : Point2d();
     auto m2 = std::make_unique<GCadModel>();
-    for (ICadEdo* e : entities(m1.get())) {
+    for (ICadEdo* e : modelEntities(m1.get())) {
         ICadEdo* copy = e->clone();
         ASSERT_TRUE(copy && GEdoTransform::apply(copy, scale, offset));
         copy->setModel(m2.get());
@@ -123,7 +115,7 @@ TEST_P(CorpusPasses, EveryComparedEntityFindsItsCopy)
         runPass(pass, m1.get(), m2.get(), scale, offset);
         int bad = 0;
         for (GCadModel* m : {m1.get(), m2.get()})
-            for (ICadEdo* e : entities(m))
+            for (ICadEdo* e : modelEntities(m))
                 if (e->getType() <= EdoHatch && e->getState() != EdoSame && ++bad <= 5)
                     ADD_FAILURE() << (pass == CorpusPass::Exact ? "exact" : "sweep") << ": entity "
                                   << e->getId() << " of type " << e->getType() << " ends in "

@@ -2,6 +2,7 @@
 // changes (deleted, moved, resized, lengthened, retyped and added entities), placed as it is,
 // far away, or at twice the size and far away. After the alignment, the comparison must report
 // every planted change and nothing else.
+#include "ModelEntities.h"
 #include "TestDrawingFiles.h"
 
 #include "compare/GDWGCompareOptions.h"
@@ -112,15 +113,6 @@ ICadEdo* cloneEdo(ICadEdo* e)
     return dynamic_cast<ICadEdo*>(dynamic_cast<IObjectIntf*>(e)->clone());
 }
 
-std::vector<ICadEdo*> edosOf(ICadModel* model)
-{
-    std::vector<ICadEdo*> out;
-    std::unique_ptr<ICadEdoIterator> it(model->createIterator());
-    while (it->moveNext())
-        out.push_back(it->current());
-    return out;
-}
-
 double lengthOf(ICadEdo* e)
 {
     auto* l = dynamic_cast<ICadLineEdo*>(e);
@@ -161,7 +153,7 @@ public:
             tolerance = probe.getLineTolerance();
         }
         const double t = tolerance;
-        const std::vector<ICadEdo*> all = edosOf(model1.get());
+        const std::vector<ICadEdo*> all = modelEntities(model1.get());
         m_usable = usableTargets(all);
 
         ICadEdo* deleted = pick(EdoLine, 0);
@@ -411,7 +403,7 @@ TEST_P(PlantedChangesCompare, ScaledAndShiftedCopyGivesNoItems)
                              Mapping{"scaled by 0.5", 0.5, Point2d(3000.0, -61000.0)}}) {
         SCOPED_TRACE(m.name);
         GCadModel drawing2;
-        for (ICadEdo* e : edosOf(drawing1.get())) {
+        for (ICadEdo* e : modelEntities(drawing1.get())) {
             ICadEdo* c = cloneEdo(e);
             mapEdo(c, m);
             drawing2.addEdo(c);

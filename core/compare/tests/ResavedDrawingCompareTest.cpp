@@ -1,6 +1,7 @@
 // A drawing and the same drawing as another program saves it compare unchanged: hatches whose boundary and
 // pattern values differ in their last digits, and a spline written with fit points instead of control points.
 #include "DxfFixture.h"
+#include "ModelEntities.h"
 #include "SplineSamples.h"
 #include "TestDrawingFiles.h"
 #include "compare/GDWGCompareOptions.h"
@@ -100,15 +101,6 @@ Models importBoth(const QByteArray& first, const QByteArray& second)
     return m;
 }
 
-std::vector<ICadEdo*> entitiesOf(ICadModel* model)
-{
-    std::vector<ICadEdo*> out;
-    std::unique_ptr<ICadEdoIterator> it(model->createIterator());
-    while (it->moveNext())
-        out.push_back(it->current());
-    return out;
-}
-
 // Compares the two and expects every entity of both unchanged.
 void expectAllUnchanged(const Models& m, double tolerance)
 {
@@ -123,7 +115,7 @@ void expectAllUnchanged(const Models& m, double tolerance)
     comparer.compare(taken1, taken2);
     for (GCadModel* model : {m.first.get(), m.second.get()}) {
         int unchanged = 0;
-        const auto all = entitiesOf(model);
+        const auto all = modelEntities(model);
         for (ICadEdo* e : all)
             unchanged += e->getState() == 1 ? 1 : 0;
         EXPECT_EQ(unchanged, static_cast<int>(all.size()));
@@ -134,7 +126,7 @@ void expectAllUnchanged(const Models& m, double tolerance)
 // order, none moved by more than a few times the noise.
 void expectSamePattern(const Models& m)
 {
-    const auto a = entitiesOf(m.first.get()), b = entitiesOf(m.second.get());
+    const auto a = modelEntities(m.first.get()), b = modelEntities(m.second.get());
     ASSERT_EQ(a.size(), 1u);
     ASSERT_EQ(b.size(), 1u);
     auto* h1 = dynamic_cast<ICadHatchEdo*>(a[0]);
@@ -175,7 +167,7 @@ TEST(AngleHatchWithNoise, DefinitionLinesAsSavedCompareUnchangedPieceForPiece)
                    latticeHatch("ANGLE", std::ref(noise), angleDefinition(std::ref(noise), 3.4e-17)));
     expectAllUnchanged(m, 0.01);
     expectSamePattern(m);
-    const auto pieces = dynamic_cast<ICadHatchEdo*>(entitiesOf(m.first.get())[0])->getAuxList();
+    const auto pieces = dynamic_cast<ICadHatchEdo*>(modelEntities(m.first.get())[0])->getAuxList();
     EXPECT_EQ(pieces.size(), 3500u) << "30 lines each way of 60 and 30 dashes, less the island's 55 and 45";
 }
 
@@ -241,7 +233,7 @@ TEST(SplineByFitPoints, ComparesUnchangedWithItsControlForm)
     for (const wqcad::Vec3& p : autocadSpline().control)
         box.MergePoint(Point2d(p.x, p.y));
     const double size = std::hypot(box.maxx - box.minx, box.maxy - box.miny); // the chord tolerance's base
-    for (ICadEdo* e : entitiesOf(m.second.get())) {
+    for (ICadEdo* e : modelEntities(m.second.get())) {
         Point2d ends[2];
         if (auto* line = dynamic_cast<ICadLineEdo*>(e)) {
             ends[0] = line->getStartPoint();
