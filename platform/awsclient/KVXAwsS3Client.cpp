@@ -1,5 +1,7 @@
 #include "KVXAwsS3Client.h"
 
+#include "VNLRegistry.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSaveFile>
@@ -145,6 +147,7 @@ const QByteArray kEmptyPayloadHash =
 
 KVXAwsS3Client::Config KVXAwsS3Client::Config::fromSettings()
 {
+    VNLRegistry::warnIfReadableByOthers();
     const QSettings settings(QStringLiteral("Harlo"), QStringLiteral("Contrava"));
     Config config;
     config.endpoint = settingValue(settings, "Endpoint");
