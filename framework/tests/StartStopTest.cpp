@@ -2,7 +2,9 @@
 // collector, engine failures, the base run, and the order in which shut-down releases everything.
 #include "FrameworkTestEnv.h"
 #include "KVXAppInfo.h"
+#include "KVXHttpClient.h"
 #include "KVXLog.h"
+#include "KVXNetwork.h"
 #include "KVXPULService.h"
 #include "KVXQAService.h"
 #include "KVXScreenshot.h"
@@ -16,6 +18,7 @@
 #include "hxWorkerThreadPool.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -24,6 +27,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using FrameworkTestEnv::app;
 using FrameworkTestEnv::readFile;
@@ -85,6 +94,53 @@ public:
 
 private:
     int m_ms;
+};
+
+// A server on 127.0.0.1 that takes connections (the system queues them) and never answers.
+class SilentServer
+{
+public:
+    SilentServer()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) == 0 && ::listen(m_fd, 8) == 0 &&
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(m_fd); }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/login").arg(m_port); }
+    // True once a client connected.
+    bool connected() const
+    {
+        pollfd p{m_fd, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1;
+    }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+// A worker whose request waits for a server that never answers (with the time-outs used before login).
+class HungRequestWorker : public hxBaseWorker
+{
+public:
+    explicit HungRequestWorker(QString url) : m_url(std::move(url)) {}
+    static inline std::atomic<int> status{-1};
+    bool doWork() override
+    {
+        QByteArray body("{}"), reply;
+        status = KVXNetwork::getInstance()->send(KVXNetworkHttpMethod::POST, m_url, {}, body, reply);
+        ShellTest::record("request ended");
+        return true;
+    }
+
+private:
+    QString m_url;
 };
 
 // The texts of the application's log, without time stamps and levels.
@@ -235,6 +291,27 @@ TEST_F(StartStopTest, FreeAppTwiceOnAnEmptyApplication)
     EXPECT_EQ(texts.count(QStringLiteral("[CONTRAVA-2.1.0.0 end with %1 errors]").arg(KVXLog::errorCount())),
               2);
     EXPECT_EQ(texts.last(), endLine());
+}
+
+TEST_F(StartStopTest, QuitEndsWithinThreeSecondsWhileAServerDoesNotAnswer)
+{
+    SilentServer server;
+    ASSERT_TRUE(app()->InitApp());
+    (new HungRequestWorker(server.url()))->runInThread();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connected(); }, 10000));
+    QElapsedTimer quit;
+    quit.start();
+    app()->FreeApp();
+    EXPECT_LT(quit.elapsed(), 3000);
+    EXPECT_TRUE(ShellTest::events().contains("request ended"));
+    EXPECT_NE(HungRequestWorker::status, 200);
+    EXPECT_TRUE(hxWorkerThreadPool::getInstance()->runningWorkers().isEmpty());
+    // A new start talks to servers again.
+    ASSERT_TRUE(app()->InitApp());
+    EXPECT_FALSE(KVXHttpClient::transfersAborted());
+    app()->FreeApp();
+    KVXHttpClient::resumeTransfers();
+    KVXNetwork::delInstance();
 }
 
 TEST_F(StartStopTest, ShutDownReleasesInOrder)
