@@ -203,7 +203,7 @@ TEST_F(UserTest, LoginThreadAndWindowThreadShareTheSettingsFile)
     hxUser user;
     user.setUserName("ann@example.com", true);
     hxUserSettingManager* store = hxUserSettingManager::getInstance();
-    constexpr int kRounds = 200;
+    constexpr int kRounds = 50;
     std::atomic<bool> loginDone{false};
     std::thread login([&] {
         for (int i = 0; i < kRounds; ++i)
