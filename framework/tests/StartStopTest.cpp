@@ -30,7 +30,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -96,36 +95,49 @@ private:
     int m_ms;
 };
 
-// A server on 127.0.0.1 that takes connections (the system queues them) and never answers.
-class SilentServer
+// A server on 127.0.0.1 that cannot be reached: its queue of one waiting connection is full, so the system
+// drops every further connection request and a client's connect hangs as for a host that is down.
+class UnreachableServer
 {
 public:
-    SilentServer()
+    UnreachableServer()
     {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof address;
-        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) == 0 && ::listen(m_fd, 8) == 0 &&
-            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-            m_port = ntohs(address.sin_port);
+        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(m_fd, 0) != 0 ||
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_filler = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::connect(m_filler, reinterpret_cast<sockaddr*>(&address), size);
     }
-    ~SilentServer() { ::close(m_fd); }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/login").arg(m_port); }
-    // True once a client connected.
-    bool connected() const
+    ~UnreachableServer()
     {
-        pollfd p{m_fd, POLLIN, 0};
-        return ::poll(&p, 1, 0) == 1;
+        ::close(m_filler);
+        ::close(m_fd);
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/login").arg(m_port); }
+    // True while some client is stuck connecting to it (a socket in SYN-SENT towards its port).
+    bool clientConnecting() const
+    {
+        QFile table(QStringLiteral("/proc/net/tcp"));
+        if (!table.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray remote =
+            QStringLiteral("0100007F:%1 02 ").arg(m_port, 4, 16, QLatin1Char('0')).toUpper().toLatin1();
+        return table.readAll().contains(remote);
     }
 
 private:
     int m_fd = -1;
+    int m_filler = -1;
     int m_port = 0;
 };
 
-// A worker whose request waits for a server that never answers (with the time-outs used before login).
+// A worker whose request waits for a server (with the time-outs used before login).
 class HungRequestWorker : public hxBaseWorker
 {
 public:
@@ -293,12 +305,12 @@ TEST_F(StartStopTest, FreeAppTwiceOnAnEmptyApplication)
     EXPECT_EQ(texts.last(), endLine());
 }
 
-TEST_F(StartStopTest, QuitEndsWithinThreeSecondsWhileAServerDoesNotAnswer)
+TEST_F(StartStopTest, QuitEndsWithinThreeSecondsWhileAServerIsUnreachable)
 {
-    SilentServer server;
+    UnreachableServer server;
     ASSERT_TRUE(app()->InitApp());
     (new HungRequestWorker(server.url()))->runInThread();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connected(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.clientConnecting(); }, 10000));
     QElapsedTimer quit;
     quit.start();
     app()->FreeApp();
