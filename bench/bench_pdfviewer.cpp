@@ -1,9 +1,10 @@
 // The PDF viewer's continuous layout of a PDF of mixed page sizes, merged from the corpus pages with
 // `mutool merge`, at 72, 150 and 300 dpi (zoom 100, 208 and 416; 20 pages at 300 dpi, whose images would
-// otherwise take gigabytes): the viewer's time per page until every page is placed against `mutool draw` of
-// the same pages at the same resolution in the same run (target: at most 1.5x), with VNLPdfPage alone beside
-// it; at 72 dpi also the GUI thread's longest stall while the page thread renders (the largest gap of a
-// 10 ms timer; target: under 50 ms) and one scroll step painted into a QImage (target: under 16 ms).
+// otherwise take gigabytes): the viewer's time per page until every page is placed (fastest of 3 passes)
+// against `mutool draw` of the same pages at the same resolution in the same run (best of 3; target: at most
+// 1.5x), with VNLPdfPage alone beside it; at 72 dpi also the GUI thread's longest stall while the page thread
+// renders (the largest gap of a 10 ms timer; target: under 50 ms) and one scroll step painted into a QImage
+// (target: under 16 ms).
 #include "BestOf.h"
 #include "RatioReporter.h"
 #include "RunQuietly.h"
@@ -39,6 +40,8 @@ struct Case
 };
 
 const Case kCases[] = {{100, 100}, {208, 100}, {416, 20}};
+// Like the floors (best of 3), the viewer's fastest pass: on a shared machine the least disturbed one.
+constexpr int kViewerPasses = 3;
 
 struct Results
 {
@@ -122,42 +125,56 @@ QString mixedPdf(int pages)
     return tempDir().filePath(QStringLiteral("mixed%1.pdf").arg(pages));
 }
 
-void measureViewer(benchmark::State& state, Case c)
+// One pass: every page placed, then the scroll step; the fastest of the passes counts, and the longest stall.
+bool viewerPass(const Case& c, Results& r)
 {
-    Results& r = results(c.zoom);
-    for (auto _ : state) {
+    {
         VNLPdfViewer viewer;
         viewer.resize(1000, 800);
         viewer.show();
         QApplication::processEvents();
-        if (viewer.open(mixedPdf(c.pages)) != 0) {
-            state.SkipWithError("the merged PDF does not open");
-            return;
-        }
+        if (viewer.open(mixedPdf(c.pages)) != 0)
+            return false;
         viewer.zoomTo(c.zoom);
         QElapsedTimer clock;
         StallMeter stalls;
         clock.start();
         viewer.renderAllPage(0);
-        r.firstPage = clock.nsecsElapsed() / 1e9;
+        const double firstPage = clock.nsecsElapsed() / 1e9;
+        r.firstPage = r.firstPage < 0 ? firstPage : std::min(r.firstPage, firstPage);
         stalls.start();
         while (viewer.isRendering())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        r.placeAll = clock.nsecsElapsed() / 1e9;
-        r.stall = stalls.stop();
+        const double placeAll = clock.nsecsElapsed() / 1e9;
+        r.placeAll = r.placeAll < 0 ? placeAll : std::min(r.placeAll, placeAll);
+        r.stall = std::max(r.stall, stalls.stop());
         r.pages = viewer.pageTops().size();
-        state.SetIterationTime(r.placeAll);
 
         // One wheel step down from the middle of the document, painted as the viewport would be.
         QScrollBar* bar = viewer.verticalScrollBar();
         bar->setValue(bar->maximum() / 2);
         QImage image(viewer.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
         const int step = bar->singleStep() * QApplication::wheelScrollLines();
-        r.scroll = bestOf(20, [&] {
+        const double scroll = bestOf(20, [&] {
             bar->setValue(bar->value() + step);
             viewer.viewport()->render(&image);
             return true;
         });
+        r.scroll = r.scroll < 0 ? scroll : std::min(r.scroll, scroll);
+    }
+    return true;
+}
+
+void measureViewer(benchmark::State& state, Case c)
+{
+    Results& r = results(c.zoom);
+    for (auto _ : state) {
+        for (int pass = 0; pass < kViewerPasses; ++pass)
+            if (!viewerPass(c, r)) {
+                state.SkipWithError("the merged PDF does not open");
+                return;
+            }
+        state.SetIterationTime(r.placeAll);
     }
     state.counters["pages"] = r.pages;
     state.counters["per_page_ms"] = r.pages > 0 ? r.placeAll * 1000 / r.pages : 0;
