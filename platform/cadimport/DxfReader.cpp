@@ -665,6 +665,11 @@ void DxfReader::readBlock()
     }
     if (!std::isfinite(b.baseX) || !std::isfinite(b.baseY))
         b.baseX = b.baseY = 0.0;
+    addBlock(std::move(b));
+}
+
+void DxfReader::addBlock(BlockDef&& b)
+{
     const std::string key = DxfDocument::upper(b.name);
     if (b.name.empty() || doc_.blockIndex.count(key)) {
         // A nameless or repeated definition: read its entities into a block nobody references.
@@ -1890,6 +1895,96 @@ void DxfReader::readHatch(Entity& e, size_t end)
     e.int0 = static_cast<uint32_t>(doc_.ints.size());
     doc_.ints.push_back(static_cast<int32_t>(doc_.hatches.size()));
     doc_.hatches.push_back(std::move(h));
+}
+
+void DxfReader::beginPiece(bool blocks)
+{
+    section_ = blocks ? Section::Blocks : Section::Entities;
+}
+
+void DxfReader::endPiece()
+{
+    if (haveObject_)
+        finishObject();
+    haveObject_ = false;
+}
+
+void DxfReader::appendPiece(DxfDocument& part, const DxfReader& partReader)
+{
+    endPiece();
+    const auto entityBase = static_cast<int32_t>(doc_.entities.size());
+    const auto realBase = static_cast<uint32_t>(doc_.reals.size());
+    const auto intBase = static_cast<uint32_t>(doc_.ints.size());
+    const auto stringBase = static_cast<int32_t>(doc_.strings.size());
+    const auto hatchBase = static_cast<int32_t>(doc_.hatches.size());
+    const auto dimensionBase = static_cast<int32_t>(doc_.dimensions.size());
+    const auto blockBase = static_cast<int>(doc_.blocks.size());
+
+    // Interned in the piece's order of first use, which keeps the whole drawing's order of first use.
+    std::vector<int32_t> names(part.names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = doc_.intern(part.names[i]);
+    auto name = [&](int32_t n) { return n >= 0 ? names[static_cast<size_t>(n)] : n; };
+
+    doc_.reals.insert(doc_.reals.end(), part.reals.begin(), part.reals.end());
+    doc_.ints.insert(doc_.ints.end(), part.ints.begin(), part.ints.end());
+    doc_.strings.insert(doc_.strings.end(), std::make_move_iterator(part.strings.begin()),
+                        std::make_move_iterator(part.strings.end()));
+    for (Entity e : part.entities) {
+        e.layer = name(e.layer);
+        e.lineType = name(e.lineType);
+        e.typeName = name(e.typeName);
+        e.str2 = name(e.str2);
+        if (e.str >= 0)
+            e.str += stringBase;
+        e.real0 += realBase;
+        e.int0 += intBase;
+        // The numbers that point at other things of the piece.
+        int32_t* ints = doc_.ints.data() + e.int0;
+        switch (e.type) {
+        case EntityType::Text:
+        case EntityType::Attrib:
+        case EntityType::AttDef:
+            if (e.intCount >= 6 && ints[5] >= 0)
+                ints[5] += stringBase;
+            break;
+        case EntityType::Insert:
+        case EntityType::Table:
+            if (e.intCount >= 4 && ints[3] > 0)
+                ints[2] += entityBase;
+            break;
+        case EntityType::Dimension:
+            if (e.intCount >= 1)
+                ints[0] += dimensionBase;
+            break;
+        case EntityType::Hatch:
+            if (e.intCount >= 1)
+                ints[0] += hatchBase;
+            break;
+        default:
+            break;
+        }
+        doc_.entities.push_back(e);
+    }
+    for (DimensionDef& d : part.dimensions) {
+        d.style = name(d.style);
+        doc_.dimensions.push_back(std::move(d));
+    }
+    doc_.hatches.insert(doc_.hatches.end(), std::make_move_iterator(part.hatches.begin()),
+                        std::make_move_iterator(part.hatches.end()));
+    for (BlockDef& b : part.blocks) {
+        for (uint32_t& index : b.entities)
+            index += static_cast<uint32_t>(entityBase);
+        addBlock(std::move(b));
+    }
+    for (uint32_t index : part.topLevel)
+        doc_.topLevel.push_back(index + static_cast<uint32_t>(entityBase));
+
+    // Where the piece left off is where this reader goes on.
+    openPolyline_ = partReader.openPolyline_ >= 0 ? partReader.openPolyline_ + entityBase : -1;
+    openInsert_ = partReader.openInsert_ >= 0 ? partReader.openInsert_ + entityBase : -1;
+    if (partReader.section_ == Section::Blocks)
+        block_ = partReader.block_ >= 0 ? partReader.block_ + blockBase : -1;
 }
 
 void DxfReader::finish()

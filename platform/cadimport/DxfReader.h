@@ -23,6 +23,15 @@ public:
     void processCodeValuePair(unsigned int groupCode, const std::string& groupValue) override;
 
     void finish();
+
+    // Reading a piece of the ENTITIES or BLOCKS section apart from the rest (see DxfPieceScanner): the
+    // reader starts inside that section, and endPiece interprets the piece's last object.
+    void beginPiece(bool blocks);
+    void endPiece();
+    // Takes over a piece that another reader read into its own document, as if its pairs had come here:
+    // names, strings, entities, blocks and everything that refers to them are renumbered into this document.
+    // The object this reader was reading is interpreted first.
+    void appendPiece(DxfDocument& part, const DxfReader& partReader);
     // Room for a stream of that many objects and pairs: its entities and numbers then never move. Only
     // address space is taken for what stays unused (table entries, vertices, pairs of text).
     void reserve(size_t objects, size_t pairs);
@@ -91,6 +100,7 @@ private:
     void readImage(Entity& e, size_t end);
     void readShape(Entity& e, size_t end);
     void placeEntity(int index);
+    void addBlock(BlockDef&& b);
     void resolveLayouts();
     void buildHatchPatterns();
 
