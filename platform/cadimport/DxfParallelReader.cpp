@@ -147,7 +147,8 @@ DxfParallelReader::Result DxfParallelReader::read(const char* data, size_t size,
                                   ? options.pieceBytes
                                   : std::max(kMinPieceBytes, size / (threads * kPiecesPerThread));
     std::vector<DxfPiece> pieces;
-    if (!DxfPieceScanner::cut(data, size, pieceBytes, pieces))
+    const size_t scanChunk = options.scanChunkBytes ? options.scanChunkBytes : DxfPieceScanner::kMinScanChunk;
+    if (!DxfPieceScanner::cut(data, size, pieceBytes, threads, pieces, scanChunk))
         return Result::NotRead;
 
     auto out = std::make_shared<DxfDocument>();

@@ -20,8 +20,9 @@ class DxfParallelReader
 public:
     struct Options
     {
-        unsigned threads = 0;  // 0: every core
-        size_t pieceBytes = 0; // 0: chosen from the size and the threads
+        unsigned threads = 0;      // 0: every core
+        size_t pieceBytes = 0;     // 0: chosen from the size and the threads
+        size_t scanChunkBytes = 0; // 0: DxfPieceScanner's
     };
     enum class Result
     {

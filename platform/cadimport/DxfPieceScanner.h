@@ -17,14 +17,19 @@ struct DxfPiece
     bool inSection = false; // starts inside a section
 };
 
-// Cuts a text DXF into pieces in file order, with one walk over its lines: the objects of the ENTITIES and
+// Cuts a text DXF into pieces in file order, with one walk over its lines (shared out among threads, each
+// taking a stretch of the file; a stretch starts with a group code or a value as the count of line breaks
+// before it says): the objects of the ENTITIES and
 // BLOCKS sections go into shared pieces of about pieceBytes each, the rest (header, tables, objects) into
 // the pieces between them. Returns false when there is nothing to share out, or when the drawing's lines
 // are out of order (the serial reader then reads it and says what is wrong).
 class DxfPieceScanner
 {
 public:
-    static bool cut(const char* data, size_t size, size_t pieceBytes, std::vector<DxfPiece>& pieces);
+    static constexpr size_t kMinScanChunk = size_t(1) << 20; // bytes a scanning thread takes at least
+
+    static bool cut(const char* data, size_t size, size_t pieceBytes, unsigned threads,
+                    std::vector<DxfPiece>& pieces, size_t minScanChunk = kMinScanChunk);
 };
 
 } // namespace wqcad

@@ -106,6 +106,7 @@ std::shared_ptr<DxfDocument> read(const QByteArray& bytes, bool parallel, size_t
     DxfParallelReader::Options options;
     options.threads = 3;
     options.pieceBytes = pieceBytes;
+    options.scanChunkBytes = 1000;
     return DxfLoader::loadBytes(bytes.constData(), static_cast<size_t>(bytes.size()), parallel, options,
                                 error);
 }
@@ -116,6 +117,7 @@ std::shared_ptr<DxfDocument> readInPieces(const QByteArray& bytes, size_t pieceB
     DxfParallelReader::Options options;
     options.threads = 3;
     options.pieceBytes = pieceBytes;
+    options.scanChunkBytes = 1000;
     std::shared_ptr<DxfDocument> doc;
     const auto result =
         DxfParallelReader::read(bytes.constData(), static_cast<size_t>(bytes.size()),
@@ -180,7 +182,9 @@ TEST(ParallelReadPieces, TileTheFileAndShareBothSections)
 {
     const QByteArray bytes = generatedDrawing(100);
     std::vector<wqcad::DxfPiece> pieces;
-    ASSERT_TRUE(wqcad::DxfPieceScanner::cut(bytes.constData(), static_cast<size_t>(bytes.size()), 1, pieces));
+    // Scanned by seven threads in stretches of a few hundred bytes.
+    ASSERT_TRUE(
+        wqcad::DxfPieceScanner::cut(bytes.constData(), static_cast<size_t>(bytes.size()), 1, 7, pieces, 100));
     size_t at = 0, entityPieces = 0, blockPieces = 0;
     for (const wqcad::DxfPiece& p : pieces) {
         EXPECT_EQ(p.begin, at);
