@@ -60,7 +60,7 @@ public:
         ready_.wait(lock, [&] { return parts_[k]->done; });
         return parts_[k]->ok ? parts_[k].get() : nullptr;
     }
-    void release(size_t k) { parts_[k].reset(); }
+    std::unique_ptr<Part> take(size_t k) { return std::move(parts_[k]); }
 
 private:
     void run()
@@ -103,6 +103,32 @@ private:
     std::mutex mutex_;
     std::condition_variable ready_;
 };
+
+// A piece whose room in the document is made, waiting to be copied there.
+struct Placed
+{
+    std::unique_ptr<Part> part;
+    DxfReader::PiecePlace place;
+};
+
+// Copies the placed pieces into the document on the threads, and frees them there too.
+void copyAll(DxfDocument& doc, std::vector<Placed>& placed, unsigned threads)
+{
+    std::atomic<size_t> next{0};
+    auto run = [&] {
+        for (size_t k = next++; k < placed.size(); k = next++) {
+            DxfReader::copyPiece(doc, placed[k].part->doc, placed[k].place);
+            placed[k].part.reset();
+        }
+    };
+    std::vector<std::thread> helpers;
+    const size_t n = std::min<size_t>(threads, placed.size());
+    for (size_t t = 1; t < n; ++t)
+        helpers.emplace_back(run);
+    run();
+    for (std::thread& t : helpers)
+        t.join();
+}
 
 bool cancelled(WQDXFProgressProc progress, size_t at, size_t size)
 {
@@ -156,6 +182,7 @@ DxfParallelReader::Result DxfParallelReader::read(const char* data, size_t size,
     reader.reserve(pairs / 8, pairs);
     const bool crOnly = DxfTextSource::lineBreaksAreCr(data, size);
     Workers workers(data, size, pieces, threads);
+    std::vector<Placed> placed;
     size_t shared = 0;
     for (const DxfPiece& piece : pieces) {
         if (!piece.shared) {
@@ -164,14 +191,18 @@ DxfParallelReader::Result DxfParallelReader::read(const char* data, size_t size,
                 return r;
             continue;
         }
-        Part* part = workers.wait(shared);
-        if (!part)
+        if (!workers.wait(shared))
             return Result::NotRead;
-        reader.appendPiece(part->doc, *part->reader);
-        workers.release(shared++);
+        std::unique_ptr<Part> part = workers.take(shared++);
+        DxfReader::PiecePlace place = reader.placePiece(part->doc, *part->reader);
+        if (place.leftOpen)
+            DxfReader::copyPiece(*out, part->doc, place); // what follows may add to its last entity
+        else
+            placed.push_back({std::move(part), std::move(place)});
         if (cancelled(progress, piece.end, size))
             return Result::Cancelled;
     }
+    copyAll(*out, placed, threads);
     reader.finish();
     doc = std::move(out);
     return Result::Done;

@@ -1911,25 +1911,65 @@ void DxfReader::endPiece()
 
 void DxfReader::appendPiece(DxfDocument& part, const DxfReader& partReader)
 {
+    const PiecePlace place = placePiece(part, partReader);
+    copyPiece(doc_, part, place);
+}
+
+DxfReader::PiecePlace DxfReader::placePiece(DxfDocument& part, const DxfReader& partReader)
+{
     endPiece();
-    const auto entityBase = static_cast<int32_t>(doc_.entities.size());
-    const auto realBase = static_cast<uint32_t>(doc_.reals.size());
-    const auto intBase = static_cast<uint32_t>(doc_.ints.size());
-    const auto stringBase = static_cast<int32_t>(doc_.strings.size());
-    const auto hatchBase = static_cast<int32_t>(doc_.hatches.size());
-    const auto dimensionBase = static_cast<int32_t>(doc_.dimensions.size());
-    const auto blockBase = static_cast<int>(doc_.blocks.size());
+    PiecePlace p;
+    p.entities = doc_.entities.size();
+    p.reals = doc_.reals.size();
+    p.ints = doc_.ints.size();
+    p.strings = doc_.strings.size();
+    p.hatches = doc_.hatches.size();
+    p.dimensions = doc_.dimensions.size();
+    const auto entityBase = static_cast<uint32_t>(p.entities);
 
     // Interned in the piece's order of first use, which keeps the whole drawing's order of first use.
-    std::vector<int32_t> names(part.names.size());
-    for (size_t i = 0; i < names.size(); ++i)
-        names[i] = doc_.intern(part.names[i]);
-    auto name = [&](int32_t n) { return n >= 0 ? names[static_cast<size_t>(n)] : n; };
+    p.names.resize(part.names.size());
+    for (size_t i = 0; i < p.names.size(); ++i)
+        p.names[i] = doc_.intern(part.names[i]);
 
-    doc_.reals.insert(doc_.reals.end(), part.reals.begin(), part.reals.end());
-    doc_.ints.insert(doc_.ints.end(), part.ints.begin(), part.ints.end());
-    doc_.strings.insert(doc_.strings.end(), std::make_move_iterator(part.strings.begin()),
-                        std::make_move_iterator(part.strings.end()));
+    // Room for the piece, filled by copyPiece.
+    doc_.entities.resize(p.entities + part.entities.size());
+    doc_.reals.resize(p.reals + part.reals.size());
+    doc_.ints.resize(p.ints + part.ints.size());
+    doc_.strings.resize(p.strings + part.strings.size());
+    doc_.hatches.resize(p.hatches + part.hatches.size());
+    doc_.dimensions.resize(p.dimensions + part.dimensions.size());
+
+    const int blockBase = static_cast<int>(doc_.blocks.size());
+    for (BlockDef& b : part.blocks) {
+        for (uint32_t& index : b.entities)
+            index += entityBase;
+        addBlock(std::move(b));
+    }
+    for (uint32_t index : part.topLevel)
+        doc_.topLevel.push_back(index + entityBase);
+
+    // Where the piece left off is where this reader goes on.
+    openPolyline_ =
+        partReader.openPolyline_ >= 0 ? partReader.openPolyline_ + static_cast<int>(entityBase) : -1;
+    openInsert_ = partReader.openInsert_ >= 0 ? partReader.openInsert_ + static_cast<int>(entityBase) : -1;
+    if (partReader.section_ == Section::Blocks)
+        block_ = partReader.block_ >= 0 ? partReader.block_ + blockBase : -1;
+    p.leftOpen = openPolyline_ >= 0 || openInsert_ >= 0;
+    return p;
+}
+
+void DxfReader::copyPiece(DxfDocument& doc, DxfDocument& part, const PiecePlace& p)
+{
+    const auto& names = p.names;
+    auto name = [&](int32_t n) { return n >= 0 ? names[static_cast<size_t>(n)] : n; };
+    const auto entityBase = static_cast<int32_t>(p.entities);
+    const auto stringBase = static_cast<int32_t>(p.strings);
+    std::copy(part.reals.begin(), part.reals.end(), doc.reals.begin() + static_cast<ptrdiff_t>(p.reals));
+    std::copy(part.ints.begin(), part.ints.end(), doc.ints.begin() + static_cast<ptrdiff_t>(p.ints));
+    std::move(part.strings.begin(), part.strings.end(),
+              doc.strings.begin() + static_cast<ptrdiff_t>(p.strings));
+    Entity* out = doc.entities.data() + p.entities;
     for (Entity e : part.entities) {
         e.layer = name(e.layer);
         e.lineType = name(e.lineType);
@@ -1937,10 +1977,10 @@ void DxfReader::appendPiece(DxfDocument& part, const DxfReader& partReader)
         e.str2 = name(e.str2);
         if (e.str >= 0)
             e.str += stringBase;
-        e.real0 += realBase;
-        e.int0 += intBase;
+        e.real0 += static_cast<uint32_t>(p.reals);
+        e.int0 += static_cast<uint32_t>(p.ints);
         // The numbers that point at other things of the piece.
-        int32_t* ints = doc_.ints.data() + e.int0;
+        int32_t* ints = doc.ints.data() + e.int0;
         switch (e.type) {
         case EntityType::Text:
         case EntityType::Attrib:
@@ -1955,36 +1995,24 @@ void DxfReader::appendPiece(DxfDocument& part, const DxfReader& partReader)
             break;
         case EntityType::Dimension:
             if (e.intCount >= 1)
-                ints[0] += dimensionBase;
+                ints[0] += static_cast<int32_t>(p.dimensions);
             break;
         case EntityType::Hatch:
             if (e.intCount >= 1)
-                ints[0] += hatchBase;
+                ints[0] += static_cast<int32_t>(p.hatches);
             break;
         default:
             break;
         }
-        doc_.entities.push_back(e);
+        *out++ = e;
     }
+    DimensionDef* dim = doc.dimensions.data() + p.dimensions;
     for (DimensionDef& d : part.dimensions) {
         d.style = name(d.style);
-        doc_.dimensions.push_back(std::move(d));
+        *dim++ = std::move(d);
     }
-    doc_.hatches.insert(doc_.hatches.end(), std::make_move_iterator(part.hatches.begin()),
-                        std::make_move_iterator(part.hatches.end()));
-    for (BlockDef& b : part.blocks) {
-        for (uint32_t& index : b.entities)
-            index += static_cast<uint32_t>(entityBase);
-        addBlock(std::move(b));
-    }
-    for (uint32_t index : part.topLevel)
-        doc_.topLevel.push_back(index + static_cast<uint32_t>(entityBase));
-
-    // Where the piece left off is where this reader goes on.
-    openPolyline_ = partReader.openPolyline_ >= 0 ? partReader.openPolyline_ + entityBase : -1;
-    openInsert_ = partReader.openInsert_ >= 0 ? partReader.openInsert_ + entityBase : -1;
-    if (partReader.section_ == Section::Blocks)
-        block_ = partReader.block_ >= 0 ? partReader.block_ + blockBase : -1;
+    std::move(part.hatches.begin(), part.hatches.end(),
+              doc.hatches.begin() + static_cast<ptrdiff_t>(p.hatches));
 }
 
 void DxfReader::finish()
