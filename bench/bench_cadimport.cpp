@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <sched.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr int kEntities = 1000000;
-constexpr int kEntities35 = 300000; // about 35 MB of DXF
+constexpr int kEntities35 = 215000; // about 35 MB of DXF
 
 std::string g_path;
 std::string g_path35;
@@ -206,20 +207,30 @@ void BM_DwgConvertAndImport(benchmark::State& state)
 }
 
 BENCHMARK(BM_BareDxflib)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_BareDxflib35)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenSerial35)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareDxflib35)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_OpenSerial35)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_OpenParallel35)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_ImporterRecords)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DwgReferenceDxf)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DwgConvertAndImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The cores this process may run on.
+unsigned affinityCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<unsigned>(CPU_COUNT(&set))
+                                                       : std::thread::hardware_concurrency();
+}
+
 // Speeds of the open of the 35 MB drawing: serial and parallel, the scaling, and the parallel open against
 // the bare dxflib parse of the same file.
 void printParallelOpen(const RatioReporter& reporter, double mb)
 {
-    const double bare = RatioReporter::best(reporter.bestReal, "BM_BareDxflib35");
-    const double serial = RatioReporter::best(reporter.bestReal, "BM_OpenSerial35");
-    const double parallel = RatioReporter::best(reporter.bestReal, "BM_OpenParallel35");
+    // The fastest run of each, in seconds (the benchmarks count in milliseconds).
+    const double bare = RatioReporter::best(reporter.bestReal, "BM_BareDxflib35") / 1000.0;
+    const double serial = RatioReporter::best(reporter.bestReal, "BM_OpenSerial35") / 1000.0;
+    const double parallel = RatioReporter::best(reporter.bestReal, "BM_OpenParallel35") / 1000.0;
     if (!RatioReporter::measured(parallel) || !RatioReporter::measured(serial) || mb <= 0.0) {
         std::printf("parallel DXF import: not measured\n");
         return;
@@ -227,7 +238,8 @@ void printParallelOpen(const RatioReporter& reporter, double mb)
     const double speed = mb / parallel;
     std::printf(
         "parallel DXF import (%.1f MB, %u cores): %.0f MB/s, serial %.0f MB/s, bare dxflib %.0f MB/s; "
-        "scaling %.2fx, parallel / bare dxflib parse %.2f (target >= 100 MB/s on 8 cores): %s\n",
+        "parallel %.2fx faster than serial, parallel / bare dxflib parse %.2f (target >= 100 MB/s on 8 "
+        "cores): %s\n",
         mb, std::thread::hardware_concurrency(), speed, mb / serial, mb / bare, serial / parallel,
         parallel / bare, RatioReporter::verdict(100.0 / speed, 1.0));
 }

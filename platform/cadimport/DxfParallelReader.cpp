@@ -6,6 +6,8 @@
 
 #include <dxflib/dl_dxf.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -21,6 +23,16 @@ namespace {
 
 constexpr size_t kMinPieceBytes = size_t(256) << 10;
 constexpr size_t kPiecesPerThread = 8; // small enough pieces to even out the threads' work
+
+// The cores this process may run on (a container or a task set may give it fewer than the machine has).
+unsigned cores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // One shared piece as its worker read it.
 struct Part
@@ -167,8 +179,7 @@ DxfParallelReader::Result DxfParallelReader::read(const char* data, size_t size,
                                                   const Options& options, WQDXFProgressProc progress,
                                                   std::shared_ptr<DxfDocument>& doc)
 {
-    const unsigned threads =
-        options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = options.threads ? options.threads : cores();
     const size_t pieceBytes = options.pieceBytes
                                   ? options.pieceBytes
                                   : std::max(kMinPieceBytes, size / (threads * kPiecesPerThread));
