@@ -240,8 +240,8 @@ void printParallelOpen(const RatioReporter& reporter, double mb)
         "parallel DXF import (%.1f MB, %u cores): %.0f MB/s, serial %.0f MB/s, bare dxflib %.0f MB/s; "
         "parallel %.2fx faster than serial, parallel / bare dxflib parse %.2f (target >= 100 MB/s on 8 "
         "cores): %s\n",
-        mb, std::thread::hardware_concurrency(), speed, mb / serial, mb / bare, serial / parallel,
-        parallel / bare, RatioReporter::verdict(100.0 / speed, 1.0));
+        mb, affinityCores(), speed, mb / serial, mb / bare, serial / parallel, parallel / bare,
+        RatioReporter::verdict(100.0 / speed, 1.0));
 }
 
 } // namespace
