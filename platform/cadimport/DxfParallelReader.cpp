@@ -12,8 +12,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <exception>
 #include <mutex>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -56,8 +58,17 @@ public:
             }
         }
         const unsigned n = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(shared_.size())));
-        for (unsigned t = 0; t < n; ++t)
-            threads_.emplace_back([this] { run(); });
+        for (unsigned t = 0; t < n; ++t) {
+            try {
+                threads_.emplace_back([this] { run(); });
+            } catch (const std::system_error&) {
+                break; // fewer threads then
+            }
+        }
+        if (threads_.empty()) {
+            for (auto& p : parts_)
+                p->done = true; // not read: the serial reader takes over
+        }
     }
     ~Workers()
     {
@@ -79,7 +90,11 @@ private:
     {
         for (size_t k = next_++; k < shared_.size() && !stop_; k = next_++) {
             Part& p = *parts_[k];
-            p.ok = readPiece(shared_[k], p);
+            try {
+                p.ok = readPiece(shared_[k], p);
+            } catch (const std::exception&) {
+                p.ok = false; // the serial reader reads the drawing again and reports what went wrong
+            }
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 p.done = true;
@@ -128,6 +143,7 @@ void copyAll(DxfDocument& doc, std::vector<Placed>& placed, unsigned threads)
 {
     std::atomic<size_t> next{0};
     auto run = [&] {
+        // Copying only moves what is there already into room made for it: nothing in it throws.
         for (size_t k = next++; k < placed.size(); k = next++) {
             DxfReader::copyPiece(doc, placed[k].part->doc, placed[k].place);
             placed[k].part.reset();
@@ -135,8 +151,13 @@ void copyAll(DxfDocument& doc, std::vector<Placed>& placed, unsigned threads)
     };
     std::vector<std::thread> helpers;
     const size_t n = std::min<size_t>(threads, placed.size());
-    for (size_t t = 1; t < n; ++t)
-        helpers.emplace_back(run);
+    for (size_t t = 1; t < n; ++t) {
+        try {
+            helpers.emplace_back(run);
+        } catch (const std::system_error&) {
+            break; // this thread copies the rest
+        }
+    }
     run();
     for (std::thread& t : helpers)
         t.join();

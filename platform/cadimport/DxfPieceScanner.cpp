@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <new>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 namespace wqcad {
@@ -148,8 +150,14 @@ std::vector<Chunk> scanChunks(const char* data, size_t size, size_t start, size_
     };
     auto runAll = [&](auto work) {
         std::vector<std::thread> threads;
-        for (size_t k = 1; k < out.size(); ++k)
-            threads.emplace_back([&, k] { work(out[k]); });
+        size_t k = 1;
+        try {
+            for (; k < out.size(); ++k)
+                threads.emplace_back([&, k] { work(out[k]); });
+        } catch (const std::system_error&) {
+            for (; k < out.size(); ++k)
+                work(out[k]); // no more threads: this one scans the rest
+        }
         if (!out.empty())
             work(out[0]);
         for (std::thread& t : threads)
@@ -161,7 +169,13 @@ std::vector<Chunk> scanChunks(const char* data, size_t size, size_t start, size_
         c.startsWithValue = lineIndex % 2 == 1;
         lineIndex += c.breaks;
     }
-    runAll([&](Chunk& c) { scanChunk(data, size, lines, c); });
+    runAll([&](Chunk& c) {
+        try {
+            scanChunk(data, size, lines, c);
+        } catch (const std::bad_alloc&) {
+            c.failedAt = c.begin; // not cut then: the serial reader reads it
+        }
+    });
     return out;
 }
 
