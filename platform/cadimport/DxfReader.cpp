@@ -9,9 +9,13 @@
 #include "SplineInterpolator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <system_error>
+#include <thread>
 
 namespace wqcad {
 
@@ -22,7 +26,8 @@ constexpr size_t kMaxTextBytes = size_t(1) << 20;
 // More vertices than any real leader, multiline or image boundary has.
 constexpr size_t kMaxLeaderVertices = 1000000;
 constexpr int kMaxMLineElements = 16;
-constexpr size_t kMaxShapeFiles = 256; // style tables list a few; a damaged one may repeat without end
+constexpr size_t kMaxShapeFiles = 256;    // style tables list a few; a damaged one may repeat without end
+constexpr size_t kHatchesPerThread = 256; // fewer hatches are filled on one thread
 
 const char* trimmedBegin(const std::string& s, const char** end)
 {
@@ -2171,13 +2176,14 @@ void DxfReader::resolveLayouts()
 
 void DxfReader::buildHatchPatterns()
 {
-    for (HatchDef& h : doc_.hatches) {
+    const bool metric = doc_.metric;
+    auto build = [metric](HatchDef& h) {
         if (h.solid || h.loops.empty())
-            continue;
+            return;
         std::vector<HatchPatternLine> lines = h.patternLines;
         if (lines.empty())
-            lines = HatchPatternFiller::standardPattern(h.patternName, h.patternAngle, h.patternScale,
-                                                        doc_.metric);
+            lines =
+                HatchPatternFiller::standardPattern(h.patternName, h.patternAngle, h.patternScale, metric);
         if (h.patternDouble && h.patternLines.empty()) {
             // Double hatching repeats every family turned by 90 degrees.
             const size_t n = lines.size();
@@ -2193,7 +2199,36 @@ void DxfReader::buildHatchPatterns()
             }
         }
         HatchPatternFiller::fill(h.loops, lines, h.patternStarts, h.patternEnds);
+    };
+    // Each hatch's lines are its own: many hatches are filled on every core, each the same as alone.
+    std::vector<HatchDef>& hatches = doc_.hatches;
+    const size_t threads = hatches.size() < kHatchesPerThread
+                               ? 1
+                               : std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()),
+                                                  hatches.size() / kHatchesPerThread);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto run = [&] {
+        try {
+            for (size_t k = next++; k < hatches.size(); k = next++)
+                build(hatches[k]);
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(run);
+        } catch (const std::system_error&) {
+            break; // this thread fills the rest
+        }
     }
+    run();
+    for (std::thread& t : helpers)
+        t.join();
+    if (failed)
+        throw std::bad_alloc();
 }
 
 } // namespace wqcad

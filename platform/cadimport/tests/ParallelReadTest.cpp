@@ -6,6 +6,7 @@
 #include "DxfFixture.h"
 #include "DxfLoader.h"
 #include "DxfPieceScanner.h"
+#include "HatchPatternFiller.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,6 +200,29 @@ TEST(ParallelReadPieces, TileTheFileAndShareBothSections)
     EXPECT_EQ(entityPieces, 100u);
     EXPECT_EQ(blockPieces, 8u);
     EXPECT_FALSE(pieces.back().shared);
+}
+
+TEST(ParallelReadHatches, ManyHatchesFilledOnTheThreadsAsEachAlone)
+{
+    QByteArray entities;
+    for (int i = 0; i < 1200; ++i)
+        entities += hatchSquare(i % 40 * 6.0, i / 40 * 6.0, false);
+    const QByteArray bytes = dxfEntities(entities);
+    std::string error;
+    const auto doc =
+        DxfLoader::loadBytes(bytes.constData(), static_cast<size_t>(bytes.size()), nullptr, error);
+    ASSERT_TRUE(doc) << error;
+    ASSERT_EQ(doc->hatches.size(), 1200u);
+    for (const wqcad::HatchDef& h : doc->hatches) {
+        std::vector<wqcad::Vec2> starts, ends;
+        wqcad::HatchPatternFiller::fill(
+            h.loops,
+            wqcad::HatchPatternFiller::standardPattern(h.patternName, h.patternAngle, h.patternScale, false),
+            starts, ends);
+        ASSERT_FALSE(starts.empty());
+        ASSERT_TRUE(documentcompare::sameBits(starts, h.patternStarts));
+        ASSERT_TRUE(documentcompare::sameBits(ends, h.patternEnds));
+    }
 }
 
 TEST(ParallelReadErrors, SameErrorAsTheSerialReader)
