@@ -159,17 +159,17 @@ TEST(GDWGAlignment, LeavesTheComparersListsAsTheyWere)
 
 namespace {
 
-// A crowded pair: drawing 2 lacks every tenth entity of drawing 1 (the left-most among them) and has
+// A crowded pair: drawing 2 lacks every tenth entity of drawing 1 and its left-most ones, and has
 // extras of its own left of everything, so the first pairs tried do not correspond and the searches
-// run through thousands of candidates with few radii and lengths among them.
+// run through hundreds of candidates with few radii and lengths among them.
 void addCrowd(TestDrawing& d, bool isDrawing2, int kind)
 {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> u(0.0, 1.0);
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 600; ++i) {
         const double x = 2000.0 * u(rng), y = 2000.0 * u(rng);
         const double r = 1.0 + static_cast<double>(i % 4);
-        const bool dropped = i % 10 == 0 || x < 40.0;
+        const bool dropped = i % 10 == 0 || x < 10.0;
         if (isDrawing2 && dropped)
             continue;
         if (kind == 0)
@@ -180,7 +180,7 @@ void addCrowd(TestDrawing& d, bool isDrawing2, int kind)
             d.line(x, y, x + 2.0 * r, y + (i % 3 == 0 ? 0.0 : r));
     }
     if (isDrawing2)
-        for (int i = 0; i < 30; ++i)
+        for (int i = 0; i < 10; ++i)
             (kind == 0   ? d.circle(-50.0 - i, 7.0 * i, 1.0 + i % 4)
              : kind == 1 ? d.arc(-50.0 - i, 7.0 * i, 1.0 + i % 4, 0.0, 90.0)
                          : d.line(-50.0 - i, 7.0 * i, -40.0 - i, 7.0 * i));

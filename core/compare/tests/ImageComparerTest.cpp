@@ -127,10 +127,12 @@ TEST_P(ImageComparerEdgeCases, PaintsExactlyTheExpectedPixels)
     GDWGCompareOptions options;
     options.setOffset(c.offset);
     options.setSelectRect(c.select);
-    if (!ImageComparer::marksImage1(options, c.flags))
+    if (!ImageComparer::marksImage1(options, c.flags)) {
         EXPECT_EQ(run.out1, a);
-    if (!ImageComparer::marksImage2(c.flags))
+    }
+    if (!ImageComparer::marksImage2(c.flags)) {
         EXPECT_EQ(run.out2, b);
+    }
     EXPECT_EQ(run.progressCalls, 1); // one tile pair, one item
 }
 
