@@ -33,19 +33,60 @@ double radiusOf(ICadEdo* e)
     return 0.0;
 }
 
-void sortByCentre(std::vector<ICadEdo*>& list)
+// The entities of list in the order std::stable_sort with `before` on their values gives, the first `keep`
+// of them. Each value is computed once, not at every comparison (a cast and a call each).
+template <typename ValueOf, typename Before>
+void orderBy(std::vector<ICadEdo*>& list, ValueOf valueOf, Before before, size_t keep)
 {
-    std::stable_sort(list.begin(), list.end(), [](ICadEdo* a, ICadEdo* b) {
-        const Point2d pa = centreOf(a);
-        const Point2d pb = centreOf(b);
-        return pa.x < pb.x || (pa.x == pb.x && pa.y < pb.y);
-    });
+    using Value = decltype(valueOf(list.front()));
+    std::vector<std::pair<Value, size_t>> keyed;
+    keyed.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        keyed.emplace_back(valueOf(list[i]), i);
+    // Equal values keep their places, as in a stable sort.
+    const auto less = [&before](const std::pair<Value, size_t>& a, const std::pair<Value, size_t>& b) {
+        if (before(a.first, b.first))
+            return true;
+        if (before(b.first, a.first))
+            return false;
+        return a.second < b.second;
+    };
+    const size_t kept = std::min(keep, keyed.size());
+    if (kept == keyed.size())
+        std::sort(keyed.begin(), keyed.end(), less);
+    else
+        std::partial_sort(keyed.begin(), keyed.begin() + static_cast<std::ptrdiff_t>(kept), keyed.end(),
+                          less);
+    std::vector<ICadEdo*> ordered(kept);
+    for (size_t i = 0; i < kept; ++i)
+        ordered[i] = list[keyed[i].second];
+    list.swap(ordered);
 }
 
-void cut(std::vector<ICadEdo*>& list)
+constexpr size_t kAll = static_cast<size_t>(-1);
+
+void sortByCentre(std::vector<ICadEdo*>& list)
 {
-    if (list.size() > static_cast<size_t>(GDWGAlignment::kMaxPairs))
-        list.resize(static_cast<size_t>(GDWGAlignment::kMaxPairs));
+    orderBy(
+        list, centreOf,
+        [](const Point2d& pa, const Point2d& pb) { return pa.x < pb.x || (pa.x == pb.x && pa.y < pb.y); },
+        kAll);
+}
+
+// The first kMaxPairs entities of list by descending value.
+template <typename ValueOf> void keepLargest(std::vector<ICadEdo*>& list, ValueOf valueOf)
+{
+    orderBy(
+        list, valueOf, [](double a, double b) { return a > b; },
+        static_cast<size_t>(GDWGAlignment::kMaxPairs));
+}
+
+std::vector<double> searchKeys(const std::vector<ICadEdo*>& list)
+{
+    std::vector<double> keys(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        keys[i] = GEdoMatcher::searchKey(list[i]);
+    return keys;
 }
 
 bool usable(const Point2d& offset, double scale)
@@ -78,18 +119,18 @@ GEdoMatcher GDWGAlignment::trial(const Point2d& offset, double scale) const
     return m;
 }
 
-bool GDWGAlignment::passes(const std::vector<ICadEdo*>& list1, const std::vector<ICadEdo*>& list2,
-                           const Point2d& offset, double scale) const
+bool GDWGAlignment::passes(const Keyed& list1, const Keyed& list2, const Point2d& offset, double scale) const
 {
-    const int size1 = static_cast<int>(list1.size());
+    const int size1 = static_cast<int>(list1.edos.size());
     if (size1 <= 5 || !usable(offset, scale))
         return false;
     const GEdoMatcher m = trial(offset, scale);
     const int needed = size1 / 2;
     int count = 0;
     for (int i = 0; i < size1; ++i) {
-        ICadEdo* e = list1[static_cast<size_t>(i)];
-        if (m.findNearest(e, list2, centreOf(e).x * scale + offset.x, m.lineTolerance))
+        const size_t at = static_cast<size_t>(i);
+        if (m.findNearest(list1.edos[at], list2.edos, list2.keys, list1.keys[at] * scale + offset.x,
+                          m.lineTolerance))
             ++count;
         // Stop as soon as the outcome is settled either way.
         if (count > needed)
@@ -102,22 +143,31 @@ bool GDWGAlignment::passes(const std::vector<ICadEdo*>& list1, const std::vector
 
 bool GDWGAlignment::byCircles(Point2d& offset, double& scale)
 {
+    if (m_circles1.size() <= 5)
+        return false;
     sortByCentre(m_circles1);
     sortByCentre(m_circles2);
-    return byCentres(m_circles1, m_circles2, offset, scale);
+    return byCentres(keyed(std::move(m_circles1)), keyed(std::move(m_circles2)), offset, scale);
 }
 
-bool GDWGAlignment::byCentres(const std::vector<ICadEdo*>& list1, const std::vector<ICadEdo*>& list2,
-                              Point2d& offset, double& scale) const
+GDWGAlignment::Keyed GDWGAlignment::keyed(std::vector<ICadEdo*> list)
 {
-    if (list1.size() <= 5)
+    Keyed k;
+    k.keys = searchKeys(list);
+    k.edos = std::move(list);
+    return k;
+}
+
+bool GDWGAlignment::byCentres(const Keyed& list1, const Keyed& list2, Point2d& offset, double& scale) const
+{
+    if (list1.edos.size() <= 5)
         return false;
-    const size_t n1 = std::min(list1.size(), static_cast<size_t>(kMaxPairs));
-    const size_t n2 = std::min(list2.size(), static_cast<size_t>(kMaxPairs));
+    const size_t n1 = std::min(list1.edos.size(), static_cast<size_t>(kMaxPairs));
+    const size_t n2 = std::min(list2.edos.size(), static_cast<size_t>(kMaxPairs));
     for (size_t i = 0; i < n1; ++i) {
         for (size_t j = 0; j < n2; ++j) {
-            const double s = radiusOf(list2[j]) / radiusOf(list1[i]);
-            const Point2d o = centreOf(list2[j]) - centreOf(list1[i]) * s;
+            const double s = radiusOf(list2.edos[j]) / radiusOf(list1.edos[i]);
+            const Point2d o = centreOf(list2.edos[j]) - centreOf(list1.edos[i]) * s;
             if (passes(list1, list2, o, s)) {
                 offset = o;
                 scale = s;
@@ -130,18 +180,16 @@ bool GDWGAlignment::byCentres(const std::vector<ICadEdo*>& list1, const std::vec
 
 bool GDWGAlignment::byLines(Point2d& offset, double& scale)
 {
-    auto length = [](ICadEdo* e) {
+    const auto length = [](ICadEdo* e) {
         auto* l = dynamic_cast<ICadLineEdo*>(e);
         return l ? l->getLength() : 0.0;
     };
-    auto byLength = [&](ICadEdo* a, ICadEdo* b) { return length(a) > length(b); };
-    std::stable_sort(m_lines1.begin(), m_lines1.end(), byLength);
-    std::stable_sort(m_lines2.begin(), m_lines2.end(), byLength);
-    cut(m_lines1);
-    cut(m_lines2);
-    std::stable_sort(m_lines2.begin(), m_lines2.end(), [](ICadEdo* a, ICadEdo* b) {
-        return GEdoMatcher::searchKey(a) < GEdoMatcher::searchKey(b);
-    });
+    keepLargest(m_lines1, length);
+    keepLargest(m_lines2, length);
+    orderBy(
+        m_lines2, GEdoMatcher::searchKey, [](double a, double b) { return a < b; }, kAll);
+    const std::vector<double> keys1 = searchKeys(m_lines1);
+    const std::vector<double> keys2 = searchKeys(m_lines2);
 
     const int size1 = static_cast<int>(m_lines1.size());
     for (ICadEdo* e1 : m_lines1) {
@@ -161,9 +209,9 @@ bool GDWGAlignment::byLines(Point2d& offset, double& scale)
             if (size1 > 5 && usable(o, s)) {
                 const GEdoMatcher m = trial(o, s);
                 int count = 0;
-                for (ICadEdo* e : m_lines1) {
-                    const double key = GEdoMatcher::searchKey(e) * s + o.x;
-                    if (m.findNearest(e, m_lines2, key, m.lineTolerance))
+                for (size_t i = 0; i < m_lines1.size(); ++i) {
+                    const double key = keys1[i] * s + o.x;
+                    if (m.findNearest(m_lines1[i], m_lines2, keys2, key, m.lineTolerance))
                         ++count;
                 }
                 ratio = static_cast<double>(count) / size1;
@@ -182,14 +230,11 @@ bool GDWGAlignment::byLines(Point2d& offset, double& scale)
 
 bool GDWGAlignment::byArcs(Point2d& offset, double& scale)
 {
-    auto byRadius = [](ICadEdo* a, ICadEdo* b) { return radiusOf(a) > radiusOf(b); };
-    std::stable_sort(m_arcs1.begin(), m_arcs1.end(), byRadius);
-    std::stable_sort(m_arcs2.begin(), m_arcs2.end(), byRadius);
-    cut(m_arcs1);
-    cut(m_arcs2);
+    keepLargest(m_arcs1, radiusOf);
+    keepLargest(m_arcs2, radiusOf);
     sortByCentre(m_arcs1);
     sortByCentre(m_arcs2);
-    return byCentres(m_arcs1, m_arcs2, offset, scale);
+    return byCentres(keyed(std::move(m_arcs1)), keyed(std::move(m_arcs2)), offset, scale);
 }
 
 bool GDWGAlignment::byVote(Point2d& offset, double& scale) const

@@ -35,17 +35,24 @@ private:
         double offsetY;
     };
 
+    // A list sorted by search key, with the keys beside it for the bisecting search.
+    struct Keyed
+    {
+        std::vector<ICadEdo*> edos;
+        std::vector<double> keys;
+    };
+    static Keyed keyed(std::vector<ICadEdo*> list);
+
     bool byCircles(HarlDiffer::Point2d& offset, double& scale);
     bool byLines(HarlDiffer::Point2d& offset, double& scale);
     bool byArcs(HarlDiffer::Point2d& offset, double& scale);
     bool byVote(HarlDiffer::Point2d& offset, double& scale) const;
-    // Circles and arcs alike: each pair of the first kMaxPairs entities of the two sorted lists
+    // Circles and arcs alike: each pair of the first kMaxPairs entities of the two lists (sorted by centre)
     // proposes the transform that maps centre onto centre and radius onto radius.
-    bool byCentres(const std::vector<ICadEdo*>& list1, const std::vector<ICadEdo*>& list2,
-                   HarlDiffer::Point2d& offset, double& scale) const;
+    bool byCentres(const Keyed& list1, const Keyed& list2, HarlDiffer::Point2d& offset, double& scale) const;
     // Whether more than half of list1 finds a partner in list2 under (offset, scale).
-    bool passes(const std::vector<ICadEdo*>& list1, const std::vector<ICadEdo*>& list2,
-                const HarlDiffer::Point2d& offset, double scale) const;
+    bool passes(const Keyed& list1, const Keyed& list2, const HarlDiffer::Point2d& offset,
+                double scale) const;
     GEdoMatcher trial(const HarlDiffer::Point2d& offset, double scale) const;
 
     GEdoMatcher m_matcher;

@@ -11,6 +11,7 @@
 #include "model/ICadLineEdo.h"
 #include "model/ICadTextEdo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -293,6 +294,16 @@ ICadEdo* GEdoMatcher::findNearest(ICadEdo* e, const std::vector<ICadEdo*>& list,
                                   double window) const
 {
     return scan(e, list, nullptr, 0, key, window, true, false);
+}
+
+ICadEdo* GEdoMatcher::findNearest(ICadEdo* e, const std::vector<ICadEdo*>& list,
+                                  const std::vector<double>& keys, double key, double window) const
+{
+    if (keys.size() != list.size())
+        return findNearest(e, list, key, window);
+    // The scan from the front passes over exactly the entries whose key is below key - window.
+    const auto first = std::lower_bound(keys.begin(), keys.end(), key - window);
+    return scan(e, list, &keys, static_cast<size_t>(first - keys.begin()), key, window, true, false);
 }
 
 ICadEdo* GEdoMatcher::findNearestSweep(ICadEdo* e, const std::vector<ICadEdo*>& list, double key,

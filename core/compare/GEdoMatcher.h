@@ -63,6 +63,10 @@ public:
     // searchKey), scanning the entries whose key lies within window of key and whose state
     // is 0; stops at a deviation of 0. Null when none.
     ICadEdo* findNearest(ICadEdo* e, const std::vector<ICadEdo*>& list, double key, double window) const;
+    // The same search over a list whose keys are given beside it (keys[i] is searchKey(list[i])): the scan
+    // starts at the window's first entry, found by bisection, and gives what the scan from the front gives.
+    ICadEdo* findNearest(ICadEdo* e, const std::vector<ICadEdo*>& list, const std::vector<double>& keys,
+                         double key, double window) const;
     // Sweep search: as findNearest, but the scan starts at start, which first advances over
     // the entries whose key is below advanceBelow and keeps its value between calls. With
     // eInDrawing1 false, e belongs to drawing 2 and the tests are made as (candidate, e); the

@@ -102,6 +102,18 @@ void buildItems(ImageCompareContext& ctx, std::vector<PreparedTile>& tiles1,
 
 ImageComparer::ImageComparer(QObject* parent) : QObject(parent) {}
 
+bool ImageComparer::marksImage1(const IDWGCompareOptions& options, int flags)
+{
+    // As the pixel pass paints: green on image 1 only with image 2 hidden, ink outside the overlaps only
+    // within a selection.
+    return (flags & 1) && (!(flags & 2) || !selectionBox(options).IsNull());
+}
+
+bool ImageComparer::marksImage2(int flags)
+{
+    return (flags & 2) != 0;
+}
+
 ImageComparer::~ImageComparer() = default;
 
 void ImageComparer::compare(QMultiImage& image1, const IDWGCompareOptions& options, QMultiImage& image2,

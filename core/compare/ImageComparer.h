@@ -21,6 +21,12 @@ public:
     // converted to ARGB32 in place first. Blocks until every pair of overlapping tiles is done.
     void compare(QMultiImage& image1, const IDWGCompareOptions& options, QMultiImage& image2, int flags);
 
+    // Whether compare with these options and flags may write an image's pixels. Image 1 takes marks only
+    // while image 2 is hidden or a selection is made; otherwise its differences are painted onto image 2. A
+    // caller that keeps clean copies need not restore an image that cannot have been written.
+    static bool marksImage1(const IDWGCompareOptions& options, int flags);
+    static bool marksImage2(int flags);
+
     // Workers running the pairs; 0 (the default) means processors + 1.
     void setWorkerCount(int count) { m_workerCount = count; }
     int workerCount() const { return m_workerCount; }

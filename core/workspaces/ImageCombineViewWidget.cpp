@@ -130,9 +130,10 @@ void ImageCombineViewWidget::compare()
         m_grey1.restore(m_shown1, m_source1);
         m_grey2.restore(m_shown2, m_source2);
         comparer.compare(m_shown1, options, m_shown2, m_showMask);
-        // The pictures on screen now are the marked ones; the others get their grey back meanwhile.
-        m_grey1.restoreSpare();
-        m_grey2.restoreSpare();
+        // The pictures on screen now are the marked ones; the others get their grey back meanwhile. Picture 1
+        // mostly takes no marks (its differences are painted onto picture 2): then it needs no copy at all.
+        m_grey1.restoreSpare(ImageComparer::marksImage1(options, m_showMask));
+        m_grey2.restoreSpare(ImageComparer::marksImage2(m_showMask));
     }
     update();
 }

@@ -18,6 +18,14 @@ struct RowBand
     int count;
 };
 
+QVector<const uchar*> tileBits(const QMultiImage& image)
+{
+    QVector<const uchar*> bits;
+    for (const QMultiImage::Tile& tile : image.tiles())
+        bits.append(tile.image.constBits());
+    return bits;
+}
+
 qint64 pixelCount(const QMultiImage& image)
 {
     qint64 pixels = 0;
@@ -89,21 +97,29 @@ void ImageGreyCopy::restore(QMultiImage& shown, const QMultiImage& source)
     waitForSpare();
     if (m_grey.tiles().isEmpty() && !source.tiles().isEmpty())
         m_grey = greyOf(source);
+    // The same buffers as after the last restore, and nothing written since: still the grey copy.
+    if (m_clean && tileBits(shown) == m_cleanBits && sameLayout(shown, m_grey))
+        return;
+    m_clean = false;
     if (m_spareReady && sameLayout(m_spare, m_grey)) {
         std::swap(shown, m_spare);
         m_spareReady = false;
-        return;
+    } else {
+        m_spareReady = false;
+        if (!sameLayout(shown, m_grey))
+            shown = m_grey.clone();
+        else
+            copyPixels(shown, m_grey, true);
     }
-    m_spareReady = false;
-    if (!sameLayout(shown, m_grey))
-        shown = m_grey.clone();
-    else
-        copyPixels(shown, m_grey, true);
+    m_cleanBits = tileBits(shown);
 }
 
-void ImageGreyCopy::restoreSpare()
+void ImageGreyCopy::restoreSpare(bool marked)
 {
     waitForSpare();
+    m_clean = !marked;
+    if (!marked)
+        return;
     if (m_grey.tiles().isEmpty() || pixelCount(m_grey) > m_sparePixelLimit) {
         m_spare = QMultiImage();
         m_spareReady = false;
@@ -124,6 +140,8 @@ void ImageGreyCopy::reset()
     waitForSpare();
     m_grey = m_spare = QMultiImage();
     m_spareReady = false;
+    m_clean = false;
+    m_cleanBits.clear();
 }
 
 void ImageGreyCopy::waitForSpare()

@@ -4,6 +4,7 @@
 #include "viewers/QMultiImage.h"
 
 #include <QFuture>
+#include <QVector>
 
 // The grey copy of one picture of the overlay, and the work of giving the shown picture its grey pixels
 // back before each comparison marks it again. The grey copy is made once per source picture and copied
@@ -21,11 +22,13 @@ public:
     ImageGreyCopy(const ImageGreyCopy&) = delete;
     ImageGreyCopy& operator=(const ImageGreyCopy&) = delete;
 
-    // shown becomes the grey copy of source, ready for the comparer to mark.
+    // shown becomes the grey copy of source, ready for the comparer to mark. Nothing is copied when shown is
+    // still the grey copy the last restore gave and the comparison since has not written it.
     void restore(QMultiImage& shown, const QMultiImage& source);
     // After a comparison: the spare (the shown picture before it) made grey in the background, when the
-    // picture is small enough to keep one.
-    void restoreSpare();
+    // picture is small enough to keep one. With marked false the comparison did not write the shown picture:
+    // it stays the grey copy for the next restore, and the spare waits.
+    void restoreSpare(bool marked = true);
     // Forgets the grey copy and the spare, for a new source picture.
     void reset();
     const QMultiImage& grey() const { return m_grey; }
@@ -46,6 +49,9 @@ private:
     QMultiImage m_grey;
     QMultiImage m_spare;
     bool m_spareReady = false;
+    // The tile buffers of the shown picture the last restore gave, while it is known to be unmarked.
+    QVector<const uchar*> m_cleanBits;
+    bool m_clean = false;
     qint64 m_sparePixelLimit = DefaultSparePixelLimit;
     QFuture<void> m_spareWork;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -154,4 +155,63 @@ TEST(GDWGAlignment, LeavesTheComparersListsAsTheyWere)
     expectTransform({comparer.getOffset(), comparer.getScale()}, 1.0, Point2d(100, 50));
     EXPECT_EQ(comparer.getEdoList(EdoLine, true), before);
     EXPECT_EQ(comparer.getEdoList(EdoLine, false).size(), 150u);
+}
+
+namespace {
+
+// A crowded pair: drawing 2 lacks every tenth entity of drawing 1 and its left-most ones, and has
+// extras of its own left of everything, so the first pairs tried do not correspond and the searches
+// run through hundreds of candidates with few radii and lengths among them.
+void addCrowd(TestDrawing& d, bool isDrawing2, int kind)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (int i = 0; i < 600; ++i) {
+        const double x = 2000.0 * u(rng), y = 2000.0 * u(rng);
+        const double r = 1.0 + static_cast<double>(i % 4);
+        const bool dropped = i % 10 == 0 || x < 10.0;
+        if (isDrawing2 && dropped)
+            continue;
+        if (kind == 0)
+            d.circle(x, y, r);
+        else if (kind == 1)
+            d.arc(x, y, r, 15.0 * (i % 7), 200.0 + 15.0 * (i % 5));
+        else
+            d.line(x, y, x + 2.0 * r, y + (i % 3 == 0 ? 0.0 : r));
+    }
+    if (isDrawing2)
+        for (int i = 0; i < 10; ++i)
+            (kind == 0   ? d.circle(-50.0 - i, 7.0 * i, 1.0 + i % 4)
+             : kind == 1 ? d.arc(-50.0 - i, 7.0 * i, 1.0 + i % 4, 0.0, 90.0)
+                         : d.line(-50.0 - i, 7.0 * i, -40.0 - i, 7.0 * i));
+}
+
+} // namespace
+
+TEST(GDWGAlignment, CrowdedPairsGiveThePlantedTransform)
+{
+    struct Case
+    {
+        const char* name;
+        int kind; // 0 circles, 1 arcs, 2 lines
+        TestMapping map;
+    };
+    const Case cases[] = {
+        {"circles, shifted", 0, {1.0, Point2d(5000, -3000)}},
+        {"circles, shifted and scaled", 0, {2.5, Point2d(-1234.5, 4321.25)}},
+        {"circles, scaled down", 0, {0.4, Point2d(17, 3)}},
+        {"arcs, shifted and scaled", 1, {1.5, Point2d(300, 700)}},
+        {"lines, shifted", 2, {1.0, Point2d(-250, 125)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDrawing d1;
+        TestDrawing d2(c.map);
+        addCrowd(d1, false, c.kind);
+        addCrowd(d2, true, c.kind);
+        const Aligned a = align(d1, d2);
+        EXPECT_NEAR(a.scale, c.map.scale, 1e-9);
+        EXPECT_NEAR(a.offset.x, c.map.offset.x, 1e-6);
+        EXPECT_NEAR(a.offset.y, c.map.offset.y, 1e-6);
+    }
 }

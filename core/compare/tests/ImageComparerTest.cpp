@@ -123,6 +123,16 @@ TEST_P(ImageComparerEdgeCases, PaintsExactlyTheExpectedPixels)
     const Outcome run = runCompare(a, b, c.flags, c.offset, c.select);
     EXPECT_EQ(run.out1, wantA);
     EXPECT_EQ(run.out2, wantB);
+    // Callers skip restoring an image the comparison is said not to write: it must be left as it was.
+    GDWGCompareOptions options;
+    options.setOffset(c.offset);
+    options.setSelectRect(c.select);
+    if (!ImageComparer::marksImage1(options, c.flags)) {
+        EXPECT_EQ(run.out1, a);
+    }
+    if (!ImageComparer::marksImage2(c.flags)) {
+        EXPECT_EQ(run.out2, b);
+    }
     EXPECT_EQ(run.progressCalls, 1); // one tile pair, one item
 }
 

@@ -146,6 +146,27 @@ TEST_F(ImageCombineViewWidgetTest, ComparisonMarksGreyCopiesAndStartsAfreshEachT
     EXPECT_EQ(rastertest::findMarks(m_view->shownImage1()).count, 0);
 }
 
+// With picture 2 shown, picture 1 is not marked and is kept without a copy; after a comparison that marked
+// it (picture 2 hidden) it is grey again.
+TEST_F(ImageCombineViewWidgetTest, PictureOneIsCleanWheneverPictureTwoIsShown)
+{
+    m_view->setImages(single(rastertest::drawing(200, 100, true)),
+                      single(rastertest::drawing(200, 100, false)));
+    const int both = ImageCombineViewWidget::ShowImage1 | ImageCombineViewWidget::ShowImage2;
+    m_view->compare();
+    const uchar* kept = m_view->shownImage1().tiles().first().image.constBits();
+    const int marks2 = rastertest::findMarks(m_view->shownImage2()).count;
+    EXPECT_GT(marks2, 0);
+    m_view->compare();
+    EXPECT_EQ(m_view->shownImage1().tiles().first().image.constBits(), kept);
+    EXPECT_EQ(rastertest::findMarks(m_view->shownImage1()).count, 0);
+    m_view->setShowMask(ImageCombineViewWidget::ShowImage1);
+    EXPECT_GT(rastertest::findMarks(m_view->shownImage1()).count, 0);
+    m_view->setShowMask(both);
+    EXPECT_EQ(rastertest::findMarks(m_view->shownImage1()).count, 0);
+    EXPECT_EQ(rastertest::findMarks(m_view->shownImage2()).count, marks2);
+}
+
 TEST_F(ImageCombineViewWidgetTest, DragMovesPictureTwoAndTheOffsetBoxes)
 {
     m_view->setImages(single(rastertest::drawing(200, 100, false)),

@@ -81,6 +81,34 @@ TEST(ImageGreyCopyTest, EveryRestoreGivesTheGreyPictureBack)
     }
 }
 
+// A comparison that leaves the shown picture unwritten costs no copy; one that marks it gets grey back.
+TEST(ImageGreyCopyTest, UnmarkedPictureIsKeptAndMarkedOneRestored)
+{
+    viewparts::ensureApp();
+    const QMultiImage source = pictures(2);
+    for (const qint64 limit : {qint64(0), ImageGreyCopy::DefaultSparePixelLimit}) {
+        ImageGreyCopy copy;
+        copy.setSparePixelLimit(limit);
+        QMultiImage shown = source;
+        copy.restore(shown, source);
+        const uchar* kept = shown.tiles().first().image.constBits();
+        copy.restoreSpare(false);
+        copy.restore(shown, source);
+        EXPECT_EQ(shown.tiles().first().image.constBits(), kept) << limit;
+        EXPECT_TRUE(samePixels(shown, copy.grey())) << limit;
+        // Marked this time: the next restore gives grey pixels again.
+        mark(shown);
+        copy.restoreSpare(true);
+        copy.restore(shown, source);
+        EXPECT_TRUE(samePixels(shown, copy.grey())) << limit;
+        // Another picture in its place is never taken for the clean one.
+        copy.restoreSpare(false);
+        shown = source.clone();
+        copy.restore(shown, source);
+        EXPECT_TRUE(samePixels(shown, copy.grey())) << limit;
+    }
+}
+
 TEST(ImageGreyCopyTest, CopyPixelsKeepsOtherCopiesOfTheTarget)
 {
     viewparts::ensureApp();
