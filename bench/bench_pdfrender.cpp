@@ -295,7 +295,8 @@ void printInProcess(const QStringList& paths, Tally& tally)
 {
     std::printf(
         "\nIn-process, page 1 from the file's bytes to pixels, best of %d (target <= 1.2x the floor)\n"
-        "  ours:  VNLPdfDocument::openMemory + page(0) + renderToImage (BGRA, bands on threads)\n"
+        "  ours:  VNLPdfDocument::openMemory + page(0) + renderToImage (BGRA; from 6 Mpx in bands on up to 4 "
+        "threads)\n"
         "  floor: fz_open_memory + fz_open_document_with_stream + fz_load_page + fz_new_pixmap_from_page "
         "(RGB, one "
         "thread)\n",
