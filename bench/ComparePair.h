@@ -4,6 +4,7 @@
 // texts, 5 % hatches): drawing 2 is drawing 1 shifted by kShift, with 1 % of the entities each
 // moved, changed, added and removed, and the state every entity must end in. Also written as DXF.
 
+#include "DxfR2000Writer.h"
 #include "geometry/Box2d.h"
 #include "geometry/Epsilon.h"
 #include "geometry/LoopSet.h"
@@ -176,41 +177,42 @@ ICadEdo* addToModel(GCadModel& model, const Desc& e, const Point2d& shift)
     return edo;
 }
 
-void writeDxf(std::ofstream& out, const Desc& e, const Point2d& s)
+void writeDxf(DxfR2000Writer& dxf, const Desc& e, const Point2d& s)
 {
     switch (e.kind) {
     case 0:
-        out << "0\nLINE\n8\n0\n10\n"
-            << e.x + s.x << "\n20\n"
-            << e.y + s.y << "\n30\n0\n11\n"
-            << e.a + s.x << "\n21\n"
-            << e.b + s.y << "\n31\n0\n";
+        dxf.entity("LINE", "AcDbLine") << "10\n"
+                                       << e.x + s.x << "\n20\n"
+                                       << e.y + s.y << "\n30\n0\n11\n"
+                                       << e.a + s.x << "\n21\n"
+                                       << e.b + s.y << "\n31\n0\n";
         break;
     case 1:
-        out << "0\nARC\n8\n0\n10\n"
-            << e.x + s.x << "\n20\n"
-            << e.y + s.y << "\n30\n0\n40\n"
-            << e.a << "\n50\n"
-            << e.b << "\n51\n"
-            << std::fmod(e.c, 360.0) << "\n";
+        dxf.entity("ARC", "AcDbCircle") << "10\n"
+                                        << e.x + s.x << "\n20\n"
+                                        << e.y + s.y << "\n30\n0\n40\n"
+                                        << e.a << "\n100\nAcDbArc\n50\n"
+                                        << e.b << "\n51\n"
+                                        << std::fmod(e.c, 360.0) << "\n";
         break;
     case 2:
-        out << "0\nCIRCLE\n8\n0\n10\n"
-            << e.x + s.x << "\n20\n"
-            << e.y + s.y << "\n30\n0\n40\n"
-            << e.a << "\n";
+        dxf.entity("CIRCLE", "AcDbCircle") << "10\n"
+                                           << e.x + s.x << "\n20\n"
+                                           << e.y + s.y << "\n30\n0\n40\n"
+                                           << e.a << "\n";
         break;
     case 3:
-        out << "0\nTEXT\n8\n0\n10\n"
-            << e.x + s.x << "\n20\n"
-            << e.y + s.y << "\n30\n0\n40\n"
-            << e.a << "\n1\n"
-            << textOf(e).toStdString() << "\n";
+        // A text closes with a second AcDbText marker, before its (here default) vertical alignment.
+        dxf.entity("TEXT", "AcDbText") << "10\n"
+                                       << e.x + s.x << "\n20\n"
+                                       << e.y + s.y << "\n30\n0\n40\n"
+                                       << e.a << "\n1\n"
+                                       << textOf(e).toStdString() << "\n100\nAcDbText\n";
         break;
     default: {
         const std::vector<Point2d> loop = hatchLoop(e);
-        out << "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n1\n2\nSOLID\n70\n1\n71\n0\n91\n1\n9"
-               "2\n1\n93\n"
+        std::ostream& out = dxf.entity("HATCH", "AcDbHatch");
+        out << "10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n1\n2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n1\n93\n"
             << loop.size() << "\n";
         for (size_t i = 0; i < loop.size(); ++i) {
             const Point2d& p = loop[i];
@@ -235,13 +237,11 @@ bool writeDrawing(const QString& path, const std::vector<const Desc*>& descs, co
     {
         std::ofstream out(part);
         out.precision(12);
-        out << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
-            << "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\n0\n70\n0\n62\n7\n6\nCONTINUOUS"
-               "\n"
-            << "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+        DxfR2000Writer dxf(out);
+        dxf.begin(descs.size());
         for (const Desc* e : descs)
-            writeDxf(out, *e, shift);
-        out << "0\nENDSEC\n0\nEOF\n";
+            writeDxf(dxf, *e, shift);
+        dxf.end();
         out.close();
         if (!out) {
             std::remove(part.c_str());

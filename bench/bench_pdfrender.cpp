@@ -1,9 +1,16 @@
-// Page 1 of every corpus PDF opened, loaded and rendered through VNLPdfPage at 150 and 300 dpi, against
-// the command-line peers on the same file: `mutool draw` (no output) and `pdftoppm` (PPM). Wall time,
-// best of 5. Targets: at most 1.2x mutool draw, at most pdftoppm. Also words per second.
-#include "BestOf.h"
+// Page 1 of every corpus PDF at 150 and 300 dpi, compared like with like on two lines, best of 5 (the two
+// sides in turn, so both meet the same load):
+// - in-process, same page: the PDF layer (VNLPdfDocument::openMemory, page 0, VNLPdfPage::renderToImage)
+//   against the floor of MuPDF's own calls on the same bytes (fz_open_memory, fz_open_document_with_stream,
+//   fz_load_page, fz_new_pixmap_from_page in RGB); both start from the file read into memory and end with the
+//   pixels.
+// - as a process writing the same PNG: our pdfpng (start, read, render, write the PNG) against
+//   `mutool draw -r DPI -o page.png` and `pdftoppm -png -singlefile` on the same page, wall and CPU time
+//   of the child, and the sizes of the files written.
+// Targets: in-process at most 1.2x the MuPDF floor; as a process at most 1.2x mutool draw and at most
+// pdftoppm. Also words per second over all pages.
+#include "ContravaMuPDF.h"
 #include "RatioReporter.h"
-#include "RunQuietly.h"
 #include "VNLPdfCore.h"
 #include "VNLPdfDocument.h"
 
@@ -12,80 +19,235 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <functional>
 #include <map>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <tuple>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
 constexpr int kRuns = 5;
 const int kDpis[] = {150, 300};
 
-enum Peer
+// What is measured: the two in-process sides, then the three programs.
+enum Side
 {
     Ours,
+    MupdfFloor,
+    Pdfpng,
     Mutool,
     Pdftoppm,
 };
-const char* const kPeerNames[] = {"VNLPdfPage", "mutool_draw", "pdftoppm"};
+const char* const kSideNames[] = {"VNLPdfPage", "mupdf_fz_calls", "pdfpng", "mutool_draw", "pdftoppm_png"};
 
-// Best wall time in seconds per (file, dpi, peer).
-std::map<std::tuple<std::string, int, int>, double>& best()
+struct Times
 {
-    static std::map<std::tuple<std::string, int, int>, double> table;
-    return table;
+    double wall = -1;
+    double cpu = -1;   // the child's user + system time; the in-process sides keep only wall time
+    qint64 bytes = -1; // the PNG written, for the programs
+    QSize size;        // of the page image or the PNG
+};
+
+std::map<std::tuple<std::string, int, int>, Times>& table()
+{
+    static std::map<std::tuple<std::string, int, int>, Times> t;
+    return t;
 }
 
-bool renderOurs(const QString& path, int dpi)
+// Our side in-process: what a viewer does with a file whose bytes it has read.
+QSize renderOurs(const QString& path, int dpi)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return QSize();
     VNLPdfDocument doc = VNLPdfDocument::openMemory(path, file.readAll());
     VNLPdfPage page = doc.page(0);
     const QImage image = page.renderToImage(dpi / 72.0);
     benchmark::DoNotOptimize(image.constBits());
     VNLPdfCore::getInstance()->fPDFClosePage(page.handle());
-    return !image.isNull();
+    return image.size();
 }
 
-void measure(benchmark::State& state, const QString& path, int dpi, int peer)
+// MuPDF's own calls on the same bytes: open, load page 1, draw it into a new RGB pixmap. Plain values only
+// between fz_try and fz_catch.
+bool drawWithMupdf(fz_context* ctx, const unsigned char* data, size_t length, float scale, int* width,
+                   int* height)
 {
-    const std::string file = QFileInfo(path).fileName().toStdString();
-    const std::string dpiText = std::to_string(dpi);
-    QTemporaryDir out;
-    const std::string prefix = out.filePath("page").toStdString();
-    std::function<bool()> run;
-    if (peer == Ours)
-        run = [&] { return renderOurs(path, dpi); };
-    else if (peer == Mutool)
-        run = [&] { return runQuietly({"mutool", "draw", "-q", "-r", dpiText, path.toStdString(), "1"}); };
-    else
-        run = [&] {
-            return runQuietly({"pdftoppm", "-r", dpiText, "-f", "1", "-l", "1", path.toStdString(), prefix});
-        };
-    double s = -1;
+    fz_stream* stream = nullptr;
+    fz_document* doc = nullptr;
+    fz_page* page = nullptr;
+    fz_pixmap* pixmap = nullptr;
+    bool drawn = true;
+    fz_var(stream);
+    fz_var(doc);
+    fz_var(page);
+    fz_var(pixmap);
+    fz_try(ctx)
+    {
+        stream = fz_open_memory(ctx, data, length);
+        doc = fz_open_document_with_stream(ctx, "application/pdf", stream);
+        page = fz_load_page(ctx, doc, 0);
+        pixmap = fz_new_pixmap_from_page(ctx, page, fz_scale(scale, scale), fz_device_rgb(ctx), 0);
+        *width = pixmap->w;
+        *height = pixmap->h;
+    }
+    fz_always(ctx)
+    {
+        fz_drop_pixmap(ctx, pixmap);
+        fz_drop_page(ctx, page);
+        fz_drop_document(ctx, doc);
+        fz_drop_stream(ctx, stream);
+    }
+    fz_catch(ctx)
+    {
+        drawn = false;
+    }
+    return drawn;
+}
+
+QSize renderMupdf(const QString& path, int dpi)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QSize();
+    const QByteArray bytes = file.readAll();
+    int width = 0, height = 0;
+    fz_context* ctx = contrava::mupdf::threadContext();
+    if (!ctx || !drawWithMupdf(ctx, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                               size_t(bytes.size()), float(dpi / 72.0), &width, &height))
+        return QSize();
+    return QSize(width, height);
+}
+
+// Runs a program with its output thrown away; true when it exits with 0. *cpu gets its user + system time.
+bool runTimed(const std::vector<std::string>& args, double* cpu)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    if (spawned != 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status))
+        return false;
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    *cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return WEXITSTATUS(status) == 0;
+}
+
+std::string pdfpngProgram()
+{
+    // Beside the bench in the build's bin/.
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2).toStdString() +
+           "/pdfpng";
+}
+
+// The command of one program side writing page 1 at dpi to out (pdftoppm adds .png to its prefix).
+std::vector<std::string> command(int side, const std::string& pdf, int dpi, const std::string& out)
+{
+    const std::string r = std::to_string(dpi);
+    if (side == Pdfpng)
+        return {pdfpngProgram(), pdf, out + ".png", "1", r};
+    if (side == Mutool)
+        return {"mutool", "draw", "-q", "-r", r, "-o", out + ".png", pdf, "1"};
+    return {"pdftoppm", "-png", "-singlefile", "-r", r, "-f", "1", "-l", "1", pdf, out};
+}
+
+using Step = std::function<bool(Times&)>;
+
+// The sides of one line in turn, kRuns times; the fastest run of each.
+bool alternate(const std::vector<Step>& steps, std::vector<Times>& best)
+{
+    best.assign(steps.size(), Times());
+    for (int run = 0; run < kRuns; ++run) {
+        for (size_t i = 0; i < steps.size(); ++i) {
+            Times t;
+            const auto start = std::chrono::steady_clock::now();
+            if (!steps[i](t))
+                return false;
+            t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (best[i].wall < 0 || t.wall < best[i].wall)
+                best[i].wall = t.wall;
+            if (t.cpu >= 0 && (best[i].cpu < 0 || t.cpu < best[i].cpu))
+                best[i].cpu = t.cpu;
+            best[i].bytes = t.bytes;
+            best[i].size = t.size;
+        }
+    }
+    return true;
+}
+
+void record(benchmark::State& state, const std::string& file, int dpi, const std::vector<int>& sides,
+            const std::vector<Step>& steps)
+{
+    std::vector<Times> best;
     for (auto _ : state) {
-        s = bestOf(kRuns, run);
-        if (s < 0) {
-            state.SkipWithError("the run failed (is the peer installed?)");
+        if (!alternate(steps, best)) {
+            state.SkipWithError("a run failed (is the peer installed, pdfpng built?)");
             return;
         }
-        state.SetIterationTime(s);
+        state.SetIterationTime(best[0].wall);
     }
-    state.counters["best_ms"] = s * 1000;
-    best()[{file, dpi, peer}] = s;
+    for (size_t i = 0; i < sides.size(); ++i) {
+        state.counters[std::string(kSideNames[sides[i]]) + "_ms"] = best[i].wall * 1000;
+        table()[{file, dpi, sides[i]}] = best[i];
+    }
+}
+
+void measureInProcess(benchmark::State& state, const QString& path, int dpi)
+{
+    const auto step = [path, dpi](QSize (*render)(const QString&, int)) {
+        return [path, dpi, render](Times& t) {
+            t.size = render(path, dpi);
+            return !t.size.isEmpty();
+        };
+    };
+    record(state, QFileInfo(path).fileName().toStdString(), dpi, {Ours, MupdfFloor},
+           {step(renderOurs), step(renderMupdf)});
+}
+
+void measureProcesses(benchmark::State& state, const QString& path, int dpi)
+{
+    QTemporaryDir dir;
+    std::vector<Step> steps;
+    for (int side : {Pdfpng, Mutool, Pdftoppm}) {
+        const std::string out = dir.filePath(QString::fromLatin1(kSideNames[side])).toStdString();
+        steps.push_back([side, path, dpi, out](Times& t) {
+            const std::string png = out + ".png";
+            std::remove(png.c_str());
+            if (!runTimed(command(side, path.toStdString(), dpi, out), &t.cpu))
+                return false;
+            const QString written = QString::fromStdString(png);
+            t.bytes = QFileInfo(written).size();
+            t.size = QImageReader(written).size();
+            return t.bytes > 0;
+        });
+    }
+    record(state, QFileInfo(path).fileName().toStdString(), dpi, {Pdfpng, Mutool, Pdftoppm}, steps);
 }
 
 void measureWords(benchmark::State& state, const QStringList& paths)
@@ -107,34 +269,87 @@ void measureWords(benchmark::State& state, const QStringList& paths)
     state.counters["words_per_s"] = benchmark::Counter(double(words), benchmark::Counter::kIsRate);
 }
 
-void printTargets(const QStringList& paths)
+const Times* found(const std::string& file, int dpi, int side)
 {
-    std::printf("\nPage 1 open+load+render, best of %d (ratio to peer; targets: <= 1.2x mutool draw, <= 1.0x "
-                "pdftoppm)\n",
-                kRuns);
+    const auto it = table().find({file, dpi, side});
+    return it == table().end() ? nullptr : &it->second;
+}
+
+struct Tally
+{
     int met = 0, missed = 0, unmeasured = 0;
+    void add(RatioReporter::Verdict v)
+    {
+        (v == RatioReporter::Met ? met : v == RatioReporter::Missed ? missed : unmeasured)++;
+    }
+};
+
+RatioReporter::Verdict both(double r1, double limit1, double r2, double limit2)
+{
+    if (!RatioReporter::measured(r1) || !RatioReporter::measured(r2))
+        return RatioReporter::NotMeasured;
+    return r1 <= limit1 && r2 <= limit2 ? RatioReporter::Met : RatioReporter::Missed;
+}
+
+void printInProcess(const QStringList& paths, Tally& tally)
+{
+    std::printf(
+        "\nIn-process, page 1 from the file's bytes to pixels, best of %d (target <= 1.2x the floor)\n"
+        "  ours:  VNLPdfDocument::openMemory + page(0) + renderToImage (BGRA; from 6 Mpx in bands on up to 4 "
+        "threads)\n"
+        "  floor: fz_open_memory + fz_open_document_with_stream + fz_load_page + fz_new_pixmap_from_page "
+        "(RGB, one "
+        "thread)\n",
+        kRuns);
     for (const QString& path : paths) {
         const std::string file = QFileInfo(path).fileName().toStdString();
         for (int dpi : kDpis) {
-            const auto ours = best().find({file, dpi, Ours});
-            const auto mutool = best().find({file, dpi, Mutool});
-            const auto ppm = best().find({file, dpi, Pdftoppm});
-            if (ours == best().end() || mutool == best().end() || ppm == best().end())
+            const Times* ours = found(file, dpi, Ours);
+            const Times* floor = found(file, dpi, MupdfFloor);
+            if (!ours || !floor)
                 continue;
-            const double rm = RatioReporter::ratio(ours->second, mutool->second);
-            const double rp = RatioReporter::ratio(ours->second, ppm->second);
-            // Both targets at once; none when either ratio is not a measure.
-            RatioReporter::Verdict v = RatioReporter::NotMeasured;
-            if (RatioReporter::measured(rm) && RatioReporter::measured(rp))
-                v = rm <= 1.2 && rp <= 1.0 ? RatioReporter::Met : RatioReporter::Missed;
-            (v == RatioReporter::Met ? met : v == RatioReporter::Missed ? missed : unmeasured)++;
+            const double r = RatioReporter::ratio(ours->wall, floor->wall);
+            const RatioReporter::Verdict v = RatioReporter::judge(r, 1.2);
+            tally.add(v);
+            std::printf("  %-38s %3d dpi: ours %7.1f ms (%dx%d), floor %7.1f ms (%dx%d)  %.2fx  %s\n",
+                        file.c_str(), dpi, ours->wall * 1000, ours->size.width(), ours->size.height(),
+                        floor->wall * 1000, floor->size.width(), floor->size.height(), r,
+                        RatioReporter::text(v));
+        }
+    }
+}
+
+void printProcesses(const QStringList& paths, Tally& tally)
+{
+    std::printf(
+        "\nAs a process writing page 1 as PNG, best of %d, wall (CPU) ms, file KiB "
+        "(targets: <= 1.2x mutool draw, <= 1.0x pdftoppm)\n"
+        "  ours:     pdfpng IN OUT.png 1 DPI (start, read, render, libpng: Up filter, run-length deflate)\n"
+        "  mutool:   mutool draw -q -r DPI -o OUT.png IN 1\n"
+        "  pdftoppm: pdftoppm -png -singlefile -r DPI -f 1 -l 1 IN OUT\n",
+        kRuns);
+    for (const QString& path : paths) {
+        const std::string file = QFileInfo(path).fileName().toStdString();
+        for (int dpi : kDpis) {
+            const Times* ours = found(file, dpi, Pdfpng);
+            const Times* mutool = found(file, dpi, Mutool);
+            const Times* ppm = found(file, dpi, Pdftoppm);
+            if (!ours || !mutool || !ppm)
+                continue;
+            const double rm = RatioReporter::ratio(ours->wall, mutool->wall);
+            const double rp = RatioReporter::ratio(ours->wall, ppm->wall);
+            const RatioReporter::Verdict v = both(rm, 1.2, rp, 1.0);
+            tally.add(v);
+            const char* sameSize = ours->size == mutool->size ? "" : " (size differs from mutool's)";
             std::printf(
-                "  %-38s %3d dpi: ours %7.1f ms, mutool %7.1f ms (%.2fx), pdftoppm %7.1f ms (%.2fx)  %s\n",
-                file.c_str(), dpi, ours->second * 1000, mutool->second * 1000, rm, ppm->second * 1000, rp,
+                "  %-38s %3d dpi %dx%d%s: ours %6.1f (%6.1f) %5lld KiB, mutool %6.1f (%6.1f) %5lld KiB "
+                "%.2fx, pdftoppm %6.1f (%6.1f) %5lld KiB %.2fx  %s\n",
+                file.c_str(), dpi, ours->size.width(), ours->size.height(), sameSize, ours->wall * 1000,
+                ours->cpu * 1000, ours->bytes / 1024, mutool->wall * 1000, mutool->cpu * 1000,
+                mutool->bytes / 1024, rm, ppm->wall * 1000, ppm->cpu * 1000, ppm->bytes / 1024, rp,
                 RatioReporter::text(v));
         }
     }
-    std::printf("targets met: %d, missed: %d, not measured: %d\n", met, missed, unmeasured);
 }
 
 } // namespace
@@ -150,17 +365,19 @@ int main(int argc, char** argv)
         paths << corpus.filePath(name);
     if (paths.isEmpty())
         std::printf("bench_pdfrender: no PDFs in %s\n", qPrintable(corpus.path()));
+    VNLPdfCore::getInstance()->fPDFInitLibrary(nullptr);
     for (const QString& path : paths) {
+        const std::string file = QFileInfo(path).fileName().toStdString();
         for (int dpi : kDpis) {
-            for (int peer : {Ours, Mutool, Pdftoppm}) {
-                const std::string name = std::string("render/") + kPeerNames[peer] + "/" +
-                                         std::to_string(dpi) + "dpi/" +
-                                         QFileInfo(path).fileName().toStdString();
-                benchmark::RegisterBenchmark(name.c_str(), measure, path, dpi, peer)
-                    ->Iterations(1)
-                    ->UseManualTime()
-                    ->Unit(benchmark::kMillisecond);
-            }
+            const std::string at = std::to_string(dpi) + "dpi/" + file;
+            benchmark::RegisterBenchmark(("in_process/" + at).c_str(), measureInProcess, path, dpi)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("process_png/" + at).c_str(), measureProcesses, path, dpi)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
         }
     }
     if (!paths.isEmpty())
@@ -168,6 +385,9 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    printTargets(paths);
+    Tally tally;
+    printInProcess(paths, tally);
+    printProcesses(paths, tally);
+    std::printf("targets met: %d, missed: %d, not measured: %d\n", tally.met, tally.missed, tally.unmeasured);
     return 0;
 }

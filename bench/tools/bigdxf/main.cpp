@@ -1,5 +1,7 @@
 // bigdxf OUT.dxf [N=1000000]: writes drawing 1 of the comparison benches' generated pair with N
-// entities as a DXF file, for end-to-end runs and benches that open a large drawing.
+// entities as a DXF file, for end-to-end runs and benches that open a large drawing. The file is an
+// AC1015 DXF as that version carries it; read-libdxfrw.cjs and check-r2000.py beside this file check that
+// readers going by handles and subclass markers take it.
 
 #include "../../ComparePair.h"
 
