@@ -73,10 +73,12 @@ bool DxfEnumerator::checkExpansion(const LayoutDef& layout)
                  std::to_string(static_cast<unsigned long long>(opt_.maxEntities)) + " entities";
         return false;
     }
-    if (estimate.cutReferences > 0.0)
-        warning_ = "block references are nested deeper than " + std::to_string(opt_.maxDepth) + " levels: " +
-                   std::to_string(static_cast<unsigned long long>(std::min(estimate.cutReferences, 1e18))) +
-                   " of them, and the entities inside them, were left out";
+    if (estimate.cutReferences > 0.0) {
+        const auto cut = static_cast<unsigned long long>(std::min(estimate.cutReferences, 1e18));
+        warning_ = std::to_string(cut) + (cut == 1 ? " block reference" : " block references") +
+                   " nested deeper than " + std::to_string(opt_.maxDepth) + " levels " +
+                   (cut == 1 ? "was left out, with what it holds" : "were left out, with what they hold");
+    }
     return true;
 }
 

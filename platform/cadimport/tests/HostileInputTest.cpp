@@ -71,7 +71,8 @@ TEST(HostileInput, NestingCutAtTheDepthLimitIsNoted)
     d.records(QStringLiteral("Model"), &rc);
     EXPECT_EQ(rc, 16);
     const QString warning = QString::fromUtf8(WQDXFLastWarning());
-    EXPECT_TRUE(warning.contains(QLatin1String("nested deeper than 16 levels: 1 of them")))
+    EXPECT_TRUE(
+        warning.contains(QLatin1String("1 block reference nested deeper than 16 levels was left out")))
         << warning.toStdString();
 
     // A drawing read whole leaves no note behind.
