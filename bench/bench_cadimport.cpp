@@ -1,6 +1,8 @@
 // CAD importer against bare dxflib, side by side on one generated drawing of 10^6 entities:
 // reading it with dxflib and empty callbacks, and opening it through the importer and enumerating
 // every record. The importer should cost at most twice the bare parse.
+// Also the open alone of a drawing of about 35 MB, read serially and on every core: the parallel read
+// should reach 100 MB/s (on 8 cores), and its speed against the serial read and the bare parse is printed.
 
 #include "RatioReporter.h"
 #include "WQCADImporter.h"
@@ -12,14 +14,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <sched.h>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kEntities = 1000000;
+constexpr int kEntities35 = 215000; // about 35 MB of DXF
 
 std::string g_path;
+std::string g_path35;
 
 void pair(FILE* f, int code, const char* value)
 {
@@ -31,7 +38,7 @@ void pair(FILE* f, int code, double value)
 }
 
 // A drawing as AutoCAD writes them: handles, subclass markers, a mix of the common entities.
-std::string generate()
+std::string generate(int entities)
 {
     char name[] = "/tmp/contrava-bench-XXXXXX.dxf";
     const int fd = mkstemps(name, 4);
@@ -44,7 +51,7 @@ std::string generate()
     pair(f, 0, "SECTION");
     pair(f, 2, "ENTITIES");
     char handle[32];
-    for (int i = 0; i < kEntities; ++i) {
+    for (int i = 0; i < entities; ++i) {
         const double x = (i % 1000) * 10.0, y = (i / 1000) * 10.0;
         std::snprintf(handle, sizeof handle, "%X", 0x100 + i);
         const int kind = i % 5;
@@ -91,14 +98,52 @@ std::string generate()
     return name;
 }
 
-void BM_BareDxflib(benchmark::State& state)
+void bareParse(benchmark::State& state, const std::string& path)
 {
     for (auto _ : state) {
         DL_CreationAdapter empty;
         DL_Dxf dxf;
-        if (!dxf.in(g_path, &empty))
+        if (!dxf.in(path, &empty))
             state.SkipWithError("dxflib cannot read the drawing");
     }
+}
+
+void BM_BareDxflib(benchmark::State& state)
+{
+    bareParse(state, g_path);
+}
+
+void BM_BareDxflib35(benchmark::State& state)
+{
+    bareParse(state, g_path35);
+}
+
+// The open alone (read, tokenize, convert into the document), serially or on every core.
+void openOnly(benchmark::State& state, int64_t parallelFrom)
+{
+    WQInitTeigha();
+    WQDXFSetParallelImport(parallelFrom);
+    const std::u16string wide(g_path35.begin(), g_path35.end());
+    for (auto _ : state) {
+        const int32_t h = WQDXFOpen(reinterpret_cast<const WQChar*>(wide.c_str()), nullptr);
+        if (!h) {
+            state.SkipWithError(WQDXFLastError());
+            break;
+        }
+        WQDXFClose(h);
+    }
+    WQDXFSetParallelImport(0);
+    WQUnInitTeigha();
+}
+
+void BM_OpenSerial35(benchmark::State& state)
+{
+    openOnly(state, -1);
+}
+
+void BM_OpenParallel35(benchmark::State& state)
+{
+    openOnly(state, 1);
 }
 
 struct Sink
@@ -162,19 +207,59 @@ void BM_DwgConvertAndImport(benchmark::State& state)
 }
 
 BENCHMARK(BM_BareDxflib)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BareDxflib35)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_OpenSerial35)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_OpenParallel35)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_ImporterRecords)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DwgReferenceDxf)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DwgConvertAndImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The cores this process may run on.
+unsigned affinityCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<unsigned>(CPU_COUNT(&set))
+                                                       : std::thread::hardware_concurrency();
+}
+
+// Speeds of the open of the 35 MB drawing: serial and parallel, the scaling, and the parallel open against
+// the bare dxflib parse of the same file.
+void printParallelOpen(const RatioReporter& reporter, double mb)
+{
+    // The fastest run of each, in seconds (the benchmarks count in milliseconds).
+    const double bare = RatioReporter::best(reporter.bestReal, "BM_BareDxflib35") / 1000.0;
+    const double serial = RatioReporter::best(reporter.bestReal, "BM_OpenSerial35") / 1000.0;
+    const double parallel = RatioReporter::best(reporter.bestReal, "BM_OpenParallel35") / 1000.0;
+    if (!RatioReporter::measured(parallel) || !RatioReporter::measured(serial) || mb <= 0.0) {
+        std::printf("parallel DXF import: not measured\n");
+        return;
+    }
+    const double speed = mb / parallel;
+    std::printf(
+        "parallel DXF import (%.1f MB, %u cores): %.0f MB/s, serial %.0f MB/s, bare dxflib %.0f MB/s; "
+        "parallel %.2fx faster than serial, parallel / bare dxflib parse %.2f (target >= 100 MB/s on 8 "
+        "cores): %s\n",
+        mb, affinityCores(), speed, mb / serial, mb / bare, serial / parallel, parallel / bare,
+        RatioReporter::verdict(100.0 / speed, 1.0));
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    g_path = generate();
+    g_path = generate(kEntities);
+    g_path35 = generate(kEntities35);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::remove(g_path.c_str());
+    struct stat st
+    {
+    };
+    const double mb = stat(g_path35.c_str(), &st) == 0 ? static_cast<double>(st.st_size) / 1e6 : 0.0;
+    std::remove(g_path35.c_str());
+    printParallelOpen(reporter, mb);
     const double dxf = reporter.seconds["BM_DwgReferenceDxf/iterations:5"];
     const double dwg = reporter.seconds["BM_DwgConvertAndImport/iterations:3"];
     if (dxf > 0.0 && dwg > 0.0)

@@ -1,7 +1,7 @@
 // Page 1 of every corpus PDF imported into a drawing model (open, load, enumerate, convert) against a
 // full-page render of the same page at 150 dpi through VNLPdfPage: both interpret the page once, the
-// render is the floor. Wall time, best of 5. Target: the import takes at most 2x the render. Also
-// entities per second.
+// render is the floor. Wall time, best of 9, import and render in turn. Target: the import takes at most 2x
+// the render. Also entities per second.
 #include "BestOf.h"
 #include "RatioReporter.h"
 #include "VNLPdfCore.h"
@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 constexpr double kTargetRatio = 2.0;
 
 struct Result
@@ -64,32 +64,26 @@ bool renderPage(const QString& path)
     return !image.isNull();
 }
 
-void measureImport(benchmark::State& state, const QString& path)
+// Import and render in turn, so that both meet the same load on a shared machine: the smallest pages take a
+// few milliseconds, where a burst of other work during all the runs of one side alone decides the ratio.
+void measure(benchmark::State& state, const QString& path)
 {
     Result& r = results()[QFileInfo(path).fileName().toStdString()];
     for (auto _ : state) {
-        r.importSeconds = bestOf(kRuns, [&] { return importPage(path, &r.entities); });
-        if (r.importSeconds < 0) {
-            state.SkipWithError("the import failed");
+        BestTimes import, render;
+        if (!bestOfAlternating(
+                kRuns, [&] { return importPage(path, &r.entities); }, [&] { return renderPage(path); },
+                import, render)) {
+            state.SkipWithError("the import or the render failed");
             return;
         }
+        r.importSeconds = import.wall;
+        r.renderSeconds = render.wall;
         state.SetIterationTime(r.importSeconds);
     }
     state.counters["entities"] = r.entities;
     state.counters["entities_per_s"] = r.importSeconds > 0 ? r.entities / r.importSeconds : 0;
-}
-
-void measureRender(benchmark::State& state, const QString& path)
-{
-    Result& r = results()[QFileInfo(path).fileName().toStdString()];
-    for (auto _ : state) {
-        r.renderSeconds = bestOf(kRuns, [&] { return renderPage(path); });
-        if (r.renderSeconds < 0) {
-            state.SkipWithError("the render failed");
-            return;
-        }
-        state.SetIterationTime(r.renderSeconds);
-    }
+    state.counters["render_ms"] = r.renderSeconds * 1000;
 }
 
 void printTargets()
@@ -125,11 +119,7 @@ int main(int argc, char** argv)
         std::printf("bench_pdfimport: no PDFs in %s\n", qPrintable(corpus.path()));
     for (const QString& name : names) {
         const QString path = corpus.filePath(name);
-        benchmark::RegisterBenchmark(("import/" + name.toStdString()).c_str(), measureImport, path)
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("render150/" + name.toStdString()).c_str(), measureRender, path)
+        benchmark::RegisterBenchmark(("import_vs_render150/" + name.toStdString()).c_str(), measure, path)
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);

@@ -1,8 +1,10 @@
-// The PDF viewer's continuous layout of a 100-page PDF of mixed page sizes, merged from the corpus pages with
-// `mutool merge`, at zoom 100: the viewer's render time per page against `mutool draw -r 72` of the same
-// pages in the same run (target: at most 1.5x), the time until every page is placed, the GUI thread's longest
-// stall while the page thread renders (the largest gap of a 10 ms timer; target: under 50 ms) and one scroll
-// step painted into a QImage (target: under 16 ms).
+// The PDF viewer's continuous layout of a PDF of mixed page sizes, merged from the corpus pages with
+// `mutool merge`, at 72, 150 and 300 dpi (zoom 100, 208 and 416; 20 pages at 300 dpi, whose images would
+// otherwise take gigabytes): the viewer's time per page until every page is placed (fastest of 3 passes)
+// against `mutool draw` of the same pages at the same resolution in the same run (best of 3; target: at most
+// 1.5x), with VNLPdfPage alone beside it; at 72 dpi also the GUI thread's longest stall while the page thread
+// renders (the largest gap of a 10 ms timer; target: under 50 ms) and one scroll step painted into a QImage
+// (target: under 16 ms).
 #include "BestOf.h"
 #include "RatioReporter.h"
 #include "RunQuietly.h"
@@ -23,12 +25,23 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kPages = 100;
+// One resolution: the viewer's zoom (whole percent, as the viewer keeps it) and the pages of its PDF.
+struct Case
+{
+    int zoom;
+    int pages;
+    double dpi() const { return zoom * 0.72; }
+};
+
+const Case kCases[] = {{100, 100}, {208, 100}, {416, 20}};
+// Like the floors (best of 3), the viewer's fastest pass: on a shared machine the least disturbed one.
+constexpr int kViewerPasses = 3;
 
 struct Results
 {
@@ -71,14 +84,14 @@ private:
     double m_longest = 0;
 };
 
-Results& results()
+Results& results(int zoom)
 {
-    static Results r;
-    return r;
+    static std::map<int, Results> table;
+    return table[zoom];
 }
 
-// Whole corpus files, again and again, until kPages pages; the last file only in part.
-bool makeMixedPdf(const QString& out)
+// Whole corpus files, again and again, until `pages` pages; the last file only in part.
+bool makeMixedPdf(const QString& out, int pages)
 {
     const QDir corpus(QStringLiteral(CONTRAVA_DATA_DIR "/pdf"));
     std::vector<std::pair<std::string, int>> files;
@@ -91,9 +104,9 @@ bool makeMixedPdf(const QString& out)
     if (files.empty())
         return false;
     std::vector<std::string> args{"mutool", "merge", "-o", out.toStdString()};
-    for (int total = 0, i = 0; total < kPages; ++i) {
+    for (int total = 0, i = 0; total < pages; ++i) {
         const auto& f = files[size_t(i) % files.size()];
-        const int take = std::min(f.second, kPages - total);
+        const int take = std::min(f.second, pages - total);
         args.push_back(f.first);
         args.push_back("1-" + std::to_string(take));
         total += take;
@@ -101,56 +114,76 @@ bool makeMixedPdf(const QString& out)
     return runQuietly(args);
 }
 
-QString& mixedPdf()
+QTemporaryDir& tempDir()
 {
-    static QString path;
-    return path;
+    static QTemporaryDir dir;
+    return dir;
 }
 
-void measureViewer(benchmark::State& state)
+QString mixedPdf(int pages)
 {
-    Results& r = results();
-    for (auto _ : state) {
+    return tempDir().filePath(QStringLiteral("mixed%1.pdf").arg(pages));
+}
+
+// One pass: every page placed, then the scroll step; the fastest of the passes counts, and the longest stall.
+bool viewerPass(const Case& c, Results& r)
+{
+    {
         VNLPdfViewer viewer;
         viewer.resize(1000, 800);
         viewer.show();
         QApplication::processEvents();
-        if (viewer.open(mixedPdf()) != 0) {
-            state.SkipWithError("the merged PDF does not open");
-            return;
-        }
+        if (viewer.open(mixedPdf(c.pages)) != 0)
+            return false;
+        viewer.zoomTo(c.zoom);
         QElapsedTimer clock;
         StallMeter stalls;
         clock.start();
         viewer.renderAllPage(0);
-        r.firstPage = clock.nsecsElapsed() / 1e9;
+        const double firstPage = clock.nsecsElapsed() / 1e9;
+        r.firstPage = r.firstPage < 0 ? firstPage : std::min(r.firstPage, firstPage);
         stalls.start();
         while (viewer.isRendering())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        r.placeAll = clock.nsecsElapsed() / 1e9;
-        r.stall = stalls.stop();
+        const double placeAll = clock.nsecsElapsed() / 1e9;
+        r.placeAll = r.placeAll < 0 ? placeAll : std::min(r.placeAll, placeAll);
+        r.stall = std::max(r.stall, stalls.stop());
         r.pages = viewer.pageTops().size();
-        state.SetIterationTime(r.placeAll);
 
         // One wheel step down from the middle of the document, painted as the viewport would be.
         QScrollBar* bar = viewer.verticalScrollBar();
         bar->setValue(bar->maximum() / 2);
         QImage image(viewer.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
         const int step = bar->singleStep() * QApplication::wheelScrollLines();
-        r.scroll = bestOf(20, [&] {
+        const double scroll = bestOf(20, [&] {
             bar->setValue(bar->value() + step);
             viewer.viewport()->render(&image);
             return true;
         });
+        r.scroll = r.scroll < 0 ? scroll : std::min(r.scroll, scroll);
+    }
+    return true;
+}
+
+void measureViewer(benchmark::State& state, Case c)
+{
+    Results& r = results(c.zoom);
+    for (auto _ : state) {
+        for (int pass = 0; pass < kViewerPasses; ++pass)
+            if (!viewerPass(c, r)) {
+                state.SkipWithError("the merged PDF does not open");
+                return;
+            }
+        state.SetIterationTime(r.placeAll);
     }
     state.counters["pages"] = r.pages;
     state.counters["per_page_ms"] = r.pages > 0 ? r.placeAll * 1000 / r.pages : 0;
 }
 
 // The floor of the stall: what the machine's scheduling alone gives the same timer.
-void measureIdleStall(benchmark::State& state)
+void measureIdleStall(benchmark::State& state, Case c)
 {
-    Results& r = results();
+    Results& r = results(c.zoom);
     for (auto _ : state) {
         const double span = r.placeAll > 0 ? r.placeAll : 2.0;
         QElapsedTimer clock;
@@ -164,30 +197,31 @@ void measureIdleStall(benchmark::State& state)
     }
 }
 
-void measureMutool(benchmark::State& state)
+void measureMutool(benchmark::State& state, Case c)
 {
     for (auto _ : state) {
-        const double s = bestOf(3, [] {
-            return runQuietly({"mutool", "draw", "-q", "-r", "72", mixedPdf().toStdString()});
+        const std::string dpi = QString::number(c.dpi(), 'f', 2).toStdString();
+        const double s = bestOf(3, [&] {
+            return runQuietly({"mutool", "draw", "-q", "-r", dpi, mixedPdf(c.pages).toStdString()});
         });
         if (s < 0) {
             state.SkipWithError("mutool draw failed (is mupdf-tools installed?)");
             return;
         }
-        results().mutool = s;
+        results(c.zoom).mutool = s;
         state.SetIterationTime(s);
     }
 }
 
-bool renderAllPages()
+bool renderAllPages(Case c)
 {
-    QFile file(mixedPdf());
+    QFile file(mixedPdf(c.pages));
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const VNLPdfDocument document = VNLPdfDocument::openMemory(mixedPdf(), file.readAll());
+    const VNLPdfDocument document = VNLPdfDocument::openMemory(mixedPdf(c.pages), file.readAll());
     for (int i = 0; i < document.pageCount(); ++i) {
         VNLPdfPage page = document.page(i);
-        const QImage image = page.renderToImage(1.0);
+        const QImage image = page.renderToImage(c.zoom / 100.0);
         benchmark::DoNotOptimize(image.constBits());
         VNLPdfCore::getInstance()->fPDFClosePage(page.handle());
         if (image.isNull())
@@ -196,35 +230,38 @@ bool renderAllPages()
     return document.pageCount() > 0;
 }
 
-void measureEngine(benchmark::State& state)
+void measureEngine(benchmark::State& state, Case c)
 {
     for (auto _ : state) {
-        results().engine = bestOf(3, renderAllPages);
-        if (results().engine < 0) {
+        results(c.zoom).engine = bestOf(3, [c] { return renderAllPages(c); });
+        if (results(c.zoom).engine < 0) {
             state.SkipWithError("the merged PDF does not render");
             return;
         }
-        state.SetIterationTime(results().engine);
+        state.SetIterationTime(results(c.zoom).engine);
     }
 }
 
-void printTargets()
+void printCase(const Case& c)
 {
-    const Results& r = results();
+    const Results& r = results(c.zoom);
     if (r.pages <= 0 || r.mutool <= 0) {
-        std::printf("\nbench_pdfviewer: no figures (the corpus or mutool is missing)\n");
+        std::printf("\n%.0f dpi: no figures (the corpus or mutool is missing)\n", c.dpi());
         return;
     }
-    const double ours = r.placeAll / r.pages, peer = r.mutool / kPages;
+    const double ours = r.placeAll / r.pages, peer = r.mutool / c.pages;
     const double ratio = RatioReporter::ratio(ours, peer);
-    std::printf("\nContinuous layout of %d mixed-size pages at zoom 100\n", r.pages);
+    std::printf("\nContinuous layout of %d mixed-size pages at zoom %d (%.2f dpi)\n", r.pages, c.zoom,
+                c.dpi());
     std::printf("  first page shown synchronously: %.1f ms\n", r.firstPage * 1000);
     std::printf("  all pages placed: %.1f ms\n", r.placeAll * 1000);
-    std::printf("  per page: viewer %.2f ms, mutool draw -r 72 %.2f ms (%.2fx, target <= 1.5x)  %s\n",
-                ours * 1000, peer * 1000, ratio, RatioReporter::verdict(ratio, 1.5));
+    std::printf("  per page: viewer %.2f ms, mutool draw -r %.2f %.2f ms (%.2fx, target <= 1.5x)  %s\n",
+                ours * 1000, c.dpi(), peer * 1000, ratio, RatioReporter::verdict(ratio, 1.5));
     if (r.engine > 0)
-        std::printf("  (VNLPdfPage alone, one page after another: %.2f ms per page)\n",
-                    r.engine * 1000 / kPages);
+        std::printf("  (VNLPdfPage alone, one page after another: %.2f ms per page, %.2fx mutool)\n",
+                    r.engine * 1000 / c.pages, RatioReporter::ratio(r.engine, r.mutool));
+    if (c.zoom != 100)
+        return;
     std::printf("  longest GUI stall while the page thread renders: %.1f ms (target < 50 ms)  %s\n",
                 r.stall * 1000, RatioReporter::verdict(r.stall, 0.050));
     if (r.idleStall >= 0)
@@ -243,22 +280,25 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    QTemporaryDir dir;
-    mixedPdf() = dir.filePath(QStringLiteral("mixed100.pdf"));
-    if (makeMixedPdf(mixedPdf())) {
-        const std::pair<const char*, void (*)(benchmark::State&)> runs[] = {
-            {"viewer/continuous_100_pages", measureViewer},
-            {"idle/timer_10ms_largest_gap", measureIdleStall},
-            {"engine/VNLPdfPage_72dpi_100_pages", measureEngine},
-            {"mutool_draw/72dpi_100_pages", measureMutool}};
+    for (const Case& c : kCases) {
+        if (!QFile::exists(mixedPdf(c.pages)) && !makeMixedPdf(mixedPdf(c.pages), c.pages))
+            continue;
+        const std::string dpi = std::to_string(int(c.dpi())) + "dpi_" + std::to_string(c.pages) + "_pages";
+        std::vector<std::pair<std::string, void (*)(benchmark::State&, Case)>> runs = {
+            {"viewer/continuous_" + dpi, measureViewer},
+            {"engine/VNLPdfPage_" + dpi, measureEngine},
+            {"mutool_draw/" + dpi, measureMutool}};
+        if (c.zoom == 100)
+            runs.insert(runs.begin() + 1, {"idle/timer_10ms_largest_gap", measureIdleStall});
         for (const auto& run : runs)
-            benchmark::RegisterBenchmark(run.first, run.second)
+            benchmark::RegisterBenchmark(run.first.c_str(), run.second, c)
                 ->Iterations(1)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    printTargets();
+    for (const Case& c : kCases)
+        printCase(c);
     return 0;
 }

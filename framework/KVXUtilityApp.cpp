@@ -3,6 +3,7 @@
 #include "KVXUiConfig.h"
 
 #include "KVXAppInfo.h"
+#include "KVXHttpClient.h"
 #include "KVXLog.h"
 #include "KVXPULService.h"
 #include "KVXPULWorker.h"
@@ -201,6 +202,8 @@ int KVXUtilityApp::run()
 
 bool KVXUtilityApp::InitApp()
 {
+    // A run that starts after a shut-down in the same process talks to servers again.
+    KVXHttpClient::resumeTransfers();
     if (isSupportLog()) {
         rotateLog();
         KVXLog::initLog(logFile(), productCode(), 0);
@@ -259,6 +262,9 @@ bool KVXUtilityApp::startEngine()
 
 void KVXUtilityApp::FreeApp()
 {
+    // Requests in flight would hold their workers up to their time-outs (minutes while a server is
+    // unreachable): they end now, and the workers with them.
+    KVXHttpClient::abortTransfers();
     hxWorkerThreadPool* pool = hxWorkerThreadPool::getInstance();
     KVXLog::logInfo(QStringLiteral("Waiting for %1 workers complete...").arg(pool->activeThreadCount()));
     // Bounded: a worker hung on the network must not keep the program from ending.

@@ -22,27 +22,37 @@ hxUserSettingManager::~hxUserSettingManager()
 
 void hxUserSettingManager::setValue(const QString& key, const QVariant& value)
 {
+    QMutexLocker lock(&m_mutex);
     m_pSettings->setValue(key, value);
-    sync();
+    syncLocked();
 }
 
 QVariant hxUserSettingManager::value(const QString& key, const QVariant& defaultValue) const
 {
+    QMutexLocker lock(&m_mutex);
     return m_pSettings->value(key, defaultValue);
 }
 
 QString hxUserSettingManager::stringValue(const QString& key, const QString& defaultValue) const
 {
+    QMutexLocker lock(&m_mutex);
     const QVariant v = m_pSettings->value(key);
     return v.userType() == QMetaType::QString ? v.toString() : defaultValue;
 }
 
-QSettings* hxUserSettingManager::settings()
+QStringList hxUserSettingManager::childGroups() const
 {
-    return m_pSettings;
+    QMutexLocker lock(&m_mutex);
+    return m_pSettings->childGroups();
 }
 
 void hxUserSettingManager::sync()
+{
+    QMutexLocker lock(&m_mutex);
+    syncLocked();
+}
+
+void hxUserSettingManager::syncLocked()
 {
     m_pSettings->sync();
     const QString file = m_pSettings->fileName();

@@ -230,8 +230,7 @@ void KVXLoginFrame::buildWidgets()
 void KVXLoginFrame::buildCompleter()
 {
     QStringList names;
-    QSettings* store = hxUserSettingManager::getInstance()->settings();
-    const QStringList groups = store ? store->childGroups() : QStringList();
+    const QStringList groups = hxUserSettingManager::getInstance()->childGroups();
     for (const QString& group : groups) {
         if (group.indexOf(QLatin1Char('@')) > 0 && !group.contains(serviceAccount(), Qt::CaseInsensitive))
             names << group;

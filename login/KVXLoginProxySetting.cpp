@@ -2,6 +2,7 @@
 
 #include "IniFile.h"
 #include "VNLDes.h"
+#include "VNLRegistry.h"
 
 #include <QSettings>
 
@@ -26,6 +27,7 @@ QByteArray defaultKey()
 
 QByteArray KVXLoginProxySetting::cipherKey()
 {
+    VNLRegistry::warnIfReadableByOthers();
     QSettings settings(QStringLiteral("Harlo"), QStringLiteral("Contrava"));
     const QByteArray key = QByteArray::fromHex(settings.value(keySetting()).toString().toLatin1());
     return key.size() == 8 ? key : defaultKey();

@@ -2,6 +2,7 @@
 
 #include "PdfWordExtractor.h"
 #include "VNLPdfCore.h"
+#include "VNLPdfImagePool.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -33,6 +34,16 @@ bool usableImageSize(int width, int height)
 // ones above all) takes longer than drawing the page.
 constexpr qint64 HugePageBytes = qint64(2) << 20;
 constexpr qint64 HugePageImageBytes = qint64(16) << 20;
+
+// Sizes that do not fit an int (or are not numbers) cannot be an image.
+bool wholePixels(double width, double height, int* w, int* h)
+{
+    if (!(width >= 1 && height >= 1 && width < 2147483647.0 && height < 2147483647.0))
+        return false;
+    *w = int(std::trunc(width));
+    *h = int(std::trunc(height));
+    return true;
+}
 
 QImage newPageImage(int width, int height)
 {
@@ -112,13 +123,24 @@ QImage VNLPdfPage::renderToImage(double scale) const
     return renderToImage(points.width() * scale, points.height() * scale, 1);
 }
 
+QImage VNLPdfPage::renderToImage(double scale, VNLPdfImagePool* pool) const
+{
+    if (!pool)
+        return renderToImage(scale);
+    if (!d)
+        return QImage();
+    const QSizeF points = size();
+    int w = 0, h = 0;
+    if (!wholePixels(points.width() * scale, points.height() * scale, &w, &h) || !usableImageSize(w, h))
+        return QImage();
+    return drawInto(pool->take(w, h), 0, 0, w, h, 0, 0, w, h, w, h, 1);
+}
+
 QImage VNLPdfPage::renderToImage(double width, double height, int flags) const
 {
-    // Sizes that do not fit an int (or are not numbers) cannot be an image.
-    if (!(width >= 1 && height >= 1 && width < 2147483647.0 && height < 2147483647.0))
+    int w = 0, h = 0;
+    if (!wholePixels(width, height, &w, &h))
         return QImage();
-    const int w = int(std::trunc(width));
-    const int h = int(std::trunc(height));
     return renderToImage(0, 0, w, h, 0, 0, w, h, w, h, flags);
 }
 
@@ -128,7 +150,14 @@ QImage VNLPdfPage::renderToImage(int destX, int destY, int destWidth, int destHe
 {
     if (!d || !usableImageSize(destWidth, destHeight))
         return QImage();
-    QImage image = newPageImage(destWidth, destHeight);
+    return drawInto(newPageImage(destWidth, destHeight), destX, destY, destWidth, destHeight, windowLeft,
+                    windowTop, windowWidth, windowHeight, fullWidth, fullHeight, flags);
+}
+
+QImage VNLPdfPage::drawInto(QImage image, int destX, int destY, int destWidth, int destHeight, int windowLeft,
+                            int windowTop, int windowWidth, int windowHeight, int fullWidth, int fullHeight,
+                            int flags) const
+{
     if (image.isNull())
         return QImage();
     image.fill(0xFFFFFFFF);

@@ -15,6 +15,8 @@
 // One loaded page: its engine handle, the flip from page space (origin bottom left) to the top-left
 // space every returned rectangle uses, and a cache of its words. Copies share one block; the owner
 // closes the engine page (VNLPdfCore::fPDFClosePage) and then calls clear().
+class VNLPdfImagePool;
+
 class KVXPDFVIEWER_EXPORT VNLPdfPage
 {
 public:
@@ -32,6 +34,8 @@ public:
 
     // The whole page at scale (annotations drawn).
     QImage renderToImage(double scale) const;
+    // The same, drawn into a buffer of the pool (a fresh one without a pool).
+    QImage renderToImage(double scale, VNLPdfImagePool* pool) const;
     // The whole page into a width by height image.
     QImage renderToImage(double width, double height, int flags) const;
     // The window of a fullWidth by fullHeight rendering of the page, drawn into the destination rectangle
@@ -44,6 +48,10 @@ public:
     QList<VNLPdfText> texts(const QRectF& area = QRectF()) const;
 
 private:
+    // Draws the window into image (white first) and returns it; a null image when the engine cannot.
+    QImage drawInto(QImage image, int destX, int destY, int destWidth, int destHeight, int windowLeft,
+                    int windowTop, int windowWidth, int windowHeight, int fullWidth, int fullHeight,
+                    int flags) const;
     friend class VNLPdfDocument;
     static VNLPdfPage loaded(int number, void* handle, const QTransform& flip);
     struct Private;

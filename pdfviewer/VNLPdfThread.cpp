@@ -2,14 +2,35 @@
 
 #include "VNLPdfCore.h"
 #include "VNLPdfDocument.h"
+#include "VNLPdfImagePool.h"
 
+#include <QMutexLocker>
 #include <QTransform>
 
+#include <utility>
+
 VNLPdfThread::VNLPdfThread(VNLPdfViewer* viewer, const QByteArray& bytes, const QString& password,
-                           int startIndex, double scale, double rotation, int generation)
-    : QThread(nullptr), m_viewer(viewer), m_bytes(bytes), m_password(password), m_startIndex(startIndex),
-      m_scale(scale), m_rotation(rotation), m_generation(generation)
+                           const QVector<int>& order, double scale, double rotation, int generation,
+                           std::shared_ptr<VNLPdfImagePool> pool)
+    : QThread(nullptr), m_viewer(viewer), m_bytes(bytes), m_password(password), m_order(order),
+      m_scale(scale), m_rotation(rotation), m_generation(generation), m_pool(std::move(pool))
 {
+}
+
+void VNLPdfThread::renderFirst(const QVector<int>& pages)
+{
+    QMutexLocker lock(&m_orderMutex);
+    QVector<int> order = pages;
+    for (int index : qAsConst(m_order))
+        if (!pages.contains(index))
+            order.append(index);
+    m_order = std::move(order);
+}
+
+int VNLPdfThread::takeNext()
+{
+    QMutexLocker lock(&m_orderMutex);
+    return m_order.isEmpty() ? -1 : m_order.takeFirst();
 }
 
 void VNLPdfThread::run()
@@ -17,14 +38,19 @@ void VNLPdfThread::run()
     VNLPdfDocument document = VNLPdfDocument::openMemory(QString(), m_bytes, m_password);
     const int count = document.pageCount();
     VNLPdfCore* core = VNLPdfCore::getInstance();
-    for (int a = m_startIndex; a < count && !isInterruptionRequested(); ++a) {
+    while (!isInterruptionRequested()) {
         while (!m_free.tryAcquire(1, 20))
             if (isInterruptionRequested())
                 break;
-        if (isInterruptionRequested())
+        const int a = takeNext();
+        if (isInterruptionRequested() || a < 0)
             break;
+        if (a >= count) {
+            m_free.release();
+            continue;
+        }
         VNLPdfPage page = document.page(a);
-        QImage image = page.renderToImage(m_scale);
+        QImage image = page.renderToImage(m_scale, m_pool.get());
         const QSizeF size = page.size();
         core->fPDFClosePage(page.handle());
         page.clear();

@@ -6,6 +6,7 @@
 #include "VNLBookMarkTree.h"
 #include "VNLPdfBookMark.h"
 #include "VNLPdfCore.h"
+#include "VNLPdfImagePool.h"
 #include "VNLPdfPagesClient.h"
 #include "VNLPdfThread.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -22,14 +24,24 @@
 #include <cmath>
 #include <utility>
 
+namespace {
+
+// Buffers of pages let go wait for the page thread up to this many bytes (one page at 300 dpi of a sheet of
+// 22 by 17 inches takes 135 MB); the rest are freed, and all when the thread is done.
+constexpr qint64 IdlePageBytes = qint64(256) << 20;
+
+} // namespace
+
 VNLPdfViewer::VNLPdfViewer()
     : QGraphicsView(static_cast<QWidget*>(nullptr)), m_scene(new KVXPdfScence(this)),
       m_printScene(new KVXPdfScence(nullptr)), m_pagesClient(new VNLPdfPagesClient),
-      m_placeTimer(new QTimer(this))
+      m_placeTimer(new QTimer(this)), m_imagePool(std::make_shared<VNLPdfImagePool>(IdlePageBytes))
 {
     m_placeTimer->setSingleShot(true);
     m_placeTimer->setInterval(0);
     connect(m_placeTimer, &QTimer::timeout, this, &VNLPdfViewer::placePendingPages);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &VNLPdfViewer::renderPagesInSight);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &VNLPdfViewer::renderPagesInSight);
     qRegisterMetaType<QSizeF>("QSizeF");
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
@@ -123,6 +135,7 @@ void VNLPdfViewer::clearPageView()
     m_pageTops.clear();
     m_pageHeights.clear();
     m_pagesClient->clear();
+    m_imagePool->trim();
 }
 
 void VNLPdfViewer::closePdf()
@@ -257,8 +270,10 @@ void VNLPdfViewer::placeContinuousPage(int index, QImage image, const QSizeF& pa
     m_pagesClient->pages()[index] = pixmap;
     if (index < m_continuousItems.size() && m_continuousItems[index]) {
         // Placed before: rendered again for the zoom now, in the same place.
+        qDeleteAll(m_continuousItems[index]->childItems()); // the white of a page let go
         m_continuousItems[index]->setPixmap(pixmap);
         m_continuousItems[index]->setTransform(QTransform::fromScale(100 / m_zoom, 100 / m_zoom));
+        keepWithinBudget();
         return;
     }
     auto* item = m_scene->addPixmap(pixmap);
@@ -278,6 +293,81 @@ void VNLPdfViewer::placeContinuousPage(int index, QImage image, const QSizeF& pa
     m_pageHeights[index] = pageSize.height();
     const int h = int(pageSize.height() + m_extent.height() + 10);
     m_extent.setBottom(m_extent.top() + h - 1);
+    keepWithinBudget();
+}
+
+QVector<int> VNLPdfViewer::pagesInSight() const
+{
+    const QRectF seen = mapToScene(viewport()->rect()).boundingRect();
+    QVector<int> pages;
+    for (int i = 0; i < m_continuousItems.size(); ++i)
+        if (m_continuousItems[i] && m_pageTops[i] < seen.bottom() &&
+            m_pageTops[i] + m_pageHeights[i] > seen.top())
+            pages.append(i);
+    return pages;
+}
+
+QVector<int> VNLPdfViewer::byDistanceFromView(QVector<int> pages) const
+{
+    const double middle = mapToScene(viewport()->rect().center()).y();
+    const auto distance = [&](int i) { return std::abs(layoutTop(i) + m_pageHeights.value(i) / 2 - middle); };
+    std::stable_sort(pages.begin(), pages.end(), [&](int a, int b) { return distance(a) < distance(b); });
+    return pages;
+}
+
+void VNLPdfViewer::keepWithinBudget()
+{
+    const auto bytes = [](const QPixmap& pixmap) { return qint64(pixmap.width()) * pixmap.height() * 4; };
+    qint64 kept = 0;
+    for (const auto& page : m_pagesClient->pages())
+        kept += bytes(page.second);
+    if (kept <= KeptPageBytes)
+        return;
+    const QVector<int> inSight = pagesInSight();
+    QVector<int> far;
+    for (const auto& page : m_pagesClient->pages())
+        if (!inSight.contains(page.first))
+            far.append(page.first);
+    far = byDistanceFromView(far);
+    while (kept > KeptPageBytes && !far.isEmpty()) {
+        const int index = far.takeLast();
+        kept -= bytes(m_pagesClient->pages()[index]);
+        releasePagePixmap(index);
+    }
+}
+
+void VNLPdfViewer::releasePagePixmap(int index)
+{
+    // The page's slot shows white (a plain rectangle, painted at once; a stretched pixmap is not) and its
+    // buffer goes back to the pool for the next page.
+    m_pagesClient->pages().erase(index);
+    QGraphicsPixmapItem* item = index < m_continuousItems.size() ? m_continuousItems[index] : nullptr;
+    if (!item)
+        return;
+    const QTransform scale = item->transform();
+    const QSizeF points(item->pixmap().width() * scale.m11(), item->pixmap().height() * scale.m22());
+    item->setPixmap(QPixmap());
+    item->setTransform(QTransform());
+    auto* blank = new QGraphicsRectItem(QRectF(QPointF(0, 0), points), item);
+    blank->setPen(Qt::NoPen);
+    blank->setBrush(Qt::white);
+}
+
+void VNLPdfViewer::renderPagesInSight()
+{
+    if (!continuous() || m_document.isEmpty() || m_zooming)
+        return;
+    QVector<int> missing;
+    for (int index : pagesInSight())
+        if (!m_pagesClient->pages().count(index))
+            missing.append(index);
+    if (missing.isEmpty())
+        return;
+    missing = byDistanceFromView(missing);
+    if (m_thread)
+        m_thread->renderFirst(missing);
+    else
+        startPageThread(missing);
 }
 
 void VNLPdfViewer::renderAllPage(int startIndex)
@@ -300,7 +390,8 @@ void VNLPdfViewer::renderAllPage(int startIndex)
         closePage(m_currentPage);
         m_currentPage = m_document.page(a);
         const QSizeF size = m_currentPage.size();
-        placeContinuousPage(a, rotatedImage(m_currentPage.renderToImage(m_zoom / 100)), size);
+        placeContinuousPage(a, rotatedImage(m_currentPage.renderToImage(m_zoom / 100, m_imagePool.get())),
+                            size);
         width = size.width();
         if (a == 0) {
             refreshContinuousSceneRect(width);
@@ -318,10 +409,13 @@ void VNLPdfViewer::renderAllPage(int startIndex)
 
 void VNLPdfViewer::createAndStartThread()
 {
-    startPageThread(std::max(1, m_pageTops.size()));
+    QVector<int> order;
+    for (int i = std::max(1, m_pageTops.size()); i < pageCount(); ++i)
+        order.append(i);
+    startPageThread(order);
 }
 
-void VNLPdfViewer::startPageThread(int startIndex)
+void VNLPdfViewer::startPageThread(const QVector<int>& order)
 {
     if (m_thread) {
         m_thread->requestInterruption();
@@ -329,7 +423,7 @@ void VNLPdfViewer::startPageThread(int startIndex)
         delete m_thread;
     }
     m_thread = new VNLPdfThread(this, m_document.impl() ? m_document.impl()->bytes : QByteArray(), m_password,
-                                startIndex, m_zoom / 100, m_defaultRotate, m_generation);
+                                order, m_zoom / 100, m_defaultRotate, m_generation, m_imagePool);
     connect(m_thread, &VNLPdfThread::pageRendered, this, &VNLPdfViewer::placeRenderedPage,
             Qt::QueuedConnection);
     connect(m_thread, &VNLPdfThread::allRendered, this, &VNLPdfViewer::finishRendering, Qt::QueuedConnection);
@@ -389,6 +483,7 @@ void VNLPdfViewer::completeRendering(int count)
         delete m_thread;
         m_thread = nullptr;
     }
+    m_imagePool->trim();
 }
 
 QSizeF VNLPdfViewer::pageSizeAt(int index) const
@@ -469,12 +564,24 @@ void VNLPdfViewer::zoomContinuous()
     // highlights, search hits) stay on their words, and the point in the middle of the window stays there.
     const QPointF middle = viewportTransform().inverted().map(QRectF(viewport()->rect()).center());
     stopThread();
+    // The scroll bars move here: the page thread started below renders what comes into sight.
+    m_zooming = true;
     setTransform(QTransform().scale(m_zoom / 100, m_zoom / 100).rotate(m_rotateAngle));
     centerOn(middle);
-    // Pages shown scaled until they are rendered again: the one in the middle now, the others (and those
-    // the layout still lacks) by the page thread.
-    renderPlacedPage(placedPageAt(middle.y()));
-    startPageThread(0);
+    m_zooming = false;
+    // Pages shown scaled until they are rendered again: the one in the middle now, the others by the page
+    // thread, nearest the view first, then those the layout still lacks, in order.
+    const int shown = placedPageAt(middle.y());
+    renderPlacedPage(shown);
+    QVector<int> placed;
+    int next = 0;
+    for (; next < m_continuousItems.size() && m_continuousItems[next]; ++next)
+        if (next != shown)
+            placed.append(next);
+    QVector<int> order = byDistanceFromView(placed);
+    for (int i = next; i < pageCount(); ++i)
+        order.append(i);
+    startPageThread(order);
 }
 
 int VNLPdfViewer::placedPageAt(double sceneY) const
@@ -491,7 +598,7 @@ void VNLPdfViewer::renderPlacedPage(int index)
     if (index >= m_continuousItems.size() || !m_continuousItems[index])
         return;
     VNLPdfPage page = m_document.page(index);
-    QImage image = rotatedImage(page.renderToImage(m_zoom / 100));
+    QImage image = rotatedImage(page.renderToImage(m_zoom / 100, m_imagePool.get()));
     const QSizeF size = page.size();
     closePage(page);
     if (!image.isNull())

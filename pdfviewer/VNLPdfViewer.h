@@ -14,6 +14,8 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 class KVXDiagramItem;
 class KVXDiagramRectItem;
 class KVXPdfScence;
@@ -23,6 +25,7 @@ class QTimer;
 class QTreeView;
 class VNLBookMarkTree;
 class VNLPdfBookMark;
+class VNLPdfImagePool;
 class QGraphicsPixmapItem;
 class QPainter;
 class QPrinter;
@@ -88,6 +91,9 @@ public:
     bool isRendering() const;
     // Scene tops of the pages placed so far in the continuous layout.
     QVector<int> pageTops() const { return m_pageTops; }
+    // The continuous layout keeps the rendered pages nearest the view within this many bytes of pixels
+    // (those in sight always); the others show white until they come into sight and are rendered again.
+    static constexpr qint64 KeptPageBytes = qint64(64) << 20;
 
     // Zoom and view.
     void zoomTo(int percent);
@@ -217,6 +223,7 @@ private slots:
     void placeRenderedPage(int generation, int index, QImage image, QSizeF pageSize);
     void finishRendering(int generation, int pageCount);
     void placePendingPages();
+    void renderPagesInSight();
 
 private:
     void renderPage();
@@ -228,7 +235,14 @@ private:
     // The index of the placed page whose slot holds the scene height y.
     int placedPageAt(double sceneY) const;
     void renderPlacedPage(int index);
-    void startPageThread(int startIndex);
+    void startPageThread(const QVector<int>& order);
+    // The placed pages whose slot meets the visible part of the scene.
+    QVector<int> pagesInSight() const;
+    // pages sorted by the distance of their slot from the middle of the view.
+    QVector<int> byDistanceFromView(QVector<int> pages) const;
+    // Lets go of the pixmaps of the pages farthest from the view until the kept ones fit KeptPageBytes.
+    void keepWithinBudget();
+    void releasePagePixmap(int index);
     // Scene units per page point of the annotation items: the zoom in the single-page display (its scene is
     // in pixels), 1 in the continuous layout (its scene is in points and the view scales).
     double itemScale() const { return continuous() ? 1.0 : m_zoom / 100; }
@@ -287,6 +301,7 @@ private:
     QVector<QGraphicsPixmapItem*> m_continuousItems;
     VNLPdfThread* m_thread = nullptr;
     int m_generation = 0;
+    bool m_zooming = false;
     // Pages the thread has rendered, placed a few at a time so that the GUI thread stays responsive.
     struct PendingPage
     {
@@ -297,4 +312,6 @@ private:
     QList<PendingPage> m_pending;
     int m_pendingFinish = -1; // the page count once the thread has rendered the last page
     QTimer* m_placeTimer;
+    // Buffers of page images let go, drawn into again by the page thread.
+    std::shared_ptr<VNLPdfImagePool> m_imagePool;
 };

@@ -13,7 +13,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcPlugins, "contrava.plugins")
 } // namespace
 
-ContravaUIFacade::ContravaUIFacade(IVNLMainForm* mainForm) : m_mainForm(mainForm) {}
+ContravaUIFacade::ContravaUIFacade(IVNLMainForm* mainForm) : KVXUtilityUiFacade(mainForm) {}
 
 ContravaUIFacade::~ContravaUIFacade()
 {
@@ -30,20 +30,10 @@ int ContravaUIFacade::getVersion()
     return 0;
 }
 
-bool ContravaUIFacade::login()
-{
-    return false;
-}
-
-bool ContravaUIFacade::openFile(const QString&)
-{
-    return false;
-}
-
 IVNLMDIChild* ContravaUIFacade::openFile(const QString&, bool, const QString&, const QString&)
 {
     loadUIPlugins();
-    auto* child = new ContravaMDIChild(m_mainForm, this);
+    auto* child = new ContravaMDIChild(mainForm(), this);
     child->initialize(nullptr, this);
     return child;
 }
@@ -53,84 +43,10 @@ QString ContravaUIFacade::getRegionName()
     return QString();
 }
 
-void ContravaUIFacade::newFile() {}
-
-void ContravaUIFacade::saveFile() {}
-
-bool ContravaUIFacade::openFileBySelectDialog()
-{
-    return false;
-}
-
-bool ContravaUIFacade::openRecentFile(const QString&)
-{
-    return false;
-}
-
-bool ContravaUIFacade::updateRecentFileList()
-{
-    return false;
-}
-
-bool ContravaUIFacade::closeFile(const QString&)
-{
-    return false;
-}
-
-bool ContravaUIFacade::close()
-{
-    return false;
-}
-
-void ContravaUIFacade::save() {}
-
-void ContravaUIFacade::saveAs() {}
-
-bool ContravaUIFacade::needSave()
-{
-    return false;
-}
-
-void ContravaUIFacade::setNeedSave(const bool&) {}
-
-bool ContravaUIFacade::autoSave()
-{
-    return false;
-}
-
-void ContravaUIFacade::clear() {}
-
-QString ContravaUIFacade::currentFileName()
-{
-    return QString();
-}
-
-bool ContravaUIFacade::supportOpenFileBySuffix(const QString&) const
-{
-    return false;
-}
-
-bool ContravaUIFacade::startActivateState()
-{
-    return false;
-}
-
-bool ContravaUIFacade::stopActivateState()
-{
-    return false;
-}
-
-bool ContravaUIFacade::refreshActivateState()
-{
-    return false;
-}
-
 IVNLUIPluginFacadeManager* ContravaUIFacade::getUiPluginFacadeMgr()
 {
     return this;
 }
-
-void ContravaUIFacade::reTranslate() {}
 
 QString ContravaUIFacade::plugInLibraryName()
 {

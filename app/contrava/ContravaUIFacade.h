@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IVNLUIFacade.h"
 #include "IVNLUIPluginFacadeManager.h"
+#include "KVXUtilityUiFacade.h"
 
 #include <QList>
 #include <QString>
@@ -12,12 +12,12 @@ class QLibrary;
 
 // The UI facade of one main form: it makes the form's document windows and, before each one, loads the
 // UI plug-in libraries of the program folder and keeps the plug-in facades they hand out. The file
-// operations of the facade interface are empty: files are opened by the engine and the module frames.
+// operations of the facade interface are the default facade's no-ops.
 //
 // Each library is loaded once per form and its QLibrary belongs to the facade; a facade a library hands
 // out again is not listed twice. The libraries stay loaded until releasePlugins (or the destructor), which
 // the form runs only after its document windows, whose frames hold objects of the libraries, are gone.
-class ContravaUIFacade : public IVNLUIFacade, public IVNLUIPluginFacadeManager
+class ContravaUIFacade : public KVXUtilityUiFacade, public IVNLUIPluginFacadeManager
 {
 public:
     explicit ContravaUIFacade(IVNLMainForm* mainForm);
@@ -25,35 +25,16 @@ public:
     ContravaUIFacade(const ContravaUIFacade&) = delete;
     ContravaUIFacade& operator=(const ContravaUIFacade&) = delete;
 
-    // IVNLUIFacade
+    // The facade's own answers; the other file operations stay the default's no-ops, since files are opened
+    // by the engine and the module frames.
     bool init() override;
     int getVersion() override;
-    bool login() override;
-    bool openFile(const QString& fileName) override;
     // A new document window of the form; the arguments are not used.
     IVNLMDIChild* openFile(const QString& fileName, bool flag, const QString& text1,
                            const QString& text2) override;
+    using KVXUtilityUiFacade::openFile;
     QString getRegionName() override;
-    void newFile() override;
-    void saveFile() override;
-    bool openFileBySelectDialog() override;
-    bool openRecentFile(const QString& fileName) override;
-    bool updateRecentFileList() override;
-    bool closeFile(const QString& fileName) override;
-    bool close() override;
-    void save() override;
-    void saveAs() override;
-    bool needSave() override;
-    void setNeedSave(const bool& needSave) override;
-    bool autoSave() override;
-    void clear() override;
-    QString currentFileName() override;
-    bool supportOpenFileBySuffix(const QString& suffix) const override;
-    bool startActivateState() override;
-    bool stopActivateState() override;
-    bool refreshActivateState() override;
     IVNLUIPluginFacadeManager* getUiPluginFacadeMgr() override;
-    void reTranslate() override;
     // The image-compare plug-in's name; nothing loads it.
     virtual QString plugInLibraryName();
 
@@ -76,7 +57,6 @@ private:
     void loadUIPlugin(const QString& libraryName);
     QLibrary* libraryFor(const QString& path) const;
 
-    IVNLMainForm* m_mainForm = nullptr;
     QList<QLibrary*> m_libraries;
     QLibrary* m_lastLibrary = nullptr;
     QList<IVNLUIPluginFacade*> m_facades;

@@ -1,14 +1,17 @@
 // Zip helper: packing and unpacking, broken archives, and archives that try to write outside the target.
 #include "KVXZipFile.h"
+#include "VNLRegistry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
+#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,7 @@ struct Entry
     QString name;
     QByteArray data;
     quint32 unixMode = 0; // 0: a plain file entry
+    bool deflate = false;
 };
 
 // Writes an archive with exactly these entry names (stored, so the bytes can be found and damaged).
@@ -34,7 +38,7 @@ bool writeZip(const QString& path, const QList<Entry>& entries)
         if (e.unixMode)
             info.externalAttr = e.unixMode << 16;
         QuaZipFile out(&zip);
-        if (!out.open(QIODevice::WriteOnly, info, nullptr, 0, 0))
+        if (!out.open(QIODevice::WriteOnly, info, nullptr, 0, e.deflate ? Z_DEFLATED : 0))
             return false;
         out.write(e.data);
         out.close();
@@ -134,6 +138,79 @@ TEST_F(ZipFileTest, BadArchivesGiveFalseAndCreateNothing)
     }
 }
 
+TEST_F(ZipFileTest, ArchivesPastALimitAreRefusedAndLeaveNothing)
+{
+    KVXZipFile::Limits tight;
+    tight.maxEntries = 3;
+    tight.maxTotalBytes = 3 * 1024 * 1024;
+    tight.maxRatio = 50;
+    const QByteArray mega(1024 * 1024, 'm');
+    QByteArray noise;
+    for (quint32 i = 0; i < 1024 * 1024; ++i)
+        noise += char((i * 7919 + i / 251) % 251);
+    const struct
+    {
+        const char* label;
+        QList<Entry> entries;
+        const char* reason; // empty: unpacked
+    } cases[] = {
+        {"within every limit", {{"a.txt", "1"}, {"b/c.txt", noise, 0, true}, {"big", mega + "x"}}, ""},
+        {"too many entries",
+         {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}},
+         "4 entries, more than the limit of 3"},
+        {"too much in all", {{"a", noise}, {"b", noise}, {"c", noise + "x"}}, "more than the limit of 3 MB"},
+        {"packed too tightly",
+         {{"a.txt", "1"}, {"zeros", QByteArray(2 * 1024 * 1024, '\0'), 0, true}},
+         "\"zeros\" of"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir target;
+        ASSERT_TRUE(writeZip(at("limit.zip"), c.entries));
+        QMap<QString, QString> files{{"kept", "v"}};
+        QString error;
+        const bool ok = KVXZipFile::extractFiles(at("limit.zip"), target.path() + "/out/deep", files,
+                                                 QString(), tight, &error);
+        if (!*c.reason) {
+            EXPECT_TRUE(ok) << error.toStdString();
+            EXPECT_EQ(files.size(), 4);
+            EXPECT_EQ(readAll(files.value("b/c.txt")), noise);
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
+        EXPECT_TRUE(error.contains("archive refused")) << error.toStdString();
+        EXPECT_EQ(files.size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(target.path() + "/out"));
+    }
+}
+
+TEST_F(ZipFileTest, LimitsComeFromTheSettings)
+{
+    {
+        QSettings settings(VNLRegistry::organization(), VNLRegistry::application());
+        settings.setValue("Zip/MaxUnpackedMegabytes", 7);
+        settings.setValue("Zip/MaxEntries", "many");
+        settings.setValue("Zip/MaxCompressionRatio", -3);
+    }
+    const KVXZipFile::Limits limits = KVXZipFile::Limits::fromSettings();
+    EXPECT_EQ(limits.maxTotalBytes, 7 * 1024 * 1024);
+    EXPECT_EQ(limits.maxEntries, KVXZipFile::Limits().maxEntries);
+    EXPECT_EQ(limits.maxRatio, KVXZipFile::Limits().maxRatio);
+    ASSERT_TRUE(writeZip(at("seven.zip"), {{"a", QByteArray(8 * 1024 * 1024, 'a'), 0, true}}));
+    QMap<QString, QString> files;
+    QString error;
+    EXPECT_FALSE(KVXZipFile::extractFiles(at("seven.zip"), at("out"), files, QString(), &error));
+    EXPECT_TRUE(error.contains("7 MB")) << error.toStdString();
+    QSettings(VNLRegistry::organization(), VNLRegistry::application()).remove("Zip");
+    // The defaults are sane: an entry packed about 1000 times is refused.
+    EXPECT_GE(KVXZipFile::Limits().maxTotalBytes, 256LL * 1024 * 1024);
+    ASSERT_TRUE(writeZip(at("bomb.zip"), {{"a", QByteArray(20 * 1024 * 1024, 'a'), 0, true}}));
+    EXPECT_FALSE(KVXZipFile::extractFiles(at("bomb.zip"), at("out"), files, QString(), &error));
+    EXPECT_TRUE(files.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(at("out")));
+}
+
 TEST_F(ZipFileTest, CorruptSecondEntryFails)
 {
     ASSERT_TRUE(writeZip(at("c.zip"), {{"first.txt", "FIRSTCONTENT"}, {"second.txt", "SECONDCONTENT"}}));
@@ -144,9 +221,10 @@ TEST_F(ZipFileTest, CorruptSecondEntryFails)
     writeAll(at("c.zip"), bytes);
     QMap<QString, QString> files;
     EXPECT_FALSE(KVXZipFile::extractFiles(at("c.zip"), at("out"), files, QString()));
-    // The damaged entry never appears, not even partly.
+    // The damaged entry never appears, not even partly, and what was written before it is removed again.
     EXPECT_FALSE(QFileInfo::exists(at("out/second.txt")));
-    EXPECT_FALSE(files.contains("second.txt"));
+    EXPECT_FALSE(QFileInfo::exists(at("out")));
+    EXPECT_TRUE(files.isEmpty());
 }
 
 TEST_F(ZipFileTest, UnsafeEntryNamesWriteNothing)

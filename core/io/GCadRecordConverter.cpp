@@ -673,8 +673,12 @@ void GCadRecordConverter::convertPatternHatch(const WQDXFRecord& r, const ClipRe
         for (int i = 0; i < r.patternCount; ++i) {
             const CurveSegment seg(Point2d(r.patternStarts[i].x, r.patternStarts[i].y),
                                    Point2d(r.patternEnds[i].x, r.patternEnds[i].y));
-            if (isZeroLength(seg))
+            // A piece of no length is a dot of the pattern (DOTS and the like): kept where it lies.
+            if (isZeroLength(seg)) {
+                if (!clip || PointInLoops(seg.start, kEpsilon, clip->loops) != 2)
+                    aux.push_back(seg);
                 continue;
+            }
             if (!clip) {
                 aux.push_back(seg);
                 continue;

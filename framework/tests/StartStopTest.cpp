@@ -2,7 +2,9 @@
 // collector, engine failures, the base run, and the order in which shut-down releases everything.
 #include "FrameworkTestEnv.h"
 #include "KVXAppInfo.h"
+#include "KVXHttpClient.h"
 #include "KVXLog.h"
+#include "KVXNetwork.h"
 #include "KVXPULService.h"
 #include "KVXQAService.h"
 #include "KVXScreenshot.h"
@@ -16,6 +18,7 @@
 #include "hxWorkerThreadPool.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -24,6 +27,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using FrameworkTestEnv::app;
 using FrameworkTestEnv::readFile;
@@ -85,6 +93,66 @@ public:
 
 private:
     int m_ms;
+};
+
+// A server on 127.0.0.1 that cannot be reached: its queue of one waiting connection is full, so the system
+// drops every further connection request and a client's connect hangs as for a host that is down.
+class UnreachableServer
+{
+public:
+    UnreachableServer()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(m_fd, 0) != 0 ||
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_filler = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::connect(m_filler, reinterpret_cast<sockaddr*>(&address), size);
+    }
+    ~UnreachableServer()
+    {
+        ::close(m_filler);
+        ::close(m_fd);
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/login").arg(m_port); }
+    // True while some client is stuck connecting to it (a socket in SYN-SENT towards its port).
+    bool clientConnecting() const
+    {
+        QFile table(QStringLiteral("/proc/net/tcp"));
+        if (!table.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray remote =
+            QStringLiteral("0100007F:%1 02 ").arg(m_port, 4, 16, QLatin1Char('0')).toUpper().toLatin1();
+        return table.readAll().contains(remote);
+    }
+
+private:
+    int m_fd = -1;
+    int m_filler = -1;
+    int m_port = 0;
+};
+
+// A worker whose request waits for a server (with the time-outs used before login).
+class HungRequestWorker : public hxBaseWorker
+{
+public:
+    explicit HungRequestWorker(QString url) : m_url(std::move(url)) {}
+    static inline std::atomic<int> status{-1};
+    bool doWork() override
+    {
+        QByteArray body("{}"), reply;
+        status = KVXNetwork::getInstance()->send(KVXNetworkHttpMethod::POST, m_url, {}, body, reply);
+        ShellTest::record("request ended");
+        return true;
+    }
+
+private:
+    QString m_url;
 };
 
 // The texts of the application's log, without time stamps and levels.
@@ -235,6 +303,27 @@ TEST_F(StartStopTest, FreeAppTwiceOnAnEmptyApplication)
     EXPECT_EQ(texts.count(QStringLiteral("[CONTRAVA-2.1.0.0 end with %1 errors]").arg(KVXLog::errorCount())),
               2);
     EXPECT_EQ(texts.last(), endLine());
+}
+
+TEST_F(StartStopTest, QuitEndsWithinThreeSecondsWhileAServerIsUnreachable)
+{
+    UnreachableServer server;
+    ASSERT_TRUE(app()->InitApp());
+    (new HungRequestWorker(server.url()))->runInThread();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.clientConnecting(); }, 10000));
+    QElapsedTimer quit;
+    quit.start();
+    app()->FreeApp();
+    EXPECT_LT(quit.elapsed(), 3000);
+    EXPECT_TRUE(ShellTest::events().contains("request ended"));
+    EXPECT_NE(HungRequestWorker::status, 200);
+    EXPECT_TRUE(hxWorkerThreadPool::getInstance()->runningWorkers().isEmpty());
+    // A new start talks to servers again.
+    ASSERT_TRUE(app()->InitApp());
+    EXPECT_FALSE(KVXHttpClient::transfersAborted());
+    app()->FreeApp();
+    KVXHttpClient::resumeTransfers();
+    KVXNetwork::delInstance();
 }
 
 TEST_F(StartStopTest, ShutDownReleasesInOrder)

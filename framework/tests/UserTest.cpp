@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -156,8 +157,8 @@ TEST_F(UserTest, TokenFileIsOwnerOnly)
     EXPECT_EQ(fileMode(configFile()), 0600);
     EXPECT_TRUE(readFile(configFile()).contains("t1"));
 
-    hxUserSettingManager::getInstance()->settings()->setValue("LoginUi/Remember", true);
-    hxUserSettingManager::getInstance()->sync();
+    QFile::setPermissions(configFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    hxUserSettingManager::getInstance()->setValue("LoginUi/Remember", true);
     EXPECT_EQ(fileMode(configFile()), 0600);
 }
 
@@ -193,4 +194,33 @@ TEST_F(UserTest, ThreadsShareOneUserSafely)
         th.join();
     EXPECT_TRUE(user.token().startsWith('t'));
     EXPECT_EQ(hxUser::findToken("ann@example.com"), user.token());
+}
+
+// The auto-login writes the settings on a pool thread while the window thread reads and writes them (the
+// last folder, the account list): all through one lock, nothing lost, the file whole afterwards.
+TEST_F(UserTest, LoginThreadAndWindowThreadShareTheSettingsFile)
+{
+    hxUser user;
+    user.setUserName("ann@example.com", true);
+    hxUserSettingManager* store = hxUserSettingManager::getInstance();
+    constexpr int kRounds = 50;
+    std::atomic<bool> loginDone{false};
+    std::thread login([&] {
+        for (int i = 0; i < kRounds; ++i)
+            user.setUserData(reply(QString("u%1").arg(i), QString("t%1").arg(i)));
+        loginDone = true;
+    });
+    int reads = 0;
+    for (int i = 0; !loginDone || i < kRounds; ++i) {
+        store->setValue("LastOpenPath", QString("/drawings/%1").arg(i));
+        EXPECT_TRUE(store->stringValue("LastOpenPath").startsWith("/drawings/"));
+        // The login frame lists the stored accounts.
+        reads += store->childGroups().contains("ann@example.com");
+    }
+    login.join();
+    EXPECT_GT(reads, 0);
+    const QString lastPath = store->stringValue("LastOpenPath");
+    restart();
+    EXPECT_EQ(hxUser::findToken("ann@example.com"), QString("t%1").arg(kRounds - 1));
+    EXPECT_EQ(hxUserSettingManager::getInstance()->stringValue("LastOpenPath"), lastPath);
 }

@@ -213,7 +213,7 @@ TEST_F(LoginFrameTest, ClosingDuringALoginDoesNotWait)
 TEST_F(LoginFrameTest, CompleterOffersUserGroups)
 {
     use(KVXCollaborator::LocalServer);
-    QSettings* store = hxUserSettingManager::getInstance()->settings();
+    hxUserSettingManager* store = hxUserSettingManager::getInstance();
     const struct
     {
         const char* group;

@@ -1,5 +1,8 @@
 #include "KVXAwsS3Client.h"
 
+#include "KVXHttpClient.h"
+#include "VNLRegistry.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSaveFile>
@@ -53,10 +56,13 @@ size_t discard(char*, size_t size, size_t count, void*)
     return size * count;
 }
 
+// Also where a transfer learns that the program is quitting (see KVXHttpClient::abortTransfers).
 int reportProgress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal, curl_off_t upNow)
 {
+    if (KVXHttpClient::transfersAborted())
+        return 1;
     const auto* record = static_cast<const KVXAwsProgressRecord*>(user);
-    if (record->progress) {
+    if (record && record->progress) {
         if (upTotal > 0)
             record->progress(record->client, upNow, upTotal);
         else
@@ -119,10 +125,9 @@ bool prepare(Request& r, const KVXAwsS3Client::Config& config, const QString& ur
     return true;
 }
 
+// Set even without a progress record: the callback is where quitting ends a transfer.
 void setProgress(CURL* h, const KVXAwsProgressRecord* progress)
 {
-    if (!progress || !progress->progress)
-        return;
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, reportProgress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, progress);
@@ -131,7 +136,7 @@ void setProgress(CURL* h, const KVXAwsProgressRecord* progress)
 // Runs the transfer; true when it completed with the expected status.
 bool performExpecting(CURL* h, long expected)
 {
-    if (curl_easy_perform(h) != CURLE_OK)
+    if (KVXHttpClient::transfersAborted() || curl_easy_perform(h) != CURLE_OK)
         return false;
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
@@ -145,6 +150,7 @@ const QByteArray kEmptyPayloadHash =
 
 KVXAwsS3Client::Config KVXAwsS3Client::Config::fromSettings()
 {
+    VNLRegistry::warnIfReadableByOthers();
     const QSettings settings(QStringLiteral("Harlo"), QStringLiteral("Contrava"));
     Config config;
     config.endpoint = settingValue(settings, "Endpoint");
@@ -226,6 +232,7 @@ bool KVXAwsS3Client::exists(const QString& bucket, const QString& key, const KVX
     CURL* h = r.handle.get();
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, discard);
+    setProgress(h, nullptr);
     return performExpecting(h, 200);
 }
 

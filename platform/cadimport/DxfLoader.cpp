@@ -14,6 +14,7 @@
 #include <dxflib/dl_dxf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -35,7 +36,26 @@ size_t countLines(const char* data, size_t size)
     return static_cast<size_t>(std::count(data, data + size, '\n'));
 }
 
+std::atomic<int64_t> g_parallelBytes{DxfLoader::kDefaultParallelBytes};
+
 } // namespace
+
+void DxfLoader::setParallelThreshold(int64_t bytes)
+{
+    g_parallelBytes = bytes;
+}
+
+int64_t DxfLoader::parallelThreshold()
+{
+    return g_parallelBytes;
+}
+
+std::shared_ptr<DxfDocument> DxfLoader::loadBytes(const char* data, size_t size, bool parallel,
+                                                  const DxfParallelReader::Options& options,
+                                                  std::string& error)
+{
+    return loadText(data, size, kUnknownLines, parallel, options, nullptr, error);
+}
 
 std::shared_ptr<DxfDocument> DxfLoader::loadBytes(const char* data, size_t size, WQDXFProgressProc progress,
                                                   std::string& error)
@@ -46,6 +66,16 @@ std::shared_ptr<DxfDocument> DxfLoader::loadBytes(const char* data, size_t size,
 std::shared_ptr<DxfDocument> DxfLoader::loadText(const char* data, size_t size, size_t lines,
                                                  WQDXFProgressProc progress, std::string& error)
 {
+    const int64_t threshold = parallelThreshold();
+    const bool parallel = threshold >= 0 && static_cast<uint64_t>(size) >= static_cast<uint64_t>(threshold);
+    return loadText(data, size, lines, parallel, DxfParallelReader::Options(), progress, error);
+}
+
+std::shared_ptr<DxfDocument> DxfLoader::loadText(const char* data, size_t size, size_t lines, bool parallel,
+                                                 const DxfParallelReader::Options& options,
+                                                 WQDXFProgressProc progress, std::string& error)
+{
+    // A binary DXF is converted to text serially and read serially.
     if (BinaryDxfConverter::isBinary(data, size)) {
         std::string text;
         if (!BinaryDxfConverter::convert(data, size, text, error))
@@ -55,6 +85,24 @@ std::shared_ptr<DxfDocument> DxfLoader::loadText(const char* data, size_t size, 
     // Each pair takes two lines: room for that many numbers, and for an entity per eight pairs.
     if (lines == kUnknownLines)
         lines = countLines(data, size);
+    if (parallel) {
+        if (cancelled(progress, 10)) {
+            error = "cancelled";
+            return nullptr;
+        }
+        std::shared_ptr<DxfDocument> doc;
+        switch (DxfParallelReader::read(data, size, lines / 2, options, progress, doc)) {
+        case DxfParallelReader::Result::Done:
+            if (progress)
+                progress(100);
+            return doc;
+        case DxfParallelReader::Result::Cancelled:
+            error = "cancelled";
+            return nullptr;
+        case DxfParallelReader::Result::NotRead:
+            break; // the serial reader reads it, or says what is wrong with it
+        }
+    }
     return read(DxfTextSource(data, size), lines / 2, progress, error);
 }
 

@@ -9,9 +9,13 @@
 #include "SplineInterpolator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <system_error>
+#include <thread>
 
 namespace wqcad {
 
@@ -22,7 +26,8 @@ constexpr size_t kMaxTextBytes = size_t(1) << 20;
 // More vertices than any real leader, multiline or image boundary has.
 constexpr size_t kMaxLeaderVertices = 1000000;
 constexpr int kMaxMLineElements = 16;
-constexpr size_t kMaxShapeFiles = 256; // style tables list a few; a damaged one may repeat without end
+constexpr size_t kMaxShapeFiles = 256;    // style tables list a few; a damaged one may repeat without end
+constexpr size_t kHatchesPerThread = 256; // fewer hatches are filled on one thread
 
 const char* trimmedBegin(const std::string& s, const char** end)
 {
@@ -667,6 +672,11 @@ void DxfReader::readBlock()
     }
     if (!std::isfinite(b.baseX) || !std::isfinite(b.baseY))
         b.baseX = b.baseY = 0.0;
+    addBlock(std::move(b));
+}
+
+void DxfReader::addBlock(BlockDef&& b)
+{
     const std::string key = DxfDocument::upper(b.name);
     if (b.name.empty() || doc_.blockIndex.count(key)) {
         // A nameless or repeated definition: read its entities into a block nobody references.
@@ -1894,6 +1904,124 @@ void DxfReader::readHatch(Entity& e, size_t end)
     doc_.hatches.push_back(std::move(h));
 }
 
+void DxfReader::beginPiece(bool blocks)
+{
+    section_ = blocks ? Section::Blocks : Section::Entities;
+}
+
+void DxfReader::endPiece()
+{
+    if (haveObject_)
+        finishObject();
+    haveObject_ = false;
+}
+
+void DxfReader::appendPiece(DxfDocument& part, const DxfReader& partReader)
+{
+    const PiecePlace place = placePiece(part, partReader);
+    copyPiece(doc_, part, place);
+}
+
+DxfReader::PiecePlace DxfReader::placePiece(DxfDocument& part, const DxfReader& partReader)
+{
+    endPiece();
+    PiecePlace p;
+    p.entities = doc_.entities.size();
+    p.reals = doc_.reals.size();
+    p.ints = doc_.ints.size();
+    p.strings = doc_.strings.size();
+    p.hatches = doc_.hatches.size();
+    p.dimensions = doc_.dimensions.size();
+    const auto entityBase = static_cast<uint32_t>(p.entities);
+
+    // Interned in the piece's order of first use, which keeps the whole drawing's order of first use.
+    p.names.resize(part.names.size());
+    for (size_t i = 0; i < p.names.size(); ++i)
+        p.names[i] = doc_.intern(part.names[i]);
+
+    // Room for the piece, filled by copyPiece.
+    doc_.entities.resize(p.entities + part.entities.size());
+    doc_.reals.resize(p.reals + part.reals.size());
+    doc_.ints.resize(p.ints + part.ints.size());
+    doc_.strings.resize(p.strings + part.strings.size());
+    doc_.hatches.resize(p.hatches + part.hatches.size());
+    doc_.dimensions.resize(p.dimensions + part.dimensions.size());
+
+    const int blockBase = static_cast<int>(doc_.blocks.size());
+    for (BlockDef& b : part.blocks) {
+        for (uint32_t& index : b.entities)
+            index += entityBase;
+        addBlock(std::move(b));
+    }
+    for (uint32_t index : part.topLevel)
+        doc_.topLevel.push_back(index + entityBase);
+
+    // Where the piece left off is where this reader goes on.
+    openPolyline_ =
+        partReader.openPolyline_ >= 0 ? partReader.openPolyline_ + static_cast<int>(entityBase) : -1;
+    openInsert_ = partReader.openInsert_ >= 0 ? partReader.openInsert_ + static_cast<int>(entityBase) : -1;
+    if (partReader.section_ == Section::Blocks)
+        block_ = partReader.block_ >= 0 ? partReader.block_ + blockBase : -1;
+    p.leftOpen = openPolyline_ >= 0 || openInsert_ >= 0;
+    return p;
+}
+
+void DxfReader::copyPiece(DxfDocument& doc, DxfDocument& part, const PiecePlace& p)
+{
+    const auto& names = p.names;
+    auto name = [&](int32_t n) { return n >= 0 ? names[static_cast<size_t>(n)] : n; };
+    const auto entityBase = static_cast<int32_t>(p.entities);
+    const auto stringBase = static_cast<int32_t>(p.strings);
+    std::copy(part.reals.begin(), part.reals.end(), doc.reals.begin() + static_cast<ptrdiff_t>(p.reals));
+    std::copy(part.ints.begin(), part.ints.end(), doc.ints.begin() + static_cast<ptrdiff_t>(p.ints));
+    std::move(part.strings.begin(), part.strings.end(),
+              doc.strings.begin() + static_cast<ptrdiff_t>(p.strings));
+    Entity* out = doc.entities.data() + p.entities;
+    for (Entity e : part.entities) {
+        e.layer = name(e.layer);
+        e.lineType = name(e.lineType);
+        e.typeName = name(e.typeName);
+        e.str2 = name(e.str2);
+        if (e.str >= 0)
+            e.str += stringBase;
+        e.real0 += static_cast<uint32_t>(p.reals);
+        e.int0 += static_cast<uint32_t>(p.ints);
+        // The numbers that point at other things of the piece.
+        int32_t* ints = doc.ints.data() + e.int0;
+        switch (e.type) {
+        case EntityType::Text:
+        case EntityType::Attrib:
+        case EntityType::AttDef:
+            if (e.intCount >= 6 && ints[5] >= 0)
+                ints[5] += stringBase;
+            break;
+        case EntityType::Insert:
+        case EntityType::Table:
+            if (e.intCount >= 4 && ints[3] > 0)
+                ints[2] += entityBase;
+            break;
+        case EntityType::Dimension:
+            if (e.intCount >= 1)
+                ints[0] += static_cast<int32_t>(p.dimensions);
+            break;
+        case EntityType::Hatch:
+            if (e.intCount >= 1)
+                ints[0] += static_cast<int32_t>(p.hatches);
+            break;
+        default:
+            break;
+        }
+        *out++ = e;
+    }
+    DimensionDef* dim = doc.dimensions.data() + p.dimensions;
+    for (DimensionDef& d : part.dimensions) {
+        d.style = name(d.style);
+        *dim++ = std::move(d);
+    }
+    std::move(part.hatches.begin(), part.hatches.end(),
+              doc.hatches.begin() + static_cast<ptrdiff_t>(p.hatches));
+}
+
 void DxfReader::finish()
 {
     if (haveObject_)
@@ -2050,13 +2178,14 @@ void DxfReader::resolveLayouts()
 
 void DxfReader::buildHatchPatterns()
 {
-    for (HatchDef& h : doc_.hatches) {
+    const bool metric = doc_.metric;
+    auto build = [metric](HatchDef& h) {
         if (h.solid || h.loops.empty())
-            continue;
+            return;
         std::vector<HatchPatternLine> lines = h.patternLines;
         if (lines.empty())
-            lines = HatchPatternFiller::standardPattern(h.patternName, h.patternAngle, h.patternScale,
-                                                        doc_.metric);
+            lines =
+                HatchPatternFiller::standardPattern(h.patternName, h.patternAngle, h.patternScale, metric);
         if (h.patternDouble && h.patternLines.empty()) {
             // Double hatching repeats every family turned by 90 degrees.
             const size_t n = lines.size();
@@ -2072,7 +2201,36 @@ void DxfReader::buildHatchPatterns()
             }
         }
         HatchPatternFiller::fill(h.loops, lines, h.patternStarts, h.patternEnds);
+    };
+    // Each hatch's lines are its own: many hatches are filled on every core, each the same as alone.
+    std::vector<HatchDef>& hatches = doc_.hatches;
+    const size_t threads = hatches.size() < kHatchesPerThread
+                               ? 1
+                               : std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()),
+                                                  hatches.size() / kHatchesPerThread);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto run = [&] {
+        try {
+            for (size_t k = next++; k < hatches.size(); k = next++)
+                build(hatches[k]);
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(run);
+        } catch (const std::system_error&) {
+            break; // this thread fills the rest
+        }
     }
+    run();
+    for (std::thread& t : helpers)
+        t.join();
+    if (failed)
+        throw std::bad_alloc();
 }
 
 } // namespace wqcad

@@ -23,6 +23,26 @@ public:
     void processCodeValuePair(unsigned int groupCode, const std::string& groupValue) override;
 
     void finish();
+
+    // Reading a piece of the ENTITIES or BLOCKS section apart from the rest (see DxfPieceScanner): the
+    // reader starts inside that section, and endPiece interprets the piece's last object.
+    void beginPiece(bool blocks);
+    void endPiece();
+    // Takes over a piece that another reader read into its own document, as if its pairs had come here:
+    // names, strings, entities, blocks and everything that refers to them are renumbered into this document.
+    // The object this reader was reading is interpreted first.
+    void appendPiece(DxfDocument& part, const DxfReader& partReader);
+    // appendPiece in two steps: placePiece takes the piece's names and blocks and makes room for the rest,
+    // in file order; copyPiece then fills that room, for several pieces at once on several threads (while
+    // nothing else changes the document).
+    struct PiecePlace
+    {
+        size_t entities = 0, reals = 0, ints = 0, strings = 0, hatches = 0, dimensions = 0;
+        std::vector<int32_t> names; // the piece's names in the document
+        bool leftOpen = false;      // a POLYLINE or INSERT still takes what follows: copy it at once
+    };
+    PiecePlace placePiece(DxfDocument& part, const DxfReader& partReader);
+    static void copyPiece(DxfDocument& doc, DxfDocument& part, const PiecePlace& place);
     // Room for a stream of that many objects and pairs: its entities and numbers then never move. Only
     // address space is taken for what stays unused (table entries, vertices, pairs of text).
     void reserve(size_t objects, size_t pairs);
@@ -91,6 +111,7 @@ private:
     void readImage(Entity& e, size_t end);
     void readShape(Entity& e, size_t end);
     void placeEntity(int index);
+    void addBlock(BlockDef&& b);
     void resolveLayouts();
     void buildHatchPatterns();
 

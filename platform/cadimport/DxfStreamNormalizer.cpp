@@ -141,6 +141,19 @@ void DxfStreamNormalizer::flushObject()
     scratch_.clear();
 }
 
+void DxfStreamNormalizer::beginPiece(bool inSection)
+{
+    inSection_ = inSection;
+    // The drawing's structure was seen by whoever cut it; a piece starts at a 0 pair.
+    structure_ = true;
+}
+
+void DxfStreamNormalizer::finishPiece()
+{
+    if (!eof_)
+        flushObject();
+}
+
 bool DxfStreamNormalizer::finish(std::string& error)
 {
     if (!eof_)

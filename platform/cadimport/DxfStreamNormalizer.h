@@ -22,6 +22,10 @@ public:
     bool add(int code, const char* value, size_t length);
     // Ends the stream; false with a reason when it is not a usable drawing (nothing in it, or truncated).
     bool finish(std::string& error);
+    // A piece of a drawing cut at an object: its objects are flushed, but the drawing's checks and EOF
+    // marker are left to its last piece.
+    void beginPiece(bool inSection);
+    void finishPiece();
 
     size_t pairCount() const { return pairs_; }
     size_t objectCount() const { return objects_; }

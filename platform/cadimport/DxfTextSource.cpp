@@ -19,14 +19,49 @@ ssize_t readCookie(void* cookie, char* buf, size_t n)
 
 } // namespace
 
-DxfTextSource::DxfTextSource(const char* data, size_t size) : data_(data), size_(size), norm_(out_)
+DxfTextSource::DxfTextSource(const char* data, size_t size)
+    : data_(data), size_(size), fileSize_(size), norm_(out_)
 {
-    if (size_ >= 3 && std::memcmp(data_, "\xEF\xBB\xBF", 3) == 0)
-        pos_ = 3;
-    // Classic Mac files break lines with CR alone.
-    crOnly_ = std::memchr(data_, '\n', size_) == nullptr && std::memchr(data_, '\r', size_) != nullptr;
+    pos_ = bomLength(data, size);
+    crOnly_ = lineBreaksAreCr(data, size);
     sep_ = crOnly_ ? '\r' : '\n';
     out_.reserve(2 * kPiece);
+}
+
+DxfTextSource::DxfTextSource(const char* data, size_t size, size_t begin, size_t end, bool crOnly,
+                             bool inSection)
+    : data_(data), size_(end), fileSize_(size), piece_(end < size), pos_(begin), crOnly_(crOnly), norm_(out_)
+{
+    sep_ = crOnly_ ? '\r' : '\n';
+    norm_.beginPiece(inSection);
+    out_.reserve(2 * kPiece);
+}
+
+bool DxfTextSource::lineBreaksAreCr(const char* data, size_t size)
+{
+    return std::memchr(data, '\n', size) == nullptr && std::memchr(data, '\r', size) != nullptr;
+}
+
+size_t DxfTextSource::bomLength(const char* data, size_t size)
+{
+    return size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+}
+
+bool DxfTextSource::readPair(int& code, std::string& value)
+{
+    // The normalizer writes whole pairs, so a pair that starts here also ends here.
+    fill(1);
+    if (readAt_ >= out_.size())
+        return false;
+    const char* s = out_.data() + readAt_;
+    const char* end = out_.data() + out_.size();
+    const char* nl = static_cast<const char*>(std::memchr(s, '\n', static_cast<size_t>(end - s)));
+    std::from_chars(s, nl, code);
+    const char* v = nl + 1;
+    const char* vl = static_cast<const char*>(std::memchr(v, '\n', static_cast<size_t>(end - v)));
+    value.assign(v, vl);
+    readAt_ = static_cast<size_t>(vl + 1 - out_.data());
+    return true;
 }
 
 FILE* DxfTextSource::open()
@@ -56,7 +91,9 @@ void DxfTextSource::fill(size_t want)
     while (!done_ && out_.size() < target) {
         if (!nextPair()) {
             done_ = true;
-            if (!failed_ && !norm_.finish(error_))
+            if (piece_ && !failed_)
+                norm_.finishPiece();
+            else if (!failed_ && !norm_.finish(error_))
                 failed_ = true;
         }
     }
@@ -98,7 +135,7 @@ bool DxfTextSource::nextPair()
         --e;
     if (b == e) {
         // Blank lines after the last pair are tolerated; anywhere else the pairs are out of step.
-        for (size_t i = pos_; i < size_; ++i) {
+        for (size_t i = pos_; i < fileSize_; ++i) {
             const char c = data_[i];
             if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != 0x1A)
                 return fail("corrupt group code (empty line " + std::to_string(line_) + ")");

@@ -15,11 +15,23 @@ class DxfTextSource
 {
 public:
     DxfTextSource(const char* data, size_t size);
+    // The bytes begin..end of the drawing data..size, cut before a 0 pair (inside a section or not); crOnly
+    // as lineBreaksAreCr says for the whole drawing. Only the last piece (end == size) ends the drawing (EOF
+    // marker, truncation check).
+    DxfTextSource(const char* data, size_t size, size_t begin, size_t end, bool crOnly, bool inSection);
+
+    // Classic Mac files break lines with CR alone.
+    static bool lineBreaksAreCr(const char* data, size_t size);
+    // Bytes of a UTF-8 byte order mark at the start (0 or 3).
+    static size_t bomLength(const char* data, size_t size);
 
     // A read-only FILE the reader can consume; the caller closes it (before the source goes away).
     FILE* open();
     // Copies up to n normalized bytes into buf; 0 once the stream is over (or failed).
     size_t read(char* buf, size_t n);
+    // The next normalized pair as the DXF reader's line reader hands it on (the value without its line
+    // break); false once the stream is over (or failed). Not to be mixed with read().
+    bool readPair(int& code, std::string& value);
 
     bool failed() const { return failed_; }
     const std::string& error() const { return error_; }
@@ -36,7 +48,9 @@ private:
     bool fail(std::string reason);
 
     const char* data_;
-    size_t size_;
+    size_t size_;     // where this source stops reading
+    size_t fileSize_; // where the drawing ends
+    bool piece_ = false;
     size_t pos_ = 0;
     size_t line_ = 0;
     char sep_ = '\n';

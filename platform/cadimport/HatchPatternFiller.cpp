@@ -244,16 +244,24 @@ private:
             return false;
         for (double r = first; r <= first + count; r += 1.0) {
             for (size_t j = 0; j < f.dashes->size(); ++j) {
-                const double len = (*f.dashes)[j];
-                if (!(len > 0.0))
-                    continue; // gaps, and dots (a piece without length draws nothing)
-                const double s0 = r * f.period + f.starts[j];
-                const double a = std::max(s0, ta), b = std::min(s0 + len, tb);
-                if (b - a > noise_ && !addPiece(o, a, b))
+                if (!fillDash(o, r * f.period + f.starts[j], (*f.dashes)[j], ta, tb))
                     return false;
             }
         }
         return true;
+    }
+
+    // One dash of length len from s0, cut to the span. A length within the noise is a dot: a piece of no
+    // length, drawn where it lies inside the span and not within the noise of its ends (so noise cannot
+    // add or drop a dot on the boundary). A negative length is a gap.
+    bool fillDash(Vec2 o, double s0, double len, double ta, double tb)
+    {
+        if (std::fabs(len) <= noise_)
+            return !(s0 - ta > noise_ && tb - s0 > noise_) || addPiece(o, s0, s0);
+        if (!(len > 0.0))
+            return true;
+        const double a = std::max(s0, ta), b = std::min(s0 + len, tb);
+        return !(b - a > noise_) || addPiece(o, a, b);
     }
 
     const std::vector<std::vector<Vec2>>& loops_;

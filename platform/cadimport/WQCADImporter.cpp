@@ -118,6 +118,12 @@ void WQDXFSetImportHatch(int32_t enable)
     t_importHatch = enable != 0;
 }
 
+void WQDXFSetParallelImport(int64_t minBytes)
+{
+    wqcad::DxfLoader::setParallelThreshold(minBytes == 0 ? wqcad::DxfLoader::kDefaultParallelBytes
+                                                         : minBytes);
+}
+
 int32_t WQDXFOpen(const WQChar* fileName, WQDXFProgressProc progress)
 {
     t_lastError.clear();

@@ -178,6 +178,11 @@ WQCADIMPORTER_EXPORT void WQUnInitTeigha(void);
 // Whether hatches are reported by the following opens and enumerations of the calling thread (default 1).
 WQCADIMPORTER_EXPORT void WQDXFSetImportHatch(int32_t enable);
 
+// Text DXF files of at least minBytes are read on every core by the following opens (process-wide); smaller
+// ones, binary DXF and the DXF a DWG converts to below that size, serially. Negative: always serially; 0
+// restores the default (4 MiB). The document is the same either way.
+WQCADIMPORTER_EXPORT void WQDXFSetParallelImport(int64_t minBytes);
+
 // Opens a DXF (text or binary) or DWG drawing and reads it whole. Returns a document handle > 0, or 0 on
 // failure (the reason in WQDXFLastError and the log).
 WQCADIMPORTER_EXPORT int32_t WQDXFOpen(const WQChar* fileName, WQDXFProgressProc progress);

@@ -117,3 +117,10 @@ bool setOwnerOnly(const QString& path)
 {
     return ::chmod(QFile::encodeName(path).constData(), S_IRUSR | S_IWUSR) == 0;
 }
+
+bool isReadableByOthers(const QString& path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 &&
+           (info.st_mode & (S_IRGRP | S_IROTH)) != 0;
+}

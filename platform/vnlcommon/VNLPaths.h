@@ -36,3 +36,5 @@ VNLCOMMON_EXPORT QString createGuidString();
 VNLCOMMON_EXPORT bool createOwnerOnlyFile(const QString& path, const QByteArray& content);
 // Sets mode 0600 on an existing file.
 VNLCOMMON_EXPORT bool setOwnerOnly(const QString& path);
+// Whether users other than the owner may read the file (its group or others have the read right).
+VNLCOMMON_EXPORT bool isReadableByOthers(const QString& path);

@@ -1,9 +1,15 @@
 #include "VNLRegistry.h"
 
+#include "KVXLog.h"
+#include "VNLPaths.h"
 #include "VNLStrings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
+
+#include <atomic>
 
 namespace {
 
@@ -70,6 +76,30 @@ bool VNLRegistry::readBool(const QString& group, const QString& name, bool defau
 void VNLRegistry::writeValue(const QString& group, const QString& name, const QVariant& value)
 {
     QSettings settings(organization(), application());
+    const QString file = settings.fileName();
+    // Made owner-only before the first write; QSettings keeps the mode of the file it replaces.
+    if (!fileExists(file) && QDir().mkpath(QFileInfo(file).absolutePath()))
+        createOwnerOnlyFile(file, QByteArray());
     settings.setValue(keyOf(group, name), value);
     settings.sync();
+    if (fileExists(file))
+        setOwnerOnly(file);
+}
+
+QString VNLRegistry::fileName()
+{
+    return QSettings(organization(), application()).fileName();
+}
+
+bool VNLRegistry::warnIfReadableByOthers()
+{
+    const QString file = fileName();
+    if (!isReadableByOthers(file))
+        return false;
+    static std::atomic<bool> warned{false};
+    if (!warned.exchange(true))
+        KVXLog::logError(QStringLiteral("The settings file %1 holds secrets and is readable by other users; "
+                                        "make it readable by its owner only (chmod 600).")
+                             .arg(file));
+    return true;
 }

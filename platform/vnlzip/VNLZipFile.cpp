@@ -9,6 +9,7 @@
 
 #include <quazip.h>
 #include <quazipfile.h>
+#include <quazipfileinfo.h>
 #include <quazipnewinfo.h>
 
 #include <cstdio>
@@ -17,14 +18,22 @@ namespace {
 
 constexpr qint64 kChunk = 64 * 1024;
 
-// Copies everything from one device to the other; false on any short read or write.
-bool copyAll(QIODevice& from, QIODevice& to)
+// Copies everything from one device to the other; false on any short read or write, or (setting
+// *tooLarge) as soon as more than maxBytes came, when maxBytes is not negative.
+bool copyAll(QIODevice& from, QIODevice& to, qint64 maxBytes = -1, bool* tooLarge = nullptr)
 {
     QByteArray buffer;
+    qint64 copied = 0;
     while (true) {
         buffer = from.read(kChunk);
         if (buffer.isEmpty())
             return from.atEnd();
+        copied += buffer.size();
+        if (maxBytes >= 0 && copied > maxBytes) {
+            if (tooLarge)
+                *tooLarge = true;
+            return false;
+        }
         if (to.write(buffer) != buffer.size())
             return false;
     }
@@ -68,8 +77,13 @@ bool VNLZipFile::open(const QString& zipFile)
     reader->setFileNameCodec(codec ? codec : QTextCodec::codecForName("UTF-8"));
     if (!reader->open(QuaZip::mdUnzip))
         return isEmptyArchive(zipFile);
-    for (bool more = reader->goToFirstFile(); more; more = reader->goToNextFile())
-        m_entries.append(reader->getCurrentFileName());
+    for (bool more = reader->goToFirstFile(); more; more = reader->goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!reader->getCurrentFileInfo(&info))
+            break;
+        m_entries.append(
+            {reader->getCurrentFileName(), qint64(info.uncompressedSize), qint64(info.compressedSize)});
+    }
     // An archive without entries ends its walk at once with "end of list".
     if (reader->getZipError() != UNZ_OK &&
         !(m_entries.isEmpty() && reader->getZipError() == UNZ_END_OF_LIST_OF_FILE)) {
@@ -87,7 +101,17 @@ int VNLZipFile::count() const
 
 QString VNLZipFile::entryName(int index) const
 {
-    return m_entries.value(index);
+    return index >= 0 && index < m_entries.size() ? m_entries.at(index).name : QString();
+}
+
+qint64 VNLZipFile::entrySize(int index) const
+{
+    return index >= 0 && index < m_entries.size() ? m_entries.at(index).size : -1;
+}
+
+qint64 VNLZipFile::entryPackedSize(int index) const
+{
+    return index >= 0 && index < m_entries.size() ? m_entries.at(index).packedSize : -1;
 }
 
 bool VNLZipFile::isFolder(int index) const
@@ -106,8 +130,10 @@ bool VNLZipFile::goToEntry(int index)
     return ok;
 }
 
-bool VNLZipFile::extract(int index, const QString& path)
+bool VNLZipFile::extract(int index, const QString& path, qint64 maxBytes, bool* tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
     if (!goToEntry(index) || QFileInfo(path).isSymLink())
         return false;
     QuaZipFile entry(m_reader.get());
@@ -116,7 +142,7 @@ bool VNLZipFile::extract(int index, const QString& path)
     QSaveFile out(path);
     // The target is replaced, never written through: a link at path was refused above.
     out.setDirectWriteFallback(false);
-    bool ok = out.open(QIODevice::WriteOnly) && copyAll(entry, out);
+    bool ok = out.open(QIODevice::WriteOnly) && copyAll(entry, out, maxBytes, tooLarge);
     entry.close();
     // The checksum is compared when the whole entry has been read and the entry is closed.
     ok = ok && entry.getZipError() == UNZ_OK;

@@ -22,7 +22,9 @@ public:
     int count() const override;
     QString entryName(int index) const override;
     bool isFolder(int index) const override;
-    bool extract(int index, const QString& path) override;
+    qint64 entrySize(int index) const override;
+    qint64 entryPackedSize(int index) const override;
+    bool extract(int index, const QString& path, qint64 maxBytes = -1, bool* tooLarge = nullptr) override;
     bool addFile(const QString& name, const QString& sourcePath) override;
     bool save(const QString& zipFile) override;
 
@@ -34,6 +36,12 @@ private:
 
     QByteArray m_codecName;
     std::unique_ptr<QuaZip> m_reader;
-    QList<QString> m_entries;
+    struct Entry
+    {
+        QString name;
+        qint64 size = 0;
+        qint64 packedSize = 0;
+    };
+    QList<Entry> m_entries;
     QList<QPair<QString, QString>> m_added;
 };

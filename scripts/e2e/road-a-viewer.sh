@@ -161,7 +161,7 @@ shot restarted-dir-view
 above "$(share_of "$last_shot" "$VIEW" "$EMPTY")" 0.9 || fail "a restart without a file shows a document"
 folder_row=$(row_of "$last_shot" 120 95 770 "$SELECTED")
 # A big folder on the way (a busy /tmp) loads for a while; the view scrolls once it has.
-for _ in $(seq 10); do
+for _ in $(seq 30); do
   [ -n "$folder_row" ] && break
   sleep 1
   shot restarted-dir-view-loading

@@ -41,7 +41,7 @@ OPEN_AT="21 52" COMPARE_AT="55 52" PICK_AT="599 311"
 # window's foot) and the parameters dock's render-size box.
 RUN_AT="43 51" COINCIDE_AT="617 51" OVERLAY=780x640+252+100 RENDER_BOX_AT="1210 148"
 # Its comparisons' tabs share the window's width at its foot; the compare list's first record.
-TABS_Y=761 TABS_WIDTH=1280 LIST_ROWS=230x30+2+98 FIRST_RECORD_ARROW_AT="10 106" FIRST_RECORD_FIRST_RUN_AT="90 121"
+TABS_Y=761 TABS_WIDTH=1280 LIST_ROWS=230x30+2+98 FIRST_RECORD_ARROW_AT="10 115" FIRST_RECORD_FIRST_RUN_AT="90 130"
 
 # The compare log's runs, one line each: record name, file 1, file 2, x offset, y offset, render size.
 runs() {

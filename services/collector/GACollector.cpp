@@ -34,6 +34,15 @@ QString configuredEndpoint()
     return settings.value(QStringLiteral("Usage/MeasurementEndpoint")).toString();
 }
 
+// A slow endpoint must not let hits pile up in memory for the whole run.
+int configuredMaxQueuedHits()
+{
+    QSettings settings(VNLRegistry::organization(), VNLRegistry::application());
+    bool ok = false;
+    const int value = settings.value(QStringLiteral("Usage/MaxQueuedHits"), 500).toInt(&ok);
+    return ok && value > 0 ? value : 500;
+}
+
 QString primaryScreenResolution()
 {
     // Screens are asked on the GUI thread only.
@@ -121,7 +130,7 @@ void GACollector::start()
     QMutexLocker lock(&m_threadMutex);
     if (m_thread)
         return;
-    m_thread = new GAThread(m_client);
+    m_thread = new GAThread(m_client, configuredMaxQueuedHits());
     // Direct: the queue is guarded by its own mutex, so any reporting thread may append.
     connect(this, &GACollector::send, m_thread, &GAThread::onSend, Qt::DirectConnection);
     connect(this, &GACollector::stopThread, m_thread, &GAThread::onStop, Qt::DirectConnection);
@@ -137,11 +146,18 @@ void GACollector::stop()
     disconnect(this, nullptr, m_thread, nullptr);
     GAThread* thread = m_thread;
     m_thread = nullptr;
+    m_droppedBefore += thread->droppedCount();
     lock.unlock();
     if (thread->wait(kStopWaitMs))
         delete thread;
     else
         connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+}
+
+int GACollector::droppedHits() const
+{
+    QMutexLocker lock(&m_threadMutex);
+    return m_droppedBefore + (m_thread ? m_thread->droppedCount() : 0);
 }
 
 void GACollector::resetHttpClient(KVXHttp::KVXProxyScheme scheme, const QString& host, int port,

@@ -16,7 +16,8 @@ class GAThread;
 
 // Turns screen views, events and campaign page views into measurement-protocol hits and queues them for
 // its thread. Reporting never waits for the network. Hits go to the setting Usage/MeasurementEndpoint
-// followed by "/collect"; while that is empty, nothing is built or queued.
+// followed by "/collect"; while that is empty, nothing is built or queued. The queue keeps at most the
+// setting Usage/MaxQueuedHits (default 500) hits; past that the oldest queued hit is dropped and counted.
 class KVXCOLLECTOR_EXPORT GACollector : public QObject
 {
     Q_OBJECT
@@ -49,6 +50,8 @@ public:
     void start();
     // Ends the queue thread; queued hits are dropped and freed, later hits are not built.
     void stop();
+    // Hits pushed out of a full queue since this collector was made.
+    int droppedHits() const;
 
     // Replaces the HTTP client by one with this proxy and these time-outs.
     virtual void resetHttpClient(KVXHttp::KVXProxyScheme scheme, const QString& host, int port,
@@ -66,8 +69,9 @@ private:
     bool m_ready = false;
     KVXHttpClient* m_client = nullptr;
     // Guards m_thread: reports may come from any thread.
-    QMutex m_threadMutex;
+    mutable QMutex m_threadMutex;
     GAThread* m_thread = nullptr;
+    int m_droppedBefore = 0;
     QString m_trackingId;
     QString m_clientId;
     QString m_userId;

@@ -6,11 +6,15 @@
 
 #include <QIODevice>
 
+#include <algorithm>
 #include <memory>
 
 namespace ga {
 
-GAThread::GAThread(KVXHttpClient* client, QObject* parent) : QThread(parent), m_client(client) {}
+GAThread::GAThread(KVXHttpClient* client, int maxQueued, QObject* parent)
+    : QThread(parent), m_client(client), m_maxQueued(std::max(1, maxQueued))
+{
+}
 
 GAThread::~GAThread()
 {
@@ -34,8 +38,23 @@ void GAThread::onSend(KVXHttpRequest* request)
         release(request);
         return;
     }
+    // Newest hits go out first, so the oldest are the ones least worth keeping.
+    KVXHttpRequest* oldest = nullptr;
+    if (m_queue.size() >= m_maxQueued) {
+        oldest = m_queue.takeFirst();
+        ++m_dropped;
+    }
     m_queue.append(request);
     m_wake.wakeAll();
+    lock.unlock();
+    if (oldest)
+        release(oldest);
+}
+
+int GAThread::droppedCount() const
+{
+    QMutexLocker lock(&m_queueMutex);
+    return m_dropped;
 }
 
 void GAThread::onStop()

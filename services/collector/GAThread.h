@@ -13,13 +13,17 @@ class KVXHttpRequest;
 namespace ga {
 
 // Posts queued hits one after another, newest first. Requests and their body buffers are the queue's: it
-// frees them when sent, and frees what is left when it stops.
+// frees them when sent, and frees what is left when it stops. While the endpoint is slow the queue holds at
+// most maxQueued hits: a new hit then pushes out the oldest, which is counted as dropped.
 class KVXCOLLECTOR_EXPORT GAThread : public QThread
 {
     Q_OBJECT
 public:
-    explicit GAThread(KVXHttpClient* client, QObject* parent = nullptr);
+    GAThread(KVXHttpClient* client, int maxQueued, QObject* parent = nullptr);
     ~GAThread() override;
+
+    // Hits pushed out of the full queue so far.
+    int droppedCount() const;
 
 public slots:
     // Any thread: appends and wakes the thread; after a stop the request is freed at once.
@@ -35,7 +39,9 @@ private:
     bool m_stop = false;
     QList<KVXHttpRequest*> m_queue;
     KVXHttpClient* m_client;
-    QMutex m_queueMutex;
+    const int m_maxQueued;
+    int m_dropped = 0;
+    mutable QMutex m_queueMutex;
     QWaitCondition m_wake;
 };
 

@@ -16,6 +16,13 @@ public:
     // their libcurl code is the response code.
     virtual KVXHttpResponse* perform(KVXHttpRequest* request) = 0;
 
+    // For quitting: every transfer in flight in the process ends within about a second (its response code
+    // is libcurl's "aborted by callback"), and every later one fails at once, until resumeTransfers().
+    // Time-outs alone would hold a quitting program for minutes while a server is unreachable.
+    static void abortTransfers();
+    static void resumeTransfers();
+    static bool transfersAborted();
+
 protected:
     KVXHttpClient() = default;
 };

@@ -12,9 +12,12 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace {
+
+std::atomic<bool> g_aborted{false};
 
 // libcurl's global state is set up once per process and kept until exit.
 void initCurlOnce()
@@ -27,6 +30,7 @@ struct Transfer
 {
     KVXHttpRequest* request;
     KVXHttpResponse* response;
+    bool form = false;
     qint64 received = 0;
 };
 
@@ -77,11 +81,17 @@ size_t readBody(char* buffer, size_t size, size_t items, void* user)
     return static_cast<size_t>(got);
 }
 
-int uploadProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploaded)
+// libcurl calls this about once a second at least, while connecting and while waiting for an answer too:
+// the place where a transfer learns that the program is quitting. A form reports its upload progress.
+int progress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploaded)
 {
-    auto* request = static_cast<KVXHttpRequest*>(user);
-    if (auto event = request->getSendEvent())
-        event(request->getSendClient(), static_cast<qint64>(uploaded), static_cast<qint64>(uploadTotal));
+    if (g_aborted.load())
+        return 1;
+    auto* t = static_cast<Transfer*>(user);
+    if (!t->form)
+        return 0;
+    if (auto event = t->request->getSendEvent())
+        event(t->request->getSendClient(), static_cast<qint64>(uploaded), static_cast<qint64>(uploadTotal));
     return 0;
 }
 
@@ -205,6 +215,21 @@ KVXHttpClient* KVXHttpClient::create(const KVXHttpClientConfiguration& configura
     return new KVXHttpClientImpl(configuration);
 }
 
+void KVXHttpClient::abortTransfers()
+{
+    g_aborted.store(true);
+}
+
+void KVXHttpClient::resumeTransfers()
+{
+    g_aborted.store(false);
+}
+
+bool KVXHttpClient::transfersAborted()
+{
+    return g_aborted.load();
+}
+
 int KVXHttpClientImpl::transferTimeoutMsFromSettings()
 {
     bool ok = false;
@@ -259,6 +284,10 @@ void KVXHttpClientImpl::setTls(CURL* h) const
 KVXHttpResponse* KVXHttpClientImpl::perform(KVXHttpRequest* request)
 {
     auto* response = new KVXHttpResponse(request);
+    if (g_aborted.load()) {
+        response->setResponseCode(CURLE_ABORTED_BY_CALLBACK);
+        return response;
+    }
     CURL* h = m_handles->acquire();
     if (!h) {
         response->setResponseCode(CURLE_FAILED_INIT);
@@ -275,7 +304,8 @@ KVXHttpResponse* KVXHttpClientImpl::perform(KVXHttpRequest* request)
         setMethod(h, request);
     }
     const QByteArray url = request->getUrl().toUtf8();
-    Transfer transfer{request, response};
+    // A form reports its progress here only when it is not sent from a body (which reports as it is read).
+    Transfer transfer{request, response, form && !request->getRequestBody()};
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
@@ -288,11 +318,10 @@ KVXHttpResponse* KVXHttpClientImpl::perform(KVXHttpRequest* request)
     if (request->getRequestBody()) {
         curl_easy_setopt(h, CURLOPT_READFUNCTION, readBody);
         curl_easy_setopt(h, CURLOPT_READDATA, request);
-    } else if (form) {
-        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, uploadProgress);
-        curl_easy_setopt(h, CURLOPT_XFERINFODATA, request);
     }
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
     const CURLcode rc = curl_easy_perform(h);
     if (rc != CURLE_OK) {
         response->setResponseCode(rc);

@@ -1,5 +1,7 @@
 #include "KVXLicenseSettings.h"
 
+#include "VNLRegistry.h"
+
 #include <QSettings>
 
 namespace {
@@ -27,6 +29,7 @@ QString KVXLicenseSettings::loginPageUrl()
 
 QByteArray KVXLicenseSettings::basicAuthorization()
 {
+    VNLRegistry::warnIfReadableByOthers();
     const QByteArray credential =
         (accountValue("AppKey") + QLatin1Char(':') + accountValue("AppSecret")).toUtf8();
     return QByteArrayLiteral("Basic ") + credential.toBase64();

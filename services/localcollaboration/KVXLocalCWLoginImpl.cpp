@@ -7,6 +7,7 @@
 #include "KVXRole.h"
 #include "KVXUser.h"
 #include "KVXUtilityApp.h"
+#include "VNLRegistry.h"
 #include "hxHarloServerCheckTokenWorker.h"
 #include "hxHarloServerLoginWorker.h"
 #include "hxUser.h"
@@ -216,6 +217,7 @@ int KVXLocalCWLoginImpl::oauthLogin(const QString& user, const QString& password
                                     const QVariant&, const QVariant&)
 {
     const QString base = KVXLocalServerInfo::getInstance()->host();
+    VNLRegistry::warnIfReadableByOthers();
     const QString client = QSettings(QStringLiteral("Harlo"), QStringLiteral("Contrava"))
                                .value(oauthClientSetting(), defaultOAuthClient())
                                .toString();

@@ -47,7 +47,7 @@ QString originOf(const QString& url)
 
 QString logText(const QByteArray& bytes)
 {
-    return QString::fromUtf8(KVXSecretMask::maskBody(bytes));
+    return KVXSecretMask::errorText(bytes, KVXSecretMask::kLogBodyBytes);
 }
 
 QByteArray indented(const QJsonObject& object)
@@ -297,7 +297,7 @@ bool KVXNetworkImpl::plainPath(const QString& url, const QJsonObject& request, Q
         ok = parseObject(r.body, response);
     } else {
         response[QStringLiteral("statuscode")] = 0;
-        response[QStringLiteral("error")] = QString::fromUtf8(r.body);
+        response[QStringLiteral("error")] = KVXSecretMask::errorText(r.body);
     }
     response[QStringLiteral("httpcode")] = QString::number(r.code);
     return ok;
@@ -327,7 +327,7 @@ bool KVXNetworkImpl::uploadPath(const QString& url, const QJsonObject& request, 
     response[QStringLiteral("httpcode")] = QString::number(r.code);
     const bool ok = r.code == 200;
     if (!ok)
-        response[QStringLiteral("error")] = QString::fromUtf8(r.body);
+        response[QStringLiteral("error")] = KVXSecretMask::errorText(r.body);
     response[QStringLiteral("statuscode")] = ok ? 1 : 0;
     return ok;
 }

@@ -3,12 +3,76 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 
 namespace {
 
 const QString kMask = QStringLiteral("xxxxx");
+
+// A name that is, or ends with, one of the secret words. The bounded prefix keeps a long text's walk linear.
+const QString kSecretName = QStringLiteral(
+    "[\\w.-]{0,40}(?:password|passwd|pwd|token|secret|api[_-]?key|app_?key|access_?key(?:_?id)?|private_?key|"
+    "credential|signature|authorization)");
+
+const QRegularExpression& secretNameExpression()
+{
+    static const QRegularExpression expression(QStringLiteral("^%1$").arg(kSecretName),
+                                               QRegularExpression::CaseInsensitiveOption);
+    return expression;
+}
+
+// name = value, name: value, "name": "value" (as in JSON too broken to parse), an HTTP header line.
+const QRegularExpression& pairExpression()
+{
+    static const QRegularExpression expression(
+        QStringLiteral("([\"']?)\\b(%1)\\1(\\s*[:=]\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|'[^']*'|"
+                       "(?:(?:bearer|basic|digest)\\s+)?[^\\s\"'&,;<>(){}\\[\\]]+)")
+            .arg(kSecretName),
+        QRegularExpression::CaseInsensitiveOption);
+    return expression;
+}
+
+// <password>value</password>, as in XML and HTML error pages.
+const QRegularExpression& elementExpression()
+{
+    static const QRegularExpression expression(QStringLiteral("<(%1)>[^<]*</\\1>").arg(kSecretName),
+                                               QRegularExpression::CaseInsensitiveOption);
+    return expression;
+}
+
+// A bare credential scheme without a name before it.
+const QRegularExpression& schemeExpression()
+{
+    static const QRegularExpression expression(QStringLiteral("\\b(bearer|basic)\\s+(?!xxxxx)[\\w.~+/=-]+"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    return expression;
+}
+
+// Quoted values keep their quotes, so a masked JSON-like text still reads as one.
+QString maskedValue(const QString& value)
+{
+    if (value.size() >= 2 && (value.startsWith(QLatin1Char('"')) || value.startsWith(QLatin1Char('\''))))
+        return value.left(1) + kMask + value.right(1);
+    return kMask;
+}
+
+QString maskText(QString text)
+{
+    QString out;
+    int from = 0;
+    auto it = pairExpression().globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.midRef(from, m.capturedStart(4) - from) + maskedValue(m.captured(4));
+        from = m.capturedEnd(4);
+    }
+    out += text.midRef(from);
+    out.replace(elementExpression(), QStringLiteral("<\\1>%1</\\1>").arg(kMask));
+    out.replace(schemeExpression(), QStringLiteral("\\1 %1").arg(kMask));
+    return out;
+}
 
 QJsonValue maskValue(const QJsonValue& value);
 
@@ -58,10 +122,7 @@ QString maskQuery(const QString& query, const QString& extraSecret = QString())
 
 bool KVXSecretMask::isSecretKey(const QString& key)
 {
-    static const QStringList secrets{QStringLiteral("password"),     QStringLiteral("token"),
-                                     QStringLiteral("access_token"), QStringLiteral("refresh_token"),
-                                     QStringLiteral("idtoken"),      QStringLiteral("secret")};
-    return secrets.contains(key.toLower());
+    return secretNameExpression().match(key).hasMatch();
 }
 
 QByteArray KVXSecretMask::maskBody(const QByteArray& body)
@@ -78,7 +139,20 @@ QByteArray KVXSecretMask::maskBody(const QByteArray& body)
         const bool grant = form.split(QLatin1Char('&')).contains(QStringLiteral("grant_type=password"));
         return maskQuery(form, grant ? QStringLiteral("username") : QString()).toUtf8();
     }
-    return body;
+    return maskText(QString::fromUtf8(body)).toUtf8();
+}
+
+QString KVXSecretMask::errorText(const QByteArray& body, int maxBytes)
+{
+    // Cut before masking too: a huge body must not cost a long regular-expression walk.
+    const QByteArray masked = maskBody(body.left(4 * maxBytes));
+    if (body.size() <= maxBytes && masked.size() <= maxBytes)
+        return QString::fromUtf8(masked);
+    QString text = QString::fromUtf8(masked.left(maxBytes));
+    // A character cut in half is dropped rather than shown as a replacement character.
+    if (text.endsWith(QChar::ReplacementCharacter))
+        text.chop(1);
+    return text + QStringLiteral(" ... (%1 bytes)").arg(body.size());
 }
 
 QString KVXSecretMask::maskUrl(const QString& url)

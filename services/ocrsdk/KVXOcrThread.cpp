@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -60,8 +61,34 @@ bool copyIntoCache(const QString& source, const QString& target)
 KVXOcrThread::KVXOcrThread(const QString& serverUrl, bool useCache, KVXOCRParam* param,
                            KVXOCRClientImpl* client)
     : m_serverUrl(serverUrl), m_useCache(useCache), m_param(param), m_client(client),
-      m_startTime(QTime::currentTime()), m_estimatedSeconds(param ? 2 * param->pageIndexes().size() : 0)
+      m_startTime(QTime::currentTime()), m_estimatedSeconds(param ? 2 * param->pageIndexes().size() : 0),
+      m_timeLimitMinutes(timeLimitMinutesFromSettings())
 {
+    m_clock.start();
+}
+
+int KVXOcrThread::timeLimitMinutesFromSettings()
+{
+    bool ok = false;
+    const int minutes = QSettings(QStringLiteral("Harlo"), QStringLiteral("Contrava"))
+                            .value(QStringLiteral("Ocr/JobTimeoutMinutes"), 30)
+                            .toInt(&ok);
+    return ok && minutes > 0 ? minutes : 30;
+}
+
+qint64 KVXOcrThread::secondsLeft() const
+{
+    return qint64(m_timeLimitMinutes) * 60 - std::max(m_clock.elapsed() / 1000, m_sleptSeconds);
+}
+
+bool KVXOcrThread::timedOut() const
+{
+    return secondsLeft() <= 0;
+}
+
+QString KVXOcrThread::timeLimitText() const
+{
+    return QStringLiteral("ocr job time limit of %1 minutes reached").arg(m_timeLimitMinutes);
 }
 
 KVXOcrThread::~KVXOcrThread()
@@ -81,8 +108,10 @@ bool KVXOcrThread::cancelled() const
     return m_client->cancelFlag().load();
 }
 
-void KVXOcrThread::sleep(int seconds) const
+void KVXOcrThread::sleep(int seconds)
 {
+    seconds = int(std::max<qint64>(1, std::min<qint64>(seconds, secondsLeft())));
+    m_sleptSeconds += seconds;
     KVXOcrSleeper::sleep(seconds, m_client->cancelFlag());
 }
 
@@ -143,6 +172,8 @@ KVXOcrThread::WaitOutcome KVXOcrThread::waitStep()
     while (answered) {
         if (cancelled())
             return WaitOutcome::Cancelled;
+        if (timedOut())
+            return WaitOutcome::TimedOut;
         const int remain = response.value(QStringLiteral("remaintime")).toVariant().toInt();
         if (remain <= 0)
             break;
@@ -163,6 +194,8 @@ KVXOcrThread::WaitOutcome KVXOcrThread::confirmUpload()
     while (!call(QStringLiteral("hasupload"), "/v2/hasupload/", response)) {
         if (cancelled())
             return WaitOutcome::Cancelled;
+        if (timedOut())
+            return WaitOutcome::TimedOut;
         sleep(interval);
         if (interval > 15)
             return WaitOutcome::NotConfirmed;
@@ -186,6 +219,10 @@ void KVXOcrThread::reportWaitFailure(WaitOutcome outcome)
     case WaitOutcome::Cancelled:
         emit ocrError(file, -1, QStringLiteral("cancel waiting"));
         KVXLog::logError(fileText(QStringLiteral("PAGEError(cancel waiting): %1"), file));
+        break;
+    case WaitOutcome::TimedOut:
+        emit ocrError(file, -1, timeLimitText());
+        KVXLog::logError(QStringLiteral("PAGEError(%1): %2").arg(timeLimitText(), file));
         break;
     case WaitOutcome::Ready:
         break;
@@ -211,6 +248,10 @@ void KVXOcrThread::pageLoop()
             call(QStringLiteral("cancel"), "/v2/cancel/", ignored);
             break;
         }
+        if (timedOut()) {
+            endAtTimeLimit(page);
+            break;
+        }
         const QString cached = m_useCache ? KVXOCRClientImpl::cachePath(m_param, page - 1) : QString();
         if (!cached.isEmpty() && QFileInfo::exists(cached)) {
             emit pageOcred(file, page, cached);
@@ -218,6 +259,10 @@ void KVXOcrThread::pageLoop()
             continue;
         }
         if (!queryPage(page, page == pages.first())) {
+            if (timedOut()) {
+                endAtTimeLimit(page);
+                break;
+            }
             emit ocrError(file, page, QStringLiteral("page %1 ocr failed").arg(page));
             KVXLog::logError(pageText("PAGEError(Ocr Failed):%1--%2", file, page));
             continue;
@@ -238,6 +283,17 @@ void KVXOcrThread::pageLoop()
     }
 }
 
+// The service is told to stop, as on a cancellation; the pages not done get no report of their own.
+void KVXOcrThread::endAtTimeLimit(int page)
+{
+    QJsonObject ignored;
+    call(QStringLiteral("cancel"), "/v2/cancel/", ignored);
+    const QString file = m_param->fileName();
+    emit ocrError(file, page, timeLimitText());
+    KVXLog::logError(
+        QStringLiteral("PAGEError(%1):%2--%3").arg(timeLimitText(), file, QString::number(page)));
+}
+
 bool KVXOcrThread::queryPage(int page, bool firstPage)
 {
     m_request[QStringLiteral("pageIndex")] = page - 1;
@@ -254,6 +310,8 @@ bool KVXOcrThread::queryPage(int page, bool firstPage)
         const int state = response.value(QStringLiteral("ocrstate")).toVariant().toInt();
         if (state == 2)
             return true;
+        if (timedOut())
+            return false;
         if (state != 0 && state != 1)
             return false;
         if (firstPage)

@@ -326,6 +326,20 @@ const ConversionCase kCases[] = {
              b.square(-1, -1, 1, 1);
      },
      {"H [4] box(0,0,1,1) aux=1 solid=0"}},
+    // Pieces of no length are the dots of a dotted pattern: kept, and cut by a clip like a point.
+    {"PatternHatchDots",
+     [](RecordBuilder& b) {
+         b.hatch(WQ_KIND_HATCH, {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
+                 {{{0.5, 0.5}, {0.5, 0.5}}, {{1.5, 1.5}, {1.5, 1.5}}});
+     },
+     {"H [4] box(0,0,2,2) aux=2 solid=0"}},
+    {"PatternHatchDotsClipped",
+     [](RecordBuilder& b) {
+         b.hatch(WQ_KIND_HATCH, {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
+                 {{{0.5, 0.5}, {0.5, 0.5}}, {{1.5, 1.5}, {1.5, 1.5}}})
+             .clip = b.square(-1, -1, 1, 1);
+     },
+     {"H [4] box(0,0,1,1) aux=1 solid=0"}},
     {"PatternHatchOutsideClip",
      [](RecordBuilder& b) {
          b.hatch(WQ_KIND_HATCH, {{{5, 5}, {6, 5}, {6, 6}, {5, 6}}}).clip = b.square(-1, -1, 1, 1);

@@ -480,3 +480,45 @@ TEST_F(ViewerContinuous, ZoomWhileThePagesRenderPlacesEachPageOnce)
     EXPECT_EQ(placedPages(*viewer), 12);
     EXPECT_TRUE(viewer->isDocLoaded());
 }
+
+// At zoom 300 twelve pages take 216 MB: the view keeps those nearest it within its budget, lets go of the
+// others (they stay placed, white) and renders one again when it comes into sight.
+TEST_F(ViewerContinuous, FarPagesAreLetGoAndRenderedAgainWhenInSight)
+{
+    QList<testpdf::Page> pages;
+    for (int i = 0; i < 12; ++i)
+        pages << testpdf::textPage("page " + QByteArray::number(i + 1));
+    ASSERT_EQ(viewer->open(write("twelve.pdf", testpdf::makePdf(pages))), 0);
+    viewer->zoomTo(300);
+    viewer->renderAllPage(0);
+    ASSERT_TRUE(waitFor([&] { return !viewer->isRendering(); }));
+    QCoreApplication::processEvents();
+    const auto keptBytes = [&] {
+        qint64 bytes = 0;
+        for (const auto& page : viewer->pagesClient()->pages())
+            bytes += qint64(page.second.width()) * page.second.height() * 4;
+        return bytes;
+    };
+    const auto kept = [&](int index) { return viewer->pagesClient()->pages().count(index) != 0; };
+    EXPECT_EQ(placedPages(*viewer), 12);
+    EXPECT_EQ(viewer->pageTops().size(), 12);
+    EXPECT_LE(keptBytes(), VNLPdfViewer::KeptPageBytes);
+    EXPECT_TRUE(kept(0));
+    EXPECT_TRUE(kept(1));
+    EXPECT_FALSE(kept(11));
+
+    viewer->goToPage(12);
+    ASSERT_TRUE(waitFor([&] { return kept(11) && !viewer->isRendering(); }));
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(viewer->pagesClient()->pages().at(11).width(), 595 * 3, 1);
+    EXPECT_LE(keptBytes(), VNLPdfViewer::KeptPageBytes);
+    EXPECT_FALSE(kept(0)); // now the farthest
+    EXPECT_EQ(viewer->currentPage(), 12);
+    // What the window shows of page 12 is its text, not the white of a page let go.
+    const QImage shown = viewer->viewport()->grab().toImage();
+    bool ink = false;
+    for (int y = 0; y < shown.height() && !ink; ++y)
+        for (int x = 0; x < shown.width() && !ink; ++x)
+            ink = qGray(shown.pixel(x, y)) < 64;
+    EXPECT_TRUE(ink);
+}

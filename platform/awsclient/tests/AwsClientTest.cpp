@@ -1,6 +1,7 @@
 // The object-storage library through the network service against a signature-checking S3 fake:
 // upload, existence, byte-equal download, refused signatures, missing objects and unusable names.
 #include "FakeS3.h"
+#include "KVXHttpClient.h"
 #include "KVXNetwork.h"
 #include "TestSettings.h"
 
@@ -76,6 +77,19 @@ TEST_F(AwsClient, UploadThenDownloadByteEqual)
     EXPECT_EQ(f.readAll(), bytes);
     EXPECT_EQ(down.done, bytes.size());
     EXPECT_EQ(s3.refused(), 0);
+}
+
+TEST_F(AwsClient, NothingIsSentWhileTransfersAreAbortedForQuitting)
+{
+    const QString source = writeFile(QStringLiteral("a.dxf"), "0\nEOF\n");
+    KVXHttpClient::abortTransfers();
+    EXPECT_FALSE(
+        net->aws_s3_upload(QStringLiteral("drawings"), QStringLiteral("a.dxf"), source, nullptr, nullptr));
+    KVXHttpClient::resumeTransfers();
+    EXPECT_TRUE(s3.object("/drawings/a.dxf").isEmpty());
+    EXPECT_TRUE(
+        net->aws_s3_upload(QStringLiteral("drawings"), QStringLiteral("a.dxf"), source, nullptr, nullptr));
+    EXPECT_EQ(s3.object("/drawings/a.dxf"), QByteArray("0\nEOF\n"));
 }
 
 TEST_F(AwsClient, MissingObjectLeavesNoFile)

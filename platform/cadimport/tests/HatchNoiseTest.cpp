@@ -98,9 +98,7 @@ TEST(HatchNoise, StandardPatternsExpandTheSameWithNoiseInEveryValue)
                     d = noise(d);
             }
             const Pieces exact = expand(at.loops, lines), noisy = expand(noisyLoops, noisyLines);
-            if (name != "DOTS") { // its dots have no length, and the records carry no points
-                EXPECT_GT(exact.starts.size(), 50u);
-            }
+            EXPECT_GT(exact.starts.size(), 50u);
             expectSamePieces(exact, noisy, 1e-9 * 1023 * 20);
         }
     }
@@ -157,6 +155,26 @@ TEST(HatchNoise, BoundaryOnAPatternLineOrADashEnd)
     const Pieces nudgedTouch = expand({{{e, -e}, {2, 0}, {2 + e, 2 - e}, {0, 2}}}, {diagonal});
     ASSERT_EQ(touch.starts.size(), 3u) << "y - x = -2 and 2 touch corners; -1, 0 (the diagonal) and 1 cross";
     expectSamePieces(touch, nudgedTouch, 1e-11);
+}
+
+// Dots (dashes of no length) lie where the pattern puts them inside the boundary, as pieces of no length;
+// those on the boundary draw nothing, whichever side the noise puts them, and a dot's length in the last
+// digits keeps it a dot.
+TEST(HatchNoise, DotsInsideTheBoundaryOnly)
+{
+    HatchPatternLine dots; // dots at whole x on the lines y = k
+    dots.offsetY = 1.0;
+    dots.dashes = {0.0, -1.0};
+    const Pieces exact = expand({{{0, 0}, {3, 0}, {3, 3}, {0, 3}}}, {dots});
+    ASSERT_EQ(exact.starts.size(), 6u) << "x = 1 and 2 on y = 0, 1 and 2; the walls' dots draw nothing";
+    for (size_t i = 0; i < exact.starts.size(); ++i) {
+        EXPECT_PT(exact.starts[i], 1.0 + static_cast<double>(i % 2), static_cast<double>(i / 2));
+        EXPECT_PT(exact.ends[i], exact.starts[i].x, exact.starts[i].y);
+    }
+    const double e = 1e-12;
+    HatchPatternLine almostDots = dots;
+    almostDots.dashes = {e, -1.0 - e};
+    expectSamePieces(exact, expand({{{-e, e}, {3 + e, 0}, {3, 3 - e}, {e, 3}}}, {almostDots}), 1e-11);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "GBlockMemoryStream.h"
+#include "KVXLog.h"
 #include "VNLMemory.h"
 #include "VNLPaths.h"
 #include "VNLRegistry.h"
@@ -95,6 +96,37 @@ TEST(PathsTest, SettingsOfWrongTypeReadAsDefaults)
     EXPECT_FALSE(getCommonDocumentsPath().isEmpty());
     VNLRegistry::writeValue("Paths", "CommonDocuments", home.path() + "/common/");
     EXPECT_EQ(getCommonDocumentsPath(), home.path() + "/common");
+}
+
+TEST(PathsTest, SettingsStoreIsWrittenOwnerOnlyAndAWiderOneIsReportedOnce)
+{
+    const QString file = VNLRegistry::fileName();
+    ASSERT_TRUE(file.startsWith(qEnvironmentVariable("HOME")));
+    QFile::remove(file);
+    VNLRegistry::writeValue("Account", "AppSecret", "s3cret");
+    const auto mode = [](const QString& path) { return QFileInfo(path).permissions() & 0x7777; };
+    EXPECT_EQ(mode(file), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_FALSE(isReadableByOthers(file));
+    EXPECT_FALSE(VNLRegistry::warnIfReadableByOthers());
+
+    QTemporaryDir logs;
+    ASSERT_TRUE(KVXLog::initLog(logs.filePath("run.log"), "T", 0));
+    // A store made wider by hand (or by an older version) is reported, once per run.
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    EXPECT_TRUE(VNLRegistry::warnIfReadableByOthers());
+    EXPECT_TRUE(VNLRegistry::warnIfReadableByOthers());
+    KVXLog::closeLog();
+    QFile log(logs.filePath("run.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    EXPECT_EQ(text.count("readable by other users"), 1) << text.constData();
+    EXPECT_TRUE(text.contains(QFile::encodeName(file))) << text.constData();
+    EXPECT_FALSE(text.contains("s3cret"));
+
+    // Our next write narrows it again and keeps what was stored.
+    VNLRegistry::writeValue("Account", "AppKey", "k");
+    EXPECT_FALSE(isReadableByOthers(file));
+    EXPECT_EQ(VNLRegistry::readString("Account", "AppSecret", QString()), "s3cret");
 }
 
 TEST(PathsTest, MemoryBlocksAndStream)

@@ -73,6 +73,31 @@ TEST(GACollectorHits, QueueIsWorkedOffNewestFirst)
     EXPECT_EQ(order, (QStringList{"busy", "C", "B", "A"}));
 }
 
+TEST(GACollectorHits, SlowEndpointKeepsOnlyTheNewestHitsAndCountsTheRest)
+{
+    testSettings().setValue("Usage/MaxQueuedHits", 3);
+    HitServer server;
+    server.holdFirst();
+    ga::GACollector collector("UA-1", kKey, "cid");
+    testSettings().remove("Usage/MaxQueuedHits");
+    collector.setEndpoint(server.endpoint());
+    collector.sendScreenView("busy");
+    ASSERT_TRUE(server.firstArrived());
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        collector.sendScreenView(name);
+    EXPECT_EQ(collector.droppedHits(), 2);
+    server.release();
+    ASSERT_TRUE(server.waitFor(4));
+    QStringList order;
+    for (const QByteArray& body : server.bodies())
+        order << param(body, "cd");
+    EXPECT_EQ(order, (QStringList{"busy", "E", "D", "C"}));
+    // The count survives a restart of the queue thread.
+    collector.stop();
+    collector.start();
+    EXPECT_EQ(collector.droppedHits(), 2);
+}
+
 TEST(GACollectorHits, ClientIdIsBracelessAndKept)
 {
     QString first;

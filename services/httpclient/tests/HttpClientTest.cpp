@@ -11,7 +11,9 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <curl/curl.h>
 
@@ -248,6 +250,55 @@ TEST(HttpClient, TrickleBelowOneBytePerSecondIsAborted)
     timer.start();
     EXPECT_EQ(run(*client, request).code, CURLE_OPERATION_TIMEDOUT);
     EXPECT_LT(timer.elapsed(), 4500);
+}
+
+// Quitting: a request waiting for a silent server, with the long time-outs used before login, ends at once,
+// as does a form upload and every later request, until transfers are resumed.
+TEST(HttpClient, AbortEndsTransfersInFlightAndRefusesLaterOnes)
+{
+    std::atomic<int> arrived{0};
+    RawServer silent([&arrived](RawConnection& c) {
+        c.readRequest();
+        ++arrived;
+        c.readExactly(1); // until the client goes
+    });
+    auto client = makeClient(300000, 300000);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("a.bin")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1000, 'a'));
+    file.close();
+    KVXHttpForm form;
+    form.addFile(QStringLiteral("file"), QStringLiteral("a.bin"), file.fileName());
+    KVXHttpRequest get(silent.url(QStringLiteral("/")), HTTP_GET);
+    KVXHttpRequest post(silent.url(QStringLiteral("/up")), HTTP_POST);
+    post.setHttpForm(&form);
+    long codes[2] = {0, 0};
+    std::thread first([&] { codes[0] = run(*client, get).code; });
+    std::thread second([&] { codes[1] = run(*client, post).code; });
+    const bool bothArrived = QTest::qWaitFor([&] { return arrived == 2; }, 15000);
+    QElapsedTimer timer;
+    timer.start();
+    KVXHttpClient::abortTransfers();
+    first.join();
+    second.join();
+    EXPECT_TRUE(bothArrived);
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_EQ(codes[0], CURLE_ABORTED_BY_CALLBACK);
+    EXPECT_EQ(codes[1], CURLE_ABORTED_BY_CALLBACK);
+
+    LoopbackServer server;
+    server.server().Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("fine", "text/plain");
+    });
+    server.start();
+    KVXHttpRequest later(server.url(QStringLiteral("/ok")), HTTP_GET);
+    EXPECT_EQ(run(*client, later).code, CURLE_ABORTED_BY_CALLBACK);
+    KVXHttpClient::resumeTransfers();
+    KVXHttpRequest resumed(server.url(QStringLiteral("/ok")), HTTP_GET);
+    const Exchange e = run(*client, resumed);
+    EXPECT_EQ(e.code, 200);
+    EXPECT_EQ(e.body, "fine");
 }
 
 TEST(HttpClient, SteadyTrickleEndsAtTheOverallLimit)

@@ -67,6 +67,12 @@ protected:
             res.status = 500;
             res.set_content("<html>internal error</html>", "text/html");
         });
+        server.server().Post("/leaky", [record](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            res.status = 401;
+            res.set_content("bad login for ann: password=pa55-word&x=1, " + std::string(10000, 'z'),
+                            "text/plain");
+        });
         server.server().Post("/upload", [record](const httplib::Request& req, httplib::Response& res) {
             record(req);
             res.set_content("{}", "application/json");
@@ -151,6 +157,62 @@ TEST(SecretMask, Forms)
     const QByteArray array = KVXSecretMask::maskBody(R"([{"TOKEN":"t"},{"ok":"v"}])");
     EXPECT_FALSE(array.contains("\"t\""));
     EXPECT_TRUE(array.contains("\"v\""));
+}
+
+TEST(SecretMask, AnyText)
+{
+    struct Case
+    {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"token: abc123 expired", "token: xxxxx expired"},
+        {"Authorization: Bearer eyJ.x-y", "Authorization: xxxxx"},
+        {"header said Bearer eyJhbGci.payload", "header said Bearer xxxxx"},
+        {R"({"user":"ann","password":"p w d" (cut)", R"({"user":"ann","password":"xxxxx" (cut)"},
+        {"<error><AppSecret>s3</AppSecret><Key>drawing.dxf</Key></error>",
+         "<error><AppSecret>xxxxx</AppSecret><Key>drawing.dxf</Key></error>"},
+        {"x-api-key=K1; AWSAccessKeyId='AK' client_secret = c", "x-api-key=xxxxx; AWSAccessKeyId='xxxxx' "
+                                                                "client_secret = xxxxx"},
+        {"no secrets: tokens counted 3, keyboard=qwerty", "no secrets: tokens counted 3, keyboard=qwerty"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KVXSecretMask::maskBody(c.in), QByteArray(c.out)) << c.in;
+    const QByteArray json = KVXSecretMask::maskBody(R"({"data":{"SecretAccessKey":"sk","tokenType":"jwt"}})");
+    EXPECT_FALSE(json.contains("\"sk\"")) << json.constData();
+    EXPECT_TRUE(json.contains("\"jwt\"")) << json.constData();
+}
+
+TEST(SecretMask, ErrorTextIsCutWithItsSize)
+{
+    EXPECT_EQ(KVXSecretMask::errorText("short pwd=1"), QStringLiteral("short pwd=xxxxx"));
+    const QByteArray big = "secret=abc " + QByteArray(100000, 'q');
+    const QString text = KVXSecretMask::errorText(big, 100);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("secret=xxxxx qqq"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" ... (100011 bytes)"))) << text.toStdString();
+    EXPECT_LE(text.size(), 100 + 20);
+    // A multi-byte character cut in half is left out.
+    const QString cut = KVXSecretMask::errorText(QByteArray(99, 'a') + "\xc3\xa9" + QByteArray(50, 'b'), 100);
+    EXPECT_TRUE(cut.startsWith(QString(99, 'a') + QStringLiteral(" ..."))) << cut.toStdString();
+}
+
+TEST_F(Network, ErrorBodyIsMaskedAndCutWhereKeptAndLogged)
+{
+    QJsonObject request{{QStringLiteral("service"), QStringLiteral("login")}};
+    QJsonObject response;
+    EXPECT_FALSE(net->send_v1(url("/leaky"), request, response, nullptr, nullptr));
+    const QString error = response.value(QStringLiteral("error")).toString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("bad login for ann: password=xxxxx&x=1, zzz")))
+        << error.toStdString();
+    EXPECT_LE(error.size(), KVXSecretMask::kErrorTextBytes + 32);
+    EXPECT_EQ(response.value(QStringLiteral("httpcode")).toString(), QStringLiteral("401"));
+    QByteArray body("{}"), reply;
+    EXPECT_EQ(net->send(KVXNetworkHttpMethod::POST, url("/leaky"), {}, body, reply), 401);
+    // The caller still gets the whole answer; only what is kept or logged is masked.
+    EXPECT_TRUE(reply.contains("pa55-word"));
+    const QString log = logText();
+    EXPECT_FALSE(log.contains(QLatin1String("pa55-word"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QLatin1String("password=xxxxx")));
 }
 
 TEST_F(Network, HeaderPrecedenceAndTheDefaultHeadersOrigin)

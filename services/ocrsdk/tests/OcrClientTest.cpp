@@ -254,6 +254,54 @@ TEST_F(OcrClient, ConfirmationThatNeverComesEndsTheJob)
     EXPECT_TRUE(logText().contains(QStringLiteral("PAGEError(hasupload Failed):")));
 }
 
+// A service that never stops answering "waiting" or "running" ends the job at its time limit, counted in
+// the job's own time (here the fake sleeps), wherever the job waits.
+TEST_F(OcrClient, EndlessWaitingEndsAtTheJobTimeLimit)
+{
+    struct Case
+    {
+        const char* label;
+        const char* service;
+        QJsonObject answer;
+        int errorPage;
+        QStringList finished;
+    };
+    const Case cases[] = {
+        {"queue", "remaintime", {{"statuscode", 1}, {"remaintime", 60}}, -1, {}},
+        {"page", "query", {{"statuscode", 1}, {"ocrstate", 1}}, 1, {"plan.pdf"}},
+    };
+    testSettings().setValue(QStringLiteral("Ocr/JobTimeoutMinutes"), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        errors.clear();
+        finished.clear();
+        {
+            std::lock_guard<std::mutex> lock(sleepMutex);
+            sleeps.clear();
+        }
+        server.answer(QStringLiteral("remaintime"), [](const QJsonObject&, int) {
+            return QJsonObject{{QStringLiteral("statuscode"), 1}, {QStringLiteral("remaintime"), 0}};
+        });
+        const QJsonObject answer = c.answer;
+        server.answer(QString::fromLatin1(c.service), [answer](const QJsonObject&, int) { return answer; });
+        const int before = server.calls().size();
+        ASSERT_TRUE(run({param(document(), {1, 2})}));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].page, c.errorPage);
+        EXPECT_EQ(errors[0].text, QStringLiteral("ocr job time limit of 1 minutes reached"));
+        EXPECT_EQ(finished, c.finished);
+        int slept = 0;
+        for (int s : sleepList())
+            slept += s;
+        EXPECT_EQ(slept, 60);
+        const QStringList calls = server.calls().mid(before);
+        EXPECT_EQ(calls.contains(QStringLiteral("cancel")), c.errorPage > 0) << calls.join(' ').toStdString();
+        EXPECT_FALSE(calls.contains(QStringLiteral("download")));
+        EXPECT_TRUE(logText().contains(QStringLiteral("PAGEError(ocr job time limit of 1 minutes reached)")));
+    }
+    testSettings().remove(QStringLiteral("Ocr/JobTimeoutMinutes"));
+}
+
 TEST_F(OcrClient, OnlyTheFirstPageReportsWaiting)
 {
     server.answer(QStringLiteral("query"), [](const QJsonObject& request, int) {
