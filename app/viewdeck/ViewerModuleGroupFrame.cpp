@@ -641,6 +641,15 @@ void ViewerModuleGroupFrame::onDrawingRead(DrawingReadPage* page, caddb::OdDbDat
         fitCurrentViewer();
     }
     emit fileOpened(file, true);
+    reportReadInPart(file, database->readWarnings());
+}
+
+void ViewerModuleGroupFrame::reportReadInPart(const QString& file, const QStringList& warnings)
+{
+    // The drawing is shown, but the user must know that it is not all the file holds.
+    if (!warnings.isEmpty())
+        report(tr("The file %1 was read only in part: %2")
+                   .arg(QDir::toNativeSeparators(file), warnings.join(QStringLiteral("; "))));
 }
 
 int ViewerModuleGroupFrame::drawingReadsRunning() const

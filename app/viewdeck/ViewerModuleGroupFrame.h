@@ -181,6 +181,7 @@ private:
     void onDrawingRead(DrawingReadPage* page, caddb::OdDbDatabasePtr database,
                        caddb::OdGsLayoutHelperPtr view, QString error);
     void reportUnreadable(const QString& file, const QString& error);
+    void reportReadInPart(const QString& file, const QStringList& warnings);
     void showPage(int pageNo);
     void setPageFields(int pageNo);
     void setDockVisible(const QString& title, bool visible);

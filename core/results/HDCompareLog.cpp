@@ -47,7 +47,8 @@ bool HDCompareLog::read(const QString& path)
 {
     m_path = path;
     m_keptAside.clear();
-    m_damaged = HDXmlUtil::loadDocument(m_doc, path) == HDXmlUtil::Damaged;
+    m_lastError.clear();
+    m_damaged = HDXmlUtil::loadDocument(m_doc, path, &m_lastError) == HDXmlUtil::Damaged;
     return !m_damaged;
 }
 

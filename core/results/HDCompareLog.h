@@ -24,8 +24,9 @@ public:
     virtual ~HDCompareLog();
 
     // Keeps the path and parses the file. A missing file gives an empty log. A file that
-    // cannot be read or parsed also gives an empty log, returns false, and is copied aside
-    // by the next `save` before it is replaced.
+    // cannot be read or parsed (or nests too deep to be parsed safely) also gives an empty log,
+    // returns false with the reason in `lastError`, and is copied aside by the next `save`
+    // before it is replaced.
     bool read(const QString& path);
     // Writes the whole log atomically as UTF-8. False when nothing was written (the file on
     // disk, damaged or not, is then unchanged); `lastError` says why.

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 QDomElement HDXmlUtil::getOrCreateChild(QDomElement parent, const QString& tag, QDomDocument doc)
 {
@@ -30,7 +31,7 @@ void HDXmlUtil::setElementText(const QString& tag, QDomElement parent, QDomDocum
     parent.replaceChild(fresh, old);
 }
 
-HDXmlUtil::LoadResult HDXmlUtil::loadDocument(QDomDocument doc, const QString& path)
+HDXmlUtil::LoadResult HDXmlUtil::loadDocument(QDomDocument doc, const QString& path, QString* error)
 {
     while (!doc.firstChild().isNull())
         doc.removeChild(doc.firstChild());
@@ -38,29 +39,97 @@ HDXmlUtil::LoadResult HDXmlUtil::loadDocument(QDomDocument doc, const QString& p
     QFile file(path);
     if (!file.exists())
         return Missing;
-    if (!file.open(QIODevice::ReadOnly))
+    auto damaged = [&](const QString& why) {
+        if (error)
+            *error = QStringLiteral("The file %1 cannot be read: %2").arg(path, why);
         return Damaged;
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return damaged(file.errorString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return Damaged;
+        return damaged(file.errorString());
     if (bytes.trimmed().isEmpty())
         return Loaded;
-    if (!doc.setContent(bytes)) {
+    // Before the DOM sees it: its recursive parse is what a deeply nested file overflows.
+    QString why;
+    if (tooDeep(bytes, &why))
+        return damaged(why);
+    QString message;
+    int line = 0;
+    if (!doc.setContent(bytes, &message, &line)) {
         // A failed parse may leave a partial tree behind.
         while (!doc.firstChild().isNull())
             doc.removeChild(doc.firstChild());
-        return Damaged;
+        return damaged(QStringLiteral("%1 at line %2").arg(message).arg(line));
     }
     return Loaded;
 }
 
+bool HDXmlUtil::tooDeep(const QByteArray& xml, QString* error)
+{
+    QXmlStreamReader reader(xml);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > MaxDepth) {
+            if (error)
+                *error = QStringLiteral("its elements nest deeper than %1 levels (line %2)")
+                             .arg(MaxDepth)
+                             .arg(reader.lineNumber());
+            return true;
+        }
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    if (reader.hasError()) {
+        if (error)
+            *error = QStringLiteral("%1 at line %2").arg(reader.errorString()).arg(reader.lineNumber());
+        return true;
+    }
+    return false;
+}
+
+bool HDXmlUtil::tooDeep(const QDomDocument& doc)
+{
+    // Depth-first through the siblings and parents the nodes link to, without a stack of our own.
+    int depth = 0;
+    QDomNode node = doc.firstChild();
+    while (!node.isNull()) {
+        if (node.isElement() && depth + 1 > MaxDepth)
+            return true;
+        if (!node.firstChild().isNull()) {
+            node = node.firstChild();
+            ++depth;
+            continue;
+        }
+        while (node.nextSibling().isNull() && depth > 0) {
+            node = node.parentNode();
+            --depth;
+        }
+        node = node.nextSibling();
+    }
+    return false;
+}
+
 bool HDXmlUtil::saveDocument(const QDomDocument& doc, const QString& path, QString* error)
 {
+    if (tooDeep(doc)) {
+        if (error)
+            *error = QStringLiteral("The document for %1 nests its elements deeper than %2 levels; it is not "
+                                    "written.")
+                         .arg(path)
+                         .arg(MaxDepth);
+        return false;
+    }
     return saveBytes(documentBytes(doc), path, error);
 }
 
 QByteArray HDXmlUtil::documentBytes(const QDomDocument& doc)
 {
+    // QDomDocument::save recurses once per level.
+    if (tooDeep(doc))
+        return QByteArray();
     QByteArray bytes;
     QTextStream stream(&bytes, QIODevice::WriteOnly);
     stream.setCodec("UTF-8");

@@ -63,7 +63,7 @@ HDCompareLog* HDCompareLogTreeNavigator::compareLog()
     }
     // A damaged file gives an empty log; the reader keeps the file aside when the log is next saved.
     if (!m_log->read(file))
-        qCWarning(lcCompareLog) << "The compare log" << file << "is damaged; starting with an empty log";
+        qCWarning(lcCompareLog).noquote() << m_log->lastError() << "- starting with an empty log";
     return m_log;
 }
 
@@ -93,8 +93,9 @@ bool HDCompareLogTreeNavigator::save()
 void HDCompareLogTreeNavigator::saveInBackground()
 {
     HDCompareLog* log = compareLog();
-    // A damaged file is first copied aside and a log without a file cannot be written: both stay synchronous.
-    if (log->isDamaged() || log->path().isEmpty()) {
+    // A damaged file is first copied aside and a log without a file or nested too deep cannot be written:
+    // these stay synchronous (and tell why).
+    if (log->isDamaged() || log->path().isEmpty() || HDXmlUtil::tooDeep(log->document())) {
         save();
         return;
     }

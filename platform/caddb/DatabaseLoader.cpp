@@ -412,6 +412,8 @@ OdDbDatabasePtr DatabaseLoader::read(const QString& fileName, const Progress& pr
             throw OdError(eUserBreak, fileName.toStdString());
         throw OdError(eCantOpenFile, lastError(fileName.toStdString().c_str()));
     }
+    if (const char* warning = WQDXFLastWarning(); warning && *warning)
+        db->m_readWarnings.append(QString::fromUtf8(warning));
     LayoutList list;
     if (WQDXFEnumLayouts(db->m_handle, &LayoutList::onLayout, &list) < 0)
         throw OdError(eCantOpenFile, lastError("layouts"));
@@ -449,7 +451,7 @@ OdDbDatabasePtr DatabaseLoader::read(const QString& fileName, const Progress& pr
     if (db->m_layouts.empty() || !db->m_layouts.front()->modelType())
         throw OdError(eCantOpenFile, "the drawing has no model space");
     // Model space now: the file was read for it, and its errors belong to the open.
-    loadBlock(db->m_blocks.front().get(), progress ? &progress : nullptr);
+    loadBlock(db->m_blocks.front().get(), progress ? &progress : nullptr, true);
 
     db->m_viewports = OdDbViewportTablePtr(new OdDbViewportTable);
     db->m_viewports->m_database = db.get();
@@ -474,8 +476,14 @@ void DatabaseLoader::loadBlock(const OdDbBlockTableRecord* block)
 
 void DatabaseLoader::loadBlock(const OdDbBlockTableRecord* block, const Progress* progress)
 {
-    // A read stopped by its progress throws out of here and leaves the block unread.
-    std::call_once(block->m_loaded, [block, progress] {
+    loadBlock(block, progress, false);
+}
+
+void DatabaseLoader::loadBlock(const OdDbBlockTableRecord* block, const Progress* progress, bool opening)
+{
+    // A read stopped by its progress, or refused during the open, throws out of here and leaves the block
+    // unread.
+    std::call_once(block->m_loaded, [block, progress, opening] {
         OdDbDatabase* db = block->database();
         std::lock_guard<std::mutex> lock(db->m_importLock);
         if (db->m_handle <= 0)
@@ -494,9 +502,20 @@ void DatabaseLoader::loadBlock(const OdDbBlockTableRecord* block, const Progress
             block->m_entities.clear();
             throw OdError(eUserBreak, db->getFilename().toStdString());
         }
+        // A drawing refused as too large to expand is not shown at all, rather than a part of it.
+        if (n == WQ_ERR_LIMIT && opening) {
+            block->m_entities.clear();
+            throw OdError(eCantOpenFile, lastError("the model space cannot be read"));
+        }
         if (n < 0)
             qCWarning(lcCadDb) << "Layout" << block->m_layoutName << "of" << db->getFilename()
                                << "was read only in part:" << WQDXFLastError();
+        const char* warning = WQDXFLastWarning();
+        if (n >= 0 && warning && *warning) {
+            qCWarning(lcCadDb).noquote() << db->getFilename() << block->m_layoutName << ":" << warning;
+            if (opening)
+                db->m_readWarnings.append(QString::fromUtf8(warning));
+        }
         if (progress && *progress)
             (*progress)(100);
     });

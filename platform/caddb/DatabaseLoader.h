@@ -23,10 +23,16 @@ public:
     static void loadBlock(const OdDbBlockTableRecord* block);
     // The same, telling the entities read as the second half of a read's progress.
     static void loadBlock(const OdDbBlockTableRecord* block, const Progress* progress);
+
     // Releases the importer's document of a database that goes away.
     static void close(OdDbDatabase* database);
     // A layer's colour and its off and frozen bits as the importer reports them.
     static void setLayerState(OdDbLayerTableRecord* layer, uint32_t rgb, int state);
+
+private:
+    // opening: the model space read by the open, whose refusal fails the open and whose warnings the
+    // database keeps for the user.
+    static void loadBlock(const OdDbBlockTableRecord* block, const Progress* progress, bool opening);
 };
 
 } // namespace caddb

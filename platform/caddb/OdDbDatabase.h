@@ -6,6 +6,7 @@
 #include "OdDbViewportTable.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <mutex>
 #include <vector>
@@ -34,6 +35,9 @@ public:
     // Makes the named layout current; OdError eKeyNotFound when there is none.
     void setCurrentLayout(const OdString& name);
     const QString& getFilename() const { return m_fileName; }
+    // What the read of the file and of its model space could not read or left out (a damaged file, block
+    // references nested too deep), for the user; empty when the drawing was read whole.
+    const QStringList& readWarnings() const { return m_readWarnings; }
 
     // Reactors are told of the database's end; not owned.
     void addReactor(OdDbDatabaseReactor* reactor);
@@ -44,6 +48,7 @@ private:
     OdDbDatabase() = default;
 
     QString m_fileName;
+    QStringList m_readWarnings;
     int32_t m_handle = 0; // the importer's document, kept for the layouts read on first use
     std::mutex m_importLock;
     OdDbLayerTablePtr m_layers;

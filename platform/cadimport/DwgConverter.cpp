@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QProcess>
@@ -19,6 +20,7 @@
 
 #include <cstring>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace wqcad {
@@ -42,10 +44,14 @@ int& overrideTimeout()
 }
 
 // The converter and whatever it starts (a wrapper script's own children) form one process group, so the
-// time limit ends all of them.
+// time limit ends all of them. A damaged drawing can make a converter take gigabytes: the child's address
+// space is limited before it starts.
 class GroupProcess : public QProcess
 {
 public:
+    explicit GroupProcess(int memoryMiB) : m_memoryMiB(memoryMiB) {}
+    void setMemoryLimit(int memoryMiB) { m_memoryMiB = memoryMiB; }
+
     void killGroup()
     {
         const qint64 pid = processId();
@@ -55,8 +61,42 @@ public:
     }
 
 protected:
-    void setupChildProcess() override { ::setpgid(0, 0); }
+    void setupChildProcess() override
+    {
+        ::setpgid(0, 0);
+        if (m_memoryMiB > 0) {
+            const rlim_t bytes = static_cast<rlim_t>(m_memoryMiB) << 20;
+            const struct rlimit limit = {bytes, bytes};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+    }
+
+private:
+    int m_memoryMiB;
 };
+
+// Node's WebAssembly reserves some gigabytes of address space per memory for its out-of-bounds traps, which
+// an address-space limit refuses; this switch (Node 20 and later) has it check bounds instead. Asked once.
+bool nodeTakesBoundsChecks(const QString& node)
+{
+    static QMutex mutex;
+    static QHash<QString, bool> known;
+    QMutexLocker lock(&mutex);
+    const auto it = known.constFind(node);
+    if (it != known.constEnd())
+        return *it;
+    QProcess probe;
+    probe.start(node,
+                {QStringLiteral("--disable-wasm-trap-handler"), QStringLiteral("-e"), QStringLiteral("0")});
+    const bool takes =
+        probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    if (probe.state() != QProcess::NotRunning) {
+        probe.kill();
+        probe.waitForFinished(5000);
+    }
+    known.insert(node, takes);
+    return takes;
+}
 
 // Our own converter on WebAssembly engines, run by Node: beside the program when installed, else in the
 // source tree this build came from. It counts only when its engines were installed (npm ci).
@@ -131,26 +171,34 @@ void DwgConverter::setOverride(const QString& program, int timeoutSeconds)
         overrideTimeout() = timeoutSeconds;
 }
 
-DwgConverter::Config DwgConverter::config()
+DwgConverter::Config DwgConverter::fromSettings()
 {
     Config c;
-    const QString org = QCoreApplication::organizationName(), app = QCoreApplication::applicationName();
-    QSettings settings(org.isEmpty() ? QStringLiteral("Harlo") : org,
-                       app.isEmpty() ? QStringLiteral("Contrava") : app);
+    // Fixed names: a test program or tool reading a drawing finds the same settings as the application.
+    const QSettings settings(QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication));
+    c.program = settings.value(QStringLiteral("CadImport/DwgConverter")).toString();
+    const int timeout =
+        settings.value(QStringLiteral("CadImport/DwgConverterTimeout"), c.timeoutSeconds).toInt();
+    c.timeoutSeconds = timeout > 0 ? timeout : Config().timeoutSeconds;
+    const int memory = settings.value(QStringLiteral("CadImport/DwgConverterMemory"), c.memoryMiB).toInt();
+    c.memoryMiB = memory >= 0 ? memory : Config().memoryMiB;
+    return c;
+}
+
+DwgConverter::Config DwgConverter::config()
+{
+    Config c = fromSettings();
+    const QString configured = c.program;
     {
         QMutexLocker lock(&overrideMutex());
         c.program = overrideProgram();
         if (overrideTimeout() > 0)
             c.timeoutSeconds = overrideTimeout();
-        else {
-            const int t = settings.value(QStringLiteral("CadImport/DwgConverterTimeout"), 120).toInt();
-            c.timeoutSeconds = t > 0 ? t : 120;
-        }
     }
     if (c.program.isEmpty())
         c.program = qEnvironmentVariable("CONTRAVA_DWG_CONVERTER");
     if (c.program.isEmpty())
-        c.program = settings.value(QStringLiteral("CadImport/DwgConverter")).toString();
+        c.program = configured;
     if (c.program.isEmpty())
         c.program = QStandardPaths::findExecutable(QStringLiteral("dwg2dxf"));
     if (c.program.isEmpty())
@@ -188,12 +236,19 @@ bool DwgConverter::convert(const QString& dwgPath, const QString& workDir, QStri
     const QDir dir(workDir);
     const QString source = QFileInfo(dwgPath).absoluteFilePath();
     QStringList args;
-    GroupProcess process;
+    GroupProcess process(c.memoryMiB);
     const bool oda =
         QFileInfo(program).fileName().contains(QLatin1String("ODAFileConverter"), Qt::CaseInsensitive);
     QString outDir = workDir;
     if (bundled) {
-        // node dwgconvert.mjs INPUT.dwg OUTPUT.dxf
+        // node [limits] dwgconvert.mjs INPUT.dwg OUTPUT.dxf
+        if (c.memoryMiB > 0) {
+            args << QStringLiteral("--max-old-space-size=%1").arg(std::max(64, c.memoryMiB / 4));
+            if (!nodeTakesBoundsChecks(program))
+                process.setMemoryLimit(0); // an older Node cannot run WebAssembly in limited address space
+            else
+                args << QStringLiteral("--disable-wasm-trap-handler");
+        }
         args << c.program << source << dir.filePath(QStringLiteral("drawing.dxf"));
     } else if (oda) {
         // The ODA converter works on folders: give it one holding just this drawing.
@@ -229,8 +284,11 @@ bool DwgConverter::convert(const QString& dwgPath, const QString& workDir, QStri
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         const QString version = dwgVersionOf(source);
+        // A converter that ran out of its memory dies or fails: the limit is named so it can be raised.
+        const std::string limit =
+            c.memoryMiB > 0 ? ", memory limit " + std::to_string(c.memoryMiB) + " MiB" : std::string();
         error = (version.isEmpty() ? std::string() : "DWG " + version.toStdString() + ": ") +
-                "the DWG converter failed (exit code " + std::to_string(process.exitCode()) +
+                "the DWG converter failed (exit code " + std::to_string(process.exitCode()) + limit +
                 "): " + tail(process.readAllStandardError());
         return false;
     }

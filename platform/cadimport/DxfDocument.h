@@ -238,6 +238,9 @@ public:
     std::unordered_map<uint64_t, SpatialFilterDef> spatialFilters;
 
     std::vector<uint32_t> topLevel; // ENTITIES section, file order
+    // Entity records found where no entity belongs (in the header, in a section of unknown name): a
+    // damaged file. They are left out.
+    size_t strayEntities = 0;
     std::vector<LayoutDef> layouts; // sorted by order, Model first
 
     // Interning of names (layers, types, line types) used by the reader.

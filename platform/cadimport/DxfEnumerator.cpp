@@ -3,12 +3,14 @@
 
 #include "AciColors.h"
 #include "ArcFitter.h"
+#include "BlockExpansion.h"
 #include "CurveFlattener.h"
 #include "DimensionGraphics.h"
 #include "MTextPlainText.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace wqcad {
@@ -60,8 +62,32 @@ DxfEnumerator::DxfEnumerator(const DxfDocument& doc, WQDXFRecord* buffer, WQDXFE
 {
 }
 
+bool DxfEnumerator::checkExpansion(const LayoutDef& layout)
+{
+    const BlockExpansion::Estimate estimate = BlockExpansion(doc_, opt_.maxDepth).layout(layout);
+    if (estimate.entities > opt_.maxEntities) {
+        status_ = WQ_ERR_LIMIT;
+        error_ = "the drawing's block references would expand to about " +
+                 std::to_string(static_cast<unsigned long long>(std::min(estimate.entities, 1e18))) +
+                 " entities, more than the limit of " +
+                 std::to_string(static_cast<unsigned long long>(opt_.maxEntities)) + " entities";
+        return false;
+    }
+    if (estimate.cutReferences > 0.0) {
+        const auto cut = static_cast<unsigned long long>(std::min(estimate.cutReferences, 1e18));
+        warning_ = std::to_string(cut) + (cut == 1 ? " block reference" : " block references") +
+                   " nested deeper than " + std::to_string(opt_.maxDepth) + " levels " +
+                   (cut == 1 ? "was left out, with what it holds" : "were left out, with what they hold");
+    }
+    return true;
+}
+
 int32_t DxfEnumerator::enumerate(const LayoutDef& layout)
 {
+    error_.clear();
+    warning_.clear();
+    if (!checkExpansion(layout))
+        return status_;
     std::vector<int> stack;
     State root;
     root.stack = &stack;
@@ -704,8 +730,9 @@ void DxfEnumerator::emitPolylineEntity(const Entity& e, const Props& p, const St
         for (size_t f = 0; f < faces && running(); ++f) {
             local.clear();
             for (int k = 0; k < 4; ++k) {
-                const int idx = std::abs(in[3 + 4 * f + static_cast<size_t>(k)]);
-                if (idx >= 1 && static_cast<size_t>(idx) <= nv)
+                // Widened before the sign is dropped: a damaged index may be INT_MIN.
+                const int64_t idx = std::llabs(static_cast<int64_t>(in[3 + 4 * f + static_cast<size_t>(k)]));
+                if (idx >= 1 && static_cast<uint64_t>(idx) <= nv)
                     local.push_back(
                         vertex({at(static_cast<size_t>(idx - 1))[0], at(static_cast<size_t>(idx - 1))[1]}));
             }
@@ -1141,11 +1168,10 @@ void DxfEnumerator::expandInsert(const Entity& e, const Props& p, const State& s
         const Affine2d rs = Affine2d::rotation(std::isfinite(rot) ? rot : 0.0) * Affine2d::scaling(sx, sy);
         const SpatialFilterDef* filter = clipFilter(e);
         // MINSERT: columns and rows spaced in the rotated frame; absurd arrays are cut to a sane size.
-        const long cols = std::max(1, in[0]), rows = std::max(1, in[1]);
+        const long rows = std::max(1, in[1]);
         const double colSp = std::isfinite(r[7]) ? r[7] : 0.0, rowSp = std::isfinite(r[8]) ? r[8] : 0.0;
-        const long maxInstances = 100000;
-        const long useRows = std::min(rows, maxInstances);
-        const long useCols = std::min(cols, std::max(1L, maxInstances / useRows));
+        const long useRows = std::min(rows, BlockExpansion::kMaxInstances);
+        const long useCols = BlockExpansion::instances(in[0], in[1]) / useRows;
         for (long row = 0; row < useRows && running(); ++row) {
             for (long col = 0; col < useCols && running(); ++col) {
                 const Vec2 off = Affine2d::rotation(rot).mapVector(col * colSp, row * rowSp);

@@ -9,6 +9,7 @@
 
 #include <bitset>
 #include <deque>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
         std::bitset<256> kinds;
         size_t maxRecords = 20000000; // a runaway expansion stops here
         size_t maxVisits = 50000000;
+        // A layout whose block references would expand to more entities than this is refused before
+        // anything is expanded.
+        double maxEntities = 5000000;
         int maxDepth = 16;
         WQDXFShapeProc shapeProc = nullptr; // draws SHAPE entities; none: they are left out
         void* shapeUser = nullptr;
@@ -40,6 +44,10 @@ public:
     int32_t enumerate(const LayoutDef& layout);
     // One WQ_KIND_LAYER record per layer.
     int32_t enumerateLayers();
+    // Why the last enumeration was refused; empty when it was not.
+    const std::string& error() const { return error_; }
+    // What the last enumeration left out although it ran to the end; empty when nothing.
+    const std::string& warning() const { return warning_; }
 
 private:
     struct State
@@ -74,6 +82,8 @@ private:
     };
 
     bool running() const { return status_ == 0; }
+    // Refuses a layout that would expand past the limit; notes references nested too deep.
+    bool checkExpansion(const LayoutDef& layout);
     Props resolve(const Entity& e, const State& st) const;
     Affine2d ocs(const Entity& e, double elevation) const;
     void visit(uint32_t index, const State& st);
@@ -131,6 +141,7 @@ private:
     void* user_;
     Options opt_;
     int32_t status_ = 0;
+    std::string error_, warning_;
     size_t records_ = 0;
     size_t visits_ = 0;
     uint64_t topHandle_ = 0;

@@ -311,6 +311,8 @@ void DxfReader::finishObject()
     switch (section_) {
     case Section::Header:
     case Section::Other:
+        if (entityType(t) != EntityType::Other)
+            ++doc_.strayEntities;
         return;
     case Section::Tables:
         if (t == "LAYER")

@@ -40,6 +40,7 @@ Registry& registry()
 }
 
 thread_local std::string t_lastError;
+thread_local std::string t_lastWarning;
 thread_local bool t_importHatch = true;
 
 void fail(const std::string& reason)
@@ -126,6 +127,7 @@ void WQDXFSetParallelImport(int64_t minBytes)
 int32_t WQDXFOpen(const WQChar* fileName, WQDXFProgressProc progress)
 {
     t_lastError.clear();
+    t_lastWarning.clear();
     if (!fileName || !*fileName) {
         fail("no file name");
         return 0;
@@ -138,6 +140,19 @@ int32_t WQDXFOpen(const WQChar* fileName, WQDXFProgressProc progress)
     } catch (const std::exception& ex) {
         error = std::string("cannot read the drawing: ") + ex.what();
         doc.reset();
+    }
+    if (doc && doc->strayEntities > 0) {
+        // Entities stand where none belong: the file is damaged, and what was read is not all it holds.
+        const std::string note =
+            "the file is damaged; " + std::to_string(doc->entities.size()) + " entities read";
+        if (doc->entities.empty()) {
+            error = note + " (" + std::to_string(doc->strayEntities) +
+                    " entity records stand outside the sections that hold entities)";
+            doc.reset();
+        } else {
+            t_lastWarning = note;
+            qCWarning(lcCadImport).noquote() << path << ":" << QString::fromStdString(note);
+        }
     }
     if (!doc) {
         fail(error);
@@ -248,16 +263,18 @@ int32_t WQDXFEnum(int32_t handle, int32_t flags, WQDXFRecord* buffer, WQDXFEntit
                 options.kinds.set(static_cast<size_t>(filter[i]));
         }
     }
-    const int32_t result = guarded([&] {
-        wqcad::DxfEnumerator e(*doc, buffer, proc, userData, options);
-        return e.enumerate(*layout);
-    });
-    if (result == WQ_ERR_LIMIT)
-        fail("the drawing expands to more records than the limit");
-    else if (result == WQ_ERR_CANCELLED)
+    t_lastWarning.clear();
+    wqcad::DxfEnumerator e(*doc, buffer, proc, userData, options);
+    const int32_t result = guarded([&] { return e.enumerate(*layout); });
+    if (result == WQ_ERR_LIMIT) {
+        fail(e.error().empty() ? "the drawing expands to more records than the limit" : e.error());
+        qCWarning(lcCadImport).noquote() << "enumeration stopped:" << QString::fromStdString(t_lastError);
+    } else if (result == WQ_ERR_CANCELLED) {
         fail("cancelled by the callback");
-    if (result == WQ_ERR_LIMIT)
-        qCWarning(lcCadImport) << "enumeration stopped at the record limit";
+    } else if (result >= 0 && !e.warning().empty()) {
+        t_lastWarning = e.warning();
+        qCWarning(lcCadImport).noquote() << QString::fromStdString(e.warning());
+    }
     return result;
 }
 
@@ -321,6 +338,11 @@ void WQDXFSetShapeProc(WQDXFShapeProc proc, void* userData)
 void WQDXFSetDwgConverter(const WQChar* program, int32_t timeoutSeconds)
 {
     wqcad::DwgConverter::setOverride(fromWide(program), timeoutSeconds);
+}
+
+const char* WQDXFLastWarning(void)
+{
+    return t_lastWarning.c_str();
 }
 
 const char* WQDXFLastError(void)

@@ -231,6 +231,10 @@ WQCADIMPORTER_EXPORT void WQDXFSetShapeProc(WQDXFShapeProc proc, void* userData)
 // CadImport/DwgConverter, then dwg2dxf or ODAFileConverter found on PATH); timeoutSeconds <= 0 keeps it.
 WQCADIMPORTER_EXPORT void WQDXFSetDwgConverter(const WQChar* program, int32_t timeoutSeconds);
 
+// What the last successful WQDXFOpen or WQDXFEnum on the calling thread could not read or left out (UTF-8):
+// a damaged file, block references nested too deep. Empty when it read everything.
+WQCADIMPORTER_EXPORT const char* WQDXFLastWarning(void);
+
 // Text of the last failure on the calling thread (UTF-8), empty when none.
 WQCADIMPORTER_EXPORT const char* WQDXFLastError(void);
 

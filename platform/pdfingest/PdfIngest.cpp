@@ -20,7 +20,8 @@ namespace {
 struct Document
 {
     pdf_document* doc = nullptr;
-    std::mutex lock; // one thread reads the document at a time
+    bool repaired = false; // MuPDF rebuilt a damaged file: what it found may not be all the file held
+    std::mutex lock;       // one thread reads the document at a time
 };
 
 struct Registry
@@ -72,7 +73,8 @@ enum OpenResult
     OpenEncrypted
 };
 
-OpenResult openPdf(fz_context* ctx, const char* path, pdf_document** out, char* error, size_t errorSize)
+OpenResult openPdf(fz_context* ctx, const char* path, pdf_document** out, bool* repaired, char* error,
+                   size_t errorSize)
 {
     pdf_document* volatile doc = nullptr;
     volatile OpenResult result = OpenFailed;
@@ -83,8 +85,12 @@ OpenResult openPdf(fz_context* ctx, const char* path, pdf_document** out, char* 
         if (pdf_needs_password(ctx, doc)) {
             result = OpenEncrypted;
         } else {
-            pdf_count_pages(ctx, doc); // damaged files are repaired here, or fail
-            result = OpenOk;
+            const int pages = pdf_count_pages(ctx, doc); // damaged files are repaired here, or fail
+            *repaired = pdf_was_repaired(ctx, doc) != 0;
+            if (*repaired && pages == 0)
+                std::snprintf(error, errorSize, "the file is damaged; no page could be read");
+            else
+                result = OpenOk;
         }
     }
     fz_catch(ctx)
@@ -180,7 +186,9 @@ int32_t PDF_OpenDocument(const PdfWChar* path)
     }
     char error[256] = "";
     pdf_document* doc = nullptr;
-    const OpenResult result = openPdf(ctx, QFile::encodeName(file).constData(), &doc, error, sizeof error);
+    bool repaired = false;
+    const OpenResult result =
+        openPdf(ctx, QFile::encodeName(file).constData(), &doc, &repaired, error, sizeof error);
     if (result == OpenEncrypted) {
         qCWarning(lcPdfIngest) << "Cannot open PDF" << file << ": it is encrypted and needs a password";
         return 0;
@@ -191,6 +199,7 @@ int32_t PDF_OpenDocument(const PdfWChar* path)
     }
     auto document = std::make_shared<Document>();
     document->doc = doc;
+    document->repaired = repaired;
     Registry& r = registry();
     std::lock_guard<std::mutex> guard(r.lock);
     const int32_t id = r.newId();
@@ -268,6 +277,17 @@ int32_t PDF_LoadPage(int32_t document, int32_t pageIndex)
                                    << ": out of memory while reading its content";
             return 0;
         }
+        // A repaired file whose page gave nothing lost what the page held: that is no empty page.
+        if (doc->repaired && records->count() == 0) {
+            qCWarning(lcPdfIngest) << "Cannot load PDF page" << pageIndex
+                                   << ": the file is damaged; 0 entities read";
+            return 0;
+        }
+        if (doc->repaired)
+            qCWarning(lcPdfIngest).noquote()
+                << QStringLiteral("PDF page %1: the file is damaged; %2 entities read")
+                       .arg(pageIndex)
+                       .arg(records->count());
     }
     Registry& r = registry();
     std::lock_guard<std::mutex> guard(r.lock);

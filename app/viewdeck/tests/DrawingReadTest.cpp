@@ -131,6 +131,24 @@ TEST_F(DrawingReadTest, UnreadableDrawingLeavesAMessageAndNoTab)
     EXPECT_FALSE(opened.first().at(1).toBool());
 }
 
+TEST_F(DrawingReadTest, DrawingReadInPartIsShownWithAMessage)
+{
+    // Hand-made: block references nested 100 levels deep, of which 16 are drawn.
+    const QString chain =
+        QStringLiteral(CONTRAVA_SOURCE_DIR "/tests/data/repro/dxf_block_chain_100_levels.dxf");
+    QSignalSpy opened(frame, &ViewerModuleGroupFrame::fileOpened);
+    frame->openFile(chain);
+    ASSERT_TRUE(waitForReads(frame));
+    ASSERT_EQ(frame->tabBar()->count(), 1);
+    ASSERT_NE(frame->currentCadViewer(), nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().at(1).toBool());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("was read only in part")) &&
+                messages.first().contains(QStringLiteral("nested deeper than 16 levels")))
+        << messages.first().toStdString();
+}
+
 TEST_F(DrawingReadTest, ClosingTheTabDuringTheReadDropsIt)
 {
     QSignalSpy opened(frame, &ViewerModuleGroupFrame::fileOpened);

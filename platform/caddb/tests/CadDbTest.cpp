@@ -207,6 +207,33 @@ TEST(CadDb, SameLayoutAgainChangesNothingViewsShow)
     EXPECT_GT(again.minPoint().x, first.minPoint().x) << "the extents are worked out again after an erase";
 }
 
+TEST(CadDb, HostileDrawingsFailTheOpenOrCarryTheirWarning)
+{
+    const QString repro = QStringLiteral(CONTRAVA_SOURCE_DIR "/tests/data/repro/");
+    // Block references that would expand to 10^8 entities: the open fails at once, naming the limit.
+    try {
+        OdDbHostAppServices().readFile(od(repro + "dxf_nested_insert_fanout_10x8.dxf"));
+        FAIL() << "the drawing opened";
+    } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eCantOpenFile);
+        EXPECT_NE(e.description().find("limit of 5000000 entities"), std::string::npos) << e.description();
+    }
+    // References nested past the depth limit: drawn in part, and the database says what was left out.
+    OdDbDatabasePtr chain = OdDbHostAppServices().readFile(od(repro + "dxf_block_chain_100_levels.dxf"));
+    ASSERT_EQ(chain->readWarnings().size(), 1);
+    EXPECT_TRUE(chain->readWarnings()[0].contains("nested deeper than 16 levels"))
+        << chain->readWarnings()[0].toStdString();
+    // A damaged file that still holds entities opens with its warning; a whole one has none.
+    QTemporaryDir dir;
+    DxfParts parts;
+    parts.header = G(0, "LINE") + G(8, "0") + G(10, 0.0) + G(20, 0.0) + G(11, 1.0) + G(21, 1.0);
+    parts.entities = line(0, 0, 2, 2);
+    OdDbDatabasePtr damaged = OdDbHostAppServices().readFile(od(writeFile(dir, "damaged.dxf", dxf(parts))));
+    EXPECT_EQ(damaged->readWarnings(), QStringList({"the file is damaged; 1 entities read"}));
+    OdDbDatabasePtr whole = OdDbHostAppServices().readFile(od(writeFile(dir, "a.dxf", sampleDrawing())));
+    EXPECT_TRUE(whole->readWarnings().isEmpty());
+}
+
 TEST(CadDb, BadCorpusFilesOpenOrFailClearly)
 {
     if (!corpusPresent())

@@ -5,6 +5,7 @@
 
 #include "DwgConverter.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
@@ -140,6 +141,58 @@ TEST_F(Dwg, SettingsComeFromTheTestsOwnFolder)
         EXPECT_EQ(wqcad::DwgConverter::config().program, converter);
     }
     settings.remove(QStringLiteral("CadImport/DwgConverter"));
+}
+
+TEST(DwgConverterSettings, ReadUnderTheFixedNamesWhateverTheProgramIsCalled)
+{
+    // The README's place: organisation "Harlo", application "Contrava", even in a program named otherwise.
+    const QString org = QCoreApplication::organizationName(), app = QCoreApplication::applicationName();
+    QCoreApplication::setOrganizationName(QStringLiteral("Elsewhere"));
+    QCoreApplication::setApplicationName(QStringLiteral("SomeTool"));
+    QSettings settings(QStringLiteral("Harlo"), QStringLiteral("Contrava"));
+    settings.setValue(QStringLiteral("CadImport/DwgConverterTimeout"), 7);
+    settings.setValue(QStringLiteral("CadImport/DwgConverterMemory"), 300);
+    settings.sync();
+    const wqcad::DwgConverter::Config c = wqcad::DwgConverter::fromSettings();
+    EXPECT_EQ(c.timeoutSeconds, 7);
+    EXPECT_EQ(c.memoryMiB, 300);
+    settings.remove(QStringLiteral("CadImport"));
+    settings.sync();
+    EXPECT_EQ(wqcad::DwgConverter::fromSettings().timeoutSeconds, 120);
+    EXPECT_EQ(wqcad::DwgConverter::fromSettings().memoryMiB, 3072);
+    QCoreApplication::setOrganizationName(org);
+    QCoreApplication::setApplicationName(app);
+}
+
+TEST_F(Dwg, ConverterRunsWithinTheMemoryLimit)
+{
+    QSettings settings(QStringLiteral("Harlo"), QStringLiteral("Contrava"));
+    settings.setValue(QStringLiteral("CadImport/DwgConverterMemory"), 256);
+    settings.sync();
+    // The stand-in tells the address-space limit it was given (in KiB), then converts.
+    const QString told = writeTempFile(QStringLiteral("limit.txt"), QByteArray());
+    const QString source = writeTempFile(QStringLiteral("limited.dxf"), dxfEntities(line(0, 0, 5, 5)));
+    useConverter(script(QStringLiteral("limited-converter"),
+                        "ulimit -v > '" + told.toUtf8() + "'\ncp '" + source.toUtf8() + "' \"$2\"\n"),
+                 10);
+    Drawing d(dwg);
+    EXPECT_TRUE(d.ok()) << d.error().toStdString();
+    QFile f(told);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().trimmed(), QByteArray::number(256 * 1024));
+
+    // A converter that wants more fails, and the message names the limit.
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (!python.isEmpty()) {
+        useConverter(script(QStringLiteral("greedy-converter"),
+                            "exec '" + python.toUtf8() + "' -c 'b = bytearray(1 << 30)'\n"),
+                     10);
+        Drawing greedy(dwg);
+        EXPECT_FALSE(greedy.ok());
+        EXPECT_TRUE(greedy.error().contains(QLatin1String("memory limit 256 MiB")))
+            << greedy.error().toStdString();
+    }
+    settings.remove(QStringLiteral("CadImport/DwgConverterMemory"));
 }
 
 TEST_F(Dwg, MissingConverter)

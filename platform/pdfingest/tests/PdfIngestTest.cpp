@@ -277,6 +277,30 @@ TEST_F(PdfIngestTest, BadInputFailsWithoutRecords)
     EXPECT_EQ(PDF_CountPage(doc), 0);
 }
 
+TEST_F(PdfIngestTest, TruncatedFilesAreDamagedNotEmpty)
+{
+    // Hand-made PDFs cut to 3 % of their length: MuPDF repairs them into a document without pages, or a page
+    // without its content. Neither is an empty drawing.
+    const QString repro = QStringLiteral(CONTRAVA_SOURCE_DIR "/tests/data/repro/");
+    const QString noPages = repro + QStringLiteral("pdf_truncated_without_pages.pdf");
+    ASSERT_TRUE(QFile::exists(noPages));
+    EXPECT_EQ(PDF_OpenDocument(wide(noPages).c_str()), 0);
+
+    const QString noContent = repro + QStringLiteral("pdf_truncated_page_without_content.pdf");
+    const int32_t doc = PDF_OpenDocument(wide(noContent).c_str());
+    ASSERT_NE(doc, 0);
+    EXPECT_EQ(PDF_CountPage(doc), 1);
+    EXPECT_EQ(PDF_LoadPage(doc, 0), 0);
+    PDF_CloseDocument(doc);
+
+    // A whole page that draws nothing still loads.
+    PdfTestPage blank;
+    blank.content = "\n";
+    bool ok = false;
+    EXPECT_TRUE(readPage(write(blank), 0, &ok).empty());
+    EXPECT_TRUE(ok);
+}
+
 // ---- the corpus against MuPDF's own trace ----
 
 QString corpusDir()
