@@ -3,6 +3,9 @@
 // the ready database. A 20 ms heartbeat on the GUI thread watches the whole open, to the drawing's first
 // frame: its longest wait must stay within 200 ms. The open's time is set beside the importer's read
 // alone of the same file.
+// After the timed runs, the memory of the open drawing is set beside that of its database alone (resident
+// bytes per entity, target at most 1.5x), and its tab is closed while the heartbeat watches: the
+// drawing is freed off the window's thread, whose longest wait must stay within 50 ms.
 // CONTRAVA_BENCH_VIEWER_ENTITIES sets another size; CONTRAVA_BENCH_GRAB_DIR saves the frame mid-read and
 // when done (viewer_open_reading.png, viewer_open_done.png).
 
@@ -18,7 +21,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -27,12 +33,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+
+#include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kHeartbeatMs = 20;
 constexpr double kMaxGapMs = 200.0;
+constexpr double kMaxCloseGapMs = 50.0;
+constexpr double kMaxMemoryRatio = 1.5;
 
 long entityCount()
 {
@@ -162,6 +174,87 @@ void importerRead(benchmark::State& state)
     }
 }
 
+// Resident bytes of the process, with what the allocator keeps unused given back first.
+double residentBytes()
+{
+    malloc_trim(0);
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0.0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0.0;
+}
+
+struct MemoryFacts
+{
+    double modelBytes = 0.0; // the database alone
+    double openBytes = 0.0;  // the drawing open in the viewer, first frame drawn
+    double closeGapMs = 0.0; // the longest wait of the window's thread while its tab closes
+    double leftBytes = 0.0;  // what the closed tab still held
+    bool measured = false;
+};
+
+// Waits for done while a 20 ms heartbeat runs; the longest gap between beats in ms.
+double longestGapWhile(const std::function<void()>& start, const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    qint64 lastBeat = 0;
+    double longest = 0.0;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    heartbeat.setInterval(kHeartbeatMs);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, double(now - lastBeat) / 1e6);
+        lastBeat = now;
+    });
+    clock.start();
+    heartbeat.start();
+    QCoreApplication::processEvents();
+    start();
+    QElapsedTimer patience;
+    patience.start();
+    while (!done() && patience.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    // One beat more, so that a stall at the very end counts.
+    const qint64 end = clock.nsecsElapsed() + 2 * kHeartbeatMs * 1000000LL;
+    while (clock.nsecsElapsed() < end)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return longest;
+}
+
+MemoryFacts measureMemory()
+{
+    MemoryFacts m;
+    const double base = residentBytes();
+    {
+        caddb::OdDbDatabasePtr db = TCADViewer::readDatabase(drawingFile());
+        if (!db)
+            return m;
+        m.modelBytes = residentBytes() - base;
+    }
+    ViewerModuleGroupFrame frame;
+    frame.resize(1600, 1000);
+    frame.centralWidget()->setGeometry(0, 40, 1600, 960);
+    frame.show();
+    QCoreApplication::processEvents();
+    const double before = residentBytes();
+    frame.openFile(drawingFile());
+    while (frame.drawingReadsRunning() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QPointer<TCADViewer> cad = frame.currentCadViewer();
+    while (cad && !cad->isFrameComplete())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!cad)
+        return m;
+    m.openBytes = residentBytes() - before;
+    m.closeGapMs = longestGapWhile([&] { frame.onTabClosed(frame.tabBar()->currentIndex()); },
+                                   [&] { return !cad && TCADViewer::releasesRunning() == 0; });
+    m.leftBytes = residentBytes() - before;
+    m.measured = true;
+    return m;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -189,5 +282,15 @@ int main(int argc, char** argv)
                 RatioReporter::verdict(g_facts.opened ? g_facts.longestGapMs : 0.0, kMaxGapMs));
     std::printf("%-52s %s\n", "  the longest wait fell in", g_facts.longestIn);
     std::printf("%-52s %6d\n", "progress steps shown on the tab", g_facts.progressSteps);
+    const MemoryFacts m = measureMemory();
+    const double n0 = double(entityCount());
+    std::printf("%-52s %6.0f B/entity\n", "the database alone", m.modelBytes / n0);
+    std::printf("%-52s %6.0f B/entity\n", "the drawing open in the viewer", m.openBytes / n0);
+    RatioReporter::printRatio("open drawing / its database, bytes per entity", m.measured ? m.openBytes : 0.0,
+                              m.modelBytes, kMaxMemoryRatio, 52);
+    std::printf("%-52s %6.0f ms (target <= %.0f ms): %s\n", "longest GUI heartbeat wait closing its tab",
+                m.closeGapMs, kMaxCloseGapMs,
+                RatioReporter::verdict(m.measured ? m.closeGapMs : 0.0, kMaxCloseGapMs));
+    std::printf("%-52s %6.0f B/entity\n", "  still held once the tab closed", m.leftBytes / n0);
     return 0;
 }
