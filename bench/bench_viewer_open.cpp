@@ -27,6 +27,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <benchmark/benchmark.h>
 
@@ -228,7 +229,9 @@ MemoryFacts measureMemory()
     MemoryFacts m;
     const double base = residentBytes();
     {
-        caddb::OdDbDatabasePtr db = TCADViewer::readDatabase(drawingFile());
+        // Read on a worker, as the viewer reads it, so that both leave the same allocator behind.
+        caddb::OdDbDatabasePtr db =
+            QtConcurrent::run([] { return TCADViewer::readDatabase(drawingFile()); }).result();
         if (!db)
             return m;
         m.modelBytes = residentBytes() - base;

@@ -67,25 +67,25 @@ void GsDrawList::addEntity(const OdDbEntity* e)
         const EntityPart& p = parts[i];
         if (p.kind == EntityPart::Text) {
             if (p.first < e->strings().size())
-                m_texts.push_back({e, p.layer, p.rgb, e->strings()[p.first], p.a[0], p.a[1], p.a[2], p.a[3],
-                                   p.hAlign, p.vAlign});
+                m_texts.push_back({e, i});
         } else if (p.kind == EntityPart::Fill) {
-            m_fills.push_back({e, p.layer, p.rgb, i});
+            m_fills.push_back({e, i});
         } else if (isLineWork(p.kind)) {
             // Pieces of one entity on one layer in one colour share a run.
             Run* last = m_runs.empty() ? nullptr : &m_runs.back();
-            if (last && last->entity == e && last->layer == p.layer && last->rgb == p.rgb && last->end == i)
+            const EntityPart* head = last && last->entity == e ? &parts[last->first] : nullptr;
+            if (head && head->layer == p.layer && head->rgb == p.rgb && last->end == i)
                 last->end = i + 1;
             else
-                m_runs.push_back({e, p.layer, p.rgb, i, i + 1});
+                m_runs.push_back({e, i, i + 1});
         }
     }
 }
 
 size_t GsDrawList::heldBytes() const
 {
-    size_t n = m_runs.capacity() * sizeof(Run) + m_fills.capacity() * sizeof(Fill) +
-               m_texts.capacity() * sizeof(Text) + m_groups.capacity() * sizeof(Group) +
+    size_t n = m_runs.capacity() * sizeof(Run) + m_fills.capacity() * sizeof(Piece) +
+               m_texts.capacity() * sizeof(Piece) + m_groups.capacity() * sizeof(Group) +
                m_batch.capacity() * sizeof(QLineF) + m_points.capacity() * sizeof(QPointF);
     for (const Group& g : m_groups)
         n += g.runs.capacity() * sizeof(uint32_t);
@@ -108,13 +108,14 @@ void GsDrawList::regroup()
         const Run& r = m_runs[i];
         if (r.entity->isErased())
             continue;
-        const uint32_t rgb = colorOf(r.entity, r.rgb);
-        const uint64_t key = (reinterpret_cast<uintptr_t>(r.layer) << 24) ^ rgb;
+        const EntityPart& head = r.entity->parts()[r.first];
+        const uint32_t rgb = colorOf(r.entity, head.rgb);
+        const uint64_t key = (reinterpret_cast<uintptr_t>(head.layer) << 24) ^ rgb;
         auto it = index.find(key);
-        if (it == index.end() || m_groups[it->second].layer != r.layer ||
+        if (it == index.end() || m_groups[it->second].layer != head.layer ||
             m_groups[it->second].color.rgb() != (0xFF000000u | rgb)) {
             it = index.insert_or_assign(key, m_groups.size()).first;
-            m_groups.push_back({r.layer, QColor::fromRgb(rgb), {}});
+            m_groups.push_back({head.layer, QColor::fromRgb(rgb), {}});
             sizes.push_back(0);
         }
         groupOf[i] = static_cast<uint32_t>(it->second);
@@ -199,12 +200,13 @@ bool GsDrawList::drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at
 {
     painter.setPen(Qt::NoPen);
     while (at.item < m_fills.size()) {
-        const Fill& f = m_fills[at.item++];
-        if (f.entity->isErased() || (f.layer && !f.layer->isVisible()))
+        const Piece& f = m_fills[at.item++];
+        const EntityPart& p = f.entity->parts()[f.part];
+        if (f.entity->isErased() || (p.layer && !p.layer->isVisible()))
             continue;
         m_points.clear();
-        EntityGeometry::appendPoints(f.entity->parts()[f.part], f.entity->vertices(), m_points, pixelSize);
-        painter.setBrush(QColor::fromRgb(colorOf(f.entity, f.rgb)));
+        EntityGeometry::appendPoints(p, f.entity->vertices(), m_points, pixelSize);
+        painter.setBrush(QColor::fromRgb(colorOf(f.entity, p.rgb)));
         painter.drawPolygon(m_points.data(), static_cast<int>(m_points.size()));
         if ((at.item & 0x3FF) == 0 && deadline.hasExpired())
             return false;
@@ -224,12 +226,13 @@ bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, G
     }
     const double scale = std::sqrt(std::fabs(worldToDevice.determinant()));
     while (at.item < m_texts.size()) {
-        const Text& t = m_texts[at.item++];
-        const double px = t.height * scale;
+        const Piece& t = m_texts[at.item++];
+        const EntityPart& p = t.entity->parts()[t.part];
+        const double px = p.a[2] * scale;
         // Too small to read: the text would only cost time.
-        if (px < 2.0 || t.entity->isErased() || (t.layer && !t.layer->isVisible()))
+        if (px < 2.0 || t.entity->isErased() || (p.layer && !p.layer->isVisible()))
             continue;
-        drawText(painter, worldToDevice, t, px);
+        drawText(painter, worldToDevice, t.entity->strings()[p.first], p, colorOf(t.entity, p.rgb), px);
         if ((at.item & 0xFF) == 0 && deadline.hasExpired())
             return false;
     }
@@ -237,27 +240,29 @@ bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, G
     return true;
 }
 
-void GsDrawList::drawText(QPainter& painter, const QTransform& worldToDevice, const Text& t, double px)
+// A text part: a: x y height rotation (radians); hAlign, vAlign as read.
+void GsDrawList::drawText(QPainter& painter, const QTransform& worldToDevice, const QString& text,
+                          const EntityPart& p, uint32_t rgb, double px)
 {
     QFont font = painter.font();
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(px, 4000.0)))));
     painter.save();
     painter.setFont(font);
-    painter.setPen(QColor::fromRgb(colorOf(t.entity, t.rgb)));
-    const QPointF at = worldToDevice.map(QPointF(t.x, t.y));
+    painter.setPen(QColor::fromRgb(rgb));
+    const QPointF at = worldToDevice.map(QPointF(p.a[0], p.a[1]));
     painter.translate(at);
-    painter.rotate(-t.rotation * 180.0 / 3.141592653589793);
-    const double w = painter.fontMetrics().horizontalAdvance(t.text);
+    painter.rotate(-p.a[3] * 180.0 / 3.141592653589793);
+    const double w = painter.fontMetrics().horizontalAdvance(text);
     double dx = 0.0, dy = 0.0;
-    if (t.hAlign == 1 || t.hAlign == 4)
+    if (p.hAlign == 1 || p.hAlign == 4)
         dx = -w / 2;
-    else if (t.hAlign == 2)
+    else if (p.hAlign == 2)
         dx = -w;
-    if (t.vAlign == 2 || t.hAlign == 4)
+    if (p.vAlign == 2 || p.hAlign == 4)
         dy = px / 2;
-    else if (t.vAlign == 3)
+    else if (p.vAlign == 3)
         dy = px;
-    painter.drawText(QPointF(dx, dy), t.text);
+    painter.drawText(QPointF(dx, dy), text);
     painter.restore();
 }
 

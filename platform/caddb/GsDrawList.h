@@ -44,12 +44,11 @@ public:
     size_t heldBytes() const;
 
 private:
-    // Consecutive line-work pieces (parts first..end) of one entity on one layer in one colour.
+    // Consecutive line-work pieces (parts first..end) of one entity on one layer in one colour, which
+    // its first part tells.
     struct Run
     {
         const OdDbEntity* entity;
-        OdDbLayerTableRecord* layer;
-        uint32_t rgb;
         uint32_t first, end;
     };
     struct Group
@@ -58,22 +57,11 @@ private:
         QColor color;
         std::vector<uint32_t> runs; // indices into m_runs
     };
-    // A solid-filled loop: part of its entity.
-    struct Fill
+    // A solid-filled loop or a text: part of its entity.
+    struct Piece
     {
         const OdDbEntity* entity;
-        OdDbLayerTableRecord* layer;
-        uint32_t rgb;
         uint32_t part;
-    };
-    struct Text
-    {
-        const OdDbEntity* entity;
-        OdDbLayerTableRecord* layer;
-        uint32_t rgb;
-        QString text;
-        double x, y, height, rotation;
-        int hAlign, vAlign;
     };
 
     void addEntity(const OdDbEntity* e);
@@ -83,14 +71,15 @@ private:
     bool drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at, const QDeadlineTimer& deadline);
     bool drawTexts(QPainter& painter, const QTransform& worldToDevice, GsDrawCursor& at,
                    const QDeadlineTimer& deadline);
-    static void drawText(QPainter& painter, const QTransform& worldToDevice, const Text& t, double px);
+    static void drawText(QPainter& painter, const QTransform& worldToDevice, const QString& text,
+                         const EntityPart& p, uint32_t rgb, double px);
 
     bool m_built = false;
     uint64_t m_generation = 0;
     std::vector<Run> m_runs;
     std::vector<Group> m_groups;
-    std::vector<Fill> m_fills;
-    std::vector<Text> m_texts;
+    std::vector<Piece> m_fills;
+    std::vector<Piece> m_texts;
     // Scratch of the frame being drawn: the chords of one batch, the points of one curve.
     std::vector<QLineF> m_batch;
     std::vector<QPointF> m_points;
