@@ -3,7 +3,7 @@
 // the ready database. A 20 ms heartbeat on the GUI thread watches the whole open, to the drawing's first
 // frame: its longest wait must stay within 200 ms. The open's time is set beside the importer's read
 // alone of the same file.
-// After the timed runs, the memory of the open drawing is set beside that of its database alone (resident
+// After the timed runs, the memory of the open drawing is set beside that of its database alone (allocated
 // bytes per entity, target at most 1.5x), and its tab is closed while the heartbeat watches: the
 // drawing is freed off the window's thread, whose longest wait must stay within 50 ms.
 // CONTRAVA_BENCH_VIEWER_ENTITIES sets another size; CONTRAVA_BENCH_GRAB_DIR saves the frame mid-read and
@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -38,7 +37,6 @@
 #include <string>
 
 #include <malloc.h>
-#include <unistd.h>
 
 namespace {
 
@@ -175,23 +173,38 @@ void importerRead(benchmark::State& state)
     }
 }
 
-// Resident bytes of the process, with what the allocator keeps unused given back first.
-double residentBytes()
+// Bytes the allocator has handed out and not had back, over all its arenas (what a thread's arena keeps
+// free for reuse does not count, unlike resident memory).
+double allocatedBytes()
 {
-    malloc_trim(0);
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    if (!out)
         return 0.0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0.0;
+    malloc_info(0, out);
+    std::fclose(out);
+    const QByteArray xml(text, static_cast<int>(size));
+    std::free(text);
+    // The totals over all arenas follow the last arena.
+    const QByteArray totals = xml.mid(xml.lastIndexOf("</heap>"));
+    const auto sizeOf = [&totals](const char* element) {
+        const int at = totals.indexOf(element);
+        const int from = totals.indexOf("size=\"", at) + 6;
+        return at < 0 ? 0.0 : totals.mid(from, totals.indexOf('"', from) - from).toDouble();
+    };
+    return sizeOf("<system type=\"current\"") - sizeOf("<total type=\"fast\"") -
+           sizeOf("<total type=\"rest\"") + sizeOf("<total type=\"mmap\"");
 }
 
 struct MemoryFacts
 {
-    double modelBytes = 0.0; // the database alone
-    double openBytes = 0.0;  // the drawing open in the viewer, first frame drawn
-    double closeGapMs = 0.0; // the longest wait of the window's thread while its tab closes
-    double leftBytes = 0.0;  // what the closed tab still held
+    double modelBytes = 0.0;  // the database alone
+    double openBytes = 0.0;   // the drawing open in the viewer, first frame drawn
+    double closeGapMs = 0.0;  // the longest wait of the window's thread while its tab closes
+    double closeCallMs = 0.0; // of which the tab's close call itself
+    double idleGapMs = 0.0;   // the longest wait of the idle thread, for comparison
+    double leftBytes = 0.0;   // what the closed tab still held
     bool measured = false;
 };
 
@@ -227,21 +240,25 @@ double longestGapWhile(const std::function<void()>& start, const std::function<b
 MemoryFacts measureMemory()
 {
     MemoryFacts m;
-    const double base = residentBytes();
+    // The drawings of the timed runs go first (their viewers free them on workers).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    while (TCADViewer::releasesRunning() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    const double base = allocatedBytes();
     {
         // Read on a worker, as the viewer reads it, so that both leave the same allocator behind.
         caddb::OdDbDatabasePtr db =
             QtConcurrent::run([] { return TCADViewer::readDatabase(drawingFile()); }).result();
         if (!db)
             return m;
-        m.modelBytes = residentBytes() - base;
+        m.modelBytes = allocatedBytes() - base;
     }
     ViewerModuleGroupFrame frame;
     frame.resize(1600, 1000);
     frame.centralWidget()->setGeometry(0, 40, 1600, 960);
     frame.show();
     QCoreApplication::processEvents();
-    const double before = residentBytes();
+    const double before = allocatedBytes();
     frame.openFile(drawingFile());
     while (frame.drawingReadsRunning() > 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -250,10 +267,19 @@ MemoryFacts measureMemory()
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     if (!cad)
         return m;
-    m.openBytes = residentBytes() - before;
-    m.closeGapMs = longestGapWhile([&] { frame.onTabClosed(frame.tabBar()->currentIndex()); },
-                                   [&] { return !cad && TCADViewer::releasesRunning() == 0; });
-    m.leftBytes = residentBytes() - before;
+    m.openBytes = allocatedBytes() - before;
+    // The same watch over an idle second first: what the machine's load alone holds the thread up.
+    QElapsedTimer idle;
+    m.idleGapMs = longestGapWhile([&] { idle.start(); }, [&] { return idle.elapsed() >= 1000; });
+    m.closeGapMs = longestGapWhile(
+        [&] {
+            QElapsedTimer call;
+            call.start();
+            frame.onTabClosed(frame.tabBar()->currentIndex());
+            m.closeCallMs = double(call.nsecsElapsed()) / 1e6;
+        },
+        [&] { return !cad && TCADViewer::releasesRunning() == 0; });
+    m.leftBytes = allocatedBytes() - before;
     m.measured = true;
     return m;
 }
@@ -294,6 +320,8 @@ int main(int argc, char** argv)
     std::printf("%-52s %6.0f ms (target <= %.0f ms): %s\n", "longest GUI heartbeat wait closing its tab",
                 m.closeGapMs, kMaxCloseGapMs,
                 RatioReporter::verdict(m.measured ? m.closeGapMs : 0.0, kMaxCloseGapMs));
+    std::printf("%-52s %6.0f ms\n", "  the tab's close call itself", m.closeCallMs);
+    std::printf("%-52s %6.0f ms\n", "  the longest wait of the idle thread just before", m.idleGapMs);
     std::printf("%-52s %6.0f B/entity\n", "  still held once the tab closed", m.leftBytes / n0);
     return 0;
 }
