@@ -26,7 +26,6 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +34,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <malloc.h>
 
@@ -247,8 +247,9 @@ MemoryFacts measureMemory()
     const double base = allocatedBytes();
     {
         // Read on a worker, as the viewer reads it, so that both leave the same allocator behind.
-        caddb::OdDbDatabasePtr db =
-            QtConcurrent::run([] { return TCADViewer::readDatabase(drawingFile()); }).result();
+        caddb::OdDbDatabasePtr db;
+        std::thread reader([&db] { db = TCADViewer::readDatabase(drawingFile()); });
+        reader.join();
         if (!db)
             return m;
         m.modelBytes = allocatedBytes() - base;
