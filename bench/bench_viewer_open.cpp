@@ -3,6 +3,9 @@
 // the ready database. A 20 ms heartbeat on the GUI thread watches the whole open, to the drawing's first
 // frame: its longest wait must stay within 200 ms. The open's time is set beside the importer's read
 // alone of the same file.
+// After the timed runs, the memory of the open drawing is set beside that of its database alone (allocated
+// bytes per entity, target at most 1.5x), and its tab is closed while the heartbeat watches: the
+// drawing is freed off the window's thread, whose longest wait must stay within 50 ms.
 // CONTRAVA_BENCH_VIEWER_ENTITIES sets another size; CONTRAVA_BENCH_GRAB_DIR saves the frame mid-read and
 // when done (viewer_open_reading.png, viewer_open_done.png).
 
@@ -18,7 +21,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -27,12 +32,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
+
+#include <malloc.h>
 
 namespace {
 
 constexpr int kHeartbeatMs = 20;
 constexpr double kMaxGapMs = 200.0;
+constexpr double kMaxCloseGapMs = 50.0;
+constexpr double kMaxMemoryRatio = 1.5;
 
 long entityCount()
 {
@@ -162,6 +173,118 @@ void importerRead(benchmark::State& state)
     }
 }
 
+// Bytes the allocator has handed out and not had back, over all its arenas (what a thread's arena keeps
+// free for reuse does not count, unlike resident memory).
+double allocatedBytes()
+{
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    if (!out)
+        return 0.0;
+    malloc_info(0, out);
+    std::fclose(out);
+    const QByteArray xml(text, static_cast<int>(size));
+    std::free(text);
+    // The totals over all arenas follow the last arena.
+    const QByteArray totals = xml.mid(xml.lastIndexOf("</heap>"));
+    const auto sizeOf = [&totals](const char* element) {
+        const int at = totals.indexOf(element);
+        const int from = totals.indexOf("size=\"", at) + 6;
+        return at < 0 ? 0.0 : totals.mid(from, totals.indexOf('"', from) - from).toDouble();
+    };
+    return sizeOf("<system type=\"current\"") - sizeOf("<total type=\"fast\"") -
+           sizeOf("<total type=\"rest\"") + sizeOf("<total type=\"mmap\"");
+}
+
+struct MemoryFacts
+{
+    double modelBytes = 0.0;  // the database alone
+    double openBytes = 0.0;   // the drawing open in the viewer, first frame drawn
+    double closeGapMs = 0.0;  // the longest wait of the window's thread while its tab closes
+    double closeCallMs = 0.0; // of which the tab's close call itself
+    double idleGapMs = 0.0;   // the longest wait of the idle thread, for comparison
+    double leftBytes = 0.0;   // what the closed tab still held
+    bool measured = false;
+};
+
+// Waits for done while a 20 ms heartbeat runs; the longest gap between beats in ms.
+double longestGapWhile(const std::function<void()>& start, const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    qint64 lastBeat = 0;
+    double longest = 0.0;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    heartbeat.setInterval(kHeartbeatMs);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, double(now - lastBeat) / 1e6);
+        lastBeat = now;
+    });
+    clock.start();
+    heartbeat.start();
+    QCoreApplication::processEvents();
+    start();
+    QElapsedTimer patience;
+    patience.start();
+    while (!done() && patience.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    // One beat more, so that a stall at the very end counts.
+    const qint64 end = clock.nsecsElapsed() + 2 * kHeartbeatMs * 1000000LL;
+    while (clock.nsecsElapsed() < end)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return longest;
+}
+
+MemoryFacts measureMemory()
+{
+    MemoryFacts m;
+    // The drawings of the timed runs go first (their viewers free them on workers).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    while (TCADViewer::releasesRunning() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    const double base = allocatedBytes();
+    {
+        // Read on a worker, as the viewer reads it, so that both leave the same allocator behind.
+        caddb::OdDbDatabasePtr db;
+        std::thread reader([&db] { db = TCADViewer::readDatabase(drawingFile()); });
+        reader.join();
+        if (!db)
+            return m;
+        m.modelBytes = allocatedBytes() - base;
+    }
+    ViewerModuleGroupFrame frame;
+    frame.resize(1600, 1000);
+    frame.centralWidget()->setGeometry(0, 40, 1600, 960);
+    frame.show();
+    QCoreApplication::processEvents();
+    const double before = allocatedBytes();
+    frame.openFile(drawingFile());
+    while (frame.drawingReadsRunning() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QPointer<TCADViewer> cad = frame.currentCadViewer();
+    while (cad && !cad->isFrameComplete())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!cad)
+        return m;
+    m.openBytes = allocatedBytes() - before;
+    // The same watch over an idle second first: what the machine's load alone holds the thread up.
+    QElapsedTimer idle;
+    m.idleGapMs = longestGapWhile([&] { idle.start(); }, [&] { return idle.elapsed() >= 1000; });
+    m.closeGapMs = longestGapWhile(
+        [&] {
+            QElapsedTimer call;
+            call.start();
+            frame.onTabClosed(frame.tabBar()->currentIndex());
+            m.closeCallMs = double(call.nsecsElapsed()) / 1e6;
+        },
+        [&] { return !cad && TCADViewer::releasesRunning() == 0; });
+    m.leftBytes = allocatedBytes() - before;
+    m.measured = true;
+    return m;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -189,5 +312,17 @@ int main(int argc, char** argv)
                 RatioReporter::verdict(g_facts.opened ? g_facts.longestGapMs : 0.0, kMaxGapMs));
     std::printf("%-52s %s\n", "  the longest wait fell in", g_facts.longestIn);
     std::printf("%-52s %6d\n", "progress steps shown on the tab", g_facts.progressSteps);
+    const MemoryFacts m = measureMemory();
+    const double n0 = double(entityCount());
+    std::printf("%-52s %6.0f B/entity\n", "the database alone", m.modelBytes / n0);
+    std::printf("%-52s %6.0f B/entity\n", "the drawing open in the viewer", m.openBytes / n0);
+    RatioReporter::printRatio("open drawing / its database, bytes per entity", m.measured ? m.openBytes : 0.0,
+                              m.modelBytes, kMaxMemoryRatio, 52);
+    std::printf("%-52s %6.0f ms (target <= %.0f ms): %s\n", "longest GUI heartbeat wait closing its tab",
+                m.closeGapMs, kMaxCloseGapMs,
+                RatioReporter::verdict(m.measured ? m.closeGapMs : 0.0, kMaxCloseGapMs));
+    std::printf("%-52s %6.0f ms\n", "  the tab's close call itself", m.closeCallMs);
+    std::printf("%-52s %6.0f ms\n", "  the longest wait of the idle thread just before", m.idleGapMs);
+    std::printf("%-52s %6.0f B/entity\n", "  still held once the tab closed", m.leftBytes / n0);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -27,6 +28,7 @@ class MyServices : public OdDbSystemServices, public OdDbHostAppServices
 };
 
 std::atomic<int> s_initCount{0};
+std::atomic<int> s_releases{0};
 
 // The window's background, which paintGL starts with.
 const QColor kBackground(25, 30, 36);
@@ -65,6 +67,28 @@ TCADViewer::TTeighaInit* TCADViewer::teighaInit()
     return s_TTeighaInit;
 }
 
+int TCADViewer::releasesRunning()
+{
+    return s_releases.load();
+}
+
+void TCADViewer::releaseDrawing()
+{
+    if (!m_device && !m_database)
+        return;
+    // A drawing of a million entities takes long to free: a worker drops the viewer's references, so
+    // the window answers on while the last of them frees it.
+    s_releases.fetch_add(1);
+    QThreadPool::globalInstance()->start(
+        [device = std::move(m_device), database = std::move(m_database)]() mutable {
+            device.release();
+            database.release();
+            s_releases.fetch_sub(1);
+        });
+    m_device.release();
+    m_database.release();
+}
+
 int TCADViewer::teighaInitCount()
 {
     return s_initCount.load();
@@ -79,8 +103,7 @@ TCADViewer::TCADViewer(QWidget* parent) : QWidget(parent)
 
 TCADViewer::~TCADViewer()
 {
-    m_device.release();
-    m_database.release();
+    releaseDrawing();
 }
 
 TCADViewer::UpdateBracket::UpdateBracket(TCADViewer* viewer) : m_viewer(viewer)
@@ -205,8 +228,7 @@ bool TCADViewer::setDatabase(const OdDbDatabasePtr& database, const QString& fil
 
 void TCADViewer::close()
 {
-    m_device.release();
-    m_database.release();
+    releaseDrawing();
     m_layoutNames.clear();
     m_currentLayout.clear();
     m_fileName.clear();

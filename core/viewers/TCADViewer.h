@@ -81,6 +81,9 @@ public:
     static caddb::OdDbDatabasePtr readDatabase(const QString& file, QString* error,
                                                const std::function<bool(int percent)>& progress);
 
+    // How many drawings closed viewers are still freeing on workers.
+    static int releasesRunning();
+
     caddb::OdDbDatabasePtr getDatabase() const { return m_database; }
     HarlDiffer::Box2d getSelectionBox() const { return {}; }
     bool isPanEnabled() const { return m_panEnable; }
@@ -167,6 +170,8 @@ private:
     caddb::OdDbLayerTableRecord* findLayer(const QString& name);
     void zoomAbout(caddb::OdGsView* view, const caddb::OdGePoint3d& p, double factor);
     void paintInPieces();
+    // Lets go of the drawing, freeing it on a worker when this viewer held its last reference.
+    void releaseDrawing();
 
     caddb::OdDbDatabasePtr m_database;
     caddb::OdGsLayoutHelperPtr m_device;

@@ -65,19 +65,35 @@ bool bulgeArc(const PartVertex& p, const PartVertex& q, double& cx, double& cy, 
     return true;
 }
 
-int chordCount(double sweep)
+// Chords of a frame keep within this share of a pixel of the arc.
+constexpr double kPixelTolerance = 0.25;
+
+int chordsFor(double sweep, double tolerance)
 {
-    const double step = 2.0 * std::acos(1.0 - kChordTolerance);
-    const int n = static_cast<int>(std::ceil(std::fabs(sweep) / step));
-    return std::clamp(n, 2, kMaxChords);
+    const double step = 2.0 * std::acos(1.0 - std::min(tolerance, 1.0));
+    return static_cast<int>(std::ceil(std::fabs(sweep) / step));
+}
+
+// The chords of an arc: within the chord tolerance of its radius, fewer where a frame's pixel is coarser
+// (at least one per quarter turn, so that a small circle stays a closed figure).
+int chordCount(double sweep, double r, double pixelSize)
+{
+    const int fine = std::clamp(chordsFor(sweep, kChordTolerance), 2, kMaxChords);
+    if (!(pixelSize > 0.0) || !(r > 0.0))
+        return fine;
+    const double tolerance = kPixelTolerance * pixelSize / r;
+    if (!(tolerance > kChordTolerance))
+        return fine;
+    const int least = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 2.0) - 1e-9)));
+    return std::clamp(chordsFor(sweep, tolerance), std::min(least, fine), fine);
 }
 
 } // namespace
 
 void EntityGeometry::arcPoints(double cx, double cy, double r, double a0, double sweep,
-                               std::vector<QPointF>& out, bool skipFirst)
+                               std::vector<QPointF>& out, bool skipFirst, double pixelSize)
 {
-    const int n = chordCount(sweep);
+    const int n = chordCount(sweep, r, pixelSize);
     for (int i = skipFirst ? 1 : 0; i <= n; ++i) {
         const double a = a0 + sweep * i / n;
         out.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
@@ -134,7 +150,7 @@ bool EntityGeometry::addExtents(const EntityPart& part, const std::vector<PartVe
 }
 
 void EntityGeometry::appendPoints(const EntityPart& part, const std::vector<PartVertex>& vertices,
-                                  std::vector<QPointF>& out)
+                                  std::vector<QPointF>& out, double pixelSize)
 {
     const uint32_t end = std::min<uint32_t>(part.first + part.count, static_cast<uint32_t>(vertices.size()));
     for (uint32_t i = part.first; i < end; ++i) {
@@ -147,7 +163,7 @@ void EntityGeometry::appendPoints(const EntityPart& part, const std::vector<Part
         const PartVertex& q = vertices[last ? part.first : i + 1];
         double cx, cy, r, a0, sweep;
         if (bulgeArc(p, q, cx, cy, r, a0, sweep))
-            arcPoints(cx, cy, r, a0, sweep, out, true);
+            arcPoints(cx, cy, r, a0, sweep, out, true, pixelSize);
         else
             out.emplace_back(q.x, q.y);
     }
@@ -156,19 +172,26 @@ void EntityGeometry::appendPoints(const EntityPart& part, const std::vector<Part
 void EntityGeometry::appendChords(const EntityPart& part, const std::vector<PartVertex>& vertices,
                                   std::vector<QLineF>& out)
 {
-    std::vector<QPointF> pts;
+    std::vector<QPointF> points;
+    appendChords(part, vertices, out, 0.0, points);
+}
+
+void EntityGeometry::appendChords(const EntityPart& part, const std::vector<PartVertex>& vertices,
+                                  std::vector<QLineF>& out, double pixelSize, std::vector<QPointF>& points)
+{
+    points.clear();
     switch (part.kind) {
     case EntityPart::Line:
         out.emplace_back(part.a[0], part.a[1], part.a[2], part.a[3]);
         return;
     case EntityPart::Circle:
-        arcPoints(part.a[0], part.a[1], part.a[2], 0.0, kTwoPi, pts);
+        arcPoints(part.a[0], part.a[1], part.a[2], 0.0, kTwoPi, points, false, pixelSize);
         break;
     case EntityPart::Arc:
-        arcPoints(part.a[0], part.a[1], part.a[2], part.a[3], part.a[4], pts);
+        arcPoints(part.a[0], part.a[1], part.a[2], part.a[3], part.a[4], points, false, pixelSize);
         break;
     case EntityPart::Polyline:
-        appendPoints(part, vertices, pts);
+        appendPoints(part, vertices, points, pixelSize);
         break;
     case EntityPart::Pattern: {
         const uint32_t end =
@@ -180,8 +203,8 @@ void EntityGeometry::appendChords(const EntityPart& part, const std::vector<Part
     default:
         return;
     }
-    for (size_t i = 1; i < pts.size(); ++i)
-        out.emplace_back(pts[i - 1], pts[i]);
+    for (size_t i = 1; i < points.size(); ++i)
+        out.emplace_back(points[i - 1], points[i]);
 }
 
 } // namespace caddb

@@ -23,12 +23,18 @@ public:
     // Appends the chords of a line, polyline, circle, arc or pattern piece.
     static void appendChords(const EntityPart& part, const std::vector<PartVertex>& vertices,
                              std::vector<QLineF>& out);
-    // The points of a loop or polyline with its bulges flattened.
+    // The same for a frame of pixelSize world units per pixel: curves get no more chords than keep
+    // within a share of a pixel (and never more than above). points is scratch, kept by the caller so
+    // that a frame of many curves allocates nothing.
+    static void appendChords(const EntityPart& part, const std::vector<PartVertex>& vertices,
+                             std::vector<QLineF>& out, double pixelSize, std::vector<QPointF>& points);
+    // The points of a loop or polyline with its bulges flattened (for a frame of pixelSize world units
+    // per pixel, or as finely as ever with 0).
     static void appendPoints(const EntityPart& part, const std::vector<PartVertex>& vertices,
-                             std::vector<QPointF>& out);
+                             std::vector<QPointF>& out, double pixelSize = 0.0);
     // Points of the arc about (cx, cy) from angle a0 through sweep, both ends included.
     static void arcPoints(double cx, double cy, double r, double a0, double sweep, std::vector<QPointF>& out,
-                          bool skipFirst = false);
+                          bool skipFirst = false, double pixelSize = 0.0);
     // The width the text box gets before a font measures it: a share of the height per character.
     static double estimatedTextWidth(double height, int length) { return 0.8 * height * length; }
 };

@@ -21,7 +21,6 @@ namespace caddb {
 void GsDrawList::clear()
 {
     m_built = false;
-    m_lines.clear();
     m_runs.clear();
     m_groups.clear();
     m_fills.clear();
@@ -30,29 +29,21 @@ void GsDrawList::clear()
 
 namespace {
 
-// About how many chords an entity's parts make, so that the line list is allocated once.
-size_t chordEstimate(const OdDbEntity* e)
+bool isLineWork(EntityPart::Kind kind)
 {
-    constexpr double kFullCircleChords = 72.0; // within the chord tolerance of EntityGeometry
-    size_t n = 0;
-    for (const EntityPart& p : e->parts()) {
-        switch (p.kind) {
-        case EntityPart::Line:
-            n += 1;
-            break;
-        case EntityPart::Circle:
-            n += static_cast<size_t>(kFullCircleChords);
-            break;
-        case EntityPart::Arc:
-            n += 2 + static_cast<size_t>(kFullCircleChords *
-                                         std::min(1.0, std::fabs(p.a[4]) / 6.283185307179586));
-            break;
-        default:
-            n += p.count + 1;
-            break;
+    return kind != EntityPart::Text && kind != EntityPart::Fill && kind != EntityPart::Loop;
+}
+
+template <typename F> void forEachEntity(const std::vector<const OdGiDrawable*>& drawables, F f)
+{
+    for (const OdGiDrawable* d : drawables) {
+        if (const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(d)) {
+            for (const OdDbEntityPtr& e : block->entities())
+                f(e.get());
+        } else if (const OdDbEntity* e = OdDbEntity::cast(d)) {
+            f(e);
         }
     }
-    return n;
 }
 
 } // namespace
@@ -60,59 +51,45 @@ size_t chordEstimate(const OdDbEntity* e)
 void GsDrawList::build(const std::vector<const OdGiDrawable*>& drawables)
 {
     clear();
-    size_t estimate = 0;
-    for (const OdGiDrawable* d : drawables) {
-        if (const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(d)) {
-            for (const OdDbEntityPtr& e : block->entities())
-                estimate += chordEstimate(e.get());
-        } else if (const OdDbEntity* e = OdDbEntity::cast(d)) {
-            estimate += chordEstimate(e);
-        }
-    }
-    m_lines.reserve(estimate);
-    for (const OdGiDrawable* d : drawables) {
-        if (const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(d)) {
-            for (const OdDbEntityPtr& e : block->entities())
-                addEntity(e.get());
-        } else if (const OdDbEntity* e = OdDbEntity::cast(d)) {
-            addEntity(e);
-        }
-    }
+    size_t entities = 0;
+    forEachEntity(drawables, [&](const OdDbEntity*) { ++entities; });
+    m_runs.reserve(entities);
+    forEachEntity(drawables, [this](const OdDbEntity* e) { addEntity(e); });
+    m_runs.shrink_to_fit();
     m_built = true;
     m_generation = 0;
 }
 
 void GsDrawList::addEntity(const OdDbEntity* e)
 {
-    const std::vector<PartVertex>& v = e->vertices();
-    for (const EntityPart& p : e->parts()) {
-        switch (p.kind) {
-        case EntityPart::Text:
+    const std::vector<EntityPart>& parts = e->parts();
+    for (uint32_t i = 0; i < parts.size(); ++i) {
+        const EntityPart& p = parts[i];
+        if (p.kind == EntityPart::Text) {
             if (p.first < e->strings().size())
-                m_texts.push_back({e, p.layer, p.rgb, e->strings()[p.first], p.a[0], p.a[1], p.a[2], p.a[3],
-                                   p.hAlign, p.vAlign});
-            break;
-        case EntityPart::Fill: {
-            std::vector<QPointF> pts;
-            EntityGeometry::appendPoints(p, v, pts);
-            m_fills.push_back({e, p.layer, p.rgb, QPolygonF(QVector<QPointF>(pts.begin(), pts.end()))});
-            break;
-        }
-        case EntityPart::Loop:
-            break;
-        default: {
-            const uint32_t begin = static_cast<uint32_t>(m_lines.size());
-            EntityGeometry::appendChords(p, v, m_lines);
-            const uint32_t end = static_cast<uint32_t>(m_lines.size());
+                m_texts.push_back({e, i});
+        } else if (p.kind == EntityPart::Fill) {
+            m_fills.push_back({e, i});
+        } else if (isLineWork(p.kind)) {
             // Pieces of one entity on one layer in one colour share a run.
-            if (!m_runs.empty() && m_runs.back().entity == e && m_runs.back().layer == p.layer &&
-                m_runs.back().rgb == p.rgb && m_runs.back().end == begin)
-                m_runs.back().end = end;
-            else if (end > begin)
-                m_runs.push_back({e, p.layer, p.rgb, begin, end});
-        }
+            Run* last = m_runs.empty() ? nullptr : &m_runs.back();
+            const EntityPart* head = last && last->entity == e ? &parts[last->first] : nullptr;
+            if (head && head->layer == p.layer && head->rgb == p.rgb && last->end == i)
+                last->end = i + 1;
+            else
+                m_runs.push_back({e, i, i + 1});
         }
     }
+}
+
+size_t GsDrawList::heldBytes() const
+{
+    size_t n = m_runs.capacity() * sizeof(Run) + m_fills.capacity() * sizeof(Piece) +
+               m_texts.capacity() * sizeof(Piece) + m_groups.capacity() * sizeof(Group) +
+               m_batch.capacity() * sizeof(QLineF) + m_points.capacity() * sizeof(QPointF);
+    for (const Group& g : m_groups)
+        n += g.runs.capacity() * sizeof(uint32_t);
+    return n;
 }
 
 uint32_t GsDrawList::colorOf(const OdDbEntity* e, uint32_t own)
@@ -125,33 +102,30 @@ void GsDrawList::regroup()
     // Two passes: each run's group and the groups' sizes first, so that every group is allocated once.
     m_groups.clear();
     std::unordered_map<uint64_t, size_t> index;
-    std::vector<size_t> groupOf(m_runs.size(), SIZE_MAX);
+    std::vector<uint32_t> groupOf(m_runs.size(), UINT32_MAX);
     std::vector<size_t> sizes;
     for (size_t i = 0; i < m_runs.size(); ++i) {
         const Run& r = m_runs[i];
         if (r.entity->isErased())
             continue;
-        const uint32_t rgb = colorOf(r.entity, r.rgb);
-        const uint64_t key = (reinterpret_cast<uintptr_t>(r.layer) << 24) ^ rgb;
+        const EntityPart& head = r.entity->parts()[r.first];
+        const uint32_t rgb = colorOf(r.entity, head.rgb);
+        const uint64_t key = (reinterpret_cast<uintptr_t>(head.layer) << 24) ^ rgb;
         auto it = index.find(key);
-        if (it == index.end() || m_groups[it->second].layer != r.layer ||
+        if (it == index.end() || m_groups[it->second].layer != head.layer ||
             m_groups[it->second].color.rgb() != (0xFF000000u | rgb)) {
             it = index.insert_or_assign(key, m_groups.size()).first;
-            m_groups.push_back({r.layer, QColor::fromRgb(rgb), {}});
+            m_groups.push_back({head.layer, QColor::fromRgb(rgb), {}});
             sizes.push_back(0);
         }
-        groupOf[i] = it->second;
-        sizes[it->second] += r.end - r.begin;
+        groupOf[i] = static_cast<uint32_t>(it->second);
+        ++sizes[it->second];
     }
     for (size_t g = 0; g < m_groups.size(); ++g)
-        m_groups[g].lines.reserve(sizes[g]);
-    for (size_t i = 0; i < m_runs.size(); ++i) {
-        if (groupOf[i] == SIZE_MAX)
-            continue;
-        const Run& r = m_runs[i];
-        std::vector<QLineF>& out = m_groups[groupOf[i]].lines;
-        out.insert(out.end(), m_lines.begin() + r.begin, m_lines.begin() + r.end);
-    }
+        m_groups[g].runs.reserve(sizes[g]);
+    for (size_t i = 0; i < m_runs.size(); ++i)
+        if (groupOf[i] != UINT32_MAX)
+            m_groups[groupOf[i]].runs.push_back(static_cast<uint32_t>(i));
 }
 
 void GsDrawList::prepare()
@@ -173,22 +147,26 @@ bool GsDrawList::drawSome(QPainter& painter, const QTransform& worldToDevice, Gs
                           const QDeadlineTimer& deadline)
 {
     prepare();
+    // World units per device pixel: curves get no more chords than this scale shows.
+    const double det = std::fabs(worldToDevice.determinant());
+    const double pixelSize = det > 0.0 && std::isfinite(det) ? 1.0 / std::sqrt(det) : 0.0;
     bool done = true;
     painter.save();
     painter.setTransform(worldToDevice);
     if (at.phase == GsDrawCursor::Lines)
-        done = drawLines(painter, at, deadline);
+        done = drawLines(painter, pixelSize, at, deadline);
     if (done && at.phase == GsDrawCursor::Fills)
-        done = drawFills(painter, at, deadline);
+        done = drawFills(painter, pixelSize, at, deadline);
     painter.restore();
     if (done && at.phase == GsDrawCursor::Texts)
         done = drawTexts(painter, worldToDevice, at, deadline);
     return done;
 }
 
-bool GsDrawList::drawLines(QPainter& painter, GsDrawCursor& at, const QDeadlineTimer& deadline)
+bool GsDrawList::drawLines(QPainter& painter, double pixelSize, GsDrawCursor& at,
+                           const QDeadlineTimer& deadline)
 {
-    // Lines go in batches, the clock looked at after each.
+    // Chords go in batches of whole runs, the clock looked at after each.
     constexpr size_t kBatch = size_t(1) << 15;
     painter.setBrush(Qt::NoBrush);
     for (; at.item < m_groups.size(); ++at.item, at.offset = 0) {
@@ -198,10 +176,16 @@ bool GsDrawList::drawLines(QPainter& painter, GsDrawCursor& at, const QDeadlineT
         QPen pen(g.color, 0);
         pen.setCosmetic(true);
         painter.setPen(pen);
-        while (at.offset < g.lines.size()) {
-            const size_t n = std::min(kBatch, g.lines.size() - at.offset);
-            painter.drawLines(g.lines.data() + at.offset, static_cast<int>(n));
-            at.offset += n;
+        while (at.offset < g.runs.size()) {
+            m_batch.clear();
+            for (; at.offset < g.runs.size() && m_batch.size() < kBatch; ++at.offset) {
+                const Run& r = m_runs[g.runs[at.offset]];
+                const std::vector<EntityPart>& parts = r.entity->parts();
+                for (uint32_t i = r.first; i < r.end; ++i)
+                    EntityGeometry::appendChords(parts[i], r.entity->vertices(), m_batch, pixelSize,
+                                                 m_points);
+            }
+            painter.drawLines(m_batch.data(), static_cast<int>(m_batch.size()));
             if (deadline.hasExpired())
                 return false;
         }
@@ -211,15 +195,19 @@ bool GsDrawList::drawLines(QPainter& painter, GsDrawCursor& at, const QDeadlineT
     return true;
 }
 
-bool GsDrawList::drawFills(QPainter& painter, GsDrawCursor& at, const QDeadlineTimer& deadline)
+bool GsDrawList::drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at,
+                           const QDeadlineTimer& deadline)
 {
     painter.setPen(Qt::NoPen);
     while (at.item < m_fills.size()) {
-        const Fill& f = m_fills[at.item++];
-        if (f.entity->isErased() || (f.layer && !f.layer->isVisible()))
+        const Piece& f = m_fills[at.item++];
+        const EntityPart& p = f.entity->parts()[f.part];
+        if (f.entity->isErased() || (p.layer && !p.layer->isVisible()))
             continue;
-        painter.setBrush(QColor::fromRgb(colorOf(f.entity, f.rgb)));
-        painter.drawPolygon(f.polygon);
+        m_points.clear();
+        EntityGeometry::appendPoints(p, f.entity->vertices(), m_points, pixelSize);
+        painter.setBrush(QColor::fromRgb(colorOf(f.entity, p.rgb)));
+        painter.drawPolygon(m_points.data(), static_cast<int>(m_points.size()));
         if ((at.item & 0x3FF) == 0 && deadline.hasExpired())
             return false;
     }
@@ -238,12 +226,13 @@ bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, G
     }
     const double scale = std::sqrt(std::fabs(worldToDevice.determinant()));
     while (at.item < m_texts.size()) {
-        const Text& t = m_texts[at.item++];
-        const double px = t.height * scale;
+        const Piece& t = m_texts[at.item++];
+        const EntityPart& p = t.entity->parts()[t.part];
+        const double px = p.a[2] * scale;
         // Too small to read: the text would only cost time.
-        if (px < 2.0 || t.entity->isErased() || (t.layer && !t.layer->isVisible()))
+        if (px < 2.0 || t.entity->isErased() || (p.layer && !p.layer->isVisible()))
             continue;
-        drawText(painter, worldToDevice, t, px);
+        drawText(painter, worldToDevice, t.entity->strings()[p.first], p, colorOf(t.entity, p.rgb), px);
         if ((at.item & 0xFF) == 0 && deadline.hasExpired())
             return false;
     }
@@ -251,27 +240,29 @@ bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, G
     return true;
 }
 
-void GsDrawList::drawText(QPainter& painter, const QTransform& worldToDevice, const Text& t, double px)
+// A text part: a: x y height rotation (radians); hAlign, vAlign as read.
+void GsDrawList::drawText(QPainter& painter, const QTransform& worldToDevice, const QString& text,
+                          const EntityPart& p, uint32_t rgb, double px)
 {
     QFont font = painter.font();
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(px, 4000.0)))));
     painter.save();
     painter.setFont(font);
-    painter.setPen(QColor::fromRgb(colorOf(t.entity, t.rgb)));
-    const QPointF at = worldToDevice.map(QPointF(t.x, t.y));
+    painter.setPen(QColor::fromRgb(rgb));
+    const QPointF at = worldToDevice.map(QPointF(p.a[0], p.a[1]));
     painter.translate(at);
-    painter.rotate(-t.rotation * 180.0 / 3.141592653589793);
-    const double w = painter.fontMetrics().horizontalAdvance(t.text);
+    painter.rotate(-p.a[3] * 180.0 / 3.141592653589793);
+    const double w = painter.fontMetrics().horizontalAdvance(text);
     double dx = 0.0, dy = 0.0;
-    if (t.hAlign == 1 || t.hAlign == 4)
+    if (p.hAlign == 1 || p.hAlign == 4)
         dx = -w / 2;
-    else if (t.hAlign == 2)
+    else if (p.hAlign == 2)
         dx = -w;
-    if (t.vAlign == 2 || t.hAlign == 4)
+    if (p.vAlign == 2 || p.hAlign == 4)
         dy = px / 2;
-    else if (t.vAlign == 3)
+    else if (p.vAlign == 3)
         dy = px;
-    painter.drawText(QPointF(dx, dy), t.text);
+    painter.drawText(QPointF(dx, dy), text);
     painter.restore();
 }
 

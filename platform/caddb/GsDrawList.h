@@ -5,6 +5,7 @@
 #include <QPolygonF>
 #include <QString>
 
+#include "CadDbExport.h"
 #include "OdGsView.h"
 
 #include <cstdint>
@@ -20,72 +21,68 @@ class OdDbEntity;
 class OdDbLayerTableRecord;
 class OdGiDrawable;
 
-// The picture of a view's drawables, made once: every entity's chords in world coordinates, grouped by
-// layer and colour so that a frame is a few QPainter::drawLines calls. Colours are taken again when
-// something changed them; layers are asked at each frame.
-class GsDrawList
+// The picture of a view's drawables: which pieces of which entities it draws, grouped by layer and colour
+// so that a frame is a few QPainter::drawLines calls. The chords are made from the entities' own geometry
+// batch by batch as a frame is drawn, as fine as the frame's scale needs: the drawing's line work is held
+// once, in the database. Colours are taken again when something changed them; layers are asked at each
+// frame.
+class CADDB_EXPORT GsDrawList
 {
 public:
     void clear();
-    // Tessellates the drawables (entities, or blocks of entities).
+    // Notes the line work, fills and texts of the drawables (entities, or blocks of entities).
     void build(const std::vector<const OdGiDrawable*>& drawables);
     bool isBuilt() const { return m_built; }
-    // Groups the lines by layer and colour as they are now (draw does it when something changed).
+    // Groups the pieces by layer and colour as they are now (draw does it when something changed).
     void prepare();
     // Draws through the world-to-device transform, leaving out what lies on layers that are off.
     void draw(QPainter& painter, const QTransform& worldToDevice);
     // The same from where the cursor stands until the deadline; true when the picture is drawn whole.
     bool drawSome(QPainter& painter, const QTransform& worldToDevice, GsDrawCursor& at,
                   const QDeadlineTimer& deadline);
-    size_t lineCount() const { return m_lines.size(); }
+    // Bytes the picture holds beside the database (the batch it draws from included).
+    size_t heldBytes() const;
 
 private:
+    // Consecutive line-work pieces (parts first..end) of one entity on one layer in one colour, which
+    // its first part tells.
     struct Run
     {
         const OdDbEntity* entity;
-        OdDbLayerTableRecord* layer;
-        uint32_t rgb;
-        uint32_t begin, end;
+        uint32_t first, end;
     };
     struct Group
     {
         OdDbLayerTableRecord* layer;
         QColor color;
-        std::vector<QLineF> lines;
+        std::vector<uint32_t> runs; // indices into m_runs
     };
-    struct Fill
+    // A solid-filled loop or a text: part of its entity.
+    struct Piece
     {
         const OdDbEntity* entity;
-        OdDbLayerTableRecord* layer;
-        uint32_t rgb;
-        QPolygonF polygon;
-    };
-    struct Text
-    {
-        const OdDbEntity* entity;
-        OdDbLayerTableRecord* layer;
-        uint32_t rgb;
-        QString text;
-        double x, y, height, rotation;
-        int hAlign, vAlign;
+        uint32_t part;
     };
 
     void addEntity(const OdDbEntity* e);
     void regroup();
     static uint32_t colorOf(const OdDbEntity* e, uint32_t own);
-    bool drawLines(QPainter& painter, GsDrawCursor& at, const QDeadlineTimer& deadline);
-    bool drawFills(QPainter& painter, GsDrawCursor& at, const QDeadlineTimer& deadline);
+    bool drawLines(QPainter& painter, double pixelSize, GsDrawCursor& at, const QDeadlineTimer& deadline);
+    bool drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at, const QDeadlineTimer& deadline);
     bool drawTexts(QPainter& painter, const QTransform& worldToDevice, GsDrawCursor& at,
                    const QDeadlineTimer& deadline);
-    static void drawText(QPainter& painter, const QTransform& worldToDevice, const Text& t, double px);
+    static void drawText(QPainter& painter, const QTransform& worldToDevice, const QString& text,
+                         const EntityPart& p, uint32_t rgb, double px);
 
     bool m_built = false;
     uint64_t m_generation = 0;
-    std::vector<QLineF> m_lines;
     std::vector<Run> m_runs;
     std::vector<Group> m_groups;
-    std::vector<Fill> m_fills;
-    std::vector<Text> m_texts;
+    std::vector<Piece> m_fills;
+    std::vector<Piece> m_texts;
+    // Scratch of the frame being drawn: the chords of one batch, the points of one curve.
+    std::vector<QLineF> m_batch;
+    std::vector<QPointF> m_points;
 };
 
 } // namespace caddb

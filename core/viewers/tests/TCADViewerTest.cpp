@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWheelEvent>
 #include <QtConcurrent>
 
@@ -270,4 +271,41 @@ TEST(TCADViewer, ChineseTextDrawnWithItsGlyphsNotAsBoxes)
         for (int x = 0; x < chinese.width(); ++x)
             drawn += chinese.pixel(x, y) != missing.pixel(x, y);
     EXPECT_GT(drawn, 100);
+}
+
+// A closed viewer lets go of its drawing on a worker: a database still held elsewhere stays whole and
+// can be shown again, and one whose last holder was the viewer is freed there (the sanitizer build sees a
+// use after the free).
+TEST(TCADViewer, ClosingFreesTheDrawingOffTheWindowsThread)
+{
+    QTemporaryDir dir;
+    const QString path = writeDrawing(dir);
+    OdDbDatabasePtr kept = TCADViewer::readDatabase(path);
+    ASSERT_FALSE(kept.isNull());
+    const long alone = kept->numRefs();
+    {
+        TCADViewer viewer;
+        viewer.resize(200, 150);
+        ASSERT_TRUE(viewer.setDatabase(kept, path));
+        EXPECT_GT(kept->numRefs(), alone);
+        viewer.grab();
+        viewer.close();
+        EXPECT_TRUE(viewer.getDatabase().isNull());
+        EXPECT_EQ(viewer.getActiveTopGsView(), nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return TCADViewer::releasesRunning() == 0; }, 30000));
+        EXPECT_EQ(kept->numRefs(), alone);
+
+        // Shown again, then the viewer goes with the last other reference dropped first.
+        ASSERT_TRUE(viewer.setDatabase(kept, path));
+        kept.release();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([] { return TCADViewer::releasesRunning() == 0; }, 30000));
+
+    Fixture f;
+    f.viewer.resize(400, 300);
+    const QImage shot = f.viewer.grab().toImage();
+    EXPECT_EQ(shot.pixel(pixelOf(f.viewer, OdGePoint3d(25, 0, 0))) & 0xFFFFFF, 0xFF0000u);
+    f.viewer.close();
+    f.viewer.close(); // closing twice is harmless
+    EXPECT_TRUE(QTest::qWaitFor([] { return TCADViewer::releasesRunning() == 0; }, 30000));
 }

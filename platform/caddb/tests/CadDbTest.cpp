@@ -2,6 +2,8 @@
 
 #include "CorpusData.h"
 #include "DisplayGeneration.h"
+#include "EntityGeometry.h"
+#include "GsDrawList.h"
 #include "OdDbBlockReference.h"
 #include "OdDbCircle.h"
 #include "OdDbHatch.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace caddb;
@@ -319,4 +322,110 @@ TEST(CadDb, SecondViewOverlaysAnotherDatabase)
     QImage second = shot();
     EXPECT_EQ(second.pixel(int(a.x), int(a.y)) & 0xFFFFFF, 0u);
     EXPECT_NE(second.pixel(int(b.x), int(b.y)) & 0xFFFFFF, 0u);
+}
+
+namespace {
+
+QByteArray circle(double x, double y, double r)
+{
+    return G(0, "CIRCLE") + G(8, "0") + G(10, x) + G(20, y) + G(30, 0.0) + G(40, r);
+}
+
+// The frame of a device of w x h pixels on a black background.
+QImage frameOf(const OdGsLayoutHelperPtr& device, int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    device->setPaintTarget(&painter);
+    device->update();
+    device->setPaintTarget(nullptr);
+    return image;
+}
+
+uint32_t pixelAt(const QImage& image, const OdGsLayoutHelperPtr& device, double x, double y)
+{
+    const OdGePoint3d p = device->activeView()->worldToDeviceMatrix() * OdGePoint3d(x, y, 0);
+    return image.pixel(int(p.x), int(p.y)) & 0xFFFFFF;
+}
+
+// How many of the 3 x 3 pixels about a world point are lit.
+int litAbout(const QImage& image, const OdGsLayoutHelperPtr& device, double x, double y)
+{
+    const OdGePoint3d p = device->activeView()->worldToDeviceMatrix() * OdGePoint3d(x, y, 0);
+    int lit = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            lit += (image.pixel(int(p.x) + dx, int(p.y) + dy) & 0xFFFFFF) != 0;
+    return lit;
+}
+
+} // namespace
+
+// The picture draws from the entities' own geometry: a colour set on one entity or an erase regroups it
+// without moving what the others draw.
+TEST(CadDb, ColourAndEraseRegroupWithoutMovingOtherEntities)
+{
+    QTemporaryDir dir;
+    const QByteArray red = G(62, 1), green = G(62, 3);
+    OdDbDatabasePtr db = OdDbHostAppServices().readFile(
+        od(writeFile(dir, "a.dxf",
+                     dxfEntities(line(0, 0, 100, 0, red) + line(0, 20, 100, 20, green) +
+                                 line(0, 40, 100, 40, red) + line(0, 60, 100, 60, green)))));
+    OdGsLayoutHelperPtr device = OdGsLayoutHelper::setupActiveLayoutViews(db.get());
+    device->onSize(OdGsDCRect(0, 220, 160, 0));
+    device->activeView()->zoomExtents(OdGePoint3d(-5, -10, 0), OdGePoint3d(105, 70, 0));
+    const std::vector<OdDbEntityPtr> lines = modelEntities(db);
+    const auto colours = [&] {
+        const QImage image = frameOf(device, 220, 160);
+        std::vector<uint32_t> out;
+        for (double y : {0.0, 20.0, 40.0, 60.0})
+            out.push_back(pixelAt(image, device, 50, y));
+        return out;
+    };
+    EXPECT_EQ(colours(), (std::vector<uint32_t>{0xFF0000, 0x00FF00, 0xFF0000, 0x00FF00}));
+    lines[1]->setColor(OdCmColor::fromRgb(0x0000FF));
+    EXPECT_EQ(colours(), (std::vector<uint32_t>{0xFF0000, 0x0000FF, 0xFF0000, 0x00FF00}));
+    lines[2]->erase();
+    EXPECT_EQ(colours(), (std::vector<uint32_t>{0xFF0000, 0x0000FF, 0x000000, 0x00FF00}));
+    lines[1]->restoreColor();
+    lines[2]->erase(false);
+    EXPECT_EQ(colours(), (std::vector<uint32_t>{0xFF0000, 0x00FF00, 0xFF0000, 0x00FF00}));
+}
+
+// Curves are drawn as finely as the frame needs, from the database's geometry: a circle seen large is round
+// where it should be, one seen at a fraction of a pixel still shows, and the picture keeps no chords.
+TEST(CadDb, CurvesDrawnAtTheFramesScaleWithoutKeepingChords)
+{
+    QTemporaryDir dir;
+    QByteArray entities;
+    for (int i = 0; i < 400; ++i)
+        entities += circle(1000.0 * (i % 20), 1000.0 * (i / 20), 100.0);
+    OdDbDatabasePtr db = OdDbHostAppServices().readFile(od(writeFile(dir, "a.dxf", dxfEntities(entities))));
+    OdGsLayoutHelperPtr device = OdGsLayoutHelper::setupActiveLayoutViews(db.get());
+    device->onSize(OdGsDCRect(0, 400, 400, 0));
+    OdGsView* view = device->activeView();
+
+    view->zoomExtents(OdGePoint3d(-120, -120, 0), OdGePoint3d(120, 120, 0));
+    const QImage near = frameOf(device, 400, 400);
+    for (int k = 0; k < 16; ++k) {
+        const double a = k * kTwoPi / 16;
+        EXPECT_GT(litAbout(near, device, 100 * std::cos(a), 100 * std::sin(a)), 0) << "angle " << k;
+        EXPECT_EQ(litAbout(near, device, 95 * std::cos(a), 95 * std::sin(a)), 0) << "angle " << k;
+    }
+
+    view->zoomExtents(OdGePoint3d(-1000, -1000, 0), OdGePoint3d(2e5, 2e5, 0)); // a circle is a pixel
+    const QImage far = frameOf(device, 400, 400);
+    EXPECT_GT(litAbout(far, device, 0, 0), 0);
+    EXPECT_GT(litAbout(far, device, 19000, 19000), 0);
+
+    GsDrawList picture;
+    OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject();
+    picture.build({ms.get()});
+    picture.prepare();
+    std::vector<QLineF> chords;
+    for (const OdDbEntityPtr& e : modelEntities(db))
+        for (const EntityPart& p : e->parts())
+            EntityGeometry::appendChords(p, e->vertices(), chords);
+    EXPECT_LT(picture.heldBytes() * 8, chords.size() * sizeof(QLineF));
 }
