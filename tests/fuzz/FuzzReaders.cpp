@@ -10,12 +10,12 @@
 #include "results/HDCompareRecord.h"
 #include "shx/GShxFont.h"
 #include "viewers/QMultiImage.h"
+#include "viewers/RasterFileReader.h"
 #include "workspaces/ImageGreyCopy.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -362,8 +362,7 @@ void image(const uint8_t* data, size_t size)
     QByteArray bytes = bytesOf(data, size);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QImage picture = reader.read();
+    const QImage picture = RasterFileReader::read(&buffer);
     if (picture.isNull())
         return;
     QMultiImage tiles(1, 1);
