@@ -11,6 +11,7 @@ namespace {
 const char kPngSignature[] = "\x89PNG\r\n\x1a\n";
 constexpr qint64 kSignatureSize = 8;
 constexpr qint64 kChunkFrame = 12; // length, type, checksum
+constexpr qint64 kHeadSize = 16;
 // A picture may claim this many pixels whatever its file size...
 constexpr qint64 kFreePixels = qint64(4096) * 4096;
 // ...and more only as far as its file could hold them: well beyond what deflate gives a blank bilevel scan.
@@ -25,10 +26,27 @@ QImage damaged(QString* reason)
     return QImage();
 }
 
-QImage readWith(QImageReader& reader, qint64 fileBytes, QString* reason)
+// The size a GIF's header gives its screen, which Qt allocates whatever size the reader reports (that of the
+// first frame); invalid for other files.
+QSize gifScreen(const QByteArray& head)
 {
-    const QSize size = reader.size();
-    const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
+    if (head.size() < 10 || !head.startsWith("GIF8"))
+        return QSize();
+    const auto* b = reinterpret_cast<const uchar*>(head.constData());
+    return QSize(qFromLittleEndian<quint16>(b + 6), qFromLittleEndian<quint16>(b + 8));
+}
+
+qint64 pixelsOf(const QSize& size)
+{
+    return size.isValid() ? qint64(size.width()) * size.height() : 0;
+}
+
+QImage readWith(QImageReader& reader, const QByteArray& head, qint64 fileBytes, QString* reason)
+{
+    QSize size = reader.size();
+    if (pixelsOf(gifScreen(head)) > pixelsOf(size))
+        size = gifScreen(head);
+    const qint64 pixels = pixelsOf(size);
     if (pixels > kMaxPixels ||
         (pixels > kFreePixels && fileBytes >= 0 && pixels / kPixelsPerFileByte > fileBytes)) {
         // Qt's readers would allocate and fill the whole picture first (seconds and gigabytes for a few
@@ -50,22 +68,27 @@ QImage readWith(QImageReader& reader, qint64 fileBytes, QString* reason)
 
 QImage RasterFileReader::read(const QString& path, QString* reason)
 {
+    QByteArray head;
     {
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && !pngChunksFit(&file))
-            return damaged(reason);
+        if (file.open(QIODevice::ReadOnly)) {
+            if (!pngChunksFit(&file))
+                return damaged(reason);
+            head = file.peek(kHeadSize);
+        }
     }
     // By name, so that the reader may take the suffix as a hint where the content does not tell.
     QImageReader reader(path);
-    return readWith(reader, QFileInfo(path).size(), reason);
+    return readWith(reader, head, QFileInfo(path).size(), reason);
 }
 
 QImage RasterFileReader::read(QIODevice* device, QString* reason)
 {
     if (!pngChunksFit(device))
         return damaged(reason);
+    const QByteArray head = device ? device->peek(kHeadSize) : QByteArray();
     QImageReader reader(device);
-    return readWith(reader, device->isSequential() ? -1 : device->size(), reason);
+    return readWith(reader, head, device && !device->isSequential() ? device->size() : -1, reason);
 }
 
 bool RasterFileReader::pngChunksFit(QIODevice* device)

@@ -48,6 +48,11 @@ TEST(RasterFileReader, ReadsPicturesAndRefusesChunksPastTheEnd)
          "the picture is too large (13600 x 8241 pixels)"},
         {"gif of 13657 x 2054", storedInput("fault-gif-claims-13657x2054.gif"), false, true,
          "the picture is too large (13657 x 2054 pixels)"},
+        // Small first frames on a large screen, which Qt allocates all the same.
+        {"gif screen of 13568 x 11009", storedInput("fault-gif-screen-13568x11009.gif"), false, true,
+         "the picture is too large (13568 x 11009 pixels)"},
+        {"gif screen of 13568 x 6154", storedInput("fault-gif-screen-13568x6154.gif"), false, true,
+         "the picture is too large (13568 x 6154 pixels)"},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
