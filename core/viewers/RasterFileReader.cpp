@@ -11,7 +11,8 @@ namespace {
 const char kPngSignature[] = "\x89PNG\r\n\x1a\n";
 constexpr qint64 kSignatureSize = 8;
 constexpr qint64 kChunkFrame = 12; // length, type, checksum
-constexpr qint64 kHeadSize = 16;
+// Enough of a GIF to reach its first frame past any comments.
+constexpr qint64 kHeadSize = 1 << 16;
 // A picture may claim this many pixels whatever its file size...
 constexpr qint64 kFreePixels = qint64(4096) * 4096;
 // ...and more only as far as its file could hold them: well beyond what deflate gives a blank bilevel scan.
@@ -26,14 +27,35 @@ QImage damaged(QString* reason)
     return QImage();
 }
 
-// The size a GIF's header gives its screen, which Qt allocates whatever size the reader reports (that of the
-// first frame); invalid for other files.
-QSize gifScreen(const QByteArray& head)
+// The picture Qt allocates for a GIF, whatever size the reader reports: the screen the header gives, or the
+// first frame's extent where Qt disbelieves the screen. Invalid for other files.
+QSize gifCanvas(const QByteArray& head)
 {
-    if (head.size() < 10 || !head.startsWith("GIF8"))
-        return QSize();
     const auto* b = reinterpret_cast<const uchar*>(head.constData());
-    return QSize(qFromLittleEndian<quint16>(b + 6), qFromLittleEndian<quint16>(b + 8));
+    const int n = head.size();
+    if (n < 13 || !head.startsWith("GIF8"))
+        return QSize();
+    int width = qFromLittleEndian<quint16>(b + 6), height = qFromLittleEndian<quint16>(b + 8);
+    int at = 13 + ((b[10] & 0x80) ? 3 << ((b[10] & 7) + 1) : 0);
+    // Extensions (introducer, label, sub-blocks up to an empty one) until the first image descriptor.
+    while (at + 1 < n && b[at] == 0x21) {
+        at += 2;
+        while (at < n && b[at] != 0)
+            at += b[at] + 1;
+        ++at;
+    }
+    if (at + 9 <= n && b[at] == 0x2C) {
+        // As Qt's GIF reader takes them: a screen of no size, or of a size past belief for its frame, becomes
+        // the frame's extent.
+        const int left = qFromLittleEndian<quint16>(b + at + 1), top = qFromLittleEndian<quint16>(b + at + 3);
+        const int frameWidth = qFromLittleEndian<quint16>(b + at + 5);
+        const int frameHeight = qFromLittleEndian<quint16>(b + at + 7);
+        if (width <= 0 || width / 10 > qMax(frameWidth, 16384))
+            width = left + frameWidth;
+        if (height <= 0 || height / 10 > qMax(frameHeight, 16384))
+            height = top + frameHeight;
+    }
+    return QSize(width, height);
 }
 
 qint64 pixelsOf(const QSize& size)
@@ -44,8 +66,8 @@ qint64 pixelsOf(const QSize& size)
 QImage readWith(QImageReader& reader, const QByteArray& head, qint64 fileBytes, QString* reason)
 {
     QSize size = reader.size();
-    if (pixelsOf(gifScreen(head)) > pixelsOf(size))
-        size = gifScreen(head);
+    if (pixelsOf(gifCanvas(head)) > pixelsOf(size))
+        size = gifCanvas(head);
     const qint64 pixels = pixelsOf(size);
     if (pixels > kMaxPixels ||
         (pixels > kFreePixels && fileBytes >= 0 && pixels / kPixelsPerFileByte > fileBytes)) {

@@ -12,8 +12,8 @@ class QIODevice;
 // skipped by libpng byte by byte through Qt's reader, which answers every read past the end as if it
 // succeeded: a 300-byte file claiming a 1 GB chunk holds the program for tens of seconds. Such a file is
 // refused as damaged. So is a picture that claims more pixels than its file could hold, or more than a
-// gigabyte's worth (for a GIF, its screen counts: Qt allocates that, whatever its frames): Qt's readers
-// would allocate and fill it all before finding the data missing.
+// gigabyte's worth (for a GIF, the screen Qt allocates counts, whatever its first frame reports): Qt's
+// readers would allocate and fill it all before finding the data missing.
 class HARLLIB_EXPORT RasterFileReader
 {
 public:

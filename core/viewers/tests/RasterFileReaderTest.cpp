@@ -53,6 +53,9 @@ TEST(RasterFileReader, ReadsPicturesAndRefusesChunksPastTheEnd)
          "the picture is too large (13568 x 11009 pixels)"},
         {"gif screen of 13568 x 6154", storedInput("fault-gif-screen-13568x6154.gif"), false, true,
          "the picture is too large (13568 x 6154 pixels)"},
+        // A screen of no height and a frame 63744 rows down: Qt grows the picture to hold the frame.
+        {"gif frame below an empty screen", storedInput("fault-gif-frame-below-empty-screen.gif"), false,
+         true, "the picture is too large (2049 x 63748 pixels)"},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
