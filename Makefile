@@ -12,7 +12,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 export CCACHE_MAXSIZE ?= 10G
 
-.PHONY: deps run test bench e2e configure-test configure-release clean format
+.PHONY: deps run test bench e2e fuzz configure-test configure-release configure-fuzz clean format
 
 deps:
 	@bash scripts/install-deps
@@ -57,8 +57,23 @@ e2e: configure-release
 	done; \
 	if [ -n "$$failed" ]; then echo "make e2e: these roads failed:$$failed" >&2; exit 1; fi
 
+# Fuzzing: one libFuzzer program per reader of outside input (tests/fuzz), clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer, in a build folder of its own. `make fuzz FUZZ_SECONDS=600` runs each for ten
+# minutes, FUZZ_JOBS at a time; FUZZ_TARGETS picks some. Faults land in build-fuzz/fuzz/findings/<target>.
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 2
+FUZZ_TARGETS ?= dxf_text dxf_binary dwg_output pdf_import pdf_engine project compare_log check_info shx image
+configure-fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug \
+	  -DCONTRAVA_FUZZ=ON -DCONTRAVA_SANITIZE=OFF -DCONTRAVA_BUILD_TESTS=OFF -DCONTRAVA_BUILD_BENCH=OFF >/dev/null
+
+fuzz: configure-fuzz
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@bash scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(TEST_BUILD) $(RUN_BUILD)
+	rm -rf $(TEST_BUILD) $(RUN_BUILD) $(FUZZ_BUILD)

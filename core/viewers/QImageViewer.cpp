@@ -1,5 +1,7 @@
 #include "viewers/QImageViewer.h"
 
+#include "viewers/RasterFileReader.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -29,7 +31,7 @@ QImageViewer::~QImageViewer() = default;
 
 bool QImageViewer::open(const QString& file)
 {
-    m_image = QImage(file);
+    m_image = RasterFileReader::read(file);
     update();
     m_fileName = file;
     return !m_image.isNull();

@@ -8,12 +8,12 @@
 #include "scene/ISceneCamera.h"
 #include "viewers/PDFViewer.h"
 #include "viewers/QMultiImageViewer.h"
+#include "viewers/RasterFileReader.h"
 #include "workspaces/FileViewChrome.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -199,12 +199,9 @@ bool ImageFileViewWidget::loadPdf(const QString& file, QString& reason)
 
 bool ImageFileViewWidget::loadRaster(const QString& file, QString& reason)
 {
-    QImageReader reader(file);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        reason = reader.errorString();
+    const QImage picture = RasterFileReader::read(file, &reason);
+    if (picture.isNull())
         return false;
-    }
     closePage(m_page);
     closeDocument(m_document);
     m_opened = false;

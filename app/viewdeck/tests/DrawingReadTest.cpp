@@ -241,8 +241,9 @@ TEST_F(DrawingReadTest, CompareWaitingOnAClosedTabOrAFailedReadDoesNotRun)
     // So small a file can fail inside openFile (it handles events) on a busy machine; its tab is gone then,
     // and a compare would rightly take the drawing shown. Only a compare asked for during the read is ours.
     const bool reading = qobject_cast<DrawingReadPage*>(frame->currentViewer()) != nullptr;
-    if (reading)
+    if (reading) {
         EXPECT_TRUE(frame->compareAction()->doAction());
+    }
     ASSERT_TRUE(waitForReads(frame));
     QCoreApplication::processEvents();
     EXPECT_TRUE(frame->compareAction()->waitingFor().isEmpty());

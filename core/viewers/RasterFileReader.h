@@ -1,0 +1,27 @@
+#pragma once
+
+#include "HarlLibExport.h"
+
+#include <QImage>
+#include <QString>
+
+class QIODevice;
+
+// Reads a picture file for the viewers and the picture compare through Qt's image readers, after checking
+// what they take on trust. A PNG chunk after the pixels whose length runs past the end of the file is
+// skipped by libpng byte by byte through Qt's reader, which answers every read past the end as if it
+// succeeded: a 300-byte file claiming a 1 GB chunk holds the program for tens of seconds. Such a file is
+// refused as damaged. So is a picture that claims more pixels than its file could hold, or more than a
+// gigabyte's worth (for a GIF, the screen Qt allocates counts, whatever its first frame reports): Qt's
+// readers would allocate and fill it all before finding the data missing.
+class HARLLIB_EXPORT RasterFileReader
+{
+public:
+    // A null picture on failure, with the reason in reason.
+    static QImage read(const QString& path, QString* reason = nullptr);
+    static QImage read(QIODevice* device, QString* reason = nullptr);
+
+    // Whether every chunk of a PNG stream lies inside it (the end chunk may lack its checksum, which Qt
+    // forgives). True for anything that is not PNG. The device's position is kept.
+    static bool pngChunksFit(QIODevice* device);
+};
