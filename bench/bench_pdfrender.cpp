@@ -11,6 +11,7 @@
 // pdftoppm. Also words per second over all pages.
 #include "ContravaMuPDF.h"
 #include "RatioReporter.h"
+#include "RunQuietly.h"
 #include "VNLPdfCore.h"
 #include "VNLPdfDocument.h"
 
@@ -24,12 +25,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,8 +33,6 @@
 #include <string>
 #include <tuple>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -136,29 +129,6 @@ QSize renderMupdf(const QString& path, int dpi)
     return QSize(width, height);
 }
 
-// Runs a program with its output thrown away; true when it exits with 0. *cpu gets its user + system time.
-bool runTimed(const std::vector<std::string>& args, double* cpu)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    if (spawned != 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status))
-        return false;
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
-    *cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    return WEXITSTATUS(status) == 0;
-}
-
 std::string pdfpngProgram()
 {
     // Beside the bench in the build's bin/.
@@ -239,7 +209,7 @@ void measureProcesses(benchmark::State& state, const QString& path, int dpi)
         steps.push_back([side, path, dpi, out](Times& t) {
             const std::string png = out + ".png";
             std::remove(png.c_str());
-            if (!runTimed(command(side, path.toStdString(), dpi, out), &t.cpu))
+            if (runQuietlyStatus(command(side, path.toStdString(), dpi, out), &t.cpu) != 0)
                 return false;
             const QString written = QString::fromStdString(png);
             t.bytes = QFileInfo(written).size();

@@ -273,57 +273,6 @@ TEST(CadDb, ViewDrawsTheEntityWhereItsMatrixSays)
     EXPECT_EQ(image.pixel(int(p.x), int(p.y)) & 0xFFFFFF, 0xFF0000u);
 }
 
-TEST(CadDb, SecondViewOverlaysAnotherDatabase)
-{
-    QTemporaryDir dir;
-    OdDbDatabasePtr db1 =
-        OdDbHostAppServices().readFile(od(writeFile(dir, "a.dxf", dxfEntities(line(0, 0, 10, 0)))));
-    OdDbDatabasePtr db2 =
-        OdDbHostAppServices().readFile(od(writeFile(dir, "b.dxf", dxfEntities(line(0, 5, 10, 5)))));
-    OdGsLayoutHelperPtr device = OdGsLayoutHelper::setupActiveLayoutViews(db1.get());
-    device->onSize(OdGsDCRect(0, 200, 200, 0));
-    OdGsView* view1 = device->activeView();
-    view1->zoomExtents(OdGePoint3d(-1, -1, 0), OdGePoint3d(11, 11, 0));
-
-    // The second view: set from the other drawing's saved view, showing its model space with view 1's camera.
-    OdDbViewportTablePtr table = db2->getViewportTableId().safeOpenObject();
-    OdDbSymbolTableIteratorPtr it = table->newIterator();
-    ASSERT_FALSE(it->done());
-    OdGsClientViewInfo info;
-    view1->clientViewInfo(info);
-    info.viewportObjectId = it->getRecordId();
-    OdGsViewPtr view2 = device->createView(&info);
-    device->addView(view2.get());
-    view2->setView(*OdDbViewportTableRecordPtr(it->getRecord()));
-    OdDbBlockTableRecordPtr ms2 = db2->getModelSpaceId().safeOpenObject();
-    for (OdDbObjectIteratorPtr e = ms2->newIterator(); !e->done(); e->step())
-        view2->add(e->entity().get(), device->gsModel());
-    view2->setView(view1->position(), view1->target(), view1->upVector(), view1->fieldWidth(),
-                   view1->fieldHeight());
-    OdGePoint2d ll, ur;
-    view1->getViewport(ll, ur);
-    view2->setViewport(ll, ur);
-
-    const auto shot = [&] {
-        QImage image(200, 200, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        device->setPaintTarget(&painter);
-        device->update();
-        device->setPaintTarget(nullptr);
-        return image;
-    };
-    const OdGePoint3d a = view1->worldToDeviceMatrix() * OdGePoint3d(5, 0, 0);
-    const OdGePoint3d b = view1->worldToDeviceMatrix() * OdGePoint3d(5, 5, 0);
-    QImage both = shot();
-    EXPECT_NE(both.pixel(int(a.x), int(a.y)) & 0xFFFFFF, 0u);
-    EXPECT_NE(both.pixel(int(b.x), int(b.y)) & 0xFFFFFF, 0u);
-    view1->hide();
-    QImage second = shot();
-    EXPECT_EQ(second.pixel(int(a.x), int(a.y)) & 0xFFFFFF, 0u);
-    EXPECT_NE(second.pixel(int(b.x), int(b.y)) & 0xFFFFFF, 0u);
-}
-
 namespace {
 
 QByteArray circle(double x, double y, double r)
@@ -361,6 +310,49 @@ int litAbout(const QImage& image, const OdGsLayoutHelperPtr& device, double x, d
 }
 
 } // namespace
+
+TEST(CadDb, SecondViewOverlaysAnotherDatabase)
+{
+    QTemporaryDir dir;
+    OdDbDatabasePtr db1 =
+        OdDbHostAppServices().readFile(od(writeFile(dir, "a.dxf", dxfEntities(line(0, 0, 10, 0)))));
+    OdDbDatabasePtr db2 =
+        OdDbHostAppServices().readFile(od(writeFile(dir, "b.dxf", dxfEntities(line(0, 5, 10, 5)))));
+    OdGsLayoutHelperPtr device = OdGsLayoutHelper::setupActiveLayoutViews(db1.get());
+    device->onSize(OdGsDCRect(0, 200, 200, 0));
+    OdGsView* view1 = device->activeView();
+    view1->zoomExtents(OdGePoint3d(-1, -1, 0), OdGePoint3d(11, 11, 0));
+
+    // The second view: set from the other drawing's saved view, showing its model space with view 1's camera.
+    OdDbViewportTablePtr table = db2->getViewportTableId().safeOpenObject();
+    OdDbSymbolTableIteratorPtr it = table->newIterator();
+    ASSERT_FALSE(it->done());
+    OdGsClientViewInfo info;
+    view1->clientViewInfo(info);
+    info.viewportObjectId = it->getRecordId();
+    OdGsViewPtr view2 = device->createView(&info);
+    device->addView(view2.get());
+    view2->setView(*OdDbViewportTableRecordPtr(it->getRecord()));
+    OdDbBlockTableRecordPtr ms2 = db2->getModelSpaceId().safeOpenObject();
+    for (OdDbObjectIteratorPtr e = ms2->newIterator(); !e->done(); e->step())
+        view2->add(e->entity().get(), device->gsModel());
+    view2->setView(view1->position(), view1->target(), view1->upVector(), view1->fieldWidth(),
+                   view1->fieldHeight());
+    OdGePoint2d ll, ur;
+    view1->getViewport(ll, ur);
+    view2->setViewport(ll, ur);
+
+    const auto shot = [&] { return frameOf(device, 200, 200); };
+    const OdGePoint3d a = view1->worldToDeviceMatrix() * OdGePoint3d(5, 0, 0);
+    const OdGePoint3d b = view1->worldToDeviceMatrix() * OdGePoint3d(5, 5, 0);
+    QImage both = shot();
+    EXPECT_NE(both.pixel(int(a.x), int(a.y)) & 0xFFFFFF, 0u);
+    EXPECT_NE(both.pixel(int(b.x), int(b.y)) & 0xFFFFFF, 0u);
+    view1->hide();
+    QImage second = shot();
+    EXPECT_EQ(second.pixel(int(a.x), int(a.y)) & 0xFFFFFF, 0u);
+    EXPECT_NE(second.pixel(int(b.x), int(b.y)) & 0xFFFFFF, 0u);
+}
 
 // The picture draws from the entities' own geometry: a colour set on one entity or an erase regroups it
 // without moving what the others draw.
