@@ -3,6 +3,7 @@
 #include "DxfPieceScanner.h"
 #include "DxfReader.h"
 #include "DxfTextSource.h"
+#include "RunOnThreads.h"
 
 #include <dxflib/dl_dxf.h>
 
@@ -149,18 +150,7 @@ void copyAll(DxfDocument& doc, std::vector<Placed>& placed, unsigned threads)
             placed[k].part.reset();
         }
     };
-    std::vector<std::thread> helpers;
-    const size_t n = std::min<size_t>(threads, placed.size());
-    for (size_t t = 1; t < n; ++t) {
-        try {
-            helpers.emplace_back(run);
-        } catch (const std::system_error&) {
-            break; // this thread copies the rest
-        }
-    }
-    run();
-    for (std::thread& t : helpers)
-        t.join();
+    runOnThreads(std::min<size_t>(threads, placed.size()), run);
 }
 
 bool cancelled(WQDXFProgressProc progress, size_t at, size_t size)

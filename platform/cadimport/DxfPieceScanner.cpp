@@ -93,7 +93,7 @@ private:
     bool crOnly_;
 };
 
-void scanChunk(const char* data, size_t size, const Lines& lines, Chunk& c)
+void scanChunk(size_t size, const Lines& lines, Chunk& c)
 {
     size_t pos = c.begin;
     const char* b;
@@ -171,7 +171,7 @@ std::vector<Chunk> scanChunks(const char* data, size_t size, size_t start, size_
     }
     runAll([&](Chunk& c) {
         try {
-            scanChunk(data, size, lines, c);
+            scanChunk(size, lines, c);
         } catch (const std::bad_alloc&) {
             c.failedAt = c.begin; // not cut then: the serial reader reads it
         }

@@ -6,6 +6,7 @@
 #include "HatchPatternFiller.h"
 #include "HugePages.h"
 #include "LineTypeClassifier.h"
+#include "RunOnThreads.h"
 #include "SplineInterpolator.h"
 
 #include <algorithm>
@@ -2218,17 +2219,7 @@ void DxfReader::buildHatchPatterns()
             failed = true;
         }
     };
-    std::vector<std::thread> helpers;
-    for (size_t t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(run);
-        } catch (const std::system_error&) {
-            break; // this thread fills the rest
-        }
-    }
-    run();
-    for (std::thread& t : helpers)
-        t.join();
+    runOnThreads(threads, run);
     if (failed)
         throw std::bad_alloc();
 }
