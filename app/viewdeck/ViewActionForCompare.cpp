@@ -142,6 +142,7 @@ void ViewActionForCompare::onFileRead(const QString& file, bool ok)
     stopWaiting();
     if (!ok)
         return; // the frame has said why the drawing cannot be shown
+    KVXLog::logInfo(QStringLiteral("[Action]: %1 is read; Compare goes on.").arg(file));
     // Outside the frame's signal: the compare may run the partner dialog.
     QTimer::singleShot(0, this, [this, file] { compareFile(file, true); });
 }

@@ -181,8 +181,11 @@ else
   shot compare-while-reading
   grep -q "\[Action\]: Compare waits for $docs/large.dxf" "$log" ||
     fail "Compare on a tab being read did not wait for the drawing"
-  [ -z "$(windows_named Dialog)" ] || fail "the compare dialog opened before the drawing was read"
-  [ "$(changed "$reading" "$last_shot" "$READ_NOTE")" -gt 100 ] || fail "the tab does not say that Compare waits"
+  # The read may end before the shot on a fast machine: then the dialog may be open, but only after it.
+  if ! grep -q "\[Action\]: $docs/large.dxf is read; Compare goes on." "$log"; then
+    [ -z "$(windows_named Dialog)" ] || fail "the compare dialog opened before the drawing was read"
+    [ "$(changed "$reading" "$last_shot" "$READ_NOTE")" -gt 100 ] || fail "the tab does not say that Compare waits"
+  fi
   dialog=$(window 180 Dialog) || fail "the compare dialog did not open once the drawing was read"
   # The dialog's left view reads the drawing as well; then its lines cover much of the view.
   for _ in $(seq 180); do
