@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -25,8 +26,14 @@ DirViewer::DirViewer(QWidget* parent) : QWidget(parent)
     m_model->setFilter(QDir::AllDirs | QDir::Files | QDir::Drives | QDir::NoDotAndDotDot);
     m_model->setResolveSymlinks(false);
     m_model->setRootPath(QString());
-    // Folders are listed by a background thread: the rows above the root path arrive after it is shown.
+    // Folders are listed by a background thread: the rows above the root path arrive after it is shown,
+    // some after their folder says it is loaded. The root path stays in sight until the user moves the view.
     connect(m_model, &QFileSystemModel::directoryLoaded, this, &DirViewer::keepRootPathInSight);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex& parent) { keepRootPathInSight(m_model->filePath(parent)); });
+    connect(m_treeView->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this] { m_followRootPath = false; });
+    connect(m_treeView, &QTreeView::pressed, this, [this] { m_followRootPath = false; });
 
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
@@ -69,6 +76,7 @@ void DirViewer::slotLoadModel()
     for (int column = 1; column < m_model->columnCount(); ++column)
         m_treeView->hideColumn(column);
     const QModelIndex root = m_rootPath.isEmpty() ? QModelIndex() : m_model->index(m_rootPath);
+    m_followRootPath = root.isValid();
     if (root.isValid()) {
         m_treeView->setCurrentIndex(root);
         // The folders above it open too, and the tree scrolls to it: the user sees the last folder's files.
@@ -80,7 +88,7 @@ void DirViewer::slotLoadModel()
 
 void DirViewer::keepRootPathInSight(const QString& loadedFolder)
 {
-    if (m_rootPath.isEmpty() || m_treeView->model() != m_model)
+    if (!m_followRootPath || m_rootPath.isEmpty() || m_treeView->model() != m_model)
         return;
     // Only a folder on the way to the root path moves it; folders the user opens later do not.
     const QString root = QDir::cleanPath(m_rootPath);

@@ -37,10 +37,12 @@ public slots:
     void slotLoadModel();
 
 private:
-    // Scrolls the root path back to the top while the folders above it are still being listed.
+    // Scrolls the root path back to the top while the folders above it are still being listed, until the
+    // user scrolls or clicks.
     void keepRootPathInSight(const QString& loadedFolder);
 
     QTreeView* m_treeView;
     QFileSystemModel* m_model;
     QString m_rootPath;
+    bool m_followRootPath = false;
 };

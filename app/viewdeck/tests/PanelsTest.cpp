@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -91,6 +92,37 @@ TEST_F(PanelsTest, RootPathIsSelectedExpandedAndInSight)
     gone.setRootPath(dir.filePath(QStringLiteral("missing")));
     gone.slotLoadModel();
     EXPECT_FALSE(gone.treeView()->currentIndex().isValid());
+}
+
+// Many folders listed above the last folder, after it was shown, leave it in sight; once the user scrolls,
+// the tree stays where the user put it.
+TEST_F(PanelsTest, RootPathStaysInSightWhileTheFoldersAboveItAreListed)
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("a/%1").arg(i, 3, 10, QLatin1Char('0')))));
+    const QString deep = dir.filePath(QStringLiteral("a/z/docs"));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    DirViewer viewer;
+    viewer.resize(240, 300);
+    viewer.show();
+    viewer.setRootPath(deep);
+    viewer.slotLoadModel();
+    QFileSystemModel* model = viewer.model();
+    const QModelIndex folder = model->index(dir.filePath(QStringLiteral("a")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(folder) == 201; }, 20000));
+    const auto inSight = [&] {
+        const QRect row = viewer.treeView()->visualRect(model->index(deep));
+        return row.isValid() && viewer.treeView()->viewport()->rect().contains(row.topLeft());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(inSight, 20000));
+    viewer.treeView()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    // A folder made above it now is listed as the watcher sees it: the tree does not follow any more.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("a/new"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(folder) == 202; }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(inSight());
+    EXPECT_EQ(viewer.treeView()->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(PanelsTest, PageListIsRefilledSilently)
