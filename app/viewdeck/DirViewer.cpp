@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileSystemModel>
 #include <QScrollBar>
 #include <QTreeView>
@@ -29,11 +30,16 @@ DirViewer::DirViewer(QWidget* parent) : QWidget(parent)
     // Folders are listed by a background thread: the rows above the root path arrive after it is shown,
     // some after their folder says it is loaded. The root path stays in sight until the user moves the view.
     connect(m_model, &QFileSystemModel::directoryLoaded, this, &DirViewer::keepRootPathInSight);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex& parent) { keepRootPathInSight(m_model->filePath(parent)); });
+    // Queued: the tree takes the new rows into its layout first.
+    connect(
+        m_model, &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex& parent) { keepRootPathInSight(m_model->filePath(parent)); },
+        Qt::QueuedConnection);
     connect(m_treeView->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
             [this] { m_followRootPath = false; });
     connect(m_treeView, &QTreeView::pressed, this, [this] { m_followRootPath = false; });
+    // The dock may be laid out only after the folders on the way are listed: its first size scrolls too.
+    m_treeView->viewport()->installEventFilter(this);
 
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
@@ -99,4 +105,14 @@ void DirViewer::keepRootPathInSight(const QString& loadedFolder)
     const QModelIndex index = m_model->index(root);
     if (above && index.isValid())
         m_treeView->scrollTo(index, QAbstractItemView::PositionAtTop);
+}
+
+bool DirViewer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_treeView->viewport() && event->type() == QEvent::Resize && m_followRootPath) {
+        const QModelIndex root = m_model->index(QDir::cleanPath(m_rootPath));
+        if (root.isValid())
+            m_treeView->scrollTo(root, QAbstractItemView::PositionAtTop);
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -36,6 +36,9 @@ public slots:
     // Gives the tree its model again and selects and expands the root path.
     void slotLoadModel();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Scrolls the root path back to the top while the folders above it are still being listed, until the
     // user scrolls or clicks.
