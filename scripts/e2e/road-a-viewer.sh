@@ -168,6 +168,14 @@ for _ in $(seq 30); do
   folder_row=$(row_of "$last_shot" 120 95 770 "$SELECTED")
 done
 [ -n "$folder_row" ] || fail "the directory view does not select the last folder"
+# The tree follows the folder while the folders around it are still listed: click once it has settled.
+for _ in $(seq 10); do
+  sleep 1
+  shot restarted-dir-view-settled
+  row=$(row_of "$last_shot" 120 95 770 "$SELECTED")
+  [ -n "$row" ] && [ "$row" = "$folder_row" ] && break
+  [ -n "$row" ] && folder_row=$row
+done
 # Its files follow the folder, one row each; the first of them is opened by a double click.
 click_in "$main" 120 $((folder_row + 21))
 sleep 0.5
