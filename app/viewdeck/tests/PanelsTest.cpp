@@ -71,6 +71,15 @@ TEST_F(PanelsTest, DirectoryViewListsTheViewersFilesBeforeAnyLogin)
     EXPECT_EQ(spy.first().first().toString(), dir.filePath(QStringLiteral("plan.pdf")));
 }
 
+// A Dir View of 240 x 300 on screen, given its last folder.
+void showAt(DirViewer& viewer, const QString& root)
+{
+    viewer.resize(240, 300);
+    viewer.show();
+    viewer.setRootPath(root);
+    viewer.slotLoadModel();
+}
+
 TEST_F(PanelsTest, RootPathIsSelectedExpandedAndInSight)
 {
     QTemporaryDir dir;
@@ -78,10 +87,7 @@ TEST_F(PanelsTest, RootPathIsSelectedExpandedAndInSight)
     const QString deep = dir.filePath(QStringLiteral("a/b/c"));
     ASSERT_TRUE(QDir().mkpath(deep));
     DirViewer viewer;
-    viewer.resize(240, 300);
-    viewer.show();
-    viewer.setRootPath(deep);
-    viewer.slotLoadModel();
+    showAt(viewer, deep);
     const QModelIndex root = viewer.model()->index(deep);
     EXPECT_EQ(viewer.treeView()->currentIndex(), root);
     for (QModelIndex folder = root; folder.isValid(); folder = folder.parent())
@@ -104,10 +110,7 @@ TEST_F(PanelsTest, RootPathStaysInSightWhileTheFoldersAboveItAreListed)
     const QString deep = dir.filePath(QStringLiteral("a/z/docs"));
     ASSERT_TRUE(QDir().mkpath(deep));
     DirViewer viewer;
-    viewer.resize(240, 300);
-    viewer.show();
-    viewer.setRootPath(deep);
-    viewer.slotLoadModel();
+    showAt(viewer, deep);
     QFileSystemModel* model = viewer.model();
     const QModelIndex folder = model->index(dir.filePath(QStringLiteral("a")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(folder) == 201; }, 20000));
