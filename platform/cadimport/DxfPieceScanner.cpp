@@ -76,14 +76,7 @@ public:
     // The line at pos (without its break); pos moves past it.
     void next(size_t& pos, const char*& b, size_t& n) const
     {
-        const char* s = data_ + pos;
-        const void* hit = std::memchr(s, sep_, size_ - pos);
-        const size_t len = hit ? static_cast<size_t>(static_cast<const char*>(hit) - s) : size_ - pos;
-        pos += len + (hit ? 1 : 0);
-        n = len;
-        if (!crOnly_ && n > 0 && s[n - 1] == '\r')
-            --n;
-        b = s;
+        DxfTextSource::lineAt(data_, size_, sep_, crOnly_, pos, b, n);
     }
 
 private:

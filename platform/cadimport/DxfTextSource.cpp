@@ -103,14 +103,7 @@ void DxfTextSource::fill(size_t want)
 
 void DxfTextSource::readLine(const char*& b, size_t& n)
 {
-    const char* s = data_ + pos_;
-    const void* hit = std::memchr(s, sep_, size_ - pos_);
-    const size_t len = hit ? static_cast<size_t>(static_cast<const char*>(hit) - s) : size_ - pos_;
-    pos_ += len + (hit ? 1 : 0);
-    n = len;
-    if (!crOnly_ && n > 0 && s[n - 1] == '\r')
-        --n;
-    b = s;
+    lineAt(data_, size_, sep_, crOnly_, pos_, b, n);
 }
 
 bool DxfTextSource::fail(std::string reason)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace wqcad {
@@ -24,6 +25,20 @@ public:
     static bool lineBreaksAreCr(const char* data, size_t size);
     // Bytes of a UTF-8 byte order mark at the start (0 or 3).
     static size_t bomLength(const char* data, size_t size);
+    // The line of data at pos, without its break (a CR before an LF is dropped unless CR alone breaks
+    // lines); pos moves past the break.
+    static void lineAt(const char* data, size_t size, char sep, bool crOnly, size_t& pos, const char*& b,
+                       size_t& n)
+    {
+        const char* s = data + pos;
+        const void* hit = std::memchr(s, sep, size - pos);
+        const size_t len = hit ? static_cast<size_t>(static_cast<const char*>(hit) - s) : size - pos;
+        pos += len + (hit ? 1 : 0);
+        n = len;
+        if (!crOnly && n > 0 && s[n - 1] == '\r')
+            --n;
+        b = s;
+    }
 
     // A read-only FILE the reader can consume; the caller closes it (before the source goes away).
     FILE* open();
