@@ -13,7 +13,7 @@
 #include "compare/GDWGCompareOptions.h"
 #include "io/GDwgFileImporter.h"
 #include "model/GCadModel.h"
-#include "workspaces/CalcParamsThread.h"
+#include "workspaces/drawing/CalcParamsThread.h"
 
 #include <QCoreApplication>
 

@@ -13,8 +13,8 @@
 #include "VNLPdfDocument.h"
 #include "compare/GDWGCompareOptions.h"
 #include "compare/ImageComparer.h"
-#include "viewers/QMultiImage.h"
-#include "workspaces/ImageCombineViewWidget.h"
+#include "raster/QMultiImage.h"
+#include "workspaces/picture/ImageCombineViewWidget.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,10 +6,10 @@
 #include "compare/GDWGCompareOptions.h"
 #include "compare/ImageComparer.h"
 #include "scene/ISceneCamera.h"
-#include "viewers/QMultiImage.h"
-#include "workspaces/ImageCombineViewWidget.h"
-#include "workspaces/ImageCompareParameterWidget.h"
-#include "workspaces/ImageFileViewWidget.h"
+#include "raster/QMultiImage.h"
+#include "workspaces/picture/ImageCombineViewWidget.h"
+#include "workspaces/picture/ImageCompareParameterWidget.h"
+#include "workspaces/picture/ImageFileViewWidget.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,17 +1,18 @@
 # The time limit of a test case that names none of its own.
 set(CONTRAVA_TEST_TIMEOUT 120)
 
-# contrava_add_tests(NAME <target> SOURCES <files...> LIBS <libs...> [OWN_SANDBOX] [LAUNCHER <script>]
+# contrava_add_tests(NAME <target> SOURCES <files...> LIBS <libs...> [OWN_SANDBOX] [HEADLESS] [LAUNCHER <script>]
 #                    [SKIP_REGEX <regex>] [TIMEOUT <seconds>] [CASE_PER_PROCESS <suites...>])
 # One GoogleTest executable; each of its test suites becomes a ctest entry that runs the suite's cases in one
 # process, and each case keeps its own time limit inside it. OWN_SANDBOX: the program's own main
 # sets up its home and settings folders (the shared sandbox would move them again). LAUNCHER: the program
-# is listed and run through this command (a display server, say). SKIP_REGEX: a suite whose output matches
+# is listed and run through this command (a display server, say). HEADLESS: the program links no Qt Widgets,
+# as the headless code it tests. SKIP_REGEX: a suite whose output matches
 # is reported as skipped. TIMEOUT: each case's limit, when it needs more than the usual 120 s (so a hang fails
 # in minutes, with the case's name). CASE_PER_PROCESS: suites whose cases each get a process of their own, as the
 # code they test keeps state for the life of a process.
 function(contrava_add_tests)
-  cmake_parse_arguments(T "OWN_SANDBOX" "NAME;LAUNCHER;SKIP_REGEX;TIMEOUT" "SOURCES;LIBS;CASE_PER_PROCESS" ${ARGN})
+  cmake_parse_arguments(T "OWN_SANDBOX;HEADLESS" "NAME;LAUNCHER;SKIP_REGEX;TIMEOUT" "SOURCES;LIBS;CASE_PER_PROCESS" ${ARGN})
   if(NOT CONTRAVA_BUILD_TESTS OR NOT T_SOURCES)
     return()
   endif()
@@ -35,8 +36,11 @@ function(contrava_add_tests)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${T_NAME} PRIVATE -Wno-subobject-linkage)
   endif()
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main
-                        Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Concurrent Qt5::Test Threads::Threads)
+  set(_qt Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Concurrent Qt5::Test)
+  if(T_HEADLESS)
+    list(REMOVE_ITEM _qt Qt5::Widgets)
+  endif()
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main ${_qt} Threads::Threads)
   target_compile_definitions(${T_NAME} PRIVATE CONTRAVA_DATA_DIR="${CONTRAVA_DATA_DIR}"
                              CONTRAVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   # The sanitizer options are also built into the program, so that they hold when it is run by hand.

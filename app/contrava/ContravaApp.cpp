@@ -17,7 +17,7 @@
 #include "VNLRegistry.h"
 #include "hxAutoLoginWorker.h"
 #include "hxBizEngine.h"
-#include "workspaces/HDCrashHandler.h"
+#include "program/HDCrashHandler.h"
 
 #include <QFileInfo>
 #include <QFont>

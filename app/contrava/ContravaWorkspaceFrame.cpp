@@ -16,7 +16,7 @@
 #include "VNLPaths.h"
 #include "VNLRibbonBarBuilder.h"
 #include "hxBizEngine.h"
-#include "workspaces/HDPermissionManager.h"
+#include "program/HDPermissionManager.h"
 
 #include "RibbonBar.h"
 #include "RibbonPage.h"

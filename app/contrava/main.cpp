@@ -1,6 +1,6 @@
 #include "ContravaApp.h"
 
-#include "workspaces/HDCrashHandler.h"
+#include "program/HDCrashHandler.h"
 
 #include <QTranslator>
 

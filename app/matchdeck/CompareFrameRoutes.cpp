@@ -1,10 +1,10 @@
 #include "CompareFrameRoutes.h"
 
 #include "model/GUtilFunc.h"
-#include "workspaces/HDDifferFrameFactory.h"
-#include "workspaces/HDFileViewWidget.h"
-#include "workspaces/ImageDifferFrameFactory.h"
-#include "workspaces/ImageFileViewWidget.h"
+#include "workspaces/drawing/HDDifferFrameFactory.h"
+#include "workspaces/drawing/HDFileViewWidget.h"
+#include "workspaces/picture/ImageDifferFrameFactory.h"
+#include "workspaces/picture/ImageFileViewWidget.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "CompareFrameRoutes.h"
 #include "IVNLFrameLayout.h"
 #include "MatchDeckHost.h"
-#include "workspaces/HDCompareLogWidget.h"
+#include "workspaces/shared/HDCompareLogWidget.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "MatchDeckHost.h"
 
 #include "CompareModuleGroupFrame.h"
-#include "workspaces/HDCompareLogTreeNavigator.h"
-#include "workspaces/HDCompareLogWidget.h"
+#include "workspaces/shared/HDCompareLogTreeNavigator.h"
+#include "workspaces/shared/HDCompareLogWidget.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -6,8 +6,8 @@
 #include "KVXTitleBarBase.h"
 #include "ViewerModuleGroupFrame.h"
 #include "model/GUtilFunc.h"
-#include "workspaces/HDFileViewWidget.h"
-#include "workspaces/ImageFileViewWidget.h"
+#include "workspaces/drawing/HDFileViewWidget.h"
+#include "workspaces/picture/ImageFileViewWidget.h"
 
 #include <QDir>
 #include <QHBoxLayout>

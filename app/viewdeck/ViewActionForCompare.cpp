@@ -8,7 +8,7 @@
 #include "results/HDCompareLog.h"
 #include "viewers/PDFViewer.h"
 #include "viewers/TCADViewer.h"
-#include "workspaces/HDCompareLogTreeNavigator.h"
+#include "workspaces/shared/HDCompareLogTreeNavigator.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ViewDeckExport.h"
-#include "workspaces/HDBaseAction.h"
+#include "actions/HDBaseAction.h"
 
 class ViewerModuleGroupFrame;
 

@@ -34,11 +34,11 @@
 #include "viewers/PDFViewer.h"
 #include "viewers/TCADLayerWidget.h"
 #include "viewers/TCADViewer.h"
-#include "workspaces/HDActionForAbout.h"
-#include "workspaces/HDActionForAccount.h"
-#include "workspaces/HDActionForHelp.h"
-#include "workspaces/HDActionForSupport.h"
-#include "workspaces/HDCompareLogTreeNavigator.h"
+#include "actions/HDActionForAbout.h"
+#include "actions/HDActionForAccount.h"
+#include "actions/HDActionForHelp.h"
+#include "actions/HDActionForSupport.h"
+#include "workspaces/shared/HDCompareLogTreeNavigator.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "compare/ImageCompareThread.h"
 #include "compare/ImageCompareWork.h"
 #include "geometry/GBoxTree2d.h"
-#include "viewers/QImageToMat.h"
-#include "viewers/QMultiImage.h"
+#include "raster/QImageToMat.h"
+#include "raster/QMultiImage.h"
 
 #include <QSemaphore>
 #include <QThread>

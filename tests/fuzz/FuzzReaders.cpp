@@ -9,9 +9,9 @@
 #include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
 #include "shx/GShxFont.h"
-#include "viewers/QMultiImage.h"
+#include "raster/QMultiImage.h"
 #include "viewers/RasterFileReader.h"
-#include "workspaces/ImageGreyCopy.h"
+#include "workspaces/picture/ImageGreyCopy.h"
 
 #include <QBuffer>
 #include <QDir>

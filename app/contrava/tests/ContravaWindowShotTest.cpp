@@ -3,7 +3,7 @@
 #include "ContravaApp.h"
 #include "ContravaMainForm.h"
 #include "MainFormTestSupport.h"
-#include "workspaces/HDCompareWidgets.h"
+#include "workspaces/drawing/HDCompareWidgets.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "IVNLAppDesktop.h"
 #include "MainFormTestSupport.h"
 #include "VNLPaths.h"
-#include "workspaces/HDPermissionManager.h"
+#include "program/HDPermissionManager.h"
 
 #include "RibbonBar.h"
 #include "RibbonPage.h"

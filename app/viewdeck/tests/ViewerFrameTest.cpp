@@ -17,8 +17,8 @@
 #include "viewers/PDFViewer.h"
 #include "viewers/TCADLayerWidget.h"
 #include "viewers/TCADViewer.h"
-#include "workspaces/HDActionForAccount.h"
-#include "workspaces/HDCompareLogTreeNavigator.h"
+#include "actions/HDActionForAccount.h"
+#include "workspaces/shared/HDCompareLogTreeNavigator.h"
 #include <QAction>
 
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "ViewActionForCompare.h"
 #include "ViewDeckTestSupport.h"
 #include "ViewerFrameAction.h"
-#include "workspaces/HDFileViewWidget.h"
+#include "workspaces/drawing/HDFileViewWidget.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #include "compare/ImageComparer.h"
 #include "compare/GDWGCompareOptions.h"
-#include "viewers/QMultiImage.h"
+#include "raster/QMultiImage.h"
 
 #include <QAtomicInt>
 #include <QDir>

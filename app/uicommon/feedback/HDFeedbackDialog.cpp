@@ -1,0 +1,125 @@
+#include "feedback/HDFeedbackDialog.h"
+
+#include "KVXFont.h"
+#include "KVXFormHelper.h"
+#include "KVXMessageBox.h"
+#include "KVXPushButton.h"
+#include "feedback/HDFeedbackWorker.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMutex>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QMutex& handlerMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+HDFeedbackDialog::FailureHandler& failureHandler()
+{
+    static HDFeedbackDialog::FailureHandler handler;
+    return handler;
+}
+
+} // namespace
+
+HDFeedbackDialog::HDFeedbackDialog(QWidget* parent) : KVXDialogUIBase(parent)
+{
+    if (KVXFormHelper* helper = getFormHelperPtr()) {
+        helper->setTitle(QString());
+        helper->setBigTitle(false);
+        helper->setResize(false);
+        helper->setCloseVisible(true);
+        helper->setMaximumVisible(false);
+        helper->setMinimumVisible(false);
+    }
+    setWindowFlags(windowFlags() | Qt::Dialog);
+
+    const QFont font = KVXFont::defaultFont();
+    auto* emailLabel = new QLabel(tr("Your Email: "));
+    m_emailEdit = new QLineEdit;
+    auto* feedbackLabel = new QLabel(tr("Feedback:"));
+    m_feedbackEdit = new QTextEdit;
+    for (QWidget* w : {static_cast<QWidget*>(emailLabel), static_cast<QWidget*>(m_emailEdit),
+                       static_cast<QWidget*>(feedbackLabel), static_cast<QWidget*>(m_feedbackEdit)})
+        w->setFont(font);
+
+    auto* emailRow = new QHBoxLayout;
+    emailRow->setContentsMargins(0, 0, 0, 0);
+    emailRow->setSpacing(5);
+    emailRow->addWidget(emailLabel);
+    emailRow->addWidget(m_emailEdit, 1);
+    emailRow->addStretch(1);
+
+    auto* feedbackBlock = new QVBoxLayout;
+    feedbackBlock->setContentsMargins(0, 0, 0, 0);
+    feedbackBlock->setSpacing(5);
+    feedbackBlock->addWidget(feedbackLabel);
+    feedbackBlock->addWidget(m_feedbackEdit, 1);
+
+    auto* submit = new KVXPushButton;
+    submit->setText(tr("Submit"));
+    connect(submit, &QPushButton::clicked, this, &HDFeedbackDialog::accept);
+
+    auto* main = new QVBoxLayout;
+    main->setContentsMargins(10, 0, 10, 15);
+    main->setSpacing(15);
+    main->addLayout(emailRow, 0);
+    main->addLayout(feedbackBlock, 1);
+    main->addWidget(submit, 0, Qt::AlignHCenter);
+    widCenterContent()->setLayout(main);
+
+    setFixedSize(500, 400);
+    m_emailEdit->setFocus();
+}
+
+HDFeedbackDialog::~HDFeedbackDialog() = default;
+
+void HDFeedbackDialog::setFailureHandler(FailureHandler handler)
+{
+    QMutexLocker lock(&handlerMutex());
+    failureHandler() = std::move(handler);
+}
+
+void HDFeedbackDialog::reportFailure(const QString& message)
+{
+    FailureHandler handler;
+    {
+        QMutexLocker lock(&handlerMutex());
+        handler = failureHandler();
+    }
+    if (handler) {
+        handler(message);
+        return;
+    }
+    KVXMessageBox::warning(tr("Your feedback was not sent: %1").arg(message), tr("Prompt"),
+                           QApplication::activeWindow());
+}
+
+void HDFeedbackDialog::accept()
+{
+    const QString email = m_emailEdit->text();
+    const QString feedback = m_feedbackEdit->toPlainText();
+    if (email.isEmpty() || feedback.isEmpty()) {
+        KVXMessageBox::warning(tr("Please enter your email address and content."), tr("Prompt"), this);
+        return;
+    }
+    auto* worker = new HDFeedbackWorker(email + QLatin1Char('|') + feedback);
+    // The dialog is gone by the time the request ends: the application object carries the report.
+    connect(
+        worker, &HDFeedbackWorker::feedbackFinished, QCoreApplication::instance(),
+        [](bool succeeded, const QString& message) {
+            if (!succeeded)
+                reportFailure(message);
+        },
+        Qt::QueuedConnection);
+    worker->runInThread();
+    KVXDialogUIBase::accept();
+}

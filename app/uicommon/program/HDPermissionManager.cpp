@@ -1,0 +1,5 @@
+#include "program/HDPermissionManager.h"
+
+template class IKVXSingleton<HDPermissionManager>;
+
+HDPermissionManager::~HDPermissionManager() = default;

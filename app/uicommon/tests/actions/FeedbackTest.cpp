@@ -1,0 +1,197 @@
+// The feedback form and its worker against a loopback REST server.
+#include "TestServers.h"
+#include "UtilityTestApp.h"
+#include "VNLRegistry.h"
+#include "hxUser.h"
+#include "feedback/HDFeedbackDialog.h"
+#include "feedback/HDFeedbackWorker.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMutex>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Received
+{
+    QMutex mutex;
+    QByteArray body;
+    QString path;
+    int count = 0;
+};
+
+class FeedbackTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { app = ensureUtilityTestApp(); }
+    void TearDown() override
+    {
+        app->setServerUrl(QString());
+        HDFeedbackDialog::setFailureHandler(nullptr);
+    }
+
+    // A REST fake answering every feedback with the status.
+    std::unique_ptr<LoopbackServer> startServer(int status)
+    {
+        auto server = std::make_unique<LoopbackServer>();
+        // One request per connection: the server stops without waiting for an idle keep-alive.
+        server->server().set_keep_alive_max_count(1);
+        server->server().Post("/api/feedbacks",
+                              [this, status](const httplib::Request& req, httplib::Response& res) {
+                                  QMutexLocker lock(&received.mutex);
+                                  received.body = QByteArray::fromStdString(req.body);
+                                  received.path = QString::fromStdString(req.path);
+                                  ++received.count;
+                                  res.status = status;
+                                  res.set_content("{}", "application/json");
+                              });
+        server->start();
+        app->setServerUrl(QStringLiteral("http://127.0.0.1:%1").arg(server->port()));
+        return server;
+    }
+
+    UtilityTestApp* app = nullptr;
+    Received received;
+};
+
+// Closes the warning box that the form shows, once it is up.
+void closeModalSoon(QString* text)
+{
+    QTimer::singleShot(0, [text] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        if (text)
+            for (QLabel* label : box->findChildren<QLabel*>())
+                *text += label->text();
+        box->close();
+    });
+}
+
+TEST_F(FeedbackTest, EmptyFieldKeepsTheDialogAndItsTexts)
+{
+    HDFeedbackDialog dialog;
+    EXPECT_EQ(dialog.size(), QSize(500, 400));
+    dialog.emailEdit()->setText(QStringLiteral("ann@example.org"));
+    QString warning;
+    closeModalSoon(&warning);
+    dialog.accept();
+    EXPECT_TRUE(warning.contains(QStringLiteral("Please enter your email address and content.")))
+        << warning.toStdString();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.emailEdit()->text(), QStringLiteral("ann@example.org"));
+    EXPECT_TRUE(dialog.feedbackEdit()->toPlainText().isEmpty());
+}
+
+TEST_F(FeedbackTest, BodyCarriesItsFieldsInOrder)
+{
+    auto server = startServer(201);
+    HDFeedbackWorker worker(QStringLiteral("a|b@example.org|Layer \"0\" is missing"));
+    EXPECT_TRUE(worker.doWork());
+    QMutexLocker lock(&received.mutex);
+    EXPECT_EQ(received.path, QStringLiteral("/api/feedbacks"));
+    const QString user = app->getUser()->userName();
+    const QByteArray expected =
+        "{\"email\":" + QJsonDocument(QJsonArray{user}).toJson(QJsonDocument::Compact).mid(1).chopped(1) +
+        ",\"satisfy\":false,\"help\":true,\"comment\":\"a|b@example.org|Layer \\\"0\\\" is "
+        "missing\",\"md5\":\"\"}";
+    EXPECT_EQ(received.body, expected);
+    const QJsonObject object = QJsonDocument::fromJson(received.body).object();
+    EXPECT_EQ(object.value("comment").toString(), QStringLiteral("a|b@example.org|Layer \"0\" is missing"));
+}
+
+struct StatusCase
+{
+    int status;
+    bool succeeds;
+};
+
+class FeedbackStatus : public FeedbackTest, public ::testing::WithParamInterface<StatusCase>
+{
+};
+
+TEST_P(FeedbackStatus, AnyTwoHundredSucceeds)
+{
+    auto server = startServer(GetParam().status);
+    HDFeedbackWorker worker(QStringLiteral("x@y|text"));
+    QSignalSpy finished(&worker, &HDFeedbackWorker::feedbackFinished);
+    EXPECT_EQ(worker.doWork(), GetParam().succeeds);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.first().first().toBool(), GetParam().succeeds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, FeedbackStatus,
+                         ::testing::Values(StatusCase{201, true}, StatusCase{200, true},
+                                           StatusCase{204, true}, StatusCase{500, false},
+                                           StatusCase{404, false}),
+                         [](const ::testing::TestParamInfo<StatusCase>& info) {
+                             return "Http" + std::to_string(info.param.status);
+                         });
+
+TEST_F(FeedbackTest, NoListenerFails)
+{
+    app->setServerUrl(QStringLiteral("http://127.0.0.1:%1").arg(deadPort()));
+    HDFeedbackWorker worker(QStringLiteral("x@y|text"));
+    QSignalSpy finished(&worker, &HDFeedbackWorker::feedbackFinished);
+    EXPECT_FALSE(worker.doWork());
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_FALSE(finished.first().first().toBool());
+}
+
+TEST_F(FeedbackTest, NoServerAddressSendsNothing)
+{
+    auto server = startServer(201);
+    app->setServerUrl(QString());
+    VNLRegistry::writeValue(QString(), KVXUtilityApp::serverUrlSetting(), QString());
+    HDFeedbackWorker worker(QStringLiteral("x@y|text"));
+    EXPECT_FALSE(worker.doWork());
+    QMutexLocker lock(&received.mutex);
+    EXPECT_EQ(received.count, 0);
+}
+
+// The form closes at once; a feedback that did not get through is reported when the worker ends.
+TEST_F(FeedbackTest, SubmittedFailureIsReportedWhenTheWorkerEnds)
+{
+    auto server = startServer(500);
+    QStringList reports;
+    HDFeedbackDialog::setFailureHandler([&reports](const QString& message) { reports << message; });
+    HDFeedbackDialog dialog;
+    dialog.emailEdit()->setText(QStringLiteral("ann@example.org"));
+    dialog.feedbackEdit()->setPlainText(QStringLiteral("The overlay is slow."));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 10000);
+    EXPECT_TRUE(reports.first().contains(QStringLiteral("500"))) << reports.first().toStdString();
+    QMutexLocker lock(&received.mutex);
+    EXPECT_EQ(QJsonDocument::fromJson(received.body).object().value("comment").toString(),
+              QStringLiteral("ann@example.org|The overlay is slow."));
+}
+
+TEST_F(FeedbackTest, SubmittedSuccessIsQuiet)
+{
+    auto server = startServer(201);
+    QStringList reports;
+    HDFeedbackDialog::setFailureHandler([&reports](const QString& message) { reports << message; });
+    {
+        HDFeedbackDialog dialog;
+        dialog.emailEdit()->setText(QStringLiteral("ann@example.org"));
+        dialog.feedbackEdit()->setPlainText(QStringLiteral("Thanks"));
+        dialog.accept();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(received.count, 1, 10000);
+    // A fixed wait on purpose: no failure may be reported for the accepted post.
+    QTest::qWait(100);
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+} // namespace

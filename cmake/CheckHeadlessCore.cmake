@@ -1,0 +1,66 @@
+# Fails when the headless comparison core (core/) reaches for windows: a source that includes a Qt Widgets header
+# or a header of the program's windows, login, framework or UI framework, or a core library or test program that
+# loads Qt Widgets. Run as a test: cmake -DCORE_DIR=... -DSOURCE_DIR=... -DWIDGETS_INCLUDE_DIRS=a|b
+# -DBINARIES=x|y -P CheckHeadlessCore.cmake
+cmake_policy(VERSION 3.16)
+string(REPLACE "|" ";" WIDGETS_INCLUDE_DIRS "${WIDGETS_INCLUDE_DIRS}")
+string(REPLACE "|" ";" BINARIES "${BINARIES}")
+
+# The Qt Widgets headers by name (QWidget, qwidget.h, ...).
+set(_widget_headers)
+foreach(_dir IN LISTS WIDGETS_INCLUDE_DIRS)
+  if(EXISTS ${_dir}/QWidget)
+    file(GLOB _names RELATIVE ${_dir} ${_dir}/*)
+    list(APPEND _widget_headers ${_names})
+  endif()
+endforeach()
+if(NOT _widget_headers)
+  message(FATAL_ERROR "the Qt Widgets headers were not found in ${WIDGETS_INCLUDE_DIRS}")
+endif()
+
+# Headers of the windowed folders, unless a header of that name also lives where the core may look.
+set(_windowed)
+foreach(_folder app login framework ui-framework compareui widgets pdfviewer ribbonstyle)
+  file(GLOB_RECURSE _h RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${_folder}/*.h)
+  foreach(_f IN LISTS _h)
+    get_filename_component(_name ${_f} NAME)
+    list(APPEND _windowed ${_name})
+  endforeach()
+endforeach()
+file(GLOB_RECURSE _allowed_h ${CORE_DIR}/*.h ${SOURCE_DIR}/platform/*.h ${SOURCE_DIR}/common/*.h
+     ${SOURCE_DIR}/tests/support/*.h)
+foreach(_f IN LISTS _allowed_h)
+  get_filename_component(_name ${_f} NAME)
+  list(REMOVE_ITEM _windowed ${_name})
+endforeach()
+
+set(_faults)
+file(GLOB_RECURSE _sources ${CORE_DIR}/*.cpp ${CORE_DIR}/*.h)
+foreach(_src IN LISTS _sources)
+  file(STRINGS ${_src} _includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(_line IN LISTS _includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" _inc "${_line}")
+    get_filename_component(_name ${_inc} NAME)
+    if(_inc MATCHES "^QtWidgets/" OR (NOT _inc MATCHES "/" AND _name IN_LIST _widget_headers))
+      list(APPEND _faults "${_src}: includes the widget header <${_inc}>")
+    elseif(_name IN_LIST _windowed)
+      list(APPEND _faults "${_src}: includes \"${_inc}\", a header of the program's windows")
+    endif()
+  endforeach()
+endforeach()
+
+foreach(_bin IN LISTS BINARIES)
+  execute_process(COMMAND ldd ${_bin} OUTPUT_VARIABLE _deps RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    list(APPEND _faults "${_bin}: ldd failed")
+  elseif(_deps MATCHES "libQt5Widgets")
+    list(APPEND _faults "${_bin}: loads Qt Widgets")
+  endif()
+endforeach()
+
+if(_faults)
+  list(JOIN _faults "\n" _text)
+  message(FATAL_ERROR "The headless core reaches for windows:\n${_text}")
+endif()
+list(LENGTH _sources _count)
+message(STATUS "core is headless: ${_count} sources checked")

@@ -1,0 +1,186 @@
+#include "viewers/QImageViewer.h"
+#include "viewers/tests/ViewerEvents.h"
+
+#include <QResizeEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace viewerevents;
+
+namespace {
+
+// A picture whose left half is red and right half blue.
+QImage halves(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w / 2; ++x)
+            image.setPixel(x, y, qRgb(255, 0, 0));
+    return image;
+}
+
+struct ImageViewerTest : ::testing::Test
+{
+    ImageViewerTest()
+    {
+        viewer.resize(505, 505);
+        viewer.setImage(picture);
+    }
+    QImage picture = halves(1000, 500);
+    QImageViewer viewer;
+};
+
+TEST_F(ImageViewerTest, FitsWithFivePixelsToSpareAndCentres)
+{
+    QSignalSpy moved(&viewer, &QImageViewer::imagePositionChanged);
+    viewer.zoom();
+    const double s = 505.0 / 1005.0;
+    EXPECT_DOUBLE_EQ(viewer.scale(), s);
+    EXPECT_NEAR(viewer.offset().x(), (505 - 1000 * s) / 2, 1e-9);
+    EXPECT_NEAR(viewer.offset().y(), (505 - 500 * s) / 2, 1e-9);
+    EXPECT_EQ(moved.count(), 1);
+    // Corners of the picture land symmetrically in the window.
+    const QPointF tl = viewer.worldToScreen(QPointF(0, 0), true),
+                  br = viewer.worldToScreen(QPointF(1000, 500), true);
+    EXPECT_NEAR(tl.y(), 505 - br.y(), 1e-9);
+    EXPECT_NEAR(viewer.screenToWorld(br, true).x(), 1000, 1e-9);
+}
+
+TEST_F(ImageViewerTest, WheelForwardAndBackRestoresScaleAndOffset)
+{
+    viewer.zoom();
+    wheel(&viewer, QPointF(300, 200), 120, Qt::ShiftModifier); // turned: the cursor point must still hold
+    const double scale = viewer.scale();
+    const QPointF offset = viewer.offset();
+    const QPointF cursor(123, 321);
+    const QPointF under = viewer.screenToWorld(cursor, true);
+    wheel(&viewer, cursor, 120);
+    EXPECT_NEAR(viewer.scale(), scale / 0.618, 1e-12);
+    const QPointF after = viewer.worldToScreen(under, true);
+    EXPECT_NEAR(after.x(), cursor.x(), 1e-9);
+    EXPECT_NEAR(after.y(), cursor.y(), 1e-9);
+    wheel(&viewer, cursor, -120);
+    EXPECT_NEAR(viewer.scale(), scale, 1e-12);
+    EXPECT_NEAR(viewer.offset().x(), offset.x(), 1e-9);
+    EXPECT_NEAR(viewer.offset().y(), offset.y(), 1e-9);
+}
+
+TEST_F(ImageViewerTest, ShiftWheelTurnsFifteenDegreesPerNotch)
+{
+    const struct
+    {
+        int delta;
+        double degrees;
+    } cases[] = {{-120, -15}, {7, 0}, {120, 15}, {-7, 0}, {240, 30}};
+    for (const auto& c : cases) {
+        QImageViewer v;
+        v.setImage(picture);
+        const double scale = v.scale();
+        wheel(&v, QPointF(10, 10), c.delta, Qt::ShiftModifier);
+        EXPECT_EQ(v.rotation(), c.degrees) << c.delta;
+        EXPECT_EQ(v.scale(), scale);
+    }
+}
+
+TEST_F(ImageViewerTest, LeftDragPansOnlyWithDragEnableMiddleAlways)
+{
+    const struct
+    {
+        bool dragEnable;
+        Qt::MouseButton button;
+        bool moves;
+    } cases[] = {{false, Qt::LeftButton, false},  {true, Qt::LeftButton, true},
+                 {false, Qt::MiddleButton, true}, {true, Qt::MiddleButton, true},
+                 {false, Qt::RightButton, false}, {true, Qt::RightButton, false}};
+    for (const auto& c : cases) {
+        QImageViewer v;
+        v.setImage(picture);
+        v.setDragEnable(c.dragEnable);
+        QSignalSpy moved(&v, &QImageViewer::imagePositionChanged);
+        drag(&v, c.button, QPointF(10, 10), QPointF(40, 30));
+        EXPECT_EQ(v.offset(), c.moves ? QPointF(30, 20) : QPointF(0, 0)) << c.dragEnable << c.button;
+        EXPECT_EQ(moved.count(), c.moves ? 1 : 0);
+        EXPECT_EQ(v.cursor().shape(), Qt::ArrowCursor); // the default cursor is back after the release
+    }
+}
+
+TEST_F(ImageViewerTest, RightReleaseClearsSelectionLeftDoesNot)
+{
+    viewer.setSelection(QRect(1, 2, 3, 4));
+    mouse(&viewer, QEvent::MouseButtonPress, Qt::LeftButton, QPointF(5, 5));
+    mouse(&viewer, QEvent::MouseButtonRelease, Qt::LeftButton, QPointF(5, 5));
+    EXPECT_EQ(viewer.getSelection(), QRect(1, 2, 3, 4));
+    mouse(&viewer, QEvent::MouseButtonPress, Qt::RightButton, QPointF(5, 5));
+    mouse(&viewer, QEvent::MouseButtonRelease, Qt::RightButton, QPointF(5, 5));
+    EXPECT_TRUE(viewer.getSelection().isNull());
+}
+
+TEST_F(ImageViewerTest, OneSignalPerResize)
+{
+    QSignalSpy moved(&viewer, &QImageViewer::imagePositionChanged);
+    for (int i = 1; i <= 3; ++i) {
+        QResizeEvent event(QSize(300 + i, 200), QSize(300, 200));
+        QApplication::sendEvent(&viewer, &event);
+        EXPECT_EQ(moved.count(), i);
+    }
+}
+
+TEST_F(ImageViewerTest, SelectionImageFollowsTheTurnedPicture)
+{
+    QImage small = halves(200, 100);
+    QImageViewer v;
+    v.setImage(small);
+    v.setSelection(QRect(10, 20, 30, 40));
+    EXPECT_EQ(v.getSelectionImage(), small.copy(10, 20, 30, 40));
+    // Turned clockwise by 90 degrees about its centre the picture spans (50, -50) to (150, 150): its top
+    // half is the former left (red) half, its bottom half the blue one.
+    for (int notch = 0; notch < 6; ++notch)
+        wheel(&v, QPointF(0, 0), 120, Qt::ShiftModifier);
+    ASSERT_EQ(v.rotation(), 90);
+    v.setSelection(QRect(50, -50, 100, 100));
+    QImage top = v.getSelectionImage();
+    ASSERT_EQ(top.size(), QSize(100, 100));
+    EXPECT_EQ(top.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(top.pixel(99, 99), qRgb(255, 0, 0));
+    v.setSelection(QRect(50, 50, 100, 100));
+    QImage bottom = v.getSelectionImage();
+    EXPECT_EQ(bottom.pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(bottom.pixel(99, 99), qRgb(0, 0, 255));
+}
+
+TEST(ImageViewerOpen, UnreadableRasterLeavesANullPictureAndIgnoresTheWheel)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("broken.png");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x89PNG\r\n\x1a\n not really");
+    file.close();
+    QImageViewer v;
+    v.resize(100, 100);
+    EXPECT_FALSE(v.open(path));
+    EXPECT_TRUE(v.getImage().isNull());
+    wheel(&v, QPointF(5, 5), 120);
+    v.zoom();
+    EXPECT_EQ(v.scale(), 1.0);
+    EXPECT_TRUE(v.getSelectionImage().isNull());
+    EXPECT_EQ(v.grab().toImage().pixel(50, 50), QColor(Qt::gray).rgb());
+}
+
+TEST(ImageViewerOpen, PaintsThePictureUnderTheTransform)
+{
+    QImageViewer v;
+    v.resize(505, 505);
+    QImage image = halves(1000, 500);
+    v.setImage(image);
+    v.zoom();
+    const QImage shot = v.grab().toImage();
+    EXPECT_EQ(shot.pixel(5, 5), QColor(Qt::gray).rgb()); // above the centred picture
+    EXPECT_EQ(shot.pixel(100, 252), qRgb(255, 0, 0));    // left half
+    EXPECT_EQ(shot.pixel(400, 252), qRgb(0, 0, 255));    // right half
+}
+
+} // namespace

@@ -1,0 +1,785 @@
+#include "workspaces/drawing/HDCompareWidgets.h"
+
+#include "KVXStyleHelper.h"
+#include "model/GCadPolygonEdo.h"
+#include "model/ICadEdo.h"
+#include "model/ICadEdoIterator.h"
+#include "model/ICadModel.h"
+#include "results/GDifferItems.h"
+#include "results/HDCompareInfo.h"
+#include "results/HDCompareRecord.h"
+#include "scene/ICombineSceneService.h"
+#include "scene/ISceneCamera.h"
+#include "scene/ISingleSceneService.h"
+#include "shx/GShxFontSet.h"
+#include "viewers/DWGViewer.h"
+#include "workspaces/drawing/CalcParamsThread.h"
+#include "workspaces/drawing/CompareThread.h"
+#include "workspaces/shared/GDiffItemForm.h"
+#include "workspaces/shared/GLayerForm.h"
+#include "workspaces/drawing/HDCombineViewWidget.h"
+#include "workspaces/shared/HDCompareLogWidget.h"
+#include "workspaces/drawing/HDCompareParameterWidget.h"
+#include "workspaces/shared/HDCompareProgressDialog.h"
+#include "workspaces/drawing/HDFileViewWidget.h"
+#include "workspaces/drawing/HDPropertyWidget.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QSet>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using HarlDiffer::Box2d;
+using HarlDiffer::Point2d;
+
+namespace {
+
+// Camera notifications and shape mirroring call back into the workspace through the views they move.
+int s_cameraDepth = 0;
+int s_syncTempDepth = 0;
+
+class DepthGuard
+{
+public:
+    explicit DepthGuard(int& depth) : m_depth(depth) { ++m_depth; }
+    ~DepthGuard() { --m_depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& m_depth;
+};
+
+ISceneCamera* cameraOf(ISceneService* service)
+{
+    return service ? service->getCamera() : nullptr;
+}
+
+ICadModel* modelOf(HDFileViewWidget* view)
+{
+    ISingleSceneService* service = view->sceneService();
+    return service ? service->getModel() : nullptr;
+}
+
+void clearTempShape(DWGViewer* viewer)
+{
+    if (viewer->getSceneService())
+        viewer->syncTempEdo(nullptr);
+}
+
+// The options say where drawing 2 lies against drawing 1 (drawing 2 = scale x drawing 1 + offset); a model's
+// offset and scale place its drawing in the views' common coordinates (world = scale x drawing + offset).
+// Drawing 2 is placed so that it lies on drawing 1 as the options say.
+void placeDrawing2(ICadModel* model1, ICadModel* model2, const Point2d& offset, double scale)
+{
+    if (!model1 || !model2 || scale == 0.0)
+        return;
+    const double k1 = model1->getScale();
+    const Point2d m1 = model1->getOffset();
+    model2->setOffsetScale(Point2d(m1.x - k1 * offset.x / scale, m1.y - k1 * offset.y / scale), k1 / scale);
+}
+
+// Where drawing 2 lies against drawing 1 as the two models place them now (the inverse of placeDrawing2).
+void placementOf(ICadModel* model1, ICadModel* model2, Point2d& offset, double& scale)
+{
+    const double k1 = model1->getScale();
+    const double k2 = model2->getScale();
+    const Point2d m1 = model1->getOffset();
+    const Point2d m2 = model2->getOffset();
+    scale = k1 / k2;
+    offset = Point2d((m1.x - m2.x) / k2, (m1.y - m2.y) / k2);
+}
+
+} // namespace
+
+HDCompareWidgets::HDCompareWidgets(HDCompareLogWidget* logWidget, HDCompareParameterWidget* parameters,
+                                   HDPropertyWidget* properties, GDiffItemForm* differences,
+                                   GLayerForm* layers, QWidget* parent)
+    : QWidget(parent), m_logWidget(logWidget), m_parameters(parameters), m_properties(properties),
+      m_differences(differences), m_layers(layers)
+{
+    setWindowTitle(QStringLiteral("Compare"));
+    qRegisterMetaType<GDWGCompareOptions>("GDWGCompareOptions");
+    qRegisterMetaType<QList<ICadEdo*>>("QList<ICadEdo*>");
+
+    m_view1 = new HDFileViewWidget(this, true);
+    connectView(m_view1);
+    connect(m_view1, &HDFileViewWidget::opened, this, &HDCompareWidgets::onView1Opened);
+    m_view2 = new HDFileViewWidget(this, true);
+    connectView(m_view2);
+    connect(m_view2, &HDFileViewWidget::opened, this, &HDCompareWidgets::onView2Opened);
+
+    m_view3 = new HDCombineViewWidget(this);
+    if (ISceneCamera* camera = cameraOf(m_view3->sceneService()))
+        camera->addListener(this);
+    connect(m_view3->viewer(), qOverload<DWGViewer*, ICadEdo*>(&DWGViewer::syncTempEdo), this,
+            &HDCompareWidgets::onSyncTempEdo);
+    connect(m_view3->viewer(), &DWGViewer::selectTwoPoints, this, &HDCompareWidgets::selectTwoPoints);
+
+    m_sideBySide = new QWidget(this);
+    auto* row = new QHBoxLayout(m_sideBySide);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+    row->addWidget(m_view1);
+    row->addWidget(m_view2);
+
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->addWidget(m_sideBySide);
+    m_splitter->addWidget(m_view3);
+    m_splitter->setFrameShape(QFrame::Box);
+    m_splitter->setSizes({30000, 30000});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_splitter);
+
+    KVXStyleHelper::getInstance()->setStyle(this, QStringLiteral("default"));
+    // Every workspace holds the process-wide text fonts while it lives: another window may still draw.
+    m_fontsHeld = GShxFontSet::init(QCoreApplication::applicationDirPath() + QStringLiteral("/font/"));
+}
+
+HDCompareWidgets::~HDCompareWidgets()
+{
+    // Threads read the views' models, which go with the views.
+    if (m_compareThread) {
+        disconnect(m_compareThread, nullptr, this, nullptr);
+        m_compareThread->wait();
+    }
+    for (const QPointer<CalcParamsThread>& thread : m_alignThreads) {
+        if (thread) {
+            disconnect(thread, nullptr, this, nullptr);
+            thread->wait();
+        }
+    }
+    for (ISceneService* service : {static_cast<ISceneService*>(m_view1->sceneService()),
+                                   static_cast<ISceneService*>(m_view2->sceneService()),
+                                   static_cast<ISceneService*>(m_view3->sceneService())}) {
+        if (ISceneCamera* camera = cameraOf(service))
+            camera->removeListener(this);
+    }
+    // The difference items go before the models their entities belong to.
+    m_items.reset();
+    if (m_fontsHeld)
+        GShxFontSet::shutdown();
+}
+
+void HDCompareWidgets::connectView(HDFileViewWidget* view)
+{
+    if (ISceneCamera* camera = cameraOf(view->sceneService()))
+        camera->addListener(this);
+    connect(view->viewer(), qOverload<DWGViewer*, ICadEdo*>(&DWGViewer::syncTempEdo), this,
+            &HDCompareWidgets::onSyncTempEdo);
+}
+
+ICadModel* HDCompareWidgets::model1() const
+{
+    return modelOf(m_view1);
+}
+
+ICadModel* HDCompareWidgets::model2() const
+{
+    return modelOf(m_view2);
+}
+
+void HDCompareWidgets::refreshView1()
+{
+    m_view1->redraw();
+}
+
+void HDCompareWidgets::refreshView2()
+{
+    m_view2->redraw();
+}
+
+void HDCompareWidgets::refreshView3()
+{
+    m_view3->redraw();
+}
+
+void HDCompareWidgets::refreshAll()
+{
+    refreshView1();
+    refreshView2();
+    refreshView3();
+}
+
+bool HDCompareWidgets::sideBySideVisible() const
+{
+    return m_sideBySide->isVisible();
+}
+
+void HDCompareWidgets::setSideBySideVisible(bool visible)
+{
+    m_sideBySide->setVisible(visible);
+}
+
+void HDCompareWidgets::setOverlayVisible(bool visible)
+{
+    m_view3->setVisible(visible);
+}
+
+// ---- cameras and shapes ----
+
+void HDCompareWidgets::cameraChanged(ISceneCamera* camera)
+{
+    if (s_cameraDepth > 0)
+        return;
+    DepthGuard guard(s_cameraDepth);
+    ISceneCamera* c1 = cameraOf(m_view1->sceneService());
+    ISceneCamera* c2 = cameraOf(m_view2->sceneService());
+    ISceneCamera* c3 = cameraOf(m_view3->sceneService());
+    const Point2d none(0.0, 0.0);
+    if (camera == c1) {
+        // View 2 shows drawing 2 where its model places it; the panel's offset and scale say where it
+        // should lie. Both agree after an alignment, and view 2 then follows view 1 one to one.
+        const GDWGCompareOptions& options = m_parameters->getOptions();
+        ICadModel* m1 = model1();
+        ICadModel* m2 = model2();
+        Point2d offset = options.getOffset();
+        double factor = options.getScale();
+        if (m1 && m2) {
+            const double k1 = m1->getScale();
+            const double k2 = m2->getScale();
+            const Point2d o1 = m1->getOffset();
+            const Point2d o2 = m2->getOffset();
+            offset = Point2d(k2 * (offset.x - factor * o1.x / k1) + o2.x,
+                             k2 * (offset.y - factor * o1.y / k1) + o2.y);
+            factor = k2 * factor / k1;
+        }
+        if (c2)
+            c2->followCamera(c1, offset, factor, 0);
+        if (c3)
+            c3->followCamera(c1, none, 1.0, 1);
+    } else if (camera == c2) {
+        if (c1)
+            c1->followCamera(c2, none, 1.0, 1);
+        if (c3)
+            c3->followCamera(c2, none, 1.0, 1);
+    } else if (c3) {
+        if (c1)
+            c1->followCamera(c3, none, 1.0, 1);
+        if (c2)
+            c2->followCamera(c3, none, 1.0, 1);
+    }
+    m_view1->viewer()->refresh();
+    m_view2->viewer()->refresh();
+    m_view3->viewer()->refresh();
+}
+
+void HDCompareWidgets::onSyncTempEdo(DWGViewer* view, ICadEdo* tempEdo)
+{
+    if (s_syncTempDepth > 0)
+        return;
+    DepthGuard guard(s_syncTempDepth);
+    DWGViewer* v1 = m_view1->viewer();
+    DWGViewer* v2 = m_view2->viewer();
+    DWGViewer* v3 = m_view3->viewer();
+    QList<DWGViewer*> targets;
+    if (view == v1)
+        targets = {v2, v3};
+    else if (view == v2)
+        targets = {v1, v3};
+    else if (view == v3)
+        targets = {v1, v2};
+    for (DWGViewer* target : targets) {
+        if (target->getSceneService())
+            target->syncTempEdo(tempEdo);
+    }
+}
+
+void HDCompareWidgets::selectTwoPoints(ICadEdo* pt1Edo, Point2d pt1, Point2d pt2)
+{
+    ICadModel* m1 = model1();
+    ICadModel* m2 = model2();
+    if (!m1 || !m2)
+        return;
+    m_parameters->updateOptions();
+    ICadModel* moved = (pt1Edo && pt1Edo->getModel() == m1) ? m1 : m2;
+    const Point2d offset = moved->getOffset();
+    moved->setOffsetScale(Point2d(offset.x + pt2.x - pt1.x, offset.y + pt2.y - pt1.y), moved->getScale());
+    GDWGCompareOptions options = m_parameters->getOptions();
+    Point2d placed;
+    double scale = 1.0;
+    placementOf(m1, m2, placed, scale);
+    options.setOffset(placed);
+    m_parameters->updateOptions(options);
+    refreshAll();
+    m_view3->setSelectEnable(true);
+}
+
+// ---- opening and alignment ----
+
+void HDCompareWidgets::onView1Opened(QString file, bool isClicked)
+{
+    m_loaded1 = HDDrawingStamp::ofFile(file);
+    viewOpened(isClicked);
+    if (!m_view2->hasOpend() || !m_view1->hasOpend()) {
+        ICadModel* m1 = model1();
+        m_layers->build(m1 ? m1->getLayers() : nullptr, nullptr);
+        m_view3->setModel1(m1);
+        m_view3->redraw();
+    }
+    m_properties->setCurrent(nullptr);
+}
+
+void HDCompareWidgets::onView2Opened(QString file, bool isClicked)
+{
+    m_loaded2 = HDDrawingStamp::ofFile(file);
+    viewOpened(isClicked);
+    if (!m_view2->hasOpend() || !m_view1->hasOpend()) {
+        ICadModel* m2 = model2();
+        // Without drawing 1 the layer panel lists nothing.
+        m_layers->build(nullptr, m2 ? m2->getLayers() : nullptr);
+        m_view3->setModel2(m2);
+        m_view3->redraw();
+    }
+    m_properties->setCurrent(nullptr);
+}
+
+void HDCompareWidgets::viewOpened(bool isClicked)
+{
+    // Whatever an alignment still computes was for the drawings shown before.
+    supersedeAlignment();
+    if (isClicked) {
+        clearTempShape(m_view1->viewer());
+        clearTempShape(m_view2->viewer());
+        clearTempShape(m_view3->viewer());
+    }
+    if (!m_view1->hasOpend() || !m_view2->hasOpend())
+        return;
+    if (isClicked) {
+        if (m_logWidget)
+            m_logWidget->cancelSelect();
+        alignDrawings();
+    }
+    ICadModel* m1 = model1();
+    ICadModel* m2 = model2();
+    m_layers->build(m1 ? m1->getLayers() : nullptr, m2 ? m2->getLayers() : nullptr);
+}
+
+bool HDCompareWidgets::alignDrawings()
+{
+    if (!m_view1->hasOpend() || !m_view2->hasOpend() || !model1() || !model2())
+        return false;
+    supersedeAlignment();
+    auto* thread = new CalcParamsThread(model1(), model2());
+    connect(thread, &CalcParamsThread::done, this, &HDCompareWidgets::onCalcParamsDone);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_alignThread = thread;
+    m_alignThreads.append(thread);
+    thread->start(QThread::InheritPriority);
+    return true;
+}
+
+void HDCompareWidgets::supersedeAlignment()
+{
+    m_alignThread = nullptr;
+    m_alignThreads.removeAll(QPointer<CalcParamsThread>());
+}
+
+bool HDCompareWidgets::isAligning() const
+{
+    return !runningAlignments().isEmpty();
+}
+
+QList<CalcParamsThread*> HDCompareWidgets::runningAlignments() const
+{
+    QList<CalcParamsThread*> running;
+    for (const QPointer<CalcParamsThread>& thread : m_alignThreads) {
+        if (thread && !thread->isFinished())
+            running.append(thread);
+    }
+    return running;
+}
+
+void HDCompareWidgets::onCalcParamsDone(GDWGCompareOptions opts)
+{
+    // Only the alignment of the drawings shown now counts.
+    if (sender() && sender() != m_alignThread.data())
+        return;
+    m_alignThread = nullptr;
+    ICadModel* m1 = model1();
+    ICadModel* m2 = model2();
+    if (!m1 || !m2)
+        return;
+    m_parameters->updateOptions(opts);
+    placeDrawing2(m1, m2, opts.getOffset(), opts.getScale());
+    refreshView2();
+    m_view3->setModel1(m1);
+    m_view3->setModel2(m2);
+    refreshView3();
+    emit alignmentApplied();
+}
+
+// ---- comparison ----
+
+Box2d HDCompareWidgets::selectionBox() const
+{
+    ISingleSceneService* service = m_view1->sceneService();
+    ICadEdo* shape = service ? service->getTempEdo() : nullptr;
+    return shape ? shape->getBox() : Box2d();
+}
+
+// One comparison as the GUI thread follows it. Its connections hang on `context`, a child of the
+// workspace: they go with the workspace if it goes meanwhile, and that ends the wait too.
+struct HDCompareWidgets::CompareRun
+{
+    QEventLoop loop;
+    QPointer<QObject> context;
+    QPointer<HDCompareProgressDialog> dialog;
+    QPointer<CompareThread> worker;
+    bool ended = false;
+
+    void end()
+    {
+        ended = true;
+        if (dialog)
+            dialog->accept();
+        loop.quit();
+    }
+};
+
+void HDCompareWidgets::compare(bool needUpdateLog)
+{
+    if (!m_view1->hasOpend() || !m_view2->hasOpend() || m_comparing)
+        return;
+    m_comparing = true;
+    m_lastError.clear();
+    QPointer<HDCompareWidgets> self(this);
+    CompareRun run;
+    run.context = new QObject(this);
+    connect(run.context.data(), &QObject::destroyed, &run.loop, &QEventLoop::quit);
+    waitForAlignmentsThenStart(needUpdateLog, &run);
+    waitForTheComparison(&run);
+    if (!self)
+        return;
+    delete run.context.data();
+    if (m_compareThread) {
+        // The wait ended at the result (or at the last report, or the dialog was closed): the thread is
+        // ending; take its result before returning.
+        m_compareThread->wait();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+    m_comparing = false;
+    emit compareFinished();
+    if (!m_lastError.isEmpty()) {
+        // On the heap: the workspace (its parent) may go while the box waits for the user.
+        QPointer<QMessageBox> box =
+            new QMessageBox(QMessageBox::Warning, tr("Prompt"), m_lastError, QMessageBox::Ok, this);
+        box->exec();
+        delete box.data();
+    }
+}
+
+void HDCompareWidgets::waitForTheComparison(CompareRun* run)
+{
+    if (run->ended || !run->context)
+        return;
+    // Most comparisons end within a moment: they show no dialog (building and showing it would cost more
+    // than the rest of the window's work). The window takes no input meanwhile, as under the dialog:
+    // clicks and keys wait until the comparison ended.
+    if (m_progressDelayMs > 0) {
+        QTimer delay;
+        delay.setSingleShot(true);
+        connect(&delay, &QTimer::timeout, &run->loop, &QEventLoop::quit);
+        delay.start(m_progressDelayMs);
+        run->loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (run->ended || !run->context)
+            return;
+    }
+    // On the heap: it is a child of the workspace, which could go while the dialog runs.
+    run->dialog = new HDCompareProgressDialog(this);
+    if (run->worker)
+        showProgressOf(run->worker, run);
+    run->dialog->exec();
+    delete run->dialog.data();
+}
+
+void HDCompareWidgets::showProgressOf(CompareThread* worker, CompareRun* run)
+{
+    // Reports cross to the window only while the dialog shows them.
+    connect(worker, &CompareThread::progress, run->context, [run](int count, int total) {
+        if (total == 0) {
+            // Nothing to count: the comparison is as good as done.
+            run->end();
+            return;
+        }
+        // The dialog stays at 100 % until the result is handed over (grouping runs after the last report).
+        if (run->dialog)
+            run->dialog->onCurrentNum(
+                count >= total ? 100 : static_cast<int>(static_cast<qint64>(count) * 100 / total));
+    });
+    // What was reported before; a report queued meanwhile may repeat it.
+    run->dialog->onCurrentNum(qMax(0, worker->lastPercent()));
+}
+
+void HDCompareWidgets::waitForAlignmentsThenStart(bool needUpdateLog, CompareRun* run)
+{
+    // An alignment still running reads the models and would move drawing 2 afterwards: the comparison
+    // waits for every one and then takes the current one's result.
+    struct Waiting
+    {
+        QSet<CalcParamsThread*> pending;
+        bool started = false;
+    };
+    auto waiting = std::make_shared<Waiting>();
+    auto startWhenDone = [this, waiting, needUpdateLog, run](CalcParamsThread* finished) {
+        waiting->pending.remove(finished);
+        if (!waiting->pending.isEmpty() || waiting->started)
+            return;
+        waiting->started = true;
+        startCompareThread(needUpdateLog, run);
+    };
+    for (CalcParamsThread* alignment : runningAlignments()) {
+        waiting->pending.insert(alignment);
+        connect(alignment, &QThread::finished, run->context,
+                [startWhenDone, alignment]() { startWhenDone(alignment); });
+    }
+    // One may have ended before it was connected.
+    for (CalcParamsThread* alignment : QList<CalcParamsThread*>(waiting->pending.values())) {
+        if (alignment->isFinished())
+            waiting->pending.remove(alignment);
+    }
+    startWhenDone(nullptr);
+}
+
+void HDCompareWidgets::startCompareThread(bool needUpdateLog, CompareRun* run)
+{
+    // An alignment's result that is still on its way is applied first.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    ICadModel* m1 = model1();
+    ICadModel* m2 = model2();
+    if (!m1 || !m2) {
+        run->end();
+        return;
+    }
+    // The panel's own options object: read from its widgets here, then by the thread while the window
+    // takes no input.
+    GDWGCompareOptions& options = m_parameters->getOptions();
+    if (m_adjustOptions)
+        m_adjustOptions(options);
+    auto* worker = new CompareThread(selectionBox(), m1, m2, &options, needUpdateLog);
+    m_compareThread = worker;
+    run->worker = worker;
+    if (run->dialog)
+        showProgressOf(worker, run);
+    connect(worker, &CompareThread::done, this, &HDCompareWidgets::onCompareDone);
+    // Queued after onCompareDone: the wait ends once the result is shown, or when the thread ended
+    // without one.
+    connect(worker, &CompareThread::done, run->context, [run]() { run->end(); });
+    connect(worker, &QThread::finished, run->context, [run]() { run->end(); });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start(QThread::InheritPriority);
+}
+
+void HDCompareWidgets::onCompareDone(GDifferItems* items, QList<ICadEdo*>, QList<ICadEdo*>,
+                                     bool needUpdateLog)
+{
+    std::unique_ptr<GDifferItems> owned(items);
+    auto* worker = qobject_cast<CompareThread*>(sender());
+    if (worker)
+        worker->releaseItems(items);
+    if (worker && !worker->errorString().isEmpty()) {
+        // Nothing was compared: the views, the list and the log keep what they showed.
+        m_lastError = worker->errorString();
+        return;
+    }
+    m_parameters->updateOptions();
+    GDWGCompareOptions options = m_parameters->getOptions();
+    if (needUpdateLog && m_logWidget) {
+        const Box2d box = selectionBox();
+        // The options' rectangle is (left, top, width, height), top being the largest y.
+        Box2d rect;
+        rect.minx = box.minx;
+        rect.miny = box.maxy;
+        rect.maxx = box.maxx - box.minx;
+        rect.maxy = box.maxy - box.miny;
+        options.setSelectRect(rect);
+        const QString file1 = m_view1->fileName();
+        const QString file2 = m_view2->fileName();
+        m_logWidget->add(m_logWidget->runRecordName(QStringLiteral("dwg"), file1, file2), file1, file2,
+                         options, false);
+    }
+    m_differences->build(owned.get());
+    // The list holds the entities, not the items: the last items stay here until the next result.
+    m_items = std::move(owned);
+    showComparisonResult(model1(), model2(), options);
+}
+
+void HDCompareWidgets::showComparisonResult(ICadModel* m1, ICadModel* m2, const GDWGCompareOptions& options)
+{
+    if (m1 && m2)
+        placeDrawing2(m1, m2, options.getOffset(), options.getScale());
+    // The three views are painted once each, by the event loop, with drawing 2 in its place: no paint
+    // holds up the end of the comparison, and each scene is rebuilt at its paint.
+    for (HDFileViewWidget* view : {m_view1, m_view2}) {
+        if (ISingleSceneService* service = view->sceneService()) {
+            service->showCompareResult(0);
+            service->invalidate();
+            view->viewer()->update();
+        }
+    }
+    if (ICombineSceneService* service = m_view3->sceneService()) {
+        service->setModels(m1, m2);
+        service->invalidate();
+        m_view3->viewer()->update();
+    }
+}
+
+// ---- replay and check marks ----
+
+void HDCompareWidgets::clearAll()
+{
+    supersedeAlignment();
+    m_view1->close();
+    m_view2->close();
+    if (ICombineSceneService* service = m_view3->sceneService()) {
+        service->setTempEdo(nullptr);
+        service->setModels(nullptr, nullptr);
+    }
+    m_view3->redraw();
+    m_layers->clear();
+    m_differences->build(static_cast<ICadModel*>(nullptr), static_cast<ICadModel*>(nullptr));
+    m_properties->setCurrent(nullptr);
+}
+
+bool HDCompareWidgets::applyCheckMarks(HDCompareRecord& record, bool ofDrawing1, ICadModel* model)
+{
+    // Marks are kept by entity id, which names other entities in another version of the drawing.
+    if (!record.checkMarksFit(ofDrawing1, ofDrawing1 ? m_loaded1 : m_loaded2))
+        return false;
+    const QMap<qint32, HDEdoCheckedInfo> marks = record.getCheckedInfo(ofDrawing1);
+    if (marks.isEmpty() || !model)
+        return true;
+    std::unique_ptr<ICadEdoIterator> it(model->createIterator());
+    while (it->moveNext()) {
+        ICadEdo* edo = it->current();
+        const auto found = marks.constFind(edo->getId());
+        if (found == marks.constEnd())
+            continue;
+        edo->setChecked(found->checked);
+        edo->setCheckUser(found->checkUser);
+        edo->setCheckDate(found->checkDate);
+        edo->setRemark(found->remark);
+        edo->setState(EdoChanged);
+    }
+    return true;
+}
+
+void HDCompareWidgets::tellCheckMarksSetAside(bool drawing1, bool drawing2)
+{
+    if (drawing1 && drawing2)
+        m_checkMarksNote =
+            tr("Both drawings have changed since their check marks were made. The marks are kept "
+               "in the compare log but are not shown on the new versions.");
+    else
+        m_checkMarksNote = tr("Drawing %1 has changed since its check marks were made. The marks are kept in "
+                              "the compare log but are not shown on the new version.")
+                               .arg(drawing1 ? 1 : 2);
+    // Not in the way of the replay: the box waits beside the window until the user closes it.
+    auto* box =
+        new QMessageBox(QMessageBox::Information, tr("Prompt"), m_checkMarksNote, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
+void HDCompareWidgets::showSelectionShape(const Box2d& box)
+{
+    DWGViewer* viewers[] = {m_view1->viewer(), m_view2->viewer(), m_view3->viewer()};
+    if (box.IsEmpty()) {
+        for (DWGViewer* viewer : viewers) {
+            if (viewer->getSceneService())
+                viewer->syncTempEdo(nullptr);
+        }
+        return;
+    }
+    GCadPolygonEdo shape;
+    shape.setColor(0x0000FF);
+    shape.setPoints(new HarlDiffer::PointList{Point2d(box.minx, box.miny), Point2d(box.maxx, box.miny),
+                                              Point2d(box.maxx, box.maxy), Point2d(box.minx, box.maxy),
+                                              Point2d(box.minx, box.miny)});
+    for (DWGViewer* viewer : viewers) {
+        if (viewer->getSceneService())
+            viewer->syncTempEdo(&shape);
+    }
+}
+
+void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo& info)
+{
+    if (record.getName().isEmpty()) {
+        clearAll();
+        return;
+    }
+    // A replay shows the logged alignment; no automatic one (and none still running) moves it.
+    supersedeAlignment();
+    m_view1->open(record.getFile1(), false, QStringLiteral("Model"));
+    m_view2->open(record.getFile2(), false, QStringLiteral("Model"));
+    m_checkMarksNote.clear();
+    if (!m_view1->hasOpend() || !m_view2->hasOpend())
+        return;
+    const bool setAside1 = !applyCheckMarks(record, true, model1());
+    const bool setAside2 = !applyCheckMarks(record, false, model2());
+    QPointer<HDCompareWidgets> self(this);
+    if (!info.getId().isEmpty()) {
+        const GDWGCompareOptions options = info.getOptions();
+        m_parameters->updateOptions(options);
+        model1()->setOffsetScale(Point2d(0.0, 0.0), 1.0);
+        placeDrawing2(model1(), model2(), options.getOffset(), options.getScale());
+        // The stored rectangle is (left, top, width, height); its corners keep their fractions.
+        const Box2d rect = options.getSelectRect();
+        Box2d box;
+        box.minx = rect.minx;
+        box.miny = rect.miny - rect.maxy;
+        box.maxx = rect.minx + rect.maxx;
+        box.maxy = rect.miny;
+        showSelectionShape(box);
+        // The replay adds no log entry.
+        compare(false);
+    }
+    // Told once the replay is shown: the note does not wait under the comparison's progress.
+    if (self && (setAside1 || setAside2))
+        tellCheckMarksSetAside(setAside1, setAside2);
+}
+
+void HDCompareWidgets::checkedChanged(QList<ICadEdo*> edos)
+{
+    if (edos.isEmpty())
+        return;
+    ICadModel* m1 = model1();
+    QList<ICadEdo*> group1;
+    QList<ICadEdo*> group2;
+    for (ICadEdo* edo : edos)
+        (edo->getModel() == m1 ? group1 : group2).append(edo);
+    if (m_logWidget) {
+        const HDCompareInfo current = m_logWidget->getCurrent();
+        if (HDCompareRecord* record = current.getCompareRecord(); record && !record->isNull()) {
+            if (!group1.isEmpty())
+                record->updateEdoCheckInfo(true, group1, m_loaded1);
+            if (!group2.isEmpty())
+                record->updateEdoCheckInfo(false, group2, m_loaded2);
+        }
+        m_logWidget->save();
+    }
+    if (!group1.isEmpty())
+        refreshView1();
+    if (!group2.isEmpty())
+        refreshView2();
+    refreshView3();
+}
+
+void HDCompareWidgets::onCompareClicked(bool)
+{
+    compare(true);
+}
+
+void HDCompareWidgets::onCompareClicked()
+{
+    compare(true);
+}

@@ -1,0 +1,50 @@
+#include "workspaces/drawing/HDImportModelJob.h"
+
+#include "io/GDwgFileImporter.h"
+#include "io/GPdfFileImporter.h"
+#include "model/GUtilFunc.h"
+#include "model/ICadModel.h"
+#include "model/ICadModelListener.h"
+
+HDImportModelJob::HDImportModelJob(const QString& file, ICadModel* model, const QString& layout,
+                                   ICadLayers* layers)
+    : m_file(file), m_layout(layout), m_model(model), m_layers(layers)
+{
+}
+
+HDImportModelJob::~HDImportModelJob() = default;
+
+bool HDImportModelJob::readsAsCad(const QString& file)
+{
+    return GUtilFunc::IsCADFile(file);
+}
+
+int HDImportModelJob::pageIndexOf(const QString& layout)
+{
+    return layout.toInt();
+}
+
+void HDImportModelJob::run()
+{
+    m_model->getFileName() = m_file;
+    m_model->getLayoutName() = m_layout;
+    m_failed = !(readsAsCad(m_file) ? importCad() : importPdf());
+    m_model->notifyListeners(ModelLoaded);
+}
+
+bool HDImportModelJob::importCad()
+{
+    GDwgFileImporter importer(m_file);
+    importer.setLayers(m_layers);
+    return importer.importLayout(m_model->getLayoutName(), m_model);
+}
+
+bool HDImportModelJob::importPdf()
+{
+    GPdfFileImporter importer(m_file);
+    importer.setLayers(m_layers);
+    importer.setImportFill(1);
+    importer.setTextMode(2);
+    // The importer closes the document it opened when it goes.
+    return importer.importPage(pageIndexOf(m_layout), m_model);
+}

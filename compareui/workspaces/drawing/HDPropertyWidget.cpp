@@ -1,0 +1,5 @@
+#include "workspaces/drawing/HDPropertyWidget.h"
+
+HDPropertyWidget::HDPropertyWidget(QWidget* parent) : GEdoPropertyPanel(parent) {}
+
+HDPropertyWidget::~HDPropertyWidget() = default;

@@ -1,0 +1,396 @@
+#include "workspaces/picture/ImageCombineViewWidget.h"
+
+#include "KVXStyleHelper.h"
+#include "compare/GDWGCompareOptions.h"
+#include "compare/ImageComparer.h"
+#include "workspaces/picture/ImageCompareParameterWidget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QVector>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// The window's part of the painter's current coordinates, a pixel wider on each side.
+QRectF visibleArea(QPainter* painter)
+{
+    return painter->worldTransform().inverted().mapRect(QRectF(painter->viewport())).adjusted(-1, -1, 1, 1);
+}
+
+// The parts of area outside hidden: at most four rectangles.
+QVector<QRect> outside(const QRect& area, const QRect& hidden)
+{
+    const QRect in = area & hidden;
+    if (in.isEmpty())
+        return {area};
+    QVector<QRect> parts;
+    const auto add = [&parts](const QRect& r) {
+        if (!r.isEmpty())
+            parts.append(r);
+    };
+    add(QRect(QPoint(area.left(), area.top()), QPoint(area.right(), in.top() - 1)));
+    add(QRect(QPoint(area.left(), in.bottom() + 1), QPoint(area.right(), area.bottom())));
+    add(QRect(QPoint(area.left(), in.top()), QPoint(in.left() - 1, in.bottom())));
+    add(QRect(QPoint(in.right() + 1, in.top()), QPoint(area.right(), in.bottom())));
+    return parts;
+}
+
+// Below half size Qt samples opaque 32-bit pictures with coarser weights than pictures with alpha. There
+// the grey copies are drawn as seen through a picture with alpha (no copy), so they look exactly as the
+// pictures with alpha they were made from; at half size and above both ways give the same pixels.
+QImage drawable(const QImage& tile, QPainter* painter)
+{
+    if (tile.format() != QImage::Format_RGB32)
+        return tile;
+    const QTransform t = painter->combinedTransform();
+    const bool halfOrMore = t.type() <= QTransform::TxScale && qAbs(t.m11()) >= 0.5 && qAbs(t.m22()) >= 0.5;
+    if (halfOrMore)
+        return tile;
+    return QImage(tile.constBits(), tile.width(), tile.height(), tile.bytesPerLine(), QImage::Format_ARGB32);
+}
+
+// Draws the tiles that meet the window. A tile wholly inside `covered` is left out; where a tile meets
+// `hidden` (pixels another picture surely paints over) only its parts outside are drawn.
+void drawTiles(QPainter* painter, const QMultiImage& image, const QRect& covered, const QRect& hidden)
+{
+    const QRect visible = visibleArea(painter).toAlignedRect();
+    for (const QMultiImage::Tile& tile : image.tiles()) {
+        if (tile.image.isNull())
+            continue;
+        const QRect area(tile.originX, tile.originY, tile.image.width(), tile.image.height());
+        // Picture 2 is drawn over this tile anyway.
+        if (!covered.isNull() && covered.contains(area))
+            continue;
+        if (!area.intersects(visible))
+            continue;
+        const QImage pixels = drawable(tile.image, painter);
+        if (hidden.isEmpty() || !hidden.intersects(area)) {
+            painter->drawImage(QPoint(tile.originX, tile.originY), pixels);
+            continue;
+        }
+        for (const QRect& part : outside(area, hidden)) {
+            if (!part.intersects(visible))
+                continue;
+            painter->save();
+            painter->setClipRect(part, Qt::IntersectClip);
+            painter->drawImage(QPoint(tile.originX, tile.originY), pixels);
+            painter->restore();
+        }
+    }
+}
+
+// The rectangle of whole picture pixels inside r shrunk by margin on each side.
+QRect inside(const QRectF& r, double margin)
+{
+    const int left = int(std::ceil(r.left() + margin)), top = int(std::ceil(r.top() + margin));
+    const int right = int(std::floor(r.right() - margin)), bottom = int(std::floor(r.bottom() - margin));
+    return right > left && bottom > top ? QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) : QRect();
+}
+
+// Scales about the picture's centre.
+void scaleAboutCentre(QPainter* painter, const QMultiImage& image, double scale)
+{
+    const QPointF centre(image.totalWidth() / 2.0, image.totalHeight() / 2.0);
+    painter->translate(centre);
+    painter->scale(scale, scale);
+    painter->translate(-centre);
+}
+
+} // namespace
+
+ImageCombineViewWidget::ImageCombineViewWidget(ImageCompareParameterWidget* panel, QWidget* parent)
+    : QMultiImageViewer(parent), m_panel(panel)
+{
+    setViewerName(QStringLiteral("[Overlay View]"));
+    KVXStyleHelper::getInstance()->setStyle(this, QStringLiteral("default"));
+}
+
+ImageCombineViewWidget::~ImageCombineViewWidget() = default;
+
+QRect ImageCombineViewWidget::pixelRect(const QMultiImage& image)
+{
+    // The picture's bounding rectangle runs one past its last pixel.
+    const QRect r = image.boundingRect();
+    return r.isNull() ? QRect() : QRect(r.left(), r.top(), r.width() - 1, r.height() - 1);
+}
+
+void ImageCombineViewWidget::compare()
+{
+    if (m_shown1.tiles().isEmpty() || m_shown2.tiles().isEmpty())
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        const GDWGCompareOptions options = m_panel ? m_panel->getOptions() : GDWGCompareOptions();
+        ImageComparer comparer;
+        m_grey1.restore(m_shown1, m_source1);
+        m_grey2.restore(m_shown2, m_source2);
+        comparer.compare(m_shown1, options, m_shown2, m_showMask);
+        // The pictures on screen now are the marked ones; the others get their grey back meanwhile. Picture 1
+        // mostly takes no marks (its differences are painted onto picture 2): then it needs no copy at all.
+        m_grey1.restoreSpare(ImageComparer::marksImage1(options, m_showMask));
+        m_grey2.restoreSpare(ImageComparer::marksImage2(m_showMask));
+    }
+    update();
+}
+
+void ImageCombineViewWidget::clear()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_shown1 = m_shown2 = m_source1 = m_source2 = QMultiImage();
+        m_grey1.reset();
+        m_grey2.reset();
+        m_overlay.clear();
+    }
+    syncTempEdo(HarlDiffer::Box2d(), HarlDiffer::Point2d(), 0);
+}
+
+void ImageCombineViewWidget::setImage1(const QMultiImage& image)
+{
+    m_shown1 = m_source1 = image;
+    m_grey1.reset();
+    update();
+}
+
+void ImageCombineViewWidget::setImage2(const QMultiImage& image)
+{
+    m_shown2 = m_source2 = image;
+    m_grey2.reset();
+    update();
+}
+
+void ImageCombineViewWidget::setImages(const QMultiImage& image1, const QMultiImage& image2)
+{
+    m_shown1 = m_source1 = image1;
+    m_shown2 = m_source2 = image2;
+    m_grey1.reset();
+    m_grey2.reset();
+    update();
+}
+
+void ImageCombineViewWidget::setShowMask(int mask)
+{
+    m_showMask = mask;
+    compare();
+    update();
+}
+
+void ImageCombineViewWidget::setPanEnable(bool on)
+{
+    QMultiImageViewer::setPanEnable(on);
+}
+
+void ImageCombineViewWidget::setDrawTempEnable(bool on)
+{
+    drawTemp(on);
+}
+
+void ImageCombineViewWidget::setMoveEnable(bool on)
+{
+    m_moveMode = on;
+    m_dragging = false;
+}
+
+void ImageCombineViewWidget::setImageTransform(const HarlDiffer::Point2d& offset, double scale)
+{
+    m_offset = QPoint(int(offset.x), int(offset.y));
+    QMultiImageViewer::setImageTransform(offset, scale);
+}
+
+HarlDiffer::Box2d ImageCombineViewWidget::boundingBox()
+{
+    HarlDiffer::Box2d box;
+    if (!m_shown1.tiles().isEmpty()) {
+        const QRect r = pixelRect(m_shown1);
+        box = HarlDiffer::Box2d(r.left(), -(r.bottom() + 1), r.right() + 1, -r.top());
+    }
+    if (!m_shown2.tiles().isEmpty()) {
+        const int tx = int(getImageTranslate().x), ty = int(getImageTranslate().y);
+        const QRect r = pixelRect(m_shown2);
+        box.MergeBox(
+            HarlDiffer::Box2d(r.left() + tx, -(r.bottom() + ty) - 1, r.right() + 1 + tx, -(r.top() + ty)));
+    }
+    return box;
+}
+
+void ImageCombineViewWidget::drawImages(QPainter* painter)
+{
+    QMutexLocker lock(&m_mutex);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    const bool show1 = !m_shown1.tiles().isEmpty() && (m_showMask & ShowImage1);
+    const bool show2 = !m_shown2.tiles().isEmpty() && (m_showMask & ShowImage2);
+    if (!show1 && !show2)
+        return;
+    QRect covered, hidden;
+    if (show2) {
+        covered = pixelRect(m_shown2).translated(panelOffset());
+        hidden = hiddenByImage2(painter);
+    }
+    // The bands are drawn on several threads: they only read the pictures, which the mutex keeps still.
+    m_overlay.draw(painter, size(), paintContent(show1, show2, covered), [&](QPainter* band) {
+        if (show1)
+            drawImage1(band, covered, hidden);
+        if (show2)
+            drawImage2(band);
+    });
+}
+
+QRect ImageCombineViewWidget::hiddenByImage2(QPainter* painter) const
+{
+    // Only opaque tiles without gaps hide what lies under them (the grey copies are such).
+    qint64 pixels = 0;
+    for (const QMultiImage::Tile& tile : m_shown2.tiles()) {
+        if (tile.image.isNull() || tile.image.hasAlphaChannel())
+            return QRect();
+        pixels += qint64(tile.image.width()) * tile.image.height();
+    }
+    const QRect bounds = m_shown2.boundingRect();
+    if (pixels != qint64(bounds.width()) * bounds.height())
+        return QRect();
+    // Where picture 2 lands in picture 1's pixels, as drawImage2 places it.
+    const QPointF centre(m_shown2.totalWidth() / 2.0, m_shown2.totalHeight() / 2.0);
+    const double scale = getImageScale();
+    QTransform place;
+    place.translate(int(getImageTranslate().x), int(getImageTranslate().y));
+    place.translate(centre.x(), centre.y());
+    place.scale(scale, scale);
+    place.translate(-centre.x(), -centre.y());
+    // Two device pixels in from its edges, so that rounding at the edges never shows a gap (the combined
+    // transform ends in device pixels).
+    const double screenPixels = std::sqrt(std::abs(painter->combinedTransform().determinant()));
+    if (!(screenPixels > 0) || !std::isfinite(screenPixels))
+        return QRect();
+    return inside(place.mapRect(QRectF(bounds)), qMax(2.0, 2.0 / screenPixels + 1.0));
+}
+
+QVector<qint64> ImageCombineViewWidget::paintContent(bool show1, bool show2, const QRect& covered) const
+{
+    QVector<qint64> content;
+    // A tile's key changes whenever its pixels are written through bits(), as every comparison does.
+    for (const QMultiImage* image : {show1 ? &m_shown1 : nullptr, show2 ? &m_shown2 : nullptr}) {
+        content.append(image ? image->tiles().size() : -1);
+        if (!image)
+            continue;
+        for (const QMultiImage::Tile& tile : image->tiles())
+            content << tile.image.cacheKey() << tile.originX << tile.originY;
+    }
+    const HarlDiffer::Point2d translate = getImageTranslate();
+    const double scale = getImageScale();
+    qint64 scaleBits = 0;
+    static_assert(sizeof(scale) == sizeof(scaleBits), "a double in 64 bits");
+    std::memcpy(&scaleBits, &scale, sizeof(scale));
+    content << int(translate.x) << int(translate.y) << scaleBits << covered.x() << covered.y()
+            << covered.width() << covered.height();
+    return content;
+}
+
+void ImageCombineViewWidget::drawImage1(QPainter* painter, const QRect& covered, const QRect& hidden) const
+{
+    painter->save();
+    drawTiles(painter, m_shown1, covered, hidden);
+    painter->restore();
+}
+
+void ImageCombineViewWidget::drawImage2(QPainter* painter) const
+{
+    painter->save();
+    painter->translate(int(getImageTranslate().x), int(getImageTranslate().y));
+    scaleAboutCentre(painter, m_shown2, getImageScale());
+    drawTiles(painter, m_shown2, QRect(), QRect());
+    painter->restore();
+}
+
+QPoint ImageCombineViewWidget::panelOffset()
+{
+    if (!m_panel)
+        return m_offset;
+    const HarlDiffer::Point2d offset = m_panel->getOptions().getOffset();
+    return QPointF(offset.x, offset.y).toPoint();
+}
+
+void ImageCombineViewWidget::moveImage2(const QPoint& offset, bool keepOffsetField)
+{
+    GDWGCompareOptions options = m_panel ? m_panel->getOptions() : GDWGCompareOptions();
+    options.setOffset(HarlDiffer::Point2d(offset.x(), offset.y()));
+    if (m_panel)
+        m_panel->updateOptions(options);
+    compare();
+    const HarlDiffer::Point2d moved(offset.x(), offset.y());
+    if (keepOffsetField)
+        QMultiImageViewer::setImageTransform(moved, options.getScale());
+    else
+        setImageTransform(moved, options.getScale());
+    emit imageTransformed(moved, options.getScale());
+}
+
+void ImageCombineViewWidget::mousePressEvent(QMouseEvent* event)
+{
+    m_middleDown = event->button() == Qt::MiddleButton;
+    if (!m_moveMode || m_middleDown) {
+        QMultiImageViewer::mousePressEvent(event);
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_pressPos = event->pos();
+    }
+}
+
+void ImageCombineViewWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_moveMode || m_middleDown) {
+        QMultiImageViewer::mouseMoveEvent(event);
+        return;
+    }
+    // The offset field moves only when the drag ends.
+    if (m_dragging)
+        moveImage2(event->pos() - m_pressPos + m_offset, true);
+}
+
+void ImageCombineViewWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton) {
+        m_middleDown = false;
+        QMultiImageViewer::mouseReleaseEvent(event);
+        return;
+    }
+    if (!m_moveMode) {
+        QMultiImageViewer::mouseReleaseEvent(event);
+        return;
+    }
+    if (event->button() == Qt::LeftButton && m_dragging)
+        m_offset += event->pos() - m_pressPos;
+    m_dragging = false;
+}
+
+void ImageCombineViewWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_moveMode || m_middleDown) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    QPoint step;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        step = QPoint(-1, 0);
+        break;
+    case Qt::Key_Up:
+        step = QPoint(0, -1);
+        break;
+    case Qt::Key_Right:
+        step = QPoint(1, 0);
+        break;
+    case Qt::Key_Down:
+        step = QPoint(0, 1);
+        break;
+    default:
+        event->ignore();
+        return;
+    }
+    moveImage2(m_offset + step, false);
+}

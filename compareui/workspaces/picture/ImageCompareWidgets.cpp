@@ -1,0 +1,571 @@
+#include "workspaces/picture/ImageCompareWidgets.h"
+
+#include "KVXStyleHelper.h"
+#include "model/ICadEdo.h"
+#include "model/ICadEdoIterator.h"
+#include "model/ICadModel.h"
+#include "scene/ISceneCamera.h"
+#include "viewers/QMultiImageViewer.h"
+#include "workspaces/shared/GDiffItemForm.h"
+#include "workspaces/shared/GLayerForm.h"
+#include "workspaces/shared/HDCompareLogWidget.h"
+#include "workspaces/picture/ImageCombineViewWidget.h"
+#include "workspaces/picture/ImageCompareParameterWidget.h"
+#include "workspaces/picture/ImageFileViewWidget.h"
+#include "workspaces/picture/ImagePropertyWidget.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+
+using HarlDiffer::Box2d;
+using HarlDiffer::Point2d;
+
+int ImageCompareWidgets::s_cameraDepth = 0;
+int ImageCompareWidgets::s_syncDepth = 0;
+
+namespace {
+
+// Holds a re-entry counter raised for one handler run.
+class DepthGuard
+{
+public:
+    explicit DepthGuard(int& depth) : m_depth(depth) { ++m_depth; }
+    ~DepthGuard() { --m_depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& m_depth;
+};
+
+const Box2d EmptyBox;
+
+Box2d zeroRect()
+{
+    Box2d rect;
+    rect.minx = rect.miny = rect.maxx = rect.maxy = 0;
+    return rect;
+}
+
+} // namespace
+
+ImageCompareWidgets::ImageCompareWidgets(HDCompareLogWidget* logWidget, ImageCompareParameterWidget* panel,
+                                         ImagePropertyWidget* propertyPanel, GDiffItemForm* diffList,
+                                         GLayerForm* layerPanel, QWidget* parent)
+    : QWidget(parent), m_logWidget(logWidget), m_panel(panel), m_propertyPanel(propertyPanel),
+      m_diffList(diffList), m_layerPanel(layerPanel)
+{
+    setWindowTitle(QStringLiteral("Compare"));
+    GDWGCompareOptions::registerMetaType();
+    qRegisterMetaType<QList<ICadEdo*>>("QList<ICadEdo*>");
+
+    m_view1 = new ImageFileViewWidget(this, true);
+    m_view1->setFileNameTipFormat(QStringLiteral("  File 1: %1  "));
+    m_view1->viewer()->camera()->addListener(this);
+    connect(m_view1, &ImageFileViewWidget::opened, this, &ImageCompareWidgets::onView1Opened);
+    connect(m_view1->viewer(), qOverload<QMultiImageViewer*, Box2d&>(&QMultiImageViewer::syncTempEdo), this,
+            &ImageCompareWidgets::onSyncTempEdo);
+    m_view2 = new ImageFileViewWidget(this, true);
+    m_view2->setFileNameTipFormat(QStringLiteral("  File 2: %1  "));
+    m_view2->viewer()->camera()->addListener(this);
+    connect(m_view2, &ImageFileViewWidget::opened, this, &ImageCompareWidgets::onView2Opened);
+    connect(m_view2->viewer(), qOverload<QMultiImageViewer*, Box2d&>(&QMultiImageViewer::syncTempEdo), this,
+            &ImageCompareWidgets::onSyncTempEdo);
+    // A closed file must not stay in the overlay.
+    connect(m_view1, &ImageFileViewWidget::closed, this, &ImageCompareWidgets::onViewClosed);
+    connect(m_view2, &ImageFileViewWidget::closed, this, &ImageCompareWidgets::onViewClosed);
+
+    m_view3 = new ImageCombineViewWidget(m_panel, this);
+    m_view3->camera()->addListener(this);
+    connect(m_view3, qOverload<QMultiImageViewer*, Box2d&>(&QMultiImageViewer::syncTempEdo), this,
+            &ImageCompareWidgets::onSyncTempEdo);
+    connect(m_view3, &ImageCombineViewWidget::imageTransformed, this,
+            &ImageCompareWidgets::onImageTransformed);
+
+    m_container = new QWidget(this);
+    auto* row = new QHBoxLayout(m_container);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+    row->addWidget(m_view1);
+    row->addWidget(m_view2);
+
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->addWidget(m_container);
+    m_splitter->addWidget(m_view3);
+    m_splitter->setFrameShape(QFrame::Box);
+    m_splitter->setSizes({30000, 30000});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_splitter);
+
+    // Typing a remark writes the log once the typing pauses, not at every key.
+    m_remarkTimer = new QTimer(this);
+    m_remarkTimer->setSingleShot(true);
+    m_remarkTimer->setInterval(RemarkSaveDelayMs);
+    connect(m_remarkTimer, &QTimer::timeout, this, &ImageCompareWidgets::saveRemark);
+
+    m_renderWatcher = new QFutureWatcher<RenderedPages>(this);
+    connect(m_renderWatcher, &QFutureWatcherBase::finished, this, &ImageCompareWidgets::onPagesRendered);
+
+    KVXStyleHelper::getInstance()->setStyle(this, QStringLiteral("default"));
+}
+
+ImageCompareWidgets::~ImageCompareWidgets()
+{
+    flushRemark();
+    m_view1->viewer()->camera()->removeListener(this);
+    m_view2->viewer()->camera()->removeListener(this);
+    m_view3->camera()->removeListener(this);
+}
+
+Box2d ImageCompareWidgets::boxToRect(const Box2d& box)
+{
+    Box2d rect;
+    rect.minx = box.minx;
+    rect.miny = box.maxy;
+    rect.maxx = box.maxx - box.minx;
+    rect.maxy = box.maxy - box.miny;
+    return rect;
+}
+
+Box2d ImageCompareWidgets::rectToBox(const Box2d& rect)
+{
+    const QRect r = QRectF(rect.minx, rect.miny, rect.maxx, rect.maxy).toRect();
+    return Box2d(r.left(), r.top() - r.height(), r.left() + r.width(), r.top());
+}
+
+bool ImageCompareWidgets::bothOpened() const
+{
+    return m_view1->hasOpend() && m_view2->hasOpend();
+}
+
+void ImageCompareWidgets::setSelectionBoxes(const Box2d& box)
+{
+    m_view1->viewer()->syncTempEdo(box, Point2d(), 0);
+    m_view2->viewer()->syncTempEdo(box, Point2d(), 0);
+    m_view3->syncTempEdo(box, Point2d(), 0);
+}
+
+void ImageCompareWidgets::updateByOption(bool reload)
+{
+    m_panel->updateOptions();
+    const GDWGCompareOptions options = m_panel->getOptions();
+    setSelectionBoxes(rectToBox(options.getSelectRect()));
+    m_view1->viewer()->setImageTransform(Point2d(0, 0), 1);
+    m_view2->viewer()->setImageTransform(options.getOffset(), options.getScale());
+    m_view3->setImageTransform(options.getOffset(), options.getScale());
+    if (!reload)
+        return;
+    // Rendered here at the options' size: a render on the way is superseded.
+    ++m_renderGeneration;
+    m_wantedRenderSize = 0;
+    m_view1->setRenderSize(options.getRenderSize());
+    m_view2->setRenderSize(options.getRenderSize());
+    m_view3->setImages(m_view1->image(), m_view2->image());
+}
+
+void ImageCompareWidgets::compare(bool addLog)
+{
+    if (!bothOpened())
+        return;
+    // The comparison and its log entry are of the pages at the size the panel shows.
+    if (isRenderPending())
+        renderPagesNow(m_wantedRenderSize);
+    GDWGCompareOptions options = m_panel->getOptions();
+    m_view3->compare();
+    if (!addLog || !m_logWidget)
+        return;
+    const QString name =
+        m_logWidget->runRecordName(QStringLiteral("img"), m_view1->fileName(), m_view2->fileName());
+    m_logWidget->add(name, m_view1->fileName(), m_view2->fileName(), options, false);
+}
+
+void ImageCompareWidgets::onCompareClicked(bool)
+{
+    compare(true);
+}
+
+void ImageCompareWidgets::onCompareClicked()
+{
+    compare(true);
+}
+
+void ImageCompareWidgets::viewOpened(bool isClicked)
+{
+    if (isClicked) {
+        setSelectionBoxes(EmptyBox);
+        GDWGCompareOptions options = m_panel->getOptions();
+        options.setSelectRect(zeroRect());
+        m_panel->updateOptions(options);
+    }
+    if (bothOpened()) {
+        if (isClicked && m_logWidget)
+            m_logWidget->cancelSelect();
+        m_propertyPanel->clear();
+    }
+}
+
+void ImageCompareWidgets::onView1Opened(QString, bool isClicked)
+{
+    viewOpened(isClicked);
+    m_view3->setImage1(m_view1->image());
+    pagesChanged();
+    requestFit();
+}
+
+void ImageCompareWidgets::onView2Opened(QString, bool isClicked)
+{
+    viewOpened(isClicked);
+    m_view3->setImage2(m_view2->image());
+    m_propertyPanel->clear();
+    pagesChanged();
+    requestFit();
+}
+
+void ImageCompareWidgets::onViewClosed()
+{
+    if (sender() == m_view1)
+        m_view3->setImage1(QMultiImage());
+    else
+        m_view3->setImage2(QMultiImage());
+    pagesChanged();
+}
+
+void ImageCompareWidgets::pagesChanged()
+{
+    ++m_renderGeneration;
+    renderWantedSize();
+}
+
+void ImageCompareWidgets::clearAll()
+{
+    m_view1->close();
+    m_view2->close();
+    m_view3->clear();
+    m_layerPanel->clear();
+    m_diffList->build(static_cast<ICadModel*>(nullptr), static_cast<ICadModel*>(nullptr));
+    m_propertyPanel->clear();
+    m_panel->setRemark(QString());
+}
+
+void ImageCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo& info)
+{
+    // The remark typed for the entry that is left is written before another one shows.
+    flushRemark();
+    if (isUpdating())
+        return;
+    beginUpdate();
+    if (record.getName().isEmpty()) {
+        clearAll();
+        endUpdate();
+        return;
+    }
+    m_view1->open(record.getFile1(), false);
+    m_view2->open(record.getFile2(), false);
+    // A file that did not open leaves the view on what it showed before: never compare that under
+    // this record's name.
+    const bool showsRecord =
+        bothOpened() && m_view1->fileName() == record.getFile1() && m_view2->fileName() == record.getFile2();
+    if (!showsRecord) {
+        endUpdate();
+        return;
+    }
+    if (!info.isNull()) {
+        GDWGCompareOptions options = info.getOptions();
+        // A hand-edited or foreign log may hold any number: render no larger than the panel offers.
+        options.setRenderSize(qBound(int(ImageCompareParameterWidget::MinRenderSize), options.getRenderSize(),
+                                     int(ImageCompareParameterWidget::MaxRenderSize)));
+        m_panel->updateOptions(options);
+        m_panel->setRemark(info.getRemark());
+        updateByOption(true);
+        compare(false);
+    }
+    endUpdate();
+    QCoreApplication::processEvents();
+    zoomToFit();
+}
+
+void ImageCompareWidgets::zoomToFit()
+{
+    if (m_container->isVisible())
+        m_view1->viewer()->zoomAll();
+    else if (m_view3->isVisible())
+        m_view3->zoomAll();
+}
+
+void ImageCompareWidgets::requestFit()
+{
+    // A replay fits once it has applied its options.
+    if (isUpdating())
+        return;
+    m_fitPending = true;
+    // After the layout requests already posted, so that the views have their sizes.
+    QTimer::singleShot(0, this, &ImageCompareWidgets::fitIfPending);
+}
+
+void ImageCompareWidgets::fitIfPending()
+{
+    if (!m_fitPending || !isVisible())
+        return;
+    m_fitPending = false;
+    zoomToFit();
+}
+
+void ImageCompareWidgets::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    fitIfPending();
+}
+
+void ImageCompareWidgets::checkedChanged(QList<ICadEdo*>) {}
+
+bool ImageCompareWidgets::sideBySideVisible() const
+{
+    return m_container->isVisible();
+}
+
+void ImageCompareWidgets::setSideBySideVisible(bool visible)
+{
+    m_container->setVisible(visible);
+}
+
+void ImageCompareWidgets::setOverlayVisible(bool visible)
+{
+    m_view3->setVisible(visible);
+}
+
+void ImageCompareWidgets::onSyncTempEdo(QMultiImageViewer* view, Box2d& selectionBox)
+{
+    if (s_syncDepth > 0)
+        return;
+    DepthGuard guard(s_syncDepth);
+    GDWGCompareOptions options = m_panel->getOptions();
+    options.setSelectRect(boxToRect(selectionBox));
+    m_panel->updateOptions(options);
+    for (QMultiImageViewer* other :
+         {m_view1->viewer(), m_view2->viewer(), static_cast<QMultiImageViewer*>(m_view3)}) {
+        if (other != view)
+            other->syncTempEdo(selectionBox, Point2d(), 0);
+    }
+    emit selectionBoxChanged(selectionBox);
+}
+
+void ImageCompareWidgets::cameraChanged(ISceneCamera* camera)
+{
+    if (s_cameraDepth > 0)
+        return;
+    DepthGuard guard(s_cameraDepth);
+    ISceneCamera* camera1 = m_view1->viewer()->camera();
+    ISceneCamera* camera2 = m_view2->viewer()->camera();
+    ISceneCamera* camera3 = m_view3->camera();
+    const Point2d none(0, 0);
+    if (camera == camera1) {
+        const GDWGCompareOptions options = m_panel->getOptions();
+        camera2->followCamera(camera1, options.getOffset(), options.getScale(), 0);
+        camera3->followCamera(camera1, none, 1, 1);
+    } else if (camera == camera2) {
+        camera1->followCamera(camera2, none, 1, 1);
+        camera3->followCamera(camera2, none, 1, 1);
+    } else {
+        camera1->followCamera(camera3, none, 1, 1);
+        camera2->followCamera(camera3, none, 1, 1);
+    }
+    m_view1->viewer()->update();
+    m_view2->viewer()->update();
+    m_view3->update();
+}
+
+void ImageCompareWidgets::onImageSizeChanged(int size)
+{
+    if (isUpdating() || size <= 0)
+        return;
+    m_wantedRenderSize = size;
+    renderWantedSize();
+}
+
+void ImageCompareWidgets::renderWantedSize()
+{
+    if (m_wantedRenderSize == 0)
+        return;
+    // Pictures that are not PDF pages are not rendered again; a page at the size already is shown.
+    if (!m_view1->isPDFImage() || m_view1->renderSize() <= 0 || m_wantedRenderSize == m_view1->renderSize()) {
+        m_wantedRenderSize = 0;
+        return;
+    }
+    // One render at a time: the one running is followed by the latest size.
+    if (m_renderWatcher->isRunning())
+        return;
+    const int generation = m_renderGeneration, size = m_wantedRenderSize;
+    const auto render1 = m_view1->pageRenderer(size);
+    const auto render2 = m_view2->pageRenderer(size);
+    m_renderWatcher->setFuture(QtConcurrent::run([generation, size, render1, render2] {
+        return RenderedPages{generation, size, render1(), render2()};
+    }));
+}
+
+void ImageCompareWidgets::onPagesRendered()
+{
+    const RenderedPages pages = m_renderWatcher->result();
+    // A replay on the way shows the pages at its own size: the request gives way to it.
+    if (isUpdating()) {
+        m_wantedRenderSize = 0;
+        return;
+    }
+    if (pages.generation == m_renderGeneration && pages.size == m_wantedRenderSize) {
+        m_wantedRenderSize = 0;
+        showRenderedPages(pages);
+        return;
+    }
+    // Outdated (another size was asked for meanwhile, or other files are shown): the latest size now.
+    renderWantedSize();
+}
+
+void ImageCompareWidgets::renderPagesNow(int size)
+{
+    ++m_renderGeneration;
+    m_wantedRenderSize = 0;
+    if (!m_view1->isPDFImage() || m_view1->renderSize() <= 0)
+        return;
+    showRenderedPages(
+        {m_renderGeneration, size, m_view1->pageRenderer(size)(), m_view2->pageRenderer(size)()});
+}
+
+void ImageCompareWidgets::showRenderedPages(const RenderedPages& pages)
+{
+    beginUpdate();
+    GDWGCompareOptions options = m_panel->getOptions();
+    const double ratio = double(pages.size) / m_view1->renderSize();
+    const Box2d box = m_view1->viewer()->selectionBox();
+    if (box.maxx > box.minx && box.maxy > box.miny)
+        options.setSelectRect(
+            boxToRect(Box2d(box.minx * ratio, box.miny * ratio, box.maxx * ratio, box.maxy * ratio)));
+    const Point2d offset = options.getOffset();
+    options.setOffset(Point2d(offset.x * ratio, offset.y * ratio));
+    m_panel->updateOptions(options);
+    m_view1->showRenderedPage(pages.page1, pages.size);
+    // A picture that is not a PDF page keeps its pixels; it only takes the size.
+    if (m_view2->isPDFImage())
+        m_view2->showRenderedPage(pages.page2, pages.size);
+    else
+        m_view2->setRenderSize(pages.size);
+    updateByOption(false);
+    m_view3->setImages(m_view1->image(), m_view2->image());
+    // Picture pixels are the views' units: like the offset and the selection, the view scales with the
+    // page, so that it keeps showing the same part of the drawing. The other cameras follow.
+    ISceneCamera* leading = m_container->isVisible() ? m_view1->viewer()->camera() : m_view3->camera();
+    leading->zoomAt(ratio, 0, 0);
+    endUpdate();
+}
+
+void ImageCompareWidgets::onOffsetChanged(bool xAxis, int v)
+{
+    if (isUpdating())
+        return;
+    beginUpdate();
+    GDWGCompareOptions options = m_panel->getOptions();
+    Point2d offset = options.getOffset();
+    (xAxis ? offset.x : offset.y) = v;
+    options.setOffset(offset);
+    m_panel->updateOptions(options);
+    updateByOption(false);
+    endUpdate();
+    if (bothOpened()) {
+        m_panel->getOptions();
+        m_view3->compare();
+    }
+}
+
+void ImageCompareWidgets::onXChanged(int v)
+{
+    onOffsetChanged(true, v);
+}
+
+void ImageCompareWidgets::onYChanged(int v)
+{
+    onOffsetChanged(false, v);
+}
+
+void ImageCompareWidgets::onResetButtonClicked(bool)
+{
+    if (isUpdating())
+        return;
+    beginUpdate();
+    m_panel->updateOptions(GDWGCompareOptions());
+    endUpdate();
+    renderPagesNow(GDWGCompareOptions().getRenderSize());
+    // Pictures that are not PDF pages are not rendered again, but picture 2 still goes back to its
+    // place in every view.
+    if (!m_view1->isPDFImage())
+        updateByOption(false);
+    if (bothOpened()) {
+        m_panel->getOptions();
+        m_view3->compare();
+    }
+}
+
+void ImageCompareWidgets::onResetButtonClicked()
+{
+    onResetButtonClicked(false);
+}
+
+void ImageCompareWidgets::onImageTransformed(Point2d mv, double scale)
+{
+    m_view2->viewer()->setImageTransform(mv, scale);
+}
+
+void ImageCompareWidgets::onRemarkChanged()
+{
+    if (isUpdating() || !m_logWidget)
+        return;
+    HDCompareInfo current = m_logWidget->getCurrent();
+    if (current.getId().isEmpty())
+        return;
+    current.setRemark(m_panel->getRemark());
+    m_remarkTimer->start();
+}
+
+bool ImageCompareWidgets::isRemarkSavePending() const
+{
+    return m_remarkTimer->isActive();
+}
+
+void ImageCompareWidgets::flushRemark()
+{
+    if (!m_remarkTimer->isActive())
+        return;
+    m_remarkTimer->stop();
+    saveRemark();
+}
+
+void ImageCompareWidgets::saveRemark()
+{
+    if (m_logWidget)
+        m_logWidget->save();
+}
+
+void ImageCompareWidgets::hideEvent(QHideEvent* event)
+{
+    flushRemark();
+    QWidget::hideEvent(event);
+}
+
+void ImageCompareWidgets::getDifferEdoCount(ICadModel* model, int& changed, int& same)
+{
+    changed = same = 0;
+    if (!model)
+        return;
+    std::unique_ptr<ICadEdoIterator> it(model->createIterator());
+    while (it && it->moveNext()) {
+        const int state = it->current()->getState();
+        if (state == EdoChanged)
+            ++changed;
+        else if (state == EdoSame)
+            ++same;
+    }
+}

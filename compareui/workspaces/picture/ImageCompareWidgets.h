@@ -1,0 +1,153 @@
+#pragma once
+
+#include "HarlLibExport.h"
+#include "compare/GDWGCompareOptions.h"
+#include "geometry/Box2d.h"
+#include "geometry/Point2d.h"
+#include "results/HDCompareInfo.h"
+#include "results/HDCompareRecord.h"
+#include "scene/ISceneCameraListener.h"
+#include "raster/QMultiImage.h"
+
+#include <QFutureWatcher>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class GDiffItemForm;
+class GLayerForm;
+class HDCompareLogWidget;
+class ICadEdo;
+class ICadModel;
+class ImageCombineViewWidget;
+class ImageCompareParameterWidget;
+class ImageFileViewWidget;
+class ImagePropertyWidget;
+class QMultiImageViewer;
+class QSplitter;
+class QTimer;
+
+// The workspace of a picture comparison: two file views side by side above the overlay. Keeps the three
+// views in step (cameras, selection box, place of picture 2), turns changes of the parameter panel into
+// new renderings and comparisons, logs each comparison and replays a logged one. Comparisons run on the
+// GUI thread, in the overlay; a new render size from the panel renders the pages on a worker thread, and
+// the pictures shown stay until both new ones are in.
+class HARLLIB_EXPORT ImageCompareWidgets : public QWidget, public ISceneCameraListener
+{
+    Q_OBJECT
+public:
+    static constexpr int RemarkSaveDelayMs = 500;
+
+    ImageCompareWidgets(HDCompareLogWidget* logWidget, ImageCompareParameterWidget* panel,
+                        ImagePropertyWidget* propertyPanel, GDiffItemForm* diffList, GLayerForm* layerPanel,
+                        QWidget* parent = nullptr);
+    ~ImageCompareWidgets() override;
+
+    ImageFileViewWidget* getView1() const { return m_view1; }
+    ImageFileViewWidget* getView2() const { return m_view2; }
+    ImageCombineViewWidget* getView3() const { return m_view3; }
+
+    // One comparison of the two shown files; logged when asked.
+    void compare(bool addLog);
+    // Replays a logged comparison (bound to the log panel's recordChanged by the host).
+    void onLogRecordChanged(HDCompareRecord& record, HDCompareInfo& info);
+    // Pictures have no entities: accepted and ignored.
+    void checkedChanged(QList<ICadEdo*> edos);
+    bool sideBySideVisible() const;
+    void setSideBySideVisible(bool visible);
+    void setOverlayVisible(bool visible);
+    QWidget* sideBySideContainer() const { return m_container; }
+    QSplitter* splitter() const { return m_splitter; }
+
+    // ISceneCameraListener
+    void cameraChanged(ISceneCamera* camera) override;
+
+    // Selection box (minimum, maximum corners) <-> the options' rectangle (left, top = maximum y,
+    // width, height), through whole pixels on the way back.
+    static HarlDiffer::Box2d boxToRect(const HarlDiffer::Box2d& box);
+    static HarlDiffer::Box2d rectToBox(const HarlDiffer::Box2d& rect);
+
+    // Writes a remark still waiting for its save.
+    void flushRemark();
+    bool isRemarkSavePending() const;
+    // True from a new render size until its pages are shown (or the request is dropped).
+    bool isRenderPending() const { return m_wantedRenderSize != 0; }
+
+signals:
+    void selectionBoxChanged(HarlDiffer::Box2d& selectionBox);
+
+public slots:
+    void onCompareClicked(bool checked);
+    void onCompareClicked();
+    void onResetButtonClicked(bool checked);
+    void onResetButtonClicked();
+    // Renders the PDF pages at the size off the window's thread; the latest size asked for wins.
+    void onImageSizeChanged(int size);
+    void onXChanged(int v);
+    void onYChanged(int v);
+    void onView1Opened(QString file, bool isClicked);
+    void onView2Opened(QString file, bool isClicked);
+    void onSyncTempEdo(QMultiImageViewer* view, HarlDiffer::Box2d& selectionBox);
+    void onImageTransformed(HarlDiffer::Point2d mv, double scale);
+    void onRemarkChanged();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct RenderedPages
+    {
+        int generation = 0;
+        int size = 0;
+        QMultiImage page1;
+        QMultiImage page2;
+    };
+
+    void updateByOption(bool reload);
+    void renderWantedSize();
+    void onPagesRendered();
+    // Renders the pages at the size here and now; a render on the way is dropped.
+    void renderPagesNow(int size);
+    void showRenderedPages(const RenderedPages& pages);
+    // The files shown changed: a render on the way is of pages no longer shown.
+    void pagesChanged();
+    void beginUpdate() { ++m_updateDepth; }
+    void endUpdate() { --m_updateDepth; }
+    bool isUpdating() const { return m_updateDepth != 0; }
+    void getDifferEdoCount(ICadModel* model, int& changed, int& same);
+    bool bothOpened() const;
+    void setSelectionBoxes(const HarlDiffer::Box2d& box);
+    void onOffsetChanged(bool xAxis, int v);
+    // What both views do when they opened a file.
+    void viewOpened(bool isClicked);
+    void onViewClosed();
+    void clearAll();
+    void zoomToFit();
+    // A file view fits its own camera even while it is hidden or not laid out, and the overlay follows
+    // it: the views fit again once the workspace is on screen.
+    void requestFit();
+    void fitIfPending();
+    void saveRemark();
+
+    ImageFileViewWidget* m_view1 = nullptr;
+    ImageFileViewWidget* m_view2 = nullptr;
+    ImageCombineViewWidget* m_view3 = nullptr;
+    QPointer<HDCompareLogWidget> m_logWidget;
+    ImageCompareParameterWidget* m_panel = nullptr;
+    ImagePropertyWidget* m_propertyPanel = nullptr;
+    GDiffItemForm* m_diffList = nullptr;
+    GLayerForm* m_layerPanel = nullptr;
+    QWidget* m_container = nullptr;
+    QSplitter* m_splitter = nullptr;
+    int m_updateDepth = 0;
+    QTimer* m_remarkTimer = nullptr;
+    bool m_fitPending = false;
+    QFutureWatcher<RenderedPages>* m_renderWatcher = nullptr;
+    // The render size asked for and not shown yet (0: none), and the count of changes of the files shown.
+    int m_wantedRenderSize = 0;
+    int m_renderGeneration = 0;
+
+    static int s_cameraDepth;
+    static int s_syncDepth;
+};

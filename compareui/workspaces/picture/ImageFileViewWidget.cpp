@@ -1,0 +1,335 @@
+#include "workspaces/picture/ImageFileViewWidget.h"
+
+#include "KVXAppInfo.h"
+#include "KVXPushButton.h"
+#include "KVXStyleHelper.h"
+#include "VNLPdfCore.h"
+#include "VNLPdfDocumentImpl.h"
+#include "scene/ISceneCamera.h"
+#include "viewers/PDFViewer.h"
+#include "viewers/QMultiImageViewer.h"
+#include "viewers/RasterFileReader.h"
+#include "workspaces/shared/FileViewChrome.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+QString ImageFileViewWidget::s_lastDir;
+
+namespace {
+
+int pieces(int length)
+{
+    if (length <= 0)
+        return 0;
+    return length / ImageFileViewWidget::TileSize + (length % ImageFileViewWidget::TileSize != 0 ? 1 : 0);
+}
+
+} // namespace
+
+ImageFileViewWidget::ImageFileViewWidget(QWidget* parent, bool showClose) : QWidget(parent)
+{
+    const QString images = KVXAppInfo::getInstance()->appInfoData(ProductImagesPath);
+    QWidget* emptyPage = makeEmptyPage(images);
+    QWidget* titleBar = makeTitleBar(images, showClose);
+
+    m_viewer = new QMultiImageViewer(this);
+    auto* imagePage = new QWidget(this);
+    auto* column = new QVBoxLayout(imagePage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(titleBar, 0);
+    column->addWidget(m_viewer, 1);
+
+    m_pages = new QStackedLayout(this);
+    m_pages->setContentsMargins(0, 0, 0, 0);
+    m_pages->setSpacing(0);
+    m_pages->addWidget(emptyPage);
+    m_pages->addWidget(imagePage);
+    m_pages->setCurrentIndex(EmptyPage);
+
+    KVXStyleHelper::getInstance()->setStyle(this, QStringLiteral("default"));
+    VNLPdfCore::getInstance()->fPDFInitLibrary(nullptr);
+}
+
+ImageFileViewWidget::~ImageFileViewWidget()
+{
+    closePage(m_page);
+    closeDocument(m_document);
+    VNLPdfCore::getInstance()->fPDFDestroyLibrary();
+}
+
+QWidget* ImageFileViewWidget::makeEmptyPage(const QString& images)
+{
+    QWidget* page = FileViewChrome::makeEmptyPage(this, images, m_openButton);
+    connect(m_openButton, &QPushButton::clicked, this, qOverload<bool>(&ImageFileViewWidget::onOpen));
+    return page;
+}
+
+QWidget* ImageFileViewWidget::makeTitleBar(const QString& images, bool showClose)
+{
+    const FileViewChrome::TitleBarLook look{QStringLiteral("icon_close_pdf.png"),
+                                            QStringLiteral("icon_close_dwg.png"),
+                                            QStringLiteral("background-color:rgb(160, 160, 164)"),
+                                            QStringLiteral("background-color:rgba(0, 0, 0, 0); color:black")};
+    QWidget* bar = FileViewChrome::makeTitleBar(this, images, look, showClose, m_closeButton, m_fileLabel);
+    connect(m_closeButton, &QPushButton::clicked, this, &ImageFileViewWidget::onClose);
+    return bar;
+}
+
+int ImageFileViewWidget::currentPage() const
+{
+    return m_pages->currentIndex();
+}
+
+QString ImageFileViewWidget::fileLabelText() const
+{
+    return m_fileLabel->text();
+}
+
+QSize ImageFileViewWidget::tileGrid(const QSize& pixels)
+{
+    return QSize(pieces(pixels.width()), pieces(pixels.height()));
+}
+
+QSize ImageFileViewWidget::renderedSize(const QSizeF& points, int renderSize)
+{
+    const double width = points.width(), height = points.height();
+    // A page without extent (or with a broken one) cannot be scaled to the render size.
+    if (!(width > 0 && height > 0) || renderSize <= 0)
+        return QSize();
+    if (width > height)
+        return QSize(renderSize, int(height * renderSize / width));
+    return QSize(int(width * renderSize / height), renderSize);
+}
+
+void ImageFileViewWidget::onOpen(bool)
+{
+    onOpen();
+}
+
+void ImageFileViewWidget::onOpen()
+{
+    const QString file = QFileDialog::getOpenFileName(
+        this, tr("Open File"), s_lastDir, QStringLiteral("All Files (*.pdf *.bmp *jpg *jpeg *png )"));
+    if (!file.isEmpty())
+        open(file, true);
+}
+
+void ImageFileViewWidget::onClose()
+{
+    close();
+}
+
+void ImageFileViewWidget::open(const QString& file, bool isClicked)
+{
+    if (file == m_fileName)
+        return;
+    QString reason;
+    if (!load(file, reason)) {
+        showFailure(file, reason);
+        return;
+    }
+    m_pages->setCurrentIndex(ImagePage);
+    fitCamera();
+    m_fileLabel->setText(QStringLiteral("[%1]").arg(QFileInfo(file).fileName()));
+    m_fileName = file;
+    m_opened = true;
+    s_lastDir = QFileInfo(file).absolutePath();
+    emit opened(file, isClicked);
+}
+
+void ImageFileViewWidget::showFailure(const QString& file, const QString& reason)
+{
+    // On the heap: the view (its parent) may be deleted while the box waits for the user.
+    QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::Information, tr("Prompt"),
+                        tr("Open file %1 failed: %2.").arg(file, reason), QMessageBox::Ok, this);
+    box->exec();
+    delete box.data();
+}
+
+bool ImageFileViewWidget::load(const QString& file, QString& reason)
+{
+    const QFileInfo info(file);
+    if (!info.isFile() || !info.isReadable()) {
+        reason = tr("the file could not be read");
+        return false;
+    }
+    if (info.suffix().toLower() == QLatin1String("pdf"))
+        return loadPdf(file, reason);
+    return loadRaster(file, reason);
+}
+
+bool ImageFileViewWidget::loadPdf(const QString& file, QString& reason)
+{
+    VNLPdfDocument document;
+    openDocument(file, QString(), document);
+    if (!document.handle()) {
+        reason = tr("not a PDF file or damaged");
+        closeDocument(document);
+        return false;
+    }
+    if (document.pageCount() < 1) {
+        reason = tr("the document has no pages");
+        closeDocument(document);
+        return false;
+    }
+    VNLPdfPage first = document.page(0);
+    const bool sized = !renderedSize(first.size(), m_renderSize).isEmpty();
+    closePage(first);
+    if (!sized) {
+        reason = tr("its first page has no size");
+        closeDocument(document);
+        return false;
+    }
+    closePage(m_page);
+    closeDocument(m_document);
+    m_document = document;
+    m_opened = false;
+    gotoPage(0);
+    return true;
+}
+
+bool ImageFileViewWidget::loadRaster(const QString& file, QString& reason)
+{
+    const QImage picture = RasterFileReader::read(file, &reason);
+    if (picture.isNull())
+        return false;
+    closePage(m_page);
+    closeDocument(m_document);
+    m_opened = false;
+    QMultiImage image(1, 1);
+    image.setTile(0, 0, picture);
+    image.updateTileOffsets();
+    image.updateBounds();
+    m_image = image;
+    m_viewer->setImage(m_image);
+    return true;
+}
+
+void ImageFileViewWidget::gotoPage(int pageNo)
+{
+    closePage(m_page);
+    const int count = m_document.pageCount();
+    const int index = qMax(0, qMin(pageNo - 1, count - 1));
+    m_page = m_document.page(index);
+    renderPage(m_renderSize);
+}
+
+void ImageFileViewWidget::renderPage(int size)
+{
+    m_image = renderTiles(m_page, size);
+    m_viewer->setImage(m_image);
+}
+
+QMultiImage ImageFileViewWidget::renderTiles(const VNLPdfPage& page, int size)
+{
+    const QSize full = renderedSize(page.size(), size);
+    const QSize grid = tileGrid(full);
+    QMultiImage image(grid.height(), grid.width());
+    for (int row = 0; row < grid.height(); ++row) {
+        for (int column = 0; column < grid.width(); ++column) {
+            const int x = column * TileSize, y = row * TileSize;
+            const int width = qMin(TileSize, full.width() - x), height = qMin(TileSize, full.height() - y);
+            const QImage tile = page.renderToImage(0, 0, width, height, x, y, width, height, full.width(),
+                                                   full.height(), RenderFlags);
+            if (!tile.isNull())
+                image.setTile(row, column, tile);
+        }
+    }
+    return image;
+}
+
+void ImageFileViewWidget::setRenderSize(int size)
+{
+    m_renderSize = size;
+    if (!m_page.isEmpty())
+        renderPage(size);
+}
+
+std::function<QMultiImage()> ImageFileViewWidget::pageRenderer(int size) const
+{
+    if (m_page.isEmpty() || !m_document.impl())
+        return [] { return QMultiImage(); };
+    // The bytes are shared, not copied; the renderer's document and page are its own.
+    const QByteArray bytes = m_document.impl()->bytes;
+    const int index = m_page.number();
+    return [bytes, index, size] {
+        VNLPdfCore* core = VNLPdfCore::getInstance();
+        core->fPDFInitLibrary(nullptr);
+        VNLPdfDocument document = VNLPdfDocument::openMemory(QString(), bytes, QString());
+        VNLPdfPage page = document.page(index);
+        const QMultiImage image = page.isEmpty() ? QMultiImage() : renderTiles(page, size);
+        closePage(page);
+        closeDocument(document);
+        core->fPDFDestroyLibrary();
+        return image;
+    };
+}
+
+void ImageFileViewWidget::showRenderedPage(const QMultiImage& image, int size)
+{
+    m_renderSize = size;
+    m_image = image;
+    m_viewer->setImage(m_image);
+}
+
+void ImageFileViewWidget::fitCamera()
+{
+    const QRect r = m_image.boundingRect();
+    const int width = m_image.totalWidth(), height = m_image.totalHeight();
+    m_viewer->camera()->setViewSize(m_viewer->width(), m_viewer->height());
+    m_viewer->camera()->zoomToBox(HarlDiffer::Box2d(r.x(), -r.y() - height, r.x() + width, -r.y()));
+    m_viewer->update();
+}
+
+void ImageFileViewWidget::close()
+{
+    const bool wasShown = !m_fileName.isEmpty();
+    m_opened = false;
+    m_fileName.clear();
+    m_fileLabel->clear();
+    m_image = QMultiImage();
+    m_viewer->setImage(m_image);
+    m_viewer->syncTempEdo(HarlDiffer::Box2d(), HarlDiffer::Point2d(), 0);
+    m_pages->setCurrentIndex(EmptyPage);
+    if (wasShown)
+        emit closed();
+}
+
+void ImageFileViewWidget::redraw()
+{
+    m_viewer->update();
+}
+
+void ImageFileViewWidget::setPanEnable(bool on)
+{
+    m_viewer->setPanEnable(on);
+}
+
+void ImageFileViewWidget::setDrawTempEnable(bool on)
+{
+    m_viewer->drawTemp(on);
+}
+
+void ImageFileViewWidget::openDocument(const QString& file, const QString& password, VNLPdfDocument& doc)
+{
+    PDFViewer::openDocument(file, password, doc);
+}
+
+void ImageFileViewWidget::closeDocument(VNLPdfDocument& doc)
+{
+    PDFViewer::closeDocument(doc);
+}
+
+void ImageFileViewWidget::closePage(VNLPdfPage& page)
+{
+    PDFViewer::closePage(page);
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "HarlLibExport.h"
+#include "VNLPdfDocument.h"
+#include "VNLPdfPage.h"
+#include "raster/QMultiImage.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class KVXPushButton;
+class QLabel;
+class QMultiImageViewer;
+class QStackedLayout;
+
+// One side of a picture comparison: an empty page with an open button until a file is shown, then a
+// title bar ("[file name]") above the picture. A raster file is one tile; of a PDF the first page is
+// rendered with its longer side at the render size, in tiles of at most TileSize pixels.
+class HARLLIB_EXPORT ImageFileViewWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Page : int
+    {
+        EmptyPage = 0,
+        ImagePage = 1
+    };
+    // No rendered bitmap is larger than this on either side.
+    static constexpr int TileSize = 3000;
+    static constexpr int DefaultRenderSize = 2000;
+    // Annotations drawn, images not smoothed.
+    static constexpr int RenderFlags = 0x2001;
+
+    ImageFileViewWidget(QWidget* parent, bool showClose);
+    ~ImageFileViewWidget() override;
+
+    // Shows a file. The file already shown does nothing. A file that cannot be read is named in a
+    // message; the view then keeps what it showed and nothing is emitted.
+    void open(const QString& file, bool isClicked);
+    // Back to the empty page; a view that showed a file says so with closed().
+    void close();
+
+    bool hasOpend() const { return m_opened; }
+    QString fileName() const { return m_fileName; }
+    QMultiImage image() const { return m_image; }
+    QMultiImageViewer* viewer() const { return m_viewer; }
+    int renderSize() const { return m_renderSize; }
+    bool isPDFImage() const { return !m_page.isEmpty(); }
+    int currentPage() const;
+    QString fileLabelText() const;
+
+    // Stores the size and renders a shown PDF page again at it.
+    void setRenderSize(int size);
+    // The shown PDF page rendered at size from a document of the renderer's own, so that it may run on any
+    // thread while the view goes on showing its picture; it touches nothing of the view. Without a PDF page
+    // it gives an empty picture.
+    std::function<QMultiImage()> pageRenderer(int size) const;
+    // Shows a picture of the shown page that a pageRenderer made at size; size becomes the render size.
+    void showRenderedPage(const QMultiImage& image, int size);
+    void setFileNameTipFormat(const QString& format) { m_tipFormat = format; }
+    QString fileNameTipFormat() const { return m_tipFormat; }
+    void redraw();
+    void setPanEnable(bool on);
+    void setDrawTempEnable(bool on);
+
+    // Columns and rows of a page rendered at width x height pixels.
+    static QSize tileGrid(const QSize& pixels);
+    // The pixel size of a page of the given size in points whose longer side is renderSize pixels;
+    // empty for a page without extent.
+    static QSize renderedSize(const QSizeF& points, int renderSize);
+
+    // Start folder of the open-file dialog, shared by all views of this kind.
+    static QString s_lastDir;
+
+signals:
+    void opened(QString file, bool isClicked);
+    // The shown file was closed: whoever showed its picture elsewhere drops it too.
+    void closed();
+
+public slots:
+    void onClose();
+    void onOpen(bool checked);
+    void onOpen();
+
+private:
+    QWidget* makeEmptyPage(const QString& images);
+    QWidget* makeTitleBar(const QString& images, bool showClose);
+    // Reads the file into the document and page, or the raster into the image; false with the reason
+    // when it cannot be shown.
+    bool load(const QString& file, QString& reason);
+    bool loadPdf(const QString& file, QString& reason);
+    bool loadRaster(const QString& file, QString& reason);
+    void renderPage(int size);
+    static QMultiImage renderTiles(const VNLPdfPage& page, int size);
+    void gotoPage(int pageNo);
+    static void openDocument(const QString& file, const QString& password, VNLPdfDocument& doc);
+    static void closeDocument(VNLPdfDocument& doc);
+    static void closePage(VNLPdfPage& page);
+    void fitCamera();
+    void showFailure(const QString& file, const QString& reason);
+
+    KVXPushButton* m_openButton = nullptr;
+    KVXPushButton* m_closeButton = nullptr;
+    QLabel* m_fileLabel = nullptr;
+    QMultiImageViewer* m_viewer = nullptr;
+    bool m_opened = false;
+    QString m_fileName;
+    QString m_tipFormat;
+    VNLPdfDocument m_document;
+    VNLPdfPage m_page;
+    QMultiImage m_image;
+    int m_renderSize = DefaultRenderSize;
+    QStackedLayout* m_pages = nullptr;
+};

@@ -1,0 +1,528 @@
+#include "workspaces/shared/GDiffItemForm.h"
+
+#include "geometry/GBoxTree2d.h"
+#include "model/GUtilFunc.h"
+#include "model/ICadEdo.h"
+#include "model/ICadEdoIterator.h"
+#include "model/ICadModel.h"
+#include "results/IDifferItem.h"
+#include "results/IDifferItems.h"
+#include "scene/GScene.h"
+#include "workspaces/shared/GDifferItemTree.h"
+#include "workspaces/shared/QColorItemDelegate.h"
+
+#include "KVXStyleHelper.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+constexpr int NarrowWidth = 52;
+constexpr int CheckedWidth = 70;
+constexpr int UserWidth = 80;
+constexpr int MinimumRemarkWidth = 80;
+constexpr Qt::Alignment Centred = Qt::AlignHCenter | Qt::AlignVCenter;
+
+QList<ICadEdo*> edosOf(ICadModel* model)
+{
+    QList<ICadEdo*> edos;
+    if (!model)
+        return edos;
+    std::unique_ptr<ICadEdoIterator> it(model->createIterator());
+    while (it && it->moveNext())
+        edos.append(it->current());
+    return edos;
+}
+
+// A box that holds at least a point: a horizontal or vertical line has one, though it has no area.
+bool hasBox(const ICadEdo* edo)
+{
+    return !edo->getBox().IsNull();
+}
+
+// The entities of a difference item and all items beneath it: depth first, drawing 1's before drawing 2's.
+QList<ICadEdo*> edosOf(IDifferItem* top)
+{
+    QList<ICadEdo*> edos;
+    QList<IDifferItem*> stack{top};
+    while (!stack.isEmpty()) {
+        IDifferItem* node = stack.takeLast();
+        for (int i = 0; i < node->getChildCount(); ++i) {
+            if (IDifferItem* child = node->getChild(i))
+                stack.append(child);
+        }
+        for (int i = 0; i < node->getEdo1Count(); ++i) {
+            if (ICadEdo* edo = node->getEdo1(i))
+                edos.append(edo);
+        }
+        for (int i = 0; i < node->getEdo2Count(); ++i) {
+            if (ICadEdo* edo = node->getEdo2(i))
+                edos.append(edo);
+        }
+    }
+    return edos;
+}
+
+const char* const TopStyle = "QWidget{font-size:12px;font-family:Arial;background:rgb(213, 223, 227);}"
+                             "QCheckBox{color:rgb(51,51,51);padding-left:4px;}"
+                             "QTreeView::item{padding-right:1px;border:1px solid #D2D2D2;}";
+const char* const TreeStyle = "QCheckBox{color:rgb(51,51,51);padding-left:4px;}"
+                              "QTreeView::item{font-size:12px;font-family:Arial;color:rgb(51,51,51);"
+                              "padding-right:4px;width:80px;border-right:1px solid #D2D2D2;}";
+
+} // namespace
+
+GDiffItemForm::GDiffItemForm(QWidget* parent)
+    : QWidget(parent), m_highlight(new QCheckBox(tr("Highlight selected elements"))),
+      m_checkAll(new QCheckBox(tr("Check All"))), m_tree(new GDifferItemTree(this))
+{
+    m_highlight->setChecked(true);
+
+    auto* top = new QWidget(this);
+    auto* topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(5, 5, 5, 5);
+    topLayout->setSpacing(3);
+    topLayout->addWidget(m_highlight);
+    topLayout->addWidget(m_checkAll);
+    topLayout->addStretch();
+
+    m_tree->setColumnCount(ColumnCount);
+    m_tree->setHeaderLabels({QString(), tr("ID"), tr("Color"), tr("Checked"), tr("Checked by"),
+                             tr("Date Checked"), tr("Remark")});
+    for (int c = 0; c < ColumnCount; ++c)
+        m_tree->headerItem()->setTextAlignment(c, Centred);
+    m_tree->header()->setStretchLastSection(true);
+    m_tree->setFrameStyle(QFrame::StyledPanel);
+    m_tree->setItemDelegateForColumn(ColorColumn, new QColorItemDelegate(m_tree));
+    for (int c = GroupColumn; c < RemarkColumn; ++c)
+        adjustColumnWidth(c);
+    m_tree->setColumnHidden(IdColumn, true);
+    m_tree->setColumnHidden(CheckUserColumn, true);
+    m_tree->setColumnHidden(CheckDateColumn, true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(top);
+    layout->addWidget(m_tree, 1);
+    setWindowTitle(tr("Difference List"));
+    KVXStyleHelper::getInstance()->setStyle(this, QStringLiteral("default"));
+    top->setStyleSheet(QString::fromLatin1(TopStyle));
+    m_tree->setStyleSheet(QString::fromLatin1(TreeStyle));
+
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &GDiffItemForm::onItemDoubleClicked);
+    connect(m_tree, &QTreeWidget::itemChanged, this, &GDiffItemForm::onItemChanged);
+    connect(m_highlight, &QCheckBox::stateChanged, this, &GDiffItemForm::onHighlightChanged);
+    connect(m_checkAll, &QCheckBox::stateChanged, this, &GDiffItemForm::onCheckAllChanged);
+    m_retire.setSingleShot(true);
+    m_retire.setInterval(0);
+    connect(&m_retire, &QTimer::timeout, this, &GDiffItemForm::deleteRetiredRows);
+}
+
+GDiffItemForm::~GDiffItemForm()
+{
+    deleteRetiredRows();
+}
+
+int GDiffItemForm::stateColor(int state)
+{
+    // The same colours as the drawings show.
+    return GScene::stateColour(state);
+}
+
+QString GDiffItemForm::checkDateText(const QDateTime& at)
+{
+    // The stored check-info files carry this text as it is.
+    return at.toString(QStringLiteral("yyyy/MM/dd hh::mm::ss"));
+}
+
+bool GDiffItemForm::getHighlighted() const
+{
+    return m_highlight->isChecked();
+}
+
+ICadEdo* GDiffItemForm::getItemEdoData(const QTreeWidgetItem* item)
+{
+    return item ? reinterpret_cast<ICadEdo*>(item->data(IdColumn, Qt::UserRole).toLongLong()) : nullptr;
+}
+
+QList<QList<ICadEdo*>> GDiffItemForm::buildGroup(ICadModel* model)
+{
+    return buildGroup(edosOf(model));
+}
+
+QList<QList<ICadEdo*>> GDiffItemForm::buildGroup(const QList<ICadEdo*>& edos)
+{
+    GBoxTree2d boxes;
+    for (ICadEdo* edo : edos) {
+        if (!edo || edo->getState() != EdoChanged)
+            continue;
+        // Every changed entity starts unmarked, also one without a box (which forms a group alone).
+        edo->setGroup(0);
+        if (hasBox(edo))
+            boxes.add(edo->getBox(), edo);
+    }
+    QList<QList<ICadEdo*>> groups;
+    for (ICadEdo* edo : edos) {
+        if (!edo || edo->getState() != EdoChanged || edo->getGroup() != 0)
+            continue;
+        const int mark = groups.size() + 1;
+        QList<ICadEdo*> group{edo};
+        edo->setGroup(mark);
+        QList<ICadEdo*> stack{edo};
+        while (!stack.isEmpty()) {
+            ICadEdo* next = stack.takeLast();
+            if (!hasBox(next))
+                continue;
+            for (void* found : boxes.search(next->getBox(), GroupTolerance)) {
+                auto* other = static_cast<ICadEdo*>(found);
+                if (other->getGroup() != 0)
+                    continue;
+                other->setGroup(mark);
+                group.append(other);
+                stack.append(other);
+            }
+        }
+        groups.append(group);
+    }
+    return groups;
+}
+
+QTreeWidgetItem* GDiffItemForm::createItem(ICadEdo* edo)
+{
+    if (edo->getCheckUser().isEmpty())
+        edo->setCheckUser(GUtilFunc::GetCurrentUser());
+    auto* item = new QTreeWidgetItem;
+    item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
+    const QString id = QString::number(edo->getId());
+    item->setText(GroupColumn, id);
+    item->setToolTip(GroupColumn, id);
+    item->setText(IdColumn, id);
+    item->setData(IdColumn, Qt::UserRole, QVariant::fromValue(reinterpret_cast<qint64>(edo)));
+    item->setTextAlignment(IdColumn, Centred);
+    item->setData(ColorColumn, Qt::UserRole, static_cast<uint>(stateColor(edo->getState())));
+    item->setCheckState(CheckedColumn, edo->isChecked() ? Qt::Checked : Qt::Unchecked);
+    item->setText(CheckUserColumn, edo->getCheckUser());
+    item->setTextAlignment(CheckUserColumn, Centred);
+    item->setText(CheckDateColumn, edo->getCheckDate());
+    item->setText(RemarkColumn, edo->getRemark());
+    return item;
+}
+
+QTreeWidgetItem* GDiffItemForm::addGroupRows(const QList<ICadEdo*>& group, int& groupNumber)
+{
+    QTreeWidgetItem* groupRow = createItem(group.first());
+    groupRow->setText(GroupColumn, QString::number(++groupNumber));
+    // The rows reach the tree in one insertion, at the end of the build.
+    m_pendingRows.append(groupRow);
+    QList<QTreeWidgetItem*> rows;
+    for (ICadEdo* edo : group)
+        rows.append(createItem(edo));
+    groupRow->addChildren(rows);
+    groupRow->setCheckState(CheckedColumn, aggregate(rows));
+    return groupRow;
+}
+
+Qt::CheckState GDiffItemForm::aggregate(const QList<QTreeWidgetItem*>& rows)
+{
+    int checked = 0;
+    for (const QTreeWidgetItem* row : rows)
+        checked += row->checkState(CheckedColumn) == Qt::Checked;
+    if (checked == 0)
+        return Qt::Unchecked;
+    return checked == rows.size() ? Qt::Checked : Qt::PartiallyChecked;
+}
+
+QList<QTreeWidgetItem*> GDiffItemForm::entityRows(QTreeWidgetItem* item)
+{
+    if (item->parent())
+        return {item};
+    QList<QTreeWidgetItem*> rows;
+    for (int i = 0; i < item->childCount(); ++i)
+        rows.append(item->child(i));
+    return rows;
+}
+
+Qt::CheckState GDiffItemForm::groupsState() const
+{
+    int checked = 0;
+    int partly = 0;
+    const int count = m_tree->topLevelItemCount();
+    for (int i = 0; i < count; ++i) {
+        const Qt::CheckState state = m_tree->topLevelItem(i)->checkState(CheckedColumn);
+        checked += state == Qt::Checked;
+        partly += state == Qt::PartiallyChecked;
+    }
+    if (partly > 0)
+        return Qt::PartiallyChecked;
+    if (checked == count)
+        return Qt::Checked;
+    return checked == 0 ? Qt::Unchecked : Qt::PartiallyChecked;
+}
+
+void GDiffItemForm::setCheckAllState(Qt::CheckState state)
+{
+    beginUpdate();
+    m_checkAll->setCheckState(state);
+    // Only the panel shows "partly": a click always goes to checked or unchecked.
+    m_checkAll->setTristate(state == Qt::PartiallyChecked);
+    endUpdate();
+}
+
+void GDiffItemForm::clear()
+{
+    beginUpdate();
+    m_tree->setCurrentItem(nullptr);
+    // One removal of all rows, not one per row. No model reset either: the header keeps what it measured
+    // and the view lays the rows out once, at its next paint.
+    retireRows(m_tree->invisibleRootItem()->takeChildren());
+    m_highlighted.clear();
+    endUpdate();
+}
+
+void GDiffItemForm::retireRows(const QList<QTreeWidgetItem*>& rows)
+{
+    // Freeing a long list takes a while: a new result shows first. The rows only hold the entities'
+    // addresses as numbers, so they may outlive the models.
+    m_retiredRows += rows;
+    if (!m_retiredRows.isEmpty())
+        m_retire.start();
+}
+
+void GDiffItemForm::deleteRetiredRows()
+{
+    m_retire.stop();
+    qDeleteAll(m_retiredRows);
+    m_retiredRows.clear();
+}
+
+void GDiffItemForm::beginBuild()
+{
+    clear();
+    beginUpdate();
+}
+
+void GDiffItemForm::insertPendingRows()
+{
+    if (m_pendingRows.isEmpty())
+        return;
+    m_tree->addTopLevelItems(m_pendingRows);
+    m_pendingRows.clear();
+}
+
+void GDiffItemForm::endBuild(Qt::CheckState checkAll)
+{
+    insertPendingRows();
+    setCheckAllState(checkAll);
+    // The rows' layout is still pending here: expanding only marks the groups, and the widths are measured
+    // on the widest rows alone, so the rows are laid out once, at the next paint.
+    const int groups = m_tree->topLevelItemCount();
+    for (int i = 0; i < groups; ++i)
+        m_tree->topLevelItem(i)->setExpanded(true);
+    // Entity ids run to many digits: the first column grows to show them beneath the group numbers.
+    const int idHint = widestGroupColumnHint();
+    if (idHint > m_tree->columnWidth(GroupColumn))
+        m_tree->setColumnWidth(GroupColumn, idHint);
+    endUpdate();
+}
+
+int GDiffItemForm::widestGroupColumnHint() const
+{
+    // Per depth, the row with the longest text: the column shows numbers, whose width goes with their
+    // digits, and the group rows and their entity rows indent differently. Only those two are measured,
+    // once per length (shaping every row's text costs more than the rest of the build).
+    QTreeWidgetItem* longest[2] = {nullptr, nullptr};
+    int longestText[2] = {-1, -1};
+    const auto consider = [&](QTreeWidgetItem* row, int depth) {
+        const int length = row->text(GroupColumn).size();
+        if (length > longestText[depth]) {
+            longestText[depth] = length;
+            longest[depth] = row;
+        }
+    };
+    const int groups = m_tree->topLevelItemCount();
+    for (int i = 0; i < groups; ++i) {
+        QTreeWidgetItem* group = m_tree->topLevelItem(i);
+        consider(group, 0);
+        for (int j = 0; j < group->childCount(); ++j)
+            consider(group->child(j), 1);
+    }
+    int hint = 0;
+    for (quint32 depth = 0; depth < 2; ++depth) {
+        if (!longest[depth])
+            continue;
+        const quint32 key = depth << 16 | static_cast<quint32>(qMin(longestText[depth], 0xFFFF));
+        auto known = m_numberWidths.constFind(key);
+        if (known == m_numberWidths.constEnd())
+            known = m_numberWidths.insert(key, m_tree->cellWidthHint(longest[depth], GroupColumn));
+        hint = qMax(hint, *known);
+    }
+    return hint;
+}
+
+void GDiffItemForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_numberWidths.clear();
+    QWidget::changeEvent(event);
+}
+
+void GDiffItemForm::build(ICadModel* model1, ICadModel* model2)
+{
+    build(edosOf(model1), edosOf(model2));
+}
+
+void GDiffItemForm::build(const QList<ICadEdo*>& list1, const QList<ICadEdo*>& list2)
+{
+    beginBuild();
+    Qt::CheckState checkAll = Qt::Checked;
+    int groupNumber = 0;
+    for (const QList<ICadEdo*>* list : {&list1, &list2}) {
+        int withChecked = 0;
+        int fullyChecked = 0;
+        const QList<QList<ICadEdo*>> groups = buildGroup(*list);
+        for (const QList<ICadEdo*>& group : groups) {
+            const Qt::CheckState state = addGroupRows(group, groupNumber)->checkState(CheckedColumn);
+            if (state == Qt::PartiallyChecked)
+                checkAll = Qt::PartiallyChecked;
+            withChecked += state != Qt::Unchecked;
+            fullyChecked += state == Qt::Checked;
+        }
+        if (checkAll != Qt::Checked)
+            continue;
+        if (withChecked == 0)
+            checkAll = Qt::Unchecked;
+        else if (fullyChecked != groups.size())
+            checkAll = Qt::PartiallyChecked;
+    }
+    endBuild(checkAll);
+}
+
+void GDiffItemForm::build(IDifferItems* items)
+{
+    beginBuild();
+    int groupNumber = 0;
+    for (int i = 0; items && i < items->size(); ++i) {
+        IDifferItem* item = items->get(i);
+        const QList<ICadEdo*> edos = item ? edosOf(item) : QList<ICadEdo*>();
+        if (!edos.isEmpty())
+            addGroupRows(edos, groupNumber);
+    }
+    insertPendingRows();
+    endBuild(groupsState());
+}
+
+void GDiffItemForm::onItemDoubleClicked(QTreeWidgetItem* item, int column)
+{
+    if (!item)
+        return;
+    if (column >= GroupColumn && column <= ColorColumn) {
+        for (ICadEdo* edo : qAsConst(m_highlighted))
+            edo->setHighlighted(false);
+        m_highlighted.clear();
+        HarlDiffer::Box2d box;
+        for (QTreeWidgetItem* row : entityRows(item)) {
+            ICadEdo* edo = getItemEdoData(row);
+            if (!edo)
+                continue;
+            box.MergeBox(edo->getBox());
+            edo->setHighlighted(true);
+            m_highlighted.append(edo);
+        }
+        if (!m_highlighted.isEmpty() && box.width() > 0 && box.height() > 0) {
+            QRectF rect(box.minx, box.miny, box.width(), box.height());
+            emit zoomToEdoBox(m_highlighted.first(), rect);
+        }
+    }
+    // Only remarks are edited in place.
+    beginUpdate();
+    if (column == RemarkColumn)
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    else
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    endUpdate();
+}
+
+QList<ICadEdo*> GDiffItemForm::setItemChanged(QTreeWidgetItem* item, int column, Qt::CheckState checkState)
+{
+    QList<ICadEdo*> changed;
+    if (isUpdating() || (column != CheckedColumn && column != RemarkColumn))
+        return changed;
+    const bool groupRow = item->parent() == nullptr;
+    const QString groupRemark = item->text(RemarkColumn);
+    const QString now = checkDateText(QDateTime::currentDateTime());
+    for (QTreeWidgetItem* row : entityRows(item)) {
+        ICadEdo* edo = getItemEdoData(row);
+        if (!edo)
+            continue;
+        if (column == CheckedColumn)
+            edo->setChecked(checkState == Qt::Checked);
+        else
+            edo->setRemark(groupRow ? groupRemark : row->text(RemarkColumn));
+        edo->setCheckDate(now);
+        beginUpdate();
+        row->setText(CheckDateColumn, edo->getCheckDate());
+        if (column == CheckedColumn)
+            row->setCheckState(CheckedColumn, checkState);
+        row->setText(RemarkColumn, edo->getRemark());
+        endUpdate();
+        changed.append(edo);
+    }
+    QTreeWidgetItem* group = groupRow ? item : item->parent();
+    beginUpdate();
+    group->setCheckState(CheckedColumn, aggregate(entityRows(group)));
+    endUpdate();
+    return changed;
+}
+
+void GDiffItemForm::onItemChanged(QTreeWidgetItem* item, int column)
+{
+    if (isUpdating() || !item)
+        return;
+    const QList<ICadEdo*> changed = setItemChanged(item, column, item->checkState(CheckedColumn));
+    setCheckAllState(groupsState());
+    emit checkedChanged(changed);
+}
+
+void GDiffItemForm::onCheckAllChanged(int state)
+{
+    if (isUpdating())
+        return;
+    const Qt::CheckState applied = state != Qt::Unchecked ? Qt::Checked : Qt::Unchecked;
+    QList<ICadEdo*> changed;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        changed += setItemChanged(m_tree->topLevelItem(i), CheckedColumn, applied);
+    setCheckAllState(applied);
+    emit checkedChanged(changed);
+}
+
+void GDiffItemForm::onHighlightChanged(int)
+{
+    emit highlightChanged(m_highlight->checkState() == Qt::Checked);
+}
+
+void GDiffItemForm::adjustColumnWidth(int column)
+{
+    if (column >= GroupColumn && column <= ColorColumn) {
+        m_tree->setColumnWidth(column, NarrowWidth);
+        return;
+    }
+    if (column == CheckedColumn) {
+        m_tree->setColumnWidth(column, CheckedWidth);
+        return;
+    }
+    if (column == CheckUserColumn) {
+        m_tree->setColumnWidth(column, UserWidth);
+        return;
+    }
+    const int hint = static_cast<QAbstractItemView*>(m_tree)->sizeHintForColumn(column);
+    if (hint <= 0)
+        return;
+    m_tree->setColumnWidth(column, column == RemarkColumn ? qMax(hint, MinimumRemarkWidth) : hint);
+}

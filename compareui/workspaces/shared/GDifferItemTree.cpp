@@ -1,0 +1,35 @@
+#include "workspaces/shared/GDifferItemTree.h"
+
+#include <QHeaderView>
+#include <QPainter>
+
+GDifferItemTree::GDifferItemTree(QWidget* parent) : QTreeWidget(parent) {}
+
+int GDifferItemTree::cellWidthHint(QTreeWidgetItem* item, int column) const
+{
+    const QModelIndex index = indexFromItem(item, column);
+    if (!index.isValid())
+        return 0;
+    int width = itemDelegate(index)->sizeHint(viewOptions(), index).width();
+    if (header()->visualIndex(column) == 0) {
+        int level = rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+            ++level;
+        width += level * indentation();
+    }
+    return width;
+}
+
+void GDifferItemTree::drawRow(QPainter* painter, const QStyleOptionViewItem& options,
+                              const QModelIndex& index) const
+{
+    QTreeWidget::drawRow(painter, options, index);
+    const QColor grid = static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &options, this));
+    painter->save();
+    painter->setPen(grid);
+    const QRect r = options.rect;
+    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    if (index.row() == 0 && !index.parent().isValid())
+        painter->drawLine(r.topLeft(), r.topRight());
+    painter->restore();
+}

@@ -1,0 +1,330 @@
+#include "workspaces/shared/GDiffItemForm.h"
+#include "model/GCadLineEdo.h"
+#include "model/GCadPolygonEdo.h"
+#include "model/GUtilFunc.h"
+#include "results/GDifferItems.h"
+#include "results/IDifferItem.h"
+#include "workspaces/shared/GDifferItemTree.h"
+
+#include "workspaces/tests/ComparedPair.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Entities owned by the test; the form only points at them.
+class Edos
+{
+public:
+    ICadEdo* line(double x1, double y1, double x2, double y2, int state = EdoChanged, bool checked = false)
+    {
+        auto* edo = new GCadLineEdo;
+        edo->setId(++m_nextId);
+        edo->setStartPoint(HarlDiffer::Point2d(x1, y1));
+        edo->setEndPoint(HarlDiffer::Point2d(x2, y2));
+        edo->setState(state);
+        edo->setChecked(checked);
+        m_owned.emplace_back(edo);
+        return edo;
+    }
+    ICadEdo* shapeless()
+    {
+        auto* edo = new GCadPolygonEdo;
+        edo->setId(++m_nextId);
+        edo->setState(EdoChanged);
+        m_owned.emplace_back(edo);
+        return edo;
+    }
+
+private:
+    std::vector<std::unique_ptr<ICadEdo>> m_owned;
+    int m_nextId = 0;
+};
+
+QTreeWidget* treeOf(const GDiffItemForm& form)
+{
+    return form.tree();
+}
+
+QList<ICadEdo*> rowEdos(QTreeWidgetItem* group)
+{
+    QList<ICadEdo*> edos;
+    for (int i = 0; i < group->childCount(); ++i)
+        edos.append(GDiffItemForm::getItemEdoData(group->child(i)));
+    return edos;
+}
+
+// Records the entities of every checkedChanged.
+struct CheckedRecorder
+{
+    explicit CheckedRecorder(GDiffItemForm* form)
+    {
+        QObject::connect(form, &GDiffItemForm::checkedChanged,
+                         [this](QList<ICadEdo*> edos) { calls.append(edos); });
+    }
+    int count() const { return calls.size(); }
+    QList<QList<ICadEdo*>> calls;
+};
+
+// Records the rectangles of every zoomToEdoBox.
+struct ZoomRecorder
+{
+    explicit ZoomRecorder(GDiffItemForm* form)
+    {
+        QObject::connect(form, &GDiffItemForm::zoomToEdoBox,
+                         [this](ICadEdo*, QRectF& box) { boxes.append(box); });
+    }
+    int count() const { return boxes.size(); }
+    QList<QRectF> boxes;
+};
+
+const QString FlangePair = QStringLiteral(CONTRAVA_DATA_DIR "/dxf-pairs/qcad_flange_lines");
+
+} // namespace
+
+TEST(GDiffItemFormTest, TouchingChangedBoxesFormOneGroup)
+{
+    struct Case
+    {
+        double gap;
+        int groups;
+    } cases[] = {{0.5, 1}, {0.99, 1}, {1.5, 2}};
+    for (const Case& c : cases) {
+        Edos edos;
+        const QList<ICadEdo*> list{edos.line(0, 0, 10, 0), edos.line(0, c.gap, 10, c.gap),
+                                   edos.line(0, 50, 10, 50, EdoSame)};
+        EXPECT_EQ(GDiffItemForm::buildGroup(list).size(), c.groups) << c.gap;
+    }
+}
+
+TEST(GDiffItemFormTest, ChainsOfTouchingBoxesAndShapelessEntities)
+{
+    Edos edos;
+    ICadEdo* a = edos.line(0, 0, 10, 0);
+    ICadEdo* far = edos.line(100, 100, 110, 100);
+    ICadEdo* b = edos.line(10.5, 0, 20, 0); // touches a
+    ICadEdo* c = edos.line(20.5, 0, 30, 0); // touches b only
+    ICadEdo* none = edos.shapeless();
+    none->setGroup(7); // a stale mark from an earlier build
+    const QList<QList<ICadEdo*>> groups = GDiffItemForm::buildGroup(QList<ICadEdo*>{a, far, b, c, none});
+    ASSERT_EQ(groups.size(), 3);
+    EXPECT_EQ(groups[0].size(), 3);
+    EXPECT_EQ(groups[0].first(), a);
+    EXPECT_EQ(groups[1], QList<ICadEdo*>{far});
+    EXPECT_EQ(groups[2], QList<ICadEdo*>{none});
+}
+
+TEST(GDiffItemFormTest, CheckingOneOfThreeMakesTheGroupPartlyChecked)
+{
+    Edos edos;
+    const QList<ICadEdo*> list{edos.line(0, 0, 10, 0), edos.line(0, 0.5, 10, 0.5), edos.line(0, 1, 10, 1)};
+    GDiffItemForm form;
+    form.build(list, {});
+    ASSERT_EQ(treeOf(form)->topLevelItemCount(), 1);
+    QTreeWidgetItem* group = treeOf(form)->topLevelItem(0);
+    EXPECT_EQ(group->text(GDiffItemForm::GroupColumn), "1");
+    EXPECT_EQ(group->checkState(GDiffItemForm::CheckedColumn), Qt::Unchecked);
+    EXPECT_EQ(form.checkAllBox()->checkState(), Qt::Unchecked);
+
+    CheckedRecorder checked(&form);
+    group->child(1)->setCheckState(GDiffItemForm::CheckedColumn, Qt::Checked);
+    EXPECT_EQ(group->checkState(GDiffItemForm::CheckedColumn), Qt::PartiallyChecked);
+    EXPECT_EQ(form.checkAllBox()->checkState(), Qt::PartiallyChecked);
+    ASSERT_EQ(checked.count(), 1);
+    const QList<ICadEdo*> changed = checked.calls.at(0);
+    EXPECT_EQ(changed, QList<ICadEdo*>{list[1]});
+    EXPECT_TRUE(list[1]->isChecked());
+    EXPECT_FALSE(list[0]->isChecked());
+
+    // Check All applies to every entity; a click never leaves the box "partly".
+    form.checkAllBox()->click();
+    EXPECT_EQ(form.checkAllBox()->checkState(), Qt::Checked);
+    for (ICadEdo* edo : list)
+        EXPECT_TRUE(edo->isChecked());
+    EXPECT_EQ(group->checkState(GDiffItemForm::CheckedColumn), Qt::Checked);
+    form.checkAllBox()->click();
+    EXPECT_EQ(form.checkAllBox()->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(list[2]->isChecked());
+}
+
+TEST(GDiffItemFormTest, GroupRemarkStampsEveryEntity)
+{
+    Edos edos;
+    const QList<ICadEdo*> list{edos.line(0, 0, 10, 0), edos.line(0, 0.5, 10, 0.5)};
+    GDiffItemForm form;
+    form.build(list, {});
+    QTreeWidgetItem* group = treeOf(form)->topLevelItem(0);
+    CheckedRecorder checked(&form);
+    group->setText(GDiffItemForm::RemarkColumn, "moved door");
+    const QRegularExpression stamp("^\\d{4}/\\d{2}/\\d{2} \\d{2}::\\d{2}::\\d{2}$");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(list[i]->getRemark(), "moved door");
+        EXPECT_TRUE(stamp.match(list[i]->getCheckDate()).hasMatch()) << list[i]->getCheckDate().toStdString();
+        EXPECT_EQ(group->child(i)->text(GDiffItemForm::RemarkColumn), "moved door");
+        EXPECT_EQ(group->child(i)->text(GDiffItemForm::CheckDateColumn), list[i]->getCheckDate());
+    }
+    ASSERT_EQ(checked.count(), 1);
+    EXPECT_EQ(checked.calls.at(0).size(), 2);
+    EXPECT_EQ(GDiffItemForm::checkDateText(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))),
+              "2026/01/02 03::04::05");
+}
+
+TEST(GDiffItemFormTest, DoubleClickHighlightsAndZoomsOnlyToARealBox)
+{
+    Edos edos;
+    ICadEdo* shapeless1 = edos.shapeless();
+    ICadEdo* line = edos.line(0, 0, 10, 5);
+    GDiffItemForm form;
+    form.build(QList<ICadEdo*>{shapeless1, line}, {});
+    ASSERT_EQ(treeOf(form)->topLevelItemCount(), 2);
+    ZoomRecorder zoom(&form);
+
+    form.onItemDoubleClicked(treeOf(form)->topLevelItem(0), GDiffItemForm::GroupColumn);
+    EXPECT_TRUE(shapeless1->isHighlighted());
+    EXPECT_EQ(form.highlightedEdos(), QList<ICadEdo*>{shapeless1});
+    EXPECT_EQ(zoom.count(), 0);
+
+    form.onItemDoubleClicked(treeOf(form)->topLevelItem(1)->child(0), GDiffItemForm::ColorColumn);
+    EXPECT_FALSE(shapeless1->isHighlighted());
+    EXPECT_TRUE(line->isHighlighted());
+    ASSERT_EQ(zoom.count(), 1);
+    EXPECT_EQ(zoom.boxes.at(0), QRectF(0, 0, 10, 5));
+}
+
+TEST(GDiffItemFormTest, OnlyTheRemarkIsEditedInPlace)
+{
+    Edos edos;
+    GDiffItemForm form;
+    form.build(QList<ICadEdo*>{edos.line(0, 0, 10, 0)}, {});
+    QTreeWidgetItem* row = treeOf(form)->topLevelItem(0)->child(0);
+    CheckedRecorder checked(&form);
+    for (int column = 0; column < GDiffItemForm::ColumnCount; ++column) {
+        form.onItemDoubleClicked(row, column);
+        EXPECT_EQ(bool(row->flags() & Qt::ItemIsEditable), column == GDiffItemForm::RemarkColumn) << column;
+    }
+    EXPECT_EQ(checked.count(), 0);
+}
+
+TEST(GDiffItemFormTest, EmptyFirstListLeavesCheckAllUnchecked)
+{
+    Edos edos;
+    const QList<ICadEdo*> second{edos.line(0, 0, 10, 0, EdoChanged, true)};
+    GDiffItemForm form;
+    form.build({}, second);
+    EXPECT_EQ(form.checkAllBox()->checkState(), Qt::Unchecked);
+    form.build(second, {});
+    EXPECT_EQ(form.checkAllBox()->checkState(), Qt::Unchecked);
+    form.build(second, second);
+    EXPECT_EQ(form.checkAllBox()->checkState(), Qt::Checked);
+}
+
+TEST(GDiffItemFormTest, DifferenceItemsListTheirEntitiesDepthFirst)
+{
+    Edos edos;
+    ICadEdo* top1 = edos.line(0, 0, 1, 0);
+    ICadEdo* top2 = edos.line(0, 1, 1, 1, EdoAdded);
+    ICadEdo* firstChild = edos.line(0, 2, 1, 2, EdoDeleted);
+    ICadEdo* secondChild = edos.line(0, 3, 1, 3);
+    GDifferItems items(0, 0, 1);
+    IDifferItem* top = items.createItem();
+    top->addEdo1(top1);
+    top->addEdo2(top2);
+    IDifferItem* c1 = items.createItem();
+    c1->addEdo1(firstChild);
+    IDifferItem* c2 = items.createItem();
+    c2->addEdo2(secondChild);
+    top->addChild(c1);
+    top->addChild(c2);
+    items.addItem(top);
+    items.addItem(items.createItem()); // no entities: no group
+
+    GDiffItemForm form;
+    form.build(&items);
+    ASSERT_EQ(treeOf(form)->topLevelItemCount(), 1);
+    QTreeWidgetItem* group = treeOf(form)->topLevelItem(0);
+    EXPECT_EQ(rowEdos(group), (QList<ICadEdo*>{top1, top2, secondChild, firstChild}));
+    EXPECT_EQ(group->data(GDiffItemForm::ColorColumn, Qt::UserRole).toUInt(), 0xFF0000u);
+    EXPECT_EQ(group->child(1)->data(GDiffItemForm::ColorColumn, Qt::UserRole).toUInt(), 0x00FF00u);
+    EXPECT_EQ(group->child(2)->data(GDiffItemForm::ColorColumn, Qt::UserRole).toUInt(), 0xFF0000u);
+    EXPECT_EQ(group->child(3)->data(GDiffItemForm::ColorColumn, Qt::UserRole).toUInt(), 0xFFFF00u);
+    EXPECT_EQ(group->child(0)->text(GDiffItemForm::CheckUserColumn), GUtilFunc::GetCurrentUser());
+    EXPECT_EQ(top1->getCheckUser(), GUtilFunc::GetCurrentUser());
+    EXPECT_EQ(form.checkAllBox()->checkState(), Qt::Unchecked);
+}
+
+TEST(GDiffItemFormTest, GroupsOpenAndTheFirstColumnShowsTheLongestId)
+{
+    Edos edos;
+    QList<ICadEdo*> list;
+    for (int i = 0; i < 30; ++i)
+        list.append(edos.line(i * 10, 0, i * 10 + 1, 0));
+    list.last()->setId(1234567890); // far longer than a group number
+    GDiffItemForm form;
+    form.resize(400, 300);
+    form.show();
+    for (int round = 0; round < 2; ++round) { // a second build replaces the rows of the first
+        form.build(list, {});
+        QTreeWidget* tree = treeOf(form);
+        ASSERT_EQ(tree->topLevelItemCount(), 30);
+        for (int g = 0; g < tree->topLevelItemCount(); ++g)
+            EXPECT_TRUE(tree->topLevelItem(g)->isExpanded()) << "group " << g + 1;
+        // What the view finds once it has laid the rows out.
+        const int needed =
+            static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(GDiffItemForm::GroupColumn);
+        EXPECT_GE(tree->columnWidth(GDiffItemForm::GroupColumn), needed);
+        EXPECT_GT(needed, tree->fontMetrics().horizontalAdvance(QStringLiteral("1234567890")));
+        ASSERT_TRUE(tree->visualItemRect(tree->topLevelItem(29)->child(0)).isValid());
+    }
+}
+
+TEST(GDiffItemFormTest, RealComparisonListsItsDifferences)
+{
+    if (!QFile::exists(FlangePair + ".a.dxf"))
+        GTEST_SKIP() << "the shared drawing corpus is not here: " << FlangePair.toStdString();
+    ComparedPair pair;
+    ASSERT_TRUE(pair.load(FlangePair));
+    ASSERT_GT(pair.items->size(), 0);
+
+    GDiffItemForm form;
+    form.build(pair.items.get());
+    int expectedGroups = 0;
+    for (int i = 0; i < pair.items->size(); ++i) {
+        int count = 0;
+        pair.items->forEach(pair.items->get(i), [&count](IDifferItem* item) {
+            count += item->getEdo1Count() + item->getEdo2Count();
+            return true;
+        });
+        expectedGroups += count > 0;
+    }
+    EXPECT_EQ(treeOf(form)->topLevelItemCount(), expectedGroups);
+    for (int g = 0; g < treeOf(form)->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = treeOf(form)->topLevelItem(g);
+        EXPECT_EQ(group->text(0), QString::number(g + 1));
+        for (ICadEdo* edo : rowEdos(group))
+            EXPECT_NE(edo->getState(), EdoSame);
+    }
+
+    // The list form groups only the changed entities of each drawing.
+    form.build(pair.taken1, pair.taken2);
+    int changed = 0;
+    for (ICadEdo* edo : pair.taken1 + pair.taken2)
+        changed += edo->getState() == EdoChanged;
+    int rows = 0;
+    for (int g = 0; g < treeOf(form)->topLevelItemCount(); ++g)
+        rows += treeOf(form)->topLevelItem(g)->childCount();
+    EXPECT_EQ(rows, changed);
+
+    // Emptied before the models go.
+    form.clear();
+    pair.model1.reset();
+    pair.model2.reset();
+    EXPECT_EQ(treeOf(form)->topLevelItemCount(), 0);
+    form.grab();
+}

@@ -1,0 +1,915 @@
+#include "workspaces/tests/CompareWorkspaceFixture.h"
+
+#include "compare/GDWGCompareOptions.h"
+#include "model/GCadPolygonEdo.h"
+#include "model/ICadTextEdo.h"
+#include "results/GDifferItems.h"
+#include "results/HDCompareInfo.h"
+#include "results/HDCompareRecord.h"
+#include "scene/ICombineSceneService.h"
+#include "scene/ISceneCamera.h"
+#include "scene/ISingleSceneService.h"
+#include "shx/GShxFontSet.h"
+#include "viewers/DWGViewer.h"
+#include "workspaces/drawing/CalcParamsThread.h"
+#include "workspaces/drawing/CompareThread.h"
+#include "workspaces/shared/GDiffItemForm.h"
+#include "workspaces/shared/GDifferItemTree.h"
+#include "workspaces/shared/GLayerForm.h"
+#include "workspaces/drawing/HDCombineViewWidget.h"
+#include "workspaces/shared/HDCompareLogTreeNavigator.h"
+#include "workspaces/drawing/HDCompareParameterWidget.h"
+#include "workspaces/shared/HDCompareProgressDialog.h"
+#include "workspaces/drawing/HDCompareWidgets.h"
+#include "workspaces/drawing/HDFileViewWidget.h"
+#include "workspaces/drawing/HDPropertyWidget.h"
+
+#include <QApplication>
+#include <QDomElement>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+
+using HarlDiffer::Box2d;
+using HarlDiffer::Point2d;
+
+namespace {
+
+// A rectangle as the options keep it: (left, top, width, height) in the box's four fields.
+Box2d rect(double left, double top, double width, double height)
+{
+    Box2d r;
+    r.minx = left;
+    r.miny = top;
+    r.maxx = width;
+    r.maxy = height;
+    return r;
+}
+
+// The panels of a frame and a workspace over them.
+struct Workspace
+{
+    explicit Workspace(HDCompareLogWidget* log)
+    {
+        parameters = std::make_unique<HDCompareParameterWidget>();
+        properties = std::make_unique<HDPropertyWidget>();
+        differences = std::make_unique<GDiffItemForm>();
+        layers = std::make_unique<GLayerForm>();
+        widgets = std::make_unique<HDCompareWidgets>(log, parameters.get(), properties.get(),
+                                                     differences.get(), layers.get());
+        widgets->resize(800, 600);
+        widgets->show();
+    }
+    ~Workspace()
+    {
+        // The panels point into the models that the views own.
+        differences->clear();
+        layers->clear();
+        properties->setCurrent(nullptr);
+        widgets.reset();
+    }
+
+    void open(const QString& a, const QString& b, bool isClicked)
+    {
+        widgets->getView1()->open(a, isClicked, QStringLiteral("Model"));
+        widgets->getView2()->open(b, isClicked, QStringLiteral("Model"));
+    }
+    ICadModel* model1() const { return widgets->getView1()->model(); }
+    ICadModel* model2() const { return widgets->getView2()->model(); }
+
+    std::unique_ptr<HDCompareParameterWidget> parameters;
+    std::unique_ptr<HDPropertyWidget> properties;
+    std::unique_ptr<GDiffItemForm> differences;
+    std::unique_ptr<GLayerForm> layers;
+    std::unique_ptr<HDCompareWidgets> widgets;
+};
+
+// Delivers the answer of the alignment too: it is posted before its thread counts as finished.
+bool waitForAlignment(HDCompareWidgets* widgets, int ms = 15000)
+{
+    const bool ended = QTest::qWaitFor([&] { return !widgets->isAligning(); }, ms);
+    QCoreApplication::sendPostedEvents();
+    return ended;
+}
+
+// Holds a replaced alignment until the test lets it end, so that what the test does meanwhile happens while
+// it runs, however busy the machine. Bounded: a test that never lets it go fails instead of hanging.
+QSemaphore s_alignmentGate;
+
+void waitAtTheAlignmentGate()
+{
+    s_alignmentGate.tryAcquire(1, 30000);
+}
+
+// The entities the difference list shows, with their states.
+QList<int> listedStates(GDiffItemForm* form)
+{
+    QList<int> states;
+    GDifferItemTree* tree = form->tree();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* group = tree->topLevelItem(i);
+        for (int j = 0; j < group->childCount(); ++j) {
+            if (ICadEdo* edo = GDiffItemForm::getItemEdoData(group->child(j)))
+                states << edo->getState();
+        }
+        if (ICadEdo* edo = GDiffItemForm::getItemEdoData(group))
+            states << edo->getState();
+    }
+    return states;
+}
+
+Box2d tempBox(DWGViewer* viewer)
+{
+    ISceneService* service = viewer->getSceneService();
+    ICadEdo* shape = service ? service->getTempEdo() : nullptr;
+    return shape ? shape->getBox() : Box2d();
+}
+
+void drawShape(HDCompareWidgets* widgets, const Box2d& box)
+{
+    GCadPolygonEdo shape;
+    shape.setPoints(new HarlDiffer::PointList{Point2d(box.minx, box.miny), Point2d(box.maxx, box.miny),
+                                              Point2d(box.maxx, box.maxy), Point2d(box.minx, box.maxy)});
+    // As the viewer does when the user drew the shape: keeps it and tells the workspace.
+    DWGViewer* viewer = widgets->getView1()->viewer();
+    viewer->syncTempEdo(&shape);
+    emit viewer->syncTempEdo(viewer, viewer->getSceneService()->getTempEdo());
+}
+
+// The rectangle as the log file holds it: its two corners.
+QStringList storedCorners(const HDCompareInfo& info)
+{
+    const QDomElement select = info.element().firstChildElement("selectrect");
+    return {select.firstChildElement("minpt").text(), select.firstChildElement("maxpt").text()};
+}
+
+// Counts the comparison progress dialogs that appear, and when the first one did.
+class ProgressDialogWatch : public QObject
+{
+public:
+    ProgressDialogWatch()
+    {
+        clock.start();
+        qApp->installEventFilter(this);
+    }
+    ~ProgressDialogWatch() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog =
+            event->type() == QEvent::Show ? dynamic_cast<HDCompareProgressDialog*>(watched) : nullptr;
+        if (dialog && shown++ == 0) {
+            firstAfterMs = clock.elapsed();
+            firstModal = dialog->isModal();
+        }
+        return false;
+    }
+
+    QElapsedTimer clock;
+    int shown = 0;
+    qint64 firstAfterMs = -1;
+    bool firstModal = false;
+};
+
+// One text at the origin in a style whose big font, "gbcbig.shx", is not one we ship (UTF-8 text).
+QByteArray bigFontText(const QByteArray& value, double height)
+{
+    DxfParts p;
+    p.version = "AC1021";
+    p.tables = G(0, "TABLE") + G(2, "STYLE") + G(70, 1) + G(0, "STYLE") + G(2, "HZ") + G(70, 0) + G(40, 0.0) +
+               G(41, 1.0) + G(3, "txt.shx") + G(4, "gbcbig.shx") + G(0, "ENDTAB");
+    p.entities = G(0, "TEXT") + G(8, "0") + G(7, "HZ") + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) +
+                 G(40, height) + G(1, value);
+    return dxf(p);
+}
+
+bool chineseFontInstalled()
+{
+    return QFontMetricsF(QFont(QApplication::font().family())).inFontUcs4(0x4E2D);
+}
+
+const char* const kNoChineseFont = "no installed font has Chinese characters (fonts-wqy-microhei)";
+
+ICadTextEdo* firstText(ICadModel* model, const QString& containing = QString())
+{
+    for (ICadEdo* edo : cmpws::entities(model)) {
+        auto* text = dynamic_cast<ICadTextEdo*>(edo);
+        if (text && text->getText().contains(containing))
+            return text;
+    }
+    return nullptr;
+}
+
+int inkPixels(const QImage& image)
+{
+    const QRgb background = image.pixel(0, 0);
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixel(x, y) != background ? 1 : 0;
+    return ink;
+}
+
+// The view as it draws the box, zoomed to it.
+QImage viewOf(HDFileViewWidget* view, const Box2d& box)
+{
+    view->sceneService()->getCamera()->zoomToBox(box);
+    view->redraw();
+    return view->viewer()->grab().toImage();
+}
+
+// Pictures for the developer to look at, into the folder CONTRAVA_TEST_SHOTS names (when it is set).
+void saveShot(const QImage& image, const char* name)
+{
+    const QString folder = QString::fromLocal8Bit(qgetenv("CONTRAVA_TEST_SHOTS"));
+    if (!folder.isEmpty())
+        image.save(folder + QLatin1Char('/') + QLatin1String(name));
+}
+
+// A box of the size given from the corner of the text's box.
+Box2d boxFrom(ICadTextEdo* text, double width, double height)
+{
+    const Box2d b = text->getBox();
+    return Box2d(b.minx - 0.1 * width, b.miny - 0.2 * height, b.minx + width, b.miny + height);
+}
+
+struct TextInk
+{
+    int text;
+    int question;
+};
+
+// Inked pixels of a text in view 1 and of its twin of "?" in view 2, each view zoomed to a box of the same
+// size around its text; the pictures are saved as <name>-text.png and <name>-question.png.
+TextInk inkOfTextAndTwin(HDCompareWidgets* widgets, ICadTextEdo* text, ICadTextEdo* question,
+                         const char* name)
+{
+    const double width = text->getBox().width() * 1.2, height = width / 4;
+    const QImage textView = viewOf(widgets->getView1(), boxFrom(text, width, height));
+    const QImage questionView = viewOf(widgets->getView2(), boxFrom(question, width, height));
+    saveShot(textView, (std::string(name) + "-text.png").c_str());
+    saveShot(questionView, (std::string(name) + "-question.png").c_str());
+    return {inkPixels(textView), inkPixels(questionView)};
+}
+
+class CompareWidgetsTest : public cmpws::LogFixture
+{
+protected:
+    void SetUp() override
+    {
+        cmpws::LogFixture::SetUp();
+        ws = std::make_unique<Workspace>(logWidget.get());
+    }
+    void TearDown() override
+    {
+        CalcParamsThread::setCalcFunction(nullptr);
+        s_alignmentGate.release(); // a held alignment ends before its workspace goes
+        ws.reset();
+        s_alignmentGate.tryAcquire(s_alignmentGate.available());
+        cmpws::LogFixture::TearDown();
+    }
+
+    std::unique_ptr<Workspace> ws;
+};
+
+} // namespace
+
+TEST_F(CompareWidgetsTest, ComparisonFillsListOverlayAndLog)
+{
+    ws->open(fileA, fileB, false);
+    ASSERT_TRUE(ws->widgets->getView1()->hasOpend());
+    ASSERT_TRUE(ws->widgets->getView2()->hasOpend());
+    EXPECT_FALSE(ws->widgets->isAligning());
+
+    ws->widgets->compare(true);
+    EXPECT_TRUE(ws->widgets->lastCompareError().isEmpty());
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoDeleted), 1);
+    EXPECT_EQ(cmpws::countState(ws->model2(), EdoAdded), 1);
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoSame), 4);
+    ASSERT_NE(ws->widgets->differItems(), nullptr);
+    EXPECT_TRUE(listedStates(ws->differences.get()).contains(EdoDeleted));
+    EXPECT_EQ(ws->widgets->getView3()->sceneService()->getModel1(), ws->model1());
+    EXPECT_EQ(ws->widgets->getView3()->sceneService()->getModel2(), ws->model2());
+
+    const HDCompareInfo info = logWidget->getCurrent();
+    ASSERT_FALSE(info.isNull());
+    HDCompareRecord* record = info.getCompareRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->getName(), "[dwg]a.dxf<->b.dxf");
+    EXPECT_EQ(record->getFile1(), fileA);
+    EXPECT_EQ(record->getFile2(), fileB);
+    // The whole drawings: the null box as the rectangle (1, -1, -2, -2).
+    EXPECT_EQ(storedCorners(info), QStringList({"1;-1", "-1;-3"}));
+    // The record is written in the background; it is on disk once the log is flushed (as at close).
+    EXPECT_TRUE(HDCompareLogTreeNavigator::getInstance()->flush());
+    EXPECT_TRUE(QFileInfo::exists(dataFile()));
+
+    // The next comparison reuses the entry and replaces the items it keeps.
+    GDifferItems* first = ws->widgets->differItems();
+    ws->widgets->compare(true);
+    EXPECT_NE(ws->widgets->differItems(), nullptr);
+    EXPECT_NE(ws->widgets->differItems(), first);
+    EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 1);
+}
+
+TEST_F(CompareWidgetsTest, CompareNeedsBothDrawings)
+{
+    ws->widgets->getView1()->open(fileA, false, QStringLiteral("Model"));
+    ws->widgets->compare(true);
+    EXPECT_EQ(ws->widgets->differItems(), nullptr);
+    EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 0);
+    // Drawing 1 alone: its layers are listed; drawing 2 alone lists none.
+    EXPECT_GT(ws->layers->findChild<QTableWidget*>()->rowCount(), 0);
+}
+
+TEST_F(CompareWidgetsTest, RefusedOptionsCloseTheDialogWithTheMessage)
+{
+    ws->open(fileA, fileB, false);
+    ws->widgets->setOptionsAdjuster([](GDWGCompareOptions& options) { options.setScale(0.0); });
+    // Without a dialog (the usual delay) and with one shown at once: the thread's end ends both.
+    for (int delay : {5000, 0}) {
+        SCOPED_TRACE(delay);
+        ws->widgets->setProgressDialogDelay(delay);
+        ProgressDialogWatch watch;
+        messages->texts.clear();
+        ws->widgets->compare(true);
+        EXPECT_LT(watch.clock.elapsed(), 5000);
+        EXPECT_EQ(watch.shown, delay == 0 ? 1 : 0);
+        EXPECT_FALSE(ws->widgets->lastCompareError().isEmpty());
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(messages->texts.isEmpty());
+        EXPECT_TRUE(messages->texts.last().contains("scale")) << messages->texts.last().toStdString();
+        // Nothing compared: no log entry, no items.
+        EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 0);
+        EXPECT_EQ(ws->widgets->differItems(), nullptr);
+    }
+}
+
+TEST_F(CompareWidgetsTest, ProgressDialogClosesOnAnEmptyTotal)
+{
+    HDCompareProgressDialog dialog;
+    QTimer::singleShot(0, &dialog, [&dialog]() { dialog.onProgress(0, 0); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &dialog, &QDialog::reject);
+    guard.start(5000);
+    EXPECT_EQ(dialog.exec(), int(QDialog::Accepted));
+}
+
+TEST_F(CompareWidgetsTest, ProgressCrossesOnlyWhenThePercentageChanges)
+{
+    GDWGCompareOptions options;
+    CompareThread thread(Box2d(), nullptr, nullptr, &options, false);
+    QList<QPair<int, int>> reports;
+    QObject::connect(&thread, &CompareThread::progress,
+                     [&](int count, int total) { reports << qMakePair(count, total); });
+    for (int i = 0; i <= 1000; ++i)
+        thread.reportProgress(i, 1000);
+    thread.reportProgress(1000, 1000);
+    ASSERT_EQ(reports.size(), 102);
+    EXPECT_EQ(reports.first(), qMakePair(0, 1000));
+    EXPECT_EQ(reports.at(1), qMakePair(10, 1000));
+    EXPECT_EQ(reports.last(), qMakePair(1000, 1000));
+
+    CompareThread empty(Box2d(), nullptr, nullptr, &options, false);
+    int count = 0;
+    QObject::connect(&empty, &CompareThread::progress, [&](int, int) { ++count; });
+    empty.reportProgress(0, 0);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(CompareWidgetsTest, DrawnShapeLimitsTheComparisonAndReturnsOnReplay)
+{
+    ws->open(fileA, fileB, false);
+    const Box2d shape(10.25, 10.5, 50.75, 45.5);
+    drawShape(ws->widgets.get(), shape);
+    // Mirrored into the other two viewers.
+    EXPECT_EQ(tempBox(ws->widgets->getView2()->viewer()), shape);
+    EXPECT_EQ(tempBox(ws->widgets->getView3()->viewer()), shape);
+
+    ws->widgets->compare(true);
+    // The new line of drawing 2 lies outside the box: it was not compared.
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoDeleted), 1);
+    EXPECT_EQ(cmpws::countState(ws->model2(), EdoAdded), 0);
+
+    HDCompareInfo info = logWidget->getCurrent();
+    ASSERT_FALSE(info.isNull());
+    const Box2d rect = info.getOptions().getSelectRect();
+    EXPECT_EQ(rect, ::rect(10.25, 45.5, 40.5, 35)) << rect.toString().toStdString();
+
+    // The shape goes; the replay brings it back in all three viewers, fractions and all.
+    for (DWGViewer* viewer : {ws->widgets->getView1()->viewer(), ws->widgets->getView2()->viewer(),
+                              ws->widgets->getView3()->viewer()})
+        viewer->syncTempEdo(nullptr);
+    HDCompareRecord record = *info.getCompareRecord();
+    const int logged = logWidget->treeWidget()->topLevelItem(0)->childCount();
+    ws->widgets->onLogRecordChanged(record, info);
+    for (DWGViewer* viewer : {ws->widgets->getView1()->viewer(), ws->widgets->getView2()->viewer(),
+                              ws->widgets->getView3()->viewer()})
+        EXPECT_EQ(tempBox(viewer), shape) << tempBox(viewer).toString().toStdString();
+    auto* polygon = dynamic_cast<ICadPolygonEdo*>(ws->widgets->getView1()->sceneService()->getTempEdo());
+    ASSERT_NE(polygon, nullptr);
+    EXPECT_EQ(polygon->getPoints()->size(), 5u);
+    // The replay compared again without a new log entry.
+    EXPECT_EQ(logWidget->treeWidget()->topLevelItem(0)->childCount(), logged);
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoDeleted), 1);
+}
+
+TEST_F(CompareWidgetsTest, ReplayOfAnUnnamedRecordClearsEverything)
+{
+    ws->open(fileA, fileB, false);
+    ws->widgets->compare(true);
+    HDCompareRecord none;
+    HDCompareInfo noInfo;
+    ws->widgets->onLogRecordChanged(none, noInfo);
+    EXPECT_FALSE(ws->widgets->getView1()->hasOpend());
+    EXPECT_FALSE(ws->widgets->getView2()->hasOpend());
+    EXPECT_EQ(ws->widgets->getView3()->sceneService()->getModel1(), nullptr);
+    EXPECT_EQ(ws->differences->tree()->topLevelItemCount(), 0);
+    EXPECT_EQ(ws->layers->findChild<QTableWidget*>()->rowCount(), 0);
+}
+
+TEST_F(CompareWidgetsTest, UserOpenAlignsButProgrammaticOpenAndReplayDoNot)
+{
+    std::atomic<int> calls{0};
+    static std::atomic<int>* s_calls = nullptr;
+    s_calls = &calls;
+    CalcParamsThread::setCalcFunction([](ICadModel*, ICadModel*) {
+        ++*s_calls;
+        GDWGCompareOptions options;
+        options.setOffset(Point2d(3.5, -2));
+        options.setScale(1.0);
+        return options;
+    });
+
+    // Programmatic: no alignment, the log selection stays.
+    ws->open(fileA, fileB, false);
+    EXPECT_FALSE(ws->widgets->isAligning());
+    ws->widgets->compare(true);
+    ASSERT_FALSE(logWidget->getCurrent().isNull());
+    // An alignment started would still be listed as running, or would have counted its call.
+    EXPECT_FALSE(ws->widgets->isAligning());
+    EXPECT_EQ(calls.load(), 0);
+
+    // Replay: none either.
+    HDCompareInfo info = logWidget->getCurrent();
+    HDCompareRecord record = *info.getCompareRecord();
+    ws->widgets->onLogRecordChanged(record, info);
+    EXPECT_FALSE(ws->widgets->isAligning());
+    EXPECT_EQ(calls.load(), 0);
+
+    // The user opens drawing 2 again: aligned, drawing 2 moved, the log selection cancelled.
+    const QString copyB = cmpws::writeFile(dir, "b2.dxf", cmpws::drawingB());
+    QSignalSpy applied(ws->widgets.get(), &HDCompareWidgets::alignmentApplied);
+    ws->widgets->getView2()->open(copyB, true, QStringLiteral("Model"));
+    ASSERT_TRUE(applied.wait(10000));
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_TRUE(logWidget->getCurrent().isNull());
+    EXPECT_DOUBLE_EQ(ws->parameters->getOptions().getOffset().x, 3.5);
+    // Drawing 2 = drawing 1 + (3.5, -2): it is drawn back by the opposite.
+    EXPECT_EQ(ws->model2()->getOffset(), Point2d(-3.5, 2));
+}
+
+TEST_F(CompareWidgetsTest, CompareDuringASlowAlignmentWaitsForIt)
+{
+    CalcParamsThread::setCalcFunction([](ICadModel*, ICadModel*) {
+        waitAtTheAlignmentGate();
+        GDWGCompareOptions options;
+        options.setOffset(Point2d(5, 0));
+        options.setScale(1.0);
+        options.setDistTolerance(0.5);
+        return options;
+    });
+    ws->open(fileA, fileB, false);
+    ws->widgets->setProgressDialogDelay(100);
+    ASSERT_TRUE(ws->widgets->alignDrawings());
+    EXPECT_TRUE(ws->widgets->isAligning());
+    QSignalSpy finished(ws->widgets.get(), &HDCompareWidgets::compareFinished);
+    ProgressDialogWatch watch;
+    // Compare again while the dialog shows: refused, the first one goes on.
+    bool secondRefused = false;
+    QTimer again;
+    QObject::connect(&again, &QTimer::timeout, [&]() {
+        if (!dynamic_cast<HDCompareProgressDialog*>(QApplication::activeModalWidget()))
+            return;
+        again.stop();
+        ws->widgets->compare(true);
+        secondRefused = finished.isEmpty();
+        s_alignmentGate.release();
+    });
+    again.start(10);
+    ws->widgets->compare(true);
+    EXPECT_FALSE(ws->widgets->isAligning());
+    // The wait outlasted the delay: the modal dialog showed after it, and closed with the comparison.
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_GE(watch.firstAfterMs, 100);
+    EXPECT_TRUE(watch.firstModal);
+    EXPECT_TRUE(secondRefused);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(ws->widgets->findChildren<HDCompareProgressDialog*>().isEmpty());
+    // The comparison ran with the alignment's result, and nothing moved drawing 2 afterwards.
+    const GDWGCompareOptions logged = logWidget->getCurrent().getOptions();
+    EXPECT_DOUBLE_EQ(logged.getOffset().x, 5.0);
+    EXPECT_EQ(ws->model2()->getOffset(), Point2d(-5, 0));
+    // A fixed wait on purpose: nothing may move drawing 2 later.
+    QTest::qWait(50);
+    EXPECT_EQ(ws->model2()->getOffset(), Point2d(-5, 0));
+}
+
+TEST_F(CompareWidgetsTest, AComparisonShorterThanTheDelayShowsNoDialog)
+{
+    ws->open(fileA, fileB, false);
+    // Far longer than this comparison of a few entities takes, even on a loaded machine.
+    ws->widgets->setProgressDialogDelay(5000);
+    ProgressDialogWatch watch;
+    for (bool needUpdateLog : {true, false})
+        ws->widgets->compare(needUpdateLog);
+    EXPECT_EQ(watch.shown, 0);
+    EXPECT_LT(watch.clock.elapsed(), 5000);
+    // The result is complete all the same.
+    EXPECT_TRUE(ws->widgets->lastCompareError().isEmpty());
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoDeleted), 1);
+    EXPECT_TRUE(listedStates(ws->differences.get()).contains(EdoDeleted));
+    EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 1);
+}
+
+TEST_F(CompareWidgetsTest, SupersededAlignmentIsDropped)
+{
+    CalcParamsThread::setCalcFunction([](ICadModel*, ICadModel*) {
+        waitAtTheAlignmentGate();
+        GDWGCompareOptions options;
+        options.setOffset(Point2d(9, 9));
+        return options;
+    });
+    ws->open(fileA, fileB, false);
+    ASSERT_TRUE(ws->widgets->alignDrawings());
+    // A replay-like programmatic open of another drawing supersedes it while it runs.
+    const QString copyA = cmpws::writeFile(dir, "a2.dxf", cmpws::drawingA());
+    ws->widgets->getView1()->open(copyA, false, QStringLiteral("Model"));
+    EXPECT_TRUE(ws->widgets->isAligning());
+    s_alignmentGate.release();
+    ASSERT_TRUE(waitForAlignment(ws->widgets.get()));
+    EXPECT_EQ(ws->model2()->getOffset(), Point2d(0, 0));
+}
+
+TEST_F(CompareWidgetsTest, CamerasFollowEachOther)
+{
+    ws->open(fileA, fileB, false);
+    ws->widgets->setOverlayVisible(true);
+    GDWGCompareOptions options = ws->parameters->getOptions();
+    options.setOffset(Point2d(10, 5));
+    options.setScale(2.0);
+    ws->parameters->updateOptions(options);
+    ISceneCamera* c1 = ws->widgets->getView1()->sceneService()->getCamera();
+    ISceneCamera* c2 = ws->widgets->getView2()->sceneService()->getCamera();
+    ISceneCamera* c3 = ws->widgets->getView3()->sceneService()->getCamera();
+    auto centre = [](ISceneCamera* c) {
+        return c->screenToWorld(Point2d(c->getViewWidth() / 2.0, c->getViewHeight() / 2.0));
+    };
+
+    struct Case
+    {
+        const char* moved;
+        ISceneCamera* camera;
+        // Expected: scale factor and offset of each other camera against the moved one.
+        ISceneCamera* other1;
+        double factor1;
+        Point2d offset1;
+        ISceneCamera* other2;
+        double factor2;
+        Point2d offset2;
+    } cases[] = {
+        {"view 1", c1, c2, 2.0, Point2d(10, 5), c3, 1.0, Point2d(0, 0)},
+        {"view 2", c2, c1, 1.0, Point2d(0, 0), c3, 1.0, Point2d(0, 0)},
+        {"overlay", c3, c1, 1.0, Point2d(0, 0), c2, 1.0, Point2d(0, 0)},
+    };
+    for (const Case& c : cases) {
+        c.camera->zoomAt(0.5, 30, 20);
+        c.camera->pan(3, 4);
+        const Point2d moved = centre(c.camera);
+        for (auto [other, factor, offset] : {std::make_tuple(c.other1, c.factor1, c.offset1),
+                                             std::make_tuple(c.other2, c.factor2, c.offset2)}) {
+            EXPECT_NEAR(other->getScale(), c.camera->getScale() * factor, 1e-9) << c.moved;
+            const Point2d expected(offset.x + factor * moved.x, offset.y + factor * moved.y);
+            const Point2d seen = centre(other);
+            const double pixel = other->getScale();
+            EXPECT_NEAR(seen.x, expected.x, pixel) << c.moved;
+            EXPECT_NEAR(seen.y, expected.y, pixel) << c.moved;
+        }
+    }
+}
+
+TEST_F(CompareWidgetsTest, CheckedChangedTable)
+{
+    ws->open(fileA, fileB, false);
+    ICadEdo* edo1 = cmpws::entities(ws->model1()).first();
+    ICadEdo* edo2 = cmpws::entities(ws->model2()).first();
+
+    // Empty: nothing saved.
+    ws->widgets->checkedChanged({});
+    EXPECT_FALSE(QFileInfo::exists(dataFile()));
+    // No current record: the log is still saved.
+    edo1->setChecked(true);
+    ws->widgets->checkedChanged({edo1});
+    EXPECT_TRUE(QFileInfo::exists(dataFile()));
+
+    // With a record: each drawing's marks go into its part of the check info.
+    ws->widgets->compare(true);
+    HDCompareRecord* record = logWidget->getCurrent().getCompareRecord();
+    ASSERT_NE(record, nullptr);
+    edo2->setChecked(true);
+    edo2->setRemark("moved");
+    ws->widgets->checkedChanged({edo1, edo2});
+    EXPECT_TRUE(record->getCheckedInfo(true).contains(edo1->getId()));
+    EXPECT_FALSE(record->getCheckedInfo(true).contains(edo2->getId()) &&
+                 !record->getCheckedInfo(false).contains(edo2->getId()));
+    ASSERT_TRUE(record->getCheckedInfo(false).contains(edo2->getId()));
+    EXPECT_EQ(record->getCheckedInfo(false).value(edo2->getId()).remark, "moved");
+}
+
+// Marks are kept by entity id: they return on the version of a drawing they were made on, and on another
+// version they stay in the log, unshown, and the user is told.
+TEST_F(CompareWidgetsTest, CheckMarksReturnOnlyToTheVersionTheyWereMadeOn)
+{
+    ws->open(fileA, fileB, false);
+    ws->widgets->compare(true);
+    HDCompareInfo info = logWidget->getCurrent();
+    ASSERT_FALSE(info.isNull());
+    ICadEdo* mark1 = cmpws::entities(ws->model1()).first();
+    ICadEdo* mark2 = cmpws::entities(ws->model2()).last();
+    const QList<qint32> ids1{mark1->getId()};
+    const QList<qint32> ids2{mark2->getId()};
+    for (ICadEdo* edo : {mark1, mark2}) {
+        edo->setChecked(true);
+        edo->setRemark("seen");
+    }
+    ws->widgets->checkedChanged({mark1, mark2});
+    auto checkedIds = [](ICadModel* model) {
+        QList<qint32> ids;
+        for (ICadEdo* edo : cmpws::entities(model))
+            if (edo->isChecked())
+                ids << edo->getId();
+        return ids;
+    };
+
+    // Replayed in a fresh window, which reads both drawings anew.
+    HDCompareRecord record = *info.getCompareRecord();
+    ws = std::make_unique<Workspace>(logWidget.get());
+    ws->widgets->onLogRecordChanged(record, info);
+    EXPECT_EQ(checkedIds(ws->model1()), ids1);
+    EXPECT_EQ(checkedIds(ws->model2()), ids2);
+    EXPECT_TRUE(ws->widgets->checkMarksNote().isEmpty());
+
+    // Drawing 2 saved again with one entity more, ahead of the others.
+    cmpws::writeFile(dir, "b.dxf",
+                     dxfEntities(line(-50, -50, -40, -40) + cmpws::frameLines() + line(60, 30, 80, 30)));
+    ws = std::make_unique<Workspace>(logWidget.get());
+    ws->widgets->onLogRecordChanged(record, info);
+    EXPECT_EQ(checkedIds(ws->model1()), ids1);
+    EXPECT_TRUE(checkedIds(ws->model2()).isEmpty());
+    const QString note = ws->widgets->checkMarksNote();
+    EXPECT_TRUE(note.startsWith("Drawing 2 has changed")) << note.toStdString();
+    // For the developer to look at: the window with the note over it, where it stands.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (!box || !box->isVisible())
+            continue;
+        QImage shot = ws->widgets->grab().toImage();
+        QPainter(&shot).drawImage(ws->widgets->mapFromGlobal(box->frameGeometry().topLeft()),
+                                  box->grab().toImage());
+        saveShot(shot, "check-marks-set-aside.png");
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return messages->texts.contains(note); }, 10000));
+    EXPECT_TRUE(record.getCheckedInfo(false).contains(ids2.first()));
+}
+
+TEST_F(CompareWidgetsTest, TwoPointPickMovesOneDrawing)
+{
+    ws->open(fileA, fileB, false);
+    ICadEdo* picked = cmpws::entities(ws->model2()).first();
+    QMetaObject::invokeMethod(ws->widgets.get(), "selectTwoPoints", Q_ARG(ICadEdo*, picked),
+                              Q_ARG(HarlDiffer::Point2d, Point2d(1, 1)),
+                              Q_ARG(HarlDiffer::Point2d, Point2d(4, -1)));
+    EXPECT_EQ(ws->model2()->getOffset(), Point2d(3, -2));
+    // Drawing 2 now lies 3 left of and 2 above where drawing 1 has the same thing.
+    EXPECT_DOUBLE_EQ(ws->parameters->getOptions().getOffset().x, -3.0);
+    EXPECT_DOUBLE_EQ(ws->parameters->getOptions().getOffset().y, 2.0);
+}
+
+TEST_F(CompareWidgetsTest, TextStillDrawnAfterAnotherWorkspaceWent)
+{
+    const QString textFile = cmpws::writeFile(dir, "t.dxf", dxfEntities(cmpws::text(0, 0, 10, "CONTRAVA")));
+    auto other = std::make_unique<Workspace>(logWidget.get());
+    other->open(textFile, textFile, false);
+    ws->open(textFile, textFile, false);
+    ASSERT_NE(GShxFontSet::instance(), nullptr);
+    other.reset();
+    // The first workspace still holds the fonts: its texts are drawn as strokes.
+    ASSERT_NE(GShxFontSet::instance(), nullptr);
+    DWGViewer* viewer = ws->widgets->getView1()->viewer();
+    viewer->zoomAll();
+    ws->widgets->getView1()->redraw();
+    const QImage image = viewer->grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            drawn += image.pixel(x, y) != background ? 1 : 0;
+    EXPECT_GT(drawn, 20);
+}
+
+TEST_F(CompareWidgetsTest, ChineseTextDrawnFromAnOutlineFontNotAsQuestionMarks)
+{
+    if (!chineseFontInstalled())
+        GTEST_SKIP() << kNoChineseFont;
+    const QString chineseFile = cmpws::writeFile(dir, "zh.dxf", bigFontText("中文图层", 10));
+    const QString questionFile = cmpws::writeFile(dir, "q.dxf", bigFontText("????", 10));
+    ws->open(chineseFile, questionFile, false);
+    ICadTextEdo* chinese = firstText(ws->model1());
+    ICadTextEdo* question = firstText(ws->model2());
+    ASSERT_TRUE(chinese && question);
+    // Measured with the glyphs drawn: as tall as the "?" and each about as wide as the text is high.
+    EXPECT_NEAR(chinese->getBox().height(), question->getBox().height(), 0.2 * question->getBox().height());
+    EXPECT_GT(chinese->getBox().width(), 4 * 10 * 0.9);
+    EXPECT_GT(chinese->getBox().width(), question->getBox().width());
+
+    const TextInk ink = inkOfTextAndTwin(ws->widgets.get(), chinese, question, "chinese");
+    EXPECT_GT(ink.text, 3 * ink.question);
+    EXPECT_GT(ink.question, 0);
+}
+
+TEST_F(CompareWidgetsTest, IdenticalChineseTextsCompareUnchanged)
+{
+    if (!chineseFontInstalled())
+        GTEST_SKIP() << kNoChineseFont;
+    const QString a = cmpws::writeFile(dir, "zh-a.dxf", bigFontText("标高：中文图层", 3.5));
+    const QString b = cmpws::writeFile(dir, "zh-b.dxf", bigFontText("标高：中文图层", 3.5));
+    const QString changed = cmpws::writeFile(dir, "zh-c.dxf", bigFontText("标高：中文图纸", 3.5));
+    ws->open(a, b, false);
+    ws->widgets->compare(true);
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoSame), 1);
+    EXPECT_EQ(cmpws::countState(ws->model2(), EdoSame), 1);
+    ws->open(a, changed, false);
+    ws->widgets->compare(true);
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoSame), 0);
+    EXPECT_EQ(cmpws::countState(ws->model2(), EdoSame), 0);
+}
+
+TEST_F(CompareWidgetsTest, CorpusChineseDrawingShowsItsTextsAndComparesUnchanged)
+{
+    if (!corpusPresent())
+        GTEST_SKIP() << corpusAbsentMessage();
+    if (!chineseFontInstalled())
+        GTEST_SKIP() << kNoChineseFont;
+    const QString drawing = QDir(corpusDir()).filePath("dxf/cadviewer_block-color_zh-layouts.dxf");
+    ws->open(drawing, drawing, false);
+    ICadTextEdo* chinese = firstText(ws->model1(), QString::fromUtf8("图层"));
+    ASSERT_NE(chinese, nullptr);
+    // The same text with its Chinese characters as "?", at the same height.
+    QString asQuestions = chinese->getText();
+    for (QChar& c : asQuestions)
+        c = c.unicode() < 0x80 ? c : QChar('?');
+    const QString questionFile =
+        cmpws::writeFile(dir, "q.dxf", bigFontText(asQuestions.toUtf8(), chinese->getHeight()));
+    ws->widgets->getView2()->open(questionFile, false, QStringLiteral("Model"));
+    ICadTextEdo* question = firstText(ws->model2());
+    ASSERT_NE(question, nullptr);
+    const TextInk ink = inkOfTextAndTwin(ws->widgets.get(), chinese, question, "corpus-chinese");
+    EXPECT_GT(ink.text, 2 * ink.question);
+
+    // The drawing against itself: every entity, its Chinese texts too, unchanged.
+    ws->widgets->getView2()->open(drawing, false, QStringLiteral("Model"));
+    ws->widgets->compare(true);
+    const int count = cmpws::entities(ws->model1()).size();
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoSame), count);
+    EXPECT_EQ(cmpws::countState(ws->model2(), EdoSame), count);
+}
+
+TEST_F(CompareWidgetsTest, CorpusPairAlignedAndCompared)
+{
+    if (!corpusPresent())
+        GTEST_SKIP() << corpusAbsentMessage();
+    const QString pair = QDir(corpusDir()).filePath("dxf-pairs/qcad_flange_lines");
+    const QString a = pair + ".a.dxf";
+    const QString b = pair + ".b.dxf";
+    ws->open(a, b, false);
+    QSignalSpy applied(ws->widgets.get(), &HDCompareWidgets::alignmentApplied);
+    ASSERT_TRUE(ws->widgets->alignDrawings());
+    ASSERT_TRUE(applied.wait(15000));
+    ws->widgets->compare(true);
+    const HDCompareInfo info = logWidget->getCurrent();
+    ASSERT_FALSE(info.isNull());
+    EXPECT_EQ(info.getCompareRecord()->getName(), "[dwg]qcad_flange_lines.a.dxf<->qcad_flange_lines.b.dxf");
+    EXPECT_EQ(info.getCompareRecord()->getFile1(), a);
+    EXPECT_EQ(info.getCompareRecord()->getFile2(), b);
+    EXPECT_EQ(storedCorners(info), QStringList({"1;-1", "-1;-3"}));
+    EXPECT_GT(ws->differences->tree()->topLevelItemCount(), 0);
+    // The lines taken out of drawing 2 lie among others: the list shows them as changed, never as same.
+    const QList<int> states = listedStates(ws->differences.get());
+    ASSERT_FALSE(states.isEmpty());
+    for (int state : states)
+        EXPECT_TRUE(state == EdoDeleted || state == EdoChanged || state == EdoAdded) << state;
+    EXPECT_GT(cmpws::countState(ws->model1(), EdoChanged) + cmpws::countState(ws->model1(), EdoDeleted), 0);
+}
+
+TEST_F(CompareWidgetsTest, UnreadableFileLeavesItsViewEmptyAndCompareDoesNothing)
+{
+    const QString garbage = cmpws::writeFile(dir, "garbage.dxf", "this is no drawing at all\n\x01\x02\x03");
+    ws->open(garbage, fileB, false);
+    EXPECT_FALSE(ws->widgets->getView1()->hasOpend());
+    EXPECT_TRUE(ws->widgets->getView2()->hasOpend());
+    ASSERT_FALSE(messages->texts.isEmpty());
+    EXPECT_EQ(messages->texts.first(), QStringLiteral("Open drawing file %1 failed.").arg(garbage));
+    ws->widgets->compare(true);
+    EXPECT_EQ(ws->widgets->differItems(), nullptr);
+    EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 0);
+}
+
+TEST_F(CompareWidgetsTest, UnrelatedDrawingsCompareAsDeletedAndAdded)
+{
+    const QString far = cmpws::writeFile(
+        dir, "far.dxf", dxfEntities(line(1000, 1000, 1100, 1000) + line(1000, 1000, 1000, 1100)));
+    ws->open(fileA, far, false);
+    ws->widgets->compare(true);
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoDeleted), cmpws::entities(ws->model1()).size());
+    EXPECT_EQ(cmpws::countState(ws->model2(), EdoAdded), cmpws::entities(ws->model2()).size());
+    EXPECT_GT(ws->differences->tree()->topLevelItemCount(), 0);
+}
+
+TEST_F(CompareWidgetsTest, ComparedDrawingsCoincideInTheOverlay)
+{
+    // Drawing 2 is drawing 1 moved by (30, 10) and without the short line's partner moved alike.
+    const QString shifted =
+        cmpws::writeFile(dir, "shifted.dxf",
+                         dxfEntities(line(30, 10, 130, 10) + line(130, 10, 130, 60) + line(130, 60, 30, 60) +
+                                     line(30, 60, 30, 10) + line(50, 30, 70, 30)));
+    ws->open(fileA, shifted, false);
+    GDWGCompareOptions options = ws->parameters->getOptions();
+    options.setOffset(Point2d(30, 10));
+    ws->parameters->updateOptions(options);
+    ws->widgets->compare(true);
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoSame), 5);
+    // Drawing 2 is placed back onto drawing 1 (world = drawing 2 - (30, 10)).
+    EXPECT_EQ(ws->model2()->getOffset(), Point2d(-30, -10));
+    EXPECT_DOUBLE_EQ(ws->model2()->getScale(), 1.0);
+    // The overlay draws each drawing alone on the same pixels.
+    ws->widgets->setOverlayVisible(true);
+    ICombineSceneService* overlay = ws->widgets->getView3()->sceneService();
+    DWGViewer* viewer = ws->widgets->getView3()->viewer();
+    overlay->getCamera()->zoomToBox(Box2d(-10, -10, 110, 60));
+    auto alone = [&](bool first) {
+        overlay->setModel1Visible(first);
+        overlay->setModel2Visible(!first);
+        viewer->refresh();
+        return viewer->grab().toImage();
+    };
+    const QImage only1 = alone(true);
+    const QImage only2 = alone(false);
+    int drawn = 0;
+    for (int y = 0; y < only1.height(); ++y)
+        for (int x = 0; x < only1.width(); ++x)
+            drawn += only1.pixel(x, y) != only1.pixel(0, 0) ? 1 : 0;
+    EXPECT_GT(drawn, 100);
+    EXPECT_TRUE(only1 == only2);
+    // View 2 now shows drawing 2 where drawing 1 is: it follows view 1 one to one.
+    ISceneCamera* c1 = ws->widgets->getView1()->sceneService()->getCamera();
+    ISceneCamera* c2 = ws->widgets->getView2()->sceneService()->getCamera();
+    c1->zoomAt(0.5, 40, 20);
+    EXPECT_NEAR(c2->getScale(), c1->getScale(), 1e-12);
+    const Point2d p1 = c1->screenToWorld(Point2d(10, 10));
+    const Point2d p2 = c2->screenToWorld(Point2d(10, 10));
+    EXPECT_NEAR(p1.x, p2.x, c1->getScale());
+    EXPECT_NEAR(p1.y, p2.y, c1->getScale());
+}
+
+TEST_F(CompareWidgetsTest, WorkspaceGoingDuringAComparisonIsSafe)
+{
+    ws->open(fileA, fileB, false);
+    HDCompareWidgets* widgets = ws->widgets.get();
+    QPointer<HDCompareWidgets> guard(widgets);
+    // The window closes while the progress dialog runs: the thread is waited for, its items freed.
+    QTimer::singleShot(0, [this]() {
+        ws->differences->clear();
+        ws->layers->clear();
+        ws->widgets.reset();
+    });
+    widgets->compare(true);
+    EXPECT_TRUE(guard.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -1,0 +1,304 @@
+#include "CorpusData.h"
+#include "workspaces/tests/ViewPartsTestSupport.h"
+
+#include "model/ICadEdoIterator.h"
+#include "model/ICadModel.h"
+#include "scene/ISingleSceneService.h"
+#include "viewers/DWGViewer.h"
+#include "workspaces/drawing/HDFileViewWidget.h"
+#include "workspaces/drawing/HDImportModelJob.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using viewparts::MessageCatcher;
+using viewparts::testDataFile;
+
+namespace {
+
+int entityCount(ICadModel* model)
+{
+    if (!model)
+        return -1;
+    std::unique_ptr<ICadEdoIterator> it(model->createIterator());
+    int n = 0;
+    while (it->moveNext())
+        ++n;
+    return n;
+}
+
+QString corpusFile(const QString& relative)
+{
+    return QDir(corpusDir()).filePath(relative);
+}
+
+class FileViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        viewparts::ensureApp();
+        // A box nobody closes would hang the test: every case closes and records them.
+        messages = std::make_unique<MessageCatcher>();
+        view = std::make_unique<HDFileViewWidget>(nullptr, true);
+        view->resize(400, 300);
+        view->show();
+    }
+
+    const QString drawing = testDataFile(QStringLiteral("dxf/ezdxf_text_oblique_rotate.dxf"));
+    std::unique_ptr<MessageCatcher> messages;
+    std::unique_ptr<HDFileViewWidget> view;
+};
+
+} // namespace
+
+TEST(ImportRouting, CadFilesGoToTheCadImporterOthersToThePdfImporter)
+{
+    const struct
+    {
+        const char* file;
+        bool cad;
+    } cases[] = {{"x.DWG", true},  {"x.dwg", true},  {"x.dxf", true},   {"x.DXF", true},
+                 {"x.pdf", false}, {"x.PDF", false}, {"x.dwg ", false}, {"x", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(HDImportModelJob::readsAsCad(QString::fromLatin1(c.file)), c.cad) << c.file;
+    EXPECT_EQ(HDImportModelJob::pageIndexOf(QStringLiteral("Model")), 0);
+    EXPECT_EQ(HDImportModelJob::pageIndexOf(QStringLiteral("2")), 2);
+    EXPECT_TRUE(HDFileViewWidget::openFileFilter().contains("*.dxf"));
+}
+
+// What a view's open-file dialog offers is what it takes: a name typed past the filter is refused.
+TEST_F(FileViewTest, OffersWhatItsFilterNames)
+{
+    const struct
+    {
+        const char* file;
+        bool all, drawings;
+    } cases[] = {{"/d/x.dwg", true, true},      {"/d/x.DXF", true, true},   {"/d/x.pdf", true, false},
+                 {"/d/x.PDF", true, false},     {"/d/x.png", false, false}, {"/d/dwg", false, false},
+                 {"/d/x.dxf.bak", false, false}};
+    EXPECT_EQ(view->fileFilter(), HDFileViewWidget::openFileFilter());
+    for (const auto& c : cases)
+        EXPECT_EQ(view->offers(QString::fromLatin1(c.file)), c.all) << c.file;
+    view->setFileFilter(HDFileViewWidget::drawingFileFilter());
+    for (const auto& c : cases)
+        EXPECT_EQ(view->offers(QString::fromLatin1(c.file)), c.drawings) << c.file;
+}
+
+TEST_F(FileViewTest, StartsOnTheEmptyPage)
+{
+    EXPECT_EQ(view->currentPage(), HDFileViewWidget::EmptyPage);
+    EXPECT_FALSE(view->hasOpend());
+    EXPECT_EQ(view->model(), nullptr);
+    // The open button shows its image: the installation's, or the view's own.
+    auto* button = view->findChild<QPushButton*>(QStringLiteral("KVXPushButton_0"));
+    ASSERT_NE(button, nullptr);
+    const QString sheet = button->styleSheet();
+    const int start = sheet.indexOf("url(") + 4;
+    EXPECT_FALSE(QImage(sheet.mid(start, sheet.indexOf(')', start) - start)).isNull()) << sheet.toStdString();
+}
+
+TEST_F(FileViewTest, OpensADrawingOnceForTheSameFileAndLayout)
+{
+    QSignalSpy opened(view.get(), &HDFileViewWidget::opened);
+    view->open(drawing, true, QStringLiteral("Model"));
+    ASSERT_TRUE(view->hasOpend());
+    EXPECT_EQ(view->currentPage(), HDFileViewWidget::DrawingPage);
+    EXPECT_EQ(view->fileLabelText(), "[ezdxf_text_oblique_rotate.dxf]");
+    EXPECT_EQ(view->fileName(), drawing);
+    EXPECT_EQ(view->getCurrentLayoutName(), "Model");
+    EXPECT_GT(entityCount(view->model()), 0);
+    EXPECT_EQ(view->viewer()->getSceneService(), view->sceneService());
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.at(0).at(0).toString(), drawing);
+    EXPECT_TRUE(opened.at(0).at(1).toBool());
+
+    ICadModel* first = view->model();
+    view->open(drawing, false, QStringLiteral("Model"));
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(view->model(), first);
+}
+
+TEST_F(FileViewTest, CloseThenReopen)
+{
+    view->open(drawing, true, QStringLiteral("Model"));
+    ASSERT_TRUE(view->hasOpend());
+    view->close();
+    EXPECT_EQ(view->currentPage(), HDFileViewWidget::EmptyPage);
+    EXPECT_FALSE(view->hasOpend());
+    EXPECT_TRUE(view->fileName().isEmpty());
+    EXPECT_TRUE(view->fileLabelText().isEmpty());
+    EXPECT_EQ(view->model(), nullptr);
+    EXPECT_EQ(view->getCurrentLayoutName(), "Model");
+
+    QSignalSpy opened(view.get(), &HDFileViewWidget::opened);
+    view->open(drawing, false, QStringLiteral("Model"));
+    EXPECT_TRUE(view->hasOpend());
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_GT(entityCount(view->model()), 0);
+}
+
+TEST_F(FileViewTest, LastFolderIsSharedByAllViews)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copy.dxf"));
+    ASSERT_TRUE(QFile::copy(drawing, copy));
+    HDFileViewWidget other(nullptr, false);
+    other.open(copy, true, QStringLiteral("Model"));
+    ASSERT_TRUE(other.hasOpend());
+    EXPECT_EQ(HDFileViewWidget::s_lastDir, QFileInfo(copy).absolutePath());
+    view->open(drawing, true, QStringLiteral("Model"));
+    EXPECT_EQ(HDFileViewWidget::s_lastDir, QFileInfo(drawing).absolutePath());
+}
+
+// Unreadable files of every kind give the message; the drawing shown before stays, not counted as open.
+TEST_F(FileViewTest, BadFilesGiveTheMessageAndKeepTheOldDrawing)
+{
+    QTemporaryDir dir;
+    const QString garbagePdf = dir.filePath(QStringLiteral("garbage.pdf"));
+    const QString garbageDxf = dir.filePath(QStringLiteral("garbage.dxf"));
+    for (const QString& path : {garbagePdf, garbageDxf}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("this is no drawing at all\n\x01\x02\x03");
+    }
+    const QString missing[] = {garbagePdf, garbageDxf, dir.filePath(QStringLiteral("missing.dwg")),
+                               dir.filePath(QStringLiteral("missing.pdf"))};
+
+    view->open(drawing, true, QStringLiteral("Model"));
+    ASSERT_TRUE(view->hasOpend());
+    ICadModel* shown = view->model();
+    QSignalSpy opened(view.get(), &HDFileViewWidget::opened);
+    for (const QString& bad : missing) {
+        messages->texts.clear();
+        messages->titles.clear();
+        view->open(bad, true, QStringLiteral("Model"));
+        EXPECT_FALSE(view->hasOpend()) << bad.toStdString();
+        ASSERT_EQ(messages->texts.size(), 1) << bad.toStdString();
+        EXPECT_EQ(messages->texts[0], QStringLiteral("Open drawing file %1 failed.").arg(bad));
+        EXPECT_EQ(messages->titles[0], "Prompt");
+        EXPECT_EQ(view->model(), shown);
+        EXPECT_EQ(view->fileName(), drawing);
+        EXPECT_EQ(view->currentPage(), HDFileViewWidget::DrawingPage);
+    }
+    EXPECT_EQ(opened.count(), 0);
+}
+
+TEST_F(FileViewTest, ASecondOpenDuringALoadIsRefused)
+{
+    const QString second = testDataFile(QStringLiteral("dxf/ezdxf_edgeminer_1_polylines.dxf"));
+    bool loadingSeen = false;
+    QTimer::singleShot(0, view.get(), [&] {
+        loadingSeen = view->isLoading();
+        view->open(second, true, QStringLiteral("Model"));
+    });
+    QSignalSpy opened(view.get(), &HDFileViewWidget::opened);
+    view->open(drawing, true, QStringLiteral("Model"));
+    EXPECT_TRUE(loadingSeen);
+    EXPECT_EQ(view->fileName(), drawing);
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.at(0).at(0).toString(), drawing);
+    EXPECT_FALSE(view->isLoading());
+}
+
+// The view goes while its drawing loads: the load ends quietly and frees the model after its job.
+TEST_F(FileViewTest, DeletedDuringALoad)
+{
+    HDFileViewWidget* doomed = view.release();
+    bool wasLoading = false;
+    // The first timer fires in the paint pass before the load, the second one in the wait for the job.
+    QTimer::singleShot(0, doomed, [doomed, &wasLoading] {
+        QTimer::singleShot(0, doomed, [doomed, &wasLoading] {
+            wasLoading = doomed->isLoading();
+            delete doomed;
+        });
+    });
+    doomed->open(testDataFile(QStringLiteral("dxf/ceco_architecture_tm53.dxf")), true,
+                 QStringLiteral("Model"));
+    // Nothing to check on the dead view: the sanitizers watch the rest.
+    EXPECT_TRUE(wasLoading);
+}
+
+TEST_F(FileViewTest, PdfPagesOpenThroughThePdfImporter)
+{
+    if (!corpusPresent())
+        GTEST_SKIP() << corpusAbsentMessage();
+    const QString pdf = corpusFile(QStringLiteral("pdf/qcad_flange.pdf"));
+    view->open(pdf, true, QStringLiteral("Model"));
+    ASSERT_TRUE(view->hasOpend());
+    EXPECT_GT(entityCount(view->model()), 0);
+    EXPECT_EQ(view->model()->getLayoutName(), "Model");
+}
+
+TEST_F(FileViewTest, LayoutsAreListedAndAnotherLayoutReloads)
+{
+    if (!corpusPresent())
+        GTEST_SKIP() << corpusAbsentMessage();
+    const QString file = corpusFile(QStringLiteral("dxf/dxfjson_A_000217_plan_section.dxf"));
+    EXPECT_TRUE(view->getLayoutNames(file, false).isEmpty());
+    EXPECT_EQ(view->getLayoutNames(file, true), (QStringList{"Model", "PLAN", "SECTION"}));
+    EXPECT_EQ(view->getLayoutNames(QString(), false), (QStringList{"Model", "PLAN", "SECTION"}));
+
+    QSignalSpy opened(view.get(), &HDFileViewWidget::opened);
+    view->open(file, true, QStringLiteral("Model"));
+    ICadModel* model = view->model();
+    view->open(file, true, QStringLiteral("PLAN"));
+    ASSERT_TRUE(view->hasOpend());
+    EXPECT_EQ(opened.count(), 2);
+    EXPECT_NE(view->model(), model);
+    EXPECT_EQ(view->getCurrentLayoutName(), "PLAN");
+    EXPECT_EQ(view->model()->getLayoutName(), "PLAN");
+}
+
+// Damaged drawings open as far as the importer reads them, or give the message; an empty one opens.
+TEST_F(FileViewTest, DamagedDrawingsOpenOrGiveTheMessage)
+{
+    if (!corpusPresent())
+        GTEST_SKIP() << corpusAbsentMessage();
+    const QFileInfoList files = QDir(corpusFile(QStringLiteral("bad"))).entryInfoList({"*.dxf"}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QFileInfo& info : files) {
+        HDFileViewWidget fresh(nullptr, false);
+        messages->texts.clear();
+        fresh.open(info.filePath(), true, QStringLiteral("Model"));
+        EXPECT_NE(fresh.hasOpend(), !messages->texts.isEmpty()) << info.fileName().toStdString();
+        if (info.fileName() == "cadviewer_empty.dxf") {
+            EXPECT_TRUE(fresh.hasOpend());
+            EXPECT_EQ(entityCount(fresh.model()), 0);
+        }
+    }
+}
+
+TEST_F(FileViewTest, DwgOpensThroughTheCadImporter)
+{
+    if (!corpusPresent())
+        GTEST_SKIP() << corpusAbsentMessage();
+    view->open(corpusFile(QStringLiteral("dwg/libredwg_example_2013.dwg")), true, QStringLiteral("Model"));
+    EXPECT_TRUE(messages->texts.isEmpty());
+    ASSERT_TRUE(view->hasOpend());
+    EXPECT_GT(entityCount(view->model()), 0);
+}
+
+// The close button stays reachable while a drawing loads: closing wins over the load.
+TEST_F(FileViewTest, ClosedWhileLoading)
+{
+    QTimer::singleShot(0, view.get(), [this] { view->close(); });
+    QSignalSpy opened(view.get(), &HDFileViewWidget::opened);
+    view->open(drawing, true, QStringLiteral("Model"));
+    EXPECT_EQ(opened.count(), 0);
+    EXPECT_FALSE(view->hasOpend());
+    EXPECT_EQ(view->currentPage(), HDFileViewWidget::EmptyPage);
+    EXPECT_TRUE(view->fileName().isEmpty());
+    view->open(drawing, true, QStringLiteral("Model"));
+    EXPECT_TRUE(view->hasOpend());
+    EXPECT_EQ(opened.count(), 1);
+}

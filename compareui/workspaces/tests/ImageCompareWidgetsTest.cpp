@@ -1,0 +1,485 @@
+#include "workspaces/tests/RasterTestSupport.h"
+#include "workspaces/tests/ViewPartsTestSupport.h"
+
+#include "results/HDCompareLog.h"
+#include "scene/ISceneCamera.h"
+#include "viewers/QMultiImageViewer.h"
+#include "workspaces/shared/GDiffItemForm.h"
+#include "workspaces/shared/GLayerForm.h"
+#include "workspaces/shared/HDCompareLogTreeNavigator.h"
+#include "workspaces/shared/HDCompareLogWidget.h"
+#include "workspaces/picture/ImageCombineViewWidget.h"
+#include "workspaces/picture/ImageCompareParameterWidget.h"
+#include "workspaces/picture/ImageCompareWidgets.h"
+#include "workspaces/picture/ImageFileViewWidget.h"
+#include "workspaces/picture/ImagePropertyWidget.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QRectF>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using HarlDiffer::Box2d;
+using HarlDiffer::Point2d;
+
+namespace {
+
+class ImageCompareWidgetsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        viewparts::ensureApp();
+        m_log = m_folder.panel();
+        m_panel = std::make_unique<ImageCompareParameterWidget>();
+        m_properties = std::make_unique<ImagePropertyWidget>();
+        m_diffs = std::make_unique<GDiffItemForm>();
+        m_layers = std::make_unique<GLayerForm>();
+        m_workspace = std::make_unique<ImageCompareWidgets>(m_log, m_panel.get(), m_properties.get(),
+                                                            m_diffs.get(), m_layers.get());
+        // Wired as the frame wires them.
+        QObject::connect(m_panel.get(), &ImageCompareParameterWidget::imageSizeChanged, m_workspace.get(),
+                         &ImageCompareWidgets::onImageSizeChanged);
+        QObject::connect(m_panel.get(), &ImageCompareParameterWidget::xChanged, m_workspace.get(),
+                         &ImageCompareWidgets::onXChanged);
+        QObject::connect(m_panel.get(), &ImageCompareParameterWidget::yChanged, m_workspace.get(),
+                         &ImageCompareWidgets::onYChanged);
+        QObject::connect(m_panel.get(), &ImageCompareParameterWidget::remarkChanged, m_workspace.get(),
+                         &ImageCompareWidgets::onRemarkChanged);
+        QObject::connect(m_panel.get(), qOverload<bool>(&ImageCompareParameterWidget::resetButtonClicked),
+                         m_workspace.get(), qOverload<bool>(&ImageCompareWidgets::onResetButtonClicked));
+        m_workspace->resize(800, 600);
+        m_workspace->show();
+        ASSERT_TRUE(rastertest::writePng(m_folder.filePath("a.png"), 200, 100, false));
+        ASSERT_TRUE(rastertest::writePng(m_folder.filePath("b.png"), 200, 100, true));
+    }
+
+    void TearDown() override { m_workspace.reset(); }
+
+    QString file(const QString& name) const { return m_folder.filePath(name); }
+
+    void openPngs()
+    {
+        m_workspace->getView1()->open(file("a.png"), false);
+        m_workspace->getView2()->open(file("b.png"), false);
+    }
+
+    void openPdfs()
+    {
+        ASSERT_TRUE(rastertest::writePdf(file("a.pdf"), QSizeF(842, 595)));
+        ASSERT_TRUE(rastertest::writePdf(file("b.pdf"), QSizeF(842, 595)));
+        m_workspace->getView1()->open(file("a.pdf"), false);
+        m_workspace->getView2()->open(file("b.pdf"), false);
+    }
+
+    QStringList recordNames()
+    {
+        QStringList names;
+        for (HDCompareRecord& record : HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord())
+            names << record.getName();
+        return names;
+    }
+
+    // The log as written once the background writes have landed.
+    QString savedLog() const
+    {
+        HDCompareLogTreeNavigator::getInstance()->flush();
+        QFile saved(m_folder.dataFile());
+        return saved.open(QIODevice::ReadOnly) ? QString::fromUtf8(saved.readAll()) : QString();
+    }
+
+    // The pages shown at the size once a render off the window's thread has landed.
+    bool renderedAt(int size) const
+    {
+        return QTest::qWaitFor(
+            [&] { return !m_workspace->isRenderPending() && m_workspace->getView1()->renderSize() == size; },
+            30000);
+    }
+
+    void setOffset(double x, double y)
+    {
+        GDWGCompareOptions options = m_panel->getOptions();
+        options.setOffset(Point2d(x, y));
+        m_panel->updateOptions(options);
+    }
+
+    rastertest::LogFolder m_folder;
+    HDCompareLogWidget* m_log = nullptr;
+    std::unique_ptr<ImageCompareParameterWidget> m_panel;
+    std::unique_ptr<ImagePropertyWidget> m_properties;
+    std::unique_ptr<GDiffItemForm> m_diffs;
+    std::unique_ptr<GLayerForm> m_layers;
+    std::unique_ptr<ImageCompareWidgets> m_workspace;
+};
+
+TEST_F(ImageCompareWidgetsTest, RectangleAndBoxConvertBothWays)
+{
+    const Box2d rect = ImageCompareWidgets::boxToRect(Box2d(10, -60, 110, -20));
+    EXPECT_EQ(rect.minx, 10);
+    EXPECT_EQ(rect.miny, -20);
+    EXPECT_EQ(rect.maxx, 100);
+    EXPECT_EQ(rect.maxy, 40);
+    EXPECT_EQ(ImageCompareWidgets::rectToBox(rect), Box2d(10, -60, 110, -20));
+    // Back through whole pixels.
+    EXPECT_EQ(ImageCompareWidgets::rectToBox(ImageCompareWidgets::boxToRect(Box2d(1.4, -5.6, 3.6, -2.2))),
+              Box2d(1, -5, 4, -2));
+}
+
+TEST_F(ImageCompareWidgetsTest, CompareNeedsTwoFilesAndLogsTheImgPair)
+{
+    m_workspace->getView1()->open(file("a.png"), false);
+    m_workspace->compare(true);
+    EXPECT_TRUE(recordNames().isEmpty());
+    m_workspace->getView2()->open(file("b.png"), false);
+    m_workspace->compare(true);
+    m_workspace->compare(true);
+    EXPECT_EQ(recordNames(), QStringList{"[img]a.png<->b.png"});
+    EXPECT_GT(rastertest::findMarks(m_workspace->getView3()->shownImage2()).count, 0);
+    // A comparison while an entry is current goes under that entry's name.
+    const HDCompareInfo current = m_log->getCurrent();
+    ASSERT_FALSE(current.isNull());
+    current.getCompareRecord()->setName("renamed");
+    m_workspace->compare(true);
+    EXPECT_EQ(recordNames(), QStringList{"renamed"});
+}
+
+// The host opens the shown pair before it laid the window out, with the side-by-side views hidden: the
+// overlay still shows the whole pictures once it is on screen, not a speck the size of a hidden view.
+TEST_F(ImageCompareWidgetsTest, PairOpenedBeforeTheWindowShowsIsFittedInTheOverlay)
+{
+    ImageCompareWidgets fresh(m_log, m_panel.get(), m_properties.get(), m_diffs.get(), m_layers.get());
+    fresh.setSideBySideVisible(false);
+    fresh.getView1()->open(file("a.png"), false);
+    fresh.getView2()->open(file("b.png"), false);
+    fresh.resize(800, 600);
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    ISceneCamera* camera = fresh.getView3()->camera();
+    const auto shownRect = [&] {
+        const Point2d topLeft = camera->worldToScreen(Point2d(0, 0));
+        const Point2d bottomRight = camera->worldToScreen(Point2d(200, -100));
+        return QRectF(QPointF(topLeft.x, topLeft.y), QPointF(bottomRight.x, bottomRight.y));
+    };
+    const auto fitted = [&] {
+        const QRectF view(fresh.getView3()->rect());
+        return view.contains(shownRect()) && shownRect().width() > view.width() / 2;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(fitted, 5000));
+    const QRectF shown = shownRect();
+    const QRectF view(fresh.getView3()->rect());
+    EXPECT_TRUE(view.contains(shown))
+        << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    EXPECT_GT(shown.width(), view.width() / 2);
+}
+
+// Two pairs compared one after the other while the first one's run is current (as two compare windows
+// share the log panel): each keeps a record of its own, and the first keeps its files and its run.
+TEST_F(ImageCompareWidgetsTest, RunOfAnotherPairDoesNotTakeOverTheCurrentRecord)
+{
+    openPngs();
+    m_workspace->compare(true);
+    ASSERT_FALSE(m_log->getCurrent().isNull());
+    ASSERT_TRUE(rastertest::writePng(file("c.png"), 200, 100, false));
+    ASSERT_TRUE(rastertest::writePng(file("d.png"), 200, 100, true));
+    m_workspace->getView1()->open(file("c.png"), false);
+    m_workspace->getView2()->open(file("d.png"), false);
+    setOffset(3, 0);
+    m_workspace->compare(true);
+    EXPECT_EQ(recordNames(), (QStringList{"[img]a.png<->b.png", "[img]c.png<->d.png"}));
+    HDCompareRecord first = HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord().first();
+    EXPECT_EQ(first.getFile1(), file("a.png"));
+    EXPECT_EQ(first.getFile2(), file("b.png"));
+    ASSERT_EQ(first.getCompareInfo().size(), 1);
+    EXPECT_EQ(first.getCompareInfo().first().getOptions().getOffset(), Point2d(0, 0));
+}
+
+// Picture pixels are the views' units: a new render size keeps the view on the same part of the page.
+TEST_F(ImageCompareWidgetsTest, NewRenderSizeKeepsTheViewOnTheSamePartOfThePage)
+{
+    m_workspace->setSideBySideVisible(false);
+    openPdfs();
+    // The overlay takes the whole height once the splitter has laid out the hidden views.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_workspace->getView3()->height() > m_workspace->height() - 10; }, 5000));
+    ISceneCamera* camera = m_workspace->getView3()->camera();
+    const Point2d before = camera->worldToScreen(Point2d(1000, -500));
+    m_panel->renderSlider()->setValue(4000);
+    ASSERT_TRUE(renderedAt(4000));
+    const Point2d after = camera->worldToScreen(Point2d(2000, -1000));
+    EXPECT_NEAR(after.x, before.x, 1.0);
+    EXPECT_NEAR(after.y, before.y, 1.0);
+    // The side-by-side views lead when they show; the overlay follows them.
+    m_workspace->setSideBySideVisible(true);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_workspace->getView3()->height() < m_workspace->height() - 10; }, 5000))
+        << "the side-by-side views take their part of the height back";
+    ISceneCamera* camera1 = m_workspace->getView1()->viewer()->camera();
+    const Point2d before1 = camera1->worldToScreen(Point2d(2000, -1000));
+    m_panel->renderSlider()->setValue(2000);
+    ASSERT_TRUE(renderedAt(2000));
+    const Point2d after1 = camera1->worldToScreen(Point2d(1000, -500));
+    EXPECT_NEAR(after1.x, before1.x, 1.0);
+    EXPECT_NEAR(after1.y, before1.y, 1.0);
+}
+
+TEST_F(ImageCompareWidgetsTest, RenderSizeScalesOffsetAndSelectionOfPdfPagesOnly)
+{
+    openPngs();
+    setOffset(10, -6);
+    m_panel->renderSlider()->setValue(4000);
+    EXPECT_EQ(m_panel->getOptions().getOffset(), Point2d(10, -6));
+    EXPECT_EQ(m_workspace->getView1()->image().totalWidth(), 200);
+
+    openPdfs();
+    m_panel->renderSlider()->setValue(2000);
+    EXPECT_EQ(m_workspace->getView1()->renderSize(), 2000);
+    setOffset(10, -6);
+    // As drawn by the user in view 1.
+    Box2d box(100, -300, 400, -100);
+    m_workspace->getView1()->viewer()->syncTempEdo(box, Point2d(), 0);
+    m_workspace->onSyncTempEdo(m_workspace->getView1()->viewer(), box);
+    m_panel->renderSlider()->setValue(4000);
+    ASSERT_TRUE(renderedAt(4000));
+    const GDWGCompareOptions options = m_panel->getOptions();
+    EXPECT_EQ(options.getOffset(), Point2d(20, -12));
+    EXPECT_EQ(ImageCompareWidgets::rectToBox(options.getSelectRect()), Box2d(200, -600, 800, -200));
+    EXPECT_EQ(m_workspace->getView1()->viewer()->selectionBox(), Box2d(200, -600, 800, -200));
+    EXPECT_EQ(m_workspace->getView2()->renderSize(), 4000);
+    EXPECT_EQ(m_workspace->getView2()->image().totalWidth(), 4000);
+    EXPECT_EQ(m_workspace->getView3()->sourceImage2().totalWidth(), 4000);
+    EXPECT_EQ(m_workspace->getView3()->getImageTranslate(), Point2d(20, -12));
+
+    // Reset: offset 0, both pages at 2000 again.
+    m_panel->resetButton()->click();
+    EXPECT_EQ(m_panel->getOptions().getOffset(), Point2d(0, 0));
+    EXPECT_EQ(m_panel->renderSizeBox()->value(), 2000);
+    EXPECT_EQ(m_workspace->getView1()->image().totalWidth(), 2000);
+    EXPECT_EQ(m_workspace->getView2()->image().totalWidth(), 2000);
+}
+
+// A drag of the render-size slider renders nothing on the way; where it ends, both pages are rendered off
+// the window's thread while the pictures shown stay, and the latest size asked for wins.
+TEST_F(ImageCompareWidgetsTest, RenderSizeDragRendersOnceItSettlesAndKeepsThePicturesMeanwhile)
+{
+    openPdfs();
+    setOffset(10, -6);
+    QSlider* slider = m_panel->renderSlider();
+    slider->setSliderDown(true);
+    for (int size = 2100; size <= 3000; size += 100)
+        slider->setValue(size);
+    EXPECT_EQ(m_panel->renderSizeBox()->value(), 3000);
+    EXPECT_FALSE(m_workspace->isRenderPending());
+    EXPECT_EQ(m_workspace->getView1()->renderSize(), 2000);
+    slider->setSliderDown(false);
+    EXPECT_TRUE(m_workspace->isRenderPending());
+    EXPECT_EQ(m_workspace->getView1()->image().totalWidth(), 2000);
+    EXPECT_EQ(m_workspace->getView3()->sourceImage2().totalWidth(), 2000);
+    EXPECT_EQ(m_panel->getOptions().getOffset(), Point2d(10, -6));
+    slider->setValue(4000);
+    ASSERT_TRUE(renderedAt(4000));
+    EXPECT_EQ(m_workspace->getView1()->image().totalWidth(), 4000);
+    EXPECT_EQ(m_workspace->getView2()->image().totalWidth(), 4000);
+    EXPECT_EQ(m_workspace->getView3()->sourceImage2().totalWidth(), 4000);
+    EXPECT_EQ(m_panel->getOptions().getOffset(), Point2d(20, -12));
+    // A comparison asked for before the pages are in waits for them: it compares what the panel shows.
+    slider->setValue(5000);
+    m_workspace->compare(false);
+    EXPECT_FALSE(m_workspace->isRenderPending());
+    EXPECT_EQ(m_workspace->getView2()->image().totalWidth(), 5000);
+    EXPECT_EQ(m_panel->getOptions().getOffset(), Point2d(25, -15));
+}
+
+TEST_F(ImageCompareWidgetsTest, ResetPutsRasterPictureTwoBack)
+{
+    openPngs();
+    m_panel->xOffsetBox()->setValue(7);
+    EXPECT_EQ(m_workspace->getView3()->offset(), QPoint(7, 0));
+    EXPECT_EQ(m_workspace->getView2()->viewer()->getImageTranslate(), Point2d(7, 0));
+    m_panel->resetButton()->click();
+    EXPECT_EQ(m_panel->getOptions().getOffset(), Point2d(0, 0));
+    EXPECT_EQ(m_workspace->getView3()->offset(), QPoint(0, 0));
+    EXPECT_EQ(m_workspace->getView2()->viewer()->getImageTranslate(), Point2d(0, 0));
+}
+
+TEST_F(ImageCompareWidgetsTest, OffsetBoxesMovePictureTwoAndCompareWithoutAnyReplay)
+{
+    // Files given by the host: no options were ever written into the panel.
+    openPngs();
+    m_panel->yOffsetBox()->setValue(-3);
+    EXPECT_EQ(m_workspace->getView3()->getImageTranslate(), Point2d(0, -3));
+    EXPECT_EQ(m_workspace->getView1()->viewer()->getImageTranslate(), Point2d(0, 0));
+    EXPECT_GT(rastertest::findMarks(m_workspace->getView3()->shownImage2()).count, 0);
+    EXPECT_TRUE(recordNames().isEmpty());
+}
+
+TEST_F(ImageCompareWidgetsTest, SelectionDrawnInTheOverlayShowsUnchangedInBothFiles)
+{
+    openPngs();
+    setOffset(30, 40);
+    Box2d box(5, -50, 60, -10);
+    m_workspace->onSyncTempEdo(m_workspace->getView3(), box);
+    EXPECT_EQ(m_workspace->getView1()->viewer()->selectionBox(), box);
+    EXPECT_EQ(m_workspace->getView2()->viewer()->selectionBox(), box);
+    EXPECT_EQ(ImageCompareWidgets::rectToBox(m_panel->getOptions().getSelectRect()), box);
+
+    // A file opened by the user forgets the selection.
+    ASSERT_TRUE(rastertest::writePng(file("c.png"), 200, 100, true));
+    m_workspace->getView2()->open(file("c.png"), true);
+    EXPECT_EQ(m_panel->getOptions().getSelectRect(), Box2d(0, 0, 0, 0));
+    EXPECT_TRUE(m_workspace->getView1()->viewer()->selectionBox().IsNull());
+    EXPECT_TRUE(m_workspace->getView3()->selectionBox().IsNull());
+}
+
+TEST_F(ImageCompareWidgetsTest, CamerasFollowOneWay)
+{
+    openPngs();
+    setOffset(50, 0);
+    ISceneCamera* camera1 = m_workspace->getView1()->viewer()->camera();
+    ISceneCamera* camera2 = m_workspace->getView2()->viewer()->camera();
+    ISceneCamera* camera3 = m_workspace->getView3()->camera();
+    // Views of different sizes: the middle pixel of each is up to a pixel off the camera's centre.
+    const auto centre = [](ISceneCamera* camera) {
+        return camera->screenToWorld(Point2d(camera->getViewWidth() / 2.0, camera->getViewHeight() / 2.0));
+    };
+    camera1->pan(10, 0);
+    EXPECT_NEAR(centre(camera2).x - centre(camera1).x, 50, 1.0);
+    EXPECT_NEAR(centre(camera3).x, centre(camera1).x, 1.0);
+    camera2->pan(-25, 0);
+    EXPECT_NEAR(centre(camera1).x, centre(camera2).x, 1.0);
+    EXPECT_NEAR(centre(camera3).x, centre(camera2).x, 1.0);
+}
+
+TEST_F(ImageCompareWidgetsTest, ClosingAFileTakesItOutOfTheOverlay)
+{
+    openPngs();
+    m_workspace->compare(false);
+    m_workspace->getView2()->close();
+    EXPECT_TRUE(m_workspace->getView3()->shownImage2().tiles().isEmpty());
+    EXPECT_FALSE(m_workspace->getView3()->shownImage1().tiles().isEmpty());
+    m_workspace->getView1()->close();
+    EXPECT_TRUE(m_workspace->getView3()->boundingBox().IsNull());
+}
+
+TEST_F(ImageCompareWidgetsTest, ReplayAppliesTheLoggedOptionsWithinTheRenderRange)
+{
+    openPngs();
+    GDWGCompareOptions options;
+    options.setOffset(Point2d(3, 4));
+    options.setRenderSize(20000);
+    m_log->add(QStringLiteral("[img]a.png<->b.png"), file("a.png"), file("b.png"), options, false);
+    HDCompareInfo info = m_log->getCurrent();
+    ASSERT_FALSE(info.isNull());
+    HDCompareRecord record = *info.getCompareRecord();
+    info.setRemark("seen");
+    m_workspace->getView1()->close();
+    m_workspace->getView2()->close();
+
+    m_workspace->onLogRecordChanged(record, info);
+    EXPECT_EQ(m_workspace->getView1()->fileName(), file("a.png"));
+    EXPECT_EQ(m_workspace->getView2()->fileName(), file("b.png"));
+    EXPECT_EQ(m_panel->getOptions().getRenderSize(), 9000);
+    EXPECT_EQ(m_workspace->getView1()->renderSize(), 9000);
+    EXPECT_EQ(m_panel->getOptions().getOffset(), Point2d(3, 4));
+    EXPECT_EQ(m_panel->getRemark(), "seen");
+    EXPECT_EQ(m_workspace->getView3()->offset(), QPoint(3, 4));
+    EXPECT_GT(rastertest::findMarks(m_workspace->getView3()->shownImage2()).count, 0);
+    // A replay adds no run.
+    EXPECT_EQ(record.getCompareInfo().size(), 1);
+}
+
+TEST_F(ImageCompareWidgetsTest, ReplayOfMissingFilesComparesNothing)
+{
+    openPngs();
+    HDCompareRecord record =
+        HDCompareLogTreeNavigator::getInstance()->compareLog()->getOrCreateRecord("[img]x<->y");
+    record.setFile1(file("gone1.png"));
+    record.setFile2(file("gone2.png"));
+    HDCompareInfo info = record.addCompareInfo(GDWGCompareOptions());
+    viewparts::MessageCatcher catcher;
+    m_workspace->onLogRecordChanged(record, info);
+    EXPECT_EQ(catcher.texts.size(), 2);
+    // The files shown before stay and nothing was compared under the record's name.
+    EXPECT_EQ(m_workspace->getView1()->fileName(), file("a.png"));
+    EXPECT_EQ(rastertest::findMarks(m_workspace->getView3()->shownImage2()).count, 0);
+}
+
+TEST_F(ImageCompareWidgetsTest, RecordWithoutNameEmptiesEverything)
+{
+    openPngs();
+    m_panel->setRemark("old");
+    HDCompareRecord none;
+    HDCompareInfo noInfo;
+    m_workspace->onLogRecordChanged(none, noInfo);
+    EXPECT_FALSE(m_workspace->getView1()->hasOpend());
+    EXPECT_FALSE(m_workspace->getView2()->hasOpend());
+    EXPECT_TRUE(m_workspace->getView3()->shownImage1().tiles().isEmpty());
+    EXPECT_TRUE(m_panel->getRemark().isEmpty());
+}
+
+TEST_F(ImageCompareWidgetsTest, RemarkIsSavedOnceTypingPauses)
+{
+    openPngs();
+    m_workspace->compare(true);
+    ASSERT_FALSE(m_log->getCurrent().isNull());
+    const QString before = savedLog();
+    QTest::keyClicks(m_panel->remarkEdit(), "crack");
+    EXPECT_TRUE(m_workspace->isRemarkSavePending());
+    EXPECT_EQ(savedLog(), before);
+    EXPECT_EQ(m_log->getCurrent().getRemark(), "crack");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_workspace->isRemarkSavePending(); }, 10000));
+    EXPECT_TRUE(savedLog().contains("crack"));
+
+    // Leaving the entry writes a remark still waiting.
+    QTest::keyClicks(m_panel->remarkEdit(), "s");
+    HDCompareRecord none;
+    HDCompareInfo noInfo;
+    m_workspace->onLogRecordChanged(none, noInfo);
+    EXPECT_TRUE(savedLog().contains("cracks"));
+}
+
+TEST_F(ImageCompareWidgetsTest, RemarkWithoutCurrentEntryWritesNothing)
+{
+    openPngs();
+    m_panel->setRemark("nobody");
+    EXPECT_FALSE(m_workspace->isRemarkSavePending());
+}
+
+TEST_F(ImageCompareWidgetsTest, RealPngPairMarksLieInTheChangedArea)
+{
+    const QString a = QStringLiteral(CONTRAVA_DATA_DIR "/images/qcad_flange_png_small.a.png");
+    const QString b = QStringLiteral(CONTRAVA_DATA_DIR "/images/qcad_flange_png_small.b.png");
+    if (!QFile::exists(a) || !QFile::exists(b))
+        GTEST_SKIP() << "the image corpus (" << CONTRAVA_DATA_DIR << "/images) is not here";
+    m_workspace->getView1()->open(a, false);
+    m_workspace->getView2()->open(b, false);
+    m_workspace->compare(true);
+    const rastertest::Marks marks =
+        rastertest::findMarks(m_workspace->getView3()->shownImage1(), m_workspace->getView3()->shownImage2());
+    EXPECT_GT(marks.count, 0);
+    EXPECT_TRUE(QRect(QPoint(614, 443), QPoint(937, 719)).contains(rastertest::bounds(marks)));
+    EXPECT_EQ(recordNames(), QStringList{"[img]qcad_flange_png_small.a.png<->qcad_flange_png_small.b.png"});
+}
+
+TEST_F(ImageCompareWidgetsTest, RealPdfPairMarksLieInTheChangedArea)
+{
+    const QString a = QStringLiteral(CONTRAVA_DATA_DIR "/pdf/qcad_flange_pdf_2016.a.pdf");
+    const QString b = QStringLiteral(CONTRAVA_DATA_DIR "/pdf/qcad_flange_pdf_2016.b.pdf");
+    if (!QFile::exists(a) || !QFile::exists(b))
+        GTEST_SKIP() << "the PDF corpus (" << CONTRAVA_DATA_DIR << "/pdf) is not here";
+    m_workspace->getView1()->open(a, false);
+    m_workspace->getView2()->open(b, false);
+    m_workspace->compare(true);
+    const rastertest::Marks marks =
+        rastertest::findMarks(m_workspace->getView3()->shownImage1(), m_workspace->getView3()->shownImage2());
+    EXPECT_GT(marks.count, 0);
+    EXPECT_TRUE(rastertest::flangePdfChangedArea(2000, 8).contains(rastertest::bounds(marks)));
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+#include "workspaces/tests/FramePictures.h"
+#include "workspaces/tests/RasterTestSupport.h"
+#include "workspaces/tests/ViewPartsTestSupport.h"
+
+#include "VNLAction.h"
+#include "hxFrameDockArea.h"
+#include "results/HDCompareLog.h"
+#include "viewers/QMultiImageViewer.h"
+#include "workspaces/shared/HDCompareLogTreeNavigator.h"
+#include "workspaces/shared/HDCompareLogWidget.h"
+#include "workspaces/picture/ImageCombineViewWidget.h"
+#include "workspaces/picture/ImageCompareParameterWidget.h"
+#include "workspaces/picture/ImageCompareWidgets.h"
+#include "workspaces/picture/ImageDifferFrame.h"
+#include "workspaces/picture/ImageDifferFrameFactory.h"
+#include "workspaces/picture/ImageFileViewWidget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class ImageDifferFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        viewparts::ensureApp();
+        m_log = m_folder.panel();
+        m_frame.reset(dynamic_cast<ImageDifferFrame*>(createImageDifferFrame()));
+        ASSERT_NE(m_frame, nullptr);
+        m_frame->resize(1000, 700);
+        ASSERT_TRUE(rastertest::writePng(m_folder.filePath("a.png"), 200, 100, false));
+        ASSERT_TRUE(rastertest::writePng(m_folder.filePath("b.png"), 200, 100, true));
+    }
+
+    void TearDown() override { m_frame.reset(); }
+
+    ImageCompareWidgets* workspace() { return m_frame->compareWidgets(); }
+    QAction* qAction(const char* name) { return m_frame->action(QString::fromLatin1(name))->qAction(); }
+
+    void openPair()
+    {
+        workspace()->getView1()->open(m_folder.filePath("a.png"), false);
+        workspace()->getView2()->open(m_folder.filePath("b.png"), false);
+    }
+
+    int recordCount()
+    {
+        return HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord().size();
+    }
+
+    rastertest::LogFolder m_folder;
+    HDCompareLogWidget* m_log = nullptr;
+    std::unique_ptr<ImageDifferFrame> m_frame;
+};
+
+TEST_F(ImageDifferFrameTest, StartsWithOverlayPanAndParametersOnly)
+{
+    EXPECT_TRUE(workspace()->sideBySideContainer()->isHidden());
+    EXPECT_FALSE(workspace()->getView3()->isHidden());
+    EXPECT_TRUE(qAction("acPan")->isChecked());
+    EXPECT_FALSE(qAction("acDragSelect")->isChecked());
+    EXPECT_FALSE(qAction("acAlign")->isChecked());
+    EXPECT_FALSE(qAction("acSideBySide")->isChecked());
+    EXPECT_TRUE(qAction("acOverlayView")->isChecked());
+    EXPECT_TRUE(qAction("acParameters")->isChecked());
+    ASSERT_NE(m_frame->dockArea(), nullptr);
+    EXPECT_TRUE(m_frame->dockArea()->isDockWidgetVisible("Compare Parameters"));
+    EXPECT_TRUE(m_frame->dockArea()->isDockWidgetVisible("Compare"));
+    EXPECT_FALSE(m_frame->dockArea()->isDockWidgetVisible("Properties"));
+    // The first click on "2-Up" shows the side-by-side views.
+    qAction("acSideBySide")->trigger();
+    EXPECT_FALSE(workspace()->sideBySideContainer()->isHidden());
+    qAction("acSideBySide")->trigger();
+    EXPECT_TRUE(workspace()->sideBySideContainer()->isHidden());
+}
+
+// A host without the ribbon shows the plain tool bar: it still offers Coincide with its one-pixel moves,
+// AutoFit and both views, as the frame's own commands.
+TEST_F(ImageDifferFrameTest, HostToolBarOffersWhatOnlyTheRibbonHas)
+{
+    QToolBar bar;
+    imageDifferFrameResetHostToolBar(m_frame.get(), &bar);
+    QStringList texts;
+    for (QAction* action : bar.actions()) {
+        if (!action->isSeparator() && !action->text().isEmpty())
+            texts << action->text();
+    }
+    for (const char* text : {"Compare", "Select", "Pan", "Parameters", "Coincide", "Up", "Down", "Left",
+                             "Right", "AutoFit", "2-Up", "Overlay"})
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(text)))
+            << text << " in " << texts.join(", ").toStdString();
+    EXPECT_TRUE(bar.actions().contains(qAction("acAlign")));
+    EXPECT_TRUE(bar.actions().contains(qAction("acAlignRight")));
+    qAction("acAlign")->trigger();
+    EXPECT_TRUE(workspace()->getView3()->isMoveEnabled());
+    // The plain tool bar of the frame's own call stays as it was.
+    QToolBar plain;
+    imageDifferFrameResetToolBar(m_frame.get(), &plain);
+    EXPECT_FALSE(plain.actions().contains(qAction("acAlign")));
+}
+
+// Every command on show has its picture, so a plain tool bar shows pictures, not captions.
+TEST_F(ImageDifferFrameTest, EveryCommandHasItsPicture)
+{
+    ASSERT_GE(m_frame.get()->getActionContainer()->count(), 10);
+    EXPECT_EQ(commandsWithoutPicture(m_frame.get()), QStringList());
+}
+
+TEST_F(ImageDifferFrameTest, InteractionModeTable)
+{
+    ImageCombineViewWidget* view3 = workspace()->getView3();
+    qAction("acDragSelect")->trigger();
+    EXPECT_TRUE(qAction("acDragSelect")->isChecked());
+    EXPECT_FALSE(qAction("acPan")->isChecked());
+    qAction("acDragSelect")->trigger();
+    EXPECT_TRUE(qAction("acPan")->isChecked());
+    qAction("acAlign")->trigger();
+    EXPECT_TRUE(view3->isMoveEnabled());
+    EXPECT_FALSE(qAction("acPan")->isChecked());
+    qAction("acAlign")->trigger();
+    EXPECT_FALSE(view3->isMoveEnabled());
+    EXPECT_TRUE(qAction("acPan")->isChecked());
+    qAction("acPan")->trigger();
+    EXPECT_FALSE(qAction("acPan")->isChecked());
+    EXPECT_FALSE(qAction("acDragSelect")->isChecked());
+    EXPECT_FALSE(qAction("acAlign")->isChecked());
+}
+
+TEST_F(ImageDifferFrameTest, ShowFileBoxesSetTheMaskAndStayInStep)
+{
+    QToolBar bar;
+    m_frame->resetToolBar(&bar);
+    ASSERT_NE(m_frame->toolBarShowFile1Box(), nullptr);
+    EXPECT_EQ(bar.actions().size(), 9);
+    openPair();
+    m_frame->showFile1Box()->setChecked(false);
+    EXPECT_EQ(workspace()->getView3()->showMask(), ImageCombineViewWidget::ShowImage2);
+    EXPECT_FALSE(m_frame->toolBarShowFile1Box()->isChecked());
+    m_frame->toolBarShowFile2Box()->setChecked(false);
+    EXPECT_FALSE(m_frame->showFile2Box()->isChecked());
+    EXPECT_EQ(workspace()->getView3()->showMask(), 0);
+    m_frame->showFile1Box()->setChecked(true);
+    EXPECT_EQ(workspace()->getView3()->showMask(), ImageCombineViewWidget::ShowImage1);
+}
+
+TEST_F(ImageDifferFrameTest, NudgesMoveTheOffsetBoxesByOnePixel)
+{
+    openPair();
+    GDWGCompareOptions options;
+    options.setOffset(HarlDiffer::Point2d(3, 7));
+    m_frame->parameterWidget()->updateOptions(options);
+    qAction("acAlignUp")->trigger();
+    EXPECT_EQ(m_frame->parameterWidget()->yOffsetBox()->value(), 6);
+    qAction("acAlignRight")->trigger();
+    qAction("acAlignRight")->trigger();
+    qAction("acAlignDown")->trigger();
+    qAction("acAlignLeft")->trigger();
+    EXPECT_EQ(m_frame->parameterWidget()->getOptions().getOffset(), HarlDiffer::Point2d(4, 7));
+    // The boxes moved picture 2 in the overlay too.
+    EXPECT_EQ(workspace()->getView3()->offset(), QPoint(4, 7));
+    EXPECT_EQ(recordCount(), 0);
+}
+
+TEST_F(ImageDifferFrameTest, OffsetCommandsNeedTheOverlay)
+{
+    QToolBar bar;
+    m_frame->resetToolBar(&bar);
+    qAction("acOverlayView")->trigger();
+    EXPECT_TRUE(workspace()->getView3()->isHidden());
+    m_frame->refreshActions();
+    for (const char* name : {"acAlign", "acAlignUp", "acAlignDown", "acAlignLeft", "acAlignRight"})
+        EXPECT_FALSE(qAction(name)->isEnabled()) << name;
+    EXPECT_FALSE(m_frame->showFile1Box()->isEnabled());
+    EXPECT_FALSE(m_frame->toolBarShowFile2Box()->isEnabled());
+    EXPECT_TRUE(qAction("acCompare")->isEnabled());
+    qAction("acOverlayView")->trigger();
+    m_frame->refreshActions();
+    EXPECT_TRUE(qAction("acAlignUp")->isEnabled());
+    EXPECT_TRUE(m_frame->showFile1Box()->isEnabled());
+}
+
+TEST_F(ImageDifferFrameTest, CompareApplyAndContextMenuEachLogARun)
+{
+    qAction("acCompare")->trigger();
+    EXPECT_EQ(recordCount(), 0);
+    openPair();
+    qAction("acCompare")->trigger();
+    ASSERT_EQ(recordCount(), 1);
+    const QString name =
+        HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord().first().getName();
+    EXPECT_EQ(name, "[img]a.png<->b.png");
+    m_log->cancelSelect();
+    // Runs of other areas are new runs.
+    GDWGCompareOptions options;
+    options.setSelectRect(HarlDiffer::Box2d(10, -10, 50, 40));
+    m_frame->parameterWidget()->updateOptions(options);
+    m_frame->parameterWidget()->applyButton()->click();
+    options.setSelectRect(HarlDiffer::Box2d(20, -10, 50, 40));
+    m_frame->parameterWidget()->updateOptions(options);
+
+    // The context menu's Compare: chosen while the menu runs.
+    bool chosen = false;
+    QTimer::singleShot(50, [&chosen] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            chosen = !menu->actions().isEmpty();
+            menu->actions().first()->trigger();
+            menu->close();
+        }
+    });
+    m_log->cancelSelect();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10));
+    QApplication::sendEvent(m_frame.get(), &event);
+    EXPECT_TRUE(chosen);
+    const auto records = HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord();
+    ASSERT_FALSE(records.isEmpty());
+    int runs = 0;
+    for (HDCompareRecord record : records)
+        runs += record.getCompareInfo().size();
+    EXPECT_EQ(runs, 3);
+}
+
+// The user's road: the pair compared, picture 2 coincided by a drag and the arrow keys, each move comparing
+// again, the log listing the pair.
+TEST_F(ImageDifferFrameTest, CompareThenCoincideByDragAndArrows)
+{
+    openPair();
+    qAction("acCompare")->trigger();
+    ImageCombineViewWidget* view3 = workspace()->getView3();
+    const qint64 firstMarks = view3->shownImage2().tiles().first().image.cacheKey();
+    qAction("acAlign")->trigger();
+    ASSERT_TRUE(view3->isMoveEnabled());
+    const auto mouse = [view3](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                               Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, view3->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view3, &event);
+    };
+    mouse(QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, QPoint(53, 48), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, QPoint(53, 48), Qt::LeftButton, Qt::NoButton);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(view3, &right);
+    EXPECT_EQ(view3->offset(), QPoint(4, -2));
+    EXPECT_EQ(m_frame->parameterWidget()->getOptions().getOffset(), HarlDiffer::Point2d(4, -2));
+    EXPECT_EQ(workspace()->getView2()->viewer()->getImageTranslate(), HarlDiffer::Point2d(4, -2));
+    EXPECT_NE(view3->shownImage2().tiles().first().image.cacheKey(), firstMarks);
+    qAction("acCompare")->trigger();
+    const auto records = HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first().getName(), "[img]a.png<->b.png");
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+#include "workspaces/tests/RasterTestSupport.h"
+#include "workspaces/tests/ViewPartsTestSupport.h"
+
+#include "VNLPdfCore.h"
+#include "viewers/QMultiImageViewer.h"
+#include "workspaces/picture/ImageFileViewWidget.h"
+#include "workspaces/picture/ImagePropertyWidget.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class ImageFileViewWidgetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        viewparts::ensureApp();
+        ASSERT_TRUE(m_dir.isValid());
+        m_view = std::make_unique<ImageFileViewWidget>(nullptr, true);
+        m_view->resize(400, 300);
+    }
+
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+    // Tile sizes, row by row.
+    static QList<QSize> tileSizes(const QMultiImage& image)
+    {
+        QList<QSize> sizes;
+        for (const QMultiImage::Tile& tile : image.tiles())
+            sizes << tile.image.size();
+        return sizes;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<ImageFileViewWidget> m_view;
+};
+
+TEST_F(ImageFileViewWidgetTest, LandscapePageRendersAsOneTileAtTheRenderSize)
+{
+    ASSERT_TRUE(rastertest::writePdf(file("a4.pdf"), QSizeF(842, 595)));
+    QSignalSpy opened(m_view.get(), &ImageFileViewWidget::opened);
+    m_view->open(file("a4.pdf"), false);
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_TRUE(m_view->hasOpend());
+    EXPECT_TRUE(m_view->isPDFImage());
+    EXPECT_EQ(m_view->image().rows(), 1);
+    EXPECT_EQ(m_view->image().columns(), 1);
+    EXPECT_EQ(tileSizes(m_view->image()), QList<QSize>{QSize(2000, 1413)});
+    EXPECT_EQ(m_view->fileLabelText(), "[a4.pdf]");
+    EXPECT_EQ(m_view->currentPage(), ImageFileViewWidget::ImagePage);
+}
+
+TEST_F(ImageFileViewWidgetTest, LargeRenderSizeCutsTheSquarePageIntoTiles)
+{
+    ASSERT_TRUE(rastertest::writePdf(file("square.pdf"), QSizeF(300, 300)));
+    m_view->setRenderSize(7000);
+    m_view->open(file("square.pdf"), false);
+    const QMultiImage image = m_view->image();
+    ASSERT_EQ(image.rows(), 3);
+    ASSERT_EQ(image.columns(), 3);
+    const QList<QSize> expected = {QSize(3000, 3000), QSize(3000, 3000), QSize(1000, 3000),
+                                   QSize(3000, 3000), QSize(3000, 3000), QSize(1000, 3000),
+                                   QSize(3000, 1000), QSize(3000, 1000), QSize(1000, 1000)};
+    EXPECT_EQ(tileSizes(image), expected);
+    const QMultiImage::Tile last = image.tiles().value({2, 2});
+    EXPECT_EQ(last.originX, 6000);
+    EXPECT_EQ(last.originY, 6000);
+}
+
+TEST_F(ImageFileViewWidgetTest, TileGridTable)
+{
+    struct Case
+    {
+        QSizeF points;
+        int size;
+        QSize pixels;
+        QSize grid;
+    } cases[] = {{{842, 595}, 2000, {2000, 1413}, {1, 1}},
+                 {{595, 842}, 2000, {1413, 2000}, {1, 1}},
+                 {{100, 100}, 7000, {7000, 7000}, {3, 3}},
+                 {{100, 100}, 6000, {6000, 6000}, {2, 2}},
+                 {{842, 595}, 9000, {9000, 6359}, {3, 3}},
+                 {{0, 595}, 2000, {}, {0, 0}},
+                 {{842, 0}, 2000, {}, {0, 0}}};
+    for (const Case& c : cases) {
+        const QSize pixels = ImageFileViewWidget::renderedSize(c.points, c.size);
+        EXPECT_EQ(pixels, c.pixels) << c.points.width() << "x" << c.points.height();
+        EXPECT_EQ(ImageFileViewWidget::tileGrid(pixels), c.grid);
+    }
+}
+
+TEST_F(ImageFileViewWidgetTest, RenderSizeChangeRendersTheShownPageAgain)
+{
+    ASSERT_TRUE(rastertest::writePdf(file("a4.pdf"), QSizeF(842, 595)));
+    m_view->open(file("a4.pdf"), false);
+    m_view->setRenderSize(4000);
+    EXPECT_EQ(m_view->renderSize(), 4000);
+    EXPECT_EQ(tileSizes(m_view->image()), (QList<QSize>{QSize(3000, 2826), QSize(1000, 2826)}));
+}
+
+TEST_F(ImageFileViewWidgetTest, RasterFileIsOneTileAndKeepsItsRenderSize)
+{
+    ASSERT_TRUE(rastertest::writePng(file("a.png"), 100, 50, false));
+    m_view->open(file("a.png"), true);
+    EXPECT_FALSE(m_view->isPDFImage());
+    EXPECT_EQ(tileSizes(m_view->image()), QList<QSize>{QSize(100, 50)});
+    m_view->setRenderSize(5000);
+    EXPECT_EQ(tileSizes(m_view->image()), QList<QSize>{QSize(100, 50)});
+}
+
+TEST_F(ImageFileViewWidgetTest, SameFileAgainEmitsNothing)
+{
+    ASSERT_TRUE(rastertest::writePng(file("a.png"), 100, 50, false));
+    QSignalSpy opened(m_view.get(), &ImageFileViewWidget::opened);
+    m_view->open(file("a.png"), true);
+    m_view->open(file("a.png"), true);
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_TRUE(opened.at(0).at(1).toBool());
+}
+
+TEST_F(ImageFileViewWidgetTest, UnreadableFilesAreNamedAndNotOpened)
+{
+    ASSERT_TRUE(rastertest::writePng(file("good.png"), 100, 50, false));
+    m_view->open(file("good.png"), false);
+    QFile broken(file("broken.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("\x89PNG\r\n\x1a\nnot really");
+    broken.close();
+    ASSERT_TRUE(rastertest::writePdf(file("whole.pdf"), QSizeF(842, 595)));
+    QFile whole(file("whole.pdf")), cut(file("cut.pdf"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly));
+    cut.write(whole.read(40));
+    cut.close();
+    QFile empty(file("nopages.pdf"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.write("%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\n"
+                "trailer << /Root 1 0 R >>\n%%EOF\n");
+    empty.close();
+
+    QSignalSpy opened(m_view.get(), &ImageFileViewWidget::opened);
+    for (const char* name : {"broken.png", "cut.pdf", "nopages.pdf", "missing.pdf", "missing.png"}) {
+        viewparts::MessageCatcher catcher;
+        m_view->open(file(name), true);
+        ASSERT_EQ(catcher.texts.size(), 1) << name;
+        EXPECT_TRUE(catcher.texts.first().contains(file(name))) << catcher.texts.first().toStdString();
+        // The picture shown before stays, with its name.
+        EXPECT_EQ(m_view->fileName(), file("good.png"));
+        EXPECT_TRUE(m_view->hasOpend());
+    }
+    EXPECT_EQ(opened.count(), 0);
+}
+
+TEST_F(ImageFileViewWidgetTest, CloseEmptiesTheViewAndSaysSo)
+{
+    ASSERT_TRUE(rastertest::writePng(file("a.png"), 100, 50, false));
+    m_view->open(file("a.png"), false);
+    m_view->viewer()->syncTempEdo(HarlDiffer::Box2d(1, 2, 30, 40), HarlDiffer::Point2d(), 0);
+    QSignalSpy closed(m_view.get(), &ImageFileViewWidget::closed);
+    QSignalSpy opened(m_view.get(), &ImageFileViewWidget::opened);
+    m_view->close();
+    EXPECT_FALSE(m_view->hasOpend());
+    EXPECT_TRUE(m_view->fileName().isEmpty());
+    EXPECT_TRUE(m_view->image().tiles().isEmpty());
+    EXPECT_TRUE(m_view->viewer()->selectionBox().IsNull());
+    EXPECT_EQ(m_view->currentPage(), ImageFileViewWidget::EmptyPage);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(opened.count(), 0);
+    // Opening the same file again after closing shows it again.
+    m_view->open(file("a.png"), false);
+    EXPECT_EQ(opened.count(), 1);
+}
+
+TEST_F(ImageFileViewWidgetTest, LastFolderIsSharedByAllViews)
+{
+    QDir(m_dir.path()).mkdir("second");
+    ASSERT_TRUE(rastertest::writePng(file("a.png"), 10, 10, false));
+    ASSERT_TRUE(rastertest::writePng(file("second/b.png"), 10, 10, false));
+    ImageFileViewWidget other(nullptr, false);
+    m_view->open(file("a.png"), false);
+    EXPECT_EQ(ImageFileViewWidget::s_lastDir, QFileInfo(file("a.png")).absolutePath());
+    other.open(file("second/b.png"), false);
+    EXPECT_EQ(ImageFileViewWidget::s_lastDir, QFileInfo(file("second/b.png")).absolutePath());
+}
+
+TEST_F(ImageFileViewWidgetTest, EngineReferencesAreBalanced)
+{
+    m_view.reset();
+    const int before = VNLPdfCore::getInstance()->initCount();
+    {
+        ImageFileViewWidget a(nullptr, true), b(nullptr, false);
+        EXPECT_EQ(VNLPdfCore::getInstance()->initCount(), before + 2);
+        ASSERT_TRUE(rastertest::writePdf(file("a4.pdf"), QSizeF(842, 595)));
+        a.open(file("a4.pdf"), false);
+    }
+    EXPECT_EQ(VNLPdfCore::getInstance()->initCount(), before);
+}
+
+TEST(ImagePropertyWidgetTest, ClearEmptiesTheTable)
+{
+    viewparts::ensureApp();
+    ImagePropertyWidget panel;
+    EXPECT_EQ(panel.windowTitle(), "Properties");
+    panel.table()->setRowCount(2);
+    panel.table()->setItem(0, 0, new QTableWidgetItem("x"));
+    panel.clear();
+    EXPECT_EQ(panel.table()->item(0, 0), nullptr);
+    EXPECT_EQ(panel.table()->columnCount(), 2);
+}
+
+} // namespace

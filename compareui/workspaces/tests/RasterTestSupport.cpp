@@ -1,0 +1,136 @@
+#include "workspaces/tests/RasterTestSupport.h"
+
+#include "results/HDCompareLog.h"
+#include "results/HDDataFolder.h"
+#include "raster/QMultiImage.h"
+#include "workspaces/shared/HDCompareLogTreeNavigator.h"
+#include "workspaces/shared/HDCompareLogWidget.h"
+
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace rastertest {
+
+bool writePdf(const QString& path, const QSizeF& points, int pages)
+{
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(points, QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(72);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            writer.newPage();
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawRect(QRectF(10, 10, points.width() - 20, points.height() - 20));
+        painter.drawLine(QPointF(10, 10), QPointF(points.width() - 10, points.height() - 10));
+    }
+    return painter.end();
+}
+
+QImage drawing(int width, int height, bool extra)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawLine(5, 5, width - 5, 5);
+    painter.drawLine(5, 5, 5, height - 5);
+    if (extra)
+        painter.drawLine(width / 2, height / 2, width - 10, height - 10);
+    return image;
+}
+
+bool writePng(const QString& path, int width, int height, bool extra)
+{
+    return drawing(width, height, extra).save(path, "PNG");
+}
+
+Marks findMarks(const QMultiImage& image)
+{
+    Marks marks;
+    for (const QMultiImage::Tile& tile : image.tiles()) {
+        const QImage pixels = tile.image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < pixels.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+            for (int x = 0; x < pixels.width(); ++x) {
+                const QRgb p = line[x];
+                const bool red = qRed(p) == 255 && qGreen(p) == 0 && qBlue(p) == 0;
+                const bool green = qRed(p) == 0 && qGreen(p) == 255 && qBlue(p) == 0;
+                if (!red && !green)
+                    continue;
+                const int px = tile.originX + x, py = tile.originY + y;
+                if (marks.count++ == 0) {
+                    marks.left = marks.right = px;
+                    marks.top = marks.bottom = py;
+                }
+                marks.left = qMin(marks.left, px);
+                marks.right = qMax(marks.right, px);
+                marks.top = qMin(marks.top, py);
+                marks.bottom = qMax(marks.bottom, py);
+            }
+        }
+    }
+    return marks;
+}
+
+Marks findMarks(const QMultiImage& image1, const QMultiImage& image2)
+{
+    const Marks a = findMarks(image1), b = findMarks(image2);
+    if (a.count == 0 || b.count == 0)
+        return a.count == 0 ? b : a;
+    Marks both = a;
+    both.count += b.count;
+    both.left = qMin(a.left, b.left);
+    both.top = qMin(a.top, b.top);
+    both.right = qMax(a.right, b.right);
+    both.bottom = qMax(a.bottom, b.bottom);
+    return both;
+}
+
+QRect bounds(const Marks& marks)
+{
+    return QRect(QPoint(marks.left, marks.top), QPoint(marks.right, marks.bottom));
+}
+
+QRect flangePdfChangedArea(int renderSize, int slack)
+{
+    const double scale = renderSize / 702.0;
+    return QRect(QPoint(int(95 * scale), int(23 * scale)), QPoint(int(608 * scale), int(474 * scale)))
+        .adjusted(-slack, -slack, slack, slack);
+}
+
+LogFolder::LogFolder()
+{
+    HDDataFolder::setPath(m_dir.filePath(QStringLiteral("data")));
+    HDCompareLogTreeNavigator::delInstance();
+    HDCompareLogTreeNavigator::setWarningHandler([](const QString&) {});
+    m_panel =
+        std::make_unique<HDCompareLogWidget>(QList<VNLFrameInfo>(), nullptr, VNLAbstractNavigator::Left);
+    HDCompareLogTreeNavigator::getInstance()->setLogWidget(m_panel.get());
+    m_panel->rebuild();
+}
+
+LogFolder::~LogFolder()
+{
+    HDCompareLogTreeNavigator::getInstance()->setLogWidget(nullptr);
+    m_panel.reset();
+    HDCompareLogTreeNavigator::delInstance();
+    HDCompareLogTreeNavigator::setWarningHandler(nullptr);
+}
+
+int LogFolder::recordCount() const
+{
+    return HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord().size();
+}
+
+QString LogFolder::dataFile() const
+{
+    return m_dir.filePath(QStringLiteral("data/data.xml"));
+}
+
+} // namespace rastertest

@@ -1,5 +1,0 @@
-#include "HDPermissionManager.h"
-
-template class IKVXSingleton<HDPermissionManager>;
-
-HDPermissionManager::~HDPermissionManager() = default;

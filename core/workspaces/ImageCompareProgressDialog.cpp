@@ -1,5 +1,0 @@
-#include "workspaces/ImageCompareProgressDialog.h"
-
-ImageCompareProgressDialog::ImageCompareProgressDialog(QWidget* parent) : HDCompareProgressDialog(parent) {}
-
-ImageCompareProgressDialog::~ImageCompareProgressDialog() = default;

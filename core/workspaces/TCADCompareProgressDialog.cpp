@@ -1,5 +1,0 @@
-#include "workspaces/TCADCompareProgressDialog.h"
-
-TCADCompareProgressDialog::TCADCompareProgressDialog(QWidget* parent) : HDCompareProgressDialog(parent) {}
-
-TCADCompareProgressDialog::~TCADCompareProgressDialog() = default;

@@ -1,5 +1,0 @@
-#include "workspaces/TCADPropertyWidget.h"
-
-TCADPropertyWidget::TCADPropertyWidget(QWidget* parent) : GEdoPropertyPanel(parent) {}
-
-TCADPropertyWidget::~TCADPropertyWidget() = default;
