@@ -8,12 +8,12 @@
 #include "geometry/Box2d.h"
 #include "model/ICadModel.h"
 #include "results/GDifferItems.h"
-#include "workspaces/shared/HDCompareLogTreeNavigator.h"
-#include "workspaces/shared/HDCompareLogWidget.h"
 #include "workspaces/drawing/HDCompareParameterWidget.h"
 #include "workspaces/drawing/HDCompareWidgets.h"
 #include "workspaces/drawing/HDDifferFrameFactory.h"
 #include "workspaces/drawing/HDFileViewWidget.h"
+#include "workspaces/shared/HDCompareLogTreeNavigator.h"
+#include "workspaces/shared/HDCompareLogWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

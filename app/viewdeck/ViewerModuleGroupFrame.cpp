@@ -26,6 +26,10 @@
 #include "ViewActionForCompare.h"
 #include "ViewWidget.h"
 #include "ViewerFrameAction.h"
+#include "actions/HDActionForAbout.h"
+#include "actions/HDActionForAccount.h"
+#include "actions/HDActionForHelp.h"
+#include "actions/HDActionForSupport.h"
 #include "hxBizEngine.h"
 #include "hxFrameDockArea.h"
 #include "hxSpacerAction.h"
@@ -34,10 +38,6 @@
 #include "viewers/PDFViewer.h"
 #include "viewers/TCADLayerWidget.h"
 #include "viewers/TCADViewer.h"
-#include "actions/HDActionForAbout.h"
-#include "actions/HDActionForAccount.h"
-#include "actions/HDActionForHelp.h"
-#include "actions/HDActionForSupport.h"
 #include "workspaces/shared/HDCompareLogTreeNavigator.h"
 
 #include <QApplication>

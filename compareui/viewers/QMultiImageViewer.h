@@ -3,8 +3,8 @@
 #include "HarlLibExport.h"
 #include "geometry/Box2d.h"
 #include "geometry/Point2d.h"
-#include "scene/GSnapPoint.h"
 #include "raster/QMultiImage.h"
+#include "scene/GSnapPoint.h"
 
 #include <QList>
 #include <QPoint>

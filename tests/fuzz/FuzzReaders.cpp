@@ -4,12 +4,12 @@
 #include "VNLPdfCore.h"
 #include "VNLPdfRect.h"
 #include "WQCADImporter.h"
+#include "raster/QMultiImage.h"
 #include "results/GProjectFile.h"
 #include "results/HDCompareInfo.h"
 #include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
 #include "shx/GShxFont.h"
-#include "raster/QMultiImage.h"
 #include "viewers/RasterFileReader.h"
 #include "workspaces/picture/ImageGreyCopy.h"
 

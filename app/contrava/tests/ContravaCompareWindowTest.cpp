@@ -7,10 +7,10 @@
 #include "MainFormTestSupport.h"
 #include "VNLMdiArea.h"
 
-#include "workspaces/shared/HDCompareLogTreeNavigator.h"
-#include "workspaces/shared/HDCompareLogWidget.h"
 #include "workspaces/drawing/HDCompareWidgets.h"
 #include "workspaces/drawing/HDFileViewWidget.h"
+#include "workspaces/shared/HDCompareLogTreeNavigator.h"
+#include "workspaces/shared/HDCompareLogWidget.h"
 
 #include <QFile>
 #include <QFileInfo>

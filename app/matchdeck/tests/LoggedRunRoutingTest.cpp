@@ -4,13 +4,13 @@
 #include "CompareRequestApp.h"
 #include "MatchDeckWorkspace.h"
 #include "compare/GDWGCompareOptions.h"
-#include "workspaces/shared/HDCompareLogWidget.h"
 #include "workspaces/drawing/HDCompareWidgets.h"
 #include "workspaces/drawing/HDFileViewWidget.h"
 #include "workspaces/picture/ImageCompareParameterWidget.h"
 #include "workspaces/picture/ImageCompareWidgets.h"
 #include "workspaces/picture/ImageDifferFrame.h"
 #include "workspaces/picture/ImageFileViewWidget.h"
+#include "workspaces/shared/HDCompareLogWidget.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,3 +1,4 @@
+#include "UICommonTestApp.h"
 #include "program/HDCrashHandler.h"
 
 #include <QCoreApplication>
@@ -71,6 +72,7 @@ TEST(CrashChild, Dies)
 // Runs CrashChild.Dies of this program with the kind and folder; whether it finished in time.
 bool runChild(QProcess& child, const char* kind, const QString& folder)
 {
+    ensureUICommonApp(); // the program's own path comes from the application object
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kKindVariable), QString::fromLatin1(kind));
     env.insert(QString::fromLatin1(kFolderVariable), folder);

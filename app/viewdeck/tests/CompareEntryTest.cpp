@@ -14,9 +14,9 @@
 #include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
 #include "viewers/PDFViewer.h"
-#include "workspaces/shared/HDCompareLogTreeNavigator.h"
 #include "workspaces/drawing/HDFileViewWidget.h"
 #include "workspaces/picture/ImageFileViewWidget.h"
+#include "workspaces/shared/HDCompareLogTreeNavigator.h"
 
 #include <QApplication>
 #include <QComboBox>

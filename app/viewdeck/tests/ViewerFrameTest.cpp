@@ -11,13 +11,13 @@
 #include "ViewDeckTestSupport.h"
 #include "ViewWidget.h"
 #include "ViewerFrameAction.h"
+#include "actions/HDActionForAccount.h"
 #include "hxFrameDockArea.h"
 #include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
 #include "viewers/PDFViewer.h"
 #include "viewers/TCADLayerWidget.h"
 #include "viewers/TCADViewer.h"
-#include "actions/HDActionForAccount.h"
 #include "workspaces/shared/HDCompareLogTreeNavigator.h"
 #include <QAction>
 

@@ -3,7 +3,6 @@
 #include "viewers/tests/SceneViewerFixtures.h"
 #include <QWidget>
 
-#include "viewers/tests/ViewerEvents.h"
 #include "model/GCadModel.h"
 #include "model/ICadCircleEdo.h"
 #include "model/ICadEdoIterator.h"
@@ -13,6 +12,7 @@
 #include "scene/GSceneService.h"
 #include "scene/ISceneCamera.h"
 #include "viewers/DWGViewer.h"
+#include "viewers/tests/ViewerEvents.h"
 
 #include <QSignalSpy>
 

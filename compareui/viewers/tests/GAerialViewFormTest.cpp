@@ -2,13 +2,13 @@
 #include "viewers/tests/SceneViewerFixtures.h"
 #include <QWidget>
 
-#include "viewers/tests/ViewerEvents.h"
 #include "model/GCadModel.h"
 #include "scene/GCombineSceneService.h"
 #include "scene/GSceneService.h"
 #include "scene/ISceneCamera.h"
 #include "viewers/DWGViewer.h"
 #include "viewers/GAerialViewForm.h"
+#include "viewers/tests/ViewerEvents.h"
 
 #include <QApplication>
 #include <QTest>

@@ -2,12 +2,12 @@
 #include "viewers/tests/SceneViewerFixtures.h"
 #include <QWidget>
 
-#include "viewers/tests/ViewerEvents.h"
 #include "model/GCadModel.h"
 #include "scene/GSceneCamera.h"
 #include "scene/GSceneService.h"
 #include "viewers/DWGViewer.h"
 #include "viewers/GDiffViewerForm.h"
+#include "viewers/tests/ViewerEvents.h"
 
 #include <QTest>
 

@@ -2,11 +2,11 @@
 
 #include <QWidget>
 
-#include "viewers/tests/ViewerEvents.h"
 #include "scene/GSceneService.h"
 #include "scene/ISceneCamera.h"
 #include "viewers/GAerialViewForm.h"
 #include "viewers/GLViewerForm.h"
+#include "viewers/tests/ViewerEvents.h"
 
 #include <QLabel>
 #include <QMovie>

@@ -2,8 +2,8 @@
 #include "TestPdfs.h"
 #include "VNLPdfBookMark.h"
 #include "VNLPdfCore.h"
-#include "viewers/tests/ViewerEvents.h"
 #include "viewers/PDFScrollArea.h"
+#include "viewers/tests/ViewerEvents.h"
 
 #include <QDir>
 #include <QFile>

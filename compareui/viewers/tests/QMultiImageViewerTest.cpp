@@ -1,7 +1,7 @@
 #include "viewers/QMultiImageViewer.h"
-#include "viewers/tests/ViewerEvents.h"
 #include "model/ICadEdo.h"
 #include "scene/ISceneCamera.h"
+#include "viewers/tests/ViewerEvents.h"
 
 #include <QDir>
 #include <QFile>

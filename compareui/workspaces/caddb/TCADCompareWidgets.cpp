@@ -9,9 +9,6 @@
 #include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
 #include "shx/GShxFontSet.h"
-#include "workspaces/shared/GDiffItemForm.h"
-#include "workspaces/shared/GLayerForm.h"
-#include "workspaces/shared/HDCompareLogWidget.h"
 #include "workspaces/caddb/TCADCalcParamsThread.h"
 #include "workspaces/caddb/TCADCombineViewWidget.h"
 #include "workspaces/caddb/TCADCompareParameterWidget.h"
@@ -19,6 +16,9 @@
 #include "workspaces/caddb/TCADCompareThread.h"
 #include "workspaces/caddb/TCADFileViewWidget.h"
 #include "workspaces/caddb/TCADPropertyWidget.h"
+#include "workspaces/shared/GDiffItemForm.h"
+#include "workspaces/shared/GLayerForm.h"
+#include "workspaces/shared/HDCompareLogWidget.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

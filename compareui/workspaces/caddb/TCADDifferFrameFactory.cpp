@@ -3,8 +3,8 @@
 #include "VNLAction.h"
 #include "workspaces/caddb/TCADCompareWidgets.h"
 #include "workspaces/caddb/TCADDifferFrame.h"
-#include "workspaces/shared/HostedFrameInit.h"
 #include "workspaces/caddb/TCADFileViewWidget.h"
+#include "workspaces/shared/HostedFrameInit.h"
 
 #include <QPointer>
 #include <QToolBar>

@@ -15,14 +15,14 @@
 #include "viewers/DWGViewer.h"
 #include "workspaces/drawing/CalcParamsThread.h"
 #include "workspaces/drawing/CompareThread.h"
-#include "workspaces/shared/GDiffItemForm.h"
-#include "workspaces/shared/GLayerForm.h"
 #include "workspaces/drawing/HDCombineViewWidget.h"
-#include "workspaces/shared/HDCompareLogWidget.h"
 #include "workspaces/drawing/HDCompareParameterWidget.h"
-#include "workspaces/shared/HDCompareProgressDialog.h"
 #include "workspaces/drawing/HDFileViewWidget.h"
 #include "workspaces/drawing/HDPropertyWidget.h"
+#include "workspaces/shared/GDiffItemForm.h"
+#include "workspaces/shared/GLayerForm.h"
+#include "workspaces/shared/HDCompareLogWidget.h"
+#include "workspaces/shared/HDCompareProgressDialog.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -9,8 +9,8 @@
 #include "scene/GSceneService.h"
 #include "scene/ISceneCamera.h"
 #include "viewers/DWGViewer.h"
-#include "workspaces/shared/FileViewChrome.h"
 #include "workspaces/drawing/HDImportModelJob.h"
+#include "workspaces/shared/FileViewChrome.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,13 +6,13 @@
 #include "model/ICadModel.h"
 #include "scene/ISceneCamera.h"
 #include "viewers/QMultiImageViewer.h"
-#include "workspaces/shared/GDiffItemForm.h"
-#include "workspaces/shared/GLayerForm.h"
-#include "workspaces/shared/HDCompareLogWidget.h"
 #include "workspaces/picture/ImageCombineViewWidget.h"
 #include "workspaces/picture/ImageCompareParameterWidget.h"
 #include "workspaces/picture/ImageFileViewWidget.h"
 #include "workspaces/picture/ImagePropertyWidget.h"
+#include "workspaces/shared/GDiffItemForm.h"
+#include "workspaces/shared/GLayerForm.h"
+#include "workspaces/shared/HDCompareLogWidget.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -4,10 +4,10 @@
 #include "compare/GDWGCompareOptions.h"
 #include "geometry/Box2d.h"
 #include "geometry/Point2d.h"
+#include "raster/QMultiImage.h"
 #include "results/HDCompareInfo.h"
 #include "results/HDCompareRecord.h"
 #include "scene/ISceneCameraListener.h"
-#include "raster/QMultiImage.h"
 
 #include <QFutureWatcher>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "workspaces/picture/ImageDifferFrameFactory.h"
 
-#include "workspaces/shared/HostedFrameInit.h"
 #include "workspaces/picture/ImageCompareWidgets.h"
 #include "workspaces/picture/ImageDifferFrame.h"
+#include "workspaces/shared/HostedFrameInit.h"
 
 #include "VNLAction.h"
 

@@ -9,8 +9,8 @@
 #include <QWidget>
 
 template <typename Frame>
-IVNLFrame* makeHostedFrame(QWidget* parent, IVNLFrame* owner, IVNLUIService* service, const QString& parentURL,
-                           const QString& name)
+IVNLFrame* makeHostedFrame(QWidget* parent, IVNLFrame* owner, IVNLUIService* service,
+                           const QString& parentURL, const QString& name)
 {
     auto* frame = new Frame();
     if (parent)

@@ -7,8 +7,8 @@
 #include "model/GCadLineEdo.h"
 #include "model/GCadPointEdo.h"
 #include "model/GCadTextEdo.h"
-#include "workspaces/drawing/HDPropertyWidget.h"
 #include "workspaces/caddb/TCADPropertyWidget.h"
+#include "workspaces/drawing/HDPropertyWidget.h"
 
 #include <QTableWidget>
 

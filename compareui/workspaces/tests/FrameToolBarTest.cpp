@@ -7,9 +7,9 @@
 #include "VNLAction.h"
 #include "VNLFrame.h"
 #include "VNLNormalFrameLayout.h"
+#include "workspaces/caddb/TCADDifferFrameFactory.h"
 #include "workspaces/drawing/HDDifferFrameFactory.h"
 #include "workspaces/picture/ImageDifferFrameFactory.h"
-#include "workspaces/caddb/TCADDifferFrameFactory.h"
 #include "workspaces/shared/VNLToolBar.h"
 
 #include <QAction>

@@ -10,13 +10,13 @@
 #include "scene/ISceneCamera.h"
 #include "scene/ISingleSceneService.h"
 #include "viewers/DWGViewer.h"
-#include "workspaces/shared/GDiffItemForm.h"
 #include "workspaces/drawing/HDCombineViewWidget.h"
 #include "workspaces/drawing/HDCompareParameterWidget.h"
 #include "workspaces/drawing/HDCompareWidgets.h"
 #include "workspaces/drawing/HDDifferFrame.h"
 #include "workspaces/drawing/HDDifferFrameFactory.h"
 #include "workspaces/drawing/HDFileViewWidget.h"
+#include "workspaces/shared/GDiffItemForm.h"
 
 #include <QAction>
 #include <QCheckBox>

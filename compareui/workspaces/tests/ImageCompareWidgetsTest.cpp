@@ -4,15 +4,15 @@
 #include "results/HDCompareLog.h"
 #include "scene/ISceneCamera.h"
 #include "viewers/QMultiImageViewer.h"
-#include "workspaces/shared/GDiffItemForm.h"
-#include "workspaces/shared/GLayerForm.h"
-#include "workspaces/shared/HDCompareLogTreeNavigator.h"
-#include "workspaces/shared/HDCompareLogWidget.h"
 #include "workspaces/picture/ImageCombineViewWidget.h"
 #include "workspaces/picture/ImageCompareParameterWidget.h"
 #include "workspaces/picture/ImageCompareWidgets.h"
 #include "workspaces/picture/ImageFileViewWidget.h"
 #include "workspaces/picture/ImagePropertyWidget.h"
+#include "workspaces/shared/GDiffItemForm.h"
+#include "workspaces/shared/GLayerForm.h"
+#include "workspaces/shared/HDCompareLogTreeNavigator.h"
+#include "workspaces/shared/HDCompareLogWidget.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -6,14 +6,14 @@
 #include "hxFrameDockArea.h"
 #include "results/HDCompareLog.h"
 #include "viewers/QMultiImageViewer.h"
-#include "workspaces/shared/HDCompareLogTreeNavigator.h"
-#include "workspaces/shared/HDCompareLogWidget.h"
 #include "workspaces/picture/ImageCombineViewWidget.h"
 #include "workspaces/picture/ImageCompareParameterWidget.h"
 #include "workspaces/picture/ImageCompareWidgets.h"
 #include "workspaces/picture/ImageDifferFrame.h"
 #include "workspaces/picture/ImageDifferFrameFactory.h"
 #include "workspaces/picture/ImageFileViewWidget.h"
+#include "workspaces/shared/HDCompareLogTreeNavigator.h"
+#include "workspaces/shared/HDCompareLogWidget.h"
 
 #include <QAction>
 #include <QApplication>

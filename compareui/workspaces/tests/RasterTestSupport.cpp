@@ -1,8 +1,8 @@
 #include "workspaces/tests/RasterTestSupport.h"
 
+#include "raster/QMultiImage.h"
 #include "results/HDCompareLog.h"
 #include "results/HDDataFolder.h"
-#include "raster/QMultiImage.h"
 #include "workspaces/shared/HDCompareLogTreeNavigator.h"
 #include "workspaces/shared/HDCompareLogWidget.h"
 

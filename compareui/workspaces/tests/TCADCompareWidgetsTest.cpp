@@ -3,17 +3,17 @@
 #include "results/HDCompareLog.h"
 #include "results/HDDataFolder.h"
 #include "viewers/TCADViewer.h"
-#include "workspaces/shared/GDiffItemForm.h"
-#include "workspaces/shared/GDifferItemTree.h"
-#include "workspaces/shared/GLayerForm.h"
-#include "workspaces/shared/HDCompareLogTreeNavigator.h"
-#include "workspaces/shared/HDCompareLogWidget.h"
 #include "workspaces/caddb/TCADCombineViewWidget.h"
 #include "workspaces/caddb/TCADCompareParameterWidget.h"
 #include "workspaces/caddb/TCADCompareProgressDialog.h"
 #include "workspaces/caddb/TCADCompareWidgets.h"
 #include "workspaces/caddb/TCADFileViewWidget.h"
 #include "workspaces/caddb/TCADPropertyWidget.h"
+#include "workspaces/shared/GDiffItemForm.h"
+#include "workspaces/shared/GDifferItemTree.h"
+#include "workspaces/shared/GLayerForm.h"
+#include "workspaces/shared/HDCompareLogTreeNavigator.h"
+#include "workspaces/shared/HDCompareLogWidget.h"
 
 #include <QApplication>
 #include <QCoreApplication>

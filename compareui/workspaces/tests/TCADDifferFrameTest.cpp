@@ -10,16 +10,16 @@
 #include "hxFrameDockArea.h"
 #include "results/HDCompareLog.h"
 #include "results/HDDataFolder.h"
-#include "workspaces/shared/GDiffItemForm.h"
-#include "workspaces/shared/GLayerForm.h"
-#include "workspaces/shared/HDCompareLogTreeNavigator.h"
-#include "workspaces/shared/HDCompareLogWidget.h"
 #include "workspaces/caddb/TCADCombineViewWidget.h"
 #include "workspaces/caddb/TCADCompareParameterWidget.h"
 #include "workspaces/caddb/TCADCompareWidgets.h"
 #include "workspaces/caddb/TCADDifferFrame.h"
 #include "workspaces/caddb/TCADDifferFrameFactory.h"
 #include "workspaces/caddb/TCADFileViewWidget.h"
+#include "workspaces/shared/GDiffItemForm.h"
+#include "workspaces/shared/GLayerForm.h"
+#include "workspaces/shared/HDCompareLogTreeNavigator.h"
+#include "workspaces/shared/HDCompareLogWidget.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "MatchDeckWorkspace.h"
 
 #include "IVNLUIPluginFacade.h"
-#include "workspaces/shared/HDCompareLogTreeNavigator.h"
 #include "workspaces/drawing/HDCompareWidgets.h"
+#include "workspaces/shared/HDCompareLogTreeNavigator.h"
 
 #include <QFileInfo>
 #include <QLibrary>

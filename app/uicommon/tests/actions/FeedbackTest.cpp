@@ -2,9 +2,9 @@
 #include "TestServers.h"
 #include "UtilityTestApp.h"
 #include "VNLRegistry.h"
-#include "hxUser.h"
 #include "feedback/HDFeedbackDialog.h"
 #include "feedback/HDFeedbackWorker.h"
+#include "hxUser.h"
 
 #include <QApplication>
 #include <QJsonArray>

@@ -5,14 +5,14 @@
 // press compares again), and the overlay alone is also written beside out.png as out-overlay.png.
 #include "VNLAction.h"
 #include "results/HDDataFolder.h"
-#include "workspaces/shared/HDCompareLogTreeNavigator.h"
-#include "workspaces/shared/HDCompareLogWidget.h"
 #include "workspaces/picture/ImageCombineViewWidget.h"
 #include "workspaces/picture/ImageCompareParameterWidget.h"
 #include "workspaces/picture/ImageCompareWidgets.h"
 #include "workspaces/picture/ImageDifferFrame.h"
 #include "workspaces/picture/ImageDifferFrameFactory.h"
 #include "workspaces/picture/ImageFileViewWidget.h"
+#include "workspaces/shared/HDCompareLogTreeNavigator.h"
+#include "workspaces/shared/HDCompareLogWidget.h"
 
 #include <QAction>
 #include <QApplication>
