@@ -222,8 +222,8 @@ void printSummary()
     }
     const auto first = s.engines.find(kEngines[0]);
     const double slowest = first != s.engines.end() ? first->second.slowest : -1;
-    std::printf("  %s, slowest corpus drawing: %.2f s (target <= %.0f s): %s\n", kEngines[0], slowest,
-                kTargetSeconds, RatioReporter::verdict(slowest, kTargetSeconds));
+    RatioReporter::printTarget(std::string("  ") + kEngines[0] + ", slowest corpus drawing:", slowest,
+                               RatioReporter::atMost(kTargetSeconds, "s"), "", 0);
 }
 
 } // namespace

@@ -111,13 +111,11 @@ void measureMutool(benchmark::State& state)
 void printTarget(const char* floor, double floorSeconds, double target)
 {
     const Shared& s = shared();
-    const double ratio = RatioReporter::ratio(s.exportSeconds, floorSeconds);
-    if (!RatioReporter::measured(ratio)) {
-        std::printf("  export vs %-28s not measured\n", floor);
-        return;
-    }
-    std::printf("  export %7.1f ms vs %-24s %7.1f ms: %.2fx (target <= %.1fx)  %s\n", s.exportSeconds * 1000,
-                floor, floorSeconds * 1000, ratio, target, RatioReporter::verdict(ratio, target));
+    RatioReporter::printTarget(
+        RatioReporter::format("  export vs %s:", floor), RatioReporter::ratio(s.exportSeconds, floorSeconds),
+        RatioReporter::atMost(target),
+        RatioReporter::format("export %7.1f ms vs %7.1f ms", s.exportSeconds * 1000, floorSeconds * 1000),
+        38);
 }
 
 } // namespace

@@ -239,8 +239,12 @@ void printTargets(const Pngs& pngs)
                 did = w.second;
         const bool timed = entry.first.find("with_png_load") != std::string::npos;
         const double ratio = RatioReporter::ratio(entry.second, peer);
-        std::printf("  %-36s %8.1f ms (%.3fx of compare)  %s%s%s\n", entry.first.c_str(), entry.second * 1000,
-                    ratio, did, timed ? "; target " : "", timed ? RatioReporter::verdict(ratio, 1.0) : "");
+        const std::string details = RatioReporter::format("%8.1f ms, %s", entry.second * 1000, did);
+        if (timed)
+            RatioReporter::printTarget("  " + entry.first, ratio, RatioReporter::atMost(1.0, "x", 3), details,
+                                       38);
+        else
+            std::printf("  %-36s %s; %.3fx of compare\n", entry.first.c_str(), details.c_str(), ratio);
     }
 }
 

@@ -162,14 +162,10 @@ int main(int argc, char** argv)
         const double step = RatioReporter::best(reporter.bestReal, std::string("BM_MoveStep/") + size);
         const double bare = RatioReporter::best(reporter.bestReal, std::string("BM_CompareOnly/") + size);
         // Both are in milliseconds, the unit of the two benchmarks.
-        const double ratio = RatioReporter::ratio(step, bare);
-        if (!RatioReporter::measured(ratio)) {
-            std::printf("render size %s: not measured\n", size);
-            continue;
-        }
-        std::printf(
-            "render size %s: move step %.1f ms, compare alone %.1f ms, ratio %.2fx (target <= %.1fx): %s\n",
-            size, step, bare, ratio, Target, RatioReporter::verdict(ratio, Target));
+        RatioReporter::printTarget(
+            std::string("render size ") + size + ":", RatioReporter::ratio(step, bare),
+            RatioReporter::atMost(Target),
+            RatioReporter::format("move step %.1f ms, compare alone %.1f ms", step, bare), 0);
     }
     std::fflush(stdout);
     g_small.reset();

@@ -117,9 +117,7 @@ BENCHMARK(BM_ImportWithSet)
 
 void printRatio(const char* what, double ours, double peer, double limit)
 {
-    const double ratio = RatioReporter::ratio(ours, peer);
-    std::printf("%s = %.2f (target at most %.2f): %s\n", what, ratio, limit,
-                RatioReporter::verdict(ratio, limit));
+    RatioReporter::printRatio(what, ours, peer, limit);
 }
 
 } // namespace

@@ -176,16 +176,13 @@ int main(int argc, char** argv)
     for (const char* pair : kPairs) {
         const double core = median(samples()["core/" + std::string(pair)]);
         const double workspace = median(samples()["workspace/" + std::string(pair)]);
-        const double ratio = RatioReporter::ratio(workspace, core);
-        if (!RatioReporter::measured(ratio)) {
-            std::printf("  %-20s not measured\n", pair);
-            continue;
-        }
         const double noLog = median(samples()["workspace-nolog/" + std::string(pair)]);
-        std::printf("  %-20s core %8.2f ms  in-program %8.2f ms  ratio %5.2fx  %s  (without the log write "
-                    "%.2f ms, %.2fx)\n",
-                    pair, core * 1e3, workspace * 1e3, ratio, RatioReporter::verdict(ratio, kLimit),
-                    noLog * 1e3, noLog / core);
+        RatioReporter::printTarget(
+            std::string("  ") + pair, RatioReporter::ratio(workspace, core), RatioReporter::atMost(kLimit),
+            RatioReporter::format("core %8.2f ms, in-program %8.2f ms (without the log write "
+                                  "%.2f ms, %.2fx)",
+                                  core * 1e3, workspace * 1e3, noLog * 1e3, noLog / core),
+            22);
     }
     for (auto& entry : pairs())
         delete hdDifferFrameWidget(entry.second.frame);
