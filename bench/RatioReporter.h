@@ -91,7 +91,7 @@ public:
     static const char* verdict(double value, double limit) { return text(judge(value, limit)); }
 
     // printf into a string, for the details of a target line.
-    static std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)))
+    __attribute__((format(printf, 1, 2))) static std::string format(const char* fmt, ...)
     {
         char buffer[512];
         va_list args;

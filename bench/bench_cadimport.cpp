@@ -239,8 +239,8 @@ void printParallelOpen(const RatioReporter& reporter, double mb)
     RatioReporter::printTarget(
         RatioReporter::format("parallel DXF import (%.1f MB, %u cores, target on 8):", mb, affinityCores()),
         mb / parallel, RatioReporter::atLeast(100.0, "MB/s", 0),
-        RatioReporter::format("serial %.0f MB/s, bare dxflib %.0f MB/s; parallel %.2fx faster than serial, "
-                              "parallel / bare dxflib parse %.2f; parallel",
+        RatioReporter::format("serial %.0f MB/s, bare dxflib %.0f MB/s, parallel %.2fx faster than serial, "
+                              "parallel / bare dxflib parse %.2f",
                               mb / serial, mb / bare, serial / parallel, parallel / bare),
         0);
 }
