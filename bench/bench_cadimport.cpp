@@ -4,6 +4,7 @@
 // Also the open alone of a drawing of about 35 MB, read serially and on every core: the parallel read
 // should reach 100 MB/s (on 8 cores), and its speed against the serial read and the bare parse is printed.
 
+#include "CorpusData.h"
 #include "RatioReporter.h"
 #include "WQCADImporter.h"
 
@@ -164,7 +165,7 @@ int32_t consume(WQDXFRecord* r, void* user)
 }
 
 // A DWG through the bundled converter (Node start-up included) against the same drawing's reference DXF.
-const std::string kDwgSample = CONTRAVA_DATA_DIR "/dwg/libredwg_example_2000";
+const std::string kDwgSample = corpusPath(QStringLiteral("dwg/libredwg_example_2000")).toStdString();
 
 // Opens a drawing and enumerates every model-space record; expected < 0 takes any count.
 void importAll(benchmark::State& state, const std::string& path, int64_t expected = -1)

@@ -7,6 +7,7 @@
 //     QPainter::drawImage under the same camera transform and render hints. Targets: at most 1.2x the floor
 //     at both, and the 1:1 frame at most 0.2x the fit-all frame (only the visible tiles are drawn).
 #include "BestOf.h"
+#include "CorpusData.h"
 #include "RatioReporter.h"
 #include "RunQuietly.h"
 #include "scene/GSceneCamera.h"
@@ -243,7 +244,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const QString pdf = QDir(QStringLiteral(CONTRAVA_DATA_DIR)).filePath("pdf/qcad_flange.pdf");
+    const QString pdf = corpusPath(QStringLiteral("pdf/qcad_flange.pdf"));
     if (QFile::exists(pdf)) {
         for (double target : kScales) {
             const std::string t = std::to_string(int(target));

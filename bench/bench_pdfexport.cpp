@@ -3,6 +3,7 @@
 // before an export, and `mutool draw -F pdf` rewriting the exported file (MuPDF parsing and writing the same
 // page). Wall time, best of 5. Targets: the export takes at most 1x the import and at most 2x mutool.
 #include "BestOf.h"
+#include "CorpusData.h"
 #include "RatioReporter.h"
 #include "RunQuietly.h"
 #include "io/GDwgFileImporter.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr int kRuns = 5;
 constexpr double kImportTarget = 1.0;
 constexpr double kMutoolTarget = 2.0;
-const char* const kDrawing = CONTRAVA_DATA_DIR "/dxf/dxfjson_A_000217_plan_section.dxf";
+const QString kDrawing = corpusPath(QStringLiteral("dxf/dxfjson_A_000217_plan_section.dxf"));
 
 struct Shared
 {
@@ -43,7 +44,7 @@ Shared& shared()
 bool importDrawing(std::unique_ptr<GCadModel>* out)
 {
     auto model = std::make_unique<GCadModel>();
-    GDwgFileImporter importer(QString::fromUtf8(kDrawing));
+    GDwgFileImporter importer(kDrawing);
     if (!importer.importLayout(QStringLiteral("Model"), model.get()))
         return false;
     model->notifyListeners(4);
@@ -125,8 +126,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    if (!QFileInfo::exists(QString::fromUtf8(kDrawing))) {
-        std::printf("bench_pdfexport: %s is absent\n", kDrawing);
+    if (!QFileInfo::exists(kDrawing)) {
+        std::printf("bench_pdfexport: %s is absent\n", qPrintable(kDrawing));
         return 0;
     }
     benchmark::RegisterBenchmark("import/dxf", measureImport)

@@ -3,6 +3,7 @@
 // render is the floor. Wall time, best of 9, import and render in turn. Target: the import takes at most 2x
 // the render. Also entities per second.
 #include "BestOf.h"
+#include "CorpusData.h"
 #include "RatioReporter.h"
 #include "VNLPdfCore.h"
 #include "VNLPdfDocument.h"
@@ -109,7 +110,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    const QDir corpus(QStringLiteral(CONTRAVA_DATA_DIR "/pdf"));
+    const QDir corpus(corpusPath(QStringLiteral("pdf")));
     const QStringList names = corpus.entryList({"*.pdf"}, QDir::Files, QDir::Name);
     if (names.isEmpty())
         std::printf("bench_pdfimport: no PDFs in %s\n", qPrintable(corpus.path()));

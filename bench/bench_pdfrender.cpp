@@ -10,6 +10,7 @@
 // Targets: in-process at most 1.2x the MuPDF floor; as a process at most 1.2x mutool draw and at most
 // pdftoppm. Also words per second over all pages.
 #include "ContravaMuPDF.h"
+#include "CorpusData.h"
 #include "RatioReporter.h"
 #include "RunQuietly.h"
 #include "VNLPdfCore.h"
@@ -318,7 +319,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     QStringList paths;
-    const QDir corpus(QStringLiteral(CONTRAVA_DATA_DIR "/pdf"));
+    const QDir corpus(corpusPath(QStringLiteral("pdf")));
     for (const QString& name : corpus.entryList({"*.pdf"}, QDir::Files, QDir::Name))
         paths << corpus.filePath(name);
     if (paths.isEmpty())

@@ -6,6 +6,7 @@
 // renders (the largest gap of a 10 ms timer; target: under 50 ms) and one scroll step painted into a QImage
 // (target: under 16 ms).
 #include "BestOf.h"
+#include "CorpusData.h"
 #include "RatioReporter.h"
 #include "RunQuietly.h"
 #include "VNLPdfCore.h"
@@ -93,7 +94,7 @@ Results& results(int zoom)
 // Whole corpus files, again and again, until `pages` pages; the last file only in part.
 bool makeMixedPdf(const QString& out, int pages)
 {
-    const QDir corpus(QStringLiteral(CONTRAVA_DATA_DIR "/pdf"));
+    const QDir corpus(corpusPath(QStringLiteral("pdf")));
     std::vector<std::pair<std::string, int>> files;
     for (const QString& name : corpus.entryList({"*.pdf"}, QDir::Files, QDir::Name)) {
         const QString path = corpus.filePath(name);

@@ -7,6 +7,7 @@
 // Target: faster than `compare`, PNG decoding included. The marked page 2 is written as raster_marked.png in
 // the current folder to be looked at.
 #include "BestOf.h"
+#include "CorpusData.h"
 #include "RatioReporter.h"
 #include "RunQuietly.h"
 #include "VNLPdfCore.h"
@@ -258,7 +259,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    const QDir corpus(QStringLiteral(CONTRAVA_DATA_DIR "/pdf"));
+    const QDir corpus(corpusPath(QStringLiteral("pdf")));
     const QString pdfA = corpus.filePath(QString("%1.a.pdf").arg(kPair));
     const QString pdfB = corpus.filePath(QString("%1.b.pdf").arg(kPair));
     // Opaque RGB PNGs, as mutool draw and pdftoppm write rendered pages.

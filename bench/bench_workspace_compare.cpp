@@ -2,6 +2,7 @@
 // thread, progress dialog, difference list, overlay and compare-log write) against the comparer alone
 // (GDWGComparer::compare) on the same two loaded drawings and the same options, in one run, for two real
 // revision pairs. Offscreen; the drawings are loaded once. Target: in-program <= 1.2 x core (medians).
+#include "CorpusData.h"
 #include "RatioReporter.h"
 #include "compare/GDWGCompareOptions.h"
 #include "compare/GDWGComparer.h"
@@ -62,7 +63,7 @@ LoadedPair& loadPair(const std::string& name)
     LoadedPair& pair = pairs()[name];
     if (pair.frame)
         return pair;
-    const QString base = QStringLiteral(CONTRAVA_DATA_DIR "/dxf-pairs/") + QString::fromStdString(name);
+    const QString base = corpusPath(QStringLiteral("dxf-pairs/") + QString::fromStdString(name));
     pair.frame = createHDDifferFrame();
     pair.widgets = hdDifferFrameCompareWidgets(pair.frame);
     hdDifferFrameWidget(pair.frame)->resize(1400, 900);
