@@ -215,10 +215,10 @@ void printTargets()
         random = std::min(random, bulkSeconds(Random));
         grid = std::min(grid, bulkSeconds(Grid));
     }
-    const double ratio = RatioReporter::ratio(grid, random);
-    std::printf("\nBox tree bulk build of 10^6 boxes: grid_rows %.3f s, random %.3f s, ratio %.2f (target <= "
-                "3): %s\n",
-                grid, random, ratio, RatioReporter::verdict(ratio, 3.0));
+    std::printf("\n");
+    RatioReporter::printTarget("Box tree bulk build of 10^6 boxes:", RatioReporter::ratio(grid, random),
+                               RatioReporter::atMost(3.0),
+                               RatioReporter::format("grid_rows %.3f s, random %.3f s", grid, random), 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // Also the open alone of a drawing of about 35 MB, read serially and on every core: the parallel read
 // should reach 100 MB/s (on 8 cores), and its speed against the serial read and the bare parse is printed.
 
+#include "CorpusData.h"
 #include "RatioReporter.h"
 #include "WQCADImporter.h"
 
@@ -164,7 +165,7 @@ int32_t consume(WQDXFRecord* r, void* user)
 }
 
 // A DWG through the bundled converter (Node start-up included) against the same drawing's reference DXF.
-const std::string kDwgSample = CONTRAVA_DATA_DIR "/dwg/libredwg_example_2000";
+const std::string kDwgSample = corpusPath(QStringLiteral("dwg/libredwg_example_2000")).toStdString();
 
 // Opens a drawing and enumerates every model-space record; expected < 0 takes any count.
 void importAll(benchmark::State& state, const std::string& path, int64_t expected = -1)
@@ -232,16 +233,17 @@ void printParallelOpen(const RatioReporter& reporter, double mb)
     const double serial = RatioReporter::best(reporter.bestReal, "BM_OpenSerial35") / 1000.0;
     const double parallel = RatioReporter::best(reporter.bestReal, "BM_OpenParallel35") / 1000.0;
     if (!RatioReporter::measured(parallel) || !RatioReporter::measured(serial) || mb <= 0.0) {
-        std::printf("parallel DXF import: not measured\n");
+        RatioReporter::printTarget("parallel DXF import:", 0.0, RatioReporter::atLeast(100.0, "MB/s"), "", 0);
         return;
     }
-    const double speed = mb / parallel;
-    std::printf(
-        "parallel DXF import (%.1f MB, %u cores): %.0f MB/s, serial %.0f MB/s, bare dxflib %.0f MB/s; "
-        "parallel %.2fx faster than serial, parallel / bare dxflib parse %.2f (target >= 100 MB/s on 8 "
-        "cores): %s\n",
-        mb, affinityCores(), speed, mb / serial, mb / bare, serial / parallel, parallel / bare,
-        RatioReporter::verdict(100.0 / speed, 1.0));
+    // The target is set for 8 cores.
+    RatioReporter::printTarget(
+        RatioReporter::format("parallel DXF import (%.1f MB, %u cores, target on 8):", mb, affinityCores()),
+        mb / parallel, RatioReporter::atLeast(100.0, "MB/s", 0),
+        RatioReporter::format("serial %.0f MB/s, bare dxflib %.0f MB/s, parallel %.2fx faster than serial, "
+                              "parallel / bare dxflib parse %.2f",
+                              mb / serial, mb / bare, serial / parallel, parallel / bare),
+        0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // Wall time, best of 3 per file; the process's CPU time beside it (the machine may be shared).
 // Target: the first engine, libredwg-web, converts a MB of DWG in at most 2 s, so that a 50 MB drawing
 // converts within the importer's default time limit of 120 s.
+#include "CorpusData.h"
 #include "RatioReporter.h"
 #include "io/GDwgFileImporter.h"
 #include "model/GCadModel.h"
@@ -186,7 +187,7 @@ void measureEngine(benchmark::State& state, const std::string& engine)
 std::vector<Drawing> corpus()
 {
     std::vector<Drawing> out;
-    const QDir dir(QStringLiteral(CONTRAVA_DATA_DIR "/dwg"));
+    const QDir dir(corpusPath(QStringLiteral("dwg")));
     for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.dwg")}, QDir::Files, QDir::Name)) {
         Drawing d;
         d.dwg = f.absoluteFilePath();
@@ -222,8 +223,8 @@ void printSummary()
     }
     const auto first = s.engines.find(kEngines[0]);
     const double slowest = first != s.engines.end() ? first->second.slowest : -1;
-    std::printf("  %s, slowest corpus drawing: %.2f s (target <= %.0f s): %s\n", kEngines[0], slowest,
-                kTargetSeconds, RatioReporter::verdict(slowest, kTargetSeconds));
+    RatioReporter::printTarget(std::string("  ") + kEngines[0] + ", slowest corpus drawing:", slowest,
+                               RatioReporter::atMost(kTargetSeconds, "s"), "", 0);
 }
 
 } // namespace
@@ -236,7 +237,7 @@ int main(int argc, char** argv)
     Shared& s = shared();
     s.drawings = corpus();
     if (s.drawings.empty()) {
-        std::printf("bench_dwgconvert: no DWG corpus in %s/dwg\n", CONTRAVA_DATA_DIR);
+        std::printf("bench_dwgconvert: no DWG corpus in %s\n", qPrintable(corpusPath(QStringLiteral("dwg"))));
         return 0;
     }
     if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty() ||

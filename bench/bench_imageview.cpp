@@ -7,6 +7,7 @@
 //     QPainter::drawImage under the same camera transform and render hints. Targets: at most 1.2x the floor
 //     at both, and the 1:1 frame at most 0.2x the fit-all frame (only the visible tiles are drawn).
 #include "BestOf.h"
+#include "CorpusData.h"
 #include "RatioReporter.h"
 #include "RunQuietly.h"
 #include "scene/GSceneCamera.h"
@@ -199,12 +200,7 @@ void measureFloor(benchmark::State& state, bool fitAll)
 
 int printTargets()
 {
-    int met = 0, missed = 0, unmeasured = 0;
-    auto verdict = [&](double ratio, double limit) {
-        const RatioReporter::Verdict v = RatioReporter::judge(ratio, limit);
-        (v == RatioReporter::Met ? met : v == RatioReporter::Missed ? missed : unmeasured)++;
-        return RatioReporter::text(v);
-    };
+    RatioReporter::Tally tally;
     std::printf("\n(a) PDFViewer Ctrl+wheel zoom step (render + repaint) vs mutool draw -r, best of %d "
                 "(target <= 1.2x)\n",
                 kRuns);
@@ -212,10 +208,12 @@ int printTargets()
         const std::string t = std::to_string(int(target));
         if (!best().count("zoom " + t) || !best().count("mutool " + t))
             continue;
-        const double r = RatioReporter::ratio(best()["zoom " + t], best()["mutool " + t]);
-        std::printf("  %gx (scale %.4f): viewer %7.1f ms, mutool %7.1f ms: %.2fx  %s\n", target,
-                    best()["scale " + t], best()["zoom " + t] * 1000, best()["mutool " + t] * 1000, r,
-                    verdict(r, 1.2));
+        tally.add(RatioReporter::printTarget(
+            RatioReporter::format("  %gx (scale %.4f):", target, best()["scale " + t]),
+            RatioReporter::ratio(best()["zoom " + t], best()["mutool " + t]), RatioReporter::atMost(1.2),
+            RatioReporter::format("viewer %7.1f ms, mutool %7.1f ms", best()["zoom " + t] * 1000,
+                                  best()["mutool " + t] * 1000),
+            22));
     }
     std::printf("\n(b) QMultiImageViewer frame, %dx%d picture in %d-px tiles into %dx%d, best of %d\n",
                 kPicture, kPicture, kTile, kFrame.width(), kFrame.height(), kFrameRuns);
@@ -223,15 +221,19 @@ int printTargets()
         const std::string v = view;
         if (!best().count("frame " + v) || !best().count("floor " + v))
             continue;
-        const double r = RatioReporter::ratio(best()["frame " + v], best()["floor " + v]);
-        std::printf("  %-3s: viewer %7.2f ms, raw drawImage floor %7.2f ms: %.2fx (target <= 1.2x)  %s\n",
-                    view, best()["frame " + v] * 1000, best()["floor " + v] * 1000, r, verdict(r, 1.2));
+        tally.add(RatioReporter::printTarget(
+            RatioReporter::format("  %-3s:", view),
+            RatioReporter::ratio(best()["frame " + v], best()["floor " + v]), RatioReporter::atMost(1.2),
+            RatioReporter::format("viewer %7.2f ms, raw drawImage floor %7.2f ms",
+                                  best()["frame " + v] * 1000, best()["floor " + v] * 1000),
+            0));
     }
     if (best().count("frame fit") && best().count("frame 1:1")) {
-        const double r = RatioReporter::ratio(best()["frame 1:1"], best()["frame fit"]);
-        std::printf("  1:1 frame / fit-all frame: %.3fx (target <= 0.2x)  %s\n", r, verdict(r, 0.2));
+        tally.add(RatioReporter::printTarget(
+            "  1:1 frame / fit-all frame:", RatioReporter::ratio(best()["frame 1:1"], best()["frame fit"]),
+            RatioReporter::atMost(0.2, "x", 3), "", 0));
     }
-    std::printf("targets met: %d, missed: %d, not measured: %d\n", met, missed, unmeasured);
+    tally.print();
     return 0;
 }
 
@@ -242,7 +244,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const QString pdf = QDir(QStringLiteral(CONTRAVA_DATA_DIR)).filePath("pdf/qcad_flange.pdf");
+    const QString pdf = corpusPath(QStringLiteral("pdf/qcad_flange.pdf"));
     if (QFile::exists(pdf)) {
         for (double target : kScales) {
             const std::string t = std::to_string(int(target));

@@ -7,6 +7,8 @@
 #include "io/GDwgFileImporter.h"
 #include "model/GCadModel.h"
 
+#include "RatioReporter.h"
+
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
@@ -275,9 +277,9 @@ int main(int argc, char** argv)
     for (const char* kind : {"lines", "mixed"}) {
         const auto parse = seconds().find(std::string("parse/") + kind);
         const auto imp = seconds().find(std::string("import/") + kind);
-        if (parse != seconds().end() && imp != seconds().end() && parse->second > 0.0)
-            std::printf("import / bare dxflib parse (%s): %.2fx (target at most 2.5x)\n", kind,
-                        imp->second / parse->second);
+        if (parse != seconds().end() && imp != seconds().end())
+            RatioReporter::printRatio(std::string("import / bare dxflib parse (") + kind + "):", imp->second,
+                                      parse->second, 2.5, 0);
     }
     return 0;
 }

@@ -124,11 +124,12 @@ int main(int argc, char** argv)
         },
         reader, floor);
     if (ran) {
-        const double ratio = RatioReporter::ratio(reader.wall, floor.wall);
-        std::printf("readFromFile (200 pages): %.3f s; bare QDomDocument load and walk: %.3f s; ratio %.2f "
-                    "(CPU %.2f; target <= 2.00): %s\n",
-                    reader.wall, floor.wall, ratio, RatioReporter::ratio(reader.cpu, floor.cpu),
-                    RatioReporter::verdict(ratio, 2.0));
+        RatioReporter::printTarget(
+            "readFromFile (200 pages):", RatioReporter::ratio(reader.wall, floor.wall),
+            RatioReporter::atMost(2.0),
+            RatioReporter::format("%.3f s; bare QDomDocument load and walk: %.3f s; CPU ratio %.2f",
+                                  reader.wall, floor.wall, RatioReporter::ratio(reader.cpu, floor.cpu)),
+            0);
     } else {
         std::printf("readFromFile (200 pages): the reader or the bare load failed\n");
     }

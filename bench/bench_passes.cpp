@@ -230,18 +230,14 @@ bool verdict(const char* what, const std::string& ours, const std::string& peer,
 {
     auto& s = seconds();
     const double took = s.count(ours) ? s[ours] : 0.0, against = s.count(peer) ? s[peer] : 0.0;
-    const double ratio = RatioReporter::ratio(took, against);
-    if (!RatioReporter::measured(ratio)) {
-        std::string why;
-        for (const std::string& name : {ours, peer})
-            if (failed().count(name))
-                why += (why.empty() ? " (wrong result: " : ", ") + name;
-        std::printf("  %-44s not measured%s\n", what, why.empty() ? "" : (why + ")").c_str());
-        return false;
-    }
-    std::printf("  %-44s %.3f s vs %.3f s = %.2f x (target <= %.2f): %s\n", what, took, against, ratio,
-                target, RatioReporter::verdict(ratio, target));
-    return true;
+    std::string why;
+    for (const std::string& name : {ours, peer})
+        if (failed().count(name))
+            why += (why.empty() ? "wrong result: " : ", ") + name;
+    return RatioReporter::printTarget(std::string("  ") + what, RatioReporter::ratio(took, against),
+                                      RatioReporter::atMost(target),
+                                      RatioReporter::format("%.3f s vs %.3f s", took, against), 46,
+                                      why) != RatioReporter::NotMeasured;
 }
 
 // The summary of the targets; false when one of them was not measured.

@@ -3,6 +3,7 @@
 // before an export, and `mutool draw -F pdf` rewriting the exported file (MuPDF parsing and writing the same
 // page). Wall time, best of 5. Targets: the export takes at most 1x the import and at most 2x mutool.
 #include "BestOf.h"
+#include "CorpusData.h"
 #include "RatioReporter.h"
 #include "RunQuietly.h"
 #include "io/GDwgFileImporter.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr int kRuns = 5;
 constexpr double kImportTarget = 1.0;
 constexpr double kMutoolTarget = 2.0;
-const char* const kDrawing = CONTRAVA_DATA_DIR "/dxf/dxfjson_A_000217_plan_section.dxf";
+const QString kDrawing = corpusPath(QStringLiteral("dxf/dxfjson_A_000217_plan_section.dxf"));
 
 struct Shared
 {
@@ -43,7 +44,7 @@ Shared& shared()
 bool importDrawing(std::unique_ptr<GCadModel>* out)
 {
     auto model = std::make_unique<GCadModel>();
-    GDwgFileImporter importer(QString::fromUtf8(kDrawing));
+    GDwgFileImporter importer(kDrawing);
     if (!importer.importLayout(QStringLiteral("Model"), model.get()))
         return false;
     model->notifyListeners(4);
@@ -111,13 +112,11 @@ void measureMutool(benchmark::State& state)
 void printTarget(const char* floor, double floorSeconds, double target)
 {
     const Shared& s = shared();
-    const double ratio = RatioReporter::ratio(s.exportSeconds, floorSeconds);
-    if (!RatioReporter::measured(ratio)) {
-        std::printf("  export vs %-28s not measured\n", floor);
-        return;
-    }
-    std::printf("  export %7.1f ms vs %-24s %7.1f ms: %.2fx (target <= %.1fx)  %s\n", s.exportSeconds * 1000,
-                floor, floorSeconds * 1000, ratio, target, RatioReporter::verdict(ratio, target));
+    RatioReporter::printTarget(
+        RatioReporter::format("  export vs %s:", floor), RatioReporter::ratio(s.exportSeconds, floorSeconds),
+        RatioReporter::atMost(target),
+        RatioReporter::format("export %7.1f ms vs %7.1f ms", s.exportSeconds * 1000, floorSeconds * 1000),
+        38);
 }
 
 } // namespace
@@ -127,8 +126,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    if (!QFileInfo::exists(QString::fromUtf8(kDrawing))) {
-        std::printf("bench_pdfexport: %s is absent\n", kDrawing);
+    if (!QFileInfo::exists(kDrawing)) {
+        std::printf("bench_pdfexport: %s is absent\n", qPrintable(kDrawing));
         return 0;
     }
     benchmark::RegisterBenchmark("import/dxf", measureImport)

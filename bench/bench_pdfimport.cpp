@@ -3,6 +3,7 @@
 // render is the floor. Wall time, best of 9, import and render in turn. Target: the import takes at most 2x
 // the render. Also entities per second.
 #include "BestOf.h"
+#include "CorpusData.h"
 #include "RatioReporter.h"
 #include "VNLPdfCore.h"
 #include "VNLPdfDocument.h"
@@ -90,20 +91,16 @@ void printTargets()
 {
     std::printf("\nPage 1 import vs 150 dpi render, best of %d (target: import <= %.1fx render)\n", kRuns,
                 kTargetRatio);
-    int met = 0, missed = 0;
-    for (const auto& [file, r] : results()) {
-        const double ratio = RatioReporter::ratio(r.importSeconds, r.renderSeconds);
-        if (!RatioReporter::measured(ratio)) {
-            std::printf("  %-38s not measured\n", file.c_str());
-            continue;
-        }
-        const RatioReporter::Verdict v = RatioReporter::judge(ratio, kTargetRatio);
-        (v == RatioReporter::Met ? met : missed)++;
-        std::printf("  %-38s import %7.1f ms (%6d entities, %9.0f/s), render %7.1f ms: %.2fx  %s\n",
-                    file.c_str(), r.importSeconds * 1000, r.entities, r.entities / r.importSeconds,
-                    r.renderSeconds * 1000, ratio, RatioReporter::text(v));
-    }
-    std::printf("targets met: %d, missed: %d\n", met, missed);
+    RatioReporter::Tally tally;
+    for (const auto& [file, r] : results())
+        tally.add(RatioReporter::printTarget(
+            "  " + file, RatioReporter::ratio(r.importSeconds, r.renderSeconds),
+            RatioReporter::atMost(kTargetRatio),
+            RatioReporter::format("import %7.1f ms (%6d entities, %9.0f/s), render %7.1f ms",
+                                  r.importSeconds * 1000, r.entities, r.entities / r.importSeconds,
+                                  r.renderSeconds * 1000),
+            40));
+    tally.print();
 }
 
 } // namespace
@@ -113,7 +110,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    const QDir corpus(QStringLiteral(CONTRAVA_DATA_DIR "/pdf"));
+    const QDir corpus(corpusPath(QStringLiteral("pdf")));
     const QStringList names = corpus.entryList({"*.pdf"}, QDir::Files, QDir::Name);
     if (names.isEmpty())
         std::printf("bench_pdfimport: no PDFs in %s\n", qPrintable(corpus.path()));

@@ -10,6 +10,7 @@
 // Targets: in-process at most 1.2x the MuPDF floor; as a process at most 1.2x mutool draw and at most
 // pdftoppm. Also words per second over all pages.
 #include "ContravaMuPDF.h"
+#include "CorpusData.h"
 #include "RatioReporter.h"
 #include "RunQuietly.h"
 #include "VNLPdfCore.h"
@@ -245,21 +246,7 @@ const Times* found(const std::string& file, int dpi, int side)
     return it == table().end() ? nullptr : &it->second;
 }
 
-struct Tally
-{
-    int met = 0, missed = 0, unmeasured = 0;
-    void add(RatioReporter::Verdict v)
-    {
-        (v == RatioReporter::Met ? met : v == RatioReporter::Missed ? missed : unmeasured)++;
-    }
-};
-
-RatioReporter::Verdict both(double r1, double limit1, double r2, double limit2)
-{
-    if (!RatioReporter::measured(r1) || !RatioReporter::measured(r2))
-        return RatioReporter::NotMeasured;
-    return r1 <= limit1 && r2 <= limit2 ? RatioReporter::Met : RatioReporter::Missed;
-}
+using Tally = RatioReporter::Tally;
 
 void printInProcess(const QStringList& paths, Tally& tally)
 {
@@ -278,13 +265,13 @@ void printInProcess(const QStringList& paths, Tally& tally)
             const Times* floor = found(file, dpi, MupdfFloor);
             if (!ours || !floor)
                 continue;
-            const double r = RatioReporter::ratio(ours->wall, floor->wall);
-            const RatioReporter::Verdict v = RatioReporter::judge(r, 1.2);
-            tally.add(v);
-            std::printf("  %-38s %3d dpi: ours %7.1f ms (%dx%d), floor %7.1f ms (%dx%d)  %.2fx  %s\n",
-                        file.c_str(), dpi, ours->wall * 1000, ours->size.width(), ours->size.height(),
-                        floor->wall * 1000, floor->size.width(), floor->size.height(), r,
-                        RatioReporter::text(v));
+            tally.add(RatioReporter::printTarget(
+                RatioReporter::format("  %-38s %3d dpi:", file.c_str(), dpi),
+                RatioReporter::ratio(ours->wall, floor->wall), RatioReporter::atMost(1.2),
+                RatioReporter::format("ours %7.1f ms (%dx%d), floor %7.1f ms (%dx%d)", ours->wall * 1000,
+                                      ours->size.width(), ours->size.height(), floor->wall * 1000,
+                                      floor->size.width(), floor->size.height()),
+                0));
         }
     }
 }
@@ -306,18 +293,20 @@ void printProcesses(const QStringList& paths, Tally& tally)
             const Times* ppm = found(file, dpi, Pdftoppm);
             if (!ours || !mutool || !ppm)
                 continue;
-            const double rm = RatioReporter::ratio(ours->wall, mutool->wall);
-            const double rp = RatioReporter::ratio(ours->wall, ppm->wall);
-            const RatioReporter::Verdict v = both(rm, 1.2, rp, 1.0);
-            tally.add(v);
             const char* sameSize = ours->size == mutool->size ? "" : " (size differs from mutool's)";
-            std::printf(
-                "  %-38s %3d dpi %dx%d%s: ours %6.1f (%6.1f) %5lld KiB, mutool %6.1f (%6.1f) %5lld KiB "
-                "%.2fx, pdftoppm %6.1f (%6.1f) %5lld KiB %.2fx  %s\n",
-                file.c_str(), dpi, ours->size.width(), ours->size.height(), sameSize, ours->wall * 1000,
-                ours->cpu * 1000, ours->bytes / 1024, mutool->wall * 1000, mutool->cpu * 1000,
-                mutool->bytes / 1024, rm, ppm->wall * 1000, ppm->cpu * 1000, ppm->bytes / 1024, rp,
-                RatioReporter::text(v));
+            std::printf("  %-38s %3d dpi %dx%d%s: ours %6.1f (%6.1f) %5lld KiB\n", file.c_str(), dpi,
+                        ours->size.width(), ours->size.height(), sameSize, ours->wall * 1000,
+                        ours->cpu * 1000, ours->bytes / 1024);
+            tally.add(RatioReporter::printTarget(
+                "    / mutool", RatioReporter::ratio(ours->wall, mutool->wall), RatioReporter::atMost(1.2),
+                RatioReporter::format("mutool %6.1f (%6.1f) %5lld KiB", mutool->wall * 1000,
+                                      mutool->cpu * 1000, mutool->bytes / 1024),
+                14));
+            tally.add(RatioReporter::printTarget(
+                "    / pdftoppm", RatioReporter::ratio(ours->wall, ppm->wall), RatioReporter::atMost(1.0),
+                RatioReporter::format("pdftoppm %6.1f (%6.1f) %5lld KiB", ppm->wall * 1000, ppm->cpu * 1000,
+                                      ppm->bytes / 1024),
+                14));
         }
     }
 }
@@ -330,7 +319,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     QStringList paths;
-    const QDir corpus(QStringLiteral(CONTRAVA_DATA_DIR "/pdf"));
+    const QDir corpus(corpusPath(QStringLiteral("pdf")));
     for (const QString& name : corpus.entryList({"*.pdf"}, QDir::Files, QDir::Name))
         paths << corpus.filePath(name);
     if (paths.isEmpty())
@@ -358,6 +347,6 @@ int main(int argc, char** argv)
     Tally tally;
     printInProcess(paths, tally);
     printProcesses(paths, tally);
-    std::printf("targets met: %d, missed: %d, not measured: %d\n", tally.met, tally.missed, tally.unmeasured);
+    tally.print();
     return 0;
 }

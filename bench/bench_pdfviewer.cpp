@@ -6,6 +6,7 @@
 // renders (the largest gap of a 10 ms timer; target: under 50 ms) and one scroll step painted into a QImage
 // (target: under 16 ms).
 #include "BestOf.h"
+#include "CorpusData.h"
 #include "RatioReporter.h"
 #include "RunQuietly.h"
 #include "VNLPdfCore.h"
@@ -93,7 +94,7 @@ Results& results(int zoom)
 // Whole corpus files, again and again, until `pages` pages; the last file only in part.
 bool makeMixedPdf(const QString& out, int pages)
 {
-    const QDir corpus(QStringLiteral(CONTRAVA_DATA_DIR "/pdf"));
+    const QDir corpus(corpusPath(QStringLiteral("pdf")));
     std::vector<std::pair<std::string, int>> files;
     for (const QString& name : corpus.entryList({"*.pdf"}, QDir::Files, QDir::Name)) {
         const QString path = corpus.filePath(name);
@@ -250,25 +251,26 @@ void printCase(const Case& c)
         return;
     }
     const double ours = r.placeAll / r.pages, peer = r.mutool / c.pages;
-    const double ratio = RatioReporter::ratio(ours, peer);
     std::printf("\nContinuous layout of %d mixed-size pages at zoom %d (%.2f dpi)\n", r.pages, c.zoom,
                 c.dpi());
     std::printf("  first page shown synchronously: %.1f ms\n", r.firstPage * 1000);
     std::printf("  all pages placed: %.1f ms\n", r.placeAll * 1000);
-    std::printf("  per page: viewer %.2f ms, mutool draw -r %.2f %.2f ms (%.2fx, target <= 1.5x)  %s\n",
-                ours * 1000, c.dpi(), peer * 1000, ratio, RatioReporter::verdict(ratio, 1.5));
+    RatioReporter::printTarget("  per page:", RatioReporter::ratio(ours, peer), RatioReporter::atMost(1.5),
+                               RatioReporter::format("viewer %.2f ms, mutool draw -r %.2f %.2f ms",
+                                                     ours * 1000, c.dpi(), peer * 1000),
+                               0);
     if (r.engine > 0)
         std::printf("  (VNLPdfPage alone, one page after another: %.2f ms per page, %.2fx mutool)\n",
                     r.engine * 1000 / c.pages, RatioReporter::ratio(r.engine, r.mutool));
     if (c.zoom != 100)
         return;
-    std::printf("  longest GUI stall while the page thread renders: %.1f ms (target < 50 ms)  %s\n",
-                r.stall * 1000, RatioReporter::verdict(r.stall, 0.050));
+    RatioReporter::printTarget("  longest GUI stall while the page thread renders:", r.stall * 1000,
+                               RatioReporter::atMost(50, "ms", 1), "", 0);
     if (r.idleStall >= 0)
         std::printf("  (the same timer with nothing to do, as long: largest gap %.1f ms)\n",
                     r.idleStall * 1000);
-    std::printf("  one scroll step painted into a QImage: %.2f ms (target < 16 ms)  %s\n", r.scroll * 1000,
-                RatioReporter::verdict(r.scroll, 0.016));
+    RatioReporter::printTarget("  one scroll step painted into a QImage:", r.scroll * 1000,
+                               RatioReporter::atMost(16, "ms"), "", 0);
 }
 
 } // namespace

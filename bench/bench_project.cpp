@@ -172,15 +172,11 @@ int main(int argc, char** argv)
         const double floorMs = RatioReporter::best(reporter.bestReal, floorName);
         const double cpu = RatioReporter::best(reporter.bestCpu, name);
         const double floorCpu = RatioReporter::best(reporter.bestCpu, floorName);
-        const double ratio = RatioReporter::ratio(ms, floorMs);
-        if (!RatioReporter::measured(ratio)) {
-            std::printf("  %s not measured\n", what);
-            return;
-        }
-        std::printf(
-            "  %s %.0f ms (%.1f MB/s of rows), floor %.0f ms: ratio %.2f (CPU %.2f), target <= 1.5: %s\n",
-            what, ms, raw / (ms / 1000), floorMs, ratio, RatioReporter::ratio(cpu, floorCpu),
-            RatioReporter::verdict(ratio, 1.5));
+        RatioReporter::printTarget(
+            std::string("  ") + what, RatioReporter::ratio(ms, floorMs), RatioReporter::atMost(1.5),
+            RatioReporter::format("%.0f ms (%.1f MB/s of rows), floor %.0f ms, CPU ratio %.2f", ms,
+                                  raw / (ms / 1000), floorMs, RatioReporter::ratio(cpu, floorCpu)),
+            0);
     };
     line("save", "project_save", "floor_compress_write");
     line("load", "project_load", "floor_read_uncompress");

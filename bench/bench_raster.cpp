@@ -7,6 +7,7 @@
 // Target: faster than `compare`, PNG decoding included. The marked page 2 is written as raster_marked.png in
 // the current folder to be looked at.
 #include "BestOf.h"
+#include "CorpusData.h"
 #include "RatioReporter.h"
 #include "RunQuietly.h"
 #include "VNLPdfCore.h"
@@ -239,8 +240,12 @@ void printTargets(const Pngs& pngs)
                 did = w.second;
         const bool timed = entry.first.find("with_png_load") != std::string::npos;
         const double ratio = RatioReporter::ratio(entry.second, peer);
-        std::printf("  %-36s %8.1f ms (%.3fx of compare)  %s%s%s\n", entry.first.c_str(), entry.second * 1000,
-                    ratio, did, timed ? "; target " : "", timed ? RatioReporter::verdict(ratio, 1.0) : "");
+        const std::string details = RatioReporter::format("%8.1f ms, %s", entry.second * 1000, did);
+        if (timed)
+            RatioReporter::printTarget("  " + entry.first, ratio, RatioReporter::atMost(1.0, "x", 3), details,
+                                       38);
+        else
+            std::printf("  %-36s %s; %.3fx of compare\n", entry.first.c_str(), details.c_str(), ratio);
     }
 }
 
@@ -254,7 +259,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    const QDir corpus(QStringLiteral(CONTRAVA_DATA_DIR "/pdf"));
+    const QDir corpus(corpusPath(QStringLiteral("pdf")));
     const QString pdfA = corpus.filePath(QString("%1.a.pdf").arg(kPair));
     const QString pdfB = corpus.filePath(QString("%1.b.pdf").arg(kPair));
     // Opaque RGB PNGs, as mutool draw and pdftoppm write rendered pages.

@@ -2,6 +2,7 @@
 // pictures compared from grey copies, the overlay drawn into a 1920 x 1080 image) on the flange PDF revision
 // pair (qcad_flange_pdf_2016.a/.b.pdf) rendered at 2000 and 7000 pixels, beside ImageComparer::compare of the
 // same grey pictures alone. Target: a step takes at most 1.3x the bare comparison. Milliseconds per step.
+#include "CorpusData.h"
 #include "RatioReporter.h"
 #include "compare/GDWGCompareOptions.h"
 #include "compare/ImageComparer.h"
@@ -23,8 +24,8 @@
 
 namespace {
 
-const QString PairA = QStringLiteral(CONTRAVA_DATA_DIR "/pdf/qcad_flange_pdf_2016.a.pdf");
-const QString PairB = QStringLiteral(CONTRAVA_DATA_DIR "/pdf/qcad_flange_pdf_2016.b.pdf");
+const QString PairA = corpusPath(QStringLiteral("pdf/qcad_flange_pdf_2016.a.pdf"));
+const QString PairB = corpusPath(QStringLiteral("pdf/qcad_flange_pdf_2016.b.pdf"));
 constexpr double Target = 1.3;
 
 // Both pages rendered as the workspace renders them, in an overlay of screen size.
@@ -152,8 +153,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (!QFile::exists(PairA) || !QFile::exists(PairB)) {
-        std::printf("bench_raster_move: the PDF pair is not in %s/pdf: nothing measured\n",
-                    CONTRAVA_DATA_DIR);
+        std::printf("bench_raster_move: the PDF pair is not in %s: nothing measured\n",
+                    qPrintable(corpusPath(QStringLiteral("pdf"))));
         return 0;
     }
     RatioReporter reporter;
@@ -162,14 +163,10 @@ int main(int argc, char** argv)
         const double step = RatioReporter::best(reporter.bestReal, std::string("BM_MoveStep/") + size);
         const double bare = RatioReporter::best(reporter.bestReal, std::string("BM_CompareOnly/") + size);
         // Both are in milliseconds, the unit of the two benchmarks.
-        const double ratio = RatioReporter::ratio(step, bare);
-        if (!RatioReporter::measured(ratio)) {
-            std::printf("render size %s: not measured\n", size);
-            continue;
-        }
-        std::printf(
-            "render size %s: move step %.1f ms, compare alone %.1f ms, ratio %.2fx (target <= %.1fx): %s\n",
-            size, step, bare, ratio, Target, RatioReporter::verdict(ratio, Target));
+        RatioReporter::printTarget(
+            std::string("render size ") + size + ":", RatioReporter::ratio(step, bare),
+            RatioReporter::atMost(Target),
+            RatioReporter::format("move step %.1f ms, compare alone %.1f ms", step, bare), 0);
     }
     std::fflush(stdout);
     g_small.reset();

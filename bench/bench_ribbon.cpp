@@ -385,24 +385,20 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     const double ribbon = g_secondsPerRelayout[0] * 1e3;
     const double boxes = g_secondsPerRelayout[1] * 1e3;
-    std::printf("ribbon relayout: %.3f ms per width (target under 16 ms): %s\n", ribbon,
-                RatioReporter::verdict(ribbon, 16.0));
-    const double layouts = RatioReporter::ratio(ribbon, boxes);
-    std::printf("ribbon / plain box layouts: %.2fx (box layouts %.3f ms; target at most 4x): %s\n", layouts,
-                boxes, RatioReporter::verdict(layouts, 4.0));
+    using R = RatioReporter;
+    R::printTarget("ribbon relayout, per width:", ribbon, R::atMost(16.0, "ms", 3), "", 0);
+    R::printTarget("ribbon / plain box layouts:", R::ratio(ribbon, boxes), R::atMost(4.0),
+                   R::format("box layouts %.3f ms", boxes), 0);
     const double kit = g_secondsPerRepaint[0] * 1e3;
     const double fusion = g_secondsPerRepaint[1] * 1e3;
-    std::printf("ribbon repaint under RibbonStyle: %.3f ms (target under 16 ms): %s\n", kit,
-                RatioReporter::verdict(kit, 16.0));
-    const double repaints = RatioReporter::ratio(kit, fusion);
-    std::printf("RibbonStyle / Fusion repaint: %.2fx (Fusion %.3f ms; target at most 2x): %s\n", repaints,
-                fusion, RatioReporter::verdict(repaints, 2.0));
+    R::printTarget("ribbon repaint under RibbonStyle:", kit, R::atMost(16.0, "ms", 3), "", 0);
+    R::printTarget("RibbonStyle / Fusion repaint:", R::ratio(kit, fusion), R::atMost(2.0),
+                   R::format("Fusion %.3f ms", fusion), 0);
     const double toolBar = g_secondsPerSwitch[0] * 1e3;
     const double kitCalls = g_secondsPerSwitch[1] * 1e3;
-    std::printf("document switch (hideItems + showItems, 800 actions): %.3f ms (target under 100 ms): %s\n",
-                toolBar, RatioReporter::verdict(toolBar, 100.0));
-    const double switches = RatioReporter::ratio(toolBar, kitCalls);
-    std::printf("document switch / direct kit calls: %.2fx (kit calls %.3f ms; target at most 2x): %s\n",
-                switches, kitCalls, RatioReporter::verdict(switches, 2.0));
+    R::printTarget("document switch (hideItems + showItems, 800 actions):", toolBar,
+                   R::atMost(100.0, "ms", 3), "", 0);
+    R::printTarget("document switch / direct kit calls:", R::ratio(toolBar, kitCalls), R::atMost(2.0),
+                   R::format("kit calls %.3f ms", kitCalls), 0);
     return 0;
 }

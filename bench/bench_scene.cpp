@@ -268,12 +268,10 @@ public:
     }
 };
 
-bool report(const char* what, double value, double limit, const char* unit)
+void report(RatioReporter::Tally& tally, const std::string& what, double value, double limit,
+            const char* unit)
 {
-    const RatioReporter::Verdict v = RatioReporter::judge(value, limit);
-    std::printf("%-52s %8.3f%s (target at most %.3g%s): %s\n", what, value, unit, limit, unit,
-                RatioReporter::text(v));
-    return v == RatioReporter::Met;
+    tally.add(RatioReporter::printTarget(what, value, RatioReporter::atMost(limit, unit, 3), "", 52));
 }
 
 } // namespace
@@ -292,34 +290,28 @@ int main(int argc, char** argv)
         auto it = reporter.cpu.find(name);
         return it == reporter.cpu.end() ? 0.0 : it->second;
     };
-    bool all = true;
-    int measured = 0;
+    RatioReporter::Tally tally;
     for (int n : kSizes) {
         const std::string size = std::to_string(n);
         const double cached = find("BM_DrawCached/" + size + "/1");
         const double floor = find("BM_Floor/" + size + "/1");
         if (cached > 0.0 && floor > 0.0) {
-            all &= report(("cached fit-all draw / floor, " + size + " entities").c_str(), cached / floor, 2.0,
-                          "");
-            ++measured;
+            report(tally, "cached fit-all draw / floor, " + size + " entities", cached / floor, 2.0, "x");
         }
     }
     const double fit = find("BM_DrawCached/1000000/1"), zoom = find("BM_DrawCached/1000000/10");
     if (fit > 0.0) {
-        all &= report("cached frame at fit-all, 10^6 entities", fit, 120.0, " ms");
-        ++measured;
+        report(tally, "cached frame at fit-all, 10^6 entities", fit, 120.0, "ms");
     }
     if (zoom > 0.0) {
-        all &= report("cached frame at x10 zoom, 10^6 entities", zoom, 30.0, " ms");
-        ++measured;
+        report(tally, "cached frame at x10 zoom, 10^6 entities", zoom, 30.0, "ms");
     }
     const double one = find("BM_BuildTexts/1"), many = find("BM_BuildTexts/10000");
     if (one > 0.0 && many > 0.0) {
-        all &= report("build of 10^4 text heights / one height", many / one, 2.0, "");
-        ++measured;
+        report(tally, "build of 10^4 text heights / one height", many / one, 2.0, "x");
     }
-    if (measured)
-        std::printf("bench_scene: %s\n", all ? "every target met" : "some targets MISSED");
+    if (tally.met + tally.missed > 0)
+        std::printf("bench_scene: %s\n", tally.allMet() ? "every target met" : "some targets MISSED");
     const QByteArray pngDir = qgetenv("CONTRAVA_SCENE_PNG_DIR");
     if (!pngDir.isEmpty())
         savePictures(QString::fromLocal8Bit(pngDir));

@@ -3,6 +3,7 @@
 //   most 2x;
 // - importing the drawings with the set measuring their text boxes vs without it, target at most 1.1x.
 
+#include "CorpusData.h"
 #include "RatioReporter.h"
 #include "io/GDwgFileImporter.h"
 #include "model/GCadModel.h"
@@ -24,8 +25,8 @@
 
 namespace {
 
-const char* const kDrawings[] = {CONTRAVA_DATA_DIR "/dxf/dxfvuer_electric_r12.dxf",
-                                 CONTRAVA_DATA_DIR "/dxf/dxfjson_A_000217_plan_section.dxf"};
+const QString kDrawings[] = {corpusPath(QStringLiteral("dxf/dxfvuer_electric_r12.dxf")),
+                             corpusPath(QStringLiteral("dxf/dxfjson_A_000217_plan_section.dxf"))};
 
 struct Text
 {
@@ -39,9 +40,9 @@ QString g_fontDir;
 int importAll(std::vector<Text>* texts)
 {
     int count = 0;
-    for (const char* path : kDrawings) {
+    for (const QString& path : kDrawings) {
         GCadModel model;
-        GDwgFileImporter importer(QString::fromUtf8(path));
+        GDwgFileImporter importer(path);
         if (!importer.importLayout(QString(), &model))
             return -1;
         std::unique_ptr<ICadEdoIterator> it(model.createIterator());
@@ -117,9 +118,7 @@ BENCHMARK(BM_ImportWithSet)
 
 void printRatio(const char* what, double ours, double peer, double limit)
 {
-    const double ratio = RatioReporter::ratio(ours, peer);
-    std::printf("%s = %.2f (target at most %.2f): %s\n", what, ratio, limit,
-                RatioReporter::verdict(ratio, limit));
+    RatioReporter::printRatio(what, ours, peer, limit);
 }
 
 } // namespace
@@ -129,9 +128,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     g_fontDir = QCoreApplication::applicationDirPath() + QStringLiteral("/font/");
-    for (const char* path : kDrawings) {
-        if (!QFileInfo::exists(QString::fromUtf8(path))) {
-            std::printf("bench_shx: sample drawing %s is not here; nothing measured\n", path);
+    for (const QString& path : kDrawings) {
+        if (!QFileInfo::exists(path)) {
+            std::printf("bench_shx: sample drawing %s is not here; nothing measured\n", qPrintable(path));
             return 0;
         }
     }

@@ -184,15 +184,10 @@ BENCHMARK(BM_MuparserReused)->Unit(benchmark::kMicrosecond);
 void printRatio(const char* what, double ours, double peer, double target)
 {
     const double ratio = RatioReporter::ratio(ours, peer);
-    if (!RatioReporter::measured(ratio)) {
-        std::printf("%s: not measured\n", what);
-        return;
-    }
-    if (target <= 0)
-        std::printf("%s: ratio %.2f (no target)\n", what, ratio);
+    if (target <= 0 && RatioReporter::measured(ratio))
+        std::printf("%-52s %.2fx (no target)\n", what, ratio);
     else
-        std::printf("%s: ratio %.2f (target <= %.0f): %s\n", what, ratio, target,
-                    RatioReporter::verdict(ratio, target));
+        RatioReporter::printRatio(what, ours, peer, target, 52);
 }
 
 } // namespace

@@ -307,9 +307,9 @@ int main(int argc, char** argv)
     RatioReporter::printRatio("open in the viewer / importer read, " + n,
                               RatioReporter::best(reporter.bestReal, "viewer_open/"),
                               RatioReporter::best(reporter.bestReal, "importer_read/"), 1.5, 52);
-    std::printf("%-52s %6.0f ms (target <= %.0f ms): %s\n", "longest GUI heartbeat wait during the open",
-                g_facts.longestGapMs, kMaxGapMs,
-                RatioReporter::verdict(g_facts.opened ? g_facts.longestGapMs : 0.0, kMaxGapMs));
+    RatioReporter::printTarget("longest GUI heartbeat wait during the open",
+                               g_facts.opened ? g_facts.longestGapMs : 0.0,
+                               RatioReporter::atMost(kMaxGapMs, "ms", 0), "", 52);
     std::printf("%-52s %s\n", "  the longest wait fell in", g_facts.longestIn);
     std::printf("%-52s %6d\n", "progress steps shown on the tab", g_facts.progressSteps);
     const MemoryFacts m = measureMemory();
@@ -318,9 +318,8 @@ int main(int argc, char** argv)
     std::printf("%-52s %6.0f B/entity\n", "the drawing open in the viewer", m.openBytes / n0);
     RatioReporter::printRatio("open drawing / its database, bytes per entity", m.measured ? m.openBytes : 0.0,
                               m.modelBytes, kMaxMemoryRatio, 52);
-    std::printf("%-52s %6.0f ms (target <= %.0f ms): %s\n", "longest GUI heartbeat wait closing its tab",
-                m.closeGapMs, kMaxCloseGapMs,
-                RatioReporter::verdict(m.measured ? m.closeGapMs : 0.0, kMaxCloseGapMs));
+    RatioReporter::printTarget("longest GUI heartbeat wait closing its tab", m.measured ? m.closeGapMs : 0.0,
+                               RatioReporter::atMost(kMaxCloseGapMs, "ms", 0), "", 52);
     std::printf("%-52s %6.0f ms\n", "  the tab's close call itself", m.closeCallMs);
     std::printf("%-52s %6.0f ms\n", "  the longest wait of the idle thread just before", m.idleGapMs);
     std::printf("%-52s %6.0f B/entity\n", "  still held once the tab closed", m.leftBytes / n0);

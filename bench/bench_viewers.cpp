@@ -293,8 +293,8 @@ int main(int argc, char** argv)
             const double ratio = RatioReporter::ratio(t, floor);
             if (!RatioReporter::measured(ratio))
                 continue;
-            std::printf("%-5s step, %7d entities a drawing: %5.2fx (target at most %.1fx): %s\n", step, n,
-                        ratio, kLimit, RatioReporter::verdict(ratio, kLimit));
+            RatioReporter::printTarget(RatioReporter::format("%-5s step, %7d entities a drawing:", step, n),
+                                       ratio, RatioReporter::atMost(kLimit), "", 0);
         }
     }
     return 0;

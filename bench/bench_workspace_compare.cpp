@@ -2,6 +2,7 @@
 // thread, progress dialog, difference list, overlay and compare-log write) against the comparer alone
 // (GDWGComparer::compare) on the same two loaded drawings and the same options, in one run, for two real
 // revision pairs. Offscreen; the drawings are loaded once. Target: in-program <= 1.2 x core (medians).
+#include "CorpusData.h"
 #include "RatioReporter.h"
 #include "compare/GDWGCompareOptions.h"
 #include "compare/GDWGComparer.h"
@@ -62,7 +63,7 @@ LoadedPair& loadPair(const std::string& name)
     LoadedPair& pair = pairs()[name];
     if (pair.frame)
         return pair;
-    const QString base = QStringLiteral(CONTRAVA_DATA_DIR "/dxf-pairs/") + QString::fromStdString(name);
+    const QString base = corpusPath(QStringLiteral("dxf-pairs/") + QString::fromStdString(name));
     pair.frame = createHDDifferFrame();
     pair.widgets = hdDifferFrameCompareWidgets(pair.frame);
     hdDifferFrameWidget(pair.frame)->resize(1400, 900);
@@ -176,16 +177,13 @@ int main(int argc, char** argv)
     for (const char* pair : kPairs) {
         const double core = median(samples()["core/" + std::string(pair)]);
         const double workspace = median(samples()["workspace/" + std::string(pair)]);
-        const double ratio = RatioReporter::ratio(workspace, core);
-        if (!RatioReporter::measured(ratio)) {
-            std::printf("  %-20s not measured\n", pair);
-            continue;
-        }
         const double noLog = median(samples()["workspace-nolog/" + std::string(pair)]);
-        std::printf("  %-20s core %8.2f ms  in-program %8.2f ms  ratio %5.2fx  %s  (without the log write "
-                    "%.2f ms, %.2fx)\n",
-                    pair, core * 1e3, workspace * 1e3, ratio, RatioReporter::verdict(ratio, kLimit),
-                    noLog * 1e3, noLog / core);
+        RatioReporter::printTarget(
+            std::string("  ") + pair, RatioReporter::ratio(workspace, core), RatioReporter::atMost(kLimit),
+            RatioReporter::format("core %8.2f ms, in-program %8.2f ms (without the log write "
+                                  "%.2f ms, %.2fx)",
+                                  core * 1e3, workspace * 1e3, noLog * 1e3, noLog / core),
+            22);
     }
     for (auto& entry : pairs())
         delete hdDifferFrameWidget(entry.second.frame);

@@ -3,6 +3,7 @@
 #include "KVXDiagramItem.h"
 #include "KVXDiagramRectItem.h"
 #include "KVXPdfScence.h"
+#include "PdfEngine.h"
 #include "VNLBookMarkTree.h"
 #include "VNLPdfBookMark.h"
 #include "VNLPdfCore.h"
@@ -22,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <new>
 #include <utility>
 
 namespace {
@@ -62,20 +65,50 @@ VNLPdfViewer::~VNLPdfViewer()
     VNLPdfCore::getInstance()->fPDFDestroyLibrary();
 }
 
+namespace {
+
+// The whole file, or the engine's code for a file that cannot be read (logged).
+long readPdfFile(const QString& fileName, QByteArray& bytes)
+{
+    QFile file(fileName);
+    // Unchecked, a missing file would read as no bytes and be reported as a damaged PDF.
+    if (file.open(QIODevice::ReadOnly)) {
+        try {
+            bytes = file.readAll();
+        } catch (const std::bad_alloc&) {
+            qCWarning(lcPdfEngine, "Cannot open PDF %s: %lld bytes do not fit in memory",
+                      qUtf8Printable(fileName), file.size());
+            return contrava::pdfengine::ErrorFile;
+        }
+        if (file.error() == QFileDevice::NoError)
+            return contrava::pdfengine::ErrorSuccess;
+    }
+    qCWarning(lcPdfEngine, "Cannot open PDF %s: %s", qUtf8Printable(fileName),
+              qUtf8Printable(file.errorString()));
+    return contrava::pdfengine::ErrorFile;
+}
+
+} // namespace
+
 int VNLPdfViewer::openDocument(const QString& fileName, const QString& password, VNLPdfDocument& document)
 {
+    QByteArray bytes;
+    const long read = readPdfFile(fileName, bytes);
+    if (read != contrava::pdfengine::ErrorSuccess)
+        return int(read);
     try {
-        QFile file(fileName);
-        file.open(QIODevice::ReadOnly);
-        const QByteArray bytes = file.readAll();
-        file.close();
         document = VNLPdfDocument::openMemory(fileName, bytes, password);
-        if (!document.isEmpty())
-            return 0;
-        return int(VNLPdfCore::getInstance()->fPDFGetLastError());
+    } catch (const std::exception& e) {
+        qCWarning(lcPdfEngine, "Cannot open PDF %s: %s", qUtf8Printable(fileName), e.what());
+        return int(contrava::pdfengine::ErrorUnknown);
     } catch (...) {
-        return 2;
+        // Not a failure of the file: said as what it is, unknown.
+        qCWarning(lcPdfEngine, "Cannot open PDF %s: unknown error", qUtf8Printable(fileName));
+        return int(contrava::pdfengine::ErrorUnknown);
     }
+    if (!document.isEmpty())
+        return 0;
+    return int(VNLPdfCore::getInstance()->fPDFGetLastError());
 }
 
 int VNLPdfViewer::tryOpenPDF(const QString& fileName, const QString& password)

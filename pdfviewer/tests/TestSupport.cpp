@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
-#include <QDir>
+#include "CorpusData.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -11,13 +12,12 @@ namespace testsupport {
 
 QString corpusPdfDir()
 {
-    return QStringLiteral(CONTRAVA_DATA_DIR "/pdf");
+    return corpusPath(QStringLiteral("pdf"));
 }
 
 QString corpusPdf(const QString& name)
 {
-    const QString path = QDir(corpusPdfDir()).filePath(name);
-    return QFile::exists(path) ? path : QString();
+    return corpusFileIfPresent(QStringLiteral("pdf/") + name);
 }
 
 QByteArray readFile(const QString& path)

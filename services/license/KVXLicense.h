@@ -1,19 +1,23 @@
 #pragma once
 
 #include "CaptchaEntity.h"
+#include "IKVXSingleton.h"
 #include "KVXLicenseExport.h"
 #include "UserRegist.h"
 
-#include <QMutex>
 #include <QString>
 
-#include <atomic>
+class KVXLicense;
+class KVXLicenseImpl;
+extern template class IKVXSingleton<KVXLicense, KVXLicenseImpl>;
 
 // The client of the account service: password login, token check, privacy consent, captcha and sign-up,
 // error texts, and a reachability test of the account web site. One object per process; every call is
 // synchronous on the caller's thread and may come from any thread, setProxy included.
-class KVXLICENSE_EXPORT KVXLicense
+class KVXLICENSE_EXPORT KVXLicense : public IKVXSingleton<KVXLicense, KVXLicenseImpl>
 {
+    friend class IKVXSingleton<KVXLicense, KVXLicenseImpl>;
+
 public:
     enum StatusCode : int
     {
@@ -24,9 +28,6 @@ public:
         WrongPassword = 4, // service code 11101; tries left are reported
         NoPermission = 5,  // service code 11100
     };
-
-    static KVXLicense* getInstance();
-    static void delInstance();
 
     // type 2 socks5, any other http; an empty host means no proxy. Calls under way finish on the old
     // connection settings.
@@ -47,7 +48,4 @@ public:
 protected:
     KVXLicense();
     virtual ~KVXLicense();
-
-    static std::atomic<KVXLicense*> m_pInstance;
-    static QMutex m_cMutex;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IKVXSingleton.h"
 #include "KVXNetworkExport.h"
 #include "KVXNetworkHttpMethod.h"
 #include "KVXNetworkProxy.h"
@@ -7,11 +8,12 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QMap>
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
+class KVXNetwork;
+class KVXNetworkImpl;
+extern template class IKVXSingleton<KVXNetwork, KVXNetworkImpl>;
 
 using KVXNetworkProgress = void (*)(void* client, qint64 done, qint64 total);
 using KVXNetworkSearchCallback = void (*)(void* client, QString& text, int position, int total);
@@ -19,12 +21,9 @@ using KVXNetworkSearchCallback = void (*)(void* client, QString& text, int posit
 // The family's service calls as one process-wide object. Every call returns the HTTP status, or libcurl's
 // error code (below 100) when the transfer failed; no call throws. Calls may run on any number of threads;
 // setProxy and setDefaultHeaders may run at any time.
-class KVXNETWORK_EXPORT KVXNetwork
+class KVXNETWORK_EXPORT KVXNetwork : public IKVXSingleton<KVXNetwork, KVXNetworkImpl>
 {
 public:
-    static KVXNetwork* getInstance();
-    static void delInstance();
-
     // Replaces the HTTP client by one built from the record; calls under way finish on the old one.
     virtual void setProxy(const KVXNetworkProxy& proxy) = 0;
     // Headers every later JSON request to the given origin (scheme, host and port of the URL) carries, for
@@ -73,9 +72,6 @@ public:
     virtual bool aws_s3_hasUpload(const QString& first, const QString& objectName) = 0;
 
     virtual ~KVXNetwork();
-
-    static std::atomic<KVXNetwork*> m_pInstance;
-    static QMutex m_cMutex;
 
 protected:
     KVXNetwork() = default;

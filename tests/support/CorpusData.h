@@ -3,6 +3,7 @@
 // clone has only tests/data. Cases on the corpus skip with this message when it is absent.
 
 #include <QDir>
+#include <QFileInfo>
 #include <QString>
 
 #include <string>
@@ -10,6 +11,19 @@
 inline QString corpusDir()
 {
     return QDir::cleanPath(QStringLiteral(CONTRAVA_DATA_DIR));
+}
+
+// A path inside the corpus ("pdf", "dxf/a.dxf"), whether or not it is there.
+inline QString corpusPath(const QString& relative)
+{
+    return QDir(corpusDir()).filePath(relative);
+}
+
+// A file of the corpus by its path inside it, or an empty string when the corpus lacks it.
+inline QString corpusFileIfPresent(const QString& relative)
+{
+    const QString path = corpusPath(relative);
+    return QFileInfo::exists(path) ? path : QString();
 }
 
 inline bool corpusPresent()

@@ -6,7 +6,6 @@
 #include "KVXUIResource.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -28,22 +27,10 @@ int probeWithoutProgramFolder()
 
 int main(int argc, char** argv)
 {
-    // Listing the cases needs no window system (and the listing run has no leak suppressions).
     if (argc > 1 && qstrcmp(argv[1], "--probe-without-program-folder") == 0)
         return probeWithoutProgramFolder();
-    if (isTestListing(argc, argv)) {
-        ::testing::InitGoogleTest(&argc, argv);
-        return RUN_ALL_TESTS();
-    }
-    useOffscreenUnlessChosen();
-    QTemporaryDir programDir;
-    if (!programDir.isValid())
-        return 1;
-    // Set before anything asks for the program folder: the library reads it once.
-    qputenv("CONTRAVA_PROGRAM_DIR", QFile::encodeName(programDir.path()));
-
-    QApplication app(argc, argv);
-    writeDefaultTestSkin();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    TestMainSetup setup;
+    setup.programFolder = TestMainSetup::Fresh;
+    setup.beforeCases = writeDefaultTestSkin;
+    return runTestMain<QApplication>(argc, argv, setup);
 }

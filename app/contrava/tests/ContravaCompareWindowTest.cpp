@@ -4,6 +4,7 @@
 #include "ContravaMDIChild.h"
 #include "ContravaUIFacade.h"
 #include "ContravaWorkspaceFrame.h"
+#include "CorpusData.h"
 #include "MainFormTestSupport.h"
 #include "VNLMdiArea.h"
 
@@ -38,8 +39,7 @@ QStringList pairShownBy(IVNLMDIChild* child)
 
 QString pairFile(const QString& name, char side)
 {
-    const QString path = QStringLiteral(CONTRAVA_DATA_DIR "/dxf-pairs/%1.%2.dxf").arg(name).arg(QChar(side));
-    return QFileInfo::exists(path) ? QFileInfo(path).absoluteFilePath() : QString();
+    return corpusFileIfPresent(QStringLiteral("dxf-pairs/%1.%2.dxf").arg(name).arg(QChar(side)));
 }
 
 // The drawings the document's compare frame shows, once both are open and aligned.

@@ -1,5 +1,6 @@
 #include "ContravaTestEnv.h"
 #include "ProcessFolders.h"
+#include "TestMainSupport.h"
 
 #include "ContravaApp.h"
 #include "KVXAppInfo.h"
@@ -49,11 +50,10 @@ QByteArray ContravaTestEnv::readFile(const QString& path)
 // One temporary home and program folder per test process, then the program's application object.
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--gtest_list_tests") == 0) {
-            ::testing::InitGoogleTest(&argc, argv);
-            return RUN_ALL_TESTS();
-        }
+    if (isTestListing(argc, argv)) {
+        ::testing::InitGoogleTest(&argc, argv);
+        return RUN_ALL_TESTS();
+    }
     QTemporaryDir root;
     if (!root.isValid())
         return 2;

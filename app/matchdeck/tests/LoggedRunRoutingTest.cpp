@@ -2,6 +2,7 @@
 // of that kind, else a window that shows the run's pair in a frame of that kind, else a new one. Each window
 // is named after the pair it shows.
 #include "CompareRequestApp.h"
+#include "CorpusData.h"
 #include "MatchDeckWorkspace.h"
 #include "compare/GDWGCompareOptions.h"
 #include "workspaces/drawing/HDCompareWidgets.h"
@@ -186,7 +187,7 @@ Pair picturePair(const QTemporaryDir& dir)
 
 Pair corpusPair(const QString& kind, const QString& folder, const QString& name, const QString& suffix)
 {
-    const QString stem = QStringLiteral(CONTRAVA_DATA_DIR "/%1/%2").arg(folder, name);
+    const QString stem = corpusPath(folder + QLatin1Char('/') + name);
     const QString a = stem + QStringLiteral(".a.") + suffix, b = stem + QStringLiteral(".b.") + suffix;
     if (!QFileInfo::exists(a) || !QFileInfo::exists(b))
         return {};

@@ -15,8 +15,7 @@ namespace viewertest {
 
 QString corpusFile(const QString& relative)
 {
-    const QString path = QDir(corpusDir()).filePath(relative);
-    return QFileInfo::exists(path) ? QFileInfo(path).absoluteFilePath() : QString();
+    return corpusFileIfPresent(relative);
 }
 
 std::unique_ptr<GCadModel> importDrawing(const QString& path)

@@ -17,8 +17,7 @@
 // A file of the corpus by its path inside it, or empty when the corpus lacks it.
 inline QString corpusDrawing(const QString& relative)
 {
-    const QString path = QDir(corpusDir()).filePath(relative);
-    return QFileInfo::exists(path) ? path : QString();
+    return corpusFileIfPresent(relative);
 }
 
 // A DXF carried in tests/data/dxf, or the corpus's copy; empty when neither has it.

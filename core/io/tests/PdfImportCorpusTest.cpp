@@ -3,6 +3,7 @@
 // change to the reader or the import, run the tests with CONTRAVA_UPDATE_GOLDEN=1 to rewrite the file and
 // review the difference by eye.
 
+#include "CorpusData.h"
 #include "PdfTestWriter.h"
 #include "geometry/PointList.h"
 #include "io/GPdfFileImporter.h"
@@ -31,7 +32,7 @@ const char* const kPdfGoldenFile = CONTRAVA_SOURCE_DIR "/core/io/tests/pdf_impor
 
 QString pdfDir()
 {
-    return QStringLiteral(CONTRAVA_DATA_DIR "/pdf");
+    return corpusPath(QStringLiteral("pdf"));
 }
 
 QString countsOf(GCadModel& model)

@@ -1,5 +1,7 @@
 #include "SceneTestSupport.h"
 
+#include "CorpusData.h"
+
 #include "model/ICadArcEdo.h"
 #include "model/ICadCircleEdo.h"
 #include "model/ICadHatchEdo.h"
@@ -254,8 +256,7 @@ bool sameLine(const QLineF& a, const QLineF& b, double tol)
 
 QString corpusFile(const QString& relative)
 {
-    const QString path = QStringLiteral(CONTRAVA_DATA_DIR) + QLatin1Char('/') + relative;
-    return QFileInfo::exists(path) ? path : QString();
+    return corpusFileIfPresent(relative);
 }
 
 void aim(GSceneCamera& cam, int w, int h, double s, double cx, double cy)

@@ -5,6 +5,7 @@
 #include "VNLPdfPagesClient.h"
 #include "ViewerFixture.h"
 
+#include <QDir>
 #include <QGraphicsPixmapItem>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -41,6 +42,37 @@ TEST_F(ViewerOpen, BadFilesGiveTheEngineCodeAndAnEmptyViewer)
         EXPECT_NE(VNLPdfViewer::tryOpenPDF(path), 0) << c.name;
     }
     EXPECT_EQ(VNLPdfViewer::pageCount(dir.filePath("missing.pdf"), QString()), -1);
+}
+
+// A file that cannot be read is a file error (2) with a warning that names it, not an empty and so damaged
+// PDF (3); a file that reads but is no PDF stays a format error.
+TEST_F(ViewerOpen, FailedOpensGiveTheirOwnCodeAndSayWhy)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.pdf"));
+    write("broken.pdf", QByteArray("%PDF-1.4\nthis is not a pdf at all"));
+    const struct
+    {
+        const char* name;
+        int code;
+    } cases[] = {{"missing.pdf", 2}, {"folder.pdf", 2}, {"broken.pdf", 3}};
+    static QStringList warnings;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                warnings << text;
+        });
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        warnings.clear();
+        EXPECT_EQ(viewer->open(path), c.code) << c.name;
+        EXPECT_FALSE(viewer->isDocLoaded()) << c.name;
+        EXPECT_EQ(VNLPdfViewer::tryOpenPDF(path), c.code) << c.name;
+        EXPECT_EQ(VNLPdfViewer::pageCount(path, QString()), -1) << c.name;
+        if (c.code == 2)
+            EXPECT_FALSE(warnings.filter(path).isEmpty())
+                << c.name << ": " << warnings.join('\n').toStdString();
+    }
+    qInstallMessageHandler(previous);
 }
 
 TEST_F(ViewerOpen, SamePathAndPasswordIsNotLoadedAgain)

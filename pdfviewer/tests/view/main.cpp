@@ -1,14 +1,11 @@
 // The viewer tests need a QApplication (widgets, pixmaps, cursors) on the offscreen platform.
-#include <QApplication>
-#include <QStandardPaths>
+#include "TestMainSupport.h"
 
-#include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    TestMainSetup setup;
+    setup.standardPathsTestMode = true;
+    return runTestMain<QApplication>(argc, argv, setup);
 }

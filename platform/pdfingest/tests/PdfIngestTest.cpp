@@ -2,6 +2,8 @@
 #include "MuPdfTrace.h"
 #include "PdfTestWriter.h"
 
+#include "CorpusData.h"
+
 #include "ContravaMuPDF.h"
 
 #include <QDir>
@@ -303,9 +305,9 @@ TEST_F(PdfIngestTest, TruncatedFilesAreDamagedNotEmpty)
 
 // ---- the corpus against MuPDF's own trace ----
 
-QString corpusDir()
+QString corpusPdfDir()
 {
-    return QStringLiteral(CONTRAVA_DATA_DIR "/pdf");
+    return corpusPath(QStringLiteral("pdf"));
 }
 
 using mupdftrace::Affine;
@@ -528,13 +530,13 @@ void expectGlyphsInRecords(const std::vector<Record>& records, const mupdftrace:
 
 TEST(PdfIngestCorpus, RecordsMatchMuPdfTrace)
 {
-    const QStringList files = QDir(corpusDir()).entryList({"*.pdf"}, QDir::Files, QDir::Name);
+    const QStringList files = QDir(corpusPdfDir()).entryList({"*.pdf"}, QDir::Files, QDir::Name);
     if (files.isEmpty())
-        GTEST_SKIP() << "corpus folder " << corpusDir().toStdString() << " is absent";
+        GTEST_SKIP() << "corpus folder " << corpusPdfDir().toStdString() << " is absent";
     if (QProcess::execute(QStringLiteral("mutool"), {"-v"}) < 0)
         GTEST_SKIP() << "mutool is not installed";
     for (const QString& name : files) {
-        const QString path = corpusDir() + '/' + name;
+        const QString path = corpusPdfDir() + '/' + name;
         const int32_t doc = PDF_OpenDocument(wide(path).c_str());
         ASSERT_NE(doc, 0) << name.toStdString();
         for (int index = 0; index < PDF_CountPage(doc); ++index) {

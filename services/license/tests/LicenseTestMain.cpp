@@ -1,11 +1,11 @@
 // Qt's network access needs an application object; the account calls run their own event loops.
-#include <QCoreApplication>
+#include "TestMainSupport.h"
 
-#include <gtest/gtest.h>
+#include <QCoreApplication>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    TestMainSetup setup;
+    setup.offscreen = false;
+    return runTestMain<QCoreApplication>(argc, argv, setup);
 }

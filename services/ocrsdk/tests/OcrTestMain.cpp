@@ -1,11 +1,11 @@
 // The OCR client's signals arrive queued: the tests need an application object to deliver them.
-#include <QCoreApplication>
+#include "TestMainSupport.h"
 
-#include <gtest/gtest.h>
+#include <QCoreApplication>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    TestMainSetup setup;
+    setup.offscreen = false;
+    return runTestMain<QCoreApplication>(argc, argv, setup);
 }

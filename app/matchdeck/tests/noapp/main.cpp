@@ -1,9 +1,9 @@
 // The plug-in under an application without the compare request: it says so in the log and the compare
 // window still comes up (with its log panel), waiting for nothing.
 #include "MatchDeckWorkspace.h"
+#include "TestMainSupport.h"
 
 #include <QApplication>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -37,9 +37,7 @@ TEST(MatchDeckHostWithoutRequests, AFailedConnectIsLogged)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    TestMainSetup setup;
+    setup.standardPathsTestMode = true;
+    return runTestMain<QApplication>(argc, argv, setup);
 }

@@ -1,5 +1,7 @@
 #include "MatchDeckWorkspace.h"
 
+#include "CorpusData.h"
+
 #include "IVNLUIPluginFacade.h"
 #include "workspaces/drawing/HDCompareWidgets.h"
 #include "workspaces/shared/HDCompareLogTreeNavigator.h"
@@ -76,8 +78,7 @@ HDCompareLogWidget* logWidget()
 
 QString pairFile(const QString& name, char side)
 {
-    const QString path = QStringLiteral(CONTRAVA_DATA_DIR "/dxf-pairs/%1.%2.dxf").arg(name).arg(QChar(side));
-    return QFileInfo::exists(path) ? QFileInfo(path).absoluteFilePath() : QString();
+    return corpusFileIfPresent(QStringLiteral("dxf-pairs/%1.%2.dxf").arg(name).arg(QChar(side)));
 }
 
 } // namespace MatchDeckTest
