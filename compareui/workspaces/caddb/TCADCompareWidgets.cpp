@@ -22,11 +22,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QSplitter>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -42,10 +39,9 @@ int s_syncDepth = 0;
 TCADCompareWidgets::TCADCompareWidgets(HDCompareLogWidget* logWidget, TCADCompareParameterWidget* parameters,
                                        TCADPropertyWidget* properties, GDiffItemForm* differences,
                                        GLayerForm* layers, QWidget* parent)
-    : QWidget(parent), m_logWidget(logWidget), m_parameters(parameters), m_properties(properties),
+    : CompareWidgetsBase(parent), m_logWidget(logWidget), m_parameters(parameters), m_properties(properties),
       m_differences(differences), m_layers(layers)
 {
-    setWindowTitle(QStringLiteral("Compare"));
     GDWGCompareOptions::registerMetaType();
     qRegisterMetaType<QList<ICadEdo*>>("QList<ICadEdo*>");
 
@@ -58,21 +54,7 @@ TCADCompareWidgets::TCADCompareWidgets(HDCompareLogWidget* logWidget, TCADCompar
     m_view3 = new TCADCombineViewWidget(this);
     connectCameras();
 
-    m_sideBySide = new QWidget(this);
-    auto* row = new QHBoxLayout(m_sideBySide);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(1);
-    row->addWidget(m_view1);
-    row->addWidget(m_view2);
-
-    m_splitter = new QSplitter(Qt::Vertical, this);
-    m_splitter->addWidget(m_sideBySide);
-    m_splitter->addWidget(m_view3);
-    m_splitter->setFrameShape(QFrame::Box);
-    m_splitter->setSizes({30000, 30000});
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_splitter);
+    layOutViews(m_view1, m_view2, m_view3);
 
     KVXStyleHelper::getInstance()->setStyle(this, QStringLiteral("default"));
     GShxFontSet::init(QCoreApplication::applicationDirPath() + QStringLiteral("/font/"));
@@ -225,16 +207,6 @@ void TCADCompareWidgets::checkedChanged(QList<ICadEdo*> edos)
     if (HDCompareLog* log = m_logWidget->log())
         log->save();
     m_view3->redraw();
-}
-
-void TCADCompareWidgets::setSideBySideVisible(bool visible)
-{
-    m_sideBySide->setVisible(visible);
-}
-
-void TCADCompareWidgets::setOverlayVisible(bool visible)
-{
-    m_view3->setVisible(visible);
 }
 
 void TCADCompareWidgets::cameraChanged(ISceneCamera*) {}

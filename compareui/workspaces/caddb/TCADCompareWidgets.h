@@ -4,9 +4,9 @@
 #include "compare/GDWGCompareOptions.h"
 #include "geometry/Point2d.h"
 #include "scene/ISceneCameraListener.h"
+#include "workspaces/shared/CompareWidgetsBase.h"
 
 #include <QList>
-#include <QWidget>
 
 class GDiffItemForm;
 class GDifferItems;
@@ -16,7 +16,6 @@ class HDCompareLogWidget;
 class HDCompareRecord;
 class ICadEdo;
 class ICadModel;
-class QSplitter;
 class TCADCombineViewWidget;
 class TCADCompareParameterWidget;
 class TCADFileViewWidget;
@@ -27,7 +26,7 @@ class TCADViewer;
 // three moving together. A comparison runs on a worker while a modal dialog shows its progress and the
 // three viewers draw nothing; it colours both databases by compare state and is recorded in the compare
 // log, from which it can be replayed. The panels belong to the frame.
-class HARLLIB_EXPORT TCADCompareWidgets : public QWidget, public ISceneCameraListener
+class HARLLIB_EXPORT TCADCompareWidgets : public CompareWidgetsBase, public ISceneCameraListener
 {
     Q_OBJECT
 public:
@@ -39,18 +38,14 @@ public:
     TCADFileViewWidget* getView1() const { return m_view1; }
     TCADFileViewWidget* getView2() const { return m_view2; }
     TCADCombineViewWidget* getView3() const { return m_view3; }
-    QWidget* sideBySideContainer() const { return m_sideBySide; }
-    QSplitter* splitter() const { return m_splitter; }
 
     // Compares the two opened drawings (nothing happens unless both hold a database); records the
     // comparison in the log when asked.
-    void compare(bool needUpdateLog);
+    void compare(bool needUpdateLog) override;
     // Replays a logged comparison; an unnamed record clears the workspace.
     void onLogRecordChanged(HDCompareRecord& record, HDCompareInfo& info);
     // Records check marks of entities in the current compare record.
     void checkedChanged(QList<ICadEdo*> edos);
-    void setSideBySideVisible(bool visible);
-    void setOverlayVisible(bool visible);
     void cameraChanged(ISceneCamera* camera) override;
 
 private slots:
@@ -81,7 +76,5 @@ private:
     TCADPropertyWidget* m_properties;
     GDiffItemForm* m_differences;
     GLayerForm* m_layers;
-    QWidget* m_sideBySide = nullptr;
-    QSplitter* m_splitter = nullptr;
     bool m_comparing = false;
 };

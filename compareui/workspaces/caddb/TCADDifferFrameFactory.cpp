@@ -4,53 +4,43 @@
 #include "workspaces/caddb/TCADCompareWidgets.h"
 #include "workspaces/caddb/TCADDifferFrame.h"
 #include "workspaces/caddb/TCADFileViewWidget.h"
-#include "workspaces/shared/HostedFrameInit.h"
+#include "workspaces/shared/CompareFrameFactory.h"
 
 #include <QPointer>
 #include <QToolBar>
 
-namespace {
-
-TCADDifferFrame* differFrame(IVNLFrame* frame)
-{
-    return dynamic_cast<TCADDifferFrame*>(frame);
-}
-
-} // namespace
+using Factory = CompareFrameFactory<TCADDifferFrame>;
 
 IVNLFrame* createTCADDifferFrame(QWidget* parent, IVNLFrame* owner, IVNLUIService* service,
                                  const QString& parentURL, const QString& name)
 {
-    return makeHostedFrame<TCADDifferFrame>(parent, owner, service, parentURL, name);
+    return Factory::create(parent, owner, service, parentURL, name);
 }
 
 QWidget* tcadDifferFrameWidget(IVNLFrame* frame)
 {
-    return differFrame(frame);
+    return Factory::widget(frame);
 }
 
 TCADCompareWidgets* tcadDifferFrameCompareWidgets(IVNLFrame* frame)
 {
-    TCADDifferFrame* differ = differFrame(frame);
-    return differ ? differ->compareWidgets() : nullptr;
+    return Factory::compareWidgets(frame);
 }
 
 TCADFileViewWidget* tcadDifferFrameView1(IVNLFrame* frame)
 {
-    TCADCompareWidgets* workspace = tcadDifferFrameCompareWidgets(frame);
-    return workspace ? workspace->getView1() : nullptr;
+    return Factory::view1(frame);
 }
 
 TCADFileViewWidget* tcadDifferFrameView2(IVNLFrame* frame)
 {
-    TCADCompareWidgets* workspace = tcadDifferFrameCompareWidgets(frame);
-    return workspace ? workspace->getView2() : nullptr;
+    return Factory::view2(frame);
 }
 
 void tcadDifferFrameOpenPair(IVNLFrame* frame, const QString& file1, const QString& file2)
 {
-    QPointer<TCADFileViewWidget> view1(tcadDifferFrameView1(frame));
-    QPointer<TCADFileViewWidget> view2(tcadDifferFrameView2(frame));
+    QPointer<TCADFileViewWidget> view1(Factory::view1(frame));
+    QPointer<TCADFileViewWidget> view2(Factory::view2(frame));
     if (view1)
         view1->open(file1, false, QStringLiteral("Model"));
     if (view2)
@@ -59,7 +49,7 @@ void tcadDifferFrameOpenPair(IVNLFrame* frame, const QString& file1, const QStri
 
 void tcadDifferFrameResetToolBar(IVNLFrame* frame, QToolBar* bar)
 {
-    TCADDifferFrame* differ = differFrame(frame);
+    TCADDifferFrame* differ = Factory::frame(frame);
     if (!differ || !bar)
         return;
     bar->clear();
@@ -70,6 +60,5 @@ void tcadDifferFrameResetToolBar(IVNLFrame* frame, QToolBar* bar)
 
 void tcadDifferFrameLogRecordChanged(IVNLFrame* frame, HDCompareRecord& record, HDCompareInfo& info)
 {
-    if (TCADDifferFrame* differ = differFrame(frame))
-        differ->compareWidgets()->onLogRecordChanged(record, info);
+    Factory::logRecordChanged(frame, record, info);
 }

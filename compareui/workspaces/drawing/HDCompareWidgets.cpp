@@ -26,12 +26,9 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QSet>
-#include <QSplitter>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -101,10 +98,9 @@ void placementOf(ICadModel* model1, ICadModel* model2, Point2d& offset, double& 
 HDCompareWidgets::HDCompareWidgets(HDCompareLogWidget* logWidget, HDCompareParameterWidget* parameters,
                                    HDPropertyWidget* properties, GDiffItemForm* differences,
                                    GLayerForm* layers, QWidget* parent)
-    : QWidget(parent), m_logWidget(logWidget), m_parameters(parameters), m_properties(properties),
+    : CompareWidgetsBase(parent), m_logWidget(logWidget), m_parameters(parameters), m_properties(properties),
       m_differences(differences), m_layers(layers)
 {
-    setWindowTitle(QStringLiteral("Compare"));
     qRegisterMetaType<GDWGCompareOptions>("GDWGCompareOptions");
     qRegisterMetaType<QList<ICadEdo*>>("QList<ICadEdo*>");
 
@@ -122,22 +118,7 @@ HDCompareWidgets::HDCompareWidgets(HDCompareLogWidget* logWidget, HDCompareParam
             &HDCompareWidgets::onSyncTempEdo);
     connect(m_view3->viewer(), &DWGViewer::selectTwoPoints, this, &HDCompareWidgets::selectTwoPoints);
 
-    m_sideBySide = new QWidget(this);
-    auto* row = new QHBoxLayout(m_sideBySide);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(1);
-    row->addWidget(m_view1);
-    row->addWidget(m_view2);
-
-    m_splitter = new QSplitter(Qt::Vertical, this);
-    m_splitter->addWidget(m_sideBySide);
-    m_splitter->addWidget(m_view3);
-    m_splitter->setFrameShape(QFrame::Box);
-    m_splitter->setSizes({30000, 30000});
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_splitter);
+    layOutViews(m_view1, m_view2, m_view3);
 
     KVXStyleHelper::getInstance()->setStyle(this, QStringLiteral("default"));
     // Every workspace holds the process-wide text fonts while it lives: another window may still draw.
@@ -207,21 +188,6 @@ void HDCompareWidgets::refreshAll()
     refreshView1();
     refreshView2();
     refreshView3();
-}
-
-bool HDCompareWidgets::sideBySideVisible() const
-{
-    return m_sideBySide->isVisible();
-}
-
-void HDCompareWidgets::setSideBySideVisible(bool visible)
-{
-    m_sideBySide->setVisible(visible);
-}
-
-void HDCompareWidgets::setOverlayVisible(bool visible)
-{
-    m_view3->setVisible(visible);
 }
 
 // ---- cameras and shapes ----

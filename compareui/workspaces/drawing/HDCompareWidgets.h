@@ -6,11 +6,11 @@
 #include "geometry/Point2d.h"
 #include "results/HDDrawingStamp.h"
 #include "scene/ISceneCameraListener.h"
+#include "workspaces/shared/CompareWidgetsBase.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -32,13 +32,12 @@ class HDPropertyWidget;
 class ICadEdo;
 class ICadModel;
 class ISceneCamera;
-class QSplitter;
 
 // The central widget of the own-model compare frame: the two drawings side by side above an overlay of
 // both. Aligns the drawings when the user opened both, compares them on a thread under a progress dialog,
 // fills the overlay, the difference list and the compare log, replays logged comparisons and stores the
 // check marks set in the difference list. The three views keep their cameras and selection shapes in step.
-class HARLLIB_EXPORT HDCompareWidgets : public QWidget, public ISceneCameraListener
+class HARLLIB_EXPORT HDCompareWidgets : public CompareWidgetsBase, public ISceneCameraListener
 {
     Q_OBJECT
 public:
@@ -55,7 +54,7 @@ public:
     // Waits for a running alignment first. The window takes no input until it ends; one that runs longer
     // than progressDialogDelay() shows the modal progress dialog. Nothing happens unless both views hold
     // a drawing.
-    void compare(bool needUpdateLog);
+    void compare(bool needUpdateLog) override;
     // How long a comparison runs before its progress dialog appears; a shorter one never shows it. 0 shows
     // it at once.
     int progressDialogDelay() const { return m_progressDelayMs; }
@@ -65,11 +64,6 @@ public:
     bool alignDrawings();
     // Stores the check marks of these entities in the current log record and saves the log.
     void checkedChanged(QList<ICadEdo*> edos);
-
-    bool sideBySideVisible() const;
-    void setSideBySideVisible(bool visible);
-    void setOverlayVisible(bool visible);
-    QWidget* sideBySideContainer() const { return m_sideBySide; }
 
     // ISceneCameraListener: the other views follow the camera that moved.
     void cameraChanged(ISceneCamera* camera) override;
@@ -139,8 +133,6 @@ private:
     HDPropertyWidget* m_properties = nullptr;
     GDiffItemForm* m_differences = nullptr;
     GLayerForm* m_layers = nullptr;
-    QWidget* m_sideBySide = nullptr;
-    QSplitter* m_splitter = nullptr;
 
     // The running alignment; a result of an earlier (superseded) one is dropped.
     QPointer<CalcParamsThread> m_alignThread;

@@ -1,18 +1,7 @@
 #include "workspaces/drawing/HDDifferFrame.h"
 
-#include "ContravaRibbonStatusBar.h"
-#include "IVNLFrameLayout.h"
-#include "IVNLToolBar.h"
-#include "IVNLUIService.h"
 #include "KVXCollector.h"
-#include "KVXDockableWidget.h"
-#include "KVXStyleHelper.h"
-#include "KVXUtilityAboutFrame.h"
-#include "KVXUtilityApp.h"
 #include "VNLAction.h"
-#include "VNLActionContainer.h"
-#include "VNLMainToolBar.h"
-#include "hxBizEngine.h"
 #include "hxFrameDockArea.h"
 #include "model/ICadModel.h"
 #include "scene/ICombineSceneService.h"
@@ -27,68 +16,42 @@
 #include "workspaces/shared/GDiffItemForm.h"
 #include "workspaces/shared/GLayerForm.h"
 #include "workspaces/shared/HDCompareLogTreeNavigator.h"
-#include "workspaces/shared/HDFrameIcons.h"
-#include "workspaces/shared/VNLToolBar.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QDoubleSpinBox>
-#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
 
-namespace {
-
-const QString kPage = QStringLiteral("COMPARE");
-
-void applySkin(QWidget* widget)
+HDDifferFrame::HDDifferFrame()
 {
-    KVXStyleHelper::getInstance()->setStyle(widget, QStringLiteral("default"));
-}
-
-} // namespace
-
-HDDifferFrame::HDDifferFrame() : VNLModuleGroupFrame()
-{
-    m_layerForm = new GLayerForm(this);
-    m_layerForm->setVisible(true);
-    m_diffItemForm = new GDiffItemForm(this);
+    auto* layers = new GLayerForm(this);
+    layers->setVisible(true);
+    auto* differences = new GDiffItemForm(this);
     m_propertyWidget = new HDPropertyWidget(this);
-    m_logWidget = IKVXSingleton<HDCompareLogTreeNavigator>::getInstance()->getLogWidget();
+    HDCompareLogWidget* log = IKVXSingleton<HDCompareLogTreeNavigator>::getInstance()->getLogWidget();
     m_parameterWidget = new HDCompareParameterWidget(this);
-    m_workspace = new HDCompareWidgets(m_logWidget, m_parameterWidget, m_propertyWidget, m_diffItemForm,
-                                       m_layerForm, this);
+    m_workspace = new HDCompareWidgets(log, m_parameterWidget, m_propertyWidget, differences, layers, this);
     m_workspace->setOverlayVisible(false);
     m_workspace->setSideBySideVisible(true);
 
     for (DWGViewer* viewer : {getView1()->viewer(), getView2()->viewer(), m_workspace->getView3()->viewer()})
         connect(viewer, &DWGViewer::refreshMouse, this, &HDDifferFrame::onRefreshMouse);
-    connect(m_layerForm, &GLayerForm::layerChanged, this, &HDDifferFrame::onLayerVisibleChanged);
-    connect(m_diffItemForm, &GDiffItemForm::zoomToEdoBox, this, &HDDifferFrame::onZoomToEdo);
-    connect(m_diffItemForm, &GDiffItemForm::checkedChanged, this, &HDDifferFrame::onDiffItemCheckedChanged);
-    connect(m_diffItemForm, &GDiffItemForm::highlightChanged, this,
-            &HDDifferFrame::onDiffItemHighlightChanged);
     connect(m_parameterWidget, &HDCompareParameterWidget::applyButtonClicked, this,
             qOverload<bool>(&HDDifferFrame::applyButtonClicked));
-    if (KVXUtilityApp* app = KVXUtilityApp::current()) {
-        if (hxBizEngine* engine = app->getBizEngine())
-            connect(engine, &hxBizEngine::sigLoginFinished, this, &HDDifferFrame::slotLoginFinished,
-                    Qt::UniqueConnection);
-    }
-    applySkin(this);
+    adoptPanels(layers, differences, m_propertyWidget, m_parameterWidget, m_workspace, log);
     KVXCollector::getInstance()->sendScreenView(QStringLiteral("Main"));
 }
 
 HDDifferFrame::~HDDifferFrame()
 {
     // The panels point into the drawings' models, which go with the workspace's views.
-    m_diffItemForm->clear();
-    m_layerForm->clear();
+    diffItemForm()->clear();
+    layerForm()->clear();
     m_propertyWidget->setCurrent(nullptr);
 }
 
@@ -107,148 +70,51 @@ void HDDifferFrame::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo& i
     m_workspace->onLogRecordChanged(record, info);
 }
 
-VNLAction* HDDifferFrame::frameAction(const QString& name) const
-{
-    for (VNLAction* action : {m_acCompare, m_acDragSelect, m_acPan, m_acFullScreen, m_acAlign, m_acAlignUp,
-                              m_acAlignDown, m_acAlignLeft, m_acAlignRight, m_acSideBySide, m_acOverlayView,
-                              m_acLayer, m_acDifference, m_acParameters}) {
-        if (action && action->getName() == name)
-            return action;
-    }
-    return nullptr;
-}
-
-// ---- framework overrides ----
-
-void HDDifferFrame::registerFrameFactory() {}
-
-IVNLFrameLayout* HDDifferFrame::createFrameLayout()
-{
-    return nullptr;
-}
-
-IVNLFrameNavigator* HDDifferFrame::createFrameNavigator()
-{
-    return nullptr;
-}
-
-IVNLToolBar* HDDifferFrame::createToolBar()
-{
-    // A frame on its own (no ribbon) puts its commands and boxes on a tool bar on top.
-    return VNLToolBar::createFrameToolBar(this);
-}
-
-bool HDDifferFrame::getFreeOnChange()
-{
-    return false;
-}
-
 void HDDifferFrame::initialize()
 {
-    createGroupFile();
-    m_dockArea = new hxFrameDockArea(this);
-    auto dock = [this](QWidget* panel, hxFrameDock::dockType type) {
-        m_dockArea->registerDockWidget(panel->windowTitle(), m_dockArea->createDockableWidget(panel, this),
-                                       type, false);
-    };
-    dock(m_diffItemForm, hxFrameDock::Right);
-    dock(m_layerForm, hxFrameDock::Right);
-    dock(m_propertyWidget, hxFrameDock::Right);
-    dock(m_parameterWidget, hxFrameDock::Right);
-    dock(m_workspace, hxFrameDock::CentralTop);
-    m_dockArea->applyDockLayout();
-    if (IVNLFrameLayout* layout = getFrameLayout())
-        layout->addWidget(m_dockArea);
-
-    m_dockArea->setDockWidgetVisible(m_layerForm->windowTitle(), false, false);
-    m_dockArea->setDockWidgetVisible(m_propertyWidget->windowTitle(), false, false);
-    m_dockArea->setDockWidgetVisible(m_parameterWidget->windowTitle(), false, false);
-    m_dockArea->setDockWidgetVisible(m_workspace->windowTitle(), true, false);
-    m_dockArea->setDockWidgetVisible(m_diffItemForm->windowTitle(), true, false);
-    for (QWidget* panel : {static_cast<QWidget*>(m_diffItemForm), static_cast<QWidget*>(m_layerForm),
-                           static_cast<QWidget*>(m_propertyWidget), static_cast<QWidget*>(m_parameterWidget)})
-        m_dockArea->setDockWidgetTitleVisible(panel->windowTitle(), true);
+    CompareFrameBase::initialize();
     updateButtonState(PanMode);
 }
 
-VNLAction* HDDifferFrame::makeAction(const QString& group, const QString& name, const QString& caption,
-                                     const QString& icon, const char* slot, int buttonStyle)
+CompareFrameBase::DockStart HDDifferFrame::dockStart() const
 {
-    VNLAction* action = addAction(name, caption, QString(), QString());
-    if (slot)
-        connect(action, SIGNAL(triggered(bool)), this, slot);
-    if (IVNLToolBar* bar = getToolBar())
-        bar->addAction(kPage, group, name, QString(), buttonStyle, 0, QString(), false);
-    if (!icon.isEmpty())
-        action->setIcon(HDFrameIcons::icon(icon));
-    return action;
-}
-
-QWidget* HDDifferFrame::makeShowFileBoxes()
-{
-    auto* boxes = new QWidget(this);
-    boxes->setObjectName(QStringLiteral("dwgshowf"));
-    auto* column = new QVBoxLayout(boxes);
-    m_ribbonShowFile1 = new QCheckBox(tr("Show File 1"), boxes);
-    m_ribbonShowFile2 = new QCheckBox(tr("Show File 2"), boxes);
-    for (QCheckBox* box : {m_ribbonShowFile1, m_ribbonShowFile2}) {
-        box->setChecked(true);
-        column->addWidget(box);
-    }
-    connect(m_ribbonShowFile1, &QCheckBox::stateChanged, this, &HDDifferFrame::onShowFile1StateChanged);
-    connect(m_ribbonShowFile2, &QCheckBox::stateChanged, this, &HDDifferFrame::onShowFile2StateChanged);
-    applySkin(boxes);
-    return boxes;
+    return {true, false, false, false, true};
 }
 
 void HDDifferFrame::createGroupFile()
 {
-    const QString tool = QStringLiteral("Tool");
-    const QString offset = QStringLiteral("Offset");
-    const QString view = QStringLiteral("View");
-    const QString setting = QStringLiteral("Setting");
-    m_acCompare = makeAction(tool, "acCompare", tr("Compare"), "compare.png", SLOT(onCompare()), 3);
-    m_acDragSelect =
-        makeAction(tool, "acDragSelect", tr("Select"), "drag-select.png", SLOT(onDragSelect()), 3);
-    m_acPan = makeAction(tool, "acPan", tr("Pan"), "pan.png", SLOT(onPan()), 3);
-    m_acFullScreen =
-        makeAction(tool, "acFullScreen", tr("AutoFit"), "fullscreen.png", SLOT(onFullScreen()), 3);
-    m_acAlign = makeAction(offset, "acAlign", tr("Coincide"), "align.png", SLOT(onAlign()), 3);
-    m_acAlignUp = makeAction(offset, "acAlignUp", tr("Up"), "icon_moveup.png", SLOT(onAlignUp()), 2);
-    m_acAlignDown =
-        makeAction(offset, "acAlignDown", tr("Down"), "icon_movedown.png", SLOT(onAlignDown()), 2);
-    m_acAlignLeft =
-        makeAction(offset, "acAlignLeft", tr("Left"), "icon_moveleft.png", SLOT(onAlignLeft()), 2);
-    m_acAlignRight =
-        makeAction(offset, "acAlignRight", tr("Right"), "icon_moveright.png", SLOT(onAlignRight()), 2);
-    m_acSideBySide =
-        makeAction(view, "acSideBySide", tr("2-Up"), "side-by-side-view.png", SLOT(onSideBySide()), 3);
-    m_acOverlayView =
-        makeAction(view, "acOverlayView", tr("Overlay"), "overlay-view.png", SLOT(onOverlayView()), 3);
-    QWidget* boxes = makeShowFileBoxes();
-    // On the frame's tool bar, ribbon or plain; a frame without one keeps the boxes out of sight.
-    if (IVNLToolBar* bar = getToolBar())
-        bar->addWidget(kPage, view, boxes);
-    else
-        boxes->hide();
-    VNLAction* none = makeAction(view, "acNone", tr("None"), QString(), nullptr, 3);
-    if (QAction* action = none->qAction())
-        action->setVisible(false);
-    m_acLayer = makeAction(setting, "acLayer", tr("Layer"), "layer.png", SLOT(onLayer()), 3);
-    m_acDifference =
-        makeAction(setting, "acDifference", tr("Difference"), "list.png", SLOT(onDifference()), 3);
-    m_acParameters =
-        makeAction(setting, "acParameters", tr("Parameters"), "parameters.png", SLOT(onParameters()), 3);
-
+    using B = CompareFrameBase;
+    using F = HDDifferFrame;
+    const auto own = [](void (F::*slot)()) { return familySlot(slot); };
     // The toggles start as what they show: the overlay and the parameter panel start hidden.
-    const std::pair<VNLAction*, bool> toggles[] = {
-        {m_acDragSelect, false},  {m_acPan, true},    {m_acAlign, false},     {m_acSideBySide, true},
-        {m_acOverlayView, false}, {m_acLayer, false}, {m_acDifference, true}, {m_acParameters, false}};
-    for (const auto& [action, checked] : toggles) {
-        action->setCheckable(true);
-        action->setChecked(checked);
-    }
-    updateActions();
+    makeActions({
+        {"Tool", "acCompare", "Compare", "compare.png", 3, &B::onCompare, &F::m_compareAction, false, false},
+        {"Tool", "acDragSelect", "Select", "drag-select.png", 3, &B::onDragSelect, &F::m_dragSelectAction,
+         true, false},
+        {"Tool", "acPan", "Pan", "pan.png", 3, &B::onPan, &F::m_panAction, true, true},
+        {"Tool", "acFullScreen", "AutoFit", "fullscreen.png", 3, &B::onFullScreen, &F::m_fullScreenAction,
+         false, false},
+        {"Offset", "acAlign", "Coincide", "align.png", 3, &B::onAlign, &F::m_alignAction, true, false},
+        {"Offset", "acAlignUp", "Up", "icon_moveup.png", 2, own(&F::onAlignUp), &F::m_alignUpAction, false,
+         false},
+        {"Offset", "acAlignDown", "Down", "icon_movedown.png", 2, own(&F::onAlignDown), &F::m_alignDownAction,
+         false, false},
+        {"Offset", "acAlignLeft", "Left", "icon_moveleft.png", 2, own(&F::onAlignLeft), &F::m_alignLeftAction,
+         false, false},
+        {"Offset", "acAlignRight", "Right", "icon_moveright.png", 2, own(&F::onAlignRight),
+         &F::m_alignRightAction, false, false},
+        {"View", "acSideBySide", "2-Up", "side-by-side-view.png", 3, &B::onSideBySide, &F::m_sideBySideAction,
+         true, true},
+        {"View", "acOverlayView", "Overlay", "overlay-view.png", 3, &B::onOverlayView, &F::m_overlayAction,
+         true, false},
+        {"View", ShowFileBoxes, nullptr, nullptr, 0, nullptr, nullptr, false, false},
+        {"View", "acNone", "None", nullptr, 3, nullptr, nullptr, false, false},
+        {"Setting", "acLayer", "Layer", "layer.png", 3, &B::onLayer, &F::m_layerAction, true, false},
+        {"Setting", "acDifference", "Difference", "list.png", 3, &B::onDifference, &F::m_differenceAction,
+         true, true},
+        {"Setting", "acParameters", "Parameters", "parameters.png", 3, &B::onParameters,
+         &F::m_parametersAction, true, false},
+    });
 }
 
 void HDDifferFrame::resetToolBar(QToolBar* bar)
@@ -265,17 +131,17 @@ void HDDifferFrame::resetToolBar(QToolBar* bar)
                 bar->addAction(action->qAction());
         }
     };
-    add({m_acCompare, m_acDragSelect, m_acPan, m_acFullScreen});
+    add({m_compareAction, m_dragSelectAction, m_panAction, m_fullScreenAction});
     bar->addSeparator();
-    add({m_acSideBySide, m_acOverlayView});
+    add({m_sideBySideAction, m_overlayAction});
     bar->addWidget(makeToolBarShowFileBoxes());
     bar->addSeparator();
-    add({m_acAlign, m_acAlignUp, m_acAlignDown, m_acAlignLeft, m_acAlignRight});
+    add({m_alignAction, m_alignUpAction, m_alignDownAction, m_alignLeftAction, m_alignRightAction});
     bar->addSeparator();
-    add({m_acLayer, m_acDifference, m_acParameters});
+    add({m_layerAction, m_differenceAction, m_parametersAction});
     // The nudges are arrows only (their captions are their tips): with captions the bar would outgrow
     // the window.
-    for (VNLAction* action : {m_acAlignUp, m_acAlignDown, m_acAlignLeft, m_acAlignRight}) {
+    for (VNLAction* action : {m_alignUpAction, m_alignDownAction, m_alignLeftAction, m_alignRightAction}) {
         QAction* qAction = action ? action->qAction() : nullptr;
         if (auto* button = qAction ? qobject_cast<QToolButton*>(bar->widgetForAction(qAction)) : nullptr)
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -285,121 +151,36 @@ void HDDifferFrame::resetToolBar(QToolBar* bar)
 
 QWidget* HDDifferFrame::makeToolBarShowFileBoxes()
 {
-    // A bar filled again gets new boxes; they start as the ribbon's show.
     delete m_toolShowFiles.data();
     m_toolShowFiles = new QWidget(this);
     m_toolShowFiles->setObjectName(QStringLiteral("toolshowf"));
     auto* column = new QVBoxLayout(m_toolShowFiles);
     column->setContentsMargins(4, 0, 4, 0);
     column->setSpacing(0);
-    m_toolShowFile1 = new QCheckBox(tr("Show File 1"), m_toolShowFiles);
-    m_toolShowFile2 = new QCheckBox(tr("Show File 2"), m_toolShowFiles);
-    m_toolShowFile1->setChecked(!m_ribbonShowFile1 || m_ribbonShowFile1->isChecked());
-    m_toolShowFile2->setChecked(!m_ribbonShowFile2 || m_ribbonShowFile2->isChecked());
-    for (QCheckBox* box : {m_toolShowFile1.data(), m_toolShowFile2.data()})
-        column->addWidget(box);
-    connect(m_toolShowFile1, &QCheckBox::stateChanged, this, &HDDifferFrame::onShowFile1StateChanged);
-    connect(m_toolShowFile2, &QCheckBox::stateChanged, this, &HDDifferFrame::onShowFile2StateChanged);
+    column->addWidget(makeToolBarShowFileBox(1, m_toolShowFiles));
+    column->addWidget(makeToolBarShowFileBox(2, m_toolShowFiles));
     applySkin(m_toolShowFiles);
     return m_toolShowFiles;
 }
 
-void HDDifferFrame::updateActions()
-{
-    const bool overlay = m_acOverlayView && m_acOverlayView->isChecked();
-    for (VNLAction* action : {m_acAlign, m_acAlignUp, m_acAlignDown, m_acAlignLeft, m_acAlignRight}) {
-        if (action && action->qAction())
-            action->qAction()->setEnabled(overlay);
-    }
-    for (QCheckBox* box :
-         {m_ribbonShowFile1, m_ribbonShowFile2, m_toolShowFile1.data(), m_toolShowFile2.data()}) {
-        if (box)
-            box->setEnabled(overlay);
-    }
-}
-
-void HDDifferFrame::refreshActions()
-{
-    VNLModuleGroupFrame::refreshActions();
-    // The container's refresh gives every command its own enabled flag back: the overlay rule wins.
-    updateActions();
-}
-
-void HDDifferFrame::doActivate()
-{
-    if (auto* bar = dynamic_cast<ContravaRibbonStatusBar*>(getStatusBar()))
-        bar->setStatusVisible(ContravaRibbonStatusBar::CompareLegendField, true);
-    VNLModuleGroupFrame::doActivate();
-}
-
-void HDDifferFrame::doDeactivate()
-{
-    if (auto* bar = dynamic_cast<ContravaRibbonStatusBar*>(getStatusBar()))
-        bar->setStatusVisible(ContravaRibbonStatusBar::CompareLegendField, false);
-    VNLModuleGroupFrame::doDeactivate();
-}
-
 void HDDifferFrame::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (!m_acCompare)
-        return;
-    auto* action = new QAction(m_acCompare->getIcon(IVNLAction::SmallIcon), m_acCompare->getCaption(), this);
-    action->setEnabled(m_acCompare->isEnabled());
-    connect(action, &QAction::triggered, this, &HDDifferFrame::onCompare, Qt::UniqueConnection);
-    QMenu menu(this);
-    menu.addAction(action);
-    menu.exec(event->globalPos());
-    delete action;
+    showCompareMenu(event->globalPos());
 }
 
-// ---- modes ----
-
-void HDDifferFrame::updateButtonState(int mode)
+void HDDifferFrame::applyToolMode(bool pan, bool dragSelect, bool align)
 {
-    const bool pan = mode & PanMode;
-    const bool drag = mode & DragSelectMode;
-    const bool align = mode & AlignMode;
-    if (m_acPan)
-        m_acPan->setChecked(pan);
-    if (m_acDragSelect)
-        m_acDragSelect->setChecked(drag);
-    if (m_acAlign)
-        m_acAlign->setChecked(align);
     HDCombineViewWidget* view3 = m_workspace->getView3();
     for (DWGViewer* viewer : {getView1()->viewer(), getView2()->viewer(), view3->viewer()}) {
         viewer->setPanEnable(pan);
-        viewer->setDrawTempEnable(drag);
+        viewer->setDrawTempEnable(dragSelect);
     }
     view3->setSelectEnable(align);
     for (DWGViewer* viewer : {getView1()->viewer(), getView2()->viewer(), view3->viewer()})
         viewer->updateCursor();
 }
 
-void HDDifferFrame::onPan()
-{
-    updateButtonState(m_acPan->isChecked() ? PanMode : NoMode);
-}
-
-void HDDifferFrame::onDragSelect()
-{
-    sendEvent(QStringLiteral("Tool"), QStringLiteral("Drag-Select"));
-    updateButtonState(m_acDragSelect->isChecked() ? DragSelectMode : PanMode);
-}
-
-void HDDifferFrame::onAlign()
-{
-    sendEvent(QStringLiteral("Tool"), QStringLiteral("Coincide"));
-    updateButtonState(m_acAlign->isChecked() ? AlignMode : PanMode);
-}
-
-// ---- commands ----
-
-void HDDifferFrame::sendEvent(const QString& category, const QString& action)
-{
-    KVXCollector::getInstance()->sendEvent(category, action, QMap<QString, QString>(), -1);
-}
-
-void HDDifferFrame::runCompare(const QString& action)
+void HDDifferFrame::prepareCompare(QMap<QString, QString>& labels)
 {
     m_parameterWidget->updateOptions();
     const GDWGCompareOptions& options = m_parameterWidget->getOptions();
@@ -411,54 +192,14 @@ void HDDifferFrame::runCompare(const QString& action)
     if (options.getCompareLayer())
         filters << QStringLiteral("Layer");
     m_lastCompareType = filters.join(QLatin1Char(','));
-    QMap<QString, QString> labels;
     labels.insert(QStringLiteral("CompareType"), m_lastCompareType);
-    KVXCollector::getInstance()->sendEvent(QStringLiteral("Tool"), action, labels, -1);
-    m_workspace->compare(true);
-}
-
-void HDDifferFrame::onCompare()
-{
-    runCompare(QStringLiteral("Compare"));
-}
-
-void HDDifferFrame::applyButtonClicked(bool)
-{
-    runCompare(QStringLiteral("Apply"));
-}
-
-void HDDifferFrame::applyButtonClicked()
-{
-    applyButtonClicked(false);
-}
-
-void HDDifferFrame::showDock(QWidget* panel, VNLAction* toggle, const QString& eventAction)
-{
-    if (m_dockArea && toggle)
-        m_dockArea->setDockWidgetVisible(panel->windowTitle(), toggle->isChecked(), false);
-    sendEvent(QStringLiteral("Option"), eventAction);
-}
-
-void HDDifferFrame::onLayer()
-{
-    showDock(m_layerForm, m_acLayer, QStringLiteral("Layer"));
-}
-
-void HDDifferFrame::onDifference()
-{
-    showDock(m_diffItemForm, m_acDifference, QStringLiteral("Difference"));
-}
-
-void HDDifferFrame::onParameters()
-{
-    showDock(m_parameterWidget, m_acParameters, QStringLiteral("Parameters"));
 }
 
 void HDDifferFrame::onProperties()
 {
     // The frame has no properties toggle: the property panel is shown on request.
-    if (m_dockArea)
-        m_dockArea->setDockWidgetVisible(m_propertyWidget->windowTitle(), true, false);
+    if (dockArea())
+        dockArea()->setDockWidgetVisible(m_propertyWidget->windowTitle(), true, false);
     sendEvent(QStringLiteral("Option"), QStringLiteral("Properties"));
 }
 
@@ -473,43 +214,24 @@ void HDDifferFrame::onFullScreen()
     service->getCamera()->zoomToBox(service->getBoundingBox());
 }
 
-void HDDifferFrame::onSideBySide()
+void HDDifferFrame::applyShowFiles(bool file1, bool file2)
 {
-    m_workspace->setSideBySideVisible(m_acSideBySide->isChecked());
-    sendEvent(QStringLiteral("Tool"), QStringLiteral("2-UP"));
-}
-
-void HDDifferFrame::onOverlayView()
-{
-    m_workspace->setOverlayVisible(m_acOverlayView->isChecked());
-    updateActions();
-    sendEvent(QStringLiteral("Tool"), QStringLiteral("Overlay"));
-}
-
-void HDDifferFrame::syncShowFileBoxes(QCheckBox* ribbonBox, QCheckBox* toolBox, int state)
-{
-    for (QCheckBox* box : {ribbonBox, toolBox}) {
-        if (box && box->checkState() != state) {
-            QSignalBlocker block(box);
-            box->setCheckState(static_cast<Qt::CheckState>(state));
-        }
-    }
     ICombineSceneService* service = m_workspace->getView3()->sceneService();
     if (!service)
         return;
-    service->setModel1Visible(m_ribbonShowFile1->isChecked());
-    service->setModel2Visible(m_ribbonShowFile2->isChecked());
+    service->setModel1Visible(file1);
+    service->setModel2Visible(file2);
     m_workspace->getView3()->viewer()->refresh();
 }
 
 void HDDifferFrame::onShowFile1StateChanged(int state)
 {
-    syncShowFileBoxes(m_ribbonShowFile1, m_toolShowFile1, state);
+    showFileChanged(1, state);
 }
 
 void HDDifferFrame::onShowFile2StateChanged(int state)
 {
-    syncShowFileBoxes(m_ribbonShowFile2, m_toolShowFile2, state);
+    showFileChanged(2, state);
 }
 
 void HDDifferFrame::nudgeOffset(bool yAxis, double delta)
@@ -539,20 +261,6 @@ void HDDifferFrame::onAlignLeft()
 void HDDifferFrame::onAlignRight()
 {
     nudgeOffset(false, 1.0);
-}
-
-void HDDifferFrame::onRefreshMouse(double x, double y)
-{
-    if (auto* bar = dynamic_cast<ContravaRibbonStatusBar*>(getStatusBar()))
-        bar->updateStatusText(ContravaRibbonStatusBar::TextField, QStringLiteral("    X:%1, Y:%2")
-                                                                      .arg(x, 0, 'f', 2, QLatin1Char(' '))
-                                                                      .arg(y, 0, 'f', 2, QLatin1Char(' ')));
-}
-
-void HDDifferFrame::slotLoginFinished()
-{
-    if (auto* bar = dynamic_cast<ContravaRibbonStatusBar*>(getStatusBar()))
-        bar->updateStatusText();
 }
 
 void HDDifferFrame::onLayerVisibleChanged()
@@ -616,16 +324,8 @@ void HDDifferFrame::onDiffItemHighlightChanged(bool high)
     m_workspace->getView3()->redraw();
 }
 
-void HDDifferFrame::onAbout()
-{
-    KVXUtilityAboutFrame about(this);
-    about.exec();
-}
-
 void HDDifferFrame::onNew() {}
 
 void HDDifferFrame::onImport() {}
 
 void HDDifferFrame::onExport() {}
-
-void HDDifferFrame::onLogin() {}

@@ -2,60 +2,48 @@
 
 #include "workspaces/drawing/HDCompareWidgets.h"
 #include "workspaces/drawing/HDDifferFrame.h"
-#include "workspaces/shared/HostedFrameInit.h"
+#include "workspaces/shared/CompareFrameFactory.h"
 
-namespace {
-
-HDDifferFrame* differFrame(IVNLFrame* frame)
-{
-    return dynamic_cast<HDDifferFrame*>(frame);
-}
-
-} // namespace
+using Factory = CompareFrameFactory<HDDifferFrame>;
 
 IVNLFrame* createHDDifferFrame(QWidget* parent, IVNLFrame* owner, IVNLUIService* service,
                                const QString& parentURL, const QString& name)
 {
-    return makeHostedFrame<HDDifferFrame>(parent, owner, service, parentURL, name);
+    return Factory::create(parent, owner, service, parentURL, name);
 }
 
 QWidget* hdDifferFrameWidget(IVNLFrame* frame)
 {
-    return differFrame(frame);
+    return Factory::widget(frame);
 }
 
 HDCompareWidgets* hdDifferFrameCompareWidgets(IVNLFrame* frame)
 {
-    HDDifferFrame* differ = differFrame(frame);
-    return differ ? differ->compareWidgets() : nullptr;
+    return Factory::compareWidgets(frame);
 }
 
 HDFileViewWidget* hdDifferFrameView1(IVNLFrame* frame)
 {
-    HDDifferFrame* differ = differFrame(frame);
-    return differ ? differ->getView1() : nullptr;
+    return Factory::view1(frame);
 }
 
 HDFileViewWidget* hdDifferFrameView2(IVNLFrame* frame)
 {
-    HDDifferFrame* differ = differFrame(frame);
-    return differ ? differ->getView2() : nullptr;
+    return Factory::view2(frame);
 }
 
 bool hdDifferFrameAlign(IVNLFrame* frame)
 {
-    HDDifferFrame* differ = differFrame(frame);
-    return differ && differ->compareWidgets()->alignDrawings();
+    HDCompareWidgets* workspace = Factory::compareWidgets(frame);
+    return workspace && workspace->alignDrawings();
 }
 
 void hdDifferFrameResetToolBar(IVNLFrame* frame, QToolBar* bar)
 {
-    if (HDDifferFrame* differ = differFrame(frame))
-        differ->resetToolBar(bar);
+    Factory::resetToolBar(frame, bar);
 }
 
 void hdDifferFrameLogRecordChanged(IVNLFrame* frame, HDCompareRecord& record, HDCompareInfo& info)
 {
-    if (HDDifferFrame* differ = differFrame(frame))
-        differ->onLogRecordChanged(record, info);
+    Factory::logRecordChanged(frame, record, info);
 }

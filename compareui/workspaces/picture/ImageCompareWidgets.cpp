@@ -15,10 +15,7 @@
 #include "workspaces/shared/HDCompareLogWidget.h"
 
 #include <QCoreApplication>
-#include <QHBoxLayout>
-#include <QSplitter>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
@@ -58,10 +55,9 @@ Box2d zeroRect()
 ImageCompareWidgets::ImageCompareWidgets(HDCompareLogWidget* logWidget, ImageCompareParameterWidget* panel,
                                          ImagePropertyWidget* propertyPanel, GDiffItemForm* diffList,
                                          GLayerForm* layerPanel, QWidget* parent)
-    : QWidget(parent), m_logWidget(logWidget), m_panel(panel), m_propertyPanel(propertyPanel),
+    : CompareWidgetsBase(parent), m_logWidget(logWidget), m_panel(panel), m_propertyPanel(propertyPanel),
       m_diffList(diffList), m_layerPanel(layerPanel)
 {
-    setWindowTitle(QStringLiteral("Compare"));
     GDWGCompareOptions::registerMetaType();
     qRegisterMetaType<QList<ICadEdo*>>("QList<ICadEdo*>");
 
@@ -88,21 +84,7 @@ ImageCompareWidgets::ImageCompareWidgets(HDCompareLogWidget* logWidget, ImageCom
     connect(m_view3, &ImageCombineViewWidget::imageTransformed, this,
             &ImageCompareWidgets::onImageTransformed);
 
-    m_container = new QWidget(this);
-    auto* row = new QHBoxLayout(m_container);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(1);
-    row->addWidget(m_view1);
-    row->addWidget(m_view2);
-
-    m_splitter = new QSplitter(Qt::Vertical, this);
-    m_splitter->addWidget(m_container);
-    m_splitter->addWidget(m_view3);
-    m_splitter->setFrameShape(QFrame::Box);
-    m_splitter->setSizes({30000, 30000});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_splitter);
+    layOutViews(m_view1, m_view2, m_view3);
 
     // Typing a remark writes the log once the typing pauses, not at every key.
     m_remarkTimer = new QTimer(this);
@@ -293,7 +275,7 @@ void ImageCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareI
 
 void ImageCompareWidgets::zoomToFit()
 {
-    if (m_container->isVisible())
+    if (sideBySideVisible())
         m_view1->viewer()->zoomAll();
     else if (m_view3->isVisible())
         m_view3->zoomAll();
@@ -319,26 +301,11 @@ void ImageCompareWidgets::fitIfPending()
 
 void ImageCompareWidgets::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    CompareWidgetsBase::showEvent(event);
     fitIfPending();
 }
 
 void ImageCompareWidgets::checkedChanged(QList<ICadEdo*>) {}
-
-bool ImageCompareWidgets::sideBySideVisible() const
-{
-    return m_container->isVisible();
-}
-
-void ImageCompareWidgets::setSideBySideVisible(bool visible)
-{
-    m_container->setVisible(visible);
-}
-
-void ImageCompareWidgets::setOverlayVisible(bool visible)
-{
-    m_view3->setVisible(visible);
-}
 
 void ImageCompareWidgets::onSyncTempEdo(QMultiImageViewer* view, Box2d& selectionBox)
 {
@@ -458,7 +425,7 @@ void ImageCompareWidgets::showRenderedPages(const RenderedPages& pages)
     m_view3->setImages(m_view1->image(), m_view2->image());
     // Picture pixels are the views' units: like the offset and the selection, the view scales with the
     // page, so that it keeps showing the same part of the drawing. The other cameras follow.
-    ISceneCamera* leading = m_container->isVisible() ? m_view1->viewer()->camera() : m_view3->camera();
+    ISceneCamera* leading = sideBySideVisible() ? m_view1->viewer()->camera() : m_view3->camera();
     leading->zoomAt(ratio, 0, 0);
     endUpdate();
 }
@@ -552,7 +519,7 @@ void ImageCompareWidgets::saveRemark()
 void ImageCompareWidgets::hideEvent(QHideEvent* event)
 {
     flushRemark();
-    QWidget::hideEvent(event);
+    CompareWidgetsBase::hideEvent(event);
 }
 
 void ImageCompareWidgets::getDifferEdoCount(ICadModel* model, int& changed, int& same)

@@ -8,11 +8,11 @@
 #include "results/HDCompareInfo.h"
 #include "results/HDCompareRecord.h"
 #include "scene/ISceneCameraListener.h"
+#include "workspaces/shared/CompareWidgetsBase.h"
 
 #include <QFutureWatcher>
 #include <QList>
 #include <QPointer>
-#include <QWidget>
 
 class GDiffItemForm;
 class GLayerForm;
@@ -24,7 +24,6 @@ class ImageCompareParameterWidget;
 class ImageFileViewWidget;
 class ImagePropertyWidget;
 class QMultiImageViewer;
-class QSplitter;
 class QTimer;
 
 // The workspace of a picture comparison: two file views side by side above the overlay. Keeps the three
@@ -32,7 +31,7 @@ class QTimer;
 // new renderings and comparisons, logs each comparison and replays a logged one. Comparisons run on the
 // GUI thread, in the overlay; a new render size from the panel renders the pages on a worker thread, and
 // the pictures shown stay until both new ones are in.
-class HARLLIB_EXPORT ImageCompareWidgets : public QWidget, public ISceneCameraListener
+class HARLLIB_EXPORT ImageCompareWidgets : public CompareWidgetsBase, public ISceneCameraListener
 {
     Q_OBJECT
 public:
@@ -48,16 +47,11 @@ public:
     ImageCombineViewWidget* getView3() const { return m_view3; }
 
     // One comparison of the two shown files; logged when asked.
-    void compare(bool addLog);
+    void compare(bool addLog) override;
     // Replays a logged comparison (bound to the log panel's recordChanged by the host).
     void onLogRecordChanged(HDCompareRecord& record, HDCompareInfo& info);
     // Pictures have no entities: accepted and ignored.
     void checkedChanged(QList<ICadEdo*> edos);
-    bool sideBySideVisible() const;
-    void setSideBySideVisible(bool visible);
-    void setOverlayVisible(bool visible);
-    QWidget* sideBySideContainer() const { return m_container; }
-    QSplitter* splitter() const { return m_splitter; }
 
     // ISceneCameraListener
     void cameraChanged(ISceneCamera* camera) override;
@@ -138,8 +132,6 @@ private:
     ImagePropertyWidget* m_propertyPanel = nullptr;
     GDiffItemForm* m_diffList = nullptr;
     GLayerForm* m_layerPanel = nullptr;
-    QWidget* m_container = nullptr;
-    QSplitter* m_splitter = nullptr;
     int m_updateDepth = 0;
     QTimer* m_remarkTimer = nullptr;
     bool m_fitPending = false;

@@ -2,7 +2,7 @@
 
 #include "workspaces/picture/ImageCompareWidgets.h"
 #include "workspaces/picture/ImageDifferFrame.h"
-#include "workspaces/shared/HostedFrameInit.h"
+#include "workspaces/shared/CompareFrameFactory.h"
 
 #include "VNLAction.h"
 
@@ -11,12 +11,9 @@
 
 #include <cstddef>
 
-namespace {
+using Factory = CompareFrameFactory<ImageDifferFrame>;
 
-ImageDifferFrame* differFrame(IVNLFrame* frame)
-{
-    return dynamic_cast<ImageDifferFrame*>(frame);
-}
+namespace {
 
 // The ribbon's Offset and View groups, as the tool bar of a host without the ribbon shows them.
 const char* const OffsetTools[] = {"acAlign", "acAlignUp", "acAlignDown", "acAlignLeft", "acAlignRight"};
@@ -37,41 +34,37 @@ template <std::size_t N> void addTools(ImageDifferFrame* differ, QToolBar* bar, 
 IVNLFrame* createImageDifferFrame(QWidget* parent, IVNLFrame* owner, IVNLUIService* service,
                                   const QString& parentURL, const QString& name)
 {
-    return makeHostedFrame<ImageDifferFrame>(parent, owner, service, parentURL, name);
+    return Factory::create(parent, owner, service, parentURL, name);
 }
 
 QWidget* imageDifferFrameWidget(IVNLFrame* frame)
 {
-    return differFrame(frame);
+    return Factory::widget(frame);
 }
 
 ImageCompareWidgets* imageDifferFrameCompareWidgets(IVNLFrame* frame)
 {
-    ImageDifferFrame* differ = differFrame(frame);
-    return differ ? differ->compareWidgets() : nullptr;
+    return Factory::compareWidgets(frame);
 }
 
 ImageFileViewWidget* imageDifferFrameView1(IVNLFrame* frame)
 {
-    ImageDifferFrame* differ = differFrame(frame);
-    return differ ? differ->compareWidgets()->getView1() : nullptr;
+    return Factory::view1(frame);
 }
 
 ImageFileViewWidget* imageDifferFrameView2(IVNLFrame* frame)
 {
-    ImageDifferFrame* differ = differFrame(frame);
-    return differ ? differ->compareWidgets()->getView2() : nullptr;
+    return Factory::view2(frame);
 }
 
 void imageDifferFrameResetToolBar(IVNLFrame* frame, QToolBar* bar)
 {
-    if (ImageDifferFrame* differ = differFrame(frame))
-        differ->resetToolBar(bar);
+    Factory::resetToolBar(frame, bar);
 }
 
 void imageDifferFrameResetHostToolBar(IVNLFrame* frame, QToolBar* bar)
 {
-    ImageDifferFrame* differ = differFrame(frame);
+    ImageDifferFrame* differ = Factory::frame(frame);
     if (!differ || !bar)
         return;
     differ->resetToolBar(bar);
@@ -81,6 +74,5 @@ void imageDifferFrameResetHostToolBar(IVNLFrame* frame, QToolBar* bar)
 
 void imageDifferFrameLogRecordChanged(IVNLFrame* frame, HDCompareRecord& record, HDCompareInfo& info)
 {
-    if (ImageDifferFrame* differ = differFrame(frame))
-        differ->compareWidgets()->onLogRecordChanged(record, info);
+    Factory::logRecordChanged(frame, record, info);
 }
