@@ -7,8 +7,6 @@
 
 #include <dxflib/dl_dxf.h>
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -26,16 +24,10 @@ namespace {
 
 constexpr size_t kMinPieceBytes = size_t(256) << 10;
 constexpr size_t kPiecesPerThread = 8; // small enough pieces to even out the threads' work
-
-// The cores this process may run on (a container or a task set may give it fewer than the machine has).
-unsigned cores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return static_cast<unsigned>(CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
+// Bytes an entity and a number of it take in the file at least, as drawings are written ("  0\nLINE\n" and
+// its layer and points; " 10\n1.5\n").
+constexpr size_t kMinEntityBytes = 48;
+constexpr size_t kMinRealBytes = 8;
 
 // One shared piece as its worker read it.
 struct Part
@@ -45,6 +37,16 @@ struct Part
     bool ok = false;
     bool done = false;
 };
+
+// Room for what a piece of that many bytes holds at most, as far as it is likely: its vectors then rarely
+// move while it is read. Only address space is taken for what stays unused.
+void reserve(DxfDocument& doc, size_t bytes)
+{
+    doc.entities.reserve(bytes / kMinEntityBytes);
+    doc.topLevel.reserve(bytes / kMinEntityBytes);
+    doc.ints.reserve(bytes / kMinEntityBytes);
+    doc.reals.reserve(bytes / kMinRealBytes);
+}
 
 class Workers
 {
@@ -107,6 +109,7 @@ private:
     {
         DxfTextSource source(data_, size_, piece.begin, piece.end, crOnly_, piece.inSection);
         p.reader = std::make_unique<DxfReader>(p.doc);
+        reserve(p.doc, piece.end - piece.begin);
         p.reader->beginPiece(piece.blocks);
         int code = 0;
         std::string value;
@@ -190,7 +193,7 @@ DxfParallelReader::Result DxfParallelReader::read(const char* data, size_t size,
                                                   const Options& options, WQDXFProgressProc progress,
                                                   std::shared_ptr<DxfDocument>& doc)
 {
-    const unsigned threads = options.threads ? options.threads : cores();
+    const unsigned threads = options.threads ? options.threads : usableCores();
     const size_t pieceBytes = options.pieceBytes
                                   ? options.pieceBytes
                                   : std::max(kMinPieceBytes, size / (threads * kPiecesPerThread));
@@ -208,6 +211,7 @@ DxfParallelReader::Result DxfParallelReader::read(const char* data, size_t size,
     size_t shared = 0;
     for (const DxfPiece& piece : pieces) {
         if (!piece.shared) {
+            reader.makeRoom(threads);
             const Result r = readSerialPiece(data, size, piece, crOnly, reader, progress);
             if (r != Result::Done)
                 return r;
@@ -217,13 +221,16 @@ DxfParallelReader::Result DxfParallelReader::read(const char* data, size_t size,
             return Result::NotRead;
         std::unique_ptr<Part> part = workers.take(shared++);
         DxfReader::PiecePlace place = reader.placePiece(part->doc, *part->reader);
-        if (place.leftOpen)
-            DxfReader::copyPiece(*out, part->doc, place); // what follows may add to its last entity
-        else
+        if (place.leftOpen) {
+            // What follows may add to its last entity.
+            reader.makeRoom(threads);
+            DxfReader::copyPiece(*out, part->doc, place);
+        } else
             placed.push_back({std::move(part), std::move(place)});
         if (cancelled(progress, piece.end, size))
             return Result::Cancelled;
     }
+    reader.makeRoom(threads);
     copyAll(*out, placed, threads);
     reader.finish();
     doc = std::move(out);
