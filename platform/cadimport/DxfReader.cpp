@@ -27,8 +27,9 @@ constexpr size_t kMaxTextBytes = size_t(1) << 20;
 // More vertices than any real leader, multiline or image boundary has.
 constexpr size_t kMaxLeaderVertices = 1000000;
 constexpr int kMaxMLineElements = 16;
-constexpr size_t kMaxShapeFiles = 256;    // style tables list a few; a damaged one may repeat without end
-constexpr size_t kHatchesPerThread = 256; // fewer hatches are filled on one thread
+constexpr size_t kMaxShapeFiles = 256;     // style tables list a few; a damaged one may repeat without end
+constexpr size_t kHatchesPerThread = 256;  // fewer hatches are filled on one thread
+constexpr size_t kEntitiesPerStep = 16384; // a thread's share of the layouts' owner look-ups at a time
 
 const char* trimmedBegin(const std::string& s, const char** end)
 {
@@ -1981,24 +1982,36 @@ DxfReader::PiecePlace DxfReader::placePiece(DxfDocument& part, const DxfReader& 
 
 namespace {
 
-// Grows v to n elements. The new elements' pages are populated on the threads first: growing then only
-// writes to memory that is there, instead of taking every page fault on this thread.
-template <typename T> void growInto(std::vector<T>& v, size_t n, unsigned threads)
+// The bytes that growing v to n elements takes from its capacity; none when it has to move.
+struct FreshBytes
 {
-    if (n <= v.size())
-        return;
-    if (threads > 1 && n <= v.capacity()) {
-        constexpr size_t kStep = size_t(2) << 20;
-        char* const begin = reinterpret_cast<char*>(v.data() + v.size());
-        const size_t bytes = (n - v.size()) * sizeof(T);
-        std::atomic<size_t> next{0};
-        auto run = [&] {
-            for (size_t at = kStep * next++; at < bytes; at = kStep * next++)
-                populatePages(begin + at, std::min(kStep, bytes - at));
-        };
-        runOnThreads(std::min<size_t>(threads, (bytes + kStep - 1) / kStep), run);
+    char* begin = nullptr;
+    size_t bytes = 0;
+};
+
+template <typename T> FreshBytes freshBytes(std::vector<T>& v, size_t n)
+{
+    if (n <= v.size() || n > v.capacity())
+        return {};
+    return {reinterpret_cast<char*>(v.data() + v.size()), (n - v.size()) * sizeof(T)};
+}
+
+// Populates the pages of the blocks on the threads, in steps of 2 MiB: growing the vectors then only writes
+// to memory that is there, instead of taking every page fault on the thread that grows them.
+void populateOnThreads(const std::vector<FreshBytes>& blocks, unsigned threads)
+{
+    constexpr size_t kStep = size_t(2) << 20;
+    std::vector<FreshBytes> steps;
+    for (const FreshBytes& b : blocks) {
+        for (size_t at = 0; at < b.bytes; at += kStep)
+            steps.push_back({b.begin + at, std::min(kStep, b.bytes - at)});
     }
-    v.resize(n);
+    std::atomic<size_t> next{0};
+    auto run = [&] {
+        for (size_t k = next++; k < steps.size(); k = next++)
+            populatePages(steps[k].begin, steps[k].bytes);
+    };
+    runOnThreads(std::min<size_t>(threads, steps.size()), run);
 }
 
 } // namespace
@@ -2008,9 +2021,13 @@ void DxfReader::makeRoom(unsigned threads)
     if (!roomPending_)
         return;
     roomPending_ = false;
-    growInto(doc_.entities, room_.entities, threads);
-    growInto(doc_.reals, room_.reals, threads);
-    growInto(doc_.ints, room_.ints, threads);
+    if (threads > 1)
+        populateOnThreads({freshBytes(doc_.entities, room_.entities), freshBytes(doc_.reals, room_.reals),
+                           freshBytes(doc_.ints, room_.ints)},
+                          threads);
+    doc_.entities.resize(room_.entities);
+    doc_.reals.resize(room_.reals);
+    doc_.ints.resize(room_.ints);
     doc_.strings.resize(room_.strings);
     doc_.hatches.resize(room_.hatches);
     doc_.dimensions.resize(room_.dimensions);
@@ -2190,8 +2207,28 @@ void DxfReader::resolveLayouts()
 
     // Each layout's list is made to measure first: a large drawing's list would otherwise be copied over
     // and over while it grows.
+    // The owners are looked up on every core for a large drawing (the table is only read). The rest go in
+    // file order after: the active paper space layout they may go to is made when first needed, and
+    // entities owned by its record find it from then on.
+    constexpr uint32_t kLater = UINT32_MAX;
     std::vector<uint32_t> targets(doc_.topLevel.size());
+    std::atomic<size_t> next{0};
+    auto lookUp = [&] {
+        for (size_t from = kEntitiesPerStep * next++; from < targets.size();
+             from = kEntitiesPerStep * next++) {
+            for (size_t i = from; i < std::min(targets.size(), from + kEntitiesPerStep); ++i) {
+                const Entity& e = doc_.entities[doc_.topLevel[i]];
+                const auto owner = e.owner ? byRecord.find(e.owner) : byRecord.end();
+                targets[i] = owner != byRecord.end() ? static_cast<uint32_t>(owner->second) : kLater;
+            }
+        }
+    };
+    runOnThreads(std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()),
+                                  targets.size() / (4 * kEntitiesPerStep) + 1),
+                 lookUp);
     for (size_t i = 0; i < targets.size(); ++i) {
+        if (targets[i] != kLater)
+            continue;
         const Entity& e = doc_.entities[doc_.topLevel[i]];
         size_t target = 0;
         const auto owner = e.owner ? byRecord.find(e.owner) : byRecord.end();
