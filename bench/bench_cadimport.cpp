@@ -2,7 +2,8 @@
 // reading it with dxflib and empty callbacks, and opening it through the importer and enumerating
 // every record. The importer should cost at most twice the bare parse.
 // Also the open alone of a drawing of about 35 MB, read serially and on every core: the parallel read
-// should reach 100 MB/s (on 8 cores), and its speed against the serial read and the bare parse is printed.
+// should reach 100 MB/s (on 8 cores), and its speed against the serial read and the bare parse is printed,
+// with its scaling over 1, 2, 4 and all cores and what 8 cores give by Amdahl's law.
 
 #include "RatioReporter.h"
 #include "WQCADImporter.h"
@@ -179,6 +180,12 @@ void BM_OpenParallel35(benchmark::State& state)
     openOnly(state, 1, static_cast<int>(state.range(0)));
 }
 
+// On one core, timed by the process's CPU time: the work the parallel open does on all its threads.
+void BM_OpenParallel35Work(benchmark::State& state)
+{
+    openOnly(state, 1, 1);
+}
+
 struct Sink
 {
     double sum = 0.0;
@@ -250,6 +257,11 @@ BENCHMARK(BM_OpenParallel35)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5);
+BENCHMARK(BM_OpenParallel35Work)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 BENCHMARK(BM_ImporterRecords)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DwgReferenceDxf)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DwgConvertAndImport)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -329,11 +341,25 @@ void printParallelOpen(const RatioReporter& reporter, double mb)
                            : "not measured (fewer than 8 cores)");
     const Amdahl fit = fitAmdahl(points);
     if (RatioReporter::measured(fit.parallel))
-        std::printf(
-            "parallel DXF import on 8 cores, estimated (Amdahl fit: %.0f ms serial, %.0f%% of one core's "
-            "time): %.0f MB/s (target >= 100 MB/s): %s\n",
-            1000.0 * fit.serial, 100.0 * fit.share(), mb / fit.at(8.0),
-            RatioReporter::verdict(100.0 / (mb / fit.at(8.0)), 1.0));
+        std::printf("parallel DXF import on 8 cores, estimated from the wall times above (Amdahl fit: %.0f "
+                    "ms serial, "
+                    "%.0f%% of one core's time; other work on the machine counts as serial): %.0f MB/s "
+                    "(target >= 100 "
+                    "MB/s): %s\n",
+                    1000.0 * fit.serial, 100.0 * fit.share(), mb / fit.at(8.0),
+                    RatioReporter::verdict(100.0 / (mb / fit.at(8.0)), 1.0));
+    // The same from CPU times, which a busy machine disturbs less: the opening thread's time on all cores
+    // is at most the serial share (its share of the parallel steps included), the rest of the work on one
+    // core spreads over the cores.
+    const double onOpener = RatioReporter::best(reporter.bestCpu, "BM_OpenParallel35/0/") / 1000.0;
+    const double work = RatioReporter::best(reporter.bestCpu, "BM_OpenParallel35Work") / 1000.0;
+    if (RatioReporter::measured(onOpener) && RatioReporter::measured(work)) {
+        const Amdahl cpu{std::min(onOpener, work), std::max(0.0, work - onOpener)};
+        std::printf("parallel DXF import on 8 cores, estimated from CPU times (work %.0f ms, at most %.0f ms "
+                    "of it serial, %.0f%%): %.0f MB/s (target >= 100 MB/s): %s\n",
+                    1000.0 * work, 1000.0 * cpu.serial, 100.0 * cpu.share(), mb / cpu.at(8.0),
+                    RatioReporter::verdict(100.0 / (mb / cpu.at(8.0)), 1.0));
+    }
 }
 
 } // namespace

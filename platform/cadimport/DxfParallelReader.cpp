@@ -86,6 +86,11 @@ public:
         ready_.wait(lock, [&] { return parts_[k]->done; });
         return parts_[k]->ok ? parts_[k].get() : nullptr;
     }
+    bool ready(size_t k)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return parts_[k]->done;
+    }
     std::unique_ptr<Part> take(size_t k) { return std::move(parts_[k]); }
 
 private:
@@ -217,6 +222,10 @@ DxfParallelReader::Result DxfParallelReader::read(const char* data, size_t size,
                 return r;
             continue;
         }
+        // Room for the pieces placed so far is made while the next is still being read; what is left
+        // when the pieces come faster is made at the end, on all threads.
+        if (!workers.ready(shared))
+            reader.makeRoom(1);
         if (!workers.wait(shared))
             return Result::NotRead;
         std::unique_ptr<Part> part = workers.take(shared++);
