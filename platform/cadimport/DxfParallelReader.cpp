@@ -24,10 +24,6 @@ namespace {
 
 constexpr size_t kMinPieceBytes = size_t(256) << 10;
 constexpr size_t kPiecesPerThread = 8; // small enough pieces to even out the threads' work
-// Bytes an entity and a number of it take in the file at least, as drawings are written ("  0\nLINE\n" and
-// its layer and points; " 10\n1.5\n").
-constexpr size_t kMinEntityBytes = 48;
-constexpr size_t kMinRealBytes = 8;
 
 // One shared piece as its worker read it.
 struct Part
@@ -37,16 +33,6 @@ struct Part
     bool ok = false;
     bool done = false;
 };
-
-// Room for what a piece of that many bytes holds at most, as far as it is likely: its vectors then rarely
-// move while it is read. Only address space is taken for what stays unused.
-void reserve(DxfDocument& doc, size_t bytes)
-{
-    doc.entities.reserve(bytes / kMinEntityBytes);
-    doc.topLevel.reserve(bytes / kMinEntityBytes);
-    doc.ints.reserve(bytes / kMinEntityBytes);
-    doc.reals.reserve(bytes / kMinRealBytes);
-}
 
 class Workers
 {
@@ -114,7 +100,6 @@ private:
     {
         DxfTextSource source(data_, size_, piece.begin, piece.end, crOnly_, piece.inSection);
         p.reader = std::make_unique<DxfReader>(p.doc);
-        reserve(p.doc, piece.end - piece.begin);
         p.reader->beginPiece(piece.blocks);
         int code = 0;
         std::string value;

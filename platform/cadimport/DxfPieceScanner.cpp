@@ -91,8 +91,6 @@ void scanChunk(size_t size, const Lines& lines, Chunk& c)
     size_t pos = c.begin;
     const char* b;
     size_t n;
-    // Room for an object per 64 bytes, more than drawings have: the list then never moves.
-    c.events.reserve((c.end - c.begin) / 64);
     if (c.startsWithValue && pos < c.end)
         lines.next(pos, b, n);
     // Whether the object whose pairs are being read could still be named by a 2 pair.
