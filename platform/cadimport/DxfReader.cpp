@@ -2205,11 +2205,11 @@ void DxfReader::resolveLayouts()
         return best;
     };
 
-    // Each layout's list is made to measure first: a large drawing's list would otherwise be copied over
-    // and over while it grows.
-    // The owners are looked up on every core for a large drawing (the table is only read). The rest go in
-    // file order after: the active paper space layout they may go to is made when first needed, and
-    // entities owned by its record find it from then on.
+    // Each entity's layout is found first, so that each layout's list is made to measure (a large
+    // drawing's list would otherwise be copied over and over while it grows). Known owners are looked up
+    // on every core for a large drawing (the table is only read); the rest go in file order after: the
+    // active paper space layout they may go to is made when first needed, and entities owned by its record
+    // find it from then on.
     constexpr uint32_t kLater = UINT32_MAX;
     std::vector<uint32_t> targets(doc_.topLevel.size());
     std::atomic<size_t> next{0};
@@ -2223,9 +2223,7 @@ void DxfReader::resolveLayouts()
             }
         }
     };
-    runOnThreads(std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()),
-                                  targets.size() / (4 * kEntitiesPerStep) + 1),
-                 lookUp);
+    runOnThreads(std::min<size_t>(usableCores(), targets.size() / (4 * kEntitiesPerStep) + 1), lookUp);
     for (size_t i = 0; i < targets.size(); ++i) {
         if (targets[i] != kLater)
             continue;
