@@ -2,7 +2,8 @@
 // reading it with dxflib and empty callbacks, and opening it through the importer and enumerating
 // every record. The importer should cost at most twice the bare parse.
 // Also the open alone of a drawing of about 35 MB, read serially and on every core: the parallel read
-// should reach 100 MB/s (on 8 cores), and its speed against the serial read and the bare parse is printed.
+// should reach 100 MB/s (on 8 cores), and its speed against the serial read and the bare parse is printed,
+// with its scaling over 1, 2, 4 and all cores and what 8 cores give by Amdahl's law.
 
 #include "CorpusData.h"
 #include "RatioReporter.h"
@@ -12,6 +13,7 @@
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -20,6 +22,8 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -119,9 +123,38 @@ void BM_BareDxflib35(benchmark::State& state)
     bareParse(state, g_path35);
 }
 
-// The open alone (read, tokenize, convert into the document), serially or on every core.
-void openOnly(benchmark::State& state, int64_t parallelFrom)
+// Keeps the calling thread, and the threads it starts, on the first cores of those it may use (0: all of
+// them) while it lives: the import reads on as many threads as its cores.
+class OnCores
 {
+public:
+    explicit OnCores(int cores)
+    {
+        sched_getaffinity(0, sizeof all_, &all_);
+        if (cores <= 0)
+            return;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (int c = 0, n = 0; c < CPU_SETSIZE && n < cores; ++c) {
+            if (CPU_ISSET(c, &all_)) {
+                CPU_SET(c, &some);
+                ++n;
+            }
+        }
+        sched_setaffinity(0, sizeof some, &some);
+    }
+    ~OnCores() { sched_setaffinity(0, sizeof all_, &all_); }
+    OnCores(const OnCores&) = delete;
+    OnCores& operator=(const OnCores&) = delete;
+
+private:
+    cpu_set_t all_;
+};
+
+// The open alone (read, tokenize, convert into the document), serially or on every core.
+void openOnly(benchmark::State& state, int64_t parallelFrom, int cores = 0)
+{
+    const OnCores on(cores);
     WQInitTeigha();
     WQDXFSetParallelImport(parallelFrom);
     const std::u16string wide(g_path35.begin(), g_path35.end());
@@ -142,9 +175,16 @@ void BM_OpenSerial35(benchmark::State& state)
     openOnly(state, -1);
 }
 
+// On the first n cores (0: all).
 void BM_OpenParallel35(benchmark::State& state)
 {
-    openOnly(state, 1);
+    openOnly(state, 1, static_cast<int>(state.range(0)));
+}
+
+// On one core, timed by the process's CPU time: the work the parallel open does on all its threads.
+void BM_OpenParallel35Work(benchmark::State& state)
+{
+    openOnly(state, 1, 1);
 }
 
 struct Sink
@@ -210,7 +250,19 @@ void BM_DwgConvertAndImport(benchmark::State& state)
 BENCHMARK(BM_BareDxflib)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BareDxflib35)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_OpenSerial35)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_OpenParallel35)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_OpenParallel35)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK(BM_OpenParallel35Work)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 BENCHMARK(BM_ImporterRecords)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DwgReferenceDxf)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DwgConvertAndImport)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -224,26 +276,91 @@ unsigned affinityCores()
                                                        : std::thread::hardware_concurrency();
 }
 
-// Speeds of the open of the 35 MB drawing: serial and parallel, the scaling, and the parallel open against
-// the bare dxflib parse of the same file.
+// The parallel open's time on n cores as serial + parallel / n (Amdahl), fitted by least squares to the
+// fastest runs on 1, 2, 4 and all cores.
+struct Amdahl
+{
+    double serial = 0.0, parallel = 0.0;
+    double at(double cores) const { return serial + parallel / cores; }
+    double share() const { return serial / (serial + parallel); }
+};
+
+Amdahl fitAmdahl(const std::vector<std::pair<double, double>>& coresAndSeconds)
+{
+    double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+    const double n = static_cast<double>(coresAndSeconds.size());
+    for (const auto& p : coresAndSeconds) {
+        const double x = 1.0 / p.first;
+        sx += x;
+        sy += p.second;
+        sxx += x * x;
+        sxy += x * p.second;
+    }
+    Amdahl a;
+    const double d = n * sxx - sx * sx;
+    if (coresAndSeconds.size() < 2 || d <= 0.0)
+        return a;
+    a.parallel = (n * sxy - sx * sy) / d;
+    a.serial = std::max(0.0, (sy - a.parallel * sx) / n);
+    return a;
+}
+
+// Speeds of the open of the 35 MB drawing: serial and parallel, the scaling, the parallel open against
+// the bare dxflib parse of the same file, and what 8 cores would give.
 void printParallelOpen(const RatioReporter& reporter, double mb)
 {
     // The fastest run of each, in seconds (the benchmarks count in milliseconds).
-    const double bare = RatioReporter::best(reporter.bestReal, "BM_BareDxflib35") / 1000.0;
-    const double serial = RatioReporter::best(reporter.bestReal, "BM_OpenSerial35") / 1000.0;
-    const double parallel = RatioReporter::best(reporter.bestReal, "BM_OpenParallel35") / 1000.0;
+    auto best = [&](const std::string& name) {
+        return RatioReporter::best(reporter.bestReal, name) / 1000.0;
+    };
+    const double bare = best("BM_BareDxflib35");
+    const double serial = best("BM_OpenSerial35");
+    const double parallel = best("BM_OpenParallel35/0/");
+    const unsigned cores = affinityCores();
     if (!RatioReporter::measured(parallel) || !RatioReporter::measured(serial) || mb <= 0.0) {
         RatioReporter::printTarget("parallel DXF import:", 0.0, RatioReporter::atLeast(100.0, "MB/s"), "", 0);
         return;
     }
-    // The target is set for 8 cores.
-    RatioReporter::printTarget(
-        RatioReporter::format("parallel DXF import (%.1f MB, %u cores, target on 8):", mb, affinityCores()),
-        mb / parallel, RatioReporter::atLeast(100.0, "MB/s", 0),
-        RatioReporter::format("serial %.0f MB/s, bare dxflib %.0f MB/s, parallel %.2fx faster than serial, "
-                              "parallel / bare dxflib parse %.2f",
-                              mb / serial, mb / bare, serial / parallel, parallel / bare),
-        0);
+    const double speed = mb / parallel;
+    std::printf(
+        "parallel DXF import (%.1f MB, %u threads on %u cores): %.0f MB/s, serial %.0f MB/s, bare dxflib "
+        "%.0f MB/s; parallel %.2fx faster than serial, parallel / bare dxflib parse %.2f\n",
+        mb, cores, cores, speed, mb / serial, mb / bare, serial / parallel, parallel / bare);
+    std::vector<std::pair<double, double>> points;
+    std::printf("parallel DXF import scaling:");
+    for (int n : {1, 2, 4}) {
+        const double t = best("BM_OpenParallel35/" + std::to_string(n) + "/");
+        if (RatioReporter::measured(t) && static_cast<unsigned>(n) < cores) {
+            points.emplace_back(n, t);
+            std::printf(" %d cores %.0f MB/s,", n, mb / t);
+        }
+    }
+    points.emplace_back(cores, parallel);
+    std::printf(" %u cores %.0f MB/s\n", cores, speed);
+    const auto target = RatioReporter::atLeast(100.0, "MB/s", 0);
+    RatioReporter::printTarget(RatioReporter::format("parallel DXF import on %u cores (target on 8):", cores),
+                               cores >= 8 ? speed : 0.0, target, "", 0, "fewer than 8 cores");
+    const Amdahl fit = fitAmdahl(points);
+    if (RatioReporter::measured(fit.parallel))
+        RatioReporter::printTarget(
+            "parallel DXF import on 8 cores, estimated from the wall times above:", mb / fit.at(8.0), target,
+            RatioReporter::format("Amdahl fit: %.0f ms serial, %.0f%% of one core's time; other work on the "
+                                  "machine counts as serial",
+                                  1000.0 * fit.serial, 100.0 * fit.share()),
+            0);
+    // The same from CPU times, which a busy machine disturbs less: the opening thread's time on all cores
+    // is at most the serial share (its share of the parallel steps included), the rest of the work on one
+    // core spreads over the cores.
+    const double onOpener = RatioReporter::best(reporter.bestCpu, "BM_OpenParallel35/0/") / 1000.0;
+    const double work = RatioReporter::best(reporter.bestCpu, "BM_OpenParallel35Work") / 1000.0;
+    if (RatioReporter::measured(onOpener) && RatioReporter::measured(work)) {
+        const Amdahl cpu{std::min(onOpener, work), std::max(0.0, work - onOpener)};
+        RatioReporter::printTarget(
+            "parallel DXF import on 8 cores, estimated from CPU times:", mb / cpu.at(8.0), target,
+            RatioReporter::format("work %.0f ms, at most %.0f ms of it serial, %.0f%%", 1000.0 * work,
+                                  1000.0 * cpu.serial, 100.0 * cpu.share()),
+            0);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "DxfReader.h"
 #include "DxfTextSource.h"
 #include "HugePages.h"
+#include "RunOnThreads.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,11 +14,17 @@
 
 #include <dxflib/dl_dxf.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
+#include <thread>
 
 namespace wqcad {
 
@@ -63,12 +70,16 @@ std::shared_ptr<DxfDocument> DxfLoader::loadBytes(const char* data, size_t size,
     return loadText(data, size, kUnknownLines, progress, error);
 }
 
+bool DxfLoader::readsInParallel(size_t size)
+{
+    const int64_t threshold = parallelThreshold();
+    return threshold >= 0 && static_cast<uint64_t>(size) >= static_cast<uint64_t>(threshold);
+}
+
 std::shared_ptr<DxfDocument> DxfLoader::loadText(const char* data, size_t size, size_t lines,
                                                  WQDXFProgressProc progress, std::string& error)
 {
-    const int64_t threshold = parallelThreshold();
-    const bool parallel = threshold >= 0 && static_cast<uint64_t>(size) >= static_cast<uint64_t>(threshold);
-    return loadText(data, size, lines, parallel, DxfParallelReader::Options(), progress, error);
+    return loadText(data, size, lines, readsInParallel(size), DxfParallelReader::Options(), progress, error);
 }
 
 std::shared_ptr<DxfDocument> DxfLoader::loadText(const char* data, size_t size, size_t lines, bool parallel,
@@ -184,6 +195,70 @@ bool DxfLoader::readWhole(QIODevice& file, qint64 size, WQDXFProgressProc progre
     return true;
 }
 
+bool DxfLoader::readWholeOnThreads(QFile& file, qint64 size, WQDXFProgressProc progress, QByteArray& bytes,
+                                   std::string& error, size_t& lines)
+{
+    const int fd = file.handle();
+    if (fd < 0)
+        return readWhole(file, size, progress, bytes, error, &lines);
+    bytes.resize(static_cast<int>(size));
+    adviseHugePages(bytes.data(), static_cast<size_t>(size));
+    char* const data = bytes.data();
+    const auto total = static_cast<size_t>(size);
+    const size_t step = static_cast<size_t>(kReadChunk);
+    const size_t chunks = (total + step - 1) / step;
+    std::atomic<size_t> next{0}, done{0}, lineCount{0};
+    // The first thing that went wrong: an errno, or one of these.
+    constexpr int kShort = -1, kCancelled = -2;
+    std::atomic<int> failure{0};
+    auto fail = [&](int why) {
+        int none = 0;
+        failure.compare_exchange_strong(none, why);
+    };
+    const std::thread::id caller = std::this_thread::get_id();
+    auto run = [&] {
+        for (size_t k = next++; k < chunks && failure == 0; k = next++) {
+            const size_t begin = k * step, end = std::min(total, begin + step);
+            for (size_t at = begin; at < end;) {
+                const ssize_t n = pread(fd, data + at, end - at, static_cast<off_t>(at));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return fail(n < 0 ? errno : kShort);
+                at += static_cast<size_t>(n);
+            }
+            // Counted while the part is still in the cache.
+            lineCount += countLines(data + begin, end - begin);
+            const size_t read = done += end - begin;
+            // The progress callback is the caller's: only its thread calls it.
+            if (std::this_thread::get_id() == caller &&
+                cancelled(progress, static_cast<int>(10 * read / total)))
+                return fail(kCancelled);
+        }
+    };
+    runOnThreads(std::min<size_t>(usableCores(), chunks), run);
+    // A file cut or grown while it was read: its parts may come from before and after.
+    struct stat st
+    {
+    };
+    if (failure == 0 && (fstat(fd, &st) != 0 || st.st_size != static_cast<off_t>(size)))
+        failure = kShort;
+    switch (failure) {
+    case 0:
+        lines = lineCount;
+        return true;
+    case kCancelled:
+        error = "cancelled";
+        return false;
+    case kShort:
+        error = "the drawing is truncated or corrupt (the file changed while it was read)";
+        return false;
+    default:
+        error = "the file cannot be read: " + QString::fromLocal8Bit(std::strerror(failure)).toStdString();
+        return false;
+    }
+}
+
 std::shared_ptr<DxfDocument> DxfLoader::load(const QString& path, WQDXFProgressProc progress,
                                              std::string& error)
 {
@@ -220,7 +295,9 @@ std::shared_ptr<DxfDocument> DxfLoader::loadFile(const QString& path, WQDXFProgr
     // (a drawing being saved on a shared folder) would kill the process.
     QByteArray bytes;
     size_t lines = 0;
-    if (!readWhole(file, size, progress, bytes, error, &lines))
+    if (!(readsInParallel(static_cast<size_t>(size))
+              ? readWholeOnThreads(file, size, progress, bytes, error, lines)
+              : readWhole(file, size, progress, bytes, error, &lines)))
         return nullptr;
     const char* data = bytes.constData();
     if (DwgConverter::isDwg(data, static_cast<size_t>(size))) {

@@ -6,6 +6,7 @@
 #include "WQCADImporter.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 
@@ -44,6 +45,10 @@ public:
                           std::string& error, size_t* lines = nullptr);
 
 private:
+    // readWhole with the file read on every core, each thread a part (and its line feeds).
+    static bool readWholeOnThreads(QFile& file, qint64 size, WQDXFProgressProc progress, QByteArray& bytes,
+                                   std::string& error, size_t& lines);
+    static bool readsInParallel(size_t size);
     // loadBytes with the number of line feeds in the text when known (SIZE_MAX when not).
     static std::shared_ptr<DxfDocument> loadText(const char* data, size_t size, size_t lines,
                                                  WQDXFProgressProc progress, std::string& error);

@@ -7,8 +7,6 @@
 
 #include <dxflib/dl_dxf.h>
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -26,16 +24,6 @@ namespace {
 
 constexpr size_t kMinPieceBytes = size_t(256) << 10;
 constexpr size_t kPiecesPerThread = 8; // small enough pieces to even out the threads' work
-
-// The cores this process may run on (a container or a task set may give it fewer than the machine has).
-unsigned cores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return static_cast<unsigned>(CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // One shared piece as its worker read it.
 struct Part
@@ -83,6 +71,11 @@ public:
         std::unique_lock<std::mutex> lock(mutex_);
         ready_.wait(lock, [&] { return parts_[k]->done; });
         return parts_[k]->ok ? parts_[k].get() : nullptr;
+    }
+    bool ready(size_t k)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return parts_[k]->done;
     }
     std::unique_ptr<Part> take(size_t k) { return std::move(parts_[k]); }
 
@@ -190,7 +183,7 @@ DxfParallelReader::Result DxfParallelReader::read(const char* data, size_t size,
                                                   const Options& options, WQDXFProgressProc progress,
                                                   std::shared_ptr<DxfDocument>& doc)
 {
-    const unsigned threads = options.threads ? options.threads : cores();
+    const unsigned threads = options.threads ? options.threads : usableCores();
     const size_t pieceBytes = options.pieceBytes
                                   ? options.pieceBytes
                                   : std::max(kMinPieceBytes, size / (threads * kPiecesPerThread));
@@ -208,22 +201,30 @@ DxfParallelReader::Result DxfParallelReader::read(const char* data, size_t size,
     size_t shared = 0;
     for (const DxfPiece& piece : pieces) {
         if (!piece.shared) {
+            reader.makeRoom(threads);
             const Result r = readSerialPiece(data, size, piece, crOnly, reader, progress);
             if (r != Result::Done)
                 return r;
             continue;
         }
+        // Room for the pieces placed so far is made while the next is still being read; what is left
+        // when the pieces come faster is made at the end, on all threads.
+        if (!workers.ready(shared))
+            reader.makeRoom(1);
         if (!workers.wait(shared))
             return Result::NotRead;
         std::unique_ptr<Part> part = workers.take(shared++);
         DxfReader::PiecePlace place = reader.placePiece(part->doc, *part->reader);
-        if (place.leftOpen)
-            DxfReader::copyPiece(*out, part->doc, place); // what follows may add to its last entity
-        else
+        if (place.leftOpen) {
+            // What follows may add to its last entity.
+            reader.makeRoom(threads);
+            DxfReader::copyPiece(*out, part->doc, place);
+        } else
             placed.push_back({std::move(part), std::move(place)});
         if (cancelled(progress, piece.end, size))
             return Result::Cancelled;
     }
+    reader.makeRoom(threads);
     copyAll(*out, placed, threads);
     reader.finish();
     doc = std::move(out);

@@ -27,8 +27,9 @@ constexpr size_t kMaxTextBytes = size_t(1) << 20;
 // More vertices than any real leader, multiline or image boundary has.
 constexpr size_t kMaxLeaderVertices = 1000000;
 constexpr int kMaxMLineElements = 16;
-constexpr size_t kMaxShapeFiles = 256;    // style tables list a few; a damaged one may repeat without end
-constexpr size_t kHatchesPerThread = 256; // fewer hatches are filled on one thread
+constexpr size_t kMaxShapeFiles = 256;     // style tables list a few; a damaged one may repeat without end
+constexpr size_t kHatchesPerThread = 256;  // fewer hatches are filled on one thread
+constexpr size_t kEntitiesPerStep = 16384; // a thread's share of the layouts' owner look-ups at a time
 
 const char* trimmedBegin(const std::string& s, const char** end)
 {
@@ -258,6 +259,7 @@ void DxfReader::reserve(size_t objects, size_t pairs)
     doc_.entities.reserve(objects);
     doc_.reals.reserve(pairs);
     doc_.ints.reserve(objects);
+    doc_.topLevel.reserve(objects);
     adviseHugePages(doc_.entities.data(), doc_.entities.capacity() * sizeof(Entity));
     adviseHugePages(doc_.reals.data(), doc_.reals.capacity() * sizeof(double));
     adviseHugePages(doc_.ints.data(), doc_.ints.capacity() * sizeof(int32_t));
@@ -265,6 +267,8 @@ void DxfReader::reserve(size_t objects, size_t pairs)
 
 void DxfReader::processCodeValuePair(unsigned int groupCode, const std::string& groupValue)
 {
+    if (roomPending_)
+        makeRoom(1); // what follows the placed pieces goes after them
     const int code = static_cast<int>(groupCode);
     if (code == 0) {
         if (haveObject_)
@@ -1920,19 +1924,38 @@ void DxfReader::endPiece()
 void DxfReader::appendPiece(DxfDocument& part, const DxfReader& partReader)
 {
     const PiecePlace place = placePiece(part, partReader);
+    makeRoom(1);
     copyPiece(doc_, part, place);
 }
 
 DxfReader::PiecePlace DxfReader::placePiece(DxfDocument& part, const DxfReader& partReader)
 {
     endPiece();
+    if (!roomPending_) {
+        room_.entities = doc_.entities.size();
+        room_.reals = doc_.reals.size();
+        room_.ints = doc_.ints.size();
+        room_.strings = doc_.strings.size();
+        room_.hatches = doc_.hatches.size();
+        room_.dimensions = doc_.dimensions.size();
+        room_.topLevel = doc_.topLevel.size();
+        roomPending_ = true;
+    }
     PiecePlace p;
-    p.entities = doc_.entities.size();
-    p.reals = doc_.reals.size();
-    p.ints = doc_.ints.size();
-    p.strings = doc_.strings.size();
-    p.hatches = doc_.hatches.size();
-    p.dimensions = doc_.dimensions.size();
+    p.entities = room_.entities;
+    p.reals = room_.reals;
+    p.ints = room_.ints;
+    p.strings = room_.strings;
+    p.hatches = room_.hatches;
+    p.dimensions = room_.dimensions;
+    p.topLevel = room_.topLevel;
+    room_.entities += part.entities.size();
+    room_.reals += part.reals.size();
+    room_.ints += part.ints.size();
+    room_.strings += part.strings.size();
+    room_.hatches += part.hatches.size();
+    room_.dimensions += part.dimensions.size();
+    room_.topLevel += part.topLevel.size();
     const auto entityBase = static_cast<uint32_t>(p.entities);
 
     // Interned in the piece's order of first use, which keeps the whole drawing's order of first use.
@@ -1940,22 +1963,12 @@ DxfReader::PiecePlace DxfReader::placePiece(DxfDocument& part, const DxfReader& 
     for (size_t i = 0; i < p.names.size(); ++i)
         p.names[i] = doc_.intern(part.names[i]);
 
-    // Room for the piece, filled by copyPiece.
-    doc_.entities.resize(p.entities + part.entities.size());
-    doc_.reals.resize(p.reals + part.reals.size());
-    doc_.ints.resize(p.ints + part.ints.size());
-    doc_.strings.resize(p.strings + part.strings.size());
-    doc_.hatches.resize(p.hatches + part.hatches.size());
-    doc_.dimensions.resize(p.dimensions + part.dimensions.size());
-
     const int blockBase = static_cast<int>(doc_.blocks.size());
     for (BlockDef& b : part.blocks) {
         for (uint32_t& index : b.entities)
             index += entityBase;
         addBlock(std::move(b));
     }
-    for (uint32_t index : part.topLevel)
-        doc_.topLevel.push_back(index + entityBase);
 
     // Where the piece left off is where this reader goes on.
     openPolyline_ =
@@ -1965,6 +1978,60 @@ DxfReader::PiecePlace DxfReader::placePiece(DxfDocument& part, const DxfReader& 
         block_ = partReader.block_ >= 0 ? partReader.block_ + blockBase : -1;
     p.leftOpen = openPolyline_ >= 0 || openInsert_ >= 0;
     return p;
+}
+
+namespace {
+
+// The bytes that growing v to n elements takes from its capacity; none when it has to move.
+struct FreshBytes
+{
+    char* begin = nullptr;
+    size_t bytes = 0;
+};
+
+template <typename T> FreshBytes freshBytes(std::vector<T>& v, size_t n)
+{
+    if (n <= v.size() || n > v.capacity())
+        return {};
+    return {reinterpret_cast<char*>(v.data() + v.size()), (n - v.size()) * sizeof(T)};
+}
+
+// Populates the pages of the blocks on the threads, in steps of 2 MiB: growing the vectors then only writes
+// to memory that is there, instead of taking every page fault on the thread that grows them.
+void populateOnThreads(const std::vector<FreshBytes>& blocks, unsigned threads)
+{
+    constexpr size_t kStep = size_t(2) << 20;
+    std::vector<FreshBytes> steps;
+    for (const FreshBytes& b : blocks) {
+        for (size_t at = 0; at < b.bytes; at += kStep)
+            steps.push_back({b.begin + at, std::min(kStep, b.bytes - at)});
+    }
+    std::atomic<size_t> next{0};
+    auto run = [&] {
+        for (size_t k = next++; k < steps.size(); k = next++)
+            populatePages(steps[k].begin, steps[k].bytes);
+    };
+    runOnThreads(std::min<size_t>(threads, steps.size()), run);
+}
+
+} // namespace
+
+void DxfReader::makeRoom(unsigned threads)
+{
+    if (!roomPending_)
+        return;
+    roomPending_ = false;
+    if (threads > 1)
+        populateOnThreads({freshBytes(doc_.entities, room_.entities), freshBytes(doc_.reals, room_.reals),
+                           freshBytes(doc_.ints, room_.ints)},
+                          threads);
+    doc_.entities.resize(room_.entities);
+    doc_.reals.resize(room_.reals);
+    doc_.ints.resize(room_.ints);
+    doc_.strings.resize(room_.strings);
+    doc_.hatches.resize(room_.hatches);
+    doc_.dimensions.resize(room_.dimensions);
+    doc_.topLevel.resize(room_.topLevel);
 }
 
 void DxfReader::copyPiece(DxfDocument& doc, DxfDocument& part, const PiecePlace& p)
@@ -2021,10 +2088,14 @@ void DxfReader::copyPiece(DxfDocument& doc, DxfDocument& part, const PiecePlace&
     }
     std::move(part.hatches.begin(), part.hatches.end(),
               doc.hatches.begin() + static_cast<ptrdiff_t>(p.hatches));
+    uint32_t* top = doc.topLevel.data() + p.topLevel;
+    for (uint32_t index : part.topLevel)
+        *top++ = index + static_cast<uint32_t>(entityBase);
 }
 
 void DxfReader::finish()
 {
+    makeRoom(1);
     if (haveObject_)
         finishObject();
     haveObject_ = false;
@@ -2134,16 +2205,44 @@ void DxfReader::resolveLayouts()
         return best;
     };
 
-    for (uint32_t index : doc_.topLevel) {
-        const Entity& e = doc_.entities[index];
+    // Each entity's layout is found first, so that each layout's list is made to measure (a large
+    // drawing's list would otherwise be copied over and over while it grows). Known owners are looked up
+    // on every core for a large drawing (the table is only read); the rest go in file order after: the
+    // active paper space layout they may go to is made when first needed, and entities owned by its record
+    // find it from then on.
+    constexpr uint32_t kLater = UINT32_MAX;
+    std::vector<uint32_t> targets(doc_.topLevel.size());
+    std::atomic<size_t> next{0};
+    auto lookUp = [&] {
+        for (size_t from = kEntitiesPerStep * next++; from < targets.size();
+             from = kEntitiesPerStep * next++) {
+            for (size_t i = from; i < std::min(targets.size(), from + kEntitiesPerStep); ++i) {
+                const Entity& e = doc_.entities[doc_.topLevel[i]];
+                const auto owner = e.owner ? byRecord.find(e.owner) : byRecord.end();
+                targets[i] = owner != byRecord.end() ? static_cast<uint32_t>(owner->second) : kLater;
+            }
+        }
+    };
+    runOnThreads(std::min<size_t>(usableCores(), targets.size() / (4 * kEntitiesPerStep) + 1), lookUp);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (targets[i] != kLater)
+            continue;
+        const Entity& e = doc_.entities[doc_.topLevel[i]];
         size_t target = 0;
         const auto owner = e.owner ? byRecord.find(e.owner) : byRecord.end();
         if (owner != byRecord.end())
             target = owner->second;
         else if (e.flags & kPaperSpace)
             target = activePaper();
-        layouts[target].entities.push_back(index);
+        targets[i] = static_cast<uint32_t>(target);
     }
+    std::vector<size_t> counts(layouts.size());
+    for (uint32_t target : targets)
+        ++counts[target];
+    for (size_t i = 0; i < layouts.size(); ++i)
+        layouts[i].entities.reserve(counts[i]);
+    for (size_t i = 0; i < targets.size(); ++i)
+        layouts[targets[i]].entities.push_back(doc_.topLevel[i]);
 
     // Layouts other than the active one keep their entities in their *Paper_Space block.
     for (size_t b = 0; b < doc_.blocks.size(); ++b) {

@@ -32,16 +32,19 @@ public:
     // names, strings, entities, blocks and everything that refers to them are renumbered into this document.
     // The object this reader was reading is interpreted first.
     void appendPiece(DxfDocument& part, const DxfReader& partReader);
-    // appendPiece in two steps: placePiece takes the piece's names and blocks and makes room for the rest,
-    // in file order; copyPiece then fills that room, for several pieces at once on several threads (while
-    // nothing else changes the document).
+    // appendPiece in three steps: placePiece takes the piece's names and blocks and places the rest after
+    // what is placed already, in file order; makeRoom makes the room for all placed pieces at once; copyPiece
+    // then fills it, for several pieces at once on several threads (while nothing else changes the
+    // document). Until makeRoom, the document must not take anything else.
     struct PiecePlace
     {
-        size_t entities = 0, reals = 0, ints = 0, strings = 0, hatches = 0, dimensions = 0;
+        size_t entities = 0, reals = 0, ints = 0, strings = 0, hatches = 0, dimensions = 0, topLevel = 0;
         std::vector<int32_t> names; // the piece's names in the document
         bool leftOpen = false;      // a POLYLINE or INSERT still takes what follows: copy it at once
     };
     PiecePlace placePiece(DxfDocument& part, const DxfReader& partReader);
+    // threads: how many may take the new room's page faults.
+    void makeRoom(unsigned threads);
     static void copyPiece(DxfDocument& doc, DxfDocument& part, const PiecePlace& place);
     // Room for a stream of that many objects and pairs: its entities and numbers then never move. Only
     // address space is taken for what stays unused (table entries, vertices, pairs of text).
@@ -128,6 +131,9 @@ private:
     int openPolyline_ = -1; // POLYLINE waiting for its VERTEX entities
     int openInsert_ = -1;   // INSERT waiting for its ATTRIB entities
     bool placedOpenInsert_ = false;
+    // The sizes the document has once the placed pieces' room is made.
+    PiecePlace room_;
+    bool roomPending_ = false;
     std::vector<std::pair<uint64_t, LayoutDef>> layoutObjects_; // LAYOUT handle, definition
     std::unordered_map<uint64_t, uint64_t> recordLayout_;       // BLOCK_RECORD -> LAYOUT (340)
 };

@@ -194,7 +194,7 @@ int32_t cutWhileOpening(int32_t percent)
     return 0;
 }
 
-int32_t openWhileCut(int cutAtPercent)
+int32_t openWhileCut(int cutAtPercent, bool onThreads)
 {
     // Larger than one read and with many pairs, so both the reading and the parsing report progress.
     QByteArray entities;
@@ -203,25 +203,38 @@ int32_t openWhileCut(int cutAtPercent)
     g_shrinkPath = writeTempFile(QStringLiteral("shrinking.dxf"), dxfEntities(entities));
     g_cutAtPercent = cutAtPercent;
     g_cut = false;
-    return WQDXFOpen(reinterpret_cast<const WQChar*>(g_shrinkPath.utf16()), cutWhileOpening);
+    // Read and parsed serially, or both on every core.
+    WQDXFSetParallelImport(onThreads ? 1 : -1);
+    const int32_t h = WQDXFOpen(reinterpret_cast<const WQChar*>(g_shrinkPath.utf16()), cutWhileOpening);
+    WQDXFSetParallelImport(0);
+    return h;
 }
 
 } // namespace
 
-TEST(BadInput, FileThatShrinksWhileItIsReadIsTruncated)
+class ShrinkingFile : public ::testing::TestWithParam<bool>
 {
-    const int32_t h = openWhileCut(0);
+};
+
+TEST_P(ShrinkingFile, ThatShrinksWhileItIsReadIsTruncated)
+{
+    const int32_t h = openWhileCut(0, GetParam());
     EXPECT_TRUE(g_cut);
     EXPECT_EQ(h, 0);
     const QString error = QString::fromUtf8(WQDXFLastError());
     EXPECT_TRUE(error.contains(QLatin1String("truncated or corrupt"))) << error.toStdString();
 }
 
-TEST(BadInput, FileCutWhileItIsParsedStillOpensWhole)
+TEST_P(ShrinkingFile, CutWhileItIsParsedStillOpensWhole)
 {
     // Once read, the drawing no longer depends on the file (a mapped file cut here killed the process).
-    const int32_t h = openWhileCut(11);
+    const int32_t h = openWhileCut(11, GetParam());
     EXPECT_TRUE(g_cut);
     ASSERT_GT(h, 0) << WQDXFLastError();
     WQDXFClose(h);
 }
+
+INSTANTIATE_TEST_SUITE_P(BadInput, ShrinkingFile, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "OnThreads" : "Serially";
+                         });

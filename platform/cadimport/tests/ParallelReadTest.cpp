@@ -7,6 +7,7 @@
 #include "DxfLoader.h"
 #include "DxfPieceScanner.h"
 #include "HatchPatternFiller.h"
+#include "RecordCollector.h"
 
 #include <QDir>
 #include <QFile>
@@ -269,6 +270,30 @@ TEST(ParallelReadCorpus, EveryTextDxfGivesTheSerialDocument)
         }
     }
     EXPECT_GT(files, 0);
+}
+
+int32_t cancelAtOnce(int32_t)
+{
+    return 1;
+}
+
+TEST(ParallelReadFile, ReadOnThreadsGivesTheSerialDocument)
+{
+    // Several reads' worth, so that several threads read parts of the file.
+    const QByteArray bytes = generatedDrawing(18000);
+    ASSERT_GT(bytes.size(), 2 << 20);
+    const QString path = writeTempFile(QStringLiteral("threads.dxf"), bytes);
+    std::string serialError, fileError, cancelError;
+    const auto serial = read(bytes, false, 0, serialError);
+    DxfLoader::setParallelThreshold(1);
+    const auto fromFile = DxfLoader::load(path, nullptr, fileError);
+    const auto cancelled = DxfLoader::load(path, cancelAtOnce, cancelError);
+    DxfLoader::setParallelThreshold(DxfLoader::kDefaultParallelBytes);
+    ASSERT_TRUE(serial) << serialError;
+    ASSERT_TRUE(fromFile) << fileError;
+    documentcompare::expectSameDocument(*serial, *fromFile);
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(cancelError, "cancelled");
 }
 
 } // namespace parallelread
