@@ -45,11 +45,9 @@ QString VNLAction::getShortCut() const
     return m_sShortcut;
 }
 
-// Once attached, the QAction's own visibility counts: a command hidden through it must not come back at
-// the container's next refresh.
 bool VNLAction::isVisible() const
 {
-    return m_pAction ? m_pAction->isVisible() : m_bVisible;
+    return m_bVisible;
 }
 
 bool VNLAction::isEnabled() const

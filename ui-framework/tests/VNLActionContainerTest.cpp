@@ -129,24 +129,6 @@ TEST(VNLActionContainer, RefreshCopiesStatesAndPlainActionsWork)
     EXPECT_FALSE(container.removeAction("plain"));
 }
 
-// A command hidden through its QAction (the compare frames' placeholder command) stays hidden when the frame
-// refreshes its actions: the action's visibility is its QAction's.
-TEST(VNLActionContainer, RefreshKeepsACommandHiddenThroughItsQAction)
-{
-    VNLActionContainer container;
-    auto* hidden = new VNLAction("acNone", "None", "");
-    container.addAction(hidden);
-    ASSERT_TRUE(hidden->qAction());
-    EXPECT_TRUE(hidden->qAction()->isVisible());
-    hidden->qAction()->setVisible(false);
-    container.refresh();
-    EXPECT_FALSE(hidden->isVisible());
-    EXPECT_FALSE(hidden->qAction()->isVisible());
-    hidden->qAction()->setVisible(true);
-    container.refresh();
-    EXPECT_TRUE(hidden->qAction()->isVisible());
-}
-
 TEST(VNLActionContainer, EachDeletionRoadDeletesOnce)
 {
     // 1: removeAction takes the QAction with the action.

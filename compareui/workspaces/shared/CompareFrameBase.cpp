@@ -172,8 +172,11 @@ void CompareFrameBase::makeActions(const QList<ActionRow>& rows)
             action->setCheckable(true);
             action->setChecked(row.checked);
         }
-        if (!row.slot && action->qAction())
-            action->qAction()->setVisible(false);
+        if (!row.slot) {
+            m_placeholders.append(action);
+            if (action->qAction())
+                action->qAction()->setVisible(false);
+        }
         if (IVNLToolBar* bar = getToolBar())
             bar->addAction(ComparePageName, QString::fromLatin1(row.group), action->getName(), QString(),
                            row.buttonStyle, 0, QString(), false);
@@ -251,8 +254,13 @@ void CompareFrameBase::updateActions()
 void CompareFrameBase::refreshActions()
 {
     VNLModuleGroupFrame::refreshActions();
-    // The container's refresh gives every command its own enabled flag back: the overlay rule wins.
+    // The container's refresh gives every command its own enabled and visible flags back: the overlay rule
+    // wins, and a placeholder stays out of sight.
     updateActions();
+    for (VNLAction* placeholder : qAsConst(m_placeholders)) {
+        if (placeholder->qAction())
+            placeholder->qAction()->setVisible(false);
+    }
 }
 
 void CompareFrameBase::showCompareMenu(const QPoint& globalPos)

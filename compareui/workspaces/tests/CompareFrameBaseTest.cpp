@@ -1,6 +1,7 @@
 #include "CompareWorkspaceFixture.h"
 
 #include "KVXUtilityAboutFrame.h"
+#include "IVNLActionContainer.h"
 #include "VNLAction.h"
 #include "workspaces/caddb/TCADDifferFrameFactory.h"
 #include "workspaces/drawing/HDDifferFrameFactory.h"
@@ -123,5 +124,23 @@ TEST_F(CompareFrameBaseTest, OffsetCommandsFollowTheOverlayToggleAtOnce)
                     << family.name << " " << name << (shown ? " with" : " without") << " the overlay";
             EXPECT_EQ(frame->showFile2Box()->isEnabled(), shown) << family.name;
         }
+    }
+}
+
+// The placeholder command "None" holds a place in the ribbon's View group and is never shown, not even after
+// the framework's refresh, which gives every command its own visible flag back.
+TEST_F(CompareFrameBaseTest, PlaceholderCommandStaysHiddenAfterARefresh)
+{
+    for (const FrameFamily& family : kFrameFamilies) {
+        std::unique_ptr<CompareFrameBase> frame = make(family);
+        ASSERT_TRUE(frame) << family.name;
+        auto* none =
+            dynamic_cast<VNLAction*>(frame->getActionContainer()->findAction(QStringLiteral("acNone")));
+        ASSERT_TRUE(none && none->qAction()) << family.name;
+        EXPECT_FALSE(none->qAction()->isVisible()) << family.name;
+        frame->refreshActions();
+        EXPECT_FALSE(none->qAction()->isVisible()) << family.name;
+        EXPECT_TRUE(frame->frameAction(QStringLiteral("acOverlayView"))->qAction()->isVisible())
+            << family.name;
     }
 }
