@@ -62,8 +62,6 @@ public:
     virtual void setCaption(const QString& caption);
     // The enabled flag; a widget is enabled or disabled with it.
     virtual void setEnable(bool enable);
-    // The visible flag that isVisible() reports; tool bars read it when they refresh.
-    void setVisible(bool visible) { m_bVisible = visible; }
     virtual int actionType();
     // The work of the action: true when it succeeded. True in the base.
     virtual bool doAction();

@@ -94,6 +94,13 @@ void VNLAction::setCaption(const QString& caption)
     }
 }
 
+void VNLAction::setVisible(bool visible)
+{
+    m_bVisible = visible;
+    if (m_pAction)
+        m_pAction->setVisible(visible);
+}
+
 void VNLAction::setHint(const QString& hint)
 {
     m_sHint = hint;

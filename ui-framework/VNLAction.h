@@ -42,6 +42,9 @@ public:
     void attachQAction(QAction* action);
     void setCaption(const QString& caption);
     void setHint(const QString& hint);
+    // The visible flag that isVisible() reports; the attached QAction follows at once, and tool bars read the
+    // flag again when they refresh.
+    void setVisible(bool visible);
     // Kept, and given to the QAction when one is attached.
     void setIcon(const QIcon& icon);
     // With a QAction: its shortcut, application-wide.

@@ -172,11 +172,8 @@ void CompareFrameBase::makeActions(const QList<ActionRow>& rows)
             action->setCheckable(true);
             action->setChecked(row.checked);
         }
-        if (!row.slot) {
-            m_placeholders.append(action);
-            if (action->qAction())
-                action->qAction()->setVisible(false);
-        }
+        if (!row.slot)
+            action->setVisible(false); // a placeholder: holds a place in the ribbon, never shown
         if (IVNLToolBar* bar = getToolBar())
             bar->addAction(ComparePageName, QString::fromLatin1(row.group), action->getName(), QString(),
                            row.buttonStyle, 0, QString(), false);
@@ -254,13 +251,8 @@ void CompareFrameBase::updateActions()
 void CompareFrameBase::refreshActions()
 {
     VNLModuleGroupFrame::refreshActions();
-    // The container's refresh gives every command its own enabled and visible flags back: the overlay rule
-    // wins, and a placeholder stays out of sight.
+    // The container's refresh gives every command its own enabled flag back: the overlay rule wins.
     updateActions();
-    for (VNLAction* placeholder : qAsConst(m_placeholders)) {
-        if (placeholder->qAction())
-            placeholder->qAction()->setVisible(false);
-    }
 }
 
 void CompareFrameBase::showCompareMenu(const QPoint& globalPos)

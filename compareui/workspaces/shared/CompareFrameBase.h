@@ -172,8 +172,6 @@ private:
     void showDock(QWidget* panel, VNLAction* toggle, const QString& eventAction);
 
     QList<VNLAction*> m_actions;
-    // Commands that only hold a place in the ribbon (no slot): kept out of sight.
-    QList<VNLAction*> m_placeholders;
     QCheckBox* m_showFile1 = nullptr;
     QCheckBox* m_showFile2 = nullptr;
     // The tool bar's boxes go with the bar that holds them.
