@@ -9,7 +9,7 @@ using namespace HarlDiffer;
 
 namespace {
 
-Loop square(double x0, double y0, double size, bool ccw = true)
+Loop squareLoop(double x0, double y0, double size, bool ccw = true)
 {
     Loop l = {Point2d(x0, y0), Point2d(x0 + size, y0), Point2d(x0 + size, y0 + size), Point2d(x0, y0 + size)};
     if (!ccw)
@@ -51,7 +51,7 @@ TEST(LoopSet, BoxCenterAndCount)
     EXPECT_EQ(GetLoopsCenter(empties.set, c), Point2d(0, 0));
     EXPECT_EQ(GetLoopsPointCount(empties.set), 0);
 
-    OwnedLoops two{square(0, 0, 10), Loop(), {Point2d(-3, 20)}};
+    OwnedLoops two{squareLoop(0, 0, 10), Loop(), {Point2d(-3, 20)}};
     EXPECT_EQ(GetLoopsBox(two.set, box), Box2d(-3, 0, 10, 20));
     EXPECT_EQ(box, Box2d(-3, 0, 10, 20));
     EXPECT_EQ(GetLoopsPointCount(two.set), 5);
@@ -60,12 +60,12 @@ TEST(LoopSet, BoxCenterAndCount)
 
 TEST(LoopSet, SameAndEqualLoops)
 {
-    OwnedLoops a{square(0, 0, 10), square(2, 2, 2)};
-    OwnedLoops swapped{square(2, 2, 2), square(0, 0, 10)};
-    OwnedLoops near{square(0.001, -0.001, 10), square(2, 2.0005, 2)};
-    OwnedLoops off{square(0, 0, 10), square(2, 2.002, 2)};
-    OwnedLoops fewer{square(0, 0, 10)};
-    OwnedLoops shorter{square(0, 0, 10), {Point2d(2, 2), Point2d(4, 2), Point2d(4, 4)}};
+    OwnedLoops a{squareLoop(0, 0, 10), squareLoop(2, 2, 2)};
+    OwnedLoops swapped{squareLoop(2, 2, 2), squareLoop(0, 0, 10)};
+    OwnedLoops near{squareLoop(0.001, -0.001, 10), squareLoop(2, 2.0005, 2)};
+    OwnedLoops off{squareLoop(0, 0, 10), squareLoop(2, 2.002, 2)};
+    OwnedLoops fewer{squareLoop(0, 0, 10)};
+    OwnedLoops shorter{squareLoop(0, 0, 10), {Point2d(2, 2), Point2d(4, 2), Point2d(4, 4)}};
     struct Case
     {
         const char* what;
@@ -85,7 +85,7 @@ TEST(LoopSet, SameAndEqualLoops)
         EXPECT_EQ(LoopsEqual(Point2d(0, 0), 1.0, kEpsilon, a.set, *c.b), c.same) << c.what;
     }
     // a = 2 b + (1, -1)
-    OwnedLoops b{square(-0.5, 0.5, 5), square(0.5, 1.5, 1)};
+    OwnedLoops b{squareLoop(-0.5, 0.5, 5), squareLoop(0.5, 1.5, 1)};
     EXPECT_TRUE(LoopsEqual(Point2d(1, -1), 2.0, kEpsilon, a.set, b.set));
     EXPECT_FALSE(LoopsEqual(Point2d(1, -1), 2.0, kEpsilon, b.set, a.set));
     EXPECT_FALSE(LoopsEqual(Point2d(1.1, -1), 2.0, kEpsilon, a.set, b.set));
@@ -94,9 +94,9 @@ TEST(LoopSet, SameAndEqualLoops)
 
 TEST(LoopSet, CopiesAreDeep)
 {
-    OwnedLoops src{square(0, 0, 10), square(2, 2, 2)};
+    OwnedLoops src{squareLoop(0, 0, 10), squareLoop(2, 2, 2)};
     LoopSet copy;
-    copy.push_back(new Loop(square(7, 7, 1))); // replaced (and freed) by the copy
+    copy.push_back(new Loop(squareLoop(7, 7, 1))); // replaced (and freed) by the copy
     CopyLoops(copy, src.set);
     EXPECT_TRUE(IsSameLoops(copy, src.set));
     EXPECT_NE(copy[0], src.set[0]);
@@ -119,7 +119,7 @@ TEST(LoopSet, CopiesAreDeep)
 TEST(LoopSet, NormalizeLoops)
 {
     OwnedLoops set{{Point2d(5, 5), Point2d(0, 0), Point2d(0, 0), Point2d(5, 0), Point2d(5, 5)},
-                   square(2, 2, 2, false)};
+                   squareLoop(2, 2, 2, false)};
     NormalizeLoops(set.set);
     expectLoop(*set.set[0], {Point2d(0, 0), Point2d(5, 0), Point2d(5, 5)});
     expectLoop(*set.set[1], {Point2d(2, 2), Point2d(2, 4), Point2d(4, 4), Point2d(4, 2)});
@@ -127,37 +127,37 @@ TEST(LoopSet, NormalizeLoops)
 
 TEST(LoopSet, JoinLoops)
 {
-    Loop* joined = JoinLoops(square(0, 0, 10), square(2, 2, 2));
+    Loop* joined = JoinLoops(squareLoop(0, 0, 10), squareLoop(2, 2, 2));
     expectLoop(*joined,
                {Point2d(0, 0), Point2d(10, 0), Point2d(10, 10), Point2d(0, 10), Point2d(0, 0), Point2d(2, 2),
                 Point2d(4, 2), Point2d(4, 4), Point2d(2, 4), Point2d(2, 2), Point2d(0, 0)});
     delete joined;
     // The bridge leaves from the outer point nearest the inner loop's first point.
-    joined = JoinLoops(square(0, 0, 10), {Point2d(8, 7), Point2d(9, 9), Point2d(7, 9)});
+    joined = JoinLoops(squareLoop(0, 0, 10), {Point2d(8, 7), Point2d(9, 9), Point2d(7, 9)});
     ASSERT_EQ(joined->size(), 4u + 3u + 3u);
     EXPECT_EQ(joined->front(), Point2d(10, 10));
     EXPECT_EQ((*joined)[1], Point2d(0, 10));
     EXPECT_EQ(joined->back(), Point2d(10, 10));
     delete joined;
     // Equal distances: the first outer point wins.
-    joined = JoinLoops(square(0, 0, 10), {Point2d(5, 5), Point2d(6, 5), Point2d(6, 6)});
+    joined = JoinLoops(squareLoop(0, 0, 10), {Point2d(5, 5), Point2d(6, 5), Point2d(6, 6)});
     EXPECT_EQ(joined->front(), Point2d(0, 0));
     delete joined;
     // Nothing to bridge: the other loop alone.
-    joined = JoinLoops(Loop(), square(1, 1, 1));
-    expectLoop(*joined, square(1, 1, 1));
+    joined = JoinLoops(Loop(), squareLoop(1, 1, 1));
+    expectLoop(*joined, squareLoop(1, 1, 1));
     delete joined;
 }
 
 TEST(LoopSet, MergeLoopHoles)
 {
-    OwnedLoops one{square(0, 0, 10, true), square(2, 2, 2, false)};
+    OwnedLoops one{squareLoop(0, 0, 10, true), squareLoop(2, 2, 2, false)};
     MergeLoopHoles(one.set);
     ASSERT_EQ(one.set.size(), 1u);
     EXPECT_EQ(one.set[0]->size(), 11u);
     EXPECT_DOUBLE_EQ(GetLoopsArea(one.set), 96.0);
 
-    OwnedLoops two{square(0, 0, 10, true), square(2, 2, 2, false), square(6, 6, 2, false)};
+    OwnedLoops two{squareLoop(0, 0, 10, true), squareLoop(2, 2, 2, false), squareLoop(6, 6, 2, false)};
     EXPECT_DOUBLE_EQ(GetLoopsArea(two.set), 92.0);
     MergeLoopHoles(two.set);
     ASSERT_EQ(two.set.size(), 1u);
@@ -170,12 +170,12 @@ TEST(LoopSet, MergeLoopHoles)
         const char* what;
         OwnedLoops* set;
     };
-    OwnedLoops disjoint{square(0, 0, 10), square(20, 0, 2)};
-    OwnedLoops four{square(0, 0, 10), square(1, 1, 1), square(3, 3, 1), square(5, 5, 1)};
-    OwnedLoops touching{square(0, 0, 10), square(0.0005, 2, 2)};
-    OwnedLoops secondOutside{square(0, 0, 10), square(2, 2, 2), square(9, 9, 2)};
-    OwnedLoops single{square(0, 0, 10)};
-    OwnedLoops emptyInner{square(0, 0, 10), Loop()};
+    OwnedLoops disjoint{squareLoop(0, 0, 10), squareLoop(20, 0, 2)};
+    OwnedLoops four{squareLoop(0, 0, 10), squareLoop(1, 1, 1), squareLoop(3, 3, 1), squareLoop(5, 5, 1)};
+    OwnedLoops touching{squareLoop(0, 0, 10), squareLoop(0.0005, 2, 2)};
+    OwnedLoops secondOutside{squareLoop(0, 0, 10), squareLoop(2, 2, 2), squareLoop(9, 9, 2)};
+    OwnedLoops single{squareLoop(0, 0, 10)};
+    OwnedLoops emptyInner{squareLoop(0, 0, 10), Loop()};
     for (const Case& c : {Case{"disjoint", &disjoint}, Case{"four loops", &four},
                           Case{"touching the edge", &touching}, Case{"one hole outside", &secondOutside},
                           Case{"one loop", &single}, Case{"empty inner loop", &emptyInner}}) {
@@ -189,11 +189,11 @@ TEST(LoopSet, MergeLoopHoles)
 
 TEST(LoopSet, AreaAddsSignedLoops)
 {
-    OwnedLoops hole{square(0, 0, 10, true), square(2, 2, 2, false)};
+    OwnedLoops hole{squareLoop(0, 0, 10, true), squareLoop(2, 2, 2, false)};
     EXPECT_DOUBLE_EQ(GetLoopsArea(hole.set), 96.0);
-    OwnedLoops same{square(0, 0, 10, true), square(2, 2, 2, true)};
+    OwnedLoops same{squareLoop(0, 0, 10, true), squareLoop(2, 2, 2, true)};
     EXPECT_DOUBLE_EQ(GetLoopsArea(same.set), 104.0);
-    OwnedLoops cw{square(0, 0, 10, false)};
+    OwnedLoops cw{squareLoop(0, 0, 10, false)};
     EXPECT_DOUBLE_EQ(GetLoopsArea(cw.set), 100.0);
     EXPECT_EQ(GetLoopsArea(LoopSet()), 0.0);
     // Each loop is summed on its own, then the loop sums are added (a running total over all
