@@ -1,0 +1,91 @@
+#pragma once
+
+#include "HarlLibExport.h"
+#include "geometry/Box2d.h"
+#include "geometry/Epsilon.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+// The equal-box lookup of GBoxMatchTree2d without the walk down the tree: the boxes hashed by their
+// corners (and a tag, the caller's kind) in cells far wider than the tolerance, so that a query
+// probes the few cells its band reaches and tests the boxes there by the tree's own rule. Box i
+// stands for the tree's i-th insert.
+//
+// The tree's findEqual only meets the equal boxes on the query's one path. The tree branches on
+// nothing but "coordinate < stored coordinate - tolerance", so a query and an equal box that no
+// stored box's band edge separates, in any of the four coordinates, turn the same way at every node:
+// the path reaches the box. When that holds for every equal box, this index gives what the tree
+// gives (its path order is insertion order, as a node is inserted after its ancestors) and the
+// branching findAllEqual has nothing to add. Otherwise, or with NaN coordinates, it cannot tell, and
+// the caller asks the tree.
+//
+// Filled once; lookups may then run on any number of threads at once. The band edges are gathered
+// when a lookup first needs them: a query mostly equals its box exactly, and nothing separates
+// equal coordinates.
+class HARLLIB_EXPORT GBoxEqualIndex
+{
+public:
+    explicit GBoxEqualIndex(double tolerance = HarlDiffer::kEpsilon);
+    GBoxEqualIndex(const GBoxEqualIndex&) = delete;
+    GBoxEqualIndex& operator=(const GBoxEqualIndex&) = delete;
+
+    // Replaces the contents with boxes[i] tagged tags[i] (the shorter list decides the count).
+    void fill(const std::vector<HarlDiffer::Box2d>& boxes, const std::vector<int>& tags);
+    // Replaces the contents with n boxes: at(i, box, tag) gives box i and its tag, for distinct i
+    // on up to threads threads at once.
+    void fill(size_t n, const std::function<void(size_t, HarlDiffer::Box2d&, int&)>& at, int threads);
+    void clear();
+
+    // Fills out with the indices, ascending, of the stored boxes of the tag whose every coordinate
+    // equals the query's within the tolerance, and returns true, when GBoxMatchTree2d::findEqual over
+    // the same boxes inserted in the same order meets each of them on its path. Otherwise returns
+    // false with out empty: only the tree can tell.
+    bool findEqual(const HarlDiffer::Box2d& query, int tag, std::vector<std::uint32_t>& out) const;
+
+    double tolerance() const { return m_tolerance; }
+    size_t size() const { return m_entries.size(); }
+    const HarlDiffer::Box2d& box(size_t i) const { return m_entries[i].box; }
+
+private:
+    // A box with what a lookup reads beside it, so that a chain step costs one cache line.
+    struct Entry
+    {
+        HarlDiffer::Box2d box;
+        int tag;
+        std::int32_t next; // the previous box of the same hash slot; -1 ends the chain
+    };
+    // One coordinate's band edges, in buckets by a hash of their cells, each bucket sorted.
+    struct Edges
+    {
+        std::vector<std::uint32_t> start; // bucket b holds values[start[b]] to values[start[b + 1]]
+        std::vector<double> values;
+    };
+
+    bool near(const HarlDiffer::Box2d& query, const HarlDiffer::Box2d& stored) const;
+    // Whether a band edge of coordinate c lies between a and b: a query at one and a box at the
+    // other would turn different ways at its node.
+    bool separated(int c, double a, double b) const;
+    // The four coordinates' edges, gathered in one pass over the boxes on first need.
+    const std::array<Edges, 4>& edges() const;
+    void fillEdges() const;
+    std::uint64_t slotOf(const HarlDiffer::Box2d& box, int tag) const;
+
+    double m_tolerance;
+    // Widths of the boxes' cells and of the band edges' cells.
+    double m_boxCell;
+    double m_edgeCell;
+    std::vector<Entry> m_entries;
+    std::vector<std::int32_t> m_heads; // per hash slot, the last box put there; -1 for none
+    // Boxes with a NaN coordinate: the tree's rule takes NaN as equal to anything.
+    std::vector<std::uint32_t> m_odd;
+    // Per coordinate (min x, min y, max x, max y) the stored coordinates less the tolerance: the
+    // only values the tree's walk compares against. Filled on first need, under m_edgesMutex.
+    mutable std::array<Edges, 4> m_edges;
+    mutable std::atomic<bool> m_edgesFilled{false};
+    mutable std::mutex m_edgesMutex;
+};
