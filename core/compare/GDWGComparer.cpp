@@ -39,7 +39,8 @@ bool isComparedKind(int type)
 GDWGComparer::GDWGComparer(ICadModel* model1, ICadModel* model2, IDifferItems* items,
                            IDWGCompareOptions* options, const Box2d* selection, QObject* parent)
     : QObject(parent), m_model1(model1), m_model2(model2), m_items(items), m_options(options),
-      m_matchTree1(kEpsilon), m_matchTree2(kEpsilon)
+      m_matchTree1(kEpsilon),
+      m_matchTree2(kEpsilon), m_equalIndexes{GBoxEqualIndex(kEpsilon), GBoxEqualIndex(kEpsilon)}
 {
     m_matcher.options = options;
     m_matcher.angleTolerance = 5.0;

@@ -4,6 +4,7 @@
 #include "compare/GEdoMatcher.h"
 #include "compare/GEdoSweepList.h"
 #include "geometry/Box2d.h"
+#include "geometry/GBoxEqualIndex.h"
 #include "geometry/GBoxMatchTree2d.h"
 #include "geometry/GRegionShape.h"
 #include "geometry/Point2d.h"
@@ -13,7 +14,10 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class GBoxTree2d;
@@ -62,7 +66,9 @@ public:
 
     // Further passes beside compare, over the whole of both drawings (lines, arcs, circles,
     // texts and hatches; other kinds keep their states). A refused comparer changes nothing.
-    // Every entity of each drawing with its box into that drawing's exact-match tree.
+    // Every entity of each drawing with its box into that drawing's exact-match lookup: the
+    // equal-box index, and the tree, which is filled on first need (a lookup the index leaves to
+    // it, or getMatchTree).
     void buildMatchTrees();
     // Pairs the entities whose boxes agree to within the core epsilon and that pass the
     // equality and attribute tests: 1 for both, 3 or 2 for an entity without a partner. Builds
@@ -120,8 +126,8 @@ public:
     const std::vector<ICadEdo*>& getEdoList(int type, bool ofDrawing1) const;
     // The box tree of one kind and drawing (tolerance 1.0); null for other kinds.
     GBoxTree2d* getBoxTree(int type, bool ofDrawing1) const;
-    // The exact-match tree of a drawing (empty until a pass fills it).
-    GBoxMatchTree2d& getMatchTree(bool ofDrawing1) { return ofDrawing1 ? m_matchTree1 : m_matchTree2; }
+    // The exact-match tree of a drawing, of the entities buildMatchTrees took (empty before).
+    GBoxMatchTree2d& getMatchTree(bool ofDrawing1) { return filledMatchTree(ofDrawing1); }
 
 signals:
     // Once with (0, total) when the workers start, at each whole per cent of the entities
@@ -136,10 +142,17 @@ private:
     void takeDrawing(ICadModel* model, bool ofDrawing1);
     void retakeDrawing2();
     // The pass members' own steps (in GDWGComparerPasses.cpp).
+    // Working storage of the exact-match lookups, one per thread.
+    struct ExactScratch
+    {
+        std::vector<std::uint32_t> indices;
+        std::vector<void*> items;
+    };
     ICadEdo* exactPartner(ICadEdo* e, const HarlDiffer::Box2d& box, bool ofDrawing1,
-                          const std::vector<ICadEdo*>& treeCandidates) const;
-    void exactCandidates(ICadEdo* e, const HarlDiffer::Box2d& box, bool ofDrawing1, std::vector<void*>& found,
+                          const std::vector<ICadEdo*>& treeCandidates, bool complete) const;
+    bool exactCandidates(ICadEdo* e, const HarlDiffer::Box2d& box, bool ofDrawing1, ExactScratch& scratch,
                          std::vector<ICadEdo*>& out) const;
+    GBoxMatchTree2d& filledMatchTree(bool ofDrawing1) const;
     ICadEdo* sweepSearch(ICadEdo* e, int kind, bool ofDrawing1);
     bool matchHalfArcs(ICadEdo* circle, bool ofDrawing1);
     void fillTrees() const;
@@ -159,11 +172,15 @@ private:
     bool m_whole = true;
     // False while drawing 2 waits for the alignment to tell how it lies.
     bool m_transformKnown = false;
-    GBoxMatchTree2d m_matchTree1;
-    GBoxMatchTree2d m_matchTree2;
-    // The entities in each match tree with their boxes, in iteration order.
+    // Filled from m_matchEdos and the indexes' boxes on first need, under m_matchTreeMutex.
+    mutable GBoxMatchTree2d m_matchTree1;
+    mutable GBoxMatchTree2d m_matchTree2;
+    mutable std::array<std::atomic<bool>, 2> m_matchTreeFilled{};
+    mutable std::mutex m_matchTreeMutex;
+    // The equal-box index of each drawing: the boxes of m_matchEdos, tagged with their types.
+    std::array<GBoxEqualIndex, 2> m_equalIndexes;
+    // The entities of each drawing's exact-match lookup, in iteration order.
     std::array<std::vector<ICadEdo*>, 2> m_matchEdos;
-    std::array<std::vector<HarlDiffer::Box2d>, 2> m_matchBoxes;
     bool m_matchTreesBuilt = false;
     std::array<std::unique_ptr<GEdoSweepList>, 2> m_sweepLists;
     // Per kind, drawing 1 at [kind][0] and drawing 2 at [kind][1].

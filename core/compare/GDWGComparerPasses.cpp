@@ -83,11 +83,13 @@ ICadEdo* firstUndecided(const std::vector<ICadEdo*>& candidates)
     return nullptr;
 }
 
-// The looked-up candidates of an entity: the first two, and whether there were more.
+// The looked-up candidates of an entity: the first two, whether there were more, and whether they
+// are all that the branching lookup could find.
 struct Candidates
 {
     ICadEdo* first[2] = {nullptr, nullptr};
     bool more = false;
+    bool complete = false;
 };
 
 } // namespace
@@ -97,66 +99,96 @@ void GDWGComparer::buildMatchTrees()
     if (m_refused)
         return;
     std::array<std::vector<ICadEdo*>, 2> edos{entitiesOf(m_model1, false), entitiesOf(m_model2, false)};
-    std::array<std::vector<Box2d>, 2> boxes;
-    QThreadPool pool;
-    pool.setMaxThreadCount(workerCount());
-    // The boxes first, in parts side by side (a hatch or an arc works its box out).
-    constexpr size_t kChunk = 8192;
-    for (size_t side = 0; side < 2; ++side) {
-        boxes[side].resize(edos[side].size());
-        for (size_t begin = 0; begin < edos[side].size(); begin += kChunk) {
-            pool.start([&edos, &boxes, side, begin]() {
-                const size_t end = std::min(edos[side].size(), begin + kChunk);
-                for (size_t i = begin; i < end; ++i)
-                    boxes[side][i] = edos[side][i]->getBox();
-            });
-        }
-    }
-    pool.waitForDone(-1);
-    // Then the two trees, each filled in iteration order, side by side.
+    // The two indexes side by side, each taking its boxes on half the workers (a hatch or an arc
+    // works its box out). The trees take the same entities in the same order when a lookup first
+    // needs them; most passes never do.
     const int threads = std::max(1, workerCount() / 2);
-    for (size_t side = 0; side < 2; ++side) {
-        GBoxMatchTree2d* tree = side == 0 ? &m_matchTree1 : &m_matchTree2;
-        const std::vector<ICadEdo*>* list = &edos[side];
-        const std::vector<Box2d>* listBoxes = &boxes[side];
-        pool.start([tree, list, listBoxes, threads]() {
-            tree->clear();
-            const std::vector<void*> items(list->begin(), list->end());
-            tree->insertMany(*listBoxes, items, threads);
-        });
+    const auto fill = [this, &edos, threads](size_t side) {
+        const std::vector<ICadEdo*>& list = edos[side];
+        m_equalIndexes[side].fill(
+            list.size(),
+            [&list](size_t i, Box2d& box, int& type) {
+                box = list[i]->getBox();
+                type = list[i]->getType();
+            },
+            threads);
+    };
+    QThreadPool second;
+    second.setMaxThreadCount(1);
+    second.start([&fill]() { fill(1); });
+    fill(0);
+    second.waitForDone(-1);
+    {
+        const std::lock_guard<std::mutex> lock(m_matchTreeMutex);
+        for (std::atomic<bool>& filled : m_matchTreeFilled)
+            filled = false;
+        m_matchTree1.clear();
+        m_matchTree2.clear();
     }
-    pool.waitForDone(-1);
     m_matchEdos = std::move(edos);
-    m_matchBoxes = std::move(boxes);
     m_matchTreesBuilt = true;
 }
 
-void GDWGComparer::exactCandidates(ICadEdo* e, const Box2d& box, bool ofDrawing1, std::vector<void*>& found,
+GBoxMatchTree2d& GDWGComparer::filledMatchTree(bool ofDrawing1) const
+{
+    const size_t side = ofDrawing1 ? 0 : 1;
+    GBoxMatchTree2d& tree = ofDrawing1 ? m_matchTree1 : m_matchTree2;
+    if (m_matchTreeFilled[side].load(std::memory_order_acquire))
+        return tree;
+    const std::lock_guard<std::mutex> lock(m_matchTreeMutex);
+    if (!m_matchTreeFilled[side].load(std::memory_order_relaxed)) {
+        tree.clear();
+        const std::vector<ICadEdo*>& edos = m_matchEdos[side];
+        const GBoxEqualIndex& index = m_equalIndexes[side];
+        std::vector<Box2d> boxes(index.size());
+        for (size_t i = 0; i < boxes.size(); ++i)
+            boxes[i] = index.box(i);
+        tree.insertMany(boxes, std::vector<void*>(edos.begin(), edos.end()), std::max(1, workerCount() / 2));
+        m_matchTreeFilled[side].store(true, std::memory_order_release);
+    }
+    return tree;
+}
+
+bool GDWGComparer::exactCandidates(ICadEdo* e, const Box2d& box, bool ofDrawing1, ExactScratch& scratch,
                                    std::vector<ICadEdo*>& out) const
 {
     const Box2d mapped = ofDrawing1 ? m_matcher.boxToDrawing2(box) : m_matcher.boxToDrawing1(box);
-    const GBoxMatchTree2d& tree = ofDrawing1 ? m_matchTree2 : m_matchTree1;
-    found.clear();
-    tree.findEqual(mapped, found);
+    const size_t other = ofDrawing1 ? 1 : 0;
     const GEdoMatcher tests = ofDrawing1 ? m_matcher : fromDrawing2(m_matcher);
-    for (void* item : found) {
+    // The index answers for the tree's one-path lookup whenever it can, in the tree's order.
+    if (m_equalIndexes[other].findEqual(mapped, e->getType(), scratch.indices)) {
+        for (std::uint32_t i : scratch.indices) {
+            ICadEdo* c = m_matchEdos[other][i];
+            if (exactTest(tests, e, c))
+                out.push_back(c);
+        }
+        return true;
+    }
+    scratch.items.clear();
+    filledMatchTree(!ofDrawing1).findEqual(mapped, scratch.items);
+    for (void* item : scratch.items) {
         auto* c = static_cast<ICadEdo*>(item);
         if (exactTest(tests, e, c))
             out.push_back(c);
     }
+    return false;
 }
 
 ICadEdo* GDWGComparer::exactPartner(ICadEdo* e, const Box2d& box, bool ofDrawing1,
-                                    const std::vector<ICadEdo*>& treeCandidates) const
+                                    const std::vector<ICadEdo*>& treeCandidates, bool complete) const
 {
     if (ICadEdo* c = firstUndecided(treeCandidates))
         return c;
+    // When the index met every equal box of the kind on the tree's path, the branching lookup has
+    // none to offer that the candidates lacked.
+    if (complete)
+        return nullptr;
     // The lookup follows one path and can miss an equal box that an ancestor's band sent down
     // another child; the branching lookup cannot, so it decides before the entity is given up
     // as only in its own drawing.
     const Box2d mapped = ofDrawing1 ? m_matcher.boxToDrawing2(box) : m_matcher.boxToDrawing1(box);
     std::vector<void*> found;
-    (ofDrawing1 ? m_matchTree2 : m_matchTree1).findAllEqual(mapped, found);
+    filledMatchTree(!ofDrawing1).findAllEqual(mapped, found);
     const GEdoMatcher tests = ofDrawing1 ? m_matcher : fromDrawing2(m_matcher);
     for (void* item : found) {
         auto* c = static_cast<ICadEdo*>(item);
@@ -172,24 +204,24 @@ void GDWGComparer::exactMatchPass()
         return;
     if (!m_matchTreesBuilt)
         buildMatchTrees();
-    // The drawings as the trees took them, in iteration order, with their boxes.
+    // The drawings as buildMatchTrees took them, in iteration order, with their boxes.
     const std::vector<ICadEdo*>& edos1 = m_matchEdos[0];
-    const std::vector<Box2d>& boxes1 = m_matchBoxes[0];
+    const GBoxEqualIndex& index1 = m_equalIndexes[0];
 
-    // The lookups of drawing 1 read only the filled trees and the entities' geometry, so they
+    // The lookups of drawing 1 read only the filled lookups and the entities' geometry, so they
     // run on the workers; the states are then decided in iteration order, as one pass would.
     std::vector<Candidates> looked(edos1.size());
     constexpr size_t kChunk = 4096;
     const size_t chunks = (edos1.size() + kChunk - 1) / kChunk;
-    const auto lookUp = [this, &edos1, &boxes1, &looked](size_t chunk) {
-        std::vector<void*> found;
+    const auto lookUp = [this, &edos1, &index1, &looked](size_t chunk) {
+        ExactScratch scratch;
         std::vector<ICadEdo*> candidates;
         for (size_t i = chunk * kChunk; i < std::min(edos1.size(), (chunk + 1) * kChunk); ++i) {
             if (!isPassKind(edos1[i]->getType()))
                 continue;
             candidates.clear();
-            exactCandidates(edos1[i], boxes1[i], true, found, candidates);
             Candidates& c = looked[i];
+            c.complete = exactCandidates(edos1[i], index1.box(i), true, scratch, candidates);
             for (size_t j = 0; j < std::min<size_t>(2, candidates.size()); ++j)
                 c.first[j] = candidates[j];
             c.more = candidates.size() > 2;
@@ -207,20 +239,20 @@ void GDWGComparer::exactMatchPass()
     }
 
     std::vector<ICadEdo*> candidates;
-    std::vector<void*> found;
+    ExactScratch scratch;
     for (size_t i = 0; i < edos1.size(); ++i) {
         ICadEdo* e = edos1[i];
         if (!isPassKind(e->getType()))
             continue;
         candidates.clear();
         if (looked[i].more) {
-            exactCandidates(e, boxes1[i], true, found, candidates);
+            exactCandidates(e, index1.box(i), true, scratch, candidates);
         } else {
             for (ICadEdo* c : looked[i].first)
                 if (c)
                     candidates.push_back(c);
         }
-        ICadEdo* partner = exactPartner(e, boxes1[i], true, candidates);
+        ICadEdo* partner = exactPartner(e, index1.box(i), true, candidates, looked[i].complete);
         e->setState(partner ? EdoSame : EdoDeleted);
         if (partner)
             partner->setState(EdoSame);
@@ -228,14 +260,14 @@ void GDWGComparer::exactMatchPass()
 
     // What is left of drawing 2 is looked up the other way.
     const std::vector<ICadEdo*>& edos2 = m_matchEdos[1];
-    const std::vector<Box2d>& boxes2 = m_matchBoxes[1];
+    const GBoxEqualIndex& index2 = m_equalIndexes[1];
     for (size_t i = 0; i < edos2.size(); ++i) {
         ICadEdo* e = edos2[i];
         if (!isPassKind(e->getType()) || e->getState() != EdoNotCompared)
             continue;
         candidates.clear();
-        exactCandidates(e, boxes2[i], false, found, candidates);
-        ICadEdo* partner = exactPartner(e, boxes2[i], false, candidates);
+        const bool complete = exactCandidates(e, index2.box(i), false, scratch, candidates);
+        ICadEdo* partner = exactPartner(e, index2.box(i), false, candidates, complete);
         e->setState(partner ? EdoSame : EdoAdded);
         if (partner)
             partner->setState(EdoSame);
