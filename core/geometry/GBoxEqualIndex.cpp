@@ -37,9 +37,9 @@ bool hasNaN(const Box2d& b)
 }
 
 // Monotone in x, which is all the lookups need: a larger x never gets a smaller cell.
-std::int64_t cellOf(double x, double width)
+std::int64_t cellOf(double x, double perUnit)
 {
-    const double c = std::floor(x / width);
+    const double c = std::floor(x * perUnit);
     if (!(c > -kCellLimit))
         return -static_cast<std::int64_t>(kCellLimit);
     if (!(c < kCellLimit))
@@ -76,15 +76,15 @@ size_t tableSize(size_t n)
 
 // The cells that hold every stored coordinate the tree's rule takes as equal to q: the rule's
 // bounds k - t and k + t are rounded by far less than the relative 2^-40 added to the band.
-void bandCells(double q, double t, double width, std::int64_t& first, std::int64_t& last)
+void bandCells(double q, double t, double perUnit, std::int64_t& first, std::int64_t& last)
 {
     if (std::isinf(q)) {
-        first = last = cellOf(q, width);
+        first = last = cellOf(q, perUnit);
         return;
     }
     const double margin = 2.0 * t + std::abs(q) * 0x1p-40;
-    first = cellOf(q - margin, width);
-    last = cellOf(q + margin, width);
+    first = cellOf(q - margin, perUnit);
+    last = cellOf(q + margin, perUnit);
 }
 
 } // namespace
@@ -94,9 +94,9 @@ GBoxEqualIndex::GBoxEqualIndex(double tolerance) : m_tolerance(tolerance)
     // Box cells 128 tolerances wide: a query's band, about four wide, seldom crosses a cell edge.
     // Edge cells a sixteenth of a tolerance: an equal box mostly differs from the query in the
     // last bits, if at all, and the two then lie in one cell.
-    const bool usable = tolerance > 0.0 && std::isfinite(128.0 * tolerance);
-    m_boxCell = usable ? 128.0 * tolerance : 1.0;
-    m_edgeCell = usable ? std::max(tolerance / 16.0, std::numeric_limits<double>::min()) : 1.0;
+    const bool usable = tolerance > 1e-200 && std::isfinite(128.0 * tolerance);
+    m_boxCells = usable ? 1.0 / (128.0 * tolerance) : 1.0;
+    m_edgeCells = usable ? 16.0 / tolerance : 1.0;
 }
 
 void GBoxEqualIndex::clear()
@@ -163,7 +163,7 @@ std::uint64_t GBoxEqualIndex::slotOf(const Box2d& box, int tag) const
 {
     std::int64_t cells[4];
     for (int c = 0; c < 4; ++c)
-        cells[c] = cellOf(coordinate(box, c), m_boxCell);
+        cells[c] = cellOf(coordinate(box, c), m_boxCells);
     return boxSlot(tag, cells);
 }
 
@@ -181,41 +181,48 @@ const std::array<GBoxEqualIndex::Edges, 4>& GBoxEqualIndex::edges() const
 
 void GBoxEqualIndex::fillEdges() const
 {
-    const size_t buckets = tableSize(m_entries.size()) / 2;
+    if (m_entries.size() <= 4096) {
+        for (int c = 0; c < 4; ++c)
+            fillEdgesOf(c);
+        return;
+    }
+    // The four coordinates side by side: the lookups wait for them.
+    std::vector<std::thread> helpers;
+    for (int c = 1; c < 4; ++c)
+        helpers.emplace_back([this, c]() { fillEdgesOf(c); });
+    fillEdgesOf(0);
+    for (std::thread& t : helpers)
+        t.join();
+}
+
+void GBoxEqualIndex::fillEdgesOf(int c) const
+{
+    Edges& edges = m_edges[static_cast<size_t>(c)];
+    const size_t buckets = tableSize(m_entries.size()) / 8;
     const std::uint64_t mask = buckets - 1;
     // The very values the tree's walk compares with (GBoxMatchTree2d's relate); nothing is less
     // than NaN, so a NaN edge separates nothing. Counted, then placed, then sorted per bucket.
     const auto bucketOf = [this, mask](double edge) {
-        return finish(static_cast<std::uint64_t>(cellOf(edge, m_edgeCell))) & mask;
+        return finish(static_cast<std::uint64_t>(cellOf(edge, m_edgeCells))) & mask;
     };
-    for (Edges& edges : m_edges)
-        edges.start.assign(buckets + 1, 0);
+    edges.start.assign(buckets + 1, 0);
     for (const Entry& e : m_entries) {
-        for (int c = 0; c < 4; ++c) {
-            const double edge = coordinate(e.box, c) - m_tolerance;
-            if (!std::isnan(edge))
-                ++m_edges[static_cast<size_t>(c)].start[bucketOf(edge) + 1];
-        }
+        const double edge = coordinate(e.box, c) - m_tolerance;
+        if (!std::isnan(edge))
+            ++edges.start[bucketOf(edge) + 1];
     }
-    std::array<std::vector<std::uint32_t>, 4> next;
-    for (int c = 0; c < 4; ++c) {
-        Edges& edges = m_edges[static_cast<size_t>(c)];
-        for (size_t b = 0; b < buckets; ++b)
-            edges.start[b + 1] += edges.start[b];
-        edges.values.resize(edges.start[buckets]);
-        next[static_cast<size_t>(c)].assign(edges.start.begin(), edges.start.end() - 1);
-    }
+    for (size_t b = 0; b < buckets; ++b)
+        edges.start[b + 1] += edges.start[b];
+    edges.values.resize(edges.start[buckets]);
+    std::vector<std::uint32_t> next(edges.start.begin(), edges.start.end() - 1);
     for (const Entry& e : m_entries) {
-        for (int c = 0; c < 4; ++c) {
-            const double edge = coordinate(e.box, c) - m_tolerance;
-            if (!std::isnan(edge))
-                m_edges[static_cast<size_t>(c)].values[next[static_cast<size_t>(c)][bucketOf(edge)]++] = edge;
-        }
+        const double edge = coordinate(e.box, c) - m_tolerance;
+        if (!std::isnan(edge))
+            edges.values[next[bucketOf(edge)]++] = edge;
     }
-    for (Edges& edges : m_edges)
-        for (size_t b = 0; b < buckets; ++b)
-            if (edges.start[b + 1] - edges.start[b] > 1)
-                std::sort(edges.values.begin() + edges.start[b], edges.values.begin() + edges.start[b + 1]);
+    for (size_t b = 0; b < buckets; ++b)
+        if (edges.start[b + 1] - edges.start[b] > 1)
+            std::sort(edges.values.begin() + edges.start[b], edges.values.begin() + edges.start[b + 1]);
 }
 
 bool GBoxEqualIndex::near(const Box2d& query, const Box2d& stored) const
@@ -235,8 +242,8 @@ bool GBoxEqualIndex::separated(int c, double a, double b) const
 {
     const double low = std::min(a, b);
     const double high = std::max(a, b);
-    const std::int64_t first = cellOf(low, m_edgeCell);
-    const std::int64_t last = cellOf(high, m_edgeCell);
+    const std::int64_t first = cellOf(low, m_edgeCells);
+    const std::int64_t last = cellOf(high, m_edgeCells);
     if (last - first >= kMaxEdgeCellSpan)
         return true;
     const Edges& edges = this->edges()[static_cast<size_t>(c)];
@@ -264,7 +271,7 @@ bool GBoxEqualIndex::findEqual(const Box2d& query, int tag, std::vector<std::uin
         return true;
     std::int64_t first[4], last[4];
     for (int c = 0; c < 4; ++c) {
-        bandCells(coordinate(query, c), m_tolerance, m_boxCell, first[c], last[c]);
+        bandCells(coordinate(query, c), m_tolerance, m_boxCells, first[c], last[c]);
         if (last[c] - first[c] >= kMaxBoxCellSpan)
             return false;
     }

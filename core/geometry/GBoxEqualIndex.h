@@ -73,12 +73,13 @@ private:
     // The four coordinates' edges, gathered in one pass over the boxes on first need.
     const std::array<Edges, 4>& edges() const;
     void fillEdges() const;
+    void fillEdgesOf(int c) const;
     std::uint64_t slotOf(const HarlDiffer::Box2d& box, int tag) const;
 
     double m_tolerance;
-    // Widths of the boxes' cells and of the band edges' cells.
-    double m_boxCell;
-    double m_edgeCell;
+    // Cells per unit of length: the boxes' cells and the band edges' cells.
+    double m_boxCells;
+    double m_edgeCells;
     std::vector<Entry> m_entries;
     std::vector<std::int32_t> m_heads; // per hash slot, the last box put there; -1 for none
     // Boxes with a NaN coordinate: the tree's rule takes NaN as equal to anything.
