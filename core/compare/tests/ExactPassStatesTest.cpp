@@ -124,7 +124,7 @@ void addCrowdedLines(TestDrawing& d, std::uint32_t jitterSeed)
     std::mt19937 jitter(jitterSeed);
     // Whole steps of a millionth, so that the drawing is the same with any standard library.
     const auto off = [&jitter]() { return (static_cast<int>(jitter() % 3001) - 1500) * 1e-6; };
-    for (int i = 0; i < 2500; ++i) {
+    for (int i = 0; i < 9000; ++i) {
         const double x = static_cast<double>(grid() % 30);
         const double y = static_cast<double>(grid() % 30);
         const double length = 1.0 + static_cast<double>(grid() % 3);
@@ -135,6 +135,7 @@ void addCrowdedLines(TestDrawing& d, std::uint32_t jitterSeed)
     }
 }
 
+// Enough lines that the lookups run on several workers, which then share the trees they fill.
 TEST(ExactPassStates, CrowdedBandEdgesAsTheTreeLookups)
 {
     TestDrawing d1;
@@ -142,9 +143,12 @@ TEST(ExactPassStates, CrowdedBandEdgesAsTheTreeLookups)
     addCrowdedLines(d1, 1);
     addCrowdedLines(d2, 2);
     GDWGCompareOptions options;
-    GDWGComparer comparer(&d1.model, &d2.model, nullptr, &options, nullptr);
-    comparer.exactMatchPass();
-    EXPECT_EQ(fingerprint(&d1.model, &d2.model), "0/1398/1801/1801/0 cac1333fb364dcf8");
+    for (int workers : {1, 9}) {
+        GDWGComparer comparer(&d1.model, &d2.model, nullptr, &options, nullptr);
+        comparer.setWorkerCount(workers);
+        comparer.exactMatchPass();
+        EXPECT_EQ(fingerprint(&d1.model, &d2.model), "0/6782/5609/5609/0 e28a2a77bb0120b0") << workers;
+    }
 }
 
 } // namespace
