@@ -217,7 +217,8 @@ void GDWGComparer::exactMatchPass()
         ExactScratch scratch;
         std::vector<ICadEdo*> candidates;
         for (size_t i = chunk * kChunk; i < std::min(edos1.size(), (chunk + 1) * kChunk); ++i) {
-            if (!isPassKind(edos1[i]->getType()))
+            // The type as the index took it: the entity itself is read only for a pass kind.
+            if (!isPassKind(index1.tag(i)))
                 continue;
             candidates.clear();
             Candidates& c = looked[i];
@@ -241,9 +242,9 @@ void GDWGComparer::exactMatchPass()
     std::vector<ICadEdo*> candidates;
     ExactScratch scratch;
     for (size_t i = 0; i < edos1.size(); ++i) {
-        ICadEdo* e = edos1[i];
-        if (!isPassKind(e->getType()))
+        if (!isPassKind(index1.tag(i)))
             continue;
+        ICadEdo* e = edos1[i];
         candidates.clear();
         if (looked[i].more) {
             exactCandidates(e, index1.box(i), true, scratch, candidates);
@@ -262,8 +263,10 @@ void GDWGComparer::exactMatchPass()
     const std::vector<ICadEdo*>& edos2 = m_matchEdos[1];
     const GBoxEqualIndex& index2 = m_equalIndexes[1];
     for (size_t i = 0; i < edos2.size(); ++i) {
+        if (!isPassKind(index2.tag(i)))
+            continue;
         ICadEdo* e = edos2[i];
-        if (!isPassKind(e->getType()) || e->getState() != EdoNotCompared)
+        if (e->getState() != EdoNotCompared)
             continue;
         candidates.clear();
         const bool complete = exactCandidates(e, index2.box(i), false, scratch, candidates);

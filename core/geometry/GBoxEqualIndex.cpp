@@ -122,11 +122,10 @@ void GBoxEqualIndex::fill(size_t n, const std::function<void(size_t, Box2d&, int
     for (Edges& edges : m_edges)
         edges = Edges();
     m_edgesFilled = false;
-    m_heads.clear();
-    if (n >= static_cast<size_t>(std::numeric_limits<std::int32_t>::max()))
-        return; // too many for the chains: every lookup goes to the tree
-    m_heads.assign(tableSize(n), -1);
-    const std::uint64_t mask = m_heads.size() - 1;
+    // More boxes than the chains can count are only stored: every lookup then goes to the tree.
+    const bool chained = n < static_cast<size_t>(std::numeric_limits<std::int32_t>::max());
+    m_heads.assign(chained ? tableSize(n) : 0, -1);
+    const std::uint64_t mask = chained ? m_heads.size() - 1 : 0;
     // The boxes and their slots in parts side by side (a slot waits in next until it is linked).
     constexpr size_t kPart = 16384;
     std::atomic<size_t> nextPart{0};
@@ -146,6 +145,8 @@ void GBoxEqualIndex::fill(size_t n, const std::function<void(size_t, Box2d&, int
     work();
     for (std::thread& t : helpers)
         t.join();
+    if (!chained)
+        return;
     // Then the chains, in order: a chain runs from the last box put in.
     for (size_t i = 0; i < n; ++i) {
         Entry& e = m_entries[i];

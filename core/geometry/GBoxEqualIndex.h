@@ -50,6 +50,7 @@ public:
     double tolerance() const { return m_tolerance; }
     size_t size() const { return m_entries.size(); }
     const HarlDiffer::Box2d& box(size_t i) const { return m_entries[i].box; }
+    int tag(size_t i) const { return m_entries[i].tag; }
 
 private:
     // A box with what a lookup reads beside it, so that a chain step costs one cache line.
