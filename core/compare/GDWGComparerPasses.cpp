@@ -213,10 +213,21 @@ void GDWGComparer::exactMatchPass()
     std::vector<Candidates> looked(edos1.size());
     constexpr size_t kChunk = 4096;
     const size_t chunks = (edos1.size() + kChunk - 1) / kChunk;
-    const auto lookUp = [this, &edos1, &index1, &looked](size_t chunk) {
+    const GBoxEqualIndex& index2 = m_equalIndexes[1];
+    constexpr size_t kAhead = 8;
+    const auto lookUp = [this, &edos1, &index1, &index2, &looked](size_t chunk) {
         ExactScratch scratch;
         std::vector<ICadEdo*> candidates;
-        for (size_t i = chunk * kChunk; i < std::min(edos1.size(), (chunk + 1) * kChunk); ++i) {
+        const size_t end = std::min(edos1.size(), (chunk + 1) * kChunk);
+        for (size_t i = chunk * kChunk; i < end; ++i) {
+            // Memory for the lookups ahead: the slot two steps ahead, then its chain and the entity.
+            if (i + 2 * kAhead < end)
+                index2.prefetchSlot(m_matcher.boxToDrawing2(index1.box(i + 2 * kAhead)),
+                                    index1.tag(i + 2 * kAhead));
+            if (i + kAhead < end) {
+                index2.prefetchChain(m_matcher.boxToDrawing2(index1.box(i + kAhead)), index1.tag(i + kAhead));
+                __builtin_prefetch(edos1[i + kAhead]);
+            }
             // The type as the index took it: the entity itself is read only for a pass kind.
             if (!isPassKind(index1.tag(i)))
                 continue;
@@ -261,7 +272,6 @@ void GDWGComparer::exactMatchPass()
 
     // What is left of drawing 2 is looked up the other way.
     const std::vector<ICadEdo*>& edos2 = m_matchEdos[1];
-    const GBoxEqualIndex& index2 = m_equalIndexes[1];
     for (size_t i = 0; i < edos2.size(); ++i) {
         if (!isPassKind(index2.tag(i)))
             continue;

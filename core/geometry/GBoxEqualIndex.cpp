@@ -168,6 +168,21 @@ std::uint64_t GBoxEqualIndex::slotOf(const Box2d& box, int tag) const
     return boxSlot(tag, cells);
 }
 
+void GBoxEqualIndex::prefetchSlot(const Box2d& query, int tag) const
+{
+    if (!m_heads.empty())
+        __builtin_prefetch(&m_heads[slotOf(query, tag) & (m_heads.size() - 1)]);
+}
+
+void GBoxEqualIndex::prefetchChain(const Box2d& query, int tag) const
+{
+    if (m_heads.empty())
+        return;
+    const std::int32_t first = m_heads[slotOf(query, tag) & (m_heads.size() - 1)];
+    if (first >= 0)
+        __builtin_prefetch(&m_entries[static_cast<size_t>(first)]);
+}
+
 const std::array<GBoxEqualIndex::Edges, 4>& GBoxEqualIndex::edges() const
 {
     if (!m_edgesFilled.load(std::memory_order_acquire)) {

@@ -51,6 +51,10 @@ public:
     size_t size() const { return m_entries.size(); }
     const HarlDiffer::Box2d& box(size_t i) const { return m_entries[i].box; }
     int tag(size_t i) const { return m_entries[i].tag; }
+    // A lookup mostly waits for memory: its slot, then the first box of the slot's chain. A caller
+    // that knows its coming queries asks for these ahead, the slot some lookups before the chain.
+    void prefetchSlot(const HarlDiffer::Box2d& query, int tag) const;
+    void prefetchChain(const HarlDiffer::Box2d& query, int tag) const;
 
 private:
     // A box with what a lookup reads beside it, so that a chain step costs one cache line.
