@@ -153,6 +153,12 @@ private:
     bool exactCandidates(ICadEdo* e, const HarlDiffer::Box2d& box, bool ofDrawing1, ExactScratch& scratch,
                          std::vector<ICadEdo*>& out) const;
     GBoxMatchTree2d& filledMatchTree(bool ofDrawing1) const;
+    bool scanInsteadOfTree(size_t side) const;
+    // The one undecided entity of drawing side (0 or 1) whose box equals mapped and that passes
+    // the tests with e, or null with ambiguous false when there is none; ambiguous true when the
+    // index cannot tell or two would pass (the branching tree lookup then decides).
+    ICadEdo* onlyUndecidedNear(ICadEdo* e, const HarlDiffer::Box2d& mapped, const GEdoMatcher& tests,
+                               size_t side, bool& ambiguous) const;
     ICadEdo* sweepSearch(ICadEdo* e, int kind, bool ofDrawing1);
     bool matchHalfArcs(ICadEdo* circle, bool ofDrawing1);
     void fillTrees() const;
@@ -176,6 +182,8 @@ private:
     mutable GBoxMatchTree2d m_matchTree1;
     mutable GBoxMatchTree2d m_matchTree2;
     mutable std::array<std::atomic<bool>, 2> m_matchTreeFilled{};
+    // Lookups per drawing answered by a scan of the boxes instead of the tree.
+    mutable std::array<std::atomic<int>, 2> m_pathScans{};
     mutable std::mutex m_matchTreeMutex;
     // The equal-box index of each drawing: the boxes of m_matchEdos, tagged with their types.
     std::array<GBoxEqualIndex, 2> m_equalIndexes;

@@ -122,6 +122,8 @@ void GDWGComparer::buildMatchTrees()
         const std::lock_guard<std::mutex> lock(m_matchTreeMutex);
         for (std::atomic<bool>& filled : m_matchTreeFilled)
             filled = false;
+        for (std::atomic<int>& scans : m_pathScans)
+            scans = 0;
         m_matchTree1.clear();
         m_matchTree2.clear();
     }
@@ -149,20 +151,34 @@ GBoxMatchTree2d& GDWGComparer::filledMatchTree(bool ofDrawing1) const
     return tree;
 }
 
+bool GDWGComparer::scanInsteadOfTree(size_t side) const
+{
+    // A scan is one pass over the drawing's boxes, the tree some tens of them: a few lookups the
+    // index cannot answer are scanned, more than that fill the tree.
+    constexpr int kScanBudget = 16;
+    return !m_matchTreeFilled[side].load(std::memory_order_acquire) &&
+           m_pathScans[side].fetch_add(1, std::memory_order_relaxed) < kScanBudget;
+}
+
 bool GDWGComparer::exactCandidates(ICadEdo* e, const Box2d& box, bool ofDrawing1, ExactScratch& scratch,
                                    std::vector<ICadEdo*>& out) const
 {
     const Box2d mapped = ofDrawing1 ? m_matcher.boxToDrawing2(box) : m_matcher.boxToDrawing1(box);
     const size_t other = ofDrawing1 ? 1 : 0;
     const GEdoMatcher tests = ofDrawing1 ? m_matcher : fromDrawing2(m_matcher);
-    // The index answers for the tree's one-path lookup whenever it can, in the tree's order.
-    if (m_equalIndexes[other].findEqual(mapped, e->getType(), scratch.indices)) {
+    const GBoxEqualIndex& index = m_equalIndexes[other];
+    // The index answers for the tree's one-path lookup whenever it can, in the tree's order; a
+    // scan of the boxes gives the same path for the few it cannot.
+    const bool complete = index.findEqual(mapped, e->getType(), scratch.indices);
+    if (complete || scanInsteadOfTree(other)) {
+        if (!complete)
+            index.findOnPath(mapped, e->getType(), scratch.indices);
         for (std::uint32_t i : scratch.indices) {
             ICadEdo* c = m_matchEdos[other][i];
             if (exactTest(tests, e, c))
                 out.push_back(c);
         }
-        return true;
+        return complete;
     }
     scratch.items.clear();
     filledMatchTree(!ofDrawing1).findEqual(mapped, scratch.items);
@@ -187,15 +203,42 @@ ICadEdo* GDWGComparer::exactPartner(ICadEdo* e, const Box2d& box, bool ofDrawing
     // another child; the branching lookup cannot, so it decides before the entity is given up
     // as only in its own drawing.
     const Box2d mapped = ofDrawing1 ? m_matcher.boxToDrawing2(box) : m_matcher.boxToDrawing1(box);
+    const GEdoMatcher tests = ofDrawing1 ? m_matcher : fromDrawing2(m_matcher);
+    const size_t other = ofDrawing1 ? 1 : 0;
+    bool ambiguous = false;
+    if (ICadEdo* only = onlyUndecidedNear(e, mapped, tests, other, ambiguous); only || !ambiguous)
+        return only;
     std::vector<void*> found;
     filledMatchTree(!ofDrawing1).findAllEqual(mapped, found);
-    const GEdoMatcher tests = ofDrawing1 ? m_matcher : fromDrawing2(m_matcher);
     for (void* item : found) {
         auto* c = static_cast<ICadEdo*>(item);
         if (c->getState() == EdoNotCompared && exactTest(tests, e, c))
             return c;
     }
     return nullptr;
+}
+
+ICadEdo* GDWGComparer::onlyUndecidedNear(ICadEdo* e, const Box2d& mapped, const GEdoMatcher& tests,
+                                         size_t side, bool& ambiguous) const
+{
+    // The branching lookup finds every equal box; which one it gives first matters only when two
+    // would do. Unless the tree is there anyway, the index tells whether one or none would.
+    ambiguous = true;
+    std::vector<std::uint32_t> near;
+    if (m_matchTreeFilled[side].load(std::memory_order_acquire) ||
+        !m_equalIndexes[side].findAllNear(mapped, e->getType(), near))
+        return nullptr;
+    ICadEdo* only = nullptr;
+    for (std::uint32_t i : near) {
+        ICadEdo* c = m_matchEdos[side][i];
+        if (c->getState() != EdoNotCompared || !exactTest(tests, e, c))
+            continue;
+        if (only)
+            return nullptr;
+        only = c;
+    }
+    ambiguous = false;
+    return only;
 }
 
 void GDWGComparer::exactMatchPass()

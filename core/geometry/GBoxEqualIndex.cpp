@@ -1,5 +1,7 @@
 #include "geometry/GBoxEqualIndex.h"
 
+#include "geometry/GBoxMatchTree2d.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -275,14 +277,9 @@ bool GBoxEqualIndex::separated(int c, double a, double b) const
     return false;
 }
 
-bool GBoxEqualIndex::findEqual(const Box2d& query, int tag, std::vector<std::uint32_t>& out) const
+bool GBoxEqualIndex::probe(const Box2d& query, int tag, std::vector<std::uint32_t>& out) const
 {
     out.clear();
-    // A negative or NaN tolerance, a NaN query or chains never filled: the tree's rule is not one
-    // the cells can follow.
-    if (!(m_tolerance >= 0.0) || !std::isfinite(m_tolerance) || hasNaN(query) ||
-        m_heads.size() < m_entries.size())
-        return false;
     if (m_entries.empty())
         return true;
     std::int64_t first[4], last[4];
@@ -300,15 +297,35 @@ bool GBoxEqualIndex::findEqual(const Box2d& query, int tag, std::vector<std::uin
                     for (std::int32_t i = m_heads[boxSlot(tag, cells) & mask]; i >= 0; i = m_entries[i].next)
                         if (m_entries[i].tag == tag && near(query, m_entries[i].box))
                             out.push_back(static_cast<std::uint32_t>(i));
-    for (std::uint32_t i : m_odd) {
-        if (m_entries[i].tag == tag && near(query, m_entries[i].box)) {
-            out.clear();
-            return false;
-        }
-    }
     // A chain runs from the last box put in; two probed cells may share a slot.
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
+    return true;
+}
+
+bool GBoxEqualIndex::usable(const Box2d& query) const
+{
+    // A negative or NaN tolerance, a NaN query or chains never filled: the tree's rule is not one
+    // the cells can follow.
+    return m_tolerance >= 0.0 && std::isfinite(m_tolerance) && !hasNaN(query) &&
+           m_heads.size() >= m_entries.size();
+}
+
+bool GBoxEqualIndex::oddNear(const Box2d& query, int tag) const
+{
+    for (std::uint32_t i : m_odd)
+        if (m_entries[i].tag == tag && near(query, m_entries[i].box))
+            return true;
+    return false;
+}
+
+bool GBoxEqualIndex::findEqual(const Box2d& query, int tag, std::vector<std::uint32_t>& out) const
+{
+    out.clear();
+    if (!usable(query) || !probe(query, tag, out) || oddNear(query, tag)) {
+        out.clear();
+        return false;
+    }
     for (std::uint32_t i : out) {
         const Box2d& stored = m_entries[i].box;
         for (int c = 0; c < 4; ++c) {
@@ -321,4 +338,37 @@ bool GBoxEqualIndex::findEqual(const Box2d& query, int tag, std::vector<std::uin
         }
     }
     return true;
+}
+
+bool GBoxEqualIndex::findAllNear(const Box2d& query, int tag, std::vector<std::uint32_t>& out) const
+{
+    if (usable(query) && m_odd.empty() && probe(query, tag, out))
+        return true;
+    out.clear();
+    return false;
+}
+
+void GBoxEqualIndex::findOnPath(const Box2d& query, int tag, std::vector<std::uint32_t>& out) const
+{
+    out.clear();
+    // The boxes on the query's path and the way the query turns at each. A box joins the path
+    // when it turns as the query does at every node already on it: its insert then went down the
+    // path to the empty slot below the last one. Any other box went off the path, into a subtree
+    // the query never enters.
+    std::vector<const Box2d*> path;
+    std::vector<int> turns;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const Box2d& box = m_entries[i].box;
+        size_t level = 0;
+        while (level < path.size() &&
+               GBoxMatchTree2d::childFor(box, *path[level], static_cast<int>(level & 1), m_tolerance) ==
+                   turns[level])
+            ++level;
+        if (level < path.size())
+            continue;
+        turns.push_back(GBoxMatchTree2d::childFor(query, box, static_cast<int>(level & 1), m_tolerance));
+        path.push_back(&box);
+        if (m_entries[i].tag == tag && near(query, box))
+            out.push_back(static_cast<std::uint32_t>(i));
+    }
 }

@@ -46,6 +46,15 @@ public:
     // the same boxes inserted in the same order meets each of them on its path. Otherwise returns
     // false with out empty: only the tree can tell.
     bool findEqual(const HarlDiffer::Box2d& query, int tag, std::vector<std::uint32_t>& out) const;
+    // What findEqual leaves to the tree, without the tree: one pass over the boxes in their order
+    // that follows which of them the inserts put on the query's path. Fills out with the indices
+    // of the tag that GBoxMatchTree2d::findEqual would give, in its order. Costs a pass over all
+    // boxes, so it is for the few lookups findEqual cannot answer.
+    void findOnPath(const HarlDiffer::Box2d& query, int tag, std::vector<std::uint32_t>& out) const;
+    // Fills out with the indices, ascending, of every stored box of the tag equal to the query
+    // within the tolerance, on any path, and returns true; false (out empty) when the cells cannot
+    // hold them all (a NaN box or query, a band too wide for the cells).
+    bool findAllNear(const HarlDiffer::Box2d& query, int tag, std::vector<std::uint32_t>& out) const;
 
     double tolerance() const { return m_tolerance; }
     size_t size() const { return m_entries.size(); }
@@ -72,6 +81,12 @@ private:
     };
 
     bool near(const HarlDiffer::Box2d& query, const HarlDiffer::Box2d& stored) const;
+    bool usable(const HarlDiffer::Box2d& query) const;
+    // Whether a box with a NaN coordinate counts as equal to the query (the tree's rule says so).
+    bool oddNear(const HarlDiffer::Box2d& query, int tag) const;
+    // The near boxes of the tag in the cells the query's band reaches, ascending; false when the
+    // band reaches too many cells.
+    bool probe(const HarlDiffer::Box2d& query, int tag, std::vector<std::uint32_t>& out) const;
     // Whether a band edge of coordinate c lies between a and b: a query at one and a box at the
     // other would turn different ways at its node.
     bool separated(int c, double a, double b) const;

@@ -52,12 +52,16 @@ GBoxMatchTree2d::~GBoxMatchTree2d()
     clear();
 }
 
+int GBoxMatchTree2d::childFor(const Box2d& box, const Box2d& nodeBox, int level, double tolerance)
+{
+    return level == 0
+               ? child(relate(box.minx, nodeBox.minx, tolerance), relate(box.miny, nodeBox.miny, tolerance))
+               : child(relate(box.maxx, nodeBox.maxx, tolerance), relate(box.maxy, nodeBox.maxy, tolerance));
+}
+
 int GBoxMatchTree2d::childOf(const Box2d& box, const GBoxMatchTreeNode2d* n, int level) const
 {
-    return level == 0 ? child(relate(box.minx, n->m_box.minx, m_tolerance),
-                              relate(box.miny, n->m_box.miny, m_tolerance))
-                      : child(relate(box.maxx, n->m_box.maxx, m_tolerance),
-                              relate(box.maxy, n->m_box.maxy, m_tolerance));
+    return childFor(box, n->m_box, level, m_tolerance);
 }
 
 void GBoxMatchTree2d::insertAt(GBoxMatchTreeNode2d** slot, int level, const Box2d& box, void* item) const

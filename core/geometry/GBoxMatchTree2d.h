@@ -48,6 +48,12 @@ public:
     double tolerance() const { return m_tolerance; }
     bool isEmpty() const { return m_root == nullptr; }
 
+    // The child (0 to 3 for D1 to D4) in which a box, or a query's path, goes at a node holding
+    // nodeBox at level: the one rule of insert and findEqual, for those who follow the tree
+    // without building it.
+    static int childFor(const HarlDiffer::Box2d& box, const HarlDiffer::Box2d& nodeBox, int level,
+                        double tolerance);
+
 private:
     // Inserts below slot, whose node (if any) sits at level.
     void insertAt(GBoxMatchTreeNode2d** slot, int level, const HarlDiffer::Box2d& box, void* item) const;

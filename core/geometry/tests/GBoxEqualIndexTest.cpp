@@ -206,3 +206,51 @@ TEST(GBoxEqualIndex, OddInputs)
     exact.index.findEqual(Box2d(0, 0, 1, 1), 0, out);
     EXPECT_EQ(out, std::vector<std::uint32_t>{0});
 }
+
+// What the index leaves to the tree, answered without it: the scan of the boxes gives the tree's
+// one-path finds for every query, NaN and band edges included, and the near set, where the index
+// gives one, holds every box the branching lookup finds.
+TEST(GBoxEqualIndex, PathScanAndNearSetAsTheTree)
+{
+    const double t = 0.01;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<Box2d> boxes = jitteredBoxes(2000, t, 41);
+    std::vector<Box2d> queries = jitteredBoxes(300, t, 42);
+    for (size_t i = 0; i < boxes.size(); i += 7)
+        queries.push_back(boxes[i]);
+    queries.push_back(Box2d(nan, 3, 4, 4));
+    queries.push_back(Box2d(-HUGE_VAL, 0, 1, 1));
+    std::vector<int> tags;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        tags.push_back(static_cast<int>(i % 2));
+    struct Case
+    {
+        const char* name;
+        bool withNaNBox;
+    };
+    for (const Case& c : {Case{"finite boxes", false}, Case{"a NaN box among them", true}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<Box2d> stored = boxes;
+        if (c.withNaNBox)
+            stored[5] = Box2d(nan, 3, 4, 4);
+        EqualLookups lookups(t);
+        lookups.fill(stored, tags);
+        size_t nearSets = 0;
+        for (const Box2d& q : queries) {
+            for (int tag = 0; tag < 2; ++tag) {
+                std::vector<std::uint32_t> out;
+                lookups.index.findOnPath(q, tag, out);
+                EXPECT_EQ(out, lookups.treeFinds(q, tag, false));
+                if (!lookups.index.findAllNear(q, tag, out)) {
+                    EXPECT_TRUE(out.empty());
+                    continue;
+                }
+                std::vector<std::uint32_t> all = lookups.treeFinds(q, tag, true);
+                std::sort(all.begin(), all.end());
+                EXPECT_EQ(out, all);
+                ++nearSets;
+            }
+        }
+        EXPECT_EQ(nearSets > 0, !c.withNaNBox);
+    }
+}
