@@ -295,7 +295,13 @@ void GDWGComparer::exactMatchPass()
 
     std::vector<ICadEdo*> candidates;
     ExactScratch scratch;
+    constexpr size_t kStateAhead = 16;
     for (size_t i = 0; i < edos1.size(); ++i) {
+        // The states decided here are read and written far apart in memory: ask for them ahead.
+        if (i + kStateAhead < edos1.size()) {
+            __builtin_prefetch(edos1[i + kStateAhead]);
+            __builtin_prefetch(looked[i + kStateAhead].first[0]);
+        }
         if (!isPassKind(index1.tag(i)))
             continue;
         ICadEdo* e = edos1[i];
@@ -313,20 +319,15 @@ void GDWGComparer::exactMatchPass()
             partner->setState(EdoSame);
     }
 
-    // What is left of drawing 2 is looked up the other way.
+    // What is left of drawing 2 would be looked up the other way, but a partner must be an
+    // undecided entity of its own kind, and the loop above decided every entity of drawing 1 of
+    // the pass's kinds: each undecided one of drawing 2 is only in drawing 2.
     const std::vector<ICadEdo*>& edos2 = m_matchEdos[1];
     for (size_t i = 0; i < edos2.size(); ++i) {
-        if (!isPassKind(index2.tag(i)))
-            continue;
-        ICadEdo* e = edos2[i];
-        if (e->getState() != EdoNotCompared)
-            continue;
-        candidates.clear();
-        const bool complete = exactCandidates(e, index2.box(i), false, scratch, candidates);
-        ICadEdo* partner = exactPartner(e, index2.box(i), false, candidates, complete);
-        e->setState(partner ? EdoSame : EdoAdded);
-        if (partner)
-            partner->setState(EdoSame);
+        if (i + kStateAhead < edos2.size())
+            __builtin_prefetch(edos2[i + kStateAhead]);
+        if (isPassKind(index2.tag(i)) && edos2[i]->getState() == EdoNotCompared)
+            edos2[i]->setState(EdoAdded);
     }
 }
 

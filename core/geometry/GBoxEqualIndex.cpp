@@ -121,13 +121,14 @@ void GBoxEqualIndex::fill(size_t n, const std::function<void(size_t, Box2d&, int
 {
     m_entries.resize(n);
     m_odd.clear();
+    m_heads.clear();
+    m_linked = false;
     for (Edges& edges : m_edges)
         edges = Edges();
     m_edgesFilled = false;
     // More boxes than the chains can count are only stored: every lookup then goes to the tree.
-    const bool chained = n < static_cast<size_t>(std::numeric_limits<std::int32_t>::max());
-    m_heads.assign(chained ? tableSize(n) : 0, -1);
-    const std::uint64_t mask = chained ? m_heads.size() - 1 : 0;
+    m_chainable = n < static_cast<size_t>(std::numeric_limits<std::int32_t>::max());
+    const std::uint64_t mask = m_chainable ? tableSize(n) - 1 : 0;
     // The boxes and their slots in parts side by side (a slot waits in next until it is linked).
     constexpr size_t kPart = 16384;
     std::atomic<size_t> nextPart{0};
@@ -147,9 +148,19 @@ void GBoxEqualIndex::fill(size_t n, const std::function<void(size_t, Box2d&, int
     work();
     for (std::thread& t : helpers)
         t.join();
-    if (!chained)
+}
+
+void GBoxEqualIndex::link() const
+{
+    if (m_linked.load(std::memory_order_acquire))
         return;
-    // Then the chains, in order: a chain runs from the last box put in.
+    const std::lock_guard<std::mutex> lock(m_linkMutex);
+    if (m_linked.load(std::memory_order_relaxed) || !m_chainable)
+        return;
+    // The chains, in order: a chain runs from the last box put in. Linked on the first lookup,
+    // as an index only read for its boxes never needs them.
+    const size_t n = m_entries.size();
+    m_heads.assign(tableSize(n), -1);
     for (size_t i = 0; i < n; ++i) {
         Entry& e = m_entries[i];
         if (e.next < 0) {
@@ -160,6 +171,7 @@ void GBoxEqualIndex::fill(size_t n, const std::function<void(size_t, Box2d&, int
         e.next = head;
         head = static_cast<std::int32_t>(i);
     }
+    m_linked.store(true, std::memory_order_release);
 }
 
 std::uint64_t GBoxEqualIndex::slotOf(const Box2d& box, int tag) const
@@ -172,12 +184,14 @@ std::uint64_t GBoxEqualIndex::slotOf(const Box2d& box, int tag) const
 
 void GBoxEqualIndex::prefetchSlot(const Box2d& query, int tag) const
 {
+    link();
     if (!m_heads.empty())
         __builtin_prefetch(&m_heads[slotOf(query, tag) & (m_heads.size() - 1)]);
 }
 
 void GBoxEqualIndex::prefetchChain(const Box2d& query, int tag) const
 {
+    link();
     if (m_heads.empty())
         return;
     const std::int32_t first = m_heads[slotOf(query, tag) & (m_heads.size() - 1)];
@@ -305,6 +319,7 @@ bool GBoxEqualIndex::probe(const Box2d& query, int tag, std::vector<std::uint32_
 
 bool GBoxEqualIndex::usable(const Box2d& query) const
 {
+    link();
     // A negative or NaN tolerance, a NaN query or chains never filled: the tree's rule is not one
     // the cells can follow.
     return m_tolerance >= 0.0 && std::isfinite(m_tolerance) && !hasNaN(query) &&

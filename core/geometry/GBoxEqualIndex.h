@@ -95,15 +95,22 @@ private:
     void fillEdges() const;
     void fillEdgesOf(int c) const;
     std::uint64_t slotOf(const HarlDiffer::Box2d& box, int tag) const;
+    void link() const;
 
     double m_tolerance;
     // Cells per unit of length: the boxes' cells and the band edges' cells.
     double m_boxCells;
     double m_edgeCells;
-    std::vector<Entry> m_entries;
-    std::vector<std::int32_t> m_heads; // per hash slot, the last box put there; -1 for none
-    // Boxes with a NaN coordinate: the tree's rule takes NaN as equal to anything.
-    std::vector<std::uint32_t> m_odd;
+    // An entry's next holds its slot (or -1 for a NaN box) until the chains are linked.
+    mutable std::vector<Entry> m_entries;
+    bool m_chainable = false;
+    // Per hash slot, the last box put there (-1 for none), and the boxes with a NaN coordinate,
+    // which the tree's rule takes as equal to anything: made on the first lookup, under
+    // m_linkMutex.
+    mutable std::vector<std::int32_t> m_heads;
+    mutable std::vector<std::uint32_t> m_odd;
+    mutable std::atomic<bool> m_linked{false};
+    mutable std::mutex m_linkMutex;
     // Per coordinate (min x, min y, max x, max y) the stored coordinates less the tolerance: the
     // only values the tree's walk compares against. Filled on first need, under m_edgesMutex.
     mutable std::array<Edges, 4> m_edges;
