@@ -4,9 +4,13 @@
 #include "VNLPdfCore.h"
 #include "VNLPdfImagePool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sys/mman.h>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 struct VNLPdfPage::Private
 {
@@ -58,6 +62,42 @@ QImage newPageImage(int width, int height)
     madvise(memory, size_t(rounded), MADV_HUGEPAGE);
     return QImage(static_cast<uchar*>(memory), width, height, int(stride), QImage::Format_ARGB32, std::free,
                   memory);
+}
+
+// A large page image is whitened in bands on several threads: the first touch of its memory, where the
+// kernel clears each page, costs as much as the fill itself, and one thread would pay both for a page
+// that the engine then draws on four.
+constexpr qint64 ParallelFillBytes = qint64(16) << 20;
+constexpr int MaxFillThreads = 4;
+
+void fillWhite(QImage& image)
+{
+    const qint64 bytes = qint64(image.bytesPerLine()) * image.height();
+    const int threads = std::min<int>(MaxFillThreads, int(std::max(1u, std::thread::hardware_concurrency())));
+    if (bytes < ParallelFillBytes || threads < 2 || image.depth() != 32) {
+        image.fill(0xFFFFFFFF);
+        return;
+    }
+    uchar* bits = image.bits();
+    const qint64 stride = image.bytesPerLine();
+    const int rows = (image.height() + threads - 1) / threads;
+    const auto fillRows = [bits, stride, rows, height = image.height()](int band) {
+        const int top = band * rows;
+        const int count = std::min(rows, height - top);
+        if (count > 0)
+            std::fill_n(bits + top * stride, count * stride, uchar(0xFF));
+    };
+    std::vector<std::thread> helpers;
+    for (int band = 1; band < threads; ++band) {
+        try {
+            helpers.emplace_back(fillRows, band);
+        } catch (const std::system_error&) {
+            fillRows(band); // no thread to be had: fill the band here
+        }
+    }
+    fillRows(0);
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 } // namespace
@@ -160,7 +200,7 @@ QImage VNLPdfPage::drawInto(QImage image, int destX, int destY, int destWidth, i
 {
     if (image.isNull())
         return QImage();
-    image.fill(0xFFFFFFFF);
+    fillWhite(image);
     VNLPdfCore* core = VNLPdfCore::getInstance();
     // The engine draws straight into the image's pixels.
     void* bitmap = core->fPDFBitmapCreateEx(image.width(), image.height(), BitmapBGRA, image.bits(),

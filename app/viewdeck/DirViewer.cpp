@@ -35,6 +35,12 @@ DirViewer::DirViewer(QWidget* parent) : QWidget(parent)
         m_model, &QAbstractItemModel::rowsInserted, this,
         [this](const QModelIndex& parent) { keepRootPathInSight(m_model->filePath(parent)); },
         Qt::QueuedConnection);
+    // The model sorts a folder's rows a moment after they come (at once for a small folder, after
+    // each batch for a crowded one): a sort moves the root path's row without a scroll, so it is
+    // brought back into sight after the tree took the new order.
+    connect(
+        m_model, &QAbstractItemModel::layoutChanged, this, [this] { keepRootPathInSight(m_rootPath); },
+        Qt::QueuedConnection);
     connect(m_treeView->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
             [this] { m_followRootPath = false; });
     connect(m_treeView, &QTreeView::pressed, this, [this] { m_followRootPath = false; });

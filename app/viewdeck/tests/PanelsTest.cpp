@@ -128,6 +128,48 @@ TEST_F(PanelsTest, RootPathStaysInSightWhileTheFoldersAboveItAreListed)
     EXPECT_EQ(viewer.treeView()->verticalScrollBar()->value(), 0);
 }
 
+// In a crowded folder the model sorts the rows after they came, which moves the last folder's row
+// without a scroll: the tree brings it back to the top with its files below it, until the user moves it.
+TEST_F(PanelsTest, RootPathComesBackInSightAfterTheRowsAreSorted)
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < 150; ++i) {
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("d%1").arg(i, 3, 10, QLatin1Char('0')))));
+        QFile file(dir.filePath(QStringLiteral("f%1.pdf").arg(i, 3, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString last = dir.filePath(QStringLiteral("m-last"));
+    ASSERT_TRUE(QDir().mkpath(last));
+    for (const char* name : {"a.pdf", "b.dxf", "c.png"}) {
+        QFile file(last + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    DirViewer viewer;
+    showAt(viewer, last);
+    QFileSystemModel* model = viewer.model();
+    QTreeView* tree = viewer.treeView();
+    const QModelIndex root = model->index(last);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return model->rowCount(root) == 3 && model->rowCount(root.parent()) == 301; }, 20000));
+    // At the top, with its first file in sight below it.
+    const auto atTop = [&] {
+        const QRect row = tree->visualRect(model->index(last));
+        const QRect file = tree->visualRect(model->index(last + QStringLiteral("/a.pdf")));
+        return row.isValid() && row.top() <= 0 && tree->viewport()->rect().contains(file.center());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(atTop, 20000));
+    // A sort the tree did not follow: the rows moved under the view, as the model's delayed sort does.
+    tree->verticalScrollBar()->setValue(0);
+    ASSERT_FALSE(atTop());
+    emit model->layoutChanged();
+    EXPECT_TRUE(QTest::qWaitFor(atTop, 20000));
+    // Once the user scrolled, a sort leaves the view where the user put it.
+    tree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    emit model->layoutChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->verticalScrollBar()->value(), 0);
+}
+
 TEST_F(PanelsTest, PageListIsRefilledSilently)
 {
     TPdfBookMarkWidget panel;
