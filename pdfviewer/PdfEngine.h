@@ -49,6 +49,9 @@ int bitmapWidth(void* bitmap);
 int bitmapHeight(void* bitmap);
 int bitmapStride(void* bitmap);
 void destroyBitmap(void* bitmap);
+// Render flag of ours beside the usual ones (1: annotations): the destination rectangle is whitened first,
+// on the threads that draw it, instead of by the caller beforehand.
+constexpr int RenderOnWhite = 0x40000000;
 struct RenderWindow
 {
     int destX, destY, destWidth, destHeight;

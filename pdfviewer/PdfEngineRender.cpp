@@ -101,6 +101,7 @@ struct DrawTarget
 {
     unsigned char* samples;
     int x, y, width, height, stride, format;
+    bool onWhite; // whitened before drawing
 };
 
 // What is drawn: the page itself, or a display list recorded from it (then scissor, in page space,
@@ -129,6 +130,8 @@ bool drawInto(fz_context* ctx, const DrawSource* source, fz_matrix ctm, const Dr
                                          target->stride, target->samples);
         pixmap->x = target->x;
         pixmap->y = target->y;
+        if (target->onWhite)
+            fz_clear_pixmap_with_value(ctx, pixmap, 255);
         device = fz_new_draw_device(ctx, ctm, pixmap);
         if (source->list)
             fz_run_display_list(ctx, source->list, device, fz_identity, source->scissor, nullptr);
@@ -165,17 +168,22 @@ fz_display_list* recordPage(fz_context* ctx, fz_page* page, bool annotations)
     return list;
 }
 
-// Large renderings are drawn in horizontal bands on several threads from one display list.
+// Large renderings are drawn in horizontal bands on several threads from one display list, a band for
+// every few million pixels: the threads meet on the engine's locks for each glyph and allocation, which a
+// light page (mostly text) pays for more than it gains from a further thread.
 constexpr std::int64_t ParallelPixels = 6000000;
+constexpr std::int64_t PixelsPerBand = 4000000;
 constexpr int MinBandRows = 256;
 constexpr int MaxBands = 4;
 
 int bandCount(const DrawTarget& target)
 {
-    if (std::int64_t(target.width) * target.height < ParallelPixels)
+    const std::int64_t pixels = std::int64_t(target.width) * target.height;
+    if (pixels < ParallelPixels)
         return 1;
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    return std::clamp(std::min(cores, MaxBands), 1, std::max(1, target.height / MinBandRows));
+    const int wanted = int(std::min<std::int64_t>(MaxBands, pixels / PixelsPerBand));
+    return std::clamp(std::min(cores, wanted), 1, std::max(1, target.height / MinBandRows));
 }
 
 void drawInBands(fz_context* ctx, fz_display_list* list, fz_matrix ctm, const DrawTarget& whole, int bands)
@@ -317,7 +325,7 @@ void renderPageBitmap(void* bitmap, void* page, const RenderWindow& window)
     const int bpp = bytesPerPixel(target->format);
     unsigned char* origin =
         target->buffer + std::int64_t(clip.y0) * target->stride + std::int64_t(clip.x0) * bpp;
-    if (target->format == FormatBGRx) {
+    if (target->format == FormatBGRx && !(window.flags & RenderOnWhite)) {
         // The fourth byte is unused; make it opaque so what is there counts as background.
         for (int y = clip.y0; y < clip.y1; ++y)
             for (int x = 0; x < clip.x1 - clip.x0; ++x)
@@ -332,7 +340,8 @@ void renderPageBitmap(void* bitmap, void* page, const RenderWindow& window)
         clip.x1 - clip.x0,
         clip.y1 - clip.y0,
         target->stride,
-        target->format};
+        target->format,
+        (window.flags & RenderOnWhite) != 0};
     const bool annotations = window.flags & 1;
     const int bands = bandCount(draw);
     fz_display_list* list = nullptr;

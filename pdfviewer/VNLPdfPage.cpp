@@ -1,16 +1,11 @@
 #include "VNLPdfPage.h"
 
+#include "PdfEngine.h"
 #include "PdfWordExtractor.h"
 #include "VNLPdfCore.h"
 #include "VNLPdfImagePool.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <sys/mman.h>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 struct VNLPdfPage::Private
 {
@@ -33,11 +28,17 @@ bool usableImageSize(int width, int height)
     return width > 0 && height > 0 && qint64(width) * height * 4 <= MaxImageBytes;
 }
 
-// Large page images (a zoomed page runs to tens of megabytes) lie in memory the kernel may back with
-// 2 MiB pages: fresh 4 KiB pages cost one fault each on first touch, which on some machines (virtual
-// ones above all) takes longer than drawing the page.
-constexpr qint64 HugePageBytes = qint64(2) << 20;
-constexpr qint64 HugePageImageBytes = qint64(16) << 20;
+// Large page images drawn without the caller's pool (a single page, a print, an export) reuse the memory
+// of those let go: fresh memory costs a fault and the kernel's clearing on every first touch, which for a
+// plain page at 300 dpi takes longer than drawing it. Up to this much waits for the next large page.
+constexpr qint64 PooledImageBytes = qint64(16) << 20;
+constexpr qint64 SharedPoolIdleBytes = qint64(64) << 20;
+
+VNLPdfImagePool& sharedPool()
+{
+    static VNLPdfImagePool pool(SharedPoolIdleBytes);
+    return pool;
+}
 
 // Sizes that do not fit an int (or are not numbers) cannot be an image.
 bool wholePixels(double width, double height, int* w, int* h)
@@ -51,53 +52,10 @@ bool wholePixels(double width, double height, int* w, int* h)
 
 QImage newPageImage(int width, int height)
 {
-    const qint64 stride = qint64(width) * 4;
-    const qint64 bytes = stride * height;
-    if (bytes < HugePageImageBytes)
+    if (qint64(width) * 4 * height < PooledImageBytes)
         return QImage(width, height, QImage::Format_ARGB32);
-    const qint64 rounded = (bytes + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
-    void* memory = std::aligned_alloc(size_t(HugePageBytes), size_t(rounded));
-    if (!memory)
-        return QImage(width, height, QImage::Format_ARGB32);
-    madvise(memory, size_t(rounded), MADV_HUGEPAGE);
-    return QImage(static_cast<uchar*>(memory), width, height, int(stride), QImage::Format_ARGB32, std::free,
-                  memory);
-}
-
-// A large page image is whitened in bands on several threads: the first touch of its memory, where the
-// kernel clears each page, costs as much as the fill itself, and one thread would pay both for a page
-// that the engine then draws on four.
-constexpr qint64 ParallelFillBytes = qint64(16) << 20;
-constexpr int MaxFillThreads = 4;
-
-void fillWhite(QImage& image)
-{
-    const qint64 bytes = qint64(image.bytesPerLine()) * image.height();
-    const int threads = std::min<int>(MaxFillThreads, int(std::max(1u, std::thread::hardware_concurrency())));
-    if (bytes < ParallelFillBytes || threads < 2 || image.depth() != 32) {
-        image.fill(0xFFFFFFFF);
-        return;
-    }
-    uchar* bits = image.bits();
-    const qint64 stride = image.bytesPerLine();
-    const int rows = (image.height() + threads - 1) / threads;
-    const auto fillRows = [bits, stride, rows, height = image.height()](int band) {
-        const int top = band * rows;
-        const int count = std::min(rows, height - top);
-        if (count > 0)
-            std::fill_n(bits + top * stride, count * stride, uchar(0xFF));
-    };
-    std::vector<std::thread> helpers;
-    for (int band = 1; band < threads; ++band) {
-        try {
-            helpers.emplace_back(fillRows, band);
-        } catch (const std::system_error&) {
-            fillRows(band); // no thread to be had: fill the band here
-        }
-    }
-    fillRows(0);
-    for (std::thread& helper : helpers)
-        helper.join();
+    const QImage image = sharedPool().take(width, height);
+    return image.isNull() ? QImage(width, height, QImage::Format_ARGB32) : image;
 }
 
 } // namespace
@@ -200,7 +158,12 @@ QImage VNLPdfPage::drawInto(QImage image, int destX, int destY, int destWidth, i
 {
     if (image.isNull())
         return QImage();
-    fillWhite(image);
+    // Where the page covers the whole image, the threads that draw it whiten it too.
+    if (destX <= 0 && destY <= 0 && qint64(destX) + destWidth >= image.width() &&
+        qint64(destY) + destHeight >= image.height())
+        flags |= contrava::pdfengine::RenderOnWhite;
+    else
+        image.fill(0xFFFFFFFF);
     VNLPdfCore* core = VNLPdfCore::getInstance();
     // The engine draws straight into the image's pixels.
     void* bitmap = core->fPDFBitmapCreateEx(image.width(), image.height(), BitmapBGRA, image.bits(),

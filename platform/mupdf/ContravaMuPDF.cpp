@@ -2,7 +2,7 @@
 
 #include <QLoggingCategory>
 
-#include <mutex>
+#include <pthread.h>
 
 Q_LOGGING_CATEGORY(lcMuPDF, "contrava.mupdf", QtWarningMsg)
 
@@ -10,20 +10,32 @@ namespace contrava::mupdf {
 namespace {
 
 // One mutex per MuPDF lock; the array lives as long as the process (clones may outlive main's statics).
-std::mutex* lockTable()
+// MuPDF holds its locks for a few instructions at a time (an allocation, a glyph cache look-up) but takes
+// them for every glyph and allocation, so threads drawing parts of one page meet on them constantly: the
+// mutexes spin a moment before they sleep, as a sleep costs far more than the wait.
+pthread_mutex_t* lockTable()
 {
-    static auto* locks = new std::mutex[FZ_LOCK_MAX];
+    static pthread_mutex_t* locks = [] {
+        auto* table = new pthread_mutex_t[FZ_LOCK_MAX];
+        pthread_mutexattr_t spinning;
+        pthread_mutexattr_init(&spinning);
+        pthread_mutexattr_settype(&spinning, PTHREAD_MUTEX_ADAPTIVE_NP);
+        for (int i = 0; i < FZ_LOCK_MAX; ++i)
+            pthread_mutex_init(&table[i], &spinning);
+        pthread_mutexattr_destroy(&spinning);
+        return table;
+    }();
     return locks;
 }
 
 void lockEngine(void*, int lock) noexcept
 {
-    lockTable()[lock].lock();
+    pthread_mutex_lock(&lockTable()[lock]);
 }
 
 void unlockEngine(void*, int lock) noexcept
 {
-    lockTable()[lock].unlock();
+    pthread_mutex_unlock(&lockTable()[lock]);
 }
 
 // MuPDF's own messages go to our log at debug level: a broken file is reported once by the caller.
