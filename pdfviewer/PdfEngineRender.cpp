@@ -311,25 +311,25 @@ void destroyBitmap(void* bitmap)
     HandleRegistry::instance().take(bitmap, HandleKind::Bitmap);
 }
 
-void renderPageBitmap(void* bitmap, void* page, const RenderWindow& window)
+namespace {
+
+// Draws the page into the clipped destination; false when nothing was drawn (no page, no engine, a window
+// that cannot be drawn, a page that cannot be read).
+bool drawPage(const BitmapRecord& target, void* page, const RenderWindow& window, const PixelRect& clip)
 {
-    auto target = findBitmap(bitmap);
     auto source = HandleRegistry::instance().get<PageRecord>(page, HandleKind::Page);
     fz_context* ctx = mupdf::threadContext();
-    if (!target || !source || !ctx || !validWindow(window))
-        return;
-    const PixelRect clip =
-        clipToBitmap(*target, window.destX, window.destY, window.destWidth, window.destHeight);
-    if (clip.isEmpty())
-        return;
-    const int bpp = bytesPerPixel(target->format);
+    if (!source || !ctx || !validWindow(window))
+        return false;
+    const bool onWhite = (window.flags & RenderOnWhite) != 0;
+    const int bpp = bytesPerPixel(target.format);
     unsigned char* origin =
-        target->buffer + std::int64_t(clip.y0) * target->stride + std::int64_t(clip.x0) * bpp;
-    if (target->format == FormatBGRx && !(window.flags & RenderOnWhite)) {
+        target.buffer + std::int64_t(clip.y0) * target.stride + std::int64_t(clip.x0) * bpp;
+    if (target.format == FormatBGRx && !onWhite) {
         // The fourth byte is unused; make it opaque so what is there counts as background.
         for (int y = clip.y0; y < clip.y1; ++y)
             for (int x = 0; x < clip.x1 - clip.x0; ++x)
-                origin[std::int64_t(y - clip.y0) * target->stride + x * 4 + 3] = 0xFF;
+                origin[std::int64_t(y - clip.y0) * target.stride + x * 4 + 3] = 0xFF;
     }
     int offsetX = 0, offsetY = 0;
     const fz_matrix ctm = windowMatrix(source->bounds, window, &offsetX, &offsetY);
@@ -339,9 +339,9 @@ void renderPageBitmap(void* bitmap, void* page, const RenderWindow& window)
         int(std::clamp<std::int64_t>(std::int64_t(clip.y0) + offsetY, INT32_MIN / 2, INT32_MAX / 2)),
         clip.x1 - clip.x0,
         clip.y1 - clip.y0,
-        target->stride,
-        target->format,
-        (window.flags & RenderOnWhite) != 0};
+        target.stride,
+        target.format,
+        onWhite};
     const bool annotations = window.flags & 1;
     const int bands = bandCount(draw);
     fz_display_list* list = nullptr;
@@ -349,19 +349,36 @@ void renderPageBitmap(void* bitmap, void* page, const RenderWindow& window)
         // The document is needed only while its page is read; drawing a display list needs no lock.
         std::lock_guard lock(source->owner->mutex);
         if (!source->page)
-            return;
+            return false;
         auto* fzPage = reinterpret_cast<fz_page*>(source->page);
         if (bands <= 1) {
             const DrawSource direct{fzPage, nullptr, annotations, fz_infinite_rect};
             drawInto(ctx, &direct, ctm, &draw);
-            return;
+            return true;
         }
         list = recordPage(ctx, fzPage, annotations);
     }
     if (!list)
-        return;
+        return false;
     drawInBands(ctx, list, ctm, draw, bands);
     fz_drop_display_list(ctx, list);
+    return true;
+}
+
+} // namespace
+
+void renderPageBitmap(void* bitmap, void* page, const RenderWindow& window)
+{
+    auto target = findBitmap(bitmap);
+    if (!target)
+        return;
+    const PixelRect clip =
+        clipToBitmap(*target, window.destX, window.destY, window.destWidth, window.destHeight);
+    if (clip.isEmpty())
+        return;
+    // A destination the caller left to be whitened is white even where no page could be drawn.
+    if (!drawPage(*target, page, window, clip) && (window.flags & RenderOnWhite))
+        fillBitmapRect(bitmap, clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0, 0xFFFFFFFF);
 }
 
 } // namespace contrava::pdfengine
