@@ -162,7 +162,8 @@ TEST_F(PanelsTest, RootPathComesBackInSightAfterTheRowsAreSorted)
     tree->verticalScrollBar()->setValue(0);
     ASSERT_FALSE(atTop());
     emit model->layoutChanged();
-    EXPECT_TRUE(QTest::qWaitFor(atTop, 20000));
+    // At once: the model's own later refreshes (many seconds on) must not be what brings it back.
+    EXPECT_TRUE(QTest::qWaitFor(atTop, 5000));
     // Once the user scrolled, a sort leaves the view where the user put it.
     tree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
     emit model->layoutChanged();
