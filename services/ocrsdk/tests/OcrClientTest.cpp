@@ -42,11 +42,13 @@ class OcrClient : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The shared documents folder lives for the whole run, so it is made in the real temp folder
+        // before the private one below stands in for it (which goes with the case).
+        testSettings().setValue(QStringLiteral("Paths/CommonDocuments"), commonDocuments().path());
         // Page archives go to the temp folder; a private one keeps tests that ctest runs side by
         // side from seeing each other's archives.
         savedTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", privateTemp.path().toLocal8Bit());
-        testSettings().setValue(QStringLiteral("Paths/CommonDocuments"), commonDocuments().path());
         KVXLog::initLog(work.filePath(QStringLiteral("log.txt")), QStringLiteral("test"), 0);
         KVXOcrSleeper::set([this](int seconds, const std::atomic<bool>&) {
             std::function<void()> hook;
