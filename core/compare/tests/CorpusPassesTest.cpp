@@ -142,12 +142,9 @@ class CorpusPairPasses : public ::testing::TestWithParam<const char*>
 TEST_P(CorpusPairPasses, SameStatesForAnyWorkerCount)
 {
     const QString base = QString::fromUtf8(GetParam());
-    const QString pathA = QDir(corpusDir()).filePath(QStringLiteral("dxf-pairs/%1.a.dxf").arg(base));
-    const QString pathB = QDir(corpusDir()).filePath(QStringLiteral("dxf-pairs/%1.b.dxf").arg(base));
-    if (!QFileInfo::exists(pathA) || !QFileInfo::exists(pathB))
+    std::unique_ptr<GCadModel> m1, m2;
+    if (!importCorpusPair(base, m1, m2))
         GTEST_SKIP() << "corpus pair not present: " << base.toStdString();
-    auto m1 = importDrawing(pathA);
-    auto m2 = importDrawing(pathB);
     ASSERT_TRUE(m1 && m2);
     for (CorpusPass pass : {CorpusPass::Exact, CorpusPass::Sweep}) {
         const std::vector<int> one = runPass(pass, m1.get(), m2.get(), 1.0, Point2d(), 1);

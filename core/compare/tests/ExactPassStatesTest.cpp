@@ -84,12 +84,9 @@ TEST_P(ExactPassStates, SameStatesAsTheTreeLookups)
 {
     const StoredStates& stored = GetParam();
     const QString base = QString::fromUtf8(stored.pair);
-    const QString pathA = QDir(corpusDir()).filePath(QStringLiteral("dxf-pairs/%1.a.dxf").arg(base));
-    const QString pathB = QDir(corpusDir()).filePath(QStringLiteral("dxf-pairs/%1.b.dxf").arg(base));
-    if (!QFileInfo::exists(pathA) || !QFileInfo::exists(pathB))
+    std::unique_ptr<GCadModel> m1, m2;
+    if (!importCorpusPair(base, m1, m2))
         GTEST_SKIP() << "corpus pair not present: " << base.toStdString();
-    auto m1 = importDrawing(pathA);
-    auto m2 = importDrawing(pathB);
     ASSERT_TRUE(m1 && m2);
     const double scale = stored.moved ? 2.0 : 1.0;
     const Point2d offset = stored.moved ? Point2d(100.3, -50.7) : Point2d();

@@ -41,3 +41,17 @@ inline std::unique_ptr<GCadModel> importDrawing(const QString& path)
     model->notifyListeners(4);
     return model;
 }
+
+// The two drawings of a corpus pair (dxf-pairs/<base>.a.dxf and .b.dxf), imported; false when the corpus
+// lacks either file.
+inline bool importCorpusPair(const QString& base, std::unique_ptr<GCadModel>& a,
+                             std::unique_ptr<GCadModel>& b)
+{
+    const QString pathA = corpusDrawing(QStringLiteral("dxf-pairs/%1.a.dxf").arg(base));
+    const QString pathB = corpusDrawing(QStringLiteral("dxf-pairs/%1.b.dxf").arg(base));
+    if (pathA.isEmpty() || pathB.isEmpty())
+        return false;
+    a = importDrawing(pathA);
+    b = importDrawing(pathB);
+    return true;
+}

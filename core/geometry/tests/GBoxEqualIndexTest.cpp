@@ -71,24 +71,6 @@ double& corner(Box2d& b, int c)
     return c == 0 ? b.minx : c == 1 ? b.miny : c == 2 ? b.maxx : b.maxy;
 }
 
-// Boxes on a coarse grid with jitter of about the band's width, so that many lie near each other's
-// band edges; every seventh is exactly on the grid, so that some are equal.
-std::vector<Box2d> jitteredBoxes(size_t n, double t, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> grid(0, 30);
-    std::uniform_real_distribution<double> jitter(-1.5 * t, 1.5 * t);
-    std::vector<Box2d> boxes;
-    for (size_t i = 0; i < n; ++i) {
-        const bool exact = i % 7 == 0;
-        const double x = grid(rng) + (exact ? 0.0 : jitter(rng));
-        const double y = grid(rng) + (exact ? 0.0 : jitter(rng));
-        boxes.emplace_back(x, y, x + 1 + grid(rng) % 3 + (exact ? 0.0 : jitter(rng)),
-                           y + 1 + (exact ? 0.0 : jitter(rng)));
-    }
-    return boxes;
-}
-
 } // namespace
 
 // One stored box and a query that differs from it in one coordinate by exactly the tolerance, or by
@@ -144,14 +126,14 @@ TEST(GBoxEqualIndex, BandEdgeBetweenQueryAndBoxIsLeftToTheTree)
 TEST(GBoxEqualIndex, CrowdedBoxesAsTheTree)
 {
     const double t = 0.01;
-    const std::vector<Box2d> boxes = jitteredBoxes(3000, t, 31);
+    const std::vector<Box2d> boxes = crowdedBoxes(3000, t, 31);
     std::vector<int> tags;
     for (size_t i = 0; i < boxes.size(); ++i)
         tags.push_back(static_cast<int>(i % 3));
     EqualLookups lookups(t);
     lookups.fill(boxes, tags);
 
-    std::vector<Box2d> queries = jitteredBoxes(600, t, 32);
+    std::vector<Box2d> queries = crowdedBoxes(600, t, 32);
     for (size_t i = 0; i < boxes.size(); i += 5) {
         queries.push_back(boxes[i]);
         Box2d nudged = boxes[i];
@@ -214,8 +196,8 @@ TEST(GBoxEqualIndex, PathScanAndNearSetAsTheTree)
 {
     const double t = 0.01;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    std::vector<Box2d> boxes = jitteredBoxes(2000, t, 41);
-    std::vector<Box2d> queries = jitteredBoxes(300, t, 42);
+    std::vector<Box2d> boxes = crowdedBoxes(2000, t, 41);
+    std::vector<Box2d> queries = crowdedBoxes(300, t, 42);
     for (size_t i = 0; i < boxes.size(); i += 7)
         queries.push_back(boxes[i]);
     queries.push_back(Box2d(nan, 3, 4, 4));

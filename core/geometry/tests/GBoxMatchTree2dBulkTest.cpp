@@ -28,22 +28,6 @@ std::vector<void*> findAll(const GBoxMatchTree2d& t, const Box2d& q)
     return out;
 }
 
-// Boxes on a coarse grid with jitter around the band's width, so that many lie near each other's
-// band edges, some exactly equal.
-std::vector<Box2d> crowdedBoxes(size_t n, double t, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> grid(0, 30);
-    std::uniform_real_distribution<double> jitter(-1.5 * t, 1.5 * t);
-    std::vector<Box2d> boxes;
-    for (size_t i = 0; i < n; ++i) {
-        const double x = grid(rng) + (i % 7 == 0 ? 0.0 : jitter(rng));
-        const double y = grid(rng) + jitter(rng);
-        boxes.emplace_back(x, y, x + 1 + grid(rng) % 3 + jitter(rng), y + 1 + jitter(rng));
-    }
-    return boxes;
-}
-
 bool within(const Box2d& a, const Box2d& b, double t)
 {
     return std::abs(a.minx - b.minx) <= t && std::abs(a.miny - b.miny) <= t &&
