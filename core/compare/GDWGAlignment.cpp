@@ -118,8 +118,9 @@ bool usable(const Point2d& offset, double scale)
     return scale != 0.0 && std::isfinite(scale) && std::isfinite(offset.x) && std::isfinite(offset.y);
 }
 
-// Entities read per part on a worker: a part costs a few hundred microseconds at most.
-constexpr size_t kPart = 2048;
+// Entities per part on a worker: a part costs a few hundred microseconds at most.
+constexpr size_t kReadPart = 2048;
+constexpr size_t kLookupPart = 1024;
 
 // The alignment's own workers, kept between alignments: starting threads for each one costs more than the
 // parts they take. Nothing else runs on them, so a part never waits behind other work.
@@ -145,9 +146,9 @@ bool GDWGAlignment::run(Point2d& offset, double& scale)
            byVote(offset, scale);
 }
 
-template <typename Part> void GDWGAlignment::inParts(size_t count, const Part& part)
+template <typename Part> void GDWGAlignment::inParts(size_t count, size_t size, const Part& part)
 {
-    const size_t parts = (count + kPart - 1) / kPart;
+    const size_t parts = (count + size - 1) / size;
     const int helpers = static_cast<int>(std::min(parts, static_cast<size_t>(std::max(1, m_workers)))) - 1;
     if (helpers <= 0) {
         part(size_t(0), count);
@@ -157,7 +158,7 @@ template <typename Part> void GDWGAlignment::inParts(size_t count, const Part& p
     std::atomic<size_t> next{0};
     const auto work = [&]() {
         for (size_t p = next++; p < parts; p = next++)
-            part(p * kPart, std::min(count, (p + 1) * kPart));
+            part(p * size, std::min(count, (p + 1) * size));
     };
     QSemaphore finished;
     for (int i = 0; i < helpers; ++i)
@@ -173,7 +174,7 @@ template <typename Read>
 std::vector<double> GDWGAlignment::readEach(const std::vector<ICadEdo*>& list, Read read)
 {
     std::vector<double> values(list.size());
-    inParts(list.size(), [&](size_t begin, size_t end) {
+    inParts(list.size(), kReadPart, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i)
             values[i] = read(list[i]);
     });
@@ -184,7 +185,7 @@ std::vector<GDWGAlignment::Sample> GDWGAlignment::samplesOf(const std::vector<IC
                                                             const std::vector<double>* sizes)
 {
     std::vector<Sample> samples(list.size());
-    inParts(list.size(), [&](size_t begin, size_t end) {
+    inParts(list.size(), kReadPart, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             Sample& s = samples[i];
             ICadEdo* e = list[i];
@@ -239,23 +240,35 @@ bool GDWGAlignment::hasPartner(const GEdoMatcher& m, int kind, const Sample& e, 
 bool GDWGAlignment::passes(int kind, const std::vector<Sample>& list1, const Keyed& list2,
                            const Point2d& offset, double scale)
 {
-    const int size1 = static_cast<int>(list1.size());
+    const size_t size1 = list1.size();
     if (size1 <= 5 || !usable(offset, scale))
         return false;
     const GEdoMatcher m = trial(offset, scale);
-    const int needed = size1 / 2;
-    int count = 0;
-    for (int i = 0; i < size1; ++i) {
-        const Sample& e = list1[static_cast<size_t>(i)];
-        if (hasPartner(m, kind, e, list2, e.key * scale + offset.x))
-            ++count;
-        // Stop as soon as the outcome is settled either way.
-        if (count > needed)
-            return true;
-        if (count + (size1 - 1 - i) <= needed)
-            return false;
-    }
-    return count > needed;
+    const size_t needed = size1 / 2;
+    // The outcome is settled as soon as more than needed found a partner, or so many missed that the rest
+    // cannot make up for it. Each entity is looked up on its own, so the workers share the lookups; whichever
+    // way they settle it, it is the outcome of all lookups.
+    const size_t missesToFail = size1 - needed;
+    std::atomic<size_t> found{0};
+    std::atomic<size_t> missed{0};
+    inParts(size1, kLookupPart, [&](size_t begin, size_t end) {
+        constexpr size_t kBatch = 64;
+        for (size_t from = begin; from < end; from += kBatch) {
+            if (found.load(std::memory_order_relaxed) > needed ||
+                missed.load(std::memory_order_relaxed) >= missesToFail)
+                return;
+            size_t hits = 0;
+            const size_t to = std::min(end, from + kBatch);
+            for (size_t i = from; i < to; ++i) {
+                const Sample& e = list1[i];
+                if (hasPartner(m, kind, e, list2, e.key * scale + offset.x))
+                    ++hits;
+            }
+            found += hits;
+            missed += (to - from) - hits;
+        }
+    });
+    return found.load() > needed;
 }
 
 bool GDWGAlignment::byCircles(Point2d& offset, double& scale)
