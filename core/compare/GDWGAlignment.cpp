@@ -124,7 +124,7 @@ constexpr size_t kLookupPart = 1024;
 
 // The alignment's own workers, kept between alignments: starting threads for each one costs more than the
 // parts they take. Nothing else runs on them, so a part never waits behind other work.
-QThreadPool& workers()
+QThreadPool& alignmentWorkers()
 {
     static QThreadPool pool;
     return pool;
@@ -162,7 +162,7 @@ template <typename Part> void GDWGAlignment::inParts(size_t count, size_t size, 
     };
     QSemaphore finished;
     for (int i = 0; i < helpers; ++i)
-        workers().start([&work, &finished]() {
+        alignmentWorkers().start([&work, &finished]() {
             work();
             finished.release();
         });

@@ -78,7 +78,7 @@ private:
     // The samples of the entities of list, an entity list of kind; sizes as given, or those the pairs take.
     std::vector<Sample> samplesOf(const std::vector<ICadEdo*>& list, int kind,
                                   const std::vector<double>* sizes = nullptr);
-    // f(e) for each entity e of list, in parts on the workers when the list is long.
+    // read(e) for each entity e of list, in parts on the workers when the list is long.
     template <typename Read> std::vector<double> readEach(const std::vector<ICadEdo*>& list, Read read);
     // Runs part(begin, end) over [0, count) in parts of size on the workers, each part on its own; parts are
     // taken in order.
