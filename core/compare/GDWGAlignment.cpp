@@ -7,7 +7,11 @@
 #include "model/ICadEdo.h"
 #include "model/ICadLineEdo.h"
 
+#include <QSemaphore>
+#include <QThreadPool>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 using HarlDiffer::kEpsilon;
@@ -33,16 +37,21 @@ double radiusOf(ICadEdo* e)
     return 0.0;
 }
 
-// The entities of list in the order std::stable_sort with `before` on their values gives, the first `keep`
-// of them. Each value is computed once, not at every comparison (a cast and a call each).
-template <typename ValueOf, typename Before>
-void orderBy(std::vector<ICadEdo*>& list, ValueOf valueOf, Before before, size_t keep)
+double lengthOf(ICadEdo* e)
 {
-    using Value = decltype(valueOf(list.front()));
+    auto* l = dynamic_cast<ICadLineEdo*>(e);
+    return l ? l->getLength() : 0.0;
+}
+
+// The indices of list's entries in the order std::stable_sort with `before` on their values gives, the first
+// `keep` of them.
+template <typename Value, typename Before>
+std::vector<size_t> orderOf(const std::vector<Value>& values, Before before, size_t keep)
+{
     std::vector<std::pair<Value, size_t>> keyed;
-    keyed.reserve(list.size());
-    for (size_t i = 0; i < list.size(); ++i)
-        keyed.emplace_back(valueOf(list[i]), i);
+    keyed.reserve(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        keyed.emplace_back(values[i], i);
     // Equal values keep their places, as in a stable sort.
     const auto less = [&before](const std::pair<Value, size_t>& a, const std::pair<Value, size_t>& b) {
         if (before(a.first, b.first))
@@ -57,36 +66,50 @@ void orderBy(std::vector<ICadEdo*>& list, ValueOf valueOf, Before before, size_t
     else
         std::partial_sort(keyed.begin(), keyed.begin() + static_cast<std::ptrdiff_t>(kept), keyed.end(),
                           less);
-    std::vector<ICadEdo*> ordered(kept);
+    std::vector<size_t> order(kept);
     for (size_t i = 0; i < kept; ++i)
-        ordered[i] = list[keyed[i].second];
-    list.swap(ordered);
+        order[i] = keyed[i].second;
+    return order;
+}
+
+template <typename T> std::vector<T> picked(const std::vector<T>& list, const std::vector<size_t>& order)
+{
+    std::vector<T> out;
+    out.reserve(order.size());
+    for (size_t i : order)
+        out.push_back(list[i]);
+    return out;
 }
 
 constexpr size_t kAll = static_cast<size_t>(-1);
 
-void sortByCentre(std::vector<ICadEdo*>& list)
+// A lambda, not a function: the sort calls it inline.
+const auto byCentre = [](const Point2d& pa, const Point2d& pb) {
+    return pa.x < pb.x || (pa.x == pb.x && pa.y < pb.y);
+};
+
+// The indices of the first `keep` samples in the order of their centres. The order is total (equal centres by
+// index) unless a coordinate is NaN; then only a whole sort is sure to give the same first ones.
+template <typename Sample> std::vector<size_t> firstByCentre(const std::vector<Sample>& list, size_t keep)
 {
-    orderBy(
-        list, centreOf,
-        [](const Point2d& pa, const Point2d& pb) { return pa.x < pb.x || (pa.x == pb.x && pa.y < pb.y); },
-        kAll);
+    std::vector<Point2d> centres(list.size());
+    bool total = true;
+    for (size_t i = 0; i < list.size(); ++i) {
+        centres[i] = list[i].centre;
+        total = total && !std::isnan(centres[i].x) && !std::isnan(centres[i].y);
+    }
+    std::vector<size_t> order = orderOf(centres, byCentre, total ? keep : kAll);
+    if (order.size() > keep)
+        order.resize(keep);
+    return order;
 }
 
 // The first kMaxPairs entities of list by descending value.
-template <typename ValueOf> void keepLargest(std::vector<ICadEdo*>& list, ValueOf valueOf)
+std::vector<ICadEdo*> keepLargest(const std::vector<ICadEdo*>& list, const std::vector<double>& values)
 {
-    orderBy(
-        list, valueOf, [](double a, double b) { return a > b; },
-        static_cast<size_t>(GDWGAlignment::kMaxPairs));
-}
-
-std::vector<double> searchKeys(const std::vector<ICadEdo*>& list)
-{
-    std::vector<double> keys(list.size());
-    for (size_t i = 0; i < list.size(); ++i)
-        keys[i] = GEdoMatcher::searchKey(list[i]);
-    return keys;
+    return picked(list, orderOf(
+                            values, [](double a, double b) { return a > b; },
+                            static_cast<size_t>(GDWGAlignment::kMaxPairs)));
 }
 
 bool usable(const Point2d& offset, double scale)
@@ -95,13 +118,25 @@ bool usable(const Point2d& offset, double scale)
     return scale != 0.0 && std::isfinite(scale) && std::isfinite(offset.x) && std::isfinite(offset.y);
 }
 
+// Entities per part on a worker: a part costs a few hundred microseconds at most.
+constexpr size_t kReadPart = 2048;
+constexpr size_t kLookupPart = 1024;
+
+// The alignment's own workers, kept between alignments: starting threads for each one costs more than the
+// parts they take. Nothing else runs on them, so a part never waits behind other work.
+QThreadPool& alignmentWorkers()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
 } // namespace
 
 GDWGAlignment::GDWGAlignment(const GDWGComparer& comparer)
     : m_matcher(comparer.matcher()), m_circles1(comparer.getEdoList(EdoCircle, true)),
       m_circles2(comparer.getEdoList(EdoCircle, false)), m_lines1(comparer.getEdoList(EdoLine, true)),
       m_lines2(comparer.getEdoList(EdoLine, false)), m_arcs1(comparer.getEdoList(EdoArc, true)),
-      m_arcs2(comparer.getEdoList(EdoArc, false))
+      m_arcs2(comparer.getEdoList(EdoArc, false)), m_workers(comparer.workerCount())
 {
 }
 
@@ -109,6 +144,68 @@ bool GDWGAlignment::run(Point2d& offset, double& scale)
 {
     return byCircles(offset, scale) || byLines(offset, scale) || byArcs(offset, scale) ||
            byVote(offset, scale);
+}
+
+template <typename Part> void GDWGAlignment::inParts(size_t count, size_t size, const Part& part)
+{
+    const size_t parts = (count + size - 1) / size;
+    const int helpers = static_cast<int>(std::min(parts, static_cast<size_t>(std::max(1, m_workers)))) - 1;
+    if (helpers <= 0) {
+        part(size_t(0), count);
+        return;
+    }
+    // The caller takes parts too, so that busy workers only slow it down.
+    std::atomic<size_t> next{0};
+    const auto work = [&]() {
+        for (size_t p = next++; p < parts; p = next++)
+            part(p * size, std::min(count, (p + 1) * size));
+    };
+    QSemaphore finished;
+    for (int i = 0; i < helpers; ++i)
+        alignmentWorkers().start([&work, &finished]() {
+            work();
+            finished.release();
+        });
+    work();
+    finished.acquire(helpers);
+}
+
+template <typename Read>
+std::vector<double> GDWGAlignment::readEach(const std::vector<ICadEdo*>& list, Read read)
+{
+    std::vector<double> values(list.size());
+    inParts(list.size(), kReadPart, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            values[i] = read(list[i]);
+    });
+    return values;
+}
+
+std::vector<GDWGAlignment::Sample> GDWGAlignment::samplesOf(const std::vector<ICadEdo*>& list, int kind,
+                                                            const std::vector<double>* sizes)
+{
+    std::vector<Sample> samples(list.size());
+    inParts(list.size(), kReadPart, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            Sample& s = samples[i];
+            ICadEdo* e = list[i];
+            s.edo = e;
+            s.free = e->getState() == EdoNotCompared;
+            s.testable = GEdoMatcher::shapeOf(e, kind, s.shape);
+            // Every entity of a list is of the list's kind, whose search key is the shape's first point.
+            s.key = s.testable ? s.shape.a.x : GEdoMatcher::searchKey(e);
+            if (sizes) {
+                s.size = (*sizes)[i];
+            } else if (kind == EdoCircle && s.testable) {
+                s.centre = s.shape.a;
+                s.size = s.shape.radius;
+            } else {
+                s.centre = centreOf(e);
+                s.size = radiusOf(e);
+            }
+        }
+    });
+    return samples;
 }
 
 GEdoMatcher GDWGAlignment::trial(const Point2d& offset, double scale) const
@@ -119,56 +216,95 @@ GEdoMatcher GDWGAlignment::trial(const Point2d& offset, double scale) const
     return m;
 }
 
-bool GDWGAlignment::passes(const Keyed& list1, const Keyed& list2, const Point2d& offset, double scale) const
+bool GDWGAlignment::hasPartner(const GEdoMatcher& m, int kind, const Sample& e, const Keyed& list, double key)
 {
-    const int size1 = static_cast<int>(list1.edos.size());
+    // The search finds a partner exactly when an entry of its window is free and equal to e: the first such
+    // entry settles it.
+    if (!e.testable)
+        return false;
+    const double window = m.lineTolerance;
+    const std::vector<double>& keys = list.keys;
+    for (auto at = std::lower_bound(keys.begin(), keys.end(), key - window); at != keys.end(); ++at) {
+        const double k = *at;
+        if (key - window > k)
+            continue;
+        if (key + window < k)
+            break;
+        const Sample& c = list.samples[static_cast<size_t>(at - keys.begin())];
+        if (c.free && c.testable && m.shapesEqual(kind, e.shape, c.shape) && m.attributesMatch(e.edo, c.edo))
+            return true;
+    }
+    return false;
+}
+
+bool GDWGAlignment::passes(int kind, const std::vector<Sample>& list1, const Keyed& list2,
+                           const Point2d& offset, double scale)
+{
+    const size_t size1 = list1.size();
     if (size1 <= 5 || !usable(offset, scale))
         return false;
     const GEdoMatcher m = trial(offset, scale);
-    const int needed = size1 / 2;
-    int count = 0;
-    for (int i = 0; i < size1; ++i) {
-        const size_t at = static_cast<size_t>(i);
-        if (m.findNearest(list1.edos[at], list2.edos, list2.keys, list1.keys[at] * scale + offset.x,
-                          m.lineTolerance))
-            ++count;
-        // Stop as soon as the outcome is settled either way.
-        if (count > needed)
-            return true;
-        if (count + (size1 - 1 - i) <= needed)
-            return false;
-    }
-    return count > needed;
+    const size_t needed = size1 / 2;
+    // The outcome is settled as soon as more than needed found a partner, or so many missed that the rest
+    // cannot make up for it. Each entity is looked up on its own, so the workers share the lookups; whichever
+    // way they settle it, it is the outcome of all lookups.
+    const size_t missesToFail = size1 - needed;
+    std::atomic<size_t> found{0};
+    std::atomic<size_t> missed{0};
+    inParts(size1, kLookupPart, [&](size_t begin, size_t end) {
+        constexpr size_t kBatch = 64;
+        for (size_t from = begin; from < end; from += kBatch) {
+            if (found.load(std::memory_order_relaxed) > needed ||
+                missed.load(std::memory_order_relaxed) >= missesToFail)
+                return;
+            size_t hits = 0;
+            const size_t to = std::min(end, from + kBatch);
+            for (size_t i = from; i < to; ++i) {
+                const Sample& e = list1[i];
+                if (hasPartner(m, kind, e, list2, e.key * scale + offset.x))
+                    ++hits;
+            }
+            found += hits;
+            missed += (to - from) - hits;
+        }
+    });
+    return found.load() > needed;
 }
 
 bool GDWGAlignment::byCircles(Point2d& offset, double& scale)
 {
     if (m_circles1.size() <= 5)
         return false;
-    sortByCentre(m_circles1);
-    sortByCentre(m_circles2);
-    return byCentres(keyed(std::move(m_circles1)), keyed(std::move(m_circles2)), offset, scale);
+    const std::vector<Sample> circles1 = samplesOf(m_circles1, EdoCircle);
+    const std::vector<Sample> circles2 = samplesOf(m_circles2, EdoCircle);
+    // Drawing 1's circles are looked up each on its own, in any order; only the pairs take them by centre.
+    const std::vector<Sample> pairs1 = picked(circles1, firstByCentre(circles1, kMaxPairs));
+    const Keyed list2 = keyed(picked(circles2, firstByCentre(circles2, kAll)));
+    return byCentres(EdoCircle, circles1, pairs1, list2, offset, scale);
 }
 
-GDWGAlignment::Keyed GDWGAlignment::keyed(std::vector<ICadEdo*> list)
+GDWGAlignment::Keyed GDWGAlignment::keyed(std::vector<Sample> samples)
 {
     Keyed k;
-    k.keys = searchKeys(list);
-    k.edos = std::move(list);
+    k.keys.resize(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+        k.keys[i] = samples[i].key;
+    k.samples = std::move(samples);
     return k;
 }
 
-bool GDWGAlignment::byCentres(const Keyed& list1, const Keyed& list2, Point2d& offset, double& scale) const
+bool GDWGAlignment::byCentres(int kind, const std::vector<Sample>& list1, const std::vector<Sample>& pairs1,
+                              const Keyed& list2, Point2d& offset, double& scale)
 {
-    if (list1.edos.size() <= 5)
+    if (list1.size() <= 5)
         return false;
-    const size_t n1 = std::min(list1.edos.size(), static_cast<size_t>(kMaxPairs));
-    const size_t n2 = std::min(list2.edos.size(), static_cast<size_t>(kMaxPairs));
-    for (size_t i = 0; i < n1; ++i) {
+    const size_t n2 = std::min(list2.samples.size(), static_cast<size_t>(kMaxPairs));
+    for (const Sample& a : pairs1) {
         for (size_t j = 0; j < n2; ++j) {
-            const double s = radiusOf(list2.edos[j]) / radiusOf(list1.edos[i]);
-            const Point2d o = centreOf(list2.edos[j]) - centreOf(list1.edos[i]) * s;
-            if (passes(list1, list2, o, s)) {
+            const Sample& b = list2.samples[j];
+            const double s = b.size / a.size;
+            const Point2d o = b.centre - a.centre * s;
+            if (passes(kind, list1, list2, o, s)) {
                 offset = o;
                 scale = s;
                 return true;
@@ -180,40 +316,46 @@ bool GDWGAlignment::byCentres(const Keyed& list1, const Keyed& list2, Point2d& o
 
 bool GDWGAlignment::byLines(Point2d& offset, double& scale)
 {
-    const auto length = [](ICadEdo* e) {
-        auto* l = dynamic_cast<ICadLineEdo*>(e);
-        return l ? l->getLength() : 0.0;
+    // With 5 lines or fewer in drawing 1 no pair has a ratio: neither a result nor a vote.
+    if (m_lines1.size() <= 5)
+        return false;
+    const std::vector<double> lengths1 = readEach(m_lines1, lengthOf);
+    const std::vector<double> lengths2 = readEach(m_lines2, lengthOf);
+    const auto longest = [](const std::vector<double>& lengths) {
+        return orderOf(
+            lengths, [](double a, double b) { return a > b; }, static_cast<size_t>(kMaxPairs));
     };
-    keepLargest(m_lines1, length);
-    keepLargest(m_lines2, length);
-    orderBy(
-        m_lines2, GEdoMatcher::searchKey, [](double a, double b) { return a < b; }, kAll);
-    const std::vector<double> keys1 = searchKeys(m_lines1);
-    const std::vector<double> keys2 = searchKeys(m_lines2);
+    const std::vector<size_t> order1 = longest(lengths1);
+    const std::vector<size_t> order2 = longest(lengths2);
+    const std::vector<double> kept1 = picked(lengths1, order1);
+    const std::vector<double> kept2 = picked(lengths2, order2);
+    const std::vector<Sample> lines1 = samplesOf(picked(m_lines1, order1), EdoLine, &kept1);
+    std::vector<Sample> byStart = samplesOf(picked(m_lines2, order2), EdoLine, &kept2);
+    std::vector<double> starts(byStart.size());
+    for (size_t i = 0; i < byStart.size(); ++i)
+        starts[i] = byStart[i].key;
+    const Keyed lines2 = keyed(picked(byStart, orderOf(
+                                                   starts, [](double a, double b) { return a < b; }, kAll)));
 
-    const int size1 = static_cast<int>(m_lines1.size());
-    for (ICadEdo* e1 : m_lines1) {
-        auto* l1 = dynamic_cast<ICadLineEdo*>(e1);
-        for (ICadEdo* e2 : m_lines2) {
-            auto* l2 = dynamic_cast<ICadLineEdo*>(e2);
-            if (!l1 || !l2)
+    const int size1 = static_cast<int>(lines1.size());
+    for (const Sample& a : lines1) {
+        for (const Sample& b : lines2.samples) {
+            if (!a.testable || !b.testable)
                 continue;
-            const double s = l2->getLength() / l1->getLength();
-            const Point2d o = l2->getStartPoint() - l1->getStartPoint() * s;
-            const Point2d end1 = l1->getEndPoint();
-            const Point2d end2 = l2->getEndPoint();
+            const double s = b.size / a.size;
+            const Point2d o = b.shape.a - a.shape.a * s;
+            const Point2d& end1 = a.shape.b;
+            const Point2d& end2 = b.shape.b;
             if (!(std::abs(s * end1.x + o.x - end2.x) <= kEpsilon &&
                   std::abs(s * end1.y + o.y - end2.y) <= kEpsilon))
                 continue;
             double ratio = 0.0;
-            if (size1 > 5 && usable(o, s)) {
+            if (usable(o, s)) {
                 const GEdoMatcher m = trial(o, s);
                 int count = 0;
-                for (size_t i = 0; i < m_lines1.size(); ++i) {
-                    const double key = keys1[i] * s + o.x;
-                    if (m.findNearest(m_lines1[i], m_lines2, keys2, key, m.lineTolerance))
+                for (const Sample& e : lines1)
+                    if (hasPartner(m, EdoLine, e, lines2, e.key * s + o.x))
                         ++count;
-                }
                 ratio = static_cast<double>(count) / size1;
             }
             if (ratio > 0.5) {
@@ -230,11 +372,13 @@ bool GDWGAlignment::byLines(Point2d& offset, double& scale)
 
 bool GDWGAlignment::byArcs(Point2d& offset, double& scale)
 {
-    keepLargest(m_arcs1, radiusOf);
-    keepLargest(m_arcs2, radiusOf);
-    sortByCentre(m_arcs1);
-    sortByCentre(m_arcs2);
-    return byCentres(keyed(std::move(m_arcs1)), keyed(std::move(m_arcs2)), offset, scale);
+    // byCentres takes no decision on 5 arcs or fewer.
+    if (m_arcs1.size() <= 5)
+        return false;
+    const std::vector<Sample> arcs1 = samplesOf(keepLargest(m_arcs1, readEach(m_arcs1, radiusOf)), EdoArc);
+    const std::vector<Sample> arcs2 = samplesOf(keepLargest(m_arcs2, readEach(m_arcs2, radiusOf)), EdoArc);
+    const std::vector<Sample> pairs1 = picked(arcs1, firstByCentre(arcs1, kAll));
+    return byCentres(EdoArc, pairs1, pairs1, keyed(picked(arcs2, firstByCentre(arcs2, kAll))), offset, scale);
 }
 
 bool GDWGAlignment::byVote(Point2d& offset, double& scale) const

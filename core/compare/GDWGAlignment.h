@@ -13,8 +13,8 @@ class ICadEdo;
 // transform under which more than half of drawing 1's entities of that kind find an equal
 // partner. Circles first, then lines, then arcs, then the best partial result among the lines.
 //
-// Works on copies of the comparer's lists (it sorts and cuts them) and tries transforms on a
-// copy of its matcher, so the comparer itself is left as it was.
+// Reads the comparer's lists into orders of its own (it sorts and cuts them) and tries transforms on
+// a copy of its matcher, so the comparer itself is left as it was.
 class GDWGAlignment
 {
 public:
@@ -35,29 +35,62 @@ private:
         double offsetY;
     };
 
-    // A list sorted by search key, with the keys beside it for the bisecting search.
+    // An entity with what the alignment reads of it, read once: every transform tried tests these
+    // values instead of asking the entity again (a cast and a virtual call each time).
+    struct Sample
+    {
+        ICadEdo* edo = nullptr;
+        // The matcher's search key.
+        double key = 0.0;
+        // What the pairs take: the centre and radius of circles and arcs, the length of lines.
+        HarlDiffer::Point2d centre;
+        double size = 0.0;
+        // What the equality test reads; without its kind's interface an entity equals nothing.
+        GEdoMatcher::Shape shape;
+        bool testable = false;
+        // State 0: may be taken as a partner (the alignment changes no state).
+        bool free = false;
+    };
+
+    // Samples sorted as the search wants them, with their keys beside them for the bisecting search.
     struct Keyed
     {
-        std::vector<ICadEdo*> edos;
+        std::vector<Sample> samples;
         std::vector<double> keys;
     };
-    static Keyed keyed(std::vector<ICadEdo*> list);
+    static Keyed keyed(std::vector<Sample> samples);
 
     bool byCircles(HarlDiffer::Point2d& offset, double& scale);
     bool byLines(HarlDiffer::Point2d& offset, double& scale);
     bool byArcs(HarlDiffer::Point2d& offset, double& scale);
     bool byVote(HarlDiffer::Point2d& offset, double& scale) const;
-    // Circles and arcs alike: each pair of the first kMaxPairs entities of the two lists (sorted by centre)
-    // proposes the transform that maps centre onto centre and radius onto radius.
-    bool byCentres(const Keyed& list1, const Keyed& list2, HarlDiffer::Point2d& offset, double& scale) const;
+    // Circles and arcs alike: each pair of pairs1, the first kMaxPairs entities of list1 by centre, and the
+    // first kMaxPairs of list2 proposes the transform that maps centre onto centre and radius onto radius.
+    bool byCentres(int kind, const std::vector<Sample>& list1, const std::vector<Sample>& pairs1,
+                   const Keyed& list2, HarlDiffer::Point2d& offset, double& scale);
     // Whether more than half of list1 finds a partner in list2 under (offset, scale).
-    bool passes(const Keyed& list1, const Keyed& list2, const HarlDiffer::Point2d& offset,
-                double scale) const;
+    bool passes(int kind, const std::vector<Sample>& list1, const Keyed& list2,
+                const HarlDiffer::Point2d& offset, double scale);
+    // Whether the nearest-match search of m for e (drawing 1) over list (drawing 2) at key finds a partner.
+    static bool hasPartner(const GEdoMatcher& m, int kind, const Sample& e, const Keyed& list, double key);
     GEdoMatcher trial(const HarlDiffer::Point2d& offset, double scale) const;
 
+    // The samples of the entities of list, an entity list of kind; sizes as given, or those the pairs take.
+    std::vector<Sample> samplesOf(const std::vector<ICadEdo*>& list, int kind,
+                                  const std::vector<double>* sizes = nullptr);
+    // read(e) for each entity e of list, in parts on the workers when the list is long.
+    template <typename Read> std::vector<double> readEach(const std::vector<ICadEdo*>& list, Read read);
+    // Runs part(begin, end) over [0, count) in parts of size on the workers, each part on its own; parts are
+    // taken in order.
+    template <typename Part> void inParts(size_t count, size_t size, const Part& part);
+
     GEdoMatcher m_matcher;
-    std::vector<ICadEdo*> m_circles1, m_circles2;
-    std::vector<ICadEdo*> m_lines1, m_lines2;
-    std::vector<ICadEdo*> m_arcs1, m_arcs2;
+    const std::vector<ICadEdo*>& m_circles1;
+    const std::vector<ICadEdo*>& m_circles2;
+    const std::vector<ICadEdo*>& m_lines1;
+    const std::vector<ICadEdo*>& m_lines2;
+    const std::vector<ICadEdo*>& m_arcs1;
+    const std::vector<ICadEdo*>& m_arcs2;
     std::vector<Vote> m_votes;
+    int m_workers;
 };

@@ -153,6 +153,7 @@ void GDWGComparer::takeDrawing(ICadModel* model, bool ofDrawing1)
     const bool whole = m_whole || (!ofDrawing1 && !m_transformKnown);
     const Box2d rect = selectionOf(ofDrawing1);
     std::vector<ICadEdo*> edos;
+    edos.reserve(static_cast<size_t>(std::max(0, model->getEdoCount())));
     ICadEdoIterator* it = model->createIterator();
     while (it->moveNext())
         if (ICadEdo* e = it->current())
@@ -194,6 +195,13 @@ void GDWGComparer::takeDrawing(ICadModel* model, bool ofDrawing1)
         pool.waitForDone(-1);
     }
 
+    // Each list grows once: a large drawing's lists would otherwise be copied over and over as they grow.
+    std::array<size_t, kKindCount> counts{};
+    for (signed char v : verdict)
+        if (v >= 0)
+            ++counts[static_cast<size_t>(v)];
+    for (size_t kind = 0; kind < counts.size(); ++kind)
+        m_lists[kind][side].reserve(m_lists[kind][side].size() + counts[kind]);
     taken.reserve(taken.size() + static_cast<int>(edos.size()));
     for (size_t i = 0; i < edos.size(); ++i) {
         if (verdict[i] == kNotTaken)

@@ -174,6 +174,86 @@ bool GEdoMatcher::arcsEqual(ICadEdo* e1, ICadEdo* e2, double* deviation) const
     return true;
 }
 
+bool GEdoMatcher::shapeOf(ICadEdo* e, int kind, Shape& shape)
+{
+    switch (kind) {
+    case EdoLine:
+        if (auto* l = dynamic_cast<ICadLineEdo*>(e)) {
+            shape.a = l->getStartPoint();
+            shape.b = l->getEndPoint();
+            return true;
+        }
+        return false;
+    case EdoArc:
+        if (auto* a = dynamic_cast<ICadArcEdo*>(e)) {
+            shape.a = a->getCenter();
+            shape.radius = a->getRadius();
+            shape.startAngle = a->getStartAngle();
+            shape.endAngle = a->getEndAngle();
+            return true;
+        }
+        return false;
+    case EdoCircle:
+        if (auto* c = dynamic_cast<ICadCircleEdo*>(e)) {
+            shape.a = c->getCenter();
+            shape.radius = c->getRadius();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool GEdoMatcher::shapesEqual(int kind, const Shape& s1, const Shape& s2) const
+{
+    switch (kind) {
+    case EdoLine:
+        return lineShapesEqual(s1, s2);
+    case EdoArc:
+        return arcShapesEqual(s1, s2);
+    case EdoCircle:
+        return circleShapesEqual(s1, s2);
+    default:
+        return false;
+    }
+}
+
+bool GEdoMatcher::lineShapesEqual(const Shape& l1, const Shape& l2) const
+{
+    const double t = lineTolerance;
+    const Point2d& s = l1.a;
+    const Point2d& e = l1.b;
+    const Point2d a = toDrawing1(l2.a);
+    const Point2d b = toDrawing1(l2.b);
+    if (std::abs(s.x - a.x) <= t && std::abs(s.y - a.y) <= t && std::abs(e.y - b.y) <= t &&
+        std::abs(e.x - b.x) <= t)
+        return true;
+    if (!(std::abs(s.x - e.x) <= t) && !(std::abs(s.y - e.y) <= t))
+        return false;
+    return std::abs(s.x - b.x) <= t && std::abs(s.y - b.y) <= t && IsEqual(e.y, a.y, t) &&
+           IsEqual(e.x, a.x, t);
+}
+
+bool GEdoMatcher::circleShapesEqual(const Shape& c1, const Shape& c2) const
+{
+    const double t = circleTolerance;
+    const Point2d& p = c1.a;
+    const Point2d m = toDrawing1(c2.a);
+    return std::abs(p.x - m.x) <= t && std::abs(p.y - m.y) <= t &&
+           std::abs(c1.radius - c2.radius / scale) <= t;
+}
+
+bool GEdoMatcher::arcShapesEqual(const Shape& a1, const Shape& a2) const
+{
+    const double t = circleTolerance;
+    const Point2d& p = a1.a;
+    const Point2d m = toDrawing1(a2.a);
+    return std::abs(p.x - m.x) <= t && std::abs(p.y - m.y) <= t && IsEqual(a1.radius, a2.radius / scale, t) &&
+           IsAngleEqual(a1.startAngle, a2.startAngle, angleTolerance) &&
+           IsAngleEqual(a1.endAngle, a2.endAngle, angleTolerance);
+}
+
 bool GEdoMatcher::textsEqual(ICadEdo* e1, ICadEdo* e2, double* deviation) const
 {
     auto* t1 = dynamic_cast<ICadTextEdo*>(e1);

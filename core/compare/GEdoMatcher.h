@@ -55,6 +55,23 @@ public:
     // deviation is given, it receives how close the match is (0 for an exact one).
     bool isEqual(ICadEdo* e1, ICadEdo* e2, double* deviation = nullptr) const;
 
+    // What the equality tests of lines, arcs and circles read of an entity: a line's start (a) and end (b),
+    // an arc's or circle's centre (a), radius and (arcs) start and end angle.
+    struct Shape
+    {
+        HarlDiffer::Point2d a;
+        HarlDiffer::Point2d b;
+        double radius = 0.0;
+        double startAngle = 0.0;
+        double endAngle = 0.0;
+    };
+    // The shape of e as the test of kind (EdoLine, EdoArc or EdoCircle) reads it; false when e lacks that
+    // kind's interface, so that the test finds it equal to nothing.
+    static bool shapeOf(ICadEdo* e, int kind, Shape& shape);
+    // isEqual on shapes read once, for callers that test the same entities under many transforms (the
+    // alignment): true exactly when isEqual is true for the entities read, s1 of drawing 1 and of kind.
+    bool shapesEqual(int kind, const Shape& s1, const Shape& s2) const;
+
     // The key that the nearest-match searches sort and scan by: line start x, arc and circle
     // centre x, text align point x, hatch box minimum x.
     static double searchKey(ICadEdo* e);
@@ -89,6 +106,10 @@ private:
     bool arcsEqual(ICadEdo* e1, ICadEdo* e2, double* deviation) const;
     bool circlesEqual(ICadEdo* e1, ICadEdo* e2, double* deviation) const;
     bool textsEqual(ICadEdo* e1, ICadEdo* e2, double* deviation) const;
+    // The tests above on shapes; each must stay the same test as its entity twin.
+    bool lineShapesEqual(const Shape& l1, const Shape& l2) const;
+    bool arcShapesEqual(const Shape& a1, const Shape& a2) const;
+    bool circleShapesEqual(const Shape& c1, const Shape& c2) const;
     bool hatchesEqual(ICadEdo* e1, ICadEdo* e2, double* deviation) const;
     ICadEdo* scan(ICadEdo* e, const std::vector<ICadEdo*>& list, const std::vector<double>* keys, size_t from,
                   double key, double window, bool eInDrawing1, bool stopBelowEpsilon) const;

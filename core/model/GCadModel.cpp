@@ -21,6 +21,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace HarlDiffer;
 
@@ -29,6 +30,63 @@ namespace {
 // A model of at least this many entities frees them on the pool's threads, in ranges of kFreeChunk.
 const size_t kParallelFreeEdos = 65536;
 const size_t kFreeChunk = 16384;
+// A model of at least this many entities merges its boxes for the extents in ranges of kExtentsChunk on the
+// pool's threads (an arc's box costs a few sines).
+const size_t kParallelExtents = 65536;
+const size_t kExtentsChunk = 16384;
+
+// Whether merging box in another order may give other bits: comparisons with NaN depend on the order, and of
+// two equal zeros the one met first stays.
+bool orderMatters(const Box2d& box)
+{
+    for (double v : {box.minx, box.miny, box.maxx, box.maxy})
+        if (std::isnan(v) || (v == 0.0 && std::signbit(v)))
+            return true;
+    return false;
+}
+
+// The boxes of edos[first, last) merged in turn, starting from the first.
+Box2d mergedBoxes(const std::vector<ICadEdo*>& edos, size_t first, size_t last, bool* ordered)
+{
+    Box2d box = edos[first]->getBox();
+    bool matters = orderMatters(box);
+    for (size_t i = first + 1; i < last; ++i) {
+        const Box2d b = edos[i]->getBox();
+        matters = matters || orderMatters(b);
+        box.MergeBox(b);
+    }
+    if (ordered)
+        *ordered = matters;
+    return box;
+}
+
+// The extents as merging every entity's box in turn gives them. A large model merges ranges on the pool's
+// threads, then the ranges in turn: merging keeps the least and greatest values, which are the same whatever
+// the order unless a value is NaN or a negative zero; then the boxes are merged in turn after all.
+Box2d extentsOf(const std::vector<ICadEdo*>& edos)
+{
+    if (edos.size() < kParallelExtents || !QThreadPool::globalInstance())
+        return mergedBoxes(edos, 0, edos.size(), nullptr);
+    struct Range
+    {
+        size_t first;
+        size_t last;
+        Box2d box;
+        bool ordered;
+    };
+    std::vector<Range> ranges;
+    for (size_t first = 0; first < edos.size(); first += kExtentsChunk)
+        ranges.push_back({first, std::min(first + kExtentsChunk, edos.size()), Box2d(), false});
+    poolMap(ranges, [&edos](Range& r) { r.box = mergedBoxes(edos, r.first, r.last, &r.ordered); });
+    Box2d box = ranges.front().box;
+    for (const Range& r : ranges) {
+        if (r.ordered)
+            return mergedBoxes(edos, 0, edos.size(), nullptr);
+        if (&r != &ranges.front())
+            box.MergeBox(r.box);
+    }
+    return box;
+}
 
 // The closed five-point outline of a box, corner order as the selection uses it.
 Loop* boxLoop(const Box2d& b)
@@ -217,14 +275,8 @@ Box2d GCadModel::getExtents()
 {
     QMutexLocker locker(&m_lock);
     if (!m_extentsValid) {
-        if (m_edos.empty()) {
-            // A zero box at the origin, not the null box.
-            m_extents = Box2d(0.0, 0.0, 0.0, 0.0);
-        } else {
-            m_extents = m_edos.front()->getBox();
-            for (size_t i = 1; i < m_edos.size(); ++i)
-                m_extents.MergeBox(m_edos[i]->getBox());
-        }
+        // Without entities a zero box at the origin, not the null box.
+        m_extents = m_edos.empty() ? Box2d(0.0, 0.0, 0.0, 0.0) : extentsOf(m_edos);
         m_extentsValid = true;
     }
     return m_extents;

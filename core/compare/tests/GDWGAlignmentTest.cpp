@@ -215,3 +215,44 @@ TEST(GDWGAlignment, CrowdedPairsGiveThePlantedTransform)
         EXPECT_NEAR(a.offset.y, c.map.offset.y, 1e-6);
     }
 }
+
+// Large enough for the workers to share the reads and the lookups: the circles decide exactly when more than
+// half of drawing 1's find a free partner, whatever the number of workers. Drawing 1's left-most circles have
+// radius 0 and no partner, so that only the pairs of the next one are tried, the first of them the true one.
+TEST(GDWGAlignment, ManyCirclesDecideAtMoreThanHalfWithAnyWorkers)
+{
+    struct Case
+    {
+        int partners;
+        int checked; // partners whose entity in drawing 2 is checked
+        bool found;
+    };
+    const Case cases[] = {{1401, 0, true}, {1400, 0, false}, {1402, 1, true}, {1401, 1, false}};
+    const TestMapping map{2.5, Point2d(-1234.5, 4321.25)};
+    constexpr int kZero = 99;
+    constexpr int kRegular = 2701; // with the zero ones 2800 circles: 1400 are half
+    for (const Case& c : cases) {
+        for (int workers : {1, 9}) {
+            SCOPED_TRACE(testing::Message() << c.partners << " partners, " << c.checked << " checked, "
+                                            << workers << " workers");
+            TestDrawing d1;
+            TestDrawing d2(map);
+            for (int i = 0; i < kZero; ++i)
+                d1.circle(-1000.0 - i, 0, 0);
+            for (int i = 0; i < kRegular; ++i) {
+                const double x = 10.0 * (i % 60), y = 10.0 * (i / 60);
+                d1.circle(x, y, 1.0 + i % 4);
+                if (i < c.partners)
+                    d2.circle(x, y, 1.0 + i % 4)->setChecked(i >= c.partners - c.checked);
+            }
+            GDWGComparer comparer(&d1.model, &d2.model, nullptr, nullptr, nullptr);
+            comparer.setWorkerCount(workers);
+            comparer.calcParams();
+            const Aligned a{comparer.getOffset(), comparer.getScale()};
+            if (c.found)
+                expectTransform(a, map.scale, map.offset);
+            else
+                expectTransform(a, 1.0, Point2d(0, 0));
+        }
+    }
+}

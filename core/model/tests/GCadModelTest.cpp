@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <functional>
 
 #include <memory>
@@ -180,6 +181,30 @@ TEST(GCadModel, ExtentsFollowAddedEntities)
     dynamic_cast<ICadPointEdo*>(it->current())->getPosition() = Point2d(100, 100);
     delete it;
     EXPECT_EQ(model.getExtents(), Box2d(-1, 4, 3, 10));
+}
+
+// A large model's extents are merged in ranges side by side: still the box that merging every entity's box in
+// turn gives, with the extremes anywhere and with NaN coordinates, whose comparisons depend on the order (a
+// NaN merged into a box changes nothing; a box starting from NaN takes nothing in).
+TEST(GCadModel, LargeModelExtentsAreTheBoxesMergedInTurn)
+{
+    for (bool withNaN : {false, true}) {
+        SCOPED_TRACE(withNaN ? "with NaN" : "without NaN");
+        GCadModel model;
+        ModelBuilder b(model);
+        b.text(Box2d());
+        for (int i = 1; i < 100000; ++i) {
+            if (i == 16385)
+                b.point(-7, 50);
+            else if (i == 40001)
+                b.point(50, 250);
+            else if (withNaN && i % 1024 == 0)
+                b.point(std::nan(""), 5);
+            else
+                b.point(i % 100, (i / 100) % 100);
+        }
+        EXPECT_EQ(model.getExtents(), Box2d(-7, 0, 99, 250));
+    }
 }
 
 TEST(GCadModel, IteratorWalksTheLiveList)
