@@ -105,73 +105,24 @@ bool GEdoMatcher::isEqual(ICadEdo* e1, ICadEdo* e2, double* deviation) const
     }
 }
 
+// The entity tests read each entity's shape and test the shapes, as the alignment does with shapes it
+// read once.
 bool GEdoMatcher::linesEqual(ICadEdo* e1, ICadEdo* e2, double* deviation) const
 {
-    auto* l1 = dynamic_cast<ICadLineEdo*>(e1);
-    auto* l2 = dynamic_cast<ICadLineEdo*>(e2);
-    if (!l1 || !l2)
-        return false;
-    const double t = lineTolerance;
-    const Point2d s = l1->getStartPoint();
-    const Point2d e = l1->getEndPoint();
-    const Point2d a = toDrawing1(l2->getStartPoint());
-    const Point2d b = toDrawing1(l2->getEndPoint());
-    if (std::abs(s.x - a.x) <= t && std::abs(s.y - a.y) <= t && std::abs(e.y - b.y) <= t &&
-        std::abs(e.x - b.x) <= t) {
-        if (deviation)
-            *deviation =
-                std::abs(s.x - a.x) + std::abs(s.y - a.y) + std::abs(e.y - b.y) + std::abs(e.x - b.x);
-        return true;
-    }
-    // Only nearly axis-parallel lines can have normal forms that disagree between the drawings.
-    if (!(std::abs(s.x - e.x) <= t) && !(std::abs(s.y - e.y) <= t))
-        return false;
-    if (std::abs(s.x - b.x) <= t && std::abs(s.y - b.y) <= t && IsEqual(e.y, a.y, t) &&
-        IsEqual(e.x, a.x, t)) {
-        if (deviation)
-            *deviation =
-                std::abs(s.x - b.x) + std::abs(s.y - b.y) + std::abs(e.y - a.y) + std::abs(e.x - a.x);
-        return true;
-    }
-    return false;
+    Shape s1, s2;
+    return shapeOf(e1, EdoLine, s1) && shapeOf(e2, EdoLine, s2) && lineShapesEqual(s1, s2, deviation);
 }
 
 bool GEdoMatcher::circlesEqual(ICadEdo* e1, ICadEdo* e2, double* deviation) const
 {
-    auto* c1 = dynamic_cast<ICadCircleEdo*>(e1);
-    auto* c2 = dynamic_cast<ICadCircleEdo*>(e2);
-    if (!c1 || !c2)
-        return false;
-    const double t = circleTolerance;
-    const Point2d p = c1->getCenter();
-    const Point2d m = toDrawing1(c2->getCenter());
-    if (!(std::abs(p.x - m.x) <= t && std::abs(p.y - m.y) <= t &&
-          std::abs(c1->getRadius() - c2->getRadius() / scale) <= t))
-        return false;
-    if (deviation)
-        *deviation = std::abs(p.x - m.x) + std::abs(p.y - m.y);
-    return true;
+    Shape s1, s2;
+    return shapeOf(e1, EdoCircle, s1) && shapeOf(e2, EdoCircle, s2) && circleShapesEqual(s1, s2, deviation);
 }
 
 bool GEdoMatcher::arcsEqual(ICadEdo* e1, ICadEdo* e2, double* deviation) const
 {
-    auto* a1 = dynamic_cast<ICadArcEdo*>(e1);
-    auto* a2 = dynamic_cast<ICadArcEdo*>(e2);
-    if (!a1 || !a2)
-        return false;
-    const double t = circleTolerance;
-    const Point2d p = a1->getCenter();
-    const Point2d m = toDrawing1(a2->getCenter());
-    if (!(std::abs(p.x - m.x) <= t && std::abs(p.y - m.y) <= t))
-        return false;
-    if (!IsEqual(a1->getRadius(), a2->getRadius() / scale, t))
-        return false;
-    if (!IsAngleEqual(a1->getStartAngle(), a2->getStartAngle(), angleTolerance) ||
-        !IsAngleEqual(a1->getEndAngle(), a2->getEndAngle(), angleTolerance))
-        return false;
-    if (deviation)
-        *deviation = std::abs(p.x - m.x) + std::abs(p.y - m.y);
-    return true;
+    Shape s1, s2;
+    return shapeOf(e1, EdoArc, s1) && shapeOf(e2, EdoArc, s2) && arcShapesEqual(s1, s2, deviation);
 }
 
 bool GEdoMatcher::shapeOf(ICadEdo* e, int kind, Shape& shape)
@@ -219,7 +170,7 @@ bool GEdoMatcher::shapesEqual(int kind, const Shape& s1, const Shape& s2) const
     }
 }
 
-bool GEdoMatcher::lineShapesEqual(const Shape& l1, const Shape& l2) const
+bool GEdoMatcher::lineShapesEqual(const Shape& l1, const Shape& l2, double* deviation) const
 {
     const double t = lineTolerance;
     const Point2d& s = l1.a;
@@ -227,31 +178,53 @@ bool GEdoMatcher::lineShapesEqual(const Shape& l1, const Shape& l2) const
     const Point2d a = toDrawing1(l2.a);
     const Point2d b = toDrawing1(l2.b);
     if (std::abs(s.x - a.x) <= t && std::abs(s.y - a.y) <= t && std::abs(e.y - b.y) <= t &&
-        std::abs(e.x - b.x) <= t)
+        std::abs(e.x - b.x) <= t) {
+        if (deviation)
+            *deviation =
+                std::abs(s.x - a.x) + std::abs(s.y - a.y) + std::abs(e.y - b.y) + std::abs(e.x - b.x);
         return true;
+    }
+    // Only nearly axis-parallel lines can have normal forms that disagree between the drawings.
     if (!(std::abs(s.x - e.x) <= t) && !(std::abs(s.y - e.y) <= t))
         return false;
-    return std::abs(s.x - b.x) <= t && std::abs(s.y - b.y) <= t && IsEqual(e.y, a.y, t) &&
-           IsEqual(e.x, a.x, t);
+    if (std::abs(s.x - b.x) <= t && std::abs(s.y - b.y) <= t && IsEqual(e.y, a.y, t) &&
+        IsEqual(e.x, a.x, t)) {
+        if (deviation)
+            *deviation =
+                std::abs(s.x - b.x) + std::abs(s.y - b.y) + std::abs(e.y - a.y) + std::abs(e.x - a.x);
+        return true;
+    }
+    return false;
 }
 
-bool GEdoMatcher::circleShapesEqual(const Shape& c1, const Shape& c2) const
+bool GEdoMatcher::circleShapesEqual(const Shape& c1, const Shape& c2, double* deviation) const
 {
     const double t = circleTolerance;
     const Point2d& p = c1.a;
     const Point2d m = toDrawing1(c2.a);
-    return std::abs(p.x - m.x) <= t && std::abs(p.y - m.y) <= t &&
-           std::abs(c1.radius - c2.radius / scale) <= t;
+    if (!(std::abs(p.x - m.x) <= t && std::abs(p.y - m.y) <= t &&
+          std::abs(c1.radius - c2.radius / scale) <= t))
+        return false;
+    if (deviation)
+        *deviation = std::abs(p.x - m.x) + std::abs(p.y - m.y);
+    return true;
 }
 
-bool GEdoMatcher::arcShapesEqual(const Shape& a1, const Shape& a2) const
+bool GEdoMatcher::arcShapesEqual(const Shape& a1, const Shape& a2, double* deviation) const
 {
     const double t = circleTolerance;
     const Point2d& p = a1.a;
     const Point2d m = toDrawing1(a2.a);
-    return std::abs(p.x - m.x) <= t && std::abs(p.y - m.y) <= t && IsEqual(a1.radius, a2.radius / scale, t) &&
-           IsAngleEqual(a1.startAngle, a2.startAngle, angleTolerance) &&
-           IsAngleEqual(a1.endAngle, a2.endAngle, angleTolerance);
+    if (!(std::abs(p.x - m.x) <= t && std::abs(p.y - m.y) <= t))
+        return false;
+    if (!IsEqual(a1.radius, a2.radius / scale, t))
+        return false;
+    if (!IsAngleEqual(a1.startAngle, a2.startAngle, angleTolerance) ||
+        !IsAngleEqual(a1.endAngle, a2.endAngle, angleTolerance))
+        return false;
+    if (deviation)
+        *deviation = std::abs(p.x - m.x) + std::abs(p.y - m.y);
+    return true;
 }
 
 bool GEdoMatcher::textsEqual(ICadEdo* e1, ICadEdo* e2, double* deviation) const

@@ -107,9 +107,9 @@ private:
     bool circlesEqual(ICadEdo* e1, ICadEdo* e2, double* deviation) const;
     bool textsEqual(ICadEdo* e1, ICadEdo* e2, double* deviation) const;
     // The tests above on shapes; each must stay the same test as its entity twin.
-    bool lineShapesEqual(const Shape& l1, const Shape& l2) const;
-    bool arcShapesEqual(const Shape& a1, const Shape& a2) const;
-    bool circleShapesEqual(const Shape& c1, const Shape& c2) const;
+    bool lineShapesEqual(const Shape& l1, const Shape& l2, double* deviation = nullptr) const;
+    bool arcShapesEqual(const Shape& a1, const Shape& a2, double* deviation = nullptr) const;
+    bool circleShapesEqual(const Shape& c1, const Shape& c2, double* deviation = nullptr) const;
     bool hatchesEqual(ICadEdo* e1, ICadEdo* e2, double* deviation) const;
     ICadEdo* scan(ICadEdo* e, const std::vector<ICadEdo*>& list, const std::vector<double>* keys, size_t from,
                   double key, double window, bool eInDrawing1, bool stopBelowEpsilon) const;
