@@ -2,6 +2,7 @@
 
 #include "viewers/TCADViewer.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -19,6 +20,23 @@ std::atomic<int> s_running{0};
 // How often the page looks at the worker's progress.
 constexpr int kProgressIntervalMs = 40;
 
+// Drawings are read one after the other on one thread that lives as long as the program. The allocator
+// keeps that thread's memory of the drawings it read, once they are freed (on whatever thread), for the
+// next read, which a new worker would fill with hundreds of megabytes of fresh pages instead. Each read
+// runs on all cores by itself, so two side by side would gain little.
+QThreadPool& readerThread()
+{
+    static QThreadPool* const pool = [] {
+        auto* p = new QThreadPool; // lives to the end of the process, as the allocator's memory does
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        // A read still running when the application goes ends before the libraries it uses do.
+        qAddPostRoutine([] { readerThread().waitForDone(); });
+        return p;
+    }();
+    return *pool;
+}
+
 } // namespace
 
 // What the page and its worker share. The worker owns its half until it ends, so the page may go first.
@@ -34,10 +52,12 @@ struct DrawingReadPage::Job
 
     void run()
     {
-        database = TCADViewer::readDatabase(file, &error, [this](int p) {
-            percent.store(p, std::memory_order_relaxed);
-            return !cancelled.load(std::memory_order_relaxed);
-        });
+        // A read that waited behind another may have been dropped meanwhile: its file is not opened.
+        if (!cancelled.load())
+            database = TCADViewer::readDatabase(file, &error, [this](int p) {
+                percent.store(p, std::memory_order_relaxed);
+                return !cancelled.load(std::memory_order_relaxed);
+            });
         // The picture of a large drawing takes long to make: here, not on the GUI thread.
         if (database && !cancelled.load())
             view = TCADViewer::prepareView(database);
@@ -91,7 +111,7 @@ void DrawingReadPage::start()
     m_started = true;
     s_running.fetch_add(1);
     const std::shared_ptr<Job> job = m_job;
-    m_watcher.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [job] { job->run(); }));
+    m_watcher.setFuture(QtConcurrent::run(&readerThread(), [job] { job->run(); }));
     m_timer->start();
 }
 

@@ -16,8 +16,9 @@ class QProgressBar;
 class QTimer;
 
 // The page of a drawing tab while its file is read: the file's name and the reader's progress. The read
-// runs on a worker into a database of its own; finished hands it over on the GUI thread. A page that goes
-// (its tab closed, its window gone) stops the read, and whatever the worker still makes is dropped there.
+// runs on the drawings' reader thread (one read after another) into a database of its own; finished
+// hands it over on the GUI thread. A page that goes (its tab closed, its window gone) stops the read, and
+// whatever the worker still makes is dropped there.
 class VIEWDECK_EXPORT DrawingReadPage : public QWidget
 {
     Q_OBJECT

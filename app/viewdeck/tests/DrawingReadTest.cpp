@@ -1,5 +1,6 @@
-// Drawings are read on a worker: the tab shows the reader's progress, then the drawing; an unreadable file
-// leaves no tab; closing the tab or the window during a read drops what the read makes.
+// Drawings are read on a worker, one after another: the tab shows the reader's progress, then the
+// drawing; an unreadable file leaves no tab; closing the tab or the window during a read drops what the
+// read makes.
 #include "ComparePair.h"
 #include "DrawingReadPage.h"
 #include "ViewActionForCompare.h"
@@ -193,6 +194,26 @@ TEST_F(DrawingReadTest, TwoReadsAtOnce)
                   frame->tabBar()->tabText(i));
     }
     EXPECT_EQ(QFileInfo(frame->currentCadViewer()->fileName()).fileName(), QStringLiteral("small.dxf"));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// Reads run one after another: a read waiting behind another whose tab closes is dropped without a word,
+// and the one before it still shows its drawing.
+TEST_F(DrawingReadTest, ClosingTheTabOfAWaitingReadDropsItOnly)
+{
+    ViewDeckTest::writeDxf(path(QStringLiteral("small.dxf")));
+    QSignalSpy opened(frame, &ViewerModuleGroupFrame::fileOpened);
+    frame->openFile(s_big);
+    frame->openFile(path(QStringLiteral("small.dxf")));
+    ASSERT_EQ(frame->drawingReadsRunning(), 2);
+    frame->onTabClosed(1);
+    ASSERT_TRUE(waitForReads(frame));
+    ASSERT_TRUE(waitForWorkers());
+    ASSERT_EQ(frame->tabBar()->count(), 1);
+    ASSERT_NE(frame->currentCadViewer(), nullptr);
+    EXPECT_EQ(QFileInfo(frame->currentCadViewer()->fileName()).fileName(), QStringLiteral("big.dxf"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opened.first().at(0).toString()).fileName(), QStringLiteral("big.dxf"));
     EXPECT_TRUE(messages.isEmpty());
 }
 
