@@ -2,13 +2,11 @@
 
 #include "compare/GDWGComparer.h"
 #include "geometry/Epsilon.h"
+#include "model/GPoolMap.h"
 #include "model/ICadArcEdo.h"
 #include "model/ICadCircleEdo.h"
 #include "model/ICadEdo.h"
 #include "model/ICadLineEdo.h"
-
-#include <QSemaphore>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -122,14 +120,6 @@ bool usable(const Point2d& offset, double scale)
 constexpr size_t kReadPart = 2048;
 constexpr size_t kLookupPart = 1024;
 
-// The alignment's own workers, kept between alignments: starting threads for each one costs more than the
-// parts they take. Nothing else runs on them, so a part never waits behind other work.
-QThreadPool& alignmentWorkers()
-{
-    static QThreadPool pool;
-    return pool;
-}
-
 } // namespace
 
 GDWGAlignment::GDWGAlignment(const GDWGComparer& comparer)
@@ -149,25 +139,14 @@ bool GDWGAlignment::run(Point2d& offset, double& scale)
 template <typename Part> void GDWGAlignment::inParts(size_t count, size_t size, const Part& part)
 {
     const size_t parts = (count + size - 1) / size;
-    const int helpers = static_cast<int>(std::min(parts, static_cast<size_t>(std::max(1, m_workers)))) - 1;
-    if (helpers <= 0) {
+    if (parts <= 1 || m_workers <= 1) {
         part(size_t(0), count);
         return;
     }
-    // The caller takes parts too, so that busy workers only slow it down.
-    std::atomic<size_t> next{0};
-    const auto work = [&]() {
-        for (size_t p = next++; p < parts; p = next++)
-            part(p * size, std::min(count, (p + 1) * size));
-    };
-    QSemaphore finished;
-    for (int i = 0; i < helpers; ++i)
-        alignmentWorkers().start([&work, &finished]() {
-            work();
-            finished.release();
-        });
-    work();
-    finished.acquire(helpers);
+    std::vector<size_t> starts(parts);
+    for (size_t p = 0; p < parts; ++p)
+        starts[p] = p * size;
+    poolMap(starts, [&part, count, size](size_t begin) { part(begin, std::min(count, begin + size)); });
 }
 
 template <typename Read>

@@ -1,11 +1,11 @@
 #include "geometry/GBoxEqualIndex.h"
 
 #include "geometry/GBoxMatchTree2d.h"
+#include "model/GPoolMap.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <thread>
 #include <utility>
 
 using HarlDiffer::Box2d;
@@ -131,23 +131,20 @@ void GBoxEqualIndex::fill(size_t n, const std::function<void(size_t, Box2d&, int
     const std::uint64_t mask = m_chainable ? tableSize(n) - 1 : 0;
     // The boxes and their slots in parts side by side (a slot waits in next until it is linked).
     constexpr size_t kPart = 16384;
-    std::atomic<size_t> nextPart{0};
-    const auto work = [&]() {
-        for (size_t begin = nextPart.fetch_add(kPart); begin < n; begin = nextPart.fetch_add(kPart)) {
-            for (size_t i = begin; i < std::min(n, begin + kPart); ++i) {
-                Entry& e = m_entries[i];
-                at(i, e.box, e.tag);
-                e.next = hasNaN(e.box) ? -1 : static_cast<std::int32_t>(slotOf(e.box, e.tag) & mask);
-            }
+    const auto fillPart = [this, n, &at, mask](size_t begin) {
+        for (size_t i = begin; i < std::min(n, begin + kPart); ++i) {
+            Entry& e = m_entries[i];
+            at(i, e.box, e.tag);
+            e.next = hasNaN(e.box) ? -1 : static_cast<std::int32_t>(slotOf(e.box, e.tag) & mask);
         }
     };
-    std::vector<std::thread> helpers;
-    const size_t parts = (n + kPart - 1) / kPart;
-    for (size_t t = 1; t < std::min(parts, static_cast<size_t>(std::max(1, threads))); ++t)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread& t : helpers)
-        t.join();
+    std::vector<size_t> parts;
+    for (size_t begin = 0; begin < n; begin += kPart)
+        parts.push_back(begin);
+    if (threads > 1 && parts.size() > 1)
+        poolMap(parts, fillPart);
+    else
+        std::for_each(parts.begin(), parts.end(), fillPart);
 }
 
 void GBoxEqualIndex::link() const
@@ -219,12 +216,8 @@ void GBoxEqualIndex::fillEdges() const
         return;
     }
     // The four coordinates side by side: the lookups wait for them.
-    std::vector<std::thread> helpers;
-    for (int c = 1; c < 4; ++c)
-        helpers.emplace_back([this, c]() { fillEdgesOf(c); });
-    fillEdgesOf(0);
-    for (std::thread& t : helpers)
-        t.join();
+    std::vector<int> coordinates{0, 1, 2, 3};
+    poolMap(coordinates, [this](int c) { fillEdgesOf(c); });
 }
 
 void GBoxEqualIndex::fillEdgesOf(int c) const

@@ -37,7 +37,7 @@ public:
     // Replaces the contents with boxes[i] tagged tags[i] (the shorter list decides the count).
     void fill(const std::vector<HarlDiffer::Box2d>& boxes, const std::vector<int>& tags);
     // Replaces the contents with n boxes: at(i, box, tag) gives box i and its tag, for distinct i
-    // on up to threads threads at once.
+    // on the pool's threads at once when threads is more than 1.
     void fill(size_t n, const std::function<void(size_t, HarlDiffer::Box2d&, int&)>& at, int threads);
     void clear();
 
