@@ -8,6 +8,7 @@
 #include "viewers/TCADViewer.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -251,10 +252,13 @@ TEST_F(DrawingReadTest, CompareWaitingOnAClosedTabOrAFailedReadDoesNotRun)
     QSignalSpy compared(frame->compareAction(), &ViewActionForCompare::sigCompare);
 
     frame->openFile(s_big);
+    const QPointer<QWidget> page = frame->currentViewer();
     EXPECT_TRUE(frame->compareAction()->doAction());
     frame->onTabClosed(0);
     ASSERT_TRUE(waitForWorkers());
-    QCoreApplication::processEvents(); // the closed tab's page goes
+    // The closed tab's page goes once control is back in the event loop, which the wait for the workers
+    // may never reach: a dropped read can end before the first look.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }));
     EXPECT_TRUE(frame->compareAction()->waitingFor().isEmpty());
     openAndWait(frame, s_big);
 
