@@ -1,28 +1,112 @@
-// Linked into every test program: a time limit for each test case, kept inside the program. ctest runs a whole
-// test suite in one process, so its own limit can only cover the suite; this one stops the program as soon as
-// one case overruns, and names that case. It is armed only when CONTRAVA_CASE_TIMEOUT gives the limit in
-// seconds (ctest sets it), so a program run by hand or under a debugger is never cut short.
+// Linked into every test program: a time limit for each test case, kept inside the program. ctest runs a
+// whole test suite in one process, so its own limit can only cover the suite; this one stops the program as
+// soon as one case overruns, and names that case. It is armed only when CONTRAVA_CASE_TIMEOUT gives the limit
+// in seconds (ctest sets it), so a program run by hand or under a debugger is never cut short.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include <dirent.h>
+#include <execinfo.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+// Present when the program runs under a sanitizer, which prints a stack with file names and lines.
+extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A case that overran is mostly a wait that never ends; which wait shows only in the threads' stacks. Each
+// thread is asked in turn, by a signal, to print its own stack.
+std::atomic<bool> s_stackPrinted{false};
+
+void printOwnStack(int)
+{
+    if (__sanitizer_print_stack_trace) {
+        __sanitizer_print_stack_trace();
+    } else {
+        void* frames[64];
+        ::backtrace_symbols_fd(frames, ::backtrace(frames, 64), STDERR_FILENO);
+    }
+    s_stackPrinted.store(true);
+}
+
+std::string threadName(const std::string& tid)
+{
+    std::ifstream comm("/proc/self/task/" + tid + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+// Threads of some libraries block every signal; they would never answer.
+bool blocksSignal(const std::string& tid, int signalNumber)
+{
+    std::ifstream status("/proc/self/task/" + tid + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigBlk:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signalNumber - 1)) & 1U;
+    return false;
+}
+
+void printEveryThreadsStack()
+{
+    const int signalNumber = SIGRTMIN + 3;
+    struct sigaction action = {};
+    action.sa_handler = &printOwnStack;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signalNumber, &action, nullptr);
+    void* warmUp[2];
+    ::backtrace(warmUp, 2); // loads the unwinder here, not inside a signal handler
+    const pid_t self = static_cast<pid_t>(::syscall(SYS_gettid));
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks)
+        return;
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(90);
+    while (dirent* entry = ::readdir(tasks)) {
+        const pid_t tid = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (tid <= 0 || tid == self || Clock::now() > end)
+            continue;
+        std::fprintf(stderr, "\n--- stack of thread %d (%s) ---\n", tid, threadName(entry->d_name).c_str());
+        std::fflush(stderr);
+        if (blocksSignal(entry->d_name, signalNumber)) {
+            std::fprintf(stderr, "(blocks signals; not shown)\n");
+            continue;
+        }
+        s_stackPrinted.store(false);
+        if (::syscall(SYS_tgkill, ::getpid(), tid, signalNumber) != 0)
+            continue;
+        // A thread stuck inside the kernel may not answer.
+        const Clock::time_point due = Clock::now() + std::chrono::seconds(5);
+        while (!s_stackPrinted.load() && Clock::now() < due)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!s_stackPrinted.load())
+            std::fprintf(stderr, "(no answer)\n");
+    }
+    ::closedir(tasks);
+}
 
 // Watches one deadline at a time from its own thread. The state is never freed: the thread may still be
 // waiting on it while the program's static objects are destroyed at exit.
 class Deadline
 {
 public:
-    explicit Deadline(int seconds) : m_limit(seconds) { std::thread([this] { watch(); }).detach(); }
+    explicit Deadline(int seconds) : m_limit(seconds)
+    {
+        std::thread([this] { watch(); }).detach();
+    }
 
     void arm(std::string what)
     {
@@ -47,6 +131,7 @@ private:
         std::fprintf(stderr, "\n[  TIMEOUT ] %s did not finish within its %lld s limit\n", m_what.c_str(),
                      static_cast<long long>(m_limit.count()));
         std::fflush(stderr);
+        printEveryThreadsStack();
         std::_Exit(124);
     }
 
@@ -76,7 +161,8 @@ public:
     // reports that case's result.
     void OnTestProgramEnd(const ::testing::UnitTest& unit) override
     {
-        if (unit.skipped_test_count() > 0 && unit.successful_test_count() == 0 && unit.failed_test_count() == 0)
+        if (unit.skipped_test_count() > 0 && unit.successful_test_count() == 0 &&
+            unit.failed_test_count() == 0)
             std::printf("[  SKIPPED ] every case that ran was skipped\n");
         if (m_deadline)
             m_deadline->arm("the program's shut-down");

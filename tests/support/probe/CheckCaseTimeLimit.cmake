@@ -14,6 +14,10 @@ endif()
 if(NOT _err MATCHES "\\[  TIMEOUT \\] Hang\\.Forever did not finish within its 2 s limit")
   message(FATAL_ERROR "The hanging case was not named:\n${_out}${_err}")
 endif()
+# Every thread's stack follows, the hanging case's among them.
+if(NOT _err MATCHES "--- stack of thread [0-9]+ " OR NOT _err MATCHES "Hang_Forever_Test")
+  message(FATAL_ERROR "The threads' stacks were not printed:\n${_out}${_err}")
+endif()
 
 execute_process(COMMAND ${PROBE} --gtest_filter=Skips.* TIMEOUT 60 RESULT_VARIABLE _rc OUTPUT_VARIABLE _out
                 ERROR_VARIABLE _err)
