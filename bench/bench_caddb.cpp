@@ -236,7 +236,8 @@ void frameOfRawLines(benchmark::State& state, long n)
 void report(const RatioReporter& r, const std::string& what, const std::string& ours, const std::string& peer,
             double target)
 {
-    RatioReporter::printRatio(what, r.find(ours), r.find(peer), target);
+    RatioReporter::printRatio(what, RatioReporter::best(r.bestReal, ours),
+                              RatioReporter::best(r.bestReal, peer), target);
 }
 
 } // namespace
@@ -251,26 +252,33 @@ int main(int argc, char** argv)
     if (!(small && std::atoi(small) != 0))
         sizes.push_back(1000000);
     for (long n : sizes) {
+        // A single run of the large drawing meets whatever the shared machine does at that moment; the best
+        // of a few, taken for ours and the peer alike, is what the code can do.
         const int runs = n >= 1000000 ? 1 : 3;
+        const int repeats = n >= 1000000 ? 3 : 1;
         const std::string s = std::to_string(n);
         benchmark::RegisterBenchmark(("import_own_model/" + s).c_str(),
                                      [n](benchmark::State& st) { importOwnModel(st, n); })
             ->Iterations(runs)
+            ->Repetitions(repeats)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         benchmark::RegisterBenchmark(("open_database/" + s).c_str(),
                                      [n](benchmark::State& st) { openDatabase(st, n); })
             ->Iterations(runs)
+            ->Repetitions(repeats)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         benchmark::RegisterBenchmark(("compare_own_models/" + s).c_str(),
                                      [n](benchmark::State& st) { compareOwnModels(st, n); })
             ->Iterations(runs)
+            ->Repetitions(repeats)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         benchmark::RegisterBenchmark(("compare_databases/" + s).c_str(),
                                      [n](benchmark::State& st) { compareDatabases(st, n); })
             ->Iterations(runs)
+            ->Repetitions(repeats)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         benchmark::RegisterBenchmark(("frame_raw_lines/" + s).c_str(),
