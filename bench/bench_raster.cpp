@@ -4,8 +4,8 @@
 // opens them (QImageReader, one tile a picture; also cut into 1000-pixel tiles). Timed: the PNGs decoded and
 // compared; the comparison alone on freshly decoded pictures (the first one after opening makes the grey
 // copies, so it converts every pixel); and a comparison again, as a move of picture 2 runs it. Best of 5.
-// Target: faster than `compare`, PNG decoding included. The marked page 2 is written as raster_marked.png in
-// the current folder to be looked at.
+// Target: faster than `compare`, PNG decoding included. The marked page 2 is written as raster_marked.png
+// beside the bench program (in the build folder, not the sources) to be looked at.
 #include "BestOf.h"
 #include "CorpusData.h"
 #include "RatioReporter.h"
@@ -195,9 +195,10 @@ void saveMarked(const Pngs& pngs)
             }
         }
     }
-    const bool saved = out.save(QStringLiteral("raster_marked.png"));
-    std::printf("marked page 2 (%d x %d): %ld red, %ld green pixels; %s raster_marked.png\n", out.width(),
-                out.height(), red, green, saved ? "saved as" : "could not save");
+    const QString file = QCoreApplication::applicationDirPath() + QStringLiteral("/raster_marked.png");
+    const bool saved = out.save(file);
+    std::printf("marked page 2 (%d x %d): %ld red, %ld green pixels; %s %s\n", out.width(), out.height(), red,
+                green, saved ? "saved as" : "could not save", qPrintable(file));
 }
 
 const char* formatName(QImage::Format format)
