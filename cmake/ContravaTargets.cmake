@@ -91,12 +91,16 @@ function(_contrava_discover_suites target launcher case_timeout skip per_case en
 endfunction()
 
 # contrava_add_tool_test(NAME <test> COMMAND <program or target> [arguments...] [TIMEOUT <seconds>]
-#                        [ENVIRONMENT <VAR=value>...])
+#                        [UNTOUCHED <settings file>] [ENVIRONMENT <VAR=value>...])
 # A ctest entry that runs a tool or demo rather than a GoogleTest program: it has no test sandbox of its own,
 # so it runs in a private home (cmake/run-in-private-home.sh), a fresh folder under the build tree's
-# private-homes/ for each run, and never reads or writes the real user's settings.
+# private-homes/ for each run, and never reads or writes the real user's settings. UNTOUCHED names a file
+# under the configuration folder that the tool must not write (it would write the user's when run by hand).
 function(contrava_add_tool_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "COMMAND;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT;UNTOUCHED" "COMMAND;ENVIRONMENT" ${ARGN})
+  if(T_UNTOUCHED)
+    list(APPEND T_ENVIRONMENT "PRIVATE_HOME_UNTOUCHED=${T_UNTOUCHED}")
+  endif()
   list(POP_FRONT T_COMMAND _program)
   if(TARGET ${_program})
     set(_program $<TARGET_FILE:${_program}>)

@@ -23,4 +23,16 @@ export XDG_DATA_HOME="$home/share"
 export XDG_CACHE_HOME="$home/cache"
 export XDG_RUNTIME_DIR="$home/runtime"
 export TMPDIR="$home/tmp"
-exec "$@"
+if [ -z "$PRIVATE_HOME_UNTOUCHED" ]; then
+  exec "$@"
+fi
+# A tool that must leave the user's settings alone: the named file under the configuration folder must not
+# exist after the run.
+status=0
+"$@" || status=$?
+if [ -e "$XDG_CONFIG_HOME/$PRIVATE_HOME_UNTOUCHED" ]; then
+  echo "run-in-private-home.sh: the run wrote the user's $PRIVATE_HOME_UNTOUCHED:" >&2
+  cat "$XDG_CONFIG_HOME/$PRIVATE_HOME_UNTOUCHED" >&2
+  exit 1
+fi
+exit $status

@@ -37,6 +37,9 @@ bool save(QWidget* widget, const QString& path)
 
 int main(int argc, char** argv)
 {
+    // Settings of this run (the compare log's folder among them) go to Qt's test locations, never the user's:
+    // a data folder set below would otherwise stay the user's after the run, pointing at a removed folder.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     if (argc < 4) {
         std::fprintf(stderr, "usage: panelshot drawing.a.dxf drawing.b.dxf out-folder\n");
