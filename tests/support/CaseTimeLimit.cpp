@@ -29,8 +29,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A case that overran is mostly a wait that never ends; which wait shows only in the threads' stacks. Each
-// thread is asked in turn, by a signal, to print its own stack.
-std::atomic<bool> s_stackPrinted{false};
+// thread is asked in turn, by a signal, to print its own stack, and answers with its id (a thread that
+// answers late is not taken for the next one).
+std::atomic<long> s_answeredBy{0};
 
 void printOwnStack(int)
 {
@@ -40,7 +41,7 @@ void printOwnStack(int)
         void* frames[64];
         ::backtrace_symbols_fd(frames, ::backtrace(frames, 64), STDERR_FILENO);
     }
-    s_stackPrinted.store(true);
+    s_answeredBy.store(::syscall(SYS_gettid));
 }
 
 std::string threadName(const std::string& tid)
@@ -85,14 +86,13 @@ void printEveryThreadsStack()
             std::fprintf(stderr, "(blocks signals; not shown)\n");
             continue;
         }
-        s_stackPrinted.store(false);
         if (::syscall(SYS_tgkill, ::getpid(), tid, signalNumber) != 0)
             continue;
         // A thread stuck inside the kernel may not answer.
         const Clock::time_point due = Clock::now() + std::chrono::seconds(5);
-        while (!s_stackPrinted.load() && Clock::now() < due)
+        while (s_answeredBy.load() != tid && Clock::now() < due)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (!s_stackPrinted.load())
+        if (s_answeredBy.load() != tid)
             std::fprintf(stderr, "(no answer)\n");
     }
     ::closedir(tasks);
