@@ -5,6 +5,7 @@ JOBS ?= $(NPROC)
 ARGS ?=
 
 TEST_BUILD := build
+RELEASE_TEST_BUILD := build-reltest
 RUN_BUILD := build-release
 CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
@@ -12,7 +13,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 export CCACHE_MAXSIZE ?= 10G
 
-.PHONY: deps run test bench e2e fuzz configure-test configure-release configure-fuzz clean format
+.PHONY: deps run test test-release bench e2e fuzz configure-test configure-test-release configure-release configure-fuzz clean format
 
 deps:
 	@bash scripts/install-deps
@@ -28,6 +29,15 @@ configure-release: deps
 test: configure-test
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
 	@cd $(TEST_BUILD) && ctest --output-on-failure --timeout 120 -j $(JOBS)
+
+# The same tests in the build a packager makes: optimised, no sanitizers.
+configure-test-release: deps
+	@cmake -S . -B $(RELEASE_TEST_BUILD) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release \
+	  -DCONTRAVA_SANITIZE=OFF -DCONTRAVA_BUILD_TESTS=ON -DCONTRAVA_BUILD_BENCH=OFF >/dev/null
+
+test-release: configure-test-release
+	@cmake --build $(RELEASE_TEST_BUILD) -j $(JOBS)
+	@cd $(RELEASE_TEST_BUILD) && ctest --output-on-failure --timeout 120 -j $(JOBS)
 
 run: configure-release
 	@cmake --build $(RUN_BUILD) -j $(JOBS)
@@ -76,4 +86,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(TEST_BUILD) $(RUN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(TEST_BUILD) $(RELEASE_TEST_BUILD) $(RUN_BUILD) $(FUZZ_BUILD)

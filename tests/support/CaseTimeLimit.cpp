@@ -16,8 +16,15 @@
 #include <string>
 #include <thread>
 
+#include <map>
+#include <sstream>
+#include <vector>
+
 #include <dirent.h>
+#include <dlfcn.h>
 #include <execinfo.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -33,15 +40,87 @@ using Clock = std::chrono::steady_clock;
 // answers late is not taken for the next one).
 std::atomic<long> s_answeredBy{0};
 
+// Without a sanitizer the answering thread only takes its frames; the watcher names them afterwards, outside
+// the signal handler.
+constexpr int kMaxFrames = 64;
+void* s_frames[kMaxFrames];
+std::atomic<int> s_frameCount{0};
+
 void printOwnStack(int)
 {
-    if (__sanitizer_print_stack_trace) {
+    if (__sanitizer_print_stack_trace)
         __sanitizer_print_stack_trace();
-    } else {
-        void* frames[64];
-        ::backtrace_symbols_fd(frames, ::backtrace(frames, 64), STDERR_FILENO);
-    }
+    else
+        s_frameCount.store(::backtrace(s_frames, kMaxFrames));
     s_answeredBy.store(::syscall(SYS_gettid));
+}
+
+// Runs addr2line on one object's offsets and gives its answer, a line a frame ("name at file:line").
+std::vector<std::string> namesByAddr2line(const char* object, const std::vector<std::uintptr_t>& offsets)
+{
+    std::vector<std::string> args = {"addr2line", "-f", "-C", "-p", "-e", object};
+    for (std::uintptr_t offset : offsets) {
+        char text[32];
+        std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(offset));
+        args.emplace_back(text);
+    }
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (::pipe(out) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t child = 0;
+    const bool started = ::posix_spawnp(&child, "addr2line", &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; started && (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(got));
+    ::close(out[0]);
+    if (started)
+        ::waitpid(child, nullptr, 0);
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The program's own functions are hidden from the dynamic symbol table that backtrace_symbols reads; the
+// symbol table of each file names them.
+void printFrames(void* const* frames, int count)
+{
+    std::vector<std::string> lines(static_cast<size_t>(count));
+    std::map<std::string, std::vector<int>> byObject;
+    for (int i = 0; i < count; ++i) {
+        Dl_info info = {};
+        char text[64];
+        std::snprintf(text, sizeof text, "#%-2d %p ", i, frames[i]);
+        lines[i] = text;
+        if (::dladdr(frames[i], &info) && info.dli_fname)
+            byObject[info.dli_fname].push_back(i);
+    }
+    for (const auto& [object, indexes] : byObject) {
+        Dl_info info = {};
+        ::dladdr(frames[indexes.front()], &info);
+        std::vector<std::uintptr_t> offsets;
+        // A return address points after its call: the call's own line is one byte back.
+        for (int i : indexes)
+            offsets.push_back(reinterpret_cast<std::uintptr_t>(frames[i]) -
+                              reinterpret_cast<std::uintptr_t>(info.dli_fbase) - 1);
+        const std::vector<std::string> names = namesByAddr2line(object.c_str(), offsets);
+        for (size_t k = 0; k < indexes.size(); ++k)
+            lines[indexes[k]] += (k < names.size() ? names[k] : std::string("??")) + " (" + object + ")";
+    }
+    for (const std::string& line : lines)
+        std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 std::string threadName(const std::string& tid)
@@ -94,6 +173,8 @@ void printEveryThreadsStack()
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (s_answeredBy.load() != tid)
             std::fprintf(stderr, "(no answer)\n");
+        else if (!__sanitizer_print_stack_trace)
+            printFrames(s_frames, s_frameCount.load());
     }
     ::closedir(tasks);
 }

@@ -453,6 +453,8 @@ void HDCompareWidgets::waitForTheComparison(CompareRun* run)
     if (m_progressDelayMs > 0) {
         QTimer delay;
         delay.setSingleShot(true);
+        // A coarse timer may fire up to 5 % early: the dialog would show before the promised delay.
+        delay.setTimerType(Qt::PreciseTimer);
         connect(&delay, &QTimer::timeout, &run->loop, &QEventLoop::quit);
         delay.start(m_progressDelayMs);
         run->loop.exec(QEventLoop::ExcludeUserInputEvents);
