@@ -122,6 +122,11 @@ void DrawingReadPage::cancel()
     m_watcher.disconnect(this);
 }
 
+void DrawingReadPage::runOnReaderThread(std::function<void()> work)
+{
+    readerThread().start(std::move(work));
+}
+
 int DrawingReadPage::percent() const
 {
     return m_bar->value();

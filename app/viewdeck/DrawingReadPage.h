@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -42,6 +43,9 @@ public:
 
     // How many reads are under way in the process (for waiting on them).
     static int readsRunning();
+    // Queues work on the drawings' reader thread, behind the reads already started: reads started
+    // afterwards wait for it (tests hold the reader with it).
+    static void runOnReaderThread(std::function<void()> work);
 
 signals:
     // Once per started read that was not cancelled: the database with the view of its current layout

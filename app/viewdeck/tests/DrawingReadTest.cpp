@@ -9,6 +9,8 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -16,6 +18,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace ViewDeckTest;
 
@@ -204,10 +208,16 @@ TEST_F(DrawingReadTest, ClosingTheTabOfAWaitingReadDropsItOnly)
 {
     ViewDeckTest::writeDxf(path(QStringLiteral("small.dxf")));
     QSignalSpy opened(frame, &ViewerModuleGroupFrame::fileOpened);
+    // The reader is held until the second tab is closed: a fast build could read the first drawing
+    // before the second tab opens.
+    const auto held = std::make_shared<QSemaphore>();
+    DrawingReadPage::runOnReaderThread([held] { held->acquire(); });
+    const auto letGo = qScopeGuard([held] { held->release(); });
     frame->openFile(s_big);
     frame->openFile(path(QStringLiteral("small.dxf")));
     ASSERT_EQ(frame->drawingReadsRunning(), 2);
     frame->onTabClosed(1);
+    held->release();
     ASSERT_TRUE(waitForReads(frame));
     ASSERT_TRUE(waitForWorkers());
     ASSERT_EQ(frame->tabBar()->count(), 1);
