@@ -363,16 +363,30 @@ void CompareFrameBase::onParameters()
 
 void CompareFrameBase::onSideBySide()
 {
+    // One of the two parts is always shown: hiding the only one shows the other in its place.
+    if (!isChecked(m_sideBySideAction) && m_overlayAction && !isChecked(m_overlayAction))
+        showOverlay(true);
     m_workspace->setSideBySideVisible(isChecked(m_sideBySideAction));
     sendEvent(QStringLiteral("Tool"), QStringLiteral("2-UP"));
 }
 
 void CompareFrameBase::onOverlayView()
 {
-    m_workspace->setOverlayVisible(isChecked(m_overlayAction));
+    if (!isChecked(m_overlayAction) && m_sideBySideAction && !isChecked(m_sideBySideAction)) {
+        m_sideBySideAction->setChecked(true);
+        m_workspace->setSideBySideVisible(true);
+    }
+    showOverlay(isChecked(m_overlayAction));
+    sendEvent(QStringLiteral("Tool"), QStringLiteral("Overlay"));
+}
+
+void CompareFrameBase::showOverlay(bool shown)
+{
+    if (m_overlayAction)
+        m_overlayAction->setChecked(shown);
+    m_workspace->setOverlayVisible(shown);
     // The offset commands follow at once, not only at the framework's next refresh.
     updateActions();
-    sendEvent(QStringLiteral("Tool"), QStringLiteral("Overlay"));
 }
 
 void CompareFrameBase::onAbout()

@@ -22,11 +22,16 @@ public:
     bool sideBySideVisible() const;
     void setSideBySideVisible(bool visible);
     void setOverlayVisible(bool visible);
+    // Whether each part is switched on, also while the workspace itself is not on screen.
+    bool sideBySideShown() const;
+    bool overlayShown() const;
 
 protected:
     explicit CompareWidgetsBase(QWidget* parent);
     // Places the views; called once, by the constructor of the workspace that made them.
     void layOutViews(QWidget* view1, QWidget* view2, QWidget* overlay);
+    // The side-by-side part or the overlay was switched on or off: the views change their sizes.
+    virtual void viewsLayoutChanged() {}
 
 private:
     QWidget* m_sideBySide = nullptr;
