@@ -7,6 +7,7 @@
 #include "model/ICadModel.h"
 #include "results/GDifferItems.h"
 #include "results/HDCompareInfo.h"
+#include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
 #include "scene/ICombineSceneService.h"
 #include "scene/ISceneCamera.h"
@@ -21,6 +22,7 @@
 #include "workspaces/drawing/HDPropertyWidget.h"
 #include "workspaces/shared/GDiffItemForm.h"
 #include "workspaces/shared/GLayerForm.h"
+#include "workspaces/shared/HDCompareLogTreeNavigator.h"
 #include "workspaces/shared/HDCompareLogWidget.h"
 #include "workspaces/shared/HDCompareProgressDialog.h"
 
@@ -376,6 +378,8 @@ void HDCompareWidgets::viewOpened(bool isClicked)
 {
     // Whatever an alignment still computes was for the drawings shown before.
     supersedeAlignment();
+    // A note about check marks was about the drawings shown before.
+    m_checkMarksNote.clear();
     // A drawing opened: the views show it whole, whatever the user had zoomed to before.
     m_keepFit = true;
     fitIfKept();
@@ -455,6 +459,16 @@ void HDCompareWidgets::onCalcParamsDone(GDWGCompareOptions opts)
 
 // ---- comparison ----
 
+QStringList HDCompareWidgets::openedFiles() const
+{
+    QStringList files;
+    for (HDFileViewWidget* view : {m_view1, m_view2}) {
+        if (view->hasOpend())
+            files << view->fileName();
+    }
+    return files;
+}
+
 Box2d HDCompareWidgets::selectionBox() const
 {
     ISingleSceneService* service = m_view1->sceneService();
@@ -487,6 +501,9 @@ void HDCompareWidgets::compare(bool needUpdateLog)
         return;
     m_comparing = true;
     m_lastError.clear();
+    // A pair compared before goes on in its record: its check marks come back as a replay shows them.
+    if (needUpdateLog)
+        showLoggedCheckMarks();
     QPointer<HDCompareWidgets> self(this);
     CompareRun run;
     run.context = new QObject(this);
@@ -708,6 +725,29 @@ bool HDCompareWidgets::applyCheckMarks(HDCompareRecord& record, bool ofDrawing1,
         edo->setState(EdoChanged);
     }
     return true;
+}
+
+void HDCompareWidgets::showLoggedCheckMarks()
+{
+    if (!m_logWidget)
+        return;
+    const QString file1 = m_view1->fileName();
+    const QString file2 = m_view2->fileName();
+    const QString name = m_logWidget->runRecordName(QStringLiteral("dwg"), file1, file2);
+    HDCompareLog* log =
+        m_logWidget->log() ? m_logWidget->log() : HDCompareLogTreeNavigator::getInstance()->compareLog();
+    if (!log)
+        return;
+    for (HDCompareRecord& record : log->getAllRecord()) {
+        if (record.getName() != name)
+            continue;
+        const bool setAside1 = !applyCheckMarks(record, true, model1());
+        const bool setAside2 = !applyCheckMarks(record, false, model2());
+        // Told once for the drawings shown: every later Compare finds the same versions.
+        if ((setAside1 || setAside2) && m_checkMarksNote.isEmpty())
+            tellCheckMarksSetAside(setAside1, setAside2);
+        return;
+    }
 }
 
 void HDCompareWidgets::tellCheckMarksSetAside(bool drawing1, bool drawing2)

@@ -56,6 +56,7 @@ public:
     // than progressDialogDelay() shows the modal progress dialog. Nothing happens unless both views hold
     // a drawing.
     void compare(bool needUpdateLog) override;
+    QStringList openedFiles() const override;
     // How long a comparison runs before its progress dialog appears; a shorter one never shows it. 0 shows
     // it at once.
     int progressDialogDelay() const { return m_progressDelayMs; }
@@ -141,6 +142,8 @@ private:
     // False (nothing applied) when the marks were made on another version of the drawing.
     bool applyCheckMarks(HDCompareRecord& record, bool ofDrawing1, ICadModel* model);
     void tellCheckMarksSetAside(bool drawing1, bool drawing2);
+    // The check marks of the logged record that a comparison of the two drawings goes on in.
+    void showLoggedCheckMarks();
 
     HDFileViewWidget* m_view1 = nullptr;
     HDFileViewWidget* m_view2 = nullptr;

@@ -13,6 +13,7 @@
 #include "hxBizEngine.h"
 #include "hxFrameDockArea.h"
 #include "model/ICadEdo.h"
+#include "workspaces/shared/CompareFileCheck.h"
 #include "workspaces/shared/CompareWidgetsBase.h"
 #include "workspaces/shared/GDiffItemForm.h"
 #include "workspaces/shared/GLayerForm.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -313,6 +315,15 @@ void CompareFrameBase::prepareCompare(QMap<QString, QString>&) {}
 
 void CompareFrameBase::runCompare(const QString& action)
 {
+    // A file deleted or locked since it was opened: the user learns which and why.
+    const QString problem = CompareFileCheck::problemOf(m_workspace->openedFiles());
+    if (!problem.isEmpty()) {
+        auto* box = new QMessageBox(QMessageBox::Warning, tr("Prompt"), problem, QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("compareFileProblem"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        return;
+    }
     QMap<QString, QString> labels;
     prepareCompare(labels);
     KVXCollector::getInstance()->sendEvent(QStringLiteral("Tool"), action, labels, -1);

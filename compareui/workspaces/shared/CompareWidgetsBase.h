@@ -2,6 +2,7 @@
 
 #include "HarlLibExport.h"
 
+#include <QStringList>
 #include <QWidget>
 
 class QSplitter;
@@ -16,6 +17,8 @@ public:
 
     // One comparison of the two opened files; logged when asked.
     virtual void compare(bool needUpdateLog) = 0;
+    // The files the views show (none of a view that is empty).
+    virtual QStringList openedFiles() const { return {}; }
 
     QWidget* sideBySideContainer() const { return m_sideBySide; }
     QSplitter* splitter() const { return m_splitter; }

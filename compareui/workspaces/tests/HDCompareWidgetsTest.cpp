@@ -658,6 +658,65 @@ TEST_F(CompareWidgetsTest, ViewsFitAgainWhenTheLayoutChangesUntilTheUserMovesThe
     EXPECT_TRUE(fitsView(c1, box));
 }
 
+// After a restart, Compare on a logged pair goes on in its record: the marks made on it come back on the
+// drawings and in the difference list, as when the run is replayed; on a changed drawing they stay aside.
+TEST_F(CompareWidgetsTest, CompareOfALoggedPairShowsItsCheckMarks)
+{
+    ws->open(fileA, fileB, false);
+    ws->widgets->compare(true);
+    ICadEdo* added = nullptr;
+    for (ICadEdo* edo : cmpws::entities(ws->model2()))
+        if (edo->getState() == EdoAdded)
+            added = edo;
+    ASSERT_NE(added, nullptr);
+    const qint32 id = added->getId();
+    added->setChecked(true);
+    added->setRemark("seen");
+    ws->widgets->checkedChanged({added});
+
+    // A new session: the log read again from its file, a new window, the same pair, Compare.
+    auto restart = [this] {
+        ws.reset();
+        logWidget.reset();
+        HDCompareLogTreeNavigator::delInstance();
+        logWidget =
+            std::make_unique<HDCompareLogWidget>(QList<VNLFrameInfo>(), nullptr, VNLAbstractNavigator::Left);
+        HDCompareLogTreeNavigator::getInstance()->setLogWidget(logWidget.get());
+        logWidget->rebuild();
+        ws = std::make_unique<Workspace>(logWidget.get());
+        ws->open(fileA, fileB, false);
+        ws->widgets->compare(true);
+    };
+    restart();
+    ICadEdo* again = nullptr;
+    for (ICadEdo* edo : cmpws::entities(ws->model2()))
+        if (edo->getId() == id)
+            again = edo;
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isChecked());
+    EXPECT_EQ(again->getRemark(), "seen");
+    QStringList listed;
+    QTreeWidget* tree = ws->differences->findChild<QTreeWidget*>();
+    for (int g = 0; g < tree->topLevelItemCount(); ++g)
+        for (int e = 0; e < tree->topLevelItem(g)->childCount(); ++e) {
+            QTreeWidgetItem* row = tree->topLevelItem(g)->child(e);
+            if (row->checkState(GDiffItemForm::CheckedColumn) == Qt::Checked)
+                listed << row->text(GDiffItemForm::RemarkColumn);
+        }
+    EXPECT_EQ(listed, QStringList{"seen"});
+    EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 1); // the same record went on
+    EXPECT_TRUE(ws->widgets->checkMarksNote().isEmpty());
+
+    // Drawing 2 saved again with another entity ahead: its marks name other entities now.
+    cmpws::writeFile(dir, "b.dxf",
+                     dxfEntities(line(-50, -50, -40, -40) + cmpws::frameLines() + line(60, 30, 80, 30)));
+    restart();
+    for (ICadEdo* edo : cmpws::entities(ws->model2()))
+        EXPECT_FALSE(edo->isChecked()) << edo->getId();
+    EXPECT_TRUE(ws->widgets->checkMarksNote().startsWith("Drawing 2 has changed"))
+        << ws->widgets->checkMarksNote().toStdString();
+}
+
 TEST_F(CompareWidgetsTest, CamerasFollowEachOther)
 {
     ws->open(fileA, fileB, false);

@@ -20,7 +20,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QToolBar>
@@ -266,6 +268,21 @@ TEST_F(DifferFrameTest, AutoFitIsTheFitOfOpening)
     emit action("acFullScreen")->triggered(false);
     EXPECT_DOUBLE_EQ(c1->getScale(), fitted);
     EXPECT_TRUE(frame->compareWidgets()->keepsFit());
+}
+
+// A drawing deleted after it was opened: Compare says which file and why, and compares nothing.
+TEST_F(DifferFrameTest, CompareOfADeletedDrawingSaysWhy)
+{
+    openPair();
+    ASSERT_TRUE(QFile::remove(fileB));
+    messages->texts.clear();
+    emit action("acCompare")->triggered(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages->texts.isEmpty(); }, 5000));
+    EXPECT_EQ(
+        messages->texts.first(),
+        QStringLiteral("%1 cannot be compared.\nThe file is missing.").arg(QDir::toNativeSeparators(fileB)));
+    EXPECT_EQ(frame->compareWidgets()->differItems(), nullptr);
+    EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 0);
 }
 
 TEST_F(DifferFrameTest, CompareReportsTheFilters)
