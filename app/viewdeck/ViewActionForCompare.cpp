@@ -8,10 +8,11 @@
 #include "results/HDCompareLog.h"
 #include "viewers/PDFViewer.h"
 #include "viewers/TCADViewer.h"
+#include "workspaces/shared/CompareFileCheck.h"
 #include "workspaces/shared/HDCompareLogTreeNavigator.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QMessageBox>
 #include <QMutex>
 #include <QTimer>
 
@@ -98,8 +99,17 @@ bool ViewActionForCompare::doAction()
 
 bool ViewActionForCompare::compareFile(const QString& file, bool isDwg)
 {
-    if (file.isEmpty() || !QFile::exists(file))
+    if (file.isEmpty())
         return false;
+    // The document's file was deleted or locked since it was opened: the user learns which and why.
+    const QString problem = CompareFileCheck::problemOf({file});
+    if (!problem.isEmpty()) {
+        auto* box = new QMessageBox(QMessageBox::Warning, tr("Compare"), problem, QMessageBox::Ok, m_frame);
+        box->setObjectName(QStringLiteral("compareFileProblem"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        return false;
+    }
     QString partner;
     switch (HDCompareLogTreeNavigator::getInstance()->compareLog()->findRecord(partner, file)) {
     case 0: {

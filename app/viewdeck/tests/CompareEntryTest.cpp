@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -136,10 +137,16 @@ TEST_F(CompareEntryTest, NothingWithoutADocumentOrWhenTheDialogIsClosed)
     pickerAnswer.clear();
     EXPECT_TRUE(frame->compareAction()->doAction());
     EXPECT_EQ(spy.count(), 0);
-    // A document whose file went away.
+    // A document whose file went away: the user is told which file and why.
     QFile::remove(path(QStringLiteral("alone.png")));
     EXPECT_FALSE(frame->compareAction()->doAction());
     EXPECT_EQ(spy.count(), 0);
+    auto* box = frame->findChild<QMessageBox*>(QStringLiteral("compareFileProblem"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), QStringLiteral("%1 cannot be compared.\nThe file is missing.")
+                               .arg(QDir::toNativeSeparators(path(QStringLiteral("alone.png")))));
+    box->accept();
 }
 
 // The test application has no slotRunCompare: the action says so in the log instead of failing silently.

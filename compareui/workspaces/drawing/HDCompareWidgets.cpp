@@ -7,6 +7,7 @@
 #include "model/ICadModel.h"
 #include "results/GDifferItems.h"
 #include "results/HDCompareInfo.h"
+#include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
 #include "scene/ICombineSceneService.h"
 #include "scene/ISceneCamera.h"
@@ -21,6 +22,7 @@
 #include "workspaces/drawing/HDPropertyWidget.h"
 #include "workspaces/shared/GDiffItemForm.h"
 #include "workspaces/shared/GLayerForm.h"
+#include "workspaces/shared/HDCompareLogTreeNavigator.h"
 #include "workspaces/shared/HDCompareLogWidget.h"
 #include "workspaces/shared/HDCompareProgressDialog.h"
 
@@ -120,6 +122,13 @@ HDCompareWidgets::HDCompareWidgets(HDCompareLogWidget* logWidget, HDCompareParam
 
     layOutViews(m_view1, m_view2, m_view3);
 
+    m_fitTimer = new QTimer(this);
+    m_fitTimer->setSingleShot(true);
+    m_fitTimer->setInterval(0);
+    connect(m_fitTimer, &QTimer::timeout, this, &HDCompareWidgets::fitIfKept);
+    for (DWGViewer* viewer : {m_view1->viewer(), m_view2->viewer(), m_view3->viewer()})
+        viewer->installEventFilter(this);
+
     KVXStyleHelper::getInstance()->setStyle(this, QStringLiteral("default"));
     // Every workspace holds the process-wide text fonts while it lives: another window may still draw.
     m_fontsHeld = GShxFontSet::init(QCoreApplication::applicationDirPath() + QStringLiteral("/font/"));
@@ -197,6 +206,9 @@ void HDCompareWidgets::cameraChanged(ISceneCamera* camera)
     if (s_cameraDepth > 0)
         return;
     DepthGuard guard(s_cameraDepth);
+    // Any move but a fit is the user's (a zoom, a pan, a difference zoomed to): the views keep it.
+    if (!m_fitting)
+        m_keepFit = false;
     ISceneCamera* c1 = cameraOf(m_view1->sceneService());
     ISceneCamera* c2 = cameraOf(m_view2->sceneService());
     ISceneCamera* c3 = cameraOf(m_view3->sceneService());
@@ -236,6 +248,60 @@ void HDCompareWidgets::cameraChanged(ISceneCamera* camera)
     m_view1->viewer()->refresh();
     m_view2->viewer()->refresh();
     m_view3->viewer()->refresh();
+}
+
+void HDCompareWidgets::zoomToFit()
+{
+    ISceneService* service = nullptr;
+    if (sideBySideShown()) {
+        service = m_view1->sceneService();
+        // With only the second drawing open, its view leads.
+        if (!m_view1->hasOpend() && m_view2->hasOpend())
+            service = m_view2->sceneService();
+    } else if (overlayShown()) {
+        service = m_view3->sceneService();
+    }
+    ISceneCamera* camera = cameraOf(service);
+    m_keepFit = true;
+    if (!camera)
+        return;
+    m_fitting = true;
+    // The other views follow through cameraChanged.
+    camera->zoomToBox(service->getBoundingBox());
+    m_fitting = false;
+}
+
+void HDCompareWidgets::fitSoon()
+{
+    if (m_keepFit)
+        m_fitTimer->start();
+}
+
+void HDCompareWidgets::fitIfKept()
+{
+    // A workspace not on screen has no sizes yet: it fits when it is shown. A comparison reads the
+    // parameter panel's options, which following the fitted camera would read anew: it fits afterwards.
+    if (m_keepFit && isVisible() && !m_comparing)
+        zoomToFit();
+}
+
+void HDCompareWidgets::viewsLayoutChanged()
+{
+    fitSoon();
+}
+
+void HDCompareWidgets::showEvent(QShowEvent* event)
+{
+    CompareWidgetsBase::showEvent(event);
+    fitSoon();
+}
+
+bool HDCompareWidgets::eventFilter(QObject* watched, QEvent* event)
+{
+    // The viewers take their new sizes in their own handlers: the fit runs after them.
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        fitSoon();
+    return CompareWidgetsBase::eventFilter(watched, event);
 }
 
 void HDCompareWidgets::onSyncTempEdo(DWGViewer* view, ICadEdo* tempEdo)
@@ -312,6 +378,12 @@ void HDCompareWidgets::viewOpened(bool isClicked)
 {
     // Whatever an alignment still computes was for the drawings shown before.
     supersedeAlignment();
+    // A note about check marks was about the drawings shown before.
+    m_checkMarksNote.clear();
+    // A drawing opened: the views show it whole, whatever the user had zoomed to before.
+    m_keepFit = true;
+    fitIfKept();
+    fitSoon();
     if (isClicked) {
         clearTempShape(m_view1->viewer());
         clearTempShape(m_view2->viewer());
@@ -380,10 +452,22 @@ void HDCompareWidgets::onCalcParamsDone(GDWGCompareOptions opts)
     m_view3->setModel1(m1);
     m_view3->setModel2(m2);
     refreshView3();
+    // Drawing 2 moved: an overlay shown alone fits its new content.
+    fitSoon();
     emit alignmentApplied();
 }
 
 // ---- comparison ----
+
+QStringList HDCompareWidgets::openedFiles() const
+{
+    QStringList files;
+    for (HDFileViewWidget* view : {m_view1, m_view2}) {
+        if (view->hasOpend())
+            files << view->fileName();
+    }
+    return files;
+}
 
 Box2d HDCompareWidgets::selectionBox() const
 {
@@ -417,6 +501,9 @@ void HDCompareWidgets::compare(bool needUpdateLog)
         return;
     m_comparing = true;
     m_lastError.clear();
+    // A pair compared before goes on in its record: its check marks come back as a replay shows them.
+    if (needUpdateLog)
+        showLoggedCheckMarks();
     QPointer<HDCompareWidgets> self(this);
     CompareRun run;
     run.context = new QObject(this);
@@ -433,6 +520,7 @@ void HDCompareWidgets::compare(bool needUpdateLog)
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     }
     m_comparing = false;
+    fitSoon();
     emit compareFinished();
     if (!m_lastError.isEmpty()) {
         // On the heap: the workspace (its parent) may go while the box waits for the user.
@@ -598,6 +686,7 @@ void HDCompareWidgets::showComparisonResult(ICadModel* m1, ICadModel* m2, const 
         service->invalidate();
         m_view3->viewer()->update();
     }
+    fitSoon();
 }
 
 // ---- replay and check marks ----
@@ -638,6 +727,29 @@ bool HDCompareWidgets::applyCheckMarks(HDCompareRecord& record, bool ofDrawing1,
         edo->setState(EdoChanged);
     }
     return true;
+}
+
+void HDCompareWidgets::showLoggedCheckMarks()
+{
+    if (!m_logWidget)
+        return;
+    const QString file1 = m_view1->fileName();
+    const QString file2 = m_view2->fileName();
+    const QString name = m_logWidget->runRecordName(QStringLiteral("dwg"), file1, file2);
+    HDCompareLog* log =
+        m_logWidget->log() ? m_logWidget->log() : HDCompareLogTreeNavigator::getInstance()->compareLog();
+    if (!log)
+        return;
+    for (HDCompareRecord& record : log->getAllRecord()) {
+        if (record.getName() != name)
+            continue;
+        const bool setAside1 = !applyCheckMarks(record, true, model1());
+        const bool setAside2 = !applyCheckMarks(record, false, model2());
+        // Told once for the drawings shown: every later Compare finds the same versions.
+        if ((setAside1 || setAside2) && m_checkMarksNote.isEmpty())
+            tellCheckMarksSetAside(setAside1, setAside2);
+        return;
+    }
 }
 
 void HDCompareWidgets::tellCheckMarksSetAside(bool drawing1, bool drawing2)

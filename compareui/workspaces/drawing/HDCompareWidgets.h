@@ -32,6 +32,7 @@ class HDPropertyWidget;
 class ICadEdo;
 class ICadModel;
 class ISceneCamera;
+class QTimer;
 
 // The central widget of the own-model compare frame: the two drawings side by side above an overlay of
 // both. Aligns the drawings when the user opened both, compares them on a thread under a progress dialog,
@@ -55,6 +56,7 @@ public:
     // than progressDialogDelay() shows the modal progress dialog. Nothing happens unless both views hold
     // a drawing.
     void compare(bool needUpdateLog) override;
+    QStringList openedFiles() const override;
     // How long a comparison runs before its progress dialog appears; a shorter one never shows it. 0 shows
     // it at once.
     int progressDialogDelay() const { return m_progressDelayMs; }
@@ -67,6 +69,14 @@ public:
 
     // ISceneCameraListener: the other views follow the camera that moved.
     void cameraChanged(ISceneCamera* camera) override;
+
+    // The one fit of the views (AutoFit): the first drawing's content in its view while the two views are
+    // shown (the second drawing's when the first view is empty), else the overlay's content; the other
+    // views follow. The views then stay fitted, also when their sizes change, until the user zooms or pans.
+    void zoomToFit();
+    // True while the views keep their fit: a drawing was opened or AutoFit pressed, and the user has not
+    // zoomed or panned since.
+    bool keepsFit() const { return m_keepFit; }
 
     // True while an automatic alignment runs.
     bool isAligning() const;
@@ -91,6 +101,11 @@ signals:
     // An automatic alignment's result was applied.
     void alignmentApplied();
 
+protected:
+    void viewsLayoutChanged() override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private slots:
     void onCompareClicked(bool checked);
     void onCompareClicked();
@@ -104,6 +119,9 @@ private slots:
 
 private:
     void connectView(HDFileViewWidget* view);
+    // Fits again once the views have their sizes, while they keep their fit.
+    void fitSoon();
+    void fitIfKept();
     void viewOpened(bool isClicked);
     void supersedeAlignment();
     QList<CalcParamsThread*> runningAlignments() const;
@@ -124,6 +142,8 @@ private:
     // False (nothing applied) when the marks were made on another version of the drawing.
     bool applyCheckMarks(HDCompareRecord& record, bool ofDrawing1, ICadModel* model);
     void tellCheckMarksSetAside(bool drawing1, bool drawing2);
+    // The check marks of the logged record that a comparison of the two drawings goes on in.
+    void showLoggedCheckMarks();
 
     HDFileViewWidget* m_view1 = nullptr;
     HDFileViewWidget* m_view2 = nullptr;
@@ -145,6 +165,10 @@ private:
     // The drawings as the views read them: check marks belong to these versions.
     HDDrawingStamp m_loaded1;
     HDDrawingStamp m_loaded2;
+    // Coalesces the fits asked for by one change of sizes; fires after the layout has placed the views.
+    QTimer* m_fitTimer = nullptr;
+    bool m_keepFit = false;
+    bool m_fitting = false;
     int m_progressDelayMs = 500;
     bool m_comparing = false;
     bool m_fontsHeld = false;

@@ -205,13 +205,8 @@ void HDDifferFrame::onProperties()
 
 void HDDifferFrame::onFullScreen()
 {
-    DWGViewer* viewer =
-        m_workspace->sideBySideVisible() ? getView1()->viewer() : m_workspace->getView3()->viewer();
-    ISceneService* service = viewer->getSceneService();
-    if (!service || !service->getCamera())
-        return;
-    // The other views follow through the workspace's camera listener.
-    service->getCamera()->zoomToBox(service->getBoundingBox());
+    // The workspace's fit, the one the views get on opening and keep when their sizes change.
+    m_workspace->zoomToFit();
 }
 
 void HDDifferFrame::applyShowFiles(bool file1, bool file2)

@@ -10,6 +10,7 @@
 #include "scene/ISceneCamera.h"
 #include "viewers/DWGViewer.h"
 #include "workspaces/drawing/HDImportModelJob.h"
+#include "workspaces/shared/CompareFileCheck.h"
 #include "workspaces/shared/FileViewChrome.h"
 
 #include <QCoreApplication>
@@ -174,7 +175,10 @@ ICadModel* HDFileViewWidget::loadModel(const QString& file, const QString& layou
     if (!self)
         return nullptr;
     if (job.isFailed()) {
-        tell(tr("Open drawing file %1 failed.").arg(file));
+        // A file that is gone or locked says so; a damaged one gets the plain message.
+        const QString reason = CompareFileCheck::reasonOf(file);
+        const QString failed = tr("Open drawing file %1 failed.").arg(file);
+        tell(reason.isEmpty() ? failed : failed + QLatin1Char('\n') + reason);
         return nullptr;
     }
     m_container->addModel(loaded.get());

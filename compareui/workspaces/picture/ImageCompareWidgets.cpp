@@ -168,6 +168,16 @@ void ImageCompareWidgets::compare(bool addLog)
     m_logWidget->add(name, m_view1->fileName(), m_view2->fileName(), options, false);
 }
 
+QStringList ImageCompareWidgets::openedFiles() const
+{
+    QStringList files;
+    for (ImageFileViewWidget* view : {m_view1, m_view2}) {
+        if (view->hasOpend())
+            files << view->fileName();
+    }
+    return files;
+}
+
 void ImageCompareWidgets::onCompareClicked(bool)
 {
     compare(true);

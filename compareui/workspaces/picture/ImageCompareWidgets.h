@@ -48,6 +48,7 @@ public:
 
     // One comparison of the two shown files; logged when asked.
     void compare(bool addLog) override;
+    QStringList openedFiles() const override;
     // Replays a logged comparison (bound to the log panel's recordChanged by the host).
     void onLogRecordChanged(HDCompareRecord& record, HDCompareInfo& info);
     // Pictures have no entities: accepted and ignored.

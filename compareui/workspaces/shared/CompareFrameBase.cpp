@@ -13,6 +13,7 @@
 #include "hxBizEngine.h"
 #include "hxFrameDockArea.h"
 #include "model/ICadEdo.h"
+#include "workspaces/shared/CompareFileCheck.h"
 #include "workspaces/shared/CompareWidgetsBase.h"
 #include "workspaces/shared/GDiffItemForm.h"
 #include "workspaces/shared/GLayerForm.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -313,6 +315,15 @@ void CompareFrameBase::prepareCompare(QMap<QString, QString>&) {}
 
 void CompareFrameBase::runCompare(const QString& action)
 {
+    // A file deleted or locked since it was opened: the user learns which and why.
+    const QString problem = CompareFileCheck::problemOf(m_workspace->openedFiles());
+    if (!problem.isEmpty()) {
+        auto* box = new QMessageBox(QMessageBox::Warning, tr("Prompt"), problem, QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("compareFileProblem"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        return;
+    }
     QMap<QString, QString> labels;
     prepareCompare(labels);
     KVXCollector::getInstance()->sendEvent(QStringLiteral("Tool"), action, labels, -1);
@@ -363,16 +374,30 @@ void CompareFrameBase::onParameters()
 
 void CompareFrameBase::onSideBySide()
 {
+    // One of the two parts is always shown: hiding the only one shows the other in its place.
+    if (!isChecked(m_sideBySideAction) && m_overlayAction && !isChecked(m_overlayAction))
+        showOverlay(true);
     m_workspace->setSideBySideVisible(isChecked(m_sideBySideAction));
     sendEvent(QStringLiteral("Tool"), QStringLiteral("2-UP"));
 }
 
 void CompareFrameBase::onOverlayView()
 {
-    m_workspace->setOverlayVisible(isChecked(m_overlayAction));
+    if (!isChecked(m_overlayAction) && m_sideBySideAction && !isChecked(m_sideBySideAction)) {
+        m_sideBySideAction->setChecked(true);
+        m_workspace->setSideBySideVisible(true);
+    }
+    showOverlay(isChecked(m_overlayAction));
+    sendEvent(QStringLiteral("Tool"), QStringLiteral("Overlay"));
+}
+
+void CompareFrameBase::showOverlay(bool shown)
+{
+    if (m_overlayAction)
+        m_overlayAction->setChecked(shown);
+    m_workspace->setOverlayVisible(shown);
     // The offset commands follow at once, not only at the framework's next refresh.
     updateActions();
-    sendEvent(QStringLiteral("Tool"), QStringLiteral("Overlay"));
 }
 
 void CompareFrameBase::onAbout()

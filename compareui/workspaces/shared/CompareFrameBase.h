@@ -169,6 +169,8 @@ protected:
 private:
     void makeShowFileBoxes(const QString& group);
     void runCompare(const QString& action);
+    // Shows or hides the overlay with its toggle and the commands that need it.
+    void showOverlay(bool shown);
     void showDock(QWidget* panel, VNLAction* toggle, const QString& eventAction);
 
     QList<VNLAction*> m_actions;

@@ -42,9 +42,21 @@ bool CompareWidgetsBase::sideBySideVisible() const
 void CompareWidgetsBase::setSideBySideVisible(bool visible)
 {
     m_sideBySide->setVisible(visible);
+    viewsLayoutChanged();
 }
 
 void CompareWidgetsBase::setOverlayVisible(bool visible)
 {
     m_overlay->setVisible(visible);
+    viewsLayoutChanged();
+}
+
+bool CompareWidgetsBase::sideBySideShown() const
+{
+    return !m_sideBySide->isHidden();
+}
+
+bool CompareWidgetsBase::overlayShown() const
+{
+    return !m_overlay->isHidden();
 }

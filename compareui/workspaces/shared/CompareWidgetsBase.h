@@ -2,6 +2,7 @@
 
 #include "HarlLibExport.h"
 
+#include <QStringList>
 #include <QWidget>
 
 class QSplitter;
@@ -16,17 +17,24 @@ public:
 
     // One comparison of the two opened files; logged when asked.
     virtual void compare(bool needUpdateLog) = 0;
+    // The files the views show (none of a view that is empty).
+    virtual QStringList openedFiles() const { return {}; }
 
     QWidget* sideBySideContainer() const { return m_sideBySide; }
     QSplitter* splitter() const { return m_splitter; }
     bool sideBySideVisible() const;
     void setSideBySideVisible(bool visible);
     void setOverlayVisible(bool visible);
+    // Whether each part is switched on, also while the workspace itself is not on screen.
+    bool sideBySideShown() const;
+    bool overlayShown() const;
 
 protected:
     explicit CompareWidgetsBase(QWidget* parent);
     // Places the views; called once, by the constructor of the workspace that made them.
     void layOutViews(QWidget* view1, QWidget* view2, QWidget* overlay);
+    // The side-by-side part or the overlay was switched on or off: the views change their sizes.
+    virtual void viewsLayoutChanged() {}
 
 private:
     QWidget* m_sideBySide = nullptr;

@@ -17,16 +17,20 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <memory>
 
 namespace {
 
-constexpr int NarrowWidth = 52;
-constexpr int CheckedWidth = 70;
+// The panel docks about 200 pixels wide: the number, colour and check columns leave the rest to Remark.
+// The number column starts as wide as a group number and grows to the longest entity id of a result.
+constexpr int GroupWidth = 36;
 constexpr int UserWidth = 80;
 constexpr int MinimumRemarkWidth = 80;
+// Entity rows indent under their group: a narrow step keeps the ids in a narrow column.
+constexpr int RowIndentation = 8;
 constexpr Qt::Alignment Centred = Qt::AlignHCenter | Qt::AlignVCenter;
 
 QList<ICadEdo*> edosOf(ICadModel* model)
@@ -74,7 +78,7 @@ const char* const TopStyle = "QWidget{font-size:12px;font-family:Arial;backgroun
                              "QTreeView::item{padding-right:1px;border:1px solid #D2D2D2;}";
 const char* const TreeStyle = "QCheckBox{color:rgb(51,51,51);padding-left:4px;}"
                               "QTreeView::item{font-size:12px;font-family:Arial;color:rgb(51,51,51);"
-                              "padding-right:4px;width:80px;border-right:1px solid #D2D2D2;}";
+                              "padding-right:4px;border-right:1px solid #D2D2D2;}";
 
 } // namespace
 
@@ -100,8 +104,11 @@ GDiffItemForm::GDiffItemForm(QWidget* parent)
     m_tree->header()->setStretchLastSection(true);
     m_tree->setFrameStyle(QFrame::StyledPanel);
     m_tree->setItemDelegateForColumn(ColorColumn, new QColorItemDelegate(m_tree));
+    m_tree->setIndentation(RowIndentation);
     for (int c = GroupColumn; c < RemarkColumn; ++c)
         adjustColumnWidth(c);
+    // Remark stretches over the rest; kept at its least width, it never pushes past the panel's edge.
+    m_tree->setColumnWidth(RemarkColumn, m_tree->header()->minimumSectionSize());
     m_tree->setColumnHidden(IdColumn, true);
     m_tree->setColumnHidden(CheckUserColumn, true);
     m_tree->setColumnHidden(CheckDateColumn, true);
@@ -509,12 +516,16 @@ void GDiffItemForm::onHighlightChanged(int)
 
 void GDiffItemForm::adjustColumnWidth(int column)
 {
-    if (column >= GroupColumn && column <= ColorColumn) {
-        m_tree->setColumnWidth(column, NarrowWidth);
+    if (column == GroupColumn || column == IdColumn) {
+        m_tree->setColumnWidth(column, GroupWidth);
         return;
     }
-    if (column == CheckedColumn) {
-        m_tree->setColumnWidth(column, CheckedWidth);
+    if (column == ColorColumn || column == CheckedColumn) {
+        // As wide as its title: the colour and the check box beneath are narrower.
+        QHeaderView* header = m_tree->header();
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        m_tree->setColumnWidth(
+            column, header->fontMetrics().horizontalAdvance(m_tree->headerItem()->text(column)) + 2 * margin);
         return;
     }
     if (column == CheckUserColumn) {

@@ -8,9 +8,14 @@
 
 #include "workspaces/tests/ComparedPair.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFont>
+#include <QHeaderView>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -282,6 +287,54 @@ TEST(GDiffItemFormTest, GroupsOpenAndTheFirstColumnShowsTheLongestId)
         EXPECT_GT(needed, tree->fontMetrics().horizontalAdvance(QStringLiteral("1234567890")));
         ASSERT_TRUE(tree->visualItemRect(tree->topLevelItem(29)->child(0)).isValid());
     }
+}
+
+// Docked at its usual width (about 200 pixels), with ids of a real drawing and enough rows for a scroll
+// bar, the list shows every column: Checked whole beside the scroll bar, and room for Remark.
+TEST(GDiffItemFormTest, EveryColumnShowsAtTheDockedWidth)
+{
+    Edos edos;
+    QList<ICadEdo*> list;
+    for (int i = 0; i < 40; ++i) {
+        list.append(edos.line(i * 10, 0, i * 10 + 1, 0));
+        list.last()->setId(1000 + i);
+    }
+    // The program's font, for this case alone.
+    struct ProgramFont
+    {
+        QFont saved = QApplication::font();
+        ProgramFont()
+        {
+            QFont font = saved;
+            font.setPixelSize(12);
+            QApplication::setFont(font);
+        }
+        ~ProgramFont() { QApplication::setFont(saved); }
+    } programFont;
+    GDiffItemForm form;
+    form.resize(205, 400);
+    form.show();
+    form.build(list, {});
+    QTreeWidget* tree = treeOf(form);
+    QHeaderView* header = tree->header();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->verticalScrollBar()->isVisible(); }, 5000));
+    const int shown = tree->viewport()->width();
+    const auto right = [&](int column) {
+        return header->sectionViewportPosition(column) + header->sectionSize(column);
+    };
+    for (int column : {int(GDiffItemForm::GroupColumn), int(GDiffItemForm::ColorColumn),
+                       int(GDiffItemForm::CheckedColumn)}) {
+        EXPECT_LE(right(column), shown) << column;
+        EXPECT_GE(header->sectionSize(column),
+                  header->fontMetrics().horizontalAdvance(tree->headerItem()->text(column)))
+            << column;
+    }
+    // The ids are read whole, and Remark takes what is left: a good part of its title shows at least.
+    EXPECT_GE(header->sectionSize(GDiffItemForm::GroupColumn),
+              static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(GDiffItemForm::GroupColumn));
+    EXPECT_EQ(right(GDiffItemForm::RemarkColumn), shown);
+    EXPECT_GE(shown - header->sectionViewportPosition(GDiffItemForm::RemarkColumn),
+              header->fontMetrics().horizontalAdvance(QStringLiteral("Rem")));
 }
 
 TEST(GDiffItemFormTest, RealComparisonListsItsDifferences)

@@ -567,6 +567,156 @@ TEST_F(CompareWidgetsTest, SupersededAlignmentIsDropped)
     EXPECT_EQ(ws->model2()->getOffset(), Point2d(0, 0));
 }
 
+// How much of the view a world box fills once drawn, and whether all of it is inside: (width share,
+// height share), negative when a corner lies outside the view.
+std::pair<double, double> shareOfView(ISceneCamera* camera, const Box2d& box)
+{
+    const Point2d a = camera->worldToScreen(Point2d(box.minx, box.miny));
+    const Point2d b = camera->worldToScreen(Point2d(box.maxx, box.maxy));
+    const double w = camera->getViewWidth();
+    const double h = camera->getViewHeight();
+    const bool inside = std::min(a.x, b.x) >= -0.5 && std::max(a.x, b.x) <= w + 0.5 &&
+                        std::min(a.y, b.y) >= -0.5 && std::max(a.y, b.y) <= h + 0.5;
+    const double sw = std::abs(b.x - a.x) / w;
+    const double sh = std::abs(b.y - a.y) / h;
+    return inside ? std::make_pair(sw, sh) : std::make_pair(-sw, -sh);
+}
+
+// Shown whole and fitted: inside the view, filling most of it along one side.
+bool fitsView(ISceneCamera* camera, const Box2d& box)
+{
+    const auto [w, h] = shareOfView(camera, box);
+    return w >= 0 && h >= 0 && std::max(w, h) > 0.7;
+}
+
+// A stray line far from the drawing in drawing 2 only: the window opens on drawing 1 as AutoFit shows it,
+// not on the extents of both.
+TEST_F(CompareWidgetsTest, OpensFittedAsAutoFitDespiteAStrayEntityInDrawing2)
+{
+    const QString stray =
+        cmpws::writeFile(dir, "stray.dxf", dxfEntities(cmpws::frameLines() + line(5000, 5000, 5010, 5010)));
+    ws->open(fileA, stray, false);
+    ASSERT_TRUE(ws->widgets->getView2()->hasOpend());
+    ISceneCamera* c1 = ws->widgets->getView1()->sceneService()->getCamera();
+    const Box2d frame(0, 0, 100, 50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fitsView(c1, frame); }, 5000))
+        << shareOfView(c1, frame).first << " " << shareOfView(c1, frame).second;
+    EXPECT_TRUE(ws->widgets->keepsFit());
+    // AutoFit finds nothing to change.
+    const double scale = c1->getScale();
+    ws->widgets->zoomToFit();
+    EXPECT_DOUBLE_EQ(c1->getScale(), scale);
+}
+
+// A tall drawing stays whole when the overlay takes half the height, and when it goes; once the user has
+// moved the view, a change of the layout keeps what the user chose.
+TEST_F(CompareWidgetsTest, ViewsFitAgainWhenTheLayoutChangesUntilTheUserMovesThem)
+{
+    const QByteArray tall =
+        line(0, 0, 40, 0) + line(40, 0, 40, 400) + line(40, 400, 0, 400) + line(0, 400, 0, 0);
+    const QString tallA = cmpws::writeFile(dir, "tall-a.dxf", dxfEntities(tall));
+    const QString tallB = cmpws::writeFile(dir, "tall-b.dxf", dxfEntities(tall + line(10, 10, 30, 30)));
+    ws->open(tallA, tallB, false);
+    ISceneCamera* c1 = ws->widgets->getView1()->sceneService()->getCamera();
+    ISceneCamera* c3 = ws->widgets->getView3()->sceneService()->getCamera();
+    const Box2d box(0, 0, 40, 400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fitsView(c1, box); }, 5000));
+
+    struct Step
+    {
+        const char* what;
+        bool sideBySide;
+        bool overlay;
+        ISceneCamera* fitted;
+    } steps[] = {{"overlay shown", true, true, c1},
+                 {"side by side hidden", false, true, c3},
+                 {"side by side shown again", true, true, c1},
+                 {"overlay hidden", true, false, c1}};
+    for (const Step& step : steps) {
+        ws->widgets->setSideBySideVisible(step.sideBySide);
+        ws->widgets->setOverlayVisible(step.overlay);
+        // The views take their new sizes.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fitsView(step.fitted, box); }, 5000))
+            << step.what << ": " << shareOfView(step.fitted, box).first << " "
+            << shareOfView(step.fitted, box).second;
+    }
+
+    // The user zooms in: the next layout change leaves the view as it is.
+    c1->zoomAt(0.25, 20, 200);
+    EXPECT_FALSE(ws->widgets->keepsFit());
+    const double zoomed = c1->getScale();
+    const int fullHeight = c1->getViewHeight();
+    ws->widgets->setOverlayVisible(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_LT(c1->getViewHeight(), fullHeight);
+    // A fit would run right after the new sizes.
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(c1->getScale(), zoomed);
+    ws->widgets->zoomToFit();
+    EXPECT_TRUE(ws->widgets->keepsFit());
+    EXPECT_TRUE(fitsView(c1, box));
+}
+
+// After a restart, Compare on a logged pair goes on in its record: the marks made on it come back on the
+// drawings and in the difference list, as when the run is replayed; on a changed drawing they stay aside.
+TEST_F(CompareWidgetsTest, CompareOfALoggedPairShowsItsCheckMarks)
+{
+    ws->open(fileA, fileB, false);
+    ws->widgets->compare(true);
+    ICadEdo* added = nullptr;
+    for (ICadEdo* edo : cmpws::entities(ws->model2()))
+        if (edo->getState() == EdoAdded)
+            added = edo;
+    ASSERT_NE(added, nullptr);
+    const qint32 id = added->getId();
+    added->setChecked(true);
+    added->setRemark("seen");
+    ws->widgets->checkedChanged({added});
+
+    // A new session: the log read again from its file, a new window, the same pair, Compare.
+    auto restart = [this] {
+        ws.reset();
+        logWidget.reset();
+        HDCompareLogTreeNavigator::delInstance();
+        logWidget =
+            std::make_unique<HDCompareLogWidget>(QList<VNLFrameInfo>(), nullptr, VNLAbstractNavigator::Left);
+        HDCompareLogTreeNavigator::getInstance()->setLogWidget(logWidget.get());
+        logWidget->rebuild();
+        ws = std::make_unique<Workspace>(logWidget.get());
+        ws->open(fileA, fileB, false);
+        ws->widgets->compare(true);
+    };
+    restart();
+    ICadEdo* again = nullptr;
+    for (ICadEdo* edo : cmpws::entities(ws->model2()))
+        if (edo->getId() == id)
+            again = edo;
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isChecked());
+    EXPECT_EQ(again->getRemark(), "seen");
+    QStringList listed;
+    QTreeWidget* tree = ws->differences->findChild<QTreeWidget*>();
+    for (int g = 0; g < tree->topLevelItemCount(); ++g)
+        for (int e = 0; e < tree->topLevelItem(g)->childCount(); ++e) {
+            QTreeWidgetItem* row = tree->topLevelItem(g)->child(e);
+            if (row->checkState(GDiffItemForm::CheckedColumn) == Qt::Checked)
+                listed << row->text(GDiffItemForm::RemarkColumn);
+        }
+    EXPECT_EQ(listed, QStringList{"seen"});
+    EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 1); // the same record went on
+    EXPECT_TRUE(ws->widgets->checkMarksNote().isEmpty());
+
+    // Drawing 2 saved again with another entity ahead: its marks name other entities now.
+    cmpws::writeFile(dir, "b.dxf",
+                     dxfEntities(line(-50, -50, -40, -40) + cmpws::frameLines() + line(60, 30, 80, 30)));
+    restart();
+    for (ICadEdo* edo : cmpws::entities(ws->model2()))
+        EXPECT_FALSE(edo->isChecked()) << edo->getId();
+    EXPECT_TRUE(ws->widgets->checkMarksNote().startsWith("Drawing 2 has changed"))
+        << ws->widgets->checkMarksNote().toStdString();
+}
+
 TEST_F(CompareWidgetsTest, CamerasFollowEachOther)
 {
     ws->open(fileA, fileB, false);

@@ -20,7 +20,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QToolBar>
@@ -223,6 +225,64 @@ TEST_F(DifferFrameTest, AlignActionsNeedTheOverlay)
     EXPECT_EQ(enabled(), QVector<bool>(9, true));
     toggle("acOverlayView", false);
     EXPECT_EQ(enabled(), QVector<bool>(9, false));
+}
+
+// The views never leave the workspace blank: switching off the only part shown brings the other one.
+TEST_F(DifferFrameTest, TwoUpAndOverlayAreNeverBothOff)
+{
+    struct Step
+    {
+        const char* toggled;
+        bool checked;
+        bool sideBySide; // what shows afterwards
+        bool overlay;
+    } steps[] = {
+        {"acSideBySide", false, false, true},  // 2-Up alone goes: the overlay comes
+        {"acOverlayView", false, true, false}, // the overlay alone goes: 2-Up comes back
+        {"acOverlayView", true, true, true},   {"acSideBySide", false, false, true},
+        {"acSideBySide", true, true, true},    {"acOverlayView", false, true, false},
+    };
+    CompareWidgetsBase* workspace = frame->compareWidgets();
+    for (const Step& step : steps) {
+        toggle(step.toggled, step.checked);
+        const QString what = QStringLiteral("%1 -> %2").arg(step.toggled).arg(step.checked);
+        EXPECT_EQ(workspace->sideBySideContainer()->isVisible(), step.sideBySide) << what.toStdString();
+        EXPECT_EQ(frame->compareWidgets()->getView3()->isVisible(), step.overlay) << what.toStdString();
+        EXPECT_EQ(action("acSideBySide")->isChecked(), step.sideBySide) << what.toStdString();
+        EXPECT_EQ(action("acOverlayView")->isChecked(), step.overlay) << what.toStdString();
+        // The offset commands follow the overlay.
+        EXPECT_EQ(action("acAlign")->qAction()->isEnabled(), step.overlay) << what.toStdString();
+    }
+}
+
+// AutoFit is the fit the views got on opening, and it makes the views keep their fit again after the
+// user moved them.
+TEST_F(DifferFrameTest, AutoFitIsTheFitOfOpening)
+{
+    openPair();
+    ISceneCamera* c1 = frame->getView1()->sceneService()->getCamera();
+    ASSERT_TRUE(frame->compareWidgets()->keepsFit());
+    const double fitted = c1->getScale();
+    c1->zoomAt(0.5, 50, 25);
+    EXPECT_FALSE(frame->compareWidgets()->keepsFit());
+    emit action("acFullScreen")->triggered(false);
+    EXPECT_DOUBLE_EQ(c1->getScale(), fitted);
+    EXPECT_TRUE(frame->compareWidgets()->keepsFit());
+}
+
+// A drawing deleted after it was opened: Compare says which file and why, and compares nothing.
+TEST_F(DifferFrameTest, CompareOfADeletedDrawingSaysWhy)
+{
+    openPair();
+    ASSERT_TRUE(QFile::remove(fileB));
+    messages->texts.clear();
+    emit action("acCompare")->triggered(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages->texts.isEmpty(); }, 5000));
+    EXPECT_EQ(
+        messages->texts.first(),
+        QStringLiteral("%1 cannot be compared.\nThe file is missing.").arg(QDir::toNativeSeparators(fileB)));
+    EXPECT_EQ(frame->compareWidgets()->differItems(), nullptr);
+    EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 0);
 }
 
 TEST_F(DifferFrameTest, CompareReportsTheFilters)

@@ -160,7 +160,8 @@ TEST_F(FileViewTest, LastFolderIsSharedByAllViews)
     EXPECT_EQ(HDFileViewWidget::s_lastDir, QFileInfo(drawing).absolutePath());
 }
 
-// Unreadable files of every kind give the message; the drawing shown before stays, not counted as open.
+// Unreadable files of every kind give the message, which says when the file is gone; the drawing shown
+// before stays, not counted as open.
 TEST_F(FileViewTest, BadFilesGiveTheMessageAndKeepTheOldDrawing)
 {
     QTemporaryDir dir;
@@ -171,20 +172,23 @@ TEST_F(FileViewTest, BadFilesGiveTheMessageAndKeepTheOldDrawing)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("this is no drawing at all\n\x01\x02\x03");
     }
-    const QString missing[] = {garbagePdf, garbageDxf, dir.filePath(QStringLiteral("missing.dwg")),
-                               dir.filePath(QStringLiteral("missing.pdf"))};
+    const QString gone = QStringLiteral("\nThe file is missing.");
+    const std::pair<QString, QString> missing[] = {{garbagePdf, QString()},
+                                                   {garbageDxf, QString()},
+                                                   {dir.filePath(QStringLiteral("missing.dwg")), gone},
+                                                   {dir.filePath(QStringLiteral("missing.pdf")), gone}};
 
     view->open(drawing, true, QStringLiteral("Model"));
     ASSERT_TRUE(view->hasOpend());
     ICadModel* shown = view->model();
     QSignalSpy opened(view.get(), &HDFileViewWidget::opened);
-    for (const QString& bad : missing) {
+    for (const auto& [bad, why] : missing) {
         messages->texts.clear();
         messages->titles.clear();
         view->open(bad, true, QStringLiteral("Model"));
         EXPECT_FALSE(view->hasOpend()) << bad.toStdString();
         ASSERT_EQ(messages->texts.size(), 1) << bad.toStdString();
-        EXPECT_EQ(messages->texts[0], QStringLiteral("Open drawing file %1 failed.").arg(bad));
+        EXPECT_EQ(messages->texts[0], QStringLiteral("Open drawing file %1 failed.").arg(bad) + why);
         EXPECT_EQ(messages->titles[0], "Prompt");
         EXPECT_EQ(view->model(), shown);
         EXPECT_EQ(view->fileName(), drawing);
