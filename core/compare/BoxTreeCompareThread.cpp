@@ -21,15 +21,7 @@ void BoxTreeCompareThread::run()
         for (int i = batch.start; i < end; ++i) {
             ICadEdo* e = list[static_cast<size_t>(i)];
             if (e->getState() == EdoNotCompared) {
-                // Look in the other drawing where the entity would lie there, within the
-                // tolerance as that drawing measures it: whatever passes the equality test
-                // is a candidate.
-                const int type = e->getType();
-                const HarlDiffer::Box2d box = batch.ofDrawing1 ? matcher.boxToDrawing2(e->getBox())
-                                                               : matcher.boxToDrawing1(e->getBox());
-                const double margin =
-                    batch.ofDrawing1 ? matcher.toleranceInDrawing2(type) : matcher.toleranceOf(type);
-                const std::vector<void*> candidates = batch.tree->search(box, margin);
+                const std::vector<void*> candidates = comparer->candidatesOf(e, batch.ofDrawing1, batch.tree);
                 GCompareVerdict verdict;
                 for (void* item : candidates) {
                     auto* c = static_cast<ICadEdo*>(item);

@@ -425,6 +425,67 @@ void GDWGComparer::runWorkers(int total)
                 verdicts2[i].partner->setState(EdoSame);
         }
     }
+    settleUnpaired(verdicts);
+}
+
+std::vector<void*> GDWGComparer::candidatesOf(ICadEdo* e, bool ofDrawing1, const GBoxTree2d* tree) const
+{
+    const int type = e->getType();
+    const Box2d box =
+        ofDrawing1 ? m_matcher.boxToDrawing2(e->getBox()) : m_matcher.boxToDrawing1(e->getBox());
+    const double margin = ofDrawing1 ? m_matcher.toleranceInDrawing2(type) : m_matcher.toleranceOf(type);
+    return tree->search(box, margin);
+}
+
+void GDWGComparer::settleUnpaired(
+    const std::array<std::array<std::vector<GCompareVerdict>, 2>, kKindCount>& verdicts)
+{
+    // A candidate that is the same as an entity of its own drawing is that entity's counterpart and no
+    // other's. An entity whose candidates are all such has nothing in the other drawing that it could be a
+    // change of: it is added or deleted (an extension line that starts on an unchanged outline, a line
+    // drawn over part of an unchanged one). Changed stays for two entities that overlap and are both
+    // without an equal.
+    struct Unpaired
+    {
+        ICadEdo* edo;
+        const GBoxTree2d* tree;
+        bool ofDrawing1;
+        bool alone;
+    };
+    std::vector<Unpaired> unpaired;
+    for (size_t kind = 0; kind < static_cast<size_t>(kKindCount); ++kind) {
+        for (size_t side = 0; side < 2; ++side) {
+            const std::vector<GCompareVerdict>& sideVerdicts = verdicts[kind][side];
+            for (size_t i = 0; i < sideVerdicts.size(); ++i) {
+                ICadEdo* e = m_lists[kind][side][i];
+                if (sideVerdicts[i].state == EdoChanged && e->getState() == EdoChanged)
+                    unpaired.push_back({e, m_trees[kind][1 - side], side == 0, false});
+            }
+        }
+    }
+    // The states read here are final: every entity that has an equal is the same by now.
+    const auto look = [this, &unpaired](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            Unpaired& u = unpaired[i];
+            const std::vector<void*> candidates = candidatesOf(u.edo, u.ofDrawing1, u.tree);
+            u.alone = std::all_of(candidates.begin(), candidates.end(),
+                                  [](void* c) { return static_cast<ICadEdo*>(c)->getState() == EdoSame; });
+        }
+    };
+    constexpr size_t kChunk = 4096;
+    if (unpaired.size() <= kChunk || workerCount() == 1) {
+        look(0, unpaired.size());
+    } else {
+        QThreadPool pool;
+        pool.setMaxThreadCount(workerCount());
+        for (size_t begin = 0; begin < unpaired.size(); begin += kChunk)
+            pool.start(
+                [&look, begin, &unpaired]() { look(begin, std::min(unpaired.size(), begin + kChunk)); });
+        pool.waitForDone(-1);
+    }
+    for (const Unpaired& u : unpaired)
+        if (u.alone)
+            u.edo->setState(u.ofDrawing1 ? EdoDeleted : EdoAdded);
 }
 
 void GDWGComparer::calcParams()

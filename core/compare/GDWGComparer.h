@@ -21,6 +21,7 @@
 #include <vector>
 
 class GBoxTree2d;
+struct GCompareVerdict;
 class ICadEdo;
 class ICadModel;
 class IDWGCompareOptions;
@@ -126,6 +127,9 @@ public:
     const std::vector<ICadEdo*>& getEdoList(int type, bool ofDrawing1) const;
     // The box tree of one kind and drawing (tolerance 1.0); null for other kinds.
     GBoxTree2d* getBoxTree(int type, bool ofDrawing1) const;
+    // The entities of tree (of the other drawing) that may be e's counterpart: those whose boxes
+    // meet e's box where it lies in that drawing, within the tolerance as that drawing measures it.
+    std::vector<void*> candidatesOf(ICadEdo* e, bool ofDrawing1, const GBoxTree2d* tree) const;
     // The exact-match tree of a drawing, of the entities buildMatchTrees took (empty before).
     GBoxMatchTree2d& getMatchTree(bool ofDrawing1) { return filledMatchTree(ofDrawing1); }
 
@@ -163,6 +167,7 @@ private:
     bool matchHalfArcs(ICadEdo* circle, bool ofDrawing1);
     void fillTrees() const;
     void runWorkers(int total);
+    void settleUnpaired(const std::array<std::array<std::vector<GCompareVerdict>, 2>, kKindCount>& verdicts);
     int listedCount() const;
     HarlDiffer::Box2d selectionOf(bool ofDrawing1) const;
 

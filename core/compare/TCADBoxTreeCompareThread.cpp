@@ -41,6 +41,7 @@ void TCADBoxTreeCompareThread::run()
             emit m_context->comparer()->progress(m_context->countOne(), m_context->total());
         }
     }
+    m_context->addUnequal(m_unequal);
     m_context->finished().release();
 }
 
@@ -61,6 +62,8 @@ void TCADBoxTreeCompareThread::handle(const TCADCompareWorkItem& batch, int inde
         }
         e.record->state.store(!candidates.empty() ? 4 : (batch.ofDatabase1 ? 3 : 2),
                               std::memory_order_release);
+        if (!candidates.empty())
+            m_unequal.push_back({&e, batch.tree, batch.ofDatabase1});
     } catch (const std::exception& ex) {
         // Not comparable: the entity counts as changed, the comparison goes on.
         qCWarning(lcTCADCompare) << "Entity could not be compared:" << ex.what();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "compare/TCADCompareWorkContext.h"
+
 #include <QRunnable>
 
-class TCADCompareWorkContext;
+#include <vector>
 
 // One worker of a database comparison: takes batches until the queue is empty and decides every
 // undecided entity against the candidates of the other database. Nothing it meets escapes run.
@@ -15,4 +17,5 @@ public:
 private:
     void handle(const struct TCADCompareWorkItem& batch, int index);
     TCADCompareWorkContext* m_context;
+    std::vector<TCADCompareWorkContext::Unequal> m_unequal;
 };

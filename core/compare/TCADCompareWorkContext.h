@@ -37,6 +37,20 @@ public:
     int total() const { return m_total; }
     // Workers that finished release one each.
     QSemaphore& finished() { return m_finished; }
+    // An entity found no equal among candidates of the other database: whether it is changed waits until
+    // every entity that has an equal is known.
+    struct Unequal
+    {
+        const CompareModel::Entry* entry;
+        const GBoxTree2d* tree;
+        bool ofDatabase1;
+    };
+    void addUnequal(const std::vector<Unequal>& found)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_unequal.insert(m_unequal.end(), found.begin(), found.end());
+    }
+    const std::vector<Unequal>& unequal() const { return m_unequal; }
 
 private:
     TCADComparer* m_comparer;
@@ -45,4 +59,5 @@ private:
     QAtomicInt m_counter{0};
     int m_total;
     QSemaphore m_finished;
+    std::vector<Unequal> m_unequal;
 };

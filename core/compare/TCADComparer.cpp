@@ -19,6 +19,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cmath>
 #include <future>
 #include <memory>
@@ -194,6 +195,17 @@ void TCADComparer::runWorkers(int total)
         pool->start(new TCADBoxTreeCompareThread(&context));
     // Waits for its own workers only: other work on the global pool is not ours to wait for.
     context.finished().acquire(workers);
+    // A candidate that is the same as an entity of its own database is that entity's counterpart and no
+    // other's: an entity whose candidates are all such is added or deleted, not changed.
+    for (const TCADCompareWorkContext::Unequal& u : context.unequal()) {
+        const std::vector<void*> candidates = u.tree->search(u.entry->record->box);
+        const bool alone = std::all_of(candidates.begin(), candidates.end(), [](void* item) {
+            return static_cast<const CompareModel::Entry*>(item)->record->state.load(
+                       std::memory_order_acquire) == 1;
+        });
+        if (alone)
+            u.entry->record->state.store(u.ofDatabase1 ? 3 : 2, std::memory_order_release);
+    }
 }
 
 void TCADComparer::recolour(const CompareModel& model)

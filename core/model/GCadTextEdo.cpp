@@ -33,14 +33,19 @@ void GCadTextEdo::layoutTextBox(int horizontal, int vertical)
 {
     const double h = getHeight();
     double boxHeight = h;
+    // The glyphs are drawn from the origin's baseline: the box reaches from their lowest stroke (below
+    // the baseline for descenders) to their highest.
+    double boxBottom = 0.0;
     double advance = 0.0;
     double lowY = 1.0;
     double highY = 0.0;
     const CadTextMeasureFunc measure = cadTextMeasureFunc();
     if (measure && measure(m_text, 0.75 * h, 1.0, &advance, &lowY, &highY)) {
         setTextWidth(advance);
-        if (highY - lowY > 0.0)
+        if (highY - lowY > 0.0) {
             boxHeight = highY - lowY;
+            boxBottom = lowY;
+        }
     } else {
         setTextWidth(h * m_text.size());
     }
@@ -63,8 +68,9 @@ void GCadTextEdo::layoutTextBox(int horizontal, int vertical)
     }
     m_alignPoint = origin;
 
-    Box2d box(origin, origin + width);
-    box.MergePoint(origin + up);
-    box.MergePoint(origin + width + up);
+    const Point2d bottom = origin + v * boxBottom;
+    Box2d box(bottom, bottom + width);
+    box.MergePoint(bottom + up);
+    box.MergePoint(bottom + width + up);
     m_textBox = box;
 }

@@ -1,5 +1,7 @@
 #include "EntityGeometry.h"
 
+#include "TextPlacement.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -101,7 +103,7 @@ void EntityGeometry::arcPoints(double cx, double cy, double r, double a0, double
 }
 
 bool EntityGeometry::addExtents(const EntityPart& part, const std::vector<PartVertex>& vertices,
-                                double box[4], int textLength)
+                                double box[4], const QString& text)
 {
     double b[4] = {1e300, 1e300, -1e300, -1e300};
     const double* a = part.a;
@@ -116,14 +118,10 @@ bool EntityGeometry::addExtents(const EntityPart& part, const std::vector<PartVe
     case EntityPart::Arc:
         growArc(b, a[0], a[1], a[2], a[3], a[4]);
         break;
-    case EntityPart::Text: {
-        const double w = estimatedTextWidth(a[2], textLength), h = a[2];
-        const double c = std::cos(a[3]), s = std::sin(a[3]);
-        const double dx[4] = {0, w, w, 0}, dy[4] = {0, 0, h, h};
-        for (int i = 0; i < 4; ++i)
-            grow(b, a[0] + dx[i] * c - dy[i] * s, a[1] + dx[i] * s + dy[i] * c);
+    case EntityPart::Text:
+        for (const QPointF& corner : TextPlacement(part, text).inkCorners())
+            grow(b, corner.x(), corner.y());
         break;
-    }
     default: {
         const uint32_t end = part.first + part.count;
         for (uint32_t i = part.first; i < end && i < vertices.size(); ++i) {

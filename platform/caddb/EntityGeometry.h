@@ -5,6 +5,7 @@
 
 #include <QLineF>
 #include <QPointF>
+#include <QString>
 
 #include <vector>
 
@@ -17,9 +18,10 @@ constexpr double kTwoPi = 2.0 * kPi;
 class CADDB_EXPORT EntityGeometry
 {
 public:
-    // Grows the box (min x, min y, max x, max y) by one piece; false when the piece is not finite.
+    // Grows the box (min x, min y, max x, max y) by one piece; false when the piece is not finite. A text
+    // piece (whose string is text) grows it by the box its glyphs are drawn in.
     static bool addExtents(const EntityPart& part, const std::vector<PartVertex>& vertices, double box[4],
-                           int textLength);
+                           const QString& text = QString());
     // Appends the chords of a line, polyline, circle, arc or pattern piece.
     static void appendChords(const EntityPart& part, const std::vector<PartVertex>& vertices,
                              std::vector<QLineF>& out);
@@ -35,8 +37,6 @@ public:
     // Points of the arc about (cx, cy) from angle a0 through sweep, both ends included.
     static void arcPoints(double cx, double cy, double r, double a0, double sweep, std::vector<QPointF>& out,
                           bool skipFirst = false, double pixelSize = 0.0);
-    // The width the text box gets before a font measures it: a share of the height per character.
-    static double estimatedTextWidth(double height, int length) { return 0.8 * height * length; }
 };
 
 } // namespace caddb

@@ -4,6 +4,7 @@
 #include "EntityGeometry.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLayerTableRecord.h"
+#include "TextPlacement.h"
 
 #include <QDeadlineTimer>
 #include <QFont>
@@ -240,29 +241,18 @@ bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, G
     return true;
 }
 
-// A text part: a: x y height rotation (radians); hAlign, vAlign as read.
+// A text part, drawn as its placement says: the placement's font scaled to the text's height in pixels.
 void GsDrawList::drawText(QPainter& painter, const QTransform& worldToDevice, const QString& text,
                           const EntityPart& p, uint32_t rgb, double px)
 {
-    QFont font = painter.font();
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(px, 4000.0)))));
+    const TextPlacement placement(p, text);
     painter.save();
-    painter.setFont(font);
+    painter.setFont(TextPlacement::font());
     painter.setPen(QColor::fromRgb(rgb));
-    const QPointF at = worldToDevice.map(QPointF(p.a[0], p.a[1]));
-    painter.translate(at);
-    painter.rotate(-p.a[3] * 180.0 / 3.141592653589793);
-    const double w = painter.fontMetrics().horizontalAdvance(text);
-    double dx = 0.0, dy = 0.0;
-    if (p.hAlign == 1 || p.hAlign == 4)
-        dx = -w / 2;
-    else if (p.hAlign == 2)
-        dx = -w;
-    if (p.vAlign == 2 || p.hAlign == 4)
-        dy = px / 2;
-    else if (p.vAlign == 3)
-        dy = px;
-    painter.drawText(QPointF(dx, dy), text);
+    painter.translate(worldToDevice.map(placement.origin()));
+    painter.rotate(-placement.angle() * 180.0 / 3.141592653589793);
+    painter.scale(px / TextPlacement::kFontPixels, px / TextPlacement::kFontPixels);
+    painter.drawText(QPointF(0.0, 0.0), text);
     painter.restore();
 }
 

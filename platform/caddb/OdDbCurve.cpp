@@ -77,13 +77,12 @@ OdResult OdDbEntity::getGeomExtents(OdGeExtents3d& extents) const
     double box[4] = {1e300, 1e300, -1e300, -1e300};
     bool any = false;
     for (const EntityPart& p : m_parts) {
-        const int length = p.kind == EntityPart::Text && p.first < m_strings.size()
-                               ? static_cast<int>(m_strings[p.first].trimmed().size())
-                               : 0;
+        const QString text =
+            p.kind == EntityPart::Text && p.first < m_strings.size() ? m_strings[p.first] : QString();
         // A text of blanks only shows nothing and has no extents.
-        if (p.kind == EntityPart::Text && length == 0)
+        if (p.kind == EntityPart::Text && text.trimmed().isEmpty())
             continue;
-        if (!EntityGeometry::addExtents(p, m_vertices, box, length))
+        if (!EntityGeometry::addExtents(p, m_vertices, box, text))
             return eInvalidExtents;
         any = true;
     }

@@ -6,6 +6,7 @@
 #include "OdDbHostAppServices.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
@@ -99,6 +100,93 @@ TEST(TCADViewer, DrawsWhereWcsToScreenSaysAndLayerOffClearsIt)
     EXPECT_FALSE(f.viewer.getLayers()[1].visible);
     f.viewer.setLayerIsOff("NO SUCH LAYER", true); // changes nothing
     EXPECT_EQ(f.viewer.getLayers().size(), 3);
+}
+
+// The box of the pixels that differ from the background.
+QRect inkOf(const QImage& shot)
+{
+    QRect ink;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) != kBackground)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// A drawing of one big title, alone: fitting shows its extents, the box the title is drawn in, so the
+// title lies whole in the middle of the view whatever its alignment.
+TEST(TCADViewer, FitShowsATextWholeWhateverItsAlignment)
+{
+    struct Case
+    {
+        const char* name;
+        int horizontal; // DXF group 72
+        int vertical;   // DXF group 73
+    };
+    const Case cases[] = {{"left on the baseline", 0, 0},
+                          {"centre", 1, 0},
+                          {"right", 2, 0},
+                          {"middle", 4, 0},
+                          {"bottom left", 0, 1},
+                          {"middle centre", 1, 2},
+                          {"middle right", 2, 2},
+                          {"top left", 0, 3},
+                          {"top centre", 1, 3},
+                          {"top right", 2, 3},
+                          {"bottom right", 2, 1},
+                          {"bottom centre", 1, 1}};
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DxfParts p;
+        p.entities = G(0, "TEXT") + G(8, "0") + G(10, 40.0) + G(20, 30.0) + G(30, 0.0) + G(40, 10.0) +
+                     G(1, "CENTRED TITLE") + G(72, c.horizontal) + G(11, 40.0) + G(21, 30.0) + G(31, 0.0) +
+                     G(100, "AcDbText") + G(73, c.vertical);
+        QFile f(dir.filePath(QStringLiteral("title%1%2.dxf").arg(c.horizontal).arg(c.vertical)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dxf(p));
+        f.close();
+        TCADViewer viewer;
+        viewer.resize(400, 300);
+        ASSERT_TRUE(viewer.open(f.fileName()));
+        viewer.zoomAll();
+        const QImage shot = viewer.grab().toImage();
+        const QRect ink = inkOf(shot);
+        ASSERT_FALSE(ink.isEmpty());
+        // Nothing cut at the view's edges, and the title spans the view's width as the fit makes it.
+        EXPECT_GT(ink.left(), 0);
+        EXPECT_LT(ink.right(), shot.width() - 1);
+        EXPECT_GT(ink.top(), 0);
+        EXPECT_LT(ink.bottom(), shot.height() - 1);
+        EXPECT_GT(ink.width(), shot.width() * 9 / 10);
+        EXPECT_NEAR(ink.center().x(), shot.width() / 2, 4);
+        EXPECT_NEAR(ink.center().y(), shot.height() / 2, 4);
+    }
+}
+
+// The text-alignment sheet (texts of every alignment about marker circles), fitted: nothing of it is cut
+// at the view's edges, and it fills the view along one of them as its extents do.
+TEST(TCADViewer, FitShowsTheTextAlignmentSheetWhole)
+{
+    const QString path = corpusFileIfPresent(QStringLiteral("dxf-pairs/ezdxf_text_alignments.b.dxf"));
+    if (path.isEmpty())
+        GTEST_SKIP() << corpusAbsentMessage();
+    TCADViewer viewer;
+    viewer.resize(800, 400);
+    ASSERT_TRUE(viewer.open(path));
+    viewer.zoomAll();
+    const QImage shot = viewer.grab().toImage();
+    const QByteArray dir = qgetenv("CONTRAVA_SHOT_DIR");
+    if (!dir.isEmpty())
+        shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("text_alignments_fit.png")));
+    const QRect ink = inkOf(shot);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.left(), 0);
+    EXPECT_LT(ink.right(), shot.width() - 1);
+    EXPECT_GT(ink.top(), 0);
+    EXPECT_LT(ink.bottom(), shot.height() - 1);
+    EXPECT_TRUE(ink.width() > shot.width() * 95 / 100 || ink.height() > shot.height() * 95 / 100)
+        << ink.width() << " x " << ink.height();
 }
 
 TEST(TCADViewer, LayersWithNameColourAndVisibility)

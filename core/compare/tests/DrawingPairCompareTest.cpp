@@ -1,6 +1,7 @@
 // End to end over real drawings: import through the CAD reader, align, compare and group,
 // the way the compare workspace drives the core. A drawing against itself: no differences.
 #include "DxfFixture.h"
+#include "ModelEntities.h"
 #include "TestDrawingFiles.h"
 #include "compare/GDWGCompareOptions.h"
 #include "compare/GDWGComparer.h"
@@ -8,7 +9,10 @@
 #include "model/GCadModel.h"
 #include "model/ICadEdo.h"
 #include "model/ICadEdoIterator.h"
+#include "model/ICadLayer.h"
+#include "model/ICadLayers.h"
 #include "results/GDifferItems.h"
+#include "results/IDifferItem.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +21,15 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace HarlDiffer;
 
@@ -152,4 +160,176 @@ TEST(ScaledCopyCompare, ConstructionLinesOfAScaledDrawingGiveNoDifferences)
         EXPECT_NEAR(run.options.getOffset().y, move.offset.y, 1e-6 * (1.0 + std::abs(move.offset.y)));
         EXPECT_EQ(run.items->size(), 0);
     }
+}
+
+namespace {
+
+// The DXF of a drawing as (group code, value) lines, with its ENTITIES section rewritten: an entity
+// is the run of lines from its "0" code to the next one.
+class DxfLines
+{
+public:
+    explicit DxfLines(const QByteArray& bytes)
+    {
+        for (QByteArray l : bytes.split('\n')) {
+            if (l.endsWith('\r'))
+                l.chop(1);
+            m_lines.append(l);
+        }
+    }
+
+    // Keeps the entities for which keep(type, handle) holds and appends added before the section's end.
+    QByteArray withEntities(const std::function<bool(const QByteArray&, const QByteArray&)>& keep,
+                            const QByteArray& added = {}) const
+    {
+        QByteArray out;
+        bool inEntities = false;
+        int i = 0;
+        while (i + 1 < m_lines.size()) {
+            const QByteArray code = m_lines[i].trimmed();
+            const QByteArray value = m_lines[i + 1].trimmed();
+            if (code == "2" && value == "ENTITIES")
+                inEntities = true;
+            if (!inEntities || code != "0") {
+                out += m_lines[i] + '\n' + m_lines[i + 1] + '\n';
+                i += 2;
+                continue;
+            }
+            int end = i + 2;
+            QByteArray handle;
+            while (end + 1 < m_lines.size() && m_lines[end].trimmed() != "0") {
+                if (m_lines[end].trimmed() == "5" && handle.isEmpty())
+                    handle = m_lines[end + 1].trimmed();
+                end += 2;
+            }
+            if (value == "ENDSEC") {
+                inEntities = false;
+                out += added;
+            }
+            if (value == "ENDSEC" || keep(value, handle))
+                for (int k = i; k < end; ++k)
+                    out += m_lines[k] + '\n';
+            i = end;
+        }
+        return out;
+    }
+
+private:
+    QList<QByteArray> m_lines;
+};
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// An entity is known by its kind and its box, as one import of the same record gives them.
+std::pair<int, std::vector<double>> identity(ICadEdo* e)
+{
+    const Box2d b = e->getBox();
+    return {e->getType(), {b.minx, b.miny, b.maxx, b.maxy}};
+}
+
+} // namespace
+
+// A revision of a real drawing that removes one linear dimension (4.10 below a wall) and adds one
+// where there was none (6.55 below the next wall, its extension lines starting at the wall's ends, its
+// dimension line crossing an unchanged projection line). Nothing in drawing 1 is a change of the added
+// dimension: every entity of it is added, every entity of the removed one deleted, everything else the
+// same, and each difference item holds the entities of one drawing only.
+TEST(DimensionRevisionCompare, AddedAndRemovedDimensionsAreAddedAndDeletedWhole)
+{
+    const QString path = carriedDrawing(QStringLiteral("ceco_architecture_tm53.dxf"));
+    ASSERT_FALSE(path.isEmpty());
+    QFile source(path);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const DxfLines drawing(source.readAll());
+    const QByteArray removedHandle = "CEE";
+    const QByteArray added = G(0, "DIMENSION") + G(5, "FFF0") + G(100, "AcDbEntity") +
+                             G(8, "ADDED_DIMENSION") + G(100, "AcDbDimension") + G(10, 28.608) +
+                             G(20, 7.758) + G(30, 0.0) + G(11, 25.333) + G(21, 7.758) + G(31, 0.0) +
+                             G(70, 32) + G(71, 5) + G(3, "Ceco.NET") + G(100, "AcDbAlignedDimension") +
+                             G(13, 22.058) + G(23, 8.313) + G(33, 0.0) + G(14, 28.608) + G(24, 8.313) +
+                             G(34, 0.0) + G(100, "AcDbRotatedDimension") + G(50, 0.0);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString revision = dir.filePath(QStringLiteral("revision.dxf"));
+    const QString removedAlone = dir.filePath(QStringLiteral("removed.dxf"));
+    ASSERT_TRUE(writeFile(
+        revision, drawing.withEntities(
+                      [&](const QByteArray&, const QByteArray& h) { return h != removedHandle; }, added)));
+    ASSERT_TRUE(
+        writeFile(removedAlone, drawing.withEntities([&](const QByteArray& type, const QByteArray& h) {
+            return type == "DIMENSION" && h == removedHandle;
+        })));
+
+    auto m1 = importDrawing(path);
+    auto m2 = importDrawing(revision);
+    auto removed = importDrawing(removedAlone);
+    ASSERT_TRUE(m1 && m2 && removed);
+    std::multiset<std::pair<int, std::vector<double>>> removedEdos;
+    for (ICadEdo* e : modelEntities(removed.get()))
+        removedEdos.insert(identity(e));
+    ASSERT_GE(removedEdos.size(), 7u);
+    const ICadLayer* addedLayer = m2->getLayers()->findByName(QStringLiteral("ADDED_DIMENSION"));
+    ASSERT_NE(addedLayer, nullptr);
+
+    CompareRun run = alignAndCompare(m1.get(), m2.get());
+    ASSERT_TRUE(run.ok);
+    EXPECT_DOUBLE_EQ(run.options.getScale(), 1.0);
+
+    std::set<ICadEdo*> dimension1, dimension2;
+    for (ICadEdo* e : modelEntities(m1.get())) {
+        const auto found = removedEdos.find(identity(e));
+        if (found != removedEdos.end()) {
+            removedEdos.erase(found);
+            dimension1.insert(e);
+        }
+    }
+    EXPECT_TRUE(removedEdos.empty()) << "drawing 1 lacks part of the removed dimension";
+    for (ICadEdo* e : modelEntities(m2.get()))
+        if (e->getLayer() == addedLayer->getId())
+            dimension2.insert(e);
+    ASSERT_GE(dimension2.size(), 5u);
+
+    // Points and lines too short to compare are not compared (state 0) wherever they are.
+    int deleted = 0;
+    int addedCount = 0;
+    for (ICadModel* m : {static_cast<ICadModel*>(m1.get()), static_cast<ICadModel*>(m2.get())}) {
+        const bool first = m == m1.get();
+        for (ICadEdo* e : modelEntities(m)) {
+            const bool ofDimension = first ? dimension1.count(e) > 0 : dimension2.count(e) > 0;
+            const int expected = !ofDimension ? EdoSame : first ? EdoDeleted : EdoAdded;
+            const Box2d b = e->getBox();
+            if (e->getState() != EdoNotCompared)
+                EXPECT_EQ(e->getState(), expected)
+                    << "drawing " << (first ? 1 : 2) << " entity " << e->getId() << " of type "
+                    << e->getType() << " at (" << b.minx << ", " << b.miny << ")-(" << b.maxx << ", "
+                    << b.maxy << ")";
+            deleted += e->getState() == EdoDeleted;
+            addedCount += e->getState() == EdoAdded;
+        }
+    }
+    EXPECT_GE(deleted, 7);
+    EXPECT_GE(addedCount, 5);
+
+    // The items hold exactly the dimensions' compared entities, each item those of one drawing.
+    std::set<ICadEdo*> inItems1, inItems2;
+    run.items->forEach(nullptr, [&](IDifferItem* item) {
+        EXPECT_TRUE(item->getEdo1Count() == 0 || item->getEdo2Count() == 0)
+            << "an item holds " << item->getEdo1Count() << " entities of drawing 1 and "
+            << item->getEdo2Count() << " of drawing 2";
+        for (int i = 0; i < item->getEdo1Count(); ++i)
+            inItems1.insert(item->getEdo1(i));
+        for (int i = 0; i < item->getEdo2Count(); ++i)
+            inItems2.insert(item->getEdo2(i));
+        return true;
+    });
+    for (ICadEdo* e : inItems1)
+        EXPECT_EQ(dimension1.count(e), 1u) << "drawing 1 entity " << e->getId() << " is in an item";
+    for (ICadEdo* e : inItems2)
+        EXPECT_EQ(dimension2.count(e), 1u) << "drawing 2 entity " << e->getId() << " is in an item";
+    EXPECT_EQ(static_cast<int>(inItems1.size()), deleted);
+    EXPECT_EQ(static_cast<int>(inItems2.size()), addedCount);
 }

@@ -14,10 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -82,6 +85,75 @@ TEST(GDWGComparer, DeletedAddedAndChangedEntities)
     EXPECT_EQ(changed2->getState(), EdoChanged);
     EXPECT_EQ(changedArc1->getState(), EdoChanged);
     EXPECT_EQ(changedArc2->getState(), EdoChanged);
+}
+
+// An entity whose only candidates are the same as entities of their own drawing has nothing there to be a
+// change of: it is added or deleted. Two overlapping entities that both lack an equal are changed.
+TEST(GDWGComparer, CandidatesThatAreTheSameElsewhereMakeNoChange)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(TestDrawing&, TestDrawing&, std::vector<std::pair<ICadEdo*, int>>&)> build;
+    };
+    const Case cases[] = {
+        {"extension line from an unchanged outline's end",
+         [](TestDrawing& d1, TestDrawing& d2, std::vector<std::pair<ICadEdo*, int>>& expect) {
+             expect.push_back({d1.line(0, 0, 10, 0), EdoSame});
+             d2.line(0, 0, 10, 0);
+             expect.push_back({d2.line(10, -0.5, 10, -8), EdoAdded});
+         }},
+        {"dimension line across an unchanged line",
+         [](TestDrawing& d1, TestDrawing& d2, std::vector<std::pair<ICadEdo*, int>>& expect) {
+             expect.push_back({d1.line(0, 0, 0, 20), EdoSame});
+             d2.line(0, 0, 0, 20);
+             expect.push_back({d2.line(-5, 10, 5, 10), EdoAdded});
+         }},
+        {"deleted line drawn over part of an unchanged one",
+         [](TestDrawing& d1, TestDrawing& d2, std::vector<std::pair<ICadEdo*, int>>& expect) {
+             d1.line(0, 0, 20, 0);
+             expect.push_back({d2.line(0, 0, 20, 0), EdoSame});
+             expect.push_back({d1.line(5, 0, 8, 0), EdoDeleted});
+         }},
+        {"deleted circle within an unchanged circle's box",
+         [](TestDrawing& d1, TestDrawing& d2, std::vector<std::pair<ICadEdo*, int>>& expect) {
+             d1.circle(0, 0, 10);
+             d2.circle(0, 0, 10);
+             expect.push_back({d1.circle(8, 8, 1), EdoDeleted});
+         }},
+        {"changed line beside an unchanged one",
+         [](TestDrawing& d1, TestDrawing& d2, std::vector<std::pair<ICadEdo*, int>>& expect) {
+             d1.line(0, 0, 0, 20);
+             d2.line(0, 0, 0, 20);
+             expect.push_back({d1.line(0, 0, 10, 0), EdoChanged});
+             expect.push_back({d2.line(0, 0, 10, 3), EdoChanged});
+         }},
+        {"changed line over an unchanged one",
+         [](TestDrawing& d1, TestDrawing& d2, std::vector<std::pair<ICadEdo*, int>>& expect) {
+             d1.line(0, 0, 20, 0);
+             d2.line(0, 0, 20, 0);
+             expect.push_back({d1.line(5, 0, 8, 0), EdoChanged});
+             expect.push_back({d2.line(5, 0, 12, 0), EdoChanged});
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TestDrawing d1, d2;
+        std::vector<std::pair<ICadEdo*, int>> expect;
+        k.build(d1, d2, expect);
+        GDWGCompareOptions options;
+        Comparison c;
+        c.run(d1, d2, &options);
+        for (const auto& [edo, state] : expect)
+            EXPECT_EQ(edo->getState(), state) << "entity " << edo->getId();
+        c.items.forEach(nullptr, [&](IDifferItem* item) {
+            const bool changed =
+                std::any_of(expect.begin(), expect.end(),
+                            [](const std::pair<ICadEdo*, int>& e) { return e.second == EdoChanged; });
+            EXPECT_EQ(item->getEdo1Count() > 0 && item->getEdo2Count() > 0, changed);
+            return true;
+        });
+    }
 }
 
 TEST(GDWGComparer, TwoEqualLinesOverOneAreAllSame)
@@ -573,10 +645,18 @@ TEST(GDWGComparer, WorkerCountDoesNotChangeTheResult)
 namespace {
 
 // The states as one worker gives them, handling the ten lists one after another in queue
-// order and writing every state at once.
+// order and writing every state at once. An entity left changed whose candidates all turned out
+// the same as entities of their own drawing is then added or deleted.
 void compareInQueueOrder(GDWGComparer& comparer)
 {
     const GEdoMatcher& m = comparer.matcher();
+    struct Unequal
+    {
+        ICadEdo* edo;
+        std::vector<void*> candidates;
+        bool ofDrawing1;
+    };
+    std::vector<Unequal> unequal;
     for (int kind = EdoLine; kind <= EdoHatch; ++kind) {
         for (bool ofDrawing1 : {true, false}) {
             const GBoxTree2d* tree = comparer.getBoxTree(kind, !ofDrawing1);
@@ -600,8 +680,17 @@ void compareInQueueOrder(GDWGComparer& comparer)
                 }
                 if (!matched)
                     e->setState(!candidates.empty() ? EdoChanged : ofDrawing1 ? EdoDeleted : EdoAdded);
+                if (!matched && !candidates.empty())
+                    unequal.push_back({e, candidates, ofDrawing1});
             }
         }
+    }
+    for (const Unequal& u : unequal) {
+        const bool alone = std::all_of(u.candidates.begin(), u.candidates.end(), [](void* c) {
+            return static_cast<ICadEdo*>(c)->getState() == EdoSame;
+        });
+        if (u.edo->getState() == EdoChanged && alone)
+            u.edo->setState(u.ofDrawing1 ? EdoDeleted : EdoAdded);
     }
 }
 

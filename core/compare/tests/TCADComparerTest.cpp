@@ -86,6 +86,22 @@ TEST(TCADComparer, MovedLineIsChangedAndRed)
     EXPECT_EQ(b->color().rgb(), kRgbRed);
 }
 
+// Candidates that are the same as entities of their own drawing make no change: a line added from an
+// unchanged line's end is added, one removed from over part of an unchanged line deleted.
+TEST(TCADComparer, CandidatesThatAreTheSameElsewhereMakeNoChange)
+{
+    const QByteArray outline = line(0, 0, 20, 0);
+    Pair pair(outline + line(5, 0, 8, 0), outline + line(20, 0.5, 20, 8));
+    ASSERT_TRUE(pair.compare());
+    const auto first = entities(pair.db1), second = entities(pair.db2);
+    EXPECT_EQ(TCADComparer::entityState(first[0].get()), 1);
+    EXPECT_EQ(TCADComparer::entityState(second[0].get()), 1);
+    EXPECT_EQ(TCADComparer::entityState(first[1].get()), 3);
+    EXPECT_EQ(TCADComparer::entityState(second[1].get()), 2);
+    EXPECT_EQ(first[1]->color().rgb(), kRgbYellow);
+    EXPECT_EQ(second[1]->color().rgb(), kRgbGreen);
+}
+
 TEST(TCADComparer, CircleRadiusDiffersBeforeTheCurveTest)
 {
     Pair pair(circle(5, 5, 2.0), circle(5, 5, 2.002));

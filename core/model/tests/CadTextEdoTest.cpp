@@ -153,7 +153,8 @@ TEST_F(CadTextEdoWithFont, FontMeasureGivesWidthAndBoxHeight)
     EXPECT_EQ(t->getTextWidth(), 30);
     EXPECT_NEAR(t->getAlignPoint().x, -5, 1e-9);
     EXPECT_NEAR(t->getAlignPoint().y, 17.5, 1e-9);
-    expectTextBoxNear(t->getBox(), Box2d(-5, 17.5, 25, 22.5));
+    // The glyphs drawn from the align point's baseline reach from 1 below it to 4 above.
+    expectTextBoxNear(t->getBox(), Box2d(-5, 16.5, 25, 21.5));
 }
 
 TEST_F(CadTextEdoWithFont, NoStrokeExtentFallsBackToTextHeight)

@@ -3,6 +3,8 @@
 #include "SceneTestSupport.h"
 
 #include "io/GDwgFileImporter.h"
+#include "model/GCadModel.h"
+#include "model/ICadEdoCreator.h"
 #include "model/ICadEdoIterator.h"
 #include "model/ICadLineEdo.h"
 #include "model/ICadTextEdo.h"
@@ -18,6 +20,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 using HarlDiffer::Box2d;
 using HarlDiffer::Point2d;
@@ -188,4 +191,53 @@ TEST(SceneHugeCoordinatesTest, DrawsWhereTheCameraSays)
     const QImage image = render(service, QStringLiteral("scene_huge.png"));
     EXPECT_TRUE(colourNear(image, cam->worldToScreen(mid), 0xFF000000u | QRgb(line->getColor())));
     EXPECT_EQ(image.pixel(2, 2), kBlackBackground);
+}
+
+// A text is drawn in its box: fitted to the scene's extents, every pixel of its glyphs lies within the
+// text's box on screen, for every alignment and turn, descenders included, so the view shows it whole.
+TEST(SceneTextBoxTest, FittedTextIsDrawnWithinItsBox)
+{
+    scenetest::app();
+    GShxFontSet::init(QStringLiteral(CONTRAVA_FONT_DIR));
+    for (const char* s : {"CENTRED TITLE", "jumpy gypsy"}) {
+        for (double angle : {0.0, 0.5, 3.141592653589793}) {
+            for (int h = -1; h <= 1; ++h) {
+                for (int v = -1; v <= 1; ++v) {
+                    SCOPED_TRACE(std::string(s) + " at " + std::to_string(angle) + ", alignment " +
+                                 std::to_string(h) + " " + std::to_string(v));
+                    GCadModel model;
+                    auto* text = dynamic_cast<ICadTextEdo*>(model.getCreator()->createEdo(EdoText));
+                    model.addEdo(text);
+                    text->getText() = QString::fromUtf8(s);
+                    text->setHeight(10.0);
+                    text->setAngle(angle);
+                    text->getPosition() = Point2d(40, 30);
+                    text->layoutTextBox(h, v);
+                    GSceneService service(false);
+                    service.setModel(&model);
+                    ISceneCamera* cam = service.getCamera();
+                    cam->setViewSize(800, 600);
+                    cam->zoomToBox(service.getBoundingBox());
+                    const QImage image = render(service, QStringLiteral("scene_text.png"));
+                    const Box2d b = text->getBox();
+                    const Point2d topLeft = cam->worldToScreen(Point2d(b.minx, b.maxy));
+                    const Point2d bottomRight = cam->worldToScreen(Point2d(b.maxx, b.miny));
+                    int lit = 0;
+                    int outside = 0;
+                    for (int y = 0; y < image.height(); ++y) {
+                        for (int x = 0; x < image.width(); ++x) {
+                            if (image.pixel(x, y) == kBlackBackground)
+                                continue;
+                            ++lit;
+                            outside += x < topLeft.x - 1.5 || x > bottomRight.x + 1.5 ||
+                                       y < topLeft.y - 1.5 || y > bottomRight.y + 1.5;
+                        }
+                    }
+                    EXPECT_GT(lit, 100);
+                    EXPECT_EQ(outside, 0);
+                }
+            }
+        }
+    }
+    GShxFontSet::shutdown();
 }
