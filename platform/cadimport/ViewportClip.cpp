@@ -282,72 +282,8 @@ ViewportClip::Fate ViewportClip::cutPath(const std::vector<Span>& path, bool clo
 void ViewportClip::cut(WQDXFRecord& r, const std::function<void()>& send)
 {
     const WQDXFRecord saved = r;
-    // The cut parts of a path go out as open polylines of the kind given.
-    auto sendRuns = [&](int kind) {
-        for (Run& run : runs_) {
-            for (size_t at = 0; at + 1 < run.size(); at += kMaxVertices - 1) {
-                r.kind = static_cast<uint16_t>(kind);
-                r.count = static_cast<uint16_t>(std::min(kMaxVertices, run.size() - at));
-                r.vertices = run.data() + at;
-                r.closed = 0;
-                r.point0 = r.point1 = r.point2 = r.point3 = nullptr;
-                send();
-            }
-        }
-    };
-    auto circlePath = [&](Vec2 c, double radius) {
-        const Vec2 east{c.x + radius, c.y}, west{c.x - radius, c.y};
-        path_ = {{east, west, 1.0}, {west, east, 1.0}};
-    };
+    bool closed = false;
     switch (r.kind) {
-    case WQ_KIND_LINE: {
-        if (!r.point0 || !r.point1)
-            break;
-        path_ = {{pointOf(*r.point0), pointOf(*r.point1), bulgeOf(*r.point0)}};
-        const Fate fate = cutPath(path_, false);
-        if (fate == Fate::Inside)
-            send();
-        for (size_t k = 0; fate == Fate::Cut && k < runs_.size(); ++k) {
-            r.point0 = &runs_[k][0];
-            r.point1 = &runs_[k][1];
-            send();
-        }
-        break;
-    }
-    case WQ_KIND_QUAD: {
-        if (!r.point0 || !r.point1 || !r.point2 || !r.point3)
-            break;
-        const Vec2 c[4] = {pointOf(*r.point0), pointOf(*r.point1), pointOf(*r.point2), pointOf(*r.point3)};
-        path_ = {{c[0], c[1], 0.0}, {c[1], c[2], 0.0}, {c[2], c[3], 0.0}, {c[3], c[0], 0.0}};
-        const Fate fate = cutPath(path_, true);
-        if (fate == Fate::Inside)
-            send();
-        else if (fate == Fate::Cut)
-            sendRuns(WQ_KIND_POLYLINE);
-        break;
-    }
-    case WQ_KIND_CIRCLE:
-    case WQ_KIND_ARC: {
-        if (!r.point0 || !(r.radius > 0.0))
-            break;
-        const bool full = r.kind == WQ_KIND_CIRCLE || !r.point1 || !r.point2 || r.sweep >= kTwoPi - 1e-9;
-        if (full)
-            circlePath(pointOf(*r.point0), r.radius);
-        else
-            path_ = {{pointOf(*r.point1), pointOf(*r.point2), std::tan(r.sweep / 4.0)}};
-        const Fate fate = cutPath(path_, full);
-        if (fate == Fate::Inside)
-            send();
-        else if (fate == Fate::Cut)
-            sendRuns(WQ_KIND_POLYLINE);
-        break;
-    }
-    case WQ_KIND_POLYLINE:
-    case WQ_KIND_CURVE:
-    case WQ_KIND_PATH:
-    case WQ_KIND_MERGED_PATH:
-        cutPolyline(r, send, r.kind);
-        break;
     case WQ_KIND_TEXT:
     case WQ_KIND_MTEXT:
         if (r.point0 && contains(pointOf(*r.point0)))
@@ -357,6 +293,27 @@ void ViewportClip::cut(WQDXFRecord& r, const std::function<void()>& send)
     case WQ_KIND_FILL:
         cutHatch(r, send);
         break;
+    case WQ_KIND_LINE:
+    case WQ_KIND_QUAD:
+    case WQ_KIND_CIRCLE:
+    case WQ_KIND_ARC:
+    case WQ_KIND_POLYLINE:
+    case WQ_KIND_CURVE:
+    case WQ_KIND_PATH:
+    case WQ_KIND_MERGED_PATH:
+        if (!pathOf(r, closed))
+            break;
+        switch (cutPath(path_, closed)) {
+        case Fate::Inside:
+            send();
+            break;
+        case Fate::Cut:
+            sendRuns(r, send);
+            break;
+        case Fate::Outside:
+            break;
+        }
+        break;
     default:
         send();
         break;
@@ -364,33 +321,78 @@ void ViewportClip::cut(WQDXFRecord& r, const std::function<void()>& send)
     r = saved;
 }
 
-void ViewportClip::cutPolyline(WQDXFRecord& r, const std::function<void()>& send, int kind)
+bool ViewportClip::pathOf(const WQDXFRecord& r, bool& closed)
 {
-    if (!r.vertices || r.count == 0)
-        return;
-    const size_t n = r.count;
     path_.clear();
-    for (size_t i = 0; i + 1 < n; ++i)
-        path_.push_back({pointOf(r.vertices[i]), pointOf(r.vertices[i + 1]), bulgeOf(r.vertices[i])});
-    const bool closed = r.closed && n >= 2;
-    if (closed)
-        path_.push_back({pointOf(r.vertices[n - 1]), pointOf(r.vertices[0]), bulgeOf(r.vertices[n - 1])});
-    if (path_.empty()) {
-        if (contains(pointOf(r.vertices[0])))
+    closed = false;
+    switch (r.kind) {
+    case WQ_KIND_LINE:
+        if (!r.point0 || !r.point1)
+            return false;
+        path_ = {{pointOf(*r.point0), pointOf(*r.point1), bulgeOf(*r.point0)}};
+        return true;
+    case WQ_KIND_QUAD: {
+        if (!r.point0 || !r.point1 || !r.point2 || !r.point3)
+            return false;
+        const Vec2 c[4] = {pointOf(*r.point0), pointOf(*r.point1), pointOf(*r.point2), pointOf(*r.point3)};
+        path_ = {{c[0], c[1], 0.0}, {c[1], c[2], 0.0}, {c[2], c[3], 0.0}, {c[3], c[0], 0.0}};
+        closed = true;
+        return true;
+    }
+    case WQ_KIND_CIRCLE:
+    case WQ_KIND_ARC: {
+        if (!r.point0 || !(r.radius > 0.0))
+            return false;
+        closed = r.kind == WQ_KIND_CIRCLE || !r.point1 || !r.point2 || r.sweep >= kTwoPi - 1e-9;
+        if (!closed) {
+            path_ = {{pointOf(*r.point1), pointOf(*r.point2), std::tan(r.sweep / 4.0)}};
+            return true;
+        }
+        // Two half circles, counter-clockwise from the east.
+        const Vec2 c = pointOf(*r.point0);
+        const Vec2 east{c.x + r.radius, c.y}, west{c.x - r.radius, c.y};
+        path_ = {{east, west, 1.0}, {west, east, 1.0}};
+        return true;
+    }
+    default: {
+        if (!r.vertices || r.count == 0)
+            return false;
+        const size_t n = r.count;
+        for (size_t i = 0; i + 1 < n; ++i)
+            path_.push_back({pointOf(r.vertices[i]), pointOf(r.vertices[i + 1]), bulgeOf(r.vertices[i])});
+        closed = r.closed && n >= 2;
+        if (closed)
+            path_.push_back({pointOf(r.vertices[n - 1]), pointOf(r.vertices[0]), bulgeOf(r.vertices[n - 1])});
+        if (path_.empty()) // a single vertex
+            path_.push_back({pointOf(r.vertices[0]), pointOf(r.vertices[0]), 0.0});
+        return true;
+    }
+    }
+}
+
+void ViewportClip::sendRuns(WQDXFRecord& r, const std::function<void()>& send)
+{
+    if (r.kind == WQ_KIND_LINE) {
+        // One piece of a line (or of its arc) per run.
+        for (Run& run : runs_) {
+            r.point0 = &run[0];
+            r.point1 = &run[1];
             send();
+        }
         return;
     }
-    const Fate fate = cutPath(path_, closed);
-    if (fate == Fate::Inside) {
-        send();
-        return;
-    }
+    // Polylines keep their kind; the parts of a circle, an arc or an outline of four corners are polylines.
+    const bool polyline = r.kind == WQ_KIND_POLYLINE || r.kind == WQ_KIND_CURVE || r.kind == WQ_KIND_PATH ||
+                          r.kind == WQ_KIND_MERGED_PATH;
+    const uint16_t kind = polyline ? r.kind : static_cast<uint16_t>(WQ_KIND_POLYLINE);
     for (Run& run : runs_) {
-        for (size_t at = 0; fate == Fate::Cut && at + 1 < run.size(); at += kMaxVertices - 1) {
-            r.kind = static_cast<uint16_t>(kind);
+        // Longer runs than a record counts go out in pieces that share their end vertices.
+        for (size_t at = 0; at + 1 < run.size(); at += kMaxVertices - 1) {
+            r.kind = kind;
             r.count = static_cast<uint16_t>(std::min(kMaxVertices, run.size() - at));
             r.vertices = run.data() + at;
             r.closed = 0;
+            r.point0 = r.point1 = r.point2 = r.point3 = nullptr;
             send();
         }
     }

@@ -40,10 +40,16 @@ private:
         Cut
     };
 
+    // The path of a line, an outline of four corners, a circle, an arc or a polyline; false when the record
+    // has none.
+    bool pathOf(const WQDXFRecord& r, bool& closed);
+    // Cuts the path into the runs inside.
     Fate cutPath(const std::vector<Span>& path, bool closed);
+    // Inside or outside at once when the path's box tells, else Cut.
     Fate quickFate(const std::vector<Span>& path) const;
     void crossings(const Span& s, std::vector<double>& at) const;
-    void cutPolyline(WQDXFRecord& r, const std::function<void()>& send, int kind);
+    // The runs of a cut path, each in the record.
+    void sendRuns(WQDXFRecord& r, const std::function<void()>& send);
     void cutHatch(WQDXFRecord& r, const std::function<void()>& send);
     // The loop cut to the convex outline; empty when nothing of it is left.
     std::vector<Vec2> clipLoop(const std::vector<Vec2>& loop) const;
