@@ -11,7 +11,7 @@ namespace wqcad {
 
 enum class EntityType : uint8_t
 {
-    Other, // kept for the counts only (VIEWPORT, OLE2FRAME, ...)
+    Other, // kept for the counts only (OLE2FRAME, ...)
     Point,
     Line,
     Circle,
@@ -36,9 +36,10 @@ enum class EntityType : uint8_t
     MLine,   // its element lines
     Wipeout, // its boundary
     Image,   // its frame (or clip boundary)
-    Shape    // its strokes, from the drawing's shape files
+    Shape,   // its strokes, from the drawing's shape files
+    Viewport // a paper-space window on the model space
 };
-constexpr size_t kEntityTypeCount = static_cast<size_t>(EntityType::Shape) + 1;
+constexpr size_t kEntityTypeCount = static_cast<size_t>(EntityType::Viewport) + 1;
 
 enum EntityFlag : uint8_t
 {
@@ -73,6 +74,7 @@ struct Entity
 struct LayerDef
 {
     std::string name;
+    uint64_t handle = 0;
     int aci = 7; // absolute
     int32_t trueColor = -1;
     bool off = false; // negative colour

@@ -7,6 +7,7 @@
 #include "CurveFlattener.h"
 #include "DimensionGraphics.h"
 #include "MTextPlainText.h"
+#include "ViewportView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,27 @@ bool inRange(double v)
 bool inRange(Vec2 p)
 {
     return inRange(p.x) && inRange(p.y);
+}
+
+// Points of the arc a bulged piece from a to b makes, after a and up to b, so many per piece.
+void appendArcPoints(Vec2 a, Vec2 b, double bulge, std::vector<Vec2>& out)
+{
+    constexpr int kSteps = 16;
+    const double dx = b.x - a.x, dy = b.y - a.y, chord = std::hypot(dx, dy);
+    if (!(std::fabs(bulge) > 1e-12) || !std::isfinite(bulge) || !(chord > 0.0)) {
+        out.push_back(b);
+        return;
+    }
+    const double included = 4.0 * std::atan(bulge);
+    const double r = chord / (2.0 * std::fabs(std::sin(included / 2.0)));
+    const double h = r * std::cos(included / 2.0) * (bulge > 0 ? 1.0 : -1.0);
+    const Vec2 c{(a.x + b.x) / 2.0 - dy / chord * h, (a.y + b.y) / 2.0 + dx / chord * h};
+    const double start = std::atan2(a.y - c.y, a.x - c.x);
+    for (int k = 1; k < kSteps; ++k) {
+        const double angle = start + included * k / kSteps;
+        out.push_back({c.x + r * std::cos(angle), c.y + r * std::sin(angle)});
+    }
+    out.push_back(b);
 }
 
 WQDXFVertex vertex(Vec2 p, double bulge = 0.0)
@@ -79,7 +101,133 @@ bool DxfEnumerator::checkExpansion(const LayoutDef& layout)
                    " nested deeper than " + std::to_string(opt_.maxDepth) + " levels " +
                    (cut == 1 ? "was left out, with what it holds" : "were left out, with what they hold");
     }
+    chooseViewports(layout, estimate.entities);
     return true;
+}
+
+void DxfEnumerator::chooseViewports(const LayoutDef& layout, double paperEntities)
+{
+    viewports_.clear();
+    const auto model =
+        std::find_if(doc_.layouts.begin(), doc_.layouts.end(), [](const LayoutDef& l) { return l.model; });
+    if (layout.model || model == doc_.layouts.end())
+        return;
+    // The layout's own paper-space view is the viewport of id 1, else its first one: it shows the paper.
+    std::vector<uint32_t> found;
+    size_t own = 0;
+    bool ownById = false;
+    for (uint32_t index : layout.entities) {
+        ViewportView v;
+        if (!ViewportView::read(doc_, doc_.entities[index], v))
+            continue;
+        if (v.id == 1 && !ownById) {
+            own = found.size();
+            ownById = true;
+        }
+        found.push_back(index);
+    }
+    double modelEntities = -1.0;
+    double total = paperEntities;
+    size_t left = 0;
+    for (size_t i = 0; i < found.size(); ++i) {
+        ViewportView v;
+        Affine2d m;
+        if (i == own || !ViewportView::read(doc_, doc_.entities[found[i]], v) || !v.isOn() ||
+            !v.modelToPaper(m))
+            continue;
+        if (modelEntities < 0.0)
+            modelEntities = BlockExpansion(doc_, opt_.maxDepth).layout(*model).entities;
+        // Each viewport draws the whole model again (cut to its outline afterwards).
+        if (total + modelEntities > opt_.maxEntities) {
+            ++left;
+            continue;
+        }
+        total += modelEntities;
+        viewports_.push_back(found[i]);
+    }
+    if (left == 0)
+        return;
+    if (!warning_.empty())
+        warning_ += "; ";
+    warning_ += std::to_string(left) + (left == 1 ? " viewport was" : " viewports were") +
+                " left out: the model space seen through " + (left == 1 ? "it" : "them") +
+                " would take the layout past the limit of " +
+                std::to_string(static_cast<unsigned long long>(opt_.maxEntities)) + " entities";
+}
+
+std::vector<Vec2> DxfEnumerator::boundaryOf(const LayoutDef& layout, uint64_t handle) const
+{
+    std::vector<Vec2> out;
+    for (uint32_t index : layout.entities) {
+        const Entity& e = doc_.entities[index];
+        if (e.handle != handle)
+            continue;
+        const double* r = doc_.reals.data() + e.real0;
+        if (e.type == EntityType::LwPolyline && e.realCount >= 7) {
+            // Layout of DxfReader::readLwPolyline: elevation, then x, y, bulge per vertex.
+            const Affine2d t = ocs(e, r[0]);
+            const size_t n = (e.realCount - 1) / 3;
+            for (size_t i = 0; i < n; ++i) {
+                const double* v = r + 1 + 3 * i;
+                const double* next = r + 1 + 3 * ((i + 1) % n);
+                if (i == 0)
+                    out.push_back(t.map(v[0], v[1]));
+                if (i + 1 < n || v[2] != 0.0)
+                    appendArcPoints(t.map(v[0], v[1]), t.map(next[0], next[1]), t.mirrors() ? -v[2] : v[2],
+                                    out);
+            }
+        } else if (e.type == EntityType::Circle && e.realCount >= 4 && r[3] > 0.0) {
+            const Affine2d t = ocs(e, r[2]);
+            constexpr int kSteps = 64;
+            for (int k = 0; k < kSteps; ++k)
+                out.push_back(t.map(r[0] + r[3] * std::cos(kTwoPi * k / kSteps),
+                                    r[1] + r[3] * std::sin(kTwoPi * k / kSteps)));
+        }
+        break;
+    }
+    for (const Vec2& p : out) {
+        if (!inRange(p))
+            return {};
+    }
+    return out;
+}
+
+void DxfEnumerator::showViewport(const LayoutDef& layout, uint32_t index, const State& root)
+{
+    ViewportView v;
+    Affine2d m;
+    if (!ViewportView::read(doc_, doc_.entities[index], v) || !v.modelToPaper(m))
+        return;
+    std::vector<Vec2> outline;
+    if (v.clipsToBoundary())
+        outline = boundaryOf(layout, v.clipBoundary);
+    if (outline.size() < 3)
+        outline = v.rectangle();
+    ViewportClip clip(outline);
+    viewFrozen_.assign(doc_.layers.size(), 0);
+    for (uint64_t handle : v.frozenLayers) {
+        for (size_t i = 0; i < doc_.layers.size(); ++i) {
+            if (handle != 0 && doc_.layers[i].handle == handle)
+                viewFrozen_[i] = 1;
+        }
+    }
+    State st = root;
+    st.m = m;
+    st.depth = 1;
+    st.base = 1;
+    viewClip_ = &clip;
+    for (const LayoutDef& model : doc_.layouts) {
+        if (!model.model)
+            continue;
+        for (uint32_t e : model.entities) {
+            if (!running())
+                break;
+            visit(e, st);
+        }
+        break;
+    }
+    viewClip_ = nullptr;
+    viewFrozen_.clear();
 }
 
 int32_t DxfEnumerator::enumerate(const LayoutDef& layout)
@@ -100,6 +248,11 @@ int32_t DxfEnumerator::enumerate(const LayoutDef& layout)
         const std::string& type = doc_.names[static_cast<size_t>(doc_.entities[e].typeName)];
         std::memset(topType_, 0, sizeof topType_);
         std::memcpy(topType_, type.data(), std::min(type.size(), sizeof topType_ - 1));
+        if (doc_.entities[e].type == EntityType::Viewport) {
+            if (std::find(viewports_.begin(), viewports_.end(), e) != viewports_.end())
+                showViewport(layout, e, root);
+            continue;
+        }
         visit(e, root);
     }
     clips_.clear();
@@ -213,6 +366,17 @@ bool DxfEnumerator::begin(int kind, const Entity& e, const Props& p, const State
 
 void DxfEnumerator::send()
 {
+    if (viewClip_) {
+        viewClip_->cut(*rec_, [this] { deliver(); });
+        return;
+    }
+    deliver();
+}
+
+void DxfEnumerator::deliver()
+{
+    if (!running())
+        return;
     if (records_ >= opt_.maxRecords) {
         status_ = WQ_ERR_LIMIT;
         return;
@@ -236,6 +400,11 @@ void DxfEnumerator::visit(uint32_t index, const State& st)
     const Props p = resolve(e, st);
     if (p.hidden && (opt_.flags & WQ_ENUM_SKIP_HIDDEN_LAYERS))
         return;
+    if (!viewFrozen_.empty()) {
+        const int layer = doc_.findLayer(p.layer);
+        if (layer >= 0 && viewFrozen_[static_cast<size_t>(layer)])
+            return;
+    }
     const double* r = doc_.reals.data() + e.real0;
     switch (e.type) {
     case EntityType::Line:
@@ -361,6 +530,7 @@ void DxfEnumerator::visit(uint32_t index, const State& st)
         emitShape(e, p, st);
         break;
     case EntityType::Point:
+    case EntityType::Viewport:
     case EntityType::Other:
         break;
     }
@@ -626,7 +796,7 @@ void DxfEnumerator::emitText(const Entity& e, const Props& p, const State& st)
     const std::string* raw = &doc_.strings[static_cast<size_t>(e.str)];
     if (e.type == EntityType::AttDef) {
         // A definition shows its tag where it stands; inside a block only constant ones show (their value).
-        if (st.depth == 0 && tag >= 0)
+        if (st.depth == st.base && tag >= 0)
             raw = &doc_.strings[static_cast<size_t>(tag)];
         else if (!(flags & 2))
             return;
@@ -1112,7 +1282,7 @@ void DxfEnumerator::expandBlock(const Entity&, const Props& p, const State& st, 
     const BlockDef& b = doc_.blocks[static_cast<size_t>(block)];
     if (b.flags & 4)
         return; // external reference: its drawing is not here
-    if (st.depth + 1 > opt_.maxDepth)
+    if (st.depth - st.base + 1 > opt_.maxDepth)
         return;
     std::vector<int>& stack = *st.stack;
     if (std::find(stack.begin(), stack.end(), block) != stack.end())
@@ -1125,6 +1295,7 @@ void DxfEnumerator::expandBlock(const Entity&, const Props& p, const State& st, 
     child.byBlockWeight = p.weight;
     child.clip = st.clip;
     child.depth = st.depth + 1;
+    child.base = st.base;
     child.stack = st.stack;
     if (filter) {
         // The boundary is stored in the reference's coordinates at clipping time; the inverse reference

@@ -3,6 +3,7 @@
 #include "ArcFitter.h"
 #include "DxfDocument.h"
 #include "DxfTextCodec.h"
+#include "ViewportClip.h"
 #include "WQCADImporter.h"
 
 #include <QString>
@@ -17,7 +18,9 @@ namespace wqcad {
 
 // Walks the entities of one layout and reports them as records: block references, dimensions and tables
 // expanded into world coordinates, properties resolved (BYLAYER, BYBLOCK, layer 0 inside blocks), curves
-// the records cannot carry flattened, clip boundaries of clipped references chained to their records.
+// the records cannot carry flattened, clip boundaries of clipped references chained to their records. A
+// paper-space layout's viewports (all but its own paper-space view) show the model space in paper
+// coordinates, cut to their outlines, without the layers each of them freezes.
 class DxfEnumerator
 {
 public:
@@ -30,7 +33,7 @@ public:
         size_t maxRecords = 20000000; // a runaway expansion stops here
         size_t maxVisits = 50000000;
         // A layout whose block references would expand to more entities than this is refused before
-        // anything is expanded.
+        // anything is expanded; viewports that would take a layout past it are left out.
         double maxEntities = 5000000;
         int maxDepth = 16;
         WQDXFShapeProc shapeProc = nullptr; // draws SHAPE entities; none: they are left out
@@ -59,6 +62,7 @@ private:
         int byBlockWeight = -3;
         WQDXFRecord* clip = nullptr;
         int depth = 0;
+        int base = 0; // depth of the entities of the layout drawn (1 for the model seen through a viewport)
         std::vector<int>* stack = nullptr; // blocks being expanded
     };
     struct Props
@@ -82,8 +86,17 @@ private:
     };
 
     bool running() const { return status_ == 0; }
-    // Refuses a layout that would expand past the limit; notes references nested too deep.
+    // Refuses a layout that would expand past the limit; notes references nested too deep. Chooses the
+    // viewports to draw.
     bool checkExpansion(const LayoutDef& layout);
+    // The viewports of a paper-space layout that show the model, within the limit of entities left by
+    // the layout's own (which count paper entities); notes those left out.
+    void chooseViewports(const LayoutDef& layout, double paperEntities);
+    // The model space seen through one viewport.
+    void showViewport(const LayoutDef& layout, uint32_t index, const State& root);
+    // The outline of a viewport clipped to an entity of the layout; empty when that entity gives none.
+    std::vector<Vec2> boundaryOf(const LayoutDef& layout, uint64_t handle) const;
+    void deliver();
     Props resolve(const Entity& e, const State& st) const;
     Affine2d ocs(const Entity& e, double elevation) const;
     void visit(uint32_t index, const State& st);
@@ -157,6 +170,9 @@ private:
     std::vector<ArcFitter::Vertex> fitted_;
     QString text_, font_;
     std::deque<ClipNode> clips_;
+    std::vector<uint32_t> viewports_;              // of the layout, to draw
+    ViewportClip* viewClip_ = nullptr;             // the viewport being drawn
+    std::vector<char> viewFrozen_;                 // by layer: frozen in the viewport being drawn
     std::unordered_map<int, ShapeDrawing> shapes_; // by interned shape name
 };
 

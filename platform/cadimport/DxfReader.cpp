@@ -126,6 +126,10 @@ EntityType entityType(const std::string& t)
         if (t == "TRACE")
             return EntityType::Trace;
         break;
+    case 'V':
+        if (t == "VIEWPORT")
+            return EntityType::Viewport;
+        break;
     }
     return EntityType::Other;
 }
@@ -522,6 +526,9 @@ void DxfReader::readLayer()
             layer.name = value(i);
             named = true;
             break;
+        case 5:
+            layer.handle = toHandle(value(i));
+            break;
         case 62: {
             const int c = toInt(value(i));
             layer.off = c < 0;
@@ -827,6 +834,7 @@ DxfReader::KindReader DxfReader::kindReader(EntityType type)
         &DxfReader::readImage,      // Wipeout
         &DxfReader::readImage,      // Image
         &DxfReader::readShape,      // Shape
+        &DxfReader::readViewport,   // Viewport
     };
     static_assert(sizeof(kReaders) / sizeof(kReaders[0]) == kEntityTypeCount, "one reader per entity type");
     return kReaders[static_cast<size_t>(type)];
@@ -919,6 +927,75 @@ void DxfReader::readNothing(Entity&, size_t) {}
 
 // SHAPE: insertion point, size, rotation (degrees), width factor, oblique angle (degrees); the shape's name
 // as an interned name.
+void DxfReader::readViewport(Entity& e, size_t end)
+{
+    // Layout read back by ViewportView: paper centre, size, view centre, target, direction, view height,
+    // twist; then status, id, flags, clip boundary handle (two halves), frozen layer handles (two halves
+    // each) after their count.
+    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0});
+    int32_t status = 1, id = 0, flags = 0;
+    uint64_t clip = 0;
+    std::vector<uint64_t> frozen;
+    constexpr size_t kMaxFrozen = 65536;
+    for (size_t i = 0; i < end; ++i) {
+        const int c = code(i);
+        switch (c) {
+        case 10:
+        case 20:
+            r[c / 10 - 1] = toReal(value(i));
+            break;
+        case 40:
+        case 41:
+            r[2 + c - 40] = toReal(value(i));
+            break;
+        case 12:
+        case 22:
+            r[4 + c / 10 - 1] = toReal(value(i));
+            break;
+        case 17:
+        case 27:
+        case 37:
+            r[6 + c / 10 - 1] = toReal(value(i));
+            break;
+        case 16:
+        case 26:
+        case 36:
+            r[9 + c / 10 - 1] = toReal(value(i));
+            break;
+        case 45:
+            r[12] = toReal(value(i));
+            break;
+        case 51:
+            r[13] = toReal(value(i));
+            break;
+        case 68:
+            status = toInt(value(i));
+            break;
+        case 69:
+            id = toInt(value(i));
+            break;
+        case 90:
+            flags = toInt(value(i));
+            break;
+        case 340:
+            clip = toHandle(value(i));
+            break;
+        case 331:
+        case 341:
+            if (frozen.size() < kMaxFrozen)
+                frozen.push_back(toHandle(value(i)));
+            break;
+        default:
+            break;
+        }
+    }
+    auto half = [](uint64_t h, int shift) { return static_cast<int32_t>(static_cast<uint32_t>(h >> shift)); };
+    doc_.ints.insert(doc_.ints.end(),
+                     {status, id, flags, half(clip, 0), half(clip, 32), static_cast<int32_t>(frozen.size())});
+    for (uint64_t h : frozen)
+        doc_.ints.insert(doc_.ints.end(), {half(h, 0), half(h, 32)});
+}
+
 void DxfReader::readShape(Entity& e, size_t end)
 {
     double* r = pushReals(e, {0, 0, 0, 1, 0, 1, 0});

@@ -113,6 +113,7 @@ private:
     void readMLine(Entity& e, size_t end);
     void readImage(Entity& e, size_t end);
     void readShape(Entity& e, size_t end);
+    void readViewport(Entity& e, size_t end);
     void placeEntity(int index);
     void addBlock(BlockDef&& b);
     void resolveLayouts();

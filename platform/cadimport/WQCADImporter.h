@@ -2,7 +2,9 @@
 
 // CAD importer: reads DXF drawings (and DWG through an outside converter) and reports the entities of one
 // layout as flat records through a callback. Block references, dimensions and leaders arrive expanded into
-// world coordinates; curves the records cannot carry (splines, ellipses) arrive flattened to polylines.
+// world coordinates; curves the records cannot carry (splines, ellipses) arrive flattened to polylines. A
+// paper-space layout's viewports arrive as what they show: the model space on the paper, cut to each
+// viewport's outline, without the layers the viewport freezes.
 //
 // Strings are zero-terminated UTF-16 (char16_t; a QString's utf16() can be passed directly). Every string and
 // pointer inside a record stays valid only until the entity callback returns.
@@ -102,7 +104,8 @@ typedef struct WQDXFRecord
     uint8_t reserved0[2];
     uint8_t lineType; // WQDXFLineType
     // The DXF entity of the layout that the record belongs to ("INSERT" for the records of an expanded block
-    // reference, else as sourceType), ASCII, zero-terminated, cut to 19 characters.
+    // reference, "VIEWPORT" for what a viewport shows, else as sourceType), ASCII, zero-terminated, cut to 19
+    // characters.
     char topSourceType[20];
     uint32_t color; // 0x00BBGGRR, BYLAYER/BYBLOCK resolved
     uint8_t reserved2[20];
@@ -122,8 +125,10 @@ typedef struct WQDXFRecord
     WQDXFVertex* point3;      // fourth corner
     struct WQDXFRecord* clip; // first clip boundary (world coordinates), null when not clipped
     uint64_t handle;          // handle of the layout's entity the record comes from (0 when none)
-    int32_t depth;            // block nesting depth (0 for entities of the layout itself)
-    int32_t entityIndex;      // index of that entity among the layout's entities, in drawing order
+    int32_t depth;            // block nesting depth (0 for entities of the layout itself, 1 and more for what
+                              // a viewport shows)
+    int32_t entityIndex;      // index of that entity (the viewport for what it shows) among the layout's
+                              // entities, in drawing order
     union {
         double radius; // arcs, circles
         double height; // texts

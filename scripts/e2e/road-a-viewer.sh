@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Road (a): the viewer.
 #   1. A DXF given on the command line opens in a tab of the viewer (ViewDeck, loaded by the program).
-#   2. Its layouts: the layout chooser switches from "Model" to the paper layout.
+#   2. Its layouts: the layout chooser switches from "Model" to the paper layout, which shows the model space
+#      through its viewports (the texts on Layer 1 in red, on Layer 2 in green), without the layer each
+#      viewport freezes.
 #   3. Open, a PDF typed into the file dialog: its page panel; Next, and typed page numbers kept to the
 #      document (0 shows the first page, 9 the last).
 #      Then the PDF turned: page 2 zoomed in (the wheel over a page zooms), turned a quarter with Rotate and
@@ -29,6 +31,7 @@ cp "$(corpus_file images/ezdxf_dim_linear_rotated.a.png)" "$docs/picture.png"
 cp "$repo/tests/data/dxf/skymakerolof_arrayed-holes.dxf" "$docs/holes.dxf"
 
 VIEW=800x560+235+110      # the middle of the viewer, under the tab row
+DRAWING_AREA=1050x670+224+104 # all of a drawing tab's view
 TABS=1040x22+220+76       # the tab row
 PAGES_LIST=1+200+1171+100 # a column through the page panel's list
 ROTATE=96                 # Rotate on the frame tool bar (x; y 52)
@@ -70,6 +73,14 @@ sleep 2
 shot paper-layout
 [ "$(changed "$model" "$last_shot" "$VIEW")" -gt 500 ] || fail "choosing the paper layout changed nothing"
 [ "$(changed "$model" "$last_shot" 60x22+232+40)" -gt 20 ] || fail "the layout chooser does not show the layout"
+# Three viewports on the model's texts: the upper left one shows both layers, the lower left one freezes
+# Layer 1, the lower right one Layer 2 (so green stays on the left half, red reaches the right one).
+read -r reds _ _ red_right _ < <(shot_pixels "$last_shot" red "$DRAWING_AREA")
+read -r greens _ _ green_right _ < <(shot_pixels "$last_shot" lime "$DRAWING_AREA")
+middle=$((224 + 1050 / 2))
+[ "$reds" -gt 0 ] && [ "$greens" -gt 0 ] || fail "the paper layout's viewports show nothing of the model"
+[ "$red_right" -gt "$middle" ] || fail "the lower right viewport does not show Layer 1"
+[ "$green_right" -lt "$middle" ] || fail "the lower right viewport shows Layer 2, which it freezes"
 
 # 3. A PDF through Open: first page, page panel, Next, typed page numbers.
 tabs_before=$last_shot

@@ -334,6 +334,33 @@ TEST(TCADViewer, LayoutsListedOnceAndCurrentOneKept)
     EXPECT_GT(drawn, 50);
 }
 
+// A paper-space layout shows the model space through its viewports: the drawing carried with the tests
+// has three viewports on four model texts, and nothing of the layout's own inside them.
+TEST(TCADViewer, LayoutDrawsWhatItsViewportsShow)
+{
+    TCADViewer viewer;
+    viewer.resize(600, 400);
+    ASSERT_TRUE(
+        viewer.open(QStringLiteral(CONTRAVA_SOURCE_DIR "/tests/data/dxf/ezdxf_viewport_frozen_layers.dxf")));
+    ASSERT_TRUE(viewer.changeToLayout("Layout1"));
+    const QImage shot = viewer.grab().toImage();
+    // The viewports on the paper (lower left and upper right corners).
+    const double windows[3][4] = {{11.812, 129.776, 81.105, 175.500},
+                                  {11.812, 42.205, 81.105, 87.929},
+                                  {121.298, 42.205, 190.591, 87.929}};
+    for (const auto& w : windows) {
+        const QRect r =
+            QRect(pixelOf(viewer, OdGePoint3d(w[0], w[3], 0)), pixelOf(viewer, OdGePoint3d(w[2], w[1], 0)))
+                .intersected(shot.rect());
+        ASSERT_FALSE(r.isEmpty());
+        int drawn = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                drawn += shot.pixel(x, y) != kBackground;
+        EXPECT_GT(drawn, 20) << "viewport at " << w[0] << ", " << w[1];
+    }
+}
+
 TEST(TCADViewer, ChineseTextDrawnWithItsGlyphsNotAsBoxes)
 {
     const QFontMetricsF metrics(QApplication::font());
