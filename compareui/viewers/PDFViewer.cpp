@@ -3,6 +3,7 @@
 #include "VNLPdfBookMark.h"
 #include "VNLPdfCore.h"
 #include "VNLPdfDocumentImpl.h"
+#include "raster/PictureOnPage.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -204,7 +205,8 @@ QImage PDFViewer::renderPage(double scale)
 {
     if (m_isPDF)
         return m_page.renderToImage(scale);
-    const QImage source(fileName());
+    // Shown as it lies on the page: transparent pixels are white, whatever colour they store.
+    const QImage source = pictureOnPage(QImage(fileName()));
     if (source.isNull())
         return QImage();
     return source.scaled(int(source.width() * scale), int(source.height() * scale), Qt::IgnoreAspectRatio,

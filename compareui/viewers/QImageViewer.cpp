@@ -1,5 +1,6 @@
 #include "viewers/QImageViewer.h"
 
+#include "raster/PictureOnPage.h"
 #include "viewers/RasterFileReader.h"
 
 #include <QMouseEvent>
@@ -31,7 +32,8 @@ QImageViewer::~QImageViewer() = default;
 
 bool QImageViewer::open(const QString& file)
 {
-    m_image = RasterFileReader::read(file);
+    // Shown as it lies on the page: transparent pixels are white, whatever colour they store.
+    m_image = pictureOnPage(RasterFileReader::read(file));
     update();
     m_fileName = file;
     return !m_image.isNull();

@@ -55,7 +55,6 @@ QImage MatToQImage(const cv::Mat& mat)
     case CV_8UC3:
         return QImage(mat.data, mat.cols, mat.rows, int(mat.step), QImage::Format_RGB888).rgbSwapped();
     case CV_8UC4:
-        qDebug() << "CV_8UC4";
         return QImage(mat.data, mat.cols, mat.rows, int(mat.step), QImage::Format_ARGB32).copy();
     default:
         qDebug() << "ERROR: Mat could not be converted to QImage.";

@@ -50,6 +50,25 @@ function isUp(n) {
   return Math.abs(n.x || 0) < 1e-12 && Math.abs(n.y || 0) < 1e-12 && (n.z || 0) > 0;
 }
 
+const X_AXIS = { x: 1, y: 0, z: 0 };
+
+// A direction in the drawing plane: finite, with no z, and of unit length when stored as such (within
+// rounding); null otherwise. A transform's axis carries the transform's scale: it is only normalised.
+function planeDirection(v, stored) {
+  if (!v || ![v.x, v.y, v.z ?? 0].every(Number.isFinite)) return null;
+  const length = Math.hypot(v.x, v.y);
+  if (!(length > 1e-12) || Math.abs(v.z ?? 0) > 1e-9 * length) return null;
+  if (stored && Math.abs(length - 1) > 1e-6) return null;
+  return { x: v.x / length, y: v.y / length, z: 0 };
+}
+
+// A table's horizontal direction: the one the table stores, unless what LibreDWG read there is no unit
+// vector in the plane (it reads tables of 2004 and 2007 so), then the axis of the table's own graphics,
+// else the x axis.
+function tableDirection(stored, graphicsAxis) {
+  return planeDirection(stored, true) || planeDirection(graphicsAxis, false) || X_AXIS;
+}
+
 const DIM_SUBCLASS = {
   0: 'AcDbRotatedDimension',
   1: null,
@@ -832,9 +851,7 @@ export class DxfWriter {
       : this.raw.insertedBlock.get(e.handle) || '';
     const placement = raw?.placement;
     const at = given(e.startPoint) || !placement ? e.startPoint : placement.insertionPoint;
-    const direction = given(e.directionVector)
-      ? e.directionVector
-      : placement?.direction || { x: 1, y: 0, z: 0 };
+    const direction = tableDirection(e.directionVector, placement?.direction);
     this.str(2, this.recordNames.get(block) || '');
     this.point(10, at);
     this.pair(100, 'AcDbTable');

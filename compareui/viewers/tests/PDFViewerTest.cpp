@@ -402,4 +402,22 @@ TEST(PdfViewerEngine, EveryViewerHoldsOneEngineReference)
     EXPECT_EQ(core->initCount(), before);
 }
 
+// The viewer shows a picture with transparency as it lies on the white page, like the opaque original it was
+// made from, whatever colour its transparent pixels store.
+TEST(PdfViewerOpen, TransparentPictureShowsLikeItsOpaqueOriginal)
+{
+    const QString folder = QStringLiteral(CONTRAVA_SOURCE_DIR "/tests/data/images/");
+    PDFViewer v;
+    v.resize(200, 150);
+    ASSERT_TRUE(v.open(folder + "picture_lines.png", QString()));
+    const QImage original = v.grab().toImage();
+    for (const char* copy : {"picture_lines.transparent.png", "picture_lines.transparent_black.png",
+                             "picture_lines.transparent_palette.png"}) {
+        SCOPED_TRACE(copy);
+        ASSERT_TRUE(v.open(folder + copy, QString()));
+        EXPECT_EQ(v.getImage().pixel(0, 0), qRgb(255, 255, 255));
+        EXPECT_EQ(v.grab().toImage(), original);
+    }
+}
+
 } // namespace

@@ -183,4 +183,23 @@ TEST(ImageViewerOpen, PaintsThePictureUnderTheTransform)
     EXPECT_EQ(shot.pixel(400, 252), qRgb(0, 0, 255));    // right half
 }
 
+// A picture with transparency is shown as it lies on the white page, like the opaque original it was made
+// from, whatever colour its transparent pixels store.
+TEST(ImageViewerOpen, TransparentPictureShowsLikeItsOpaqueOriginal)
+{
+    const QString folder = QStringLiteral(CONTRAVA_SOURCE_DIR "/tests/data/images/");
+    QImageViewer v;
+    v.resize(200, 150);
+    ASSERT_TRUE(v.open(folder + "picture_lines.png"));
+    v.zoom();
+    const QImage original = v.grab().toImage();
+    for (const char* copy : {"picture_lines.transparent.png", "picture_lines.transparent_black.png",
+                             "picture_lines.transparent_palette.png"}) {
+        SCOPED_TRACE(copy);
+        ASSERT_TRUE(v.open(folder + copy));
+        v.zoom();
+        EXPECT_EQ(v.grab().toImage(), original);
+    }
+}
+
 } // namespace

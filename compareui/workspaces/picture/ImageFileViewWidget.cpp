@@ -5,6 +5,7 @@
 #include "KVXStyleHelper.h"
 #include "VNLPdfCore.h"
 #include "VNLPdfDocumentImpl.h"
+#include "raster/PictureOnPage.h"
 #include "scene/ISceneCamera.h"
 #include "viewers/PDFViewer.h"
 #include "viewers/QMultiImageViewer.h"
@@ -199,9 +200,11 @@ bool ImageFileViewWidget::loadPdf(const QString& file, QString& reason)
 
 bool ImageFileViewWidget::loadRaster(const QString& file, QString& reason)
 {
-    const QImage picture = RasterFileReader::read(file, &reason);
-    if (picture.isNull())
+    const QImage read = RasterFileReader::read(file, &reason);
+    if (read.isNull())
         return false;
+    // Compared and shown as it lies on the page: transparent pixels are white, whatever colour they store.
+    const QImage picture = pictureOnPage(read);
     closePage(m_page);
     closeDocument(m_document);
     m_opened = false;

@@ -15,12 +15,14 @@
 #include "workspaces/shared/HDCompareLogWidget.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QRectF>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
+#include <QVector>
 
 #include <gtest/gtest.h>
 
@@ -480,6 +482,67 @@ TEST_F(ImageCompareWidgetsTest, RealPdfPairMarksLieInTheChangedArea)
         rastertest::findMarks(m_workspace->getView3()->shownImage1(), m_workspace->getView3()->shownImage2());
     EXPECT_GT(marks.count, 0);
     EXPECT_TRUE(rastertest::flangePdfChangedArea(2000, 8).contains(rastertest::bounds(marks)));
+}
+
+// The copy of a picture made transparent where it is white, its transparent pixels storing black (as PNG
+// optimisers store them).
+bool writeTransparentCopy(const QString& from, const QString& to)
+{
+    QImage picture = QImage(from).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            if (qRed(line[x]) == 255 && qGreen(line[x]) == 255 && qBlue(line[x]) == 255)
+                line[x] = qRgba(0, 0, 0, 0);
+    }
+    return !picture.isNull() && picture.save(to);
+}
+
+// Pixels of the file views' background colour, where no picture is drawn.
+int backgroundPixels(QWidget* view)
+{
+    const QImage shot = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            count += shot.pixel(x, y) == qRgb(160, 160, 164) ? 1 : 0;
+    return count;
+}
+
+// A picture made transparent where it is white lies on the white page like the original: compared with
+// it, nothing is marked, and its view shows the page where the original shows white, whatever colour its
+// transparent pixels store. The fixtures were made with `convert IN -fuzz 2% -transparent white OUT.png`
+// (white kept), then with the transparent pixels stored black, and as a palette.
+TEST_F(ImageCompareWidgetsTest, TransparentCopyComparesAndShowsLikeItsOriginal)
+{
+    const QString original = viewparts::testDataFile("images/picture_lines.png");
+    struct Case
+    {
+        QString original, transparent;
+    };
+    QVector<Case> cases;
+    for (const char* copy : {"transparent", "transparent_black", "transparent_palette"})
+        cases.append(
+            {original, viewparts::testDataFile(QStringLiteral("images/picture_lines.%1.png").arg(copy))});
+    const QString flange = QStringLiteral(CONTRAVA_DATA_DIR "/images/qcad_flange_png_small.a.png");
+    if (QFile::exists(flange)) {
+        ASSERT_TRUE(writeTransparentCopy(flange, file("flange.transparent.png")));
+        cases.append({flange, file("flange.transparent.png")});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transparent.toStdString());
+        ImageFileViewWidget* view2 = m_workspace->getView2();
+        m_workspace->getView1()->open(c.original, false);
+        view2->open(c.original, false);
+        const int originalBackground = backgroundPixels(view2->viewer());
+        view2->open(c.transparent, false);
+        ASSERT_TRUE(view2->hasOpend());
+        EXPECT_EQ(backgroundPixels(view2->viewer()), originalBackground);
+        EXPECT_EQ(view2->image().tiles().first().image.pixel(0, 0), qRgb(255, 255, 255));
+        m_workspace->compare(true);
+        const ImageCombineViewWidget* overlay = m_workspace->getView3();
+        EXPECT_EQ(rastertest::findMarks(overlay->shownImage1(), overlay->shownImage2()).count, 0);
+    }
 }
 
 } // namespace

@@ -12,13 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArrayList>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QVector>
 
 #include <memory>
 
@@ -251,6 +255,84 @@ TEST_F(BundledConverter, ProgramExitCodes)
         EXPECT_FALSE(p.readAllStandardError().isEmpty());
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("o.dxf"))));
+}
+
+// The group 11 (x, y, z) the converter's writer gives each table, a table being given as the direction it
+// stores and the axis of its own graphics in a JSON array (null: no graphics).
+QVector<QVector<double>> writtenTableDirections(const QByteArray& tables)
+{
+    // Only the writer is run: it needs Node, not the engines.
+    const QString script = QStringLiteral(R"(
+import { pathToFileURL } from 'node:url';
+const [dir, tables] = process.argv.slice(1);
+const { DxfWriter } = await import(pathToFileURL(dir + '/dxfwriter.mjs').href);
+const records = [{ handle: '1F', name: '*Model_Space', entities: [] }, { handle: '30', name: '*T1', entities: [] }];
+const db = { header: {}, tables: { LAYER: { entries: [] }, LTYPE: { entries: [] }, BLOCK_RECORD: { entries: records } }, objects: {} };
+const written = JSON.parse(tables).map(([stored, axis]) => {
+  const placement = axis && { insertionPoint: { x: 5, y: 6, z: 0 }, direction: axis };
+  const raw = { byHandle: new Map([['40', { placement }]]), insertedBlock: new Map(), extraEntities: [] };
+  const w = new DxfWriter({ db, raw, version: 'AC1018', codepage: 'ANSI_1252', subclassText: (s) => s });
+  w.entity({ type: 'ACAD_TABLE', handle: '40', startPoint: { x: 1, y: 2, z: 0 }, blockRecordHandle: '30',
+             directionVector: stored, rowCount: 1, columnCount: 1 }, '1F', false);
+  const at = w.out.indexOf('11', w.out.indexOf('AcDbTable'));
+  return at < 0 ? [] : w.out.slice(at, at + 6);
+});
+process.stdout.write(JSON.stringify(written));
+)");
+    QProcess node;
+    node.start(QStringLiteral("node"), {QStringLiteral("--input-type=module"), QStringLiteral("-e"), script,
+                                        kConverterDir, QString::fromUtf8(tables)});
+    if (!node.waitForFinished(60000) || node.exitCode() != 0) {
+        ADD_FAILURE() << node.readAllStandardError().toStdString();
+        return {};
+    }
+    QVector<QVector<double>> directions;
+    for (const QJsonValue& table : QJsonDocument::fromJson(node.readAllStandardOutput()).array()) {
+        const QJsonArray pairs = table.toArray();
+        const bool direction = pairs.size() == 6 && pairs[0] == QStringLiteral("11") &&
+                               pairs[2] == QStringLiteral("21") && pairs[4] == QStringLiteral("31");
+        directions.append(direction ? QVector<double>{pairs[1].toString().toDouble(),
+                                                      pairs[3].toString().toDouble(),
+                                                      pairs[5].toString().toDouble()}
+                                    : QVector<double>());
+    }
+    return directions;
+}
+
+// A table's direction is written as a unit vector in the drawing plane whatever LibreDWG read: the stored
+// one when it is such, else the axis of the table's graphics, else x. LibreDWG reads tables of 2004 and
+// 2007 with a direction of length 2.2 that would turn the table by 153 degrees.
+TEST(DwgConverterWriter, TableDirectionIsAUnitVectorInThePlane)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
+        GTEST_SKIP() << "Node.js is not installed";
+    const char* misread = R"({"x": -2.0000000000091607, "y": 1, "z": 8.658e-304})";
+    struct Case
+    {
+        const char* stored;
+        const char* graphicsAxis;
+        QVector<double> written;
+    } cases[] = {
+        {misread, "null", {1, 0, 0}},
+        {misread, R"({"x": 0, "y": 2, "z": 0})", {0, 1, 0}},
+        {R"({"x": 0, "y": 1, "z": 0})", R"({"x": 1, "y": 0, "z": 0})", {0, 1, 0}},
+        // 2010 and later: nothing stored, the graphics place it.
+        {R"({"x": 0, "y": 0, "z": 0})", R"({"x": 0.6, "y": 0.8, "z": 0})", {0.6, 0.8, 0}},
+        {R"({"x": 0.6, "y": 0, "z": 0.8})", R"({"x": 0, "y": 0, "z": 1})", {1, 0, 0}},
+        {R"({"x": 1e309, "y": 0, "z": 0})", R"({"x": 1, "y": 1e-300, "z": 0.5})", {1, 0, 0}},
+    };
+    // As JSON text: Node reads 1e309 as infinity, which Qt's JSON would not carry.
+    QByteArrayList tables;
+    for (const Case& c : cases)
+        tables.append(QByteArray("[") + c.stored + ", " + c.graphicsAxis + "]");
+    const QVector<QVector<double>> written = writtenTableDirections("[" + tables.join(", ") + "]");
+    ASSERT_EQ(written.size(), int(std::size(cases)));
+    for (int k = 0; k < written.size(); ++k) {
+        SCOPED_TRACE(std::string(cases[k].stored) + " / " + cases[k].graphicsAxis);
+        ASSERT_EQ(written[k].size(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(written[k][i], cases[k].written[i], 1e-12) << "component " << i;
+    }
 }
 
 } // namespace

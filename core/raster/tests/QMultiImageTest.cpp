@@ -1,6 +1,8 @@
 #include "raster/QMultiImage.h"
 #include "raster/QImageToMat.h"
 
+#include <QStringList>
+
 #include <opencv2/core.hpp>
 
 #include <gtest/gtest.h>
@@ -234,6 +236,27 @@ TEST(ImageMatConversion, MatrixTypesToPictures)
     EXPECT_TRUE(MatToQImage(cv::Mat(2, 2, CV_16UC1)).isNull());
     EXPECT_TRUE(MatToQImage(cv::Mat(2, 2, CV_32FC3)).isNull());
     EXPECT_TRUE(MatToQImage(cv::Mat()).isNull());
+}
+
+QStringList g_messages;
+
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_messages.append(message);
+}
+
+// A picture is converted many times a comparison: a convertible matrix leaves nothing in the log.
+TEST(ImageMatConversion, ConvertingSaysNothing)
+{
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    for (const int type : {CV_8UC1, CV_8UC3, CV_8UC4})
+        EXPECT_FALSE(MatToQImage(cv::Mat(2, 2, type, cv::Scalar::all(9))).isNull()) << type;
+    QImage picture(2, 2, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    EXPECT_FALSE(MatToQImage(QImageToMat(picture)).isNull());
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
