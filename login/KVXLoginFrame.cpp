@@ -151,7 +151,8 @@ void KVXLoginFrame::buildWidgets()
     m_loginButton = new KVXPushButton(form, 1);
     m_loginButton->setText(QStringLiteral("Login"));
     m_loginButton->setFixedHeight(34);
-    m_loginButton->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab after the fields, as a keyboard user expects.
+    m_loginButton->setFocusPolicy(Qt::StrongFocus);
     m_loginButton->setDefault(true);
     m_loginButton->setStyleSheet(KVXLoginStyles::roundButton());
 
@@ -436,6 +437,11 @@ bool KVXLoginFrame::eventFilter(QObject* watched, QEvent* event)
 void KVXLoginFrame::keyPressEvent(QKeyEvent* event)
 {
     // While a request runs, Enter must not send a second one.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isWaiting())
-        loginSlot();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!isWaiting())
+            loginSlot();
+        return;
+    }
+    // Escape and the rest go on to the window.
+    QWidget::keyPressEvent(event);
 }
