@@ -300,11 +300,14 @@ TEST_F(ContravaWorkspaceFrameTest, DocumentMayCloseWhileItsAboutBoxRuns)
     bool boxSeen = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* about = qobject_cast<KVXUtilityAboutFrame*>(QApplication::activeModalWidget());
-        if (about && about->isVisible() && about->parentWidget() == m_frame) {
-            boxSeen = true;
-            poll.stop();
-            m_form.reset();
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* about = qobject_cast<KVXUtilityAboutFrame*>(widget);
+            if (about && about->isVisible() && about->parentWidget() == m_frame) {
+                boxSeen = true;
+                poll.stop();
+                m_form.reset();
+                return;
+            }
         }
     });
     poll.start(10);

@@ -140,13 +140,16 @@ TEST_F(ActionsTest, WindowMayCloseWhileItsAboutBoxRuns)
     bool boxSeen = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<KVXUtilityAboutFrame*>(QApplication::activeModalWidget());
-        if (!box || box->parentWidget() != parent)
-            return;
-        boxSeen = true;
-        poll.stop();
-        delete commands;
-        owner.reset();
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<KVXUtilityAboutFrame*>(widget);
+            if (box && box->isVisible() && box->parentWidget() == parent) {
+                boxSeen = true;
+                poll.stop();
+                delete commands;
+                owner.reset();
+                return;
+            }
+        }
     });
     poll.start(10);
     trigger->trigger();
