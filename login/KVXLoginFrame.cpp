@@ -184,6 +184,10 @@ void KVXLoginFrame::buildWidgets()
     m_keepBox->setText(QStringLiteral("Keep me logged in"));
     m_keepBox->setStyleSheet(QStringLiteral("QCheckBox{color: #535353;}"));
     m_keepBox->setChecked(true);
+    // Tab follows the form from top to bottom.
+    setTabOrder(m_userEdit, m_passwordEdit);
+    setTabOrder(m_passwordEdit, m_keepBox);
+    setTabOrder(m_keepBox, m_loginButton);
 
     m_movie = new QMovie(QStringLiteral(":/image/image/login/KVXLogining.gif"), QByteArray(), this);
     m_waitLabel = new QLabel(waiting);

@@ -367,7 +367,8 @@ TEST_F(LaunchTest, EscapeClosesTheWindowFromItsFields)
     }
 }
 
-// Tab goes from the fields to the Login button, which then logs in from the keyboard.
+// Tab goes through the fields to the Login button, in the order they are shown, and the button then logs
+// in from the keyboard.
 TEST_F(LaunchTest, TabReachesTheLoginButton)
 {
     KVXLaunchFrame frame;
@@ -377,12 +378,13 @@ TEST_F(LaunchTest, TabReachesTheLoginButton)
     KVXLoginFrame* page = frame.loginPage();
     page->userEdit()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->userEdit()->hasFocus(); }, 2000));
-    QStringList order;
-    for (int press = 0; press < 6 && !page->loginButton()->hasFocus(); ++press) {
+    const QList<QWidget*> expected{page->passwordEdit(), page->keepBox(), page->loginButton()};
+    for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        order << QApplication::focusWidget()->metaObject()->className();
+        ASSERT_EQ(QApplication::focusWidget(), next)
+            << QApplication::focusWidget()->metaObject()->className() << " has the focus, not "
+            << next->metaObject()->className();
     }
-    ASSERT_TRUE(page->loginButton()->hasFocus()) << order.join(", ").toStdString();
     QTest::keyClick(page->loginButton(), Qt::Key_Space);
     // No account typed: the login stops with its message.
     EXPECT_TRUE(page->warningIcon()->isVisibleTo(page));
