@@ -47,13 +47,12 @@ KVXUtilityAboutFrame::~KVXUtilityAboutFrame()
 
 void KVXUtilityAboutFrame::InitDialog()
 {
-    // The product's own picture; without one the box is only as tall as it (0).
+    // The product's own picture sets the height, but never below what the texts need.
     const QPixmap pixmap(KVXAppInfo::getInstance()->appInfoData(ProductImagesPath) +
                          QStringLiteral("about.png"));
     m_picture = new QLabel(this);
     m_picture->setPixmap(pixmap);
     m_picture->setFixedSize(pixmap.size());
-    setFixedHeight(pixmap.height());
     setFixedWidth(500);
 
     auto* close = new QPushButton(this);
@@ -108,6 +107,8 @@ void KVXUtilityAboutFrame::InitDialog()
     layout->setSpacing(0);
     layout->addLayout(pictureColumn, 0);
     layout->addLayout(right, 1);
+    // Without a tall enough picture, the texts keep a margin below as high as the close button's row.
+    setFixedHeight(qMax(pixmap.height(), right->sizeHint().height() + close->height()));
 
     watch(m_homePage, QStringLiteral("About"), QStringLiteral("Website"), QEvent::MouseButtonPress);
 }

@@ -102,10 +102,12 @@ void hxBaseAction::run()
         return;
     if (m_bSupportCollection)
         IKVXSingleton<KVXCollector>::getInstance()->sendEvent(m_sGroupName, getCaption(), {}, m_nFnCode);
+    // A command that runs a modal box may go with its window while the box runs.
+    const QString caption = getCaption();
     if (doAction())
-        KVXLog::logInfo(QStringLiteral("[Action]: %1 done.").arg(getCaption()));
+        KVXLog::logInfo(QStringLiteral("[Action]: %1 done.").arg(caption));
     else
-        KVXLog::logError(QStringLiteral("[Action]: %1 run failed").arg(getCaption()));
+        KVXLog::logError(QStringLiteral("[Action]: %1 run failed").arg(caption));
 }
 
 void hxBaseAction::registerActionFactory(const QString& typeName, std::function<hxBaseAction*()> factory)

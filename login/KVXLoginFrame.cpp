@@ -151,7 +151,8 @@ void KVXLoginFrame::buildWidgets()
     m_loginButton = new KVXPushButton(form, 1);
     m_loginButton->setText(QStringLiteral("Login"));
     m_loginButton->setFixedHeight(34);
-    m_loginButton->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab after the fields, as a keyboard user expects.
+    m_loginButton->setFocusPolicy(Qt::StrongFocus);
     m_loginButton->setDefault(true);
     m_loginButton->setStyleSheet(KVXLoginStyles::roundButton());
 
@@ -183,6 +184,10 @@ void KVXLoginFrame::buildWidgets()
     m_keepBox->setText(QStringLiteral("Keep me logged in"));
     m_keepBox->setStyleSheet(QStringLiteral("QCheckBox{color: #535353;}"));
     m_keepBox->setChecked(true);
+    // Tab follows the form from top to bottom.
+    setTabOrder(m_userEdit, m_passwordEdit);
+    setTabOrder(m_passwordEdit, m_keepBox);
+    setTabOrder(m_keepBox, m_loginButton);
 
     m_movie = new QMovie(QStringLiteral(":/image/image/login/KVXLogining.gif"), QByteArray(), this);
     m_waitLabel = new QLabel(waiting);
@@ -436,6 +441,11 @@ bool KVXLoginFrame::eventFilter(QObject* watched, QEvent* event)
 void KVXLoginFrame::keyPressEvent(QKeyEvent* event)
 {
     // While a request runs, Enter must not send a second one.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isWaiting())
-        loginSlot();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!isWaiting())
+            loginSlot();
+        return;
+    }
+    // Escape and the rest go on to the window.
+    QWidget::keyPressEvent(event);
 }

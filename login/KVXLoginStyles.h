@@ -11,7 +11,10 @@ inline QString roundButton()
     return QStringLiteral(
         "QPushButton{font-size:14px;font-family: Arial;border: 1px solid #1392FF;color: "
         "#1392FF;border-radius:16px;"
-        "background: transparent; }QPushButton:hover{background-color: #44a8ff;border-radius: 16px; color: "
+        "background: transparent; }"
+        // Reached with Tab: a thicker outline shows where the keyboard is.
+        "QPushButton:focus{border: 2px solid #1392FF; }"
+        "QPushButton:hover{background-color: #44a8ff;border-radius: 16px; color: "
         "white; }"
         "QPushButton:pressed{background-color: #3a91db;border-radius: 16px; color: white; }");
 }

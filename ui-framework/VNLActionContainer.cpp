@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QPointer>
 #include <QSignalMapper>
 
 #include <stdexcept>
@@ -143,7 +144,11 @@ void VNLActionContainer::doActionExecute(const QString& name)
         return;
     bool canDo = true;
     emit beforeExecute(target, canDo);
-    if (canDo && target->execute())
+    if (!canDo)
+        return;
+    // A command that runs a modal box may go with its window, and this container with it, meanwhile.
+    QPointer<VNLActionContainer> alive(this);
+    if (target->execute() && alive && findAction(name) == target)
         emit afterExecute(target);
 }
 

@@ -15,6 +15,7 @@
 #include "VNLMainToolBar.h"
 #include "VNLPaths.h"
 #include "VNLRibbonBarBuilder.h"
+#include "actions/HDHelpDocument.h"
 #include "hxBizEngine.h"
 #include "program/HDPermissionManager.h"
 
@@ -24,13 +25,11 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QDesktopServices>
-#include <QFile>
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QPointer>
 #include <QToolBar>
-#include <QUrl>
 
 #include <algorithm>
 #include <exception>
@@ -226,15 +225,15 @@ QString ContravaWorkspaceFrame::helpFilePath()
 
 void ContravaWorkspaceFrame::onHelp()
 {
-    const QString path = helpFilePath();
-    if (QFile::exists(path))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    HDHelpDocument::show(helpFilePath(), window());
 }
 
 void ContravaWorkspaceFrame::onAbout()
 {
-    KVXUtilityAboutFrame about(this);
-    about.exec();
+    // The document may close while the box runs (its window closed), and its child box with it.
+    QPointer<KVXUtilityAboutFrame> about = new KVXUtilityAboutFrame(this);
+    about->exec();
+    delete about.data();
 }
 
 void ContravaWorkspaceFrame::onLogin()

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -170,19 +171,43 @@ TEST(AboutFrame, HomePagePressIsReportedAndOnlyTheLeftButtonDrags)
     EXPECT_EQ(about.pos(), start + QPoint(50, 30));
 }
 
-TEST(AboutFrame, PictureSetsTheHeightNeverTheWidth)
+// The picture sets the height, but the texts and the close button show whole with any picture or none;
+// the width stays 500.
+TEST(AboutFrame, PictureSetsTheHeightNeverTheWidthAndTheTextsAlwaysShow)
 {
-    setAboutPicture(QSize());
+    struct Case
     {
+        QSize picture; // empty: no picture file
+        int height;    // 0: only as tall as the texts need
+    };
+    const Case cases[] = {{QSize(), 0}, {QSize(200, 40), 0}, {QSize(640, 300), 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture.height());
+        setAboutPicture(c.picture);
         KVXUtilityAboutFrame about;
-        EXPECT_EQ(about.height(), 0);
+        about.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
         EXPECT_EQ(about.width(), 500);
+        EXPECT_EQ(about.pictureLabel()->size(), c.picture.isEmpty() ? QSize(0, 0) : c.picture);
+        if (c.height > 0)
+            EXPECT_EQ(about.height(), c.height);
+        const QRect inside = about.rect();
+        QStringList texts;
+        for (QLabel* label : about.findChildren<QLabel*>()) {
+            if (label->text().isEmpty())
+                continue;
+            texts << label->text();
+            const QRect shown(label->mapTo(&about, QPoint(0, 0)), label->size());
+            EXPECT_TRUE(inside.contains(shown)) << label->text().toStdString();
+            EXPECT_GE(label->height(), label->sizeHint().height()) << label->text().toStdString();
+        }
+        EXPECT_GE(texts.size(), 5) << texts.join(" | ").toStdString();
+        auto* close = about.findChild<QPushButton*>();
+        ASSERT_NE(close, nullptr);
+        EXPECT_TRUE(inside.contains(QRect(close->mapTo(&about, QPoint(0, 0)), close->size())));
+        if (c.picture.isEmpty())
+            saveGrab(&about, "about-without-picture");
     }
-    setAboutPicture(QSize(640, 300));
-    KVXUtilityAboutFrame about;
-    EXPECT_EQ(about.height(), 300);
-    EXPECT_EQ(about.width(), 500);
-    EXPECT_EQ(about.pictureLabel()->size(), QSize(640, 300));
     setAboutPicture(QSize(200, 300));
     KVXUtilityAboutFrame shown;
     shown.show();

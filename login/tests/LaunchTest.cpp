@@ -4,6 +4,7 @@
 #include "KVXLoginManager.h"
 #include "KVXNetworkProxyFrame.h"
 #include "KVXPushButton.h"
+#include "KVXRegisterDoneForm.h"
 #include "KVXRegisterForm.h"
 #include "KVXRotatingStackedWidget.h"
 #include "KVXSearchServerForm.h"
@@ -16,14 +17,21 @@
 #include "hxPrivatePolicyFrame.h"
 #include "hxUser.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -245,4 +253,140 @@ TEST_F(LaunchTest, ConsentRowAndServerListFitTheirSpace)
     EXPECT_EQ(search->serverList()->columnWidth(0), 40);
     EXPECT_EQ(search->serverList()->columnWidth(1), 168);
     EXPECT_EQ(search->serverList()->columnWidth(2), 126);
+}
+
+namespace {
+
+// Every text a person can read on a window and its children: captions, placeholders, tool tips, items.
+QStringList visibleTexts(QWidget* window)
+{
+    QStringList texts{window->windowTitle()};
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : widgets) {
+        texts << widget->toolTip();
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            texts << label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            texts << button->text();
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            texts << edit->placeholderText() << edit->text();
+        else if (auto* box = qobject_cast<QComboBox*>(widget))
+            for (int i = 0; i < box->count(); ++i)
+                texts << box->itemText(i);
+        else if (auto* table = qobject_cast<QTableWidget*>(widget))
+            for (int i = 0; i < table->columnCount(); ++i)
+                if (QTableWidgetItem* item = table->horizontalHeaderItem(i))
+                    texts << item->text();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+QStringList withChineseCharacters(const QStringList& texts)
+{
+    QStringList found;
+    for (const QString& text : texts)
+        for (QChar c : text)
+            if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) {
+                found << text;
+                break;
+            }
+    return found;
+}
+
+// The English translations the program loads beside itself.
+class EnglishInterface
+{
+public:
+    EnglishInterface()
+    {
+        for (const char* file : {LOGIN_QM, COLLABORATION_QM, UISTYLE_QM}) {
+            auto translator = std::make_unique<QTranslator>();
+            EXPECT_TRUE(translator->load(QString::fromUtf8(file))) << file;
+            QCoreApplication::installTranslator(translator.get());
+            m_translators.push_back(std::move(translator));
+        }
+    }
+    ~EnglishInterface()
+    {
+        for (const auto& translator : m_translators)
+            QCoreApplication::removeTranslator(translator.get());
+    }
+
+private:
+    std::vector<std::unique_ptr<QTranslator>> m_translators;
+};
+
+} // namespace
+
+// In the English interface the login window, each of its pages and the server search show no Chinese.
+TEST_F(LaunchTest, EnglishInterfaceShowsEnglishTextsOnEveryPage)
+{
+    EnglishInterface english;
+    KVXLaunchFrame frame;
+    KVXLoginFrame* login = frame.loginPage();
+    EXPECT_EQ(login->userEdit()->placeholderText(), QStringLiteral("Account"));
+    EXPECT_EQ(login->passwordEdit()->placeholderText(), QStringLiteral("Password"));
+    EXPECT_EQ(login->registerLink()->text(), QStringLiteral("Sign up"));
+    EXPECT_GE(login->registerLink()->width(),
+              login->registerLink()->fontMetrics().horizontalAdvance(QStringLiteral("Sign up")));
+    frame.signUpDonePage()->setEmail(QStringLiteral("ann@example.org"));
+    for (KVXLaunchPageIndex page :
+         {KVXLaunchLoginPage, KVXLaunchSignUpPage, KVXLaunchSignUpDonePage, KVXLaunchProxyPage}) {
+        frame.showPage(page);
+        SCOPED_TRACE(int(page));
+        EXPECT_EQ(withChineseCharacters(visibleTexts(&frame)).join(" | ").toStdString(), "");
+    }
+    const auto search = LoginTestEnv::searchedForm();
+    EXPECT_EQ(withChineseCharacters(visibleTexts(search.get())).join(" | ").toStdString(), "");
+}
+
+// Escape closes the login window from any of its fields, as the close button does.
+TEST_F(LaunchTest, EscapeClosesTheWindowFromItsFields)
+{
+    using Field = QWidget* (*)(KVXLoginFrame*);
+    const struct
+    {
+        const char* name;
+        Field field;
+    } cases[] = {
+        {"account", [](KVXLoginFrame* page) -> QWidget* { return page->userEdit(); }},
+        {"password", [](KVXLoginFrame* page) -> QWidget* { return page->passwordEdit(); }},
+        {"keep logged in", [](KVXLoginFrame* page) -> QWidget* { return page->keepBox(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KVXLaunchFrame frame;
+        frame.showPage(KVXLaunchLoginPage);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        QTest::keyClick(c.field(frame.loginPage()), Qt::Key_Escape);
+        EXPECT_FALSE(frame.isVisible());
+        EXPECT_EQ(frame.result(), QDialog::Rejected);
+    }
+}
+
+// Tab goes through the fields to the Login button, in the order they are shown, and the button then logs
+// in from the keyboard.
+TEST_F(LaunchTest, TabReachesTheLoginButton)
+{
+    KVXLaunchFrame frame;
+    frame.showPage(KVXLaunchLoginPage);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    KVXLoginFrame* page = frame.loginPage();
+    page->userEdit()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->userEdit()->hasFocus(); }, 2000));
+    const QList<QWidget*> expected{page->passwordEdit(), page->keepBox(), page->loginButton()};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), next)
+            << QApplication::focusWidget()->metaObject()->className() << " has the focus, not "
+            << next->metaObject()->className();
+    }
+    QTest::keyClick(page->loginButton(), Qt::Key_Space);
+    // No account typed: the login stops with its message.
+    EXPECT_TRUE(page->warningIcon()->isVisibleTo(page));
+    EXPECT_FALSE(page->errorText()->text().isEmpty());
 }

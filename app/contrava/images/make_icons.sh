@@ -25,3 +25,8 @@ convert -size 48x48 xc:none -fill '#0a69b8' -draw 'roundrectangle 1,1 46,46 9,9'
   -fill white -stroke '#e74c3c' -draw 'rectangle 17,14 39,40' \
   -stroke '#e74c3c' -draw 'line 21,27 35,27' -draw 'line 21,33 32,33' \
   -define icon:auto-resize=48,32,16 ../data/Images/HarlDiffer/app.ico
+
+# The About box's product picture ("Images/<product code>/about.png" beside the program): the login window's
+# picture, narrowed so that the box's texts keep room beside it.
+mkdir -p ../data/Images/HARLDIFFER
+convert ../../../login/images/login/img_login_le.png -resize 200x -strip ../data/Images/HARLDIFFER/about.png

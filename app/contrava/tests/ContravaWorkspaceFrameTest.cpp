@@ -2,7 +2,9 @@
 // quick-access commands, page switching and the saved state.
 #include "ContravaWorkspaceFrame.h"
 #include "ContravaMDIChild.h"
+#include "ContravaTestEnv.h"
 #include "IVNLAppDesktop.h"
+#include "KVXAppInfo.h"
 #include "MainFormTestSupport.h"
 #include "VNLPaths.h"
 #include "program/HDPermissionManager.h"
@@ -16,7 +18,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QTimer>
 #include <QUrl>
@@ -210,24 +216,61 @@ TEST_F(ContravaWorkspaceFrameTest, SaveStateWritesTheRibbonStyle)
     EXPECT_EQ(m_form->getDesktop()->readInteger(QStringLiteral("frame"), QStringLiteral("toolbar"), -1), 1);
 }
 
-TEST_F(ContravaWorkspaceFrameTest, HelpOpensTheHelpDocumentOnlyWhenPresent)
+// The help document is shown when present; absent, or with nothing to show it, a message over the window
+// says so.
+TEST_F(ContravaWorkspaceFrameTest, HelpShowsTheHelpDocumentOrSaysWhyNot)
 {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
     const QString help = ContravaWorkspaceFrame::helpFilePath();
     EXPECT_EQ(help, exePath() + QStringLiteral("Contrava Help Document.chm"));
+    struct Case
+    {
+        const char* name;
+        bool present;
+        bool showable;
+        const char* message; // empty: no message
+    };
+    const Case cases[] = {
+        {"absent", false, true, "is missing"},
+        {"shown", true, true, ""},
+        {"nothing shows it", true, false, "No program could show"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(help);
+        if (c.present) {
+            QFile file(help);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        UrlCatcher catcher;
+        // A handler that cannot be called stands for a desktop with no program for the file.
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, c.showable ? "open" : "missing");
+        QString shown;
+        QWidget* over = nullptr;
+        QTimer closer; // reads and ends the message box once it is up
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                over = box->parentWidget();
+                for (QLabel* label : box->findChildren<QLabel*>())
+                    shown += label->text();
+                box->close();
+            }
+        });
+        closer.start(10);
+        m_frame->quickAccessActions().at(0)->trigger();
+        closer.stop();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        ASSERT_EQ(catcher.urls.size(), c.present && c.showable ? 1 : 0);
+        if (!catcher.urls.isEmpty())
+            EXPECT_EQ(catcher.urls.first().toLocalFile(), help);
+        if (*c.message) {
+            EXPECT_TRUE(shown.contains(QLatin1String(c.message))) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(help))) << shown.toStdString();
+            EXPECT_EQ(over, m_frame->window());
+        } else {
+            EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+        }
+    }
     QFile::remove(help);
-    m_frame->quickAccessActions().at(0)->trigger();
-    EXPECT_TRUE(catcher.urls.isEmpty());
-
-    QFile file(help);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    m_frame->quickAccessActions().at(0)->trigger();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    QFile::remove(help);
-    ASSERT_EQ(catcher.urls.size(), 1);
-    EXPECT_EQ(catcher.urls.first().toLocalFile(), help);
 }
 
 TEST_F(ContravaWorkspaceFrameTest, AboutShowsTheFrameworksAboutBoxModally)
@@ -248,6 +291,45 @@ TEST_F(ContravaWorkspaceFrameTest, AboutShowsTheFrameworksAboutBoxModally)
     m_frame->quickAccessActions().at(1)->trigger();
     closer.stop();
     EXPECT_TRUE(shown);
+}
+
+// The about box is a child of the document's frame: a document closed while the box runs (its window
+// closed) takes the box with it, and the command that ran the box must not delete it again.
+TEST_F(ContravaWorkspaceFrameTest, DocumentMayCloseWhileItsAboutBoxRuns)
+{
+    bool boxSeen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* about = qobject_cast<KVXUtilityAboutFrame*>(widget);
+            if (about && about->isVisible() && about->parentWidget() == m_frame) {
+                boxSeen = true;
+                poll.stop();
+                m_form.reset();
+                return;
+            }
+        }
+    });
+    poll.start(10);
+    m_frame->quickAccessActions().at(1)->trigger();
+    EXPECT_TRUE(boxSeen);
+    EXPECT_FALSE(m_form);
+}
+
+// The about box's picture is where the program looks for it: its images folder beside the built program.
+TEST(ContravaWorkspaceFrame, AboutPictureLiesBesideTheBuiltProgram)
+{
+    if (ContravaTestEnv::programFile().isEmpty())
+        GTEST_SKIP() << "the Contrava program is not built here";
+    const QString program = KVXAppInfo::getInstance()->appInfoData(AppPath);
+    const QString images = KVXAppInfo::getInstance()->appInfoData(ProductImagesPath);
+    ASSERT_TRUE(images.startsWith(program)) << images.toStdString();
+    const QString built = QFileInfo(ContravaTestEnv::programFile()).absolutePath() + QLatin1Char('/') +
+                          images.mid(program.size()) + QStringLiteral("about.png");
+    const QImage picture(built);
+    ASSERT_FALSE(picture.isNull()) << built.toStdString();
+    // Beside the texts in a box 500 pixels wide.
+    EXPECT_LE(picture.width(), 250);
 }
 
 TEST(ContravaWorkspaceFrame, SetCurrentPageSwitchesModuleFramesAndLogsUnknownPages)

@@ -1,10 +1,7 @@
 #include "actions/HDActionForHelp.h"
 
 #include "VNLPaths.h"
-
-#include <QDesktopServices>
-#include <QFile>
-#include <QUrl>
+#include "actions/HDHelpDocument.h"
 
 HDActionForHelp::HDActionForHelp(const QString& caption, const QString& iconFile,
                                  VNLActionContainer* container, QWidget* parent)
@@ -14,10 +11,7 @@ HDActionForHelp::HDActionForHelp(const QString& caption, const QString& iconFile
 
 bool HDActionForHelp::doAction()
 {
-    const QString path = exePath() + QStringLiteral("HELP.pdf");
-    if (!QFile::exists(path))
-        return true;
-    // The desktop's handler opens it; a handler that fails is not reported, as the command always succeeds.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // The command succeeds whatever happens; a help file that cannot be shown is told in a message.
+    HDHelpDocument::show(exePath() + QStringLiteral("HELP.pdf"), dialogOwner());
     return true;
 }

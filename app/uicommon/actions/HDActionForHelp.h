@@ -2,7 +2,7 @@
 
 #include "actions/HDBaseAction.h"
 
-// Opens "HELP.pdf" of the program folder with the desktop's handler for local files.
+// Opens "HELP.pdf" of the program folder with the desktop's handler for local files, or says why not.
 class CONTRAVAUICOMMON_EXPORT HDActionForHelp : public HDBaseAction
 {
     Q_OBJECT

@@ -6,9 +6,16 @@
 #include "actions/HDActionForHelp.h"
 #include "actions/HDActionForSupport.h"
 
+#include "KVXUtilityAboutFrame.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -26,6 +33,32 @@ public:
     QList<QUrl> urls;
 public slots:
     void open(const QUrl& url) { urls << url; }
+};
+
+// Closes the modal box that comes up while it lives, and keeps what it showed.
+class ModalCloser : public QObject
+{
+public:
+    ModalCloser()
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            seen = true;
+            parent = box->parentWidget();
+            for (QLabel* label : box->findChildren<QLabel*>())
+                text += label->text();
+            box->close();
+        });
+        m_poll.start(10);
+    }
+    bool seen = false;
+    QWidget* parent = nullptr;
+    QString text;
+
+private:
+    QTimer m_poll;
 };
 
 class ActionsTest : public ::testing::Test
@@ -52,23 +85,77 @@ protected:
     VNLActionContainer container;
 };
 
-TEST_F(ActionsTest, HelpWithoutDocumentDoesNothing)
+// The help document beside the program: shown when present and something can show it; otherwise a
+// message over the window says so, and the command still succeeds.
+TEST_F(ActionsTest, HelpShowsTheDocumentOrSaysWhyNot)
 {
-    auto* help = new HDActionForHelp(QStringLiteral("Help"), QString(), &container, parent);
-    EXPECT_TRUE(help->doAction());
-    EXPECT_TRUE(recorder.urls.isEmpty());
+    struct Case
+    {
+        const char* name;
+        bool present;
+        bool showable;
+        const char* message; // empty: no message
+    };
+    const Case cases[] = {
+        {"absent", false, true, "is missing"},
+        {"shown", true, true, ""},
+        {"nothing shows it", true, false, "No program could show"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.urls.clear();
+        QFile::remove(helpFile());
+        if (c.present) {
+            QFile file(helpFile());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("%PDF-1.4\n");
+        }
+        // A handler that cannot be called stands for a desktop with no program for the file.
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, c.showable ? "open" : "missing");
+        auto* help = new HDActionForHelp(QStringLiteral("Help"), QString(), &container, parent);
+        ModalCloser closer;
+        EXPECT_TRUE(help->doAction());
+        ASSERT_EQ(recorder.urls.size(), c.present && c.showable ? 1 : 0);
+        if (!recorder.urls.isEmpty())
+            EXPECT_EQ(recorder.urls.first().toLocalFile(), helpFile());
+        if (*c.message) {
+            EXPECT_TRUE(closer.text.contains(QLatin1String(c.message))) << closer.text.toStdString();
+            EXPECT_TRUE(closer.text.contains(QDir::toNativeSeparators(helpFile())))
+                << closer.text.toStdString();
+            EXPECT_EQ(closer.parent, parent);
+        } else {
+            EXPECT_FALSE(closer.seen);
+        }
+    }
 }
 
-TEST_F(ActionsTest, HelpOpensTheDocumentBesideTheProgram)
+// The about box is a child of its window: a window closed while the box runs takes the box and the
+// window's commands with it, and the command that ran the box must not touch either again.
+TEST_F(ActionsTest, WindowMayCloseWhileItsAboutBoxRuns)
 {
-    QFile file(helpFile());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("%PDF-1.4\n");
-    file.close();
-    auto* help = new HDActionForHelp(QStringLiteral("Help"), QString(), &container, parent);
-    EXPECT_TRUE(help->doAction());
-    ASSERT_EQ(recorder.urls.size(), 1);
-    EXPECT_EQ(recorder.urls.first().toLocalFile(), helpFile());
+    auto* commands = new VNLActionContainer;
+    auto* about = new HDActionForAbout(QStringLiteral("About"), QString(), commands, parent);
+    QPointer<QAction> trigger = about->qAction();
+    ASSERT_TRUE(trigger);
+    bool boxSeen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<KVXUtilityAboutFrame*>(widget);
+            if (box && box->isVisible() && box->parentWidget() == parent) {
+                boxSeen = true;
+                poll.stop();
+                delete commands;
+                owner.reset();
+                return;
+            }
+        }
+    });
+    poll.start(10);
+    trigger->trigger();
+    EXPECT_TRUE(boxSeen);
+    EXPECT_FALSE(owner);
+    EXPECT_FALSE(trigger);
 }
 
 TEST_F(ActionsTest, CommandsAreFoundByCaption)
