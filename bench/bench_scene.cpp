@@ -154,6 +154,12 @@ struct View
     }
 };
 
+// The segments a renderer draws: its lines, and its curves' chords at the frame's pixel size.
+QVector<QLineF> segmentsOf(const GEdoSceneNodeRenderer* r, double pixelSize)
+{
+    return r->lines() + r->curves().chords(pixelSize);
+}
+
 void BM_Build(benchmark::State& state)
 {
     GCadModel* model = drawing(int(state.range(0)));
@@ -201,10 +207,10 @@ void BM_Floor(benchmark::State& state)
     View view(int(state.range(0)), int(state.range(1)));
     view.draw();
     GScene& scene = view.service.getScene();
+    ISceneCamera* cam = view.service.getCamera();
     QVector<QLineF> all;
     for (GSceneNodeRenderer* r : scene.renderers1)
-        all += static_cast<GEdoSceneNodeRenderer*>(r)->lines();
-    ISceneCamera* cam = view.service.getCamera();
+        all += segmentsOf(static_cast<GEdoSceneNodeRenderer*>(r), cam->getScale());
     QPen pen(QColor(QRgb(0xFFFFFF)));
     pen.setWidth(SceneGeometry::truncatedPenWidth(cam->getScale()));
     for (auto _ : state) {
@@ -247,7 +253,7 @@ void savePictures(const QString& dir)
         p.setPen(QPen(QColor(QRgb(0xFF000000u | unsigned(GEdoSceneNodeRenderer::penColour(
                                                     view.service.getScene().nodes1[0], false)))),
                       0));
-        p.drawLines(edo->lines());
+        p.drawLines(segmentsOf(edo, view.service.getCamera()->getScale()));
     }
     p.end();
     bare.save(dir + QStringLiteral("/bench_scene_fit_lines.png"));

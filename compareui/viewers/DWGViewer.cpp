@@ -7,6 +7,8 @@
 #include "viewers/PaintJob.h"
 #include "viewers/ViewerOverlays.h"
 
+#include "DrawingColours.h"
+
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -22,7 +24,7 @@ using HarlDiffer::PointList;
 Q_LOGGING_CATEGORY(lcDwgViewer, "contrava.viewers.dwg")
 
 namespace {
-const QColor kBackground(25, 30, 36);
+const QColor kBackground(QRgb(wqcad::DrawingColours::kViewBackground));
 constexpr int kMark = 6; // half the snap square, in pixels
 
 Point2d toWorld(ISceneService* service, const QPoint& p)

@@ -1,6 +1,7 @@
 #include "viewers/TCADViewer.h"
 
 #include "DisplayGeneration.h"
+#include "DrawingColours.h"
 #include "OdDbHostAppServices.h"
 
 #include <QColor>
@@ -31,7 +32,7 @@ std::atomic<int> s_initCount{0};
 std::atomic<int> s_releases{0};
 
 // The window's background, which paintGL starts with.
-const QColor kBackground(25, 30, 36);
+const QColor kBackground(QRgb(wqcad::DrawingColours::kViewBackground));
 // How long one piece of a progressive frame may draw before the window answers events again.
 constexpr int kPieceMs = 40;
 

@@ -19,6 +19,8 @@
 #include "model/ICadModel.h"
 #include "model/ICadTextEdo.h"
 
+#include "DrawingColours.h"
+
 #include <QStringView>
 
 #include <algorithm>
@@ -364,9 +366,8 @@ int GCadRecordConverter::layerId(const WQChar* name)
 void GCadRecordConverter::setCommon(ICadEdo* edo, const WQDXFRecord& r)
 {
     edo->setLayer(layerId(r.layerName));
-    const int color = static_cast<int>(r.color);
     // Black would vanish on the dark drawing background.
-    edo->setColor(color == 0 ? 0xFFFFFF : color);
+    edo->setColor(static_cast<int>(wqcad::DrawingColours::shownColour(r.color)));
     edo->setLineType(r.lineType);
 }
 

@@ -14,6 +14,8 @@
 #include "model/ICadModel.h"
 #include "model/ICadTextEdo.h"
 
+#include "DrawingColours.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -214,7 +216,7 @@ void GPdfImportContext::setCommon(ICadEdo* edo, const PdfEntity& entity)
     const uint32_t bgr = entity.color & 0xFFFFFFu;
     const uint32_t rgb = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
     // Black would vanish on the dark drawing background.
-    edo->setColor(rgb == 0 ? int(kWhite) : int(rgb));
+    edo->setColor(int(wqcad::DrawingColours::shownColour(rgb)));
     if (isStroke(entity))
         edo->setLineType(0);
 }

@@ -11,44 +11,11 @@
 #include "scene/SceneGeometry.h"
 #include "shx/GShxFontSet.h"
 
-#include <array>
 #include <cmath>
 
 using HarlDiffer::Point2d;
 
 namespace {
-
-// N points on the unit circle, `step` degrees apart from 0 degrees on, wrapping round the circle.
-template <size_t N> std::array<QPointF, N> unitTable(double step)
-{
-    std::array<QPointF, N> t;
-    for (size_t i = 0; i < N; ++i) {
-        const double a = std::fmod(double(i) * step, 360.0) * M_PI / 180.0;
-        t[i] = QPointF(std::cos(a), std::sin(a));
-    }
-    return t;
-}
-
-// 13 points every 30 degrees, the first repeated at the end.
-const std::array<QPointF, 13>& circleTable()
-{
-    static const std::array<QPointF, 13> table = unitTable<13>(30.0);
-    return table;
-}
-
-// 18 points every 20 degrees, twice over, and the 0 degree point once more: an arc that crosses 0 degrees
-// walks on past index 18.
-const std::array<QPointF, 37>& arcTable()
-{
-    static const std::array<QPointF, 37> table = unitTable<37>(20.0);
-    return table;
-}
-
-QPointF unitPoint(double degrees)
-{
-    const double a = degrees * M_PI / 180.0;
-    return QPointF(std::cos(a), std::sin(a));
-}
 
 // Degrees outside 0 .. 360 brought into that range (360 itself stays: a full arc ends there).
 double normalisedDegrees(double a)
@@ -73,62 +40,27 @@ void appendLine(ICadEdo* edo, QVector<QLineF>& lines)
     lines.append(QLineF(s.x, -s.y, e.x, -e.y));
 }
 
-void appendCircle(ICadEdo* edo, QVector<QLineF>& lines)
+void appendCircle(ICadEdo* edo, std::vector<GCurveChunks::Curve>& curves)
 {
     auto* circle = dynamic_cast<ICadCircleEdo*>(edo);
     if (!circle)
         return;
     const Point2d& c = circle->getCenter();
-    const double r = circle->getRadius();
-    const auto& table = circleTable();
-    QPointF prev(c.x + r * table[0].x(), r * table[0].y() - c.y);
-    for (size_t i = 1; i < table.size(); ++i) {
-        const QPointF next(c.x + r * table[i].x(), r * table[i].y() - c.y);
-        lines.append(QLineF(prev, next));
-        prev = next;
-    }
+    curves.push_back({c.x, c.y, circle->getRadius(), 0.0, 2.0 * M_PI});
 }
 
-void appendArc(ICadEdo* edo, QVector<QLineF>& lines)
+void appendArc(ICadEdo* edo, std::vector<GCurveChunks::Curve>& curves)
 {
     auto* arc = dynamic_cast<ICadArcEdo*>(edo);
     if (!arc)
         return;
-    const Point2d& c = arc->getCenter();
-    const double r = arc->getRadius();
     const double start = normalisedDegrees(arc->getStartAngle());
     const double end = normalisedDegrees(arc->getEndAngle());
     if (!std::isfinite(start) || !std::isfinite(end))
         return;
-    const auto& table = arcTable();
-    int first = int(std::ceil(start / 20.0));
-    int last = int(std::floor(end / 20.0));
-    QPointF startUnit, endUnit;
-    if (first * 20.0 - start > 0.1) {
-        startUnit = unitPoint(start);
-    } else {
-        startUnit = table[size_t(first)];
-        ++first;
-    }
-    if (end - last * 20.0 > 0.1) {
-        endUnit = unitPoint(end);
-    } else {
-        endUnit = table[size_t(last)];
-        --last;
-    }
-    if (start > end)
-        last += 18;
-    auto place = [&](const QPointF& u) { return QPointF(c.x + r * u.x(), -c.y - r * u.y()); };
-    const QPointF startPt = place(startUnit);
-    const QPointF endPt = place(endUnit);
-    if (first < 0 || first >= last || last >= int(table.size())) {
-        lines.append(QLineF(startPt, endPt));
-        return;
-    }
-    lines.append(QLineF(startPt, place(table[size_t(first)])));
-    for (int i = first; i < last; ++i)
-        lines.append(QLineF(place(table[size_t(i)]), place(table[size_t(i + 1)])));
-    lines.append(QLineF(place(table[size_t(last)]), endPt));
+    const double sweep = start > end ? end + 360.0 - start : end - start;
+    const Point2d& c = arc->getCenter();
+    curves.push_back({c.x, c.y, arc->getRadius(), start * M_PI / 180.0, sweep * M_PI / 180.0});
 }
 
 void appendTextStrokes(ICadEdo* edo, QVector<QLineF>& strokes)

@@ -7,6 +7,10 @@
 #include <QRectF>
 #include <QVector>
 
+#include "scene/GCurveChunks.h"
+
+#include <vector>
+
 class ICadEdo;
 
 // Single entities as cached painter geometry (x, -y), shared by the painter and the GL renderers. An
@@ -15,11 +19,11 @@ namespace EdoLines {
 
 // The line from start to end.
 void appendLine(ICadEdo* edo, QVector<QLineF>& lines);
-// A 12-gon through the points every 30 degrees.
-void appendCircle(ICadEdo* edo, QVector<QLineF>& lines);
-// Counter-clockwise from start to end through the 20-degree points; an exact end point unless it lies
-// within 0.1 degree of one of them.
-void appendArc(ICadEdo* edo, QVector<QLineF>& lines);
+// A circle as the curve of a whole turn from 0 degrees.
+void appendCircle(ICadEdo* edo, std::vector<GCurveChunks::Curve>& curves);
+// An arc counter-clockwise from its start angle to its end angle (past 360 degrees when the end is the
+// smaller).
+void appendArc(ICadEdo* edo, std::vector<GCurveChunks::Curve>& curves);
 // The strokes of a text's SHX glyphs, turned by its angle about its align point; nothing without the
 // SHX font set.
 void appendTextStrokes(ICadEdo* edo, QVector<QLineF>& strokes);

@@ -44,6 +44,8 @@ void GEdoSceneNodeGLRenderer::buildGeometry()
         for (ICadEdo* edo : m_node->getEdos())
             (this->*build)(edo);
     }
+    m_curves.build(std::move(m_curveList));
+    m_curveList.clear();
     m_built = true;
 }
 
@@ -54,12 +56,12 @@ void GEdoSceneNodeGLRenderer::buildLine(ICadEdo* edo)
 
 void GEdoSceneNodeGLRenderer::buildCircle(ICadEdo* edo)
 {
-    EdoLines::appendCircle(edo, m_lines);
+    EdoLines::appendCircle(edo, m_curveList);
 }
 
 void GEdoSceneNodeGLRenderer::buildArc(ICadEdo* edo)
 {
-    EdoLines::appendArc(edo, m_lines);
+    EdoLines::appendArc(edo, m_curveList);
 }
 
 void GEdoSceneNodeGLRenderer::buildText(ICadEdo* edo)
@@ -97,10 +99,12 @@ void GEdoSceneNodeGLRenderer::draw(const GRenderContext& context)
     context.painter->setPen(GEdoSceneNodeRenderer::nodePen(m_node, context));
     switch (m_node->getStyle().kind) {
     case EdoLine:
-    case EdoArc:
-    case EdoCircle:
         if (!m_lines.isEmpty())
             context.painter->drawLines(m_lines);
+        break;
+    case EdoArc:
+    case EdoCircle:
+        m_curves.draw(context.painter, context.visibleRect, context.pixelSize);
         break;
     case EdoText:
         drawTexts(context, scale);

@@ -64,16 +64,17 @@ void GEdoSceneNodeRenderer::buildGeometry()
 {
     QVector<QLineF> lines;
     QVector<QLineF> shx;
+    std::vector<GCurveChunks::Curve> curves;
     for (ICadEdo* edo : m_node->getEdos()) {
         switch (m_node->getStyle().kind) {
         case EdoLine:
             EdoLines::appendLine(edo, lines);
             break;
         case EdoCircle:
-            EdoLines::appendCircle(edo, lines);
+            EdoLines::appendCircle(edo, curves);
             break;
         case EdoArc:
-            EdoLines::appendArc(edo, lines);
+            EdoLines::appendArc(edo, curves);
             break;
         case EdoText:
             addText(edo, lines, shx);
@@ -90,6 +91,7 @@ void GEdoSceneNodeRenderer::buildGeometry()
     }
     m_lineChunks.build(std::move(lines));
     m_shxChunks.build(std::move(shx));
+    m_curves.build(std::move(curves));
     m_built = true;
 }
 
@@ -147,9 +149,11 @@ void GEdoSceneNodeRenderer::draw(const GRenderContext& context)
     painter->setPen(pen);
     switch (m_node->getStyle().kind) {
     case EdoLine:
+        m_lineChunks.draw(painter, context.visibleRect, context.pixelSize);
+        break;
     case EdoArc:
     case EdoCircle:
-        m_lineChunks.draw(painter, context.visibleRect, context.pixelSize);
+        m_curves.draw(painter, context.visibleRect, context.pixelSize);
         break;
     case EdoText:
         drawTexts(context, scale);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HarlLibExport.h"
+#include "scene/GCurveChunks.h"
 #include "scene/GLineChunks.h"
 #include "scene/GSceneNodeRenderer.h"
 
@@ -17,8 +18,9 @@ class ICadEdo;
 class QPainter;
 
 // Draws an entity node with one pen. The node's entities are converted once, on the first draw, into
-// cached painter geometry (x, -y): lines for lines, arcs, circles and texts (as one line each, and as
-// SHX strokes), polygons with their bounds and areas for hatches and polygons.
+// cached painter geometry (x, -y): lines for lines and texts (as one line each, and as SHX strokes),
+// curves for arcs and circles (whose chords each frame makes for its zoom), polygons with their bounds
+// and areas for hatches and polygons.
 class HARLLIB_EXPORT GEdoSceneNodeRenderer : public GSceneNodeRenderer
 {
 public:
@@ -44,6 +46,7 @@ public:
     bool isBuilt() const { return m_built; }
     const QVector<QLineF>& lines() const { return m_lineChunks.lines(); }
     const QVector<QLineF>& shxLines() const { return m_shxChunks.lines(); }
+    const GCurveChunks& curves() const { return m_curves; }
     const QList<QPolygonF>& polygons() const { return m_polygons; }
     const QVector<QRectF>& bounds() const { return m_bounds; }
 
@@ -63,6 +66,7 @@ private:
     bool m_built = false;
     GLineChunks m_lineChunks;
     GLineChunks m_shxChunks;
+    GCurveChunks m_curves;
     QList<QPolygonF> m_polygons;
     QList<QVector<QLineF>> m_hatchLines;
     // Hatch i's loops with its islands as holes; empty when it has one loop (its polygon is filled).

@@ -69,37 +69,47 @@ bool bulgeArc(const PartVertex& p, const PartVertex& q, double& cx, double& cy, 
 
 // Chords of a frame keep within this share of a pixel of the arc.
 constexpr double kPixelTolerance = 0.25;
+// A frame's curve may get this many chords, so that a circle seen thousands of pixels wide stays round.
+constexpr int kMaxFrameChords = 4096;
 
-int chordsFor(double sweep, double tolerance)
+int chordsFor(double sweep, double tolerance, int most)
 {
     const double step = 2.0 * std::acos(1.0 - std::min(tolerance, 1.0));
-    return static_cast<int>(std::ceil(std::fabs(sweep) / step));
-}
-
-// The chords of an arc: within the chord tolerance of its radius, fewer where a frame's pixel is coarser
-// (at least one per quarter turn, so that a small circle stays a closed figure).
-int chordCount(double sweep, double r, double pixelSize)
-{
-    const int fine = std::clamp(chordsFor(sweep, kChordTolerance), 2, kMaxChords);
-    if (!(pixelSize > 0.0) || !(r > 0.0))
-        return fine;
-    const double tolerance = kPixelTolerance * pixelSize / r;
-    if (!(tolerance > kChordTolerance))
-        return fine;
-    const int least = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 2.0) - 1e-9)));
-    return std::clamp(chordsFor(sweep, tolerance), std::min(least, fine), fine);
+    if (!(step > 0.0))
+        return most;
+    return static_cast<int>(std::min(std::ceil(std::fabs(sweep) / step), double(most)));
 }
 
 } // namespace
+
+int EntityGeometry::chordCount(double sweep, double r, double pixelSize)
+{
+    if (!std::isfinite(sweep))
+        return 2;
+    const int fine = std::clamp(chordsFor(sweep, kChordTolerance, kMaxChords), 2, kMaxChords);
+    if (!(pixelSize > 0.0) || !(r > 0.0) || !std::isfinite(pixelSize) || !std::isfinite(r))
+        return fine;
+    // At least one per quarter turn, so that a small circle stays a closed figure.
+    const int least = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 2.0) - 1e-9)));
+    const double tolerance = kPixelTolerance * pixelSize / r;
+    return std::clamp(chordsFor(sweep, tolerance, kMaxFrameChords), std::min(least, fine), kMaxFrameChords);
+}
 
 void EntityGeometry::arcPoints(double cx, double cy, double r, double a0, double sweep,
                                std::vector<QPointF>& out, bool skipFirst, double pixelSize)
 {
     const int n = chordCount(sweep, r, pixelSize);
-    for (int i = skipFirst ? 1 : 0; i <= n; ++i) {
-        const double a = a0 + sweep * i / n;
-        out.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
+    // Each point is the one before turned by a step: two sines and cosines for the whole arc.
+    const double c = std::cos(sweep / n), s = std::sin(sweep / n);
+    double x = std::cos(a0), y = std::sin(a0);
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 || !skipFirst)
+            out.emplace_back(cx + r * x, cy + r * y);
+        const double nx = x * c - y * s;
+        y = x * s + y * c;
+        x = nx;
     }
+    out.emplace_back(cx + r * std::cos(a0 + sweep), cy + r * std::sin(a0 + sweep));
 }
 
 bool EntityGeometry::addExtents(const EntityPart& part, const std::vector<PartVertex>& vertices,

@@ -25,15 +25,19 @@ public:
     // Appends the chords of a line, polyline, circle, arc or pattern piece.
     static void appendChords(const EntityPart& part, const std::vector<PartVertex>& vertices,
                              std::vector<QLineF>& out);
-    // The same for a frame of pixelSize world units per pixel: curves get no more chords than keep
-    // within a share of a pixel (and never more than above). points is scratch, kept by the caller so
-    // that a frame of many curves allocates nothing.
+    // The same for a frame of pixelSize world units per pixel: curves get the chords chordCount gives. points
+    // is scratch, kept by the caller so that a frame of many curves allocates nothing.
     static void appendChords(const EntityPart& part, const std::vector<PartVertex>& vertices,
                              std::vector<QLineF>& out, double pixelSize, std::vector<QPointF>& points);
     // The points of a loop or polyline with its bulges flattened (for a frame of pixelSize world units
     // per pixel, or as finely as ever with 0).
     static void appendPoints(const EntityPart& part, const std::vector<PartVertex>& vertices,
                              std::vector<QPointF>& out, double pixelSize = 0.0);
+    // How many chords draw an arc of the sweep (radians) and radius in a frame of pixelSize world units
+    // per pixel: as many as keep within a share of a pixel of the arc, at least one per quarter turn; with
+    // no pixel size (0), as many as keep within a small share of the radius. Every view of a drawing
+    // draws its curves by this rule.
+    static int chordCount(double sweep, double r, double pixelSize);
     // Points of the arc about (cx, cy) from angle a0 through sweep, both ends included.
     static void arcPoints(double cx, double cy, double r, double a0, double sweep, std::vector<QPointF>& out,
                           bool skipFirst = false, double pixelSize = 0.0);

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRectF>
 #include <QTransform>
 
 #include <algorithm>
@@ -45,6 +46,27 @@ template <typename F> void forEachEntity(const std::vector<const OdGiDrawable*>&
             f(e);
         }
     }
+}
+
+// The part of the world the painter shows through the transform; null when not known.
+QRectF visibleWorld(const QPainter& painter, const QTransform& worldToDevice)
+{
+    bool invertible = false;
+    const QTransform toWorld = worldToDevice.inverted(&invertible);
+    if (!invertible || !painter.hasClipping())
+        return QRectF();
+    return toWorld.mapRect(painter.clipBoundingRect());
+}
+
+// A circle or an arc wholly outside the visible part: its chords, which a large curve seen closely has many
+// of, are not made.
+bool outside(const EntityPart& p, const QRectF& visible)
+{
+    if (visible.isNull() || (p.kind != EntityPart::Circle && p.kind != EntityPart::Arc))
+        return false;
+    const double r = std::fabs(p.a[2]);
+    return p.a[0] + r < visible.left() || p.a[0] - r > visible.right() || p.a[1] + r < visible.top() ||
+           p.a[1] - r > visible.bottom();
 }
 
 } // namespace
@@ -96,6 +118,11 @@ size_t GsDrawList::heldBytes() const
 uint32_t GsDrawList::colorOf(const OdDbEntity* e, uint32_t own)
 {
     return e->hasSetColor() ? e->color().rgb() : own;
+}
+
+QColor GsDrawList::shown(uint32_t rgb) const
+{
+    return QColor::fromRgb(DrawingColours::shownColour(rgb, m_background));
 }
 
 void GsDrawList::regroup()
@@ -151,11 +178,12 @@ bool GsDrawList::drawSome(QPainter& painter, const QTransform& worldToDevice, Gs
     // World units per device pixel: curves get no more chords than this scale shows.
     const double det = std::fabs(worldToDevice.determinant());
     const double pixelSize = det > 0.0 && std::isfinite(det) ? 1.0 / std::sqrt(det) : 0.0;
+    const QRectF visible = visibleWorld(painter, worldToDevice);
     bool done = true;
     painter.save();
     painter.setTransform(worldToDevice);
     if (at.phase == GsDrawCursor::Lines)
-        done = drawLines(painter, pixelSize, at, deadline);
+        done = drawLines(painter, pixelSize, visible, at, deadline);
     if (done && at.phase == GsDrawCursor::Fills)
         done = drawFills(painter, pixelSize, at, deadline);
     painter.restore();
@@ -164,7 +192,7 @@ bool GsDrawList::drawSome(QPainter& painter, const QTransform& worldToDevice, Gs
     return done;
 }
 
-bool GsDrawList::drawLines(QPainter& painter, double pixelSize, GsDrawCursor& at,
+bool GsDrawList::drawLines(QPainter& painter, double pixelSize, const QRectF& visible, GsDrawCursor& at,
                            const QDeadlineTimer& deadline)
 {
     // Chords go in batches of whole runs, the clock looked at after each.
@@ -174,7 +202,7 @@ bool GsDrawList::drawLines(QPainter& painter, double pixelSize, GsDrawCursor& at
         const Group& g = m_groups[at.item];
         if (g.layer && !g.layer->isVisible())
             continue;
-        QPen pen(g.color, 0);
+        QPen pen(shown(g.color.rgb() & 0xFFFFFFu), 0);
         pen.setCosmetic(true);
         painter.setPen(pen);
         while (at.offset < g.runs.size()) {
@@ -182,9 +210,11 @@ bool GsDrawList::drawLines(QPainter& painter, double pixelSize, GsDrawCursor& at
             for (; at.offset < g.runs.size() && m_batch.size() < kBatch; ++at.offset) {
                 const Run& r = m_runs[g.runs[at.offset]];
                 const std::vector<EntityPart>& parts = r.entity->parts();
-                for (uint32_t i = r.first; i < r.end; ++i)
-                    EntityGeometry::appendChords(parts[i], r.entity->vertices(), m_batch, pixelSize,
-                                                 m_points);
+                for (uint32_t i = r.first; i < r.end; ++i) {
+                    if (!outside(parts[i], visible))
+                        EntityGeometry::appendChords(parts[i], r.entity->vertices(), m_batch, pixelSize,
+                                                     m_points);
+                }
             }
             painter.drawLines(m_batch.data(), static_cast<int>(m_batch.size()));
             if (deadline.hasExpired())
@@ -207,7 +237,7 @@ bool GsDrawList::drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at
             continue;
         m_points.clear();
         EntityGeometry::appendPoints(p, f.entity->vertices(), m_points, pixelSize);
-        painter.setBrush(QColor::fromRgb(colorOf(f.entity, p.rgb)));
+        painter.setBrush(shown(colorOf(f.entity, p.rgb)));
         painter.drawPolygon(m_points.data(), static_cast<int>(m_points.size()));
         if ((at.item & 0x3FF) == 0 && deadline.hasExpired())
             return false;
@@ -233,7 +263,8 @@ bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, G
         // Too small to read: the text would only cost time.
         if (px < 2.0 || t.entity->isErased() || (p.layer && !p.layer->isVisible()))
             continue;
-        drawText(painter, worldToDevice, t.entity->strings()[p.first], p, colorOf(t.entity, p.rgb), px);
+        drawText(painter, worldToDevice, t.entity->strings()[p.first], p, shown(colorOf(t.entity, p.rgb)),
+                 px);
         if ((at.item & 0xFF) == 0 && deadline.hasExpired())
             return false;
     }
@@ -243,12 +274,12 @@ bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, G
 
 // A text part, drawn as its placement says: the placement's font scaled to the text's height in pixels.
 void GsDrawList::drawText(QPainter& painter, const QTransform& worldToDevice, const QString& text,
-                          const EntityPart& p, uint32_t rgb, double px)
+                          const EntityPart& p, const QColor& colour, double px)
 {
     const TextPlacement placement(p, text);
     painter.save();
     painter.setFont(TextPlacement::font());
-    painter.setPen(QColor::fromRgb(rgb));
+    painter.setPen(colour);
     painter.translate(worldToDevice.map(placement.origin()));
     painter.rotate(-placement.angle() * 180.0 / 3.141592653589793);
     painter.scale(px / TextPlacement::kFontPixels, px / TextPlacement::kFontPixels);

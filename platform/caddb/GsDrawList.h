@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "CadDbExport.h"
+#include "DrawingColours.h"
 #include "OdGsView.h"
 
 #include <cstdint>
@@ -13,9 +14,12 @@
 
 class QDeadlineTimer;
 class QPainter;
+class QRectF;
 class QTransform;
 
 namespace caddb {
+
+using wqcad::DrawingColours;
 
 class OdDbEntity;
 class OdDbLayerTableRecord;
@@ -35,6 +39,8 @@ public:
     bool isBuilt() const { return m_built; }
     // Groups the pieces by layer and colour as they are now (draw does it when something changed).
     void prepare();
+    // The background the picture is drawn on (0x00RRGGBB): black is drawn in its contrast colour.
+    void setBackground(uint32_t rgb) { m_background = rgb; }
     // Draws through the world-to-device transform, leaving out what lies on layers that are off.
     void draw(QPainter& painter, const QTransform& worldToDevice);
     // The same from where the cursor stands until the deadline; true when the picture is drawn whole.
@@ -67,15 +73,18 @@ private:
     void addEntity(const OdDbEntity* e);
     void regroup();
     static uint32_t colorOf(const OdDbEntity* e, uint32_t own);
-    bool drawLines(QPainter& painter, double pixelSize, GsDrawCursor& at, const QDeadlineTimer& deadline);
+    QColor shown(uint32_t rgb) const;
+    bool drawLines(QPainter& painter, double pixelSize, const QRectF& visible, GsDrawCursor& at,
+                   const QDeadlineTimer& deadline);
     bool drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at, const QDeadlineTimer& deadline);
     bool drawTexts(QPainter& painter, const QTransform& worldToDevice, GsDrawCursor& at,
                    const QDeadlineTimer& deadline);
     static void drawText(QPainter& painter, const QTransform& worldToDevice, const QString& text,
-                         const EntityPart& p, uint32_t rgb, double px);
+                         const EntityPart& p, const QColor& colour, double px);
 
     bool m_built = false;
     uint64_t m_generation = 0;
+    uint32_t m_background = DrawingColours::kViewBackground;
     std::vector<Run> m_runs;
     std::vector<Group> m_groups;
     std::vector<Piece> m_fills;

@@ -219,6 +219,10 @@ bool OdGsView::drawSome(QPainter& painter, GsDrawCursor& at, const QDeadlineTime
     painter.setClipRect(QRectF(QPointF(std::min(r.m_min.x, r.m_max.x), std::min(r.m_min.y, r.m_max.y)),
                                QPointF(std::max(r.m_min.x, r.m_max.x), std::max(r.m_min.y, r.m_max.y))),
                         Qt::IntersectClip);
+    if (m_device) {
+        const ODCOLORREF bgr = m_device->getBackgroundColor();
+        m_picture->setBackground(((bgr & 0xFFu) << 16) | (bgr & 0xFF00u) | ((bgr >> 16) & 0xFFu));
+    }
     const bool done = m_picture->drawSome(painter, t, at, deadline);
     painter.restore();
     return done;

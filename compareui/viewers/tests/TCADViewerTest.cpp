@@ -424,3 +424,42 @@ TEST(TCADViewer, ClosingFreesTheDrawingOffTheWindowsThread)
     f.viewer.close(); // closing twice is harmless
     EXPECT_TRUE(QTest::qWaitFor([] { return TCADViewer::releasesRunning() == 0; }, 30000));
 }
+
+// Black lines, as QCAD writes black (a layer of true-colour black), are drawn light on the viewer's dark
+// background, as the compare views draw them; other colours as they are.
+TEST(TCADViewer, BlackLinesAreDrawnLightOnTheDarkBackground)
+{
+    QTemporaryDir dir;
+    DxfParts p;
+    p.tables = layerTable({layer("0", 7), layer("DARK", 178) + G(420, 0), layer("WALLS", 1)});
+    p.entities = line(0, 0, 100, 0, G(8, "DARK")) + line(0, 20, 100, 20, G(420, 0)) +
+                 line(0, 40, 100, 40, G(8, "WALLS"));
+    QFile f(dir.filePath("black.dxf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dxf(p));
+    f.close();
+    TCADViewer viewer;
+    viewer.resize(400, 300);
+    ASSERT_TRUE(viewer.open(f.fileName()));
+    const QImage shot = viewer.grab().toImage();
+    EXPECT_EQ(shot.pixel(pixelOf(viewer, OdGePoint3d(50, 0, 0))) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(shot.pixel(pixelOf(viewer, OdGePoint3d(50, 20, 0))) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(shot.pixel(pixelOf(viewer, OdGePoint3d(50, 40, 0))) & 0xFFFFFF, 0xFF0000u);
+}
+
+// The QCAD flange, whose layers are all true-colour black: its lines stand out of the background.
+TEST(TCADViewer, FlangeDrawingIsVisibleOnTheDarkBackground)
+{
+    const QString path = corpusFileIfPresent(QStringLiteral("dxf-pairs/qcad_flange_lines.a.dxf"));
+    if (path.isEmpty())
+        GTEST_SKIP() << corpusAbsentMessage();
+    TCADViewer viewer;
+    viewer.resize(800, 600);
+    ASSERT_TRUE(viewer.open(path));
+    const QImage shot = viewer.grab().toImage();
+    int light = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            light += qGray(shot.pixel(x, y)) > 160;
+    EXPECT_GT(light, 5000);
+}

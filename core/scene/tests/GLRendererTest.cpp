@@ -74,32 +74,6 @@ struct TwoDrawings
 
 } // namespace
 
-TEST(GLRendererTest, CirclesAndArcsAreThePainterTwinsLines)
-{
-    GCadModel model;
-    ModelBuilder b(model);
-    b.onLayer("0").circle(5, 7, 2);
-    b.arc(3, 4, 10, 330, 30);
-    b.arc(3, 4, 10, 5, 15);
-    GScene scene;
-    scene.buildByEntityColour(&model);
-    ASSERT_EQ(scene.nodes1.size(), 2u);
-    for (GEdoSceneNode* node : scene.nodes1) {
-        GEdoSceneNodeRenderer painter(node);
-        GEdoSceneNodeGLRenderer gl(node);
-        painter.buildGeometry();
-        gl.buildGeometry();
-        ASSERT_EQ(gl.lines().size(), painter.lines().size());
-        // The painter twin orders its lines spatially; every line is there all the same.
-        for (const QLineF& l : gl.lines()) {
-            bool found = false;
-            for (const QLineF& p : painter.lines())
-                found |= sameLine(l, p);
-            EXPECT_TRUE(found) << l.x1() << "," << l.y1();
-        }
-    }
-}
-
 TEST(GLRendererTest, TextIsTheTopOfItsBoxAndItsStrokes)
 {
     scenetest::app();

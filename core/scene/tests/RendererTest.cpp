@@ -39,29 +39,6 @@ using scenetest::sameLine;
 
 namespace {
 
-QPointF onArc(double cx, double cy, double r, double deg)
-{
-    const double a = deg * M_PI / 180.0;
-    return QPointF(cx + r * std::cos(a), -cy - r * std::sin(a));
-}
-
-// The cached lines of the one node built from the entities.
-QVector<QLineF> linesOf(GCadModel& model)
-{
-    GScene scene;
-    scene.buildByEntityColour(&model);
-    EXPECT_EQ(scene.nodes1.size(), 1u);
-    GEdoSceneNodeRenderer r(scene.nodes1[0]);
-    r.buildGeometry();
-    return r.lines();
-}
-
-struct ArcCase
-{
-    double start, end;
-    std::vector<double> through; // angles of the points, in order
-};
-
 // The scene drawn through the camera into a recording device of the camera's view size.
 std::unique_ptr<RecordingDevice> recordScene(GScene& scene, GSceneCamera& cam)
 {
@@ -72,42 +49,6 @@ std::unique_ptr<RecordingDevice> recordScene(GScene& scene, GSceneCamera& cam)
 }
 
 } // namespace
-
-TEST(RendererTest, ArcsFollowTheTwentyDegreeTable)
-{
-    const ArcCase cases[] = {
-        {0, 90, {0, 20, 40, 60, 80, 90}},
-        {5, 15, {5, 15}},
-        {10, 30, {10, 30}},
-        {330, 30, {330, 340, 360, 380, 390}},
-        {0, 360, {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, 220, 240, 260, 280, 300, 320, 340, 360}},
-    };
-    for (const ArcCase& c : cases) {
-        GCadModel model;
-        ModelBuilder(model).onLayer("0").arc(3, 4, 10, c.start, c.end);
-        const QVector<QLineF> lines = linesOf(model);
-        ASSERT_EQ(size_t(lines.size()), c.through.size() - 1) << c.start << "-" << c.end;
-        for (int i = 0; i < lines.size(); ++i) {
-            const QLineF expected(onArc(3, 4, 10, c.through[size_t(i)]),
-                                  onArc(3, 4, 10, c.through[size_t(i) + 1]));
-            EXPECT_TRUE(sameLine(lines[i], expected, 1e-9)) << c.start << "-" << c.end << " line " << i;
-        }
-    }
-}
-
-TEST(RendererTest, CircleIsATwelveGon)
-{
-    GCadModel model;
-    ModelBuilder(model).onLayer("0").circle(5, 7, 2);
-    const QVector<QLineF> lines = linesOf(model);
-    ASSERT_EQ(lines.size(), 12);
-    for (int i = 0; i < 12; ++i) {
-        const double a0 = i * 30.0 * M_PI / 180.0, a1 = (i + 1) * 30.0 * M_PI / 180.0;
-        const QLineF expected(5 + 2 * std::cos(a0), 2 * std::sin(a0) - 7, 5 + 2 * std::cos(a1),
-                              2 * std::sin(a1) - 7);
-        EXPECT_TRUE(sameLine(lines[i], expected)) << i;
-    }
-}
 
 TEST(RendererTest, PolygonClosingEdgeUnlessAlreadyClosed)
 {

@@ -421,3 +421,34 @@ TEST(CadDb, CurvesDrawnAtTheFramesScaleWithoutKeepingChords)
             EntityGeometry::appendChords(p, e->vertices(), chords);
     EXPECT_LT(picture.heldBytes() * 8, chords.size() * sizeof(QLineF));
 }
+
+// Black, as CAD programs write colour 7 (true-colour black on a layer, as QCAD writes it) and true-colour
+// black on an entity, is drawn in the contrast colour of the view's background: white on the dark one of
+// the viewer, black on a white one. Other colours are drawn as they are.
+TEST(CadDb, BlackIsDrawnInTheBackgroundsContrastColour)
+{
+    QTemporaryDir dir;
+    DxfParts p;
+    p.tables = layerTable({layer("0", 7), layer("DARK", 178) + G(420, 0)});
+    p.entities = line(0, 0, 100, 0, G(8, "DARK")) + line(0, 20, 100, 20, G(62, 7)) +
+                 line(0, 40, 100, 40, G(420, 0)) + line(0, 60, 100, 60, G(62, 1));
+    OdDbDatabasePtr db = OdDbHostAppServices().readFile(od(writeFile(dir, "a.dxf", dxf(p))));
+    ASSERT_TRUE(db);
+    const struct
+    {
+        int r, g, b;
+        uint32_t black;
+    } backgrounds[] = {{25, 30, 36, 0xFFFFFF}, {255, 255, 255, 0x000000}};
+    for (const auto& bg : backgrounds) {
+        OdGsLayoutHelperPtr device = OdGsLayoutHelper::setupActiveLayoutViews(db.get());
+        device->onSize(OdGsDCRect(0, 200, 200, 0));
+        device->setBackgroundColor(ODRGB(bg.r, bg.g, bg.b));
+        device->activeView()->zoomExtents(OdGePoint3d(-10, -10, 0), OdGePoint3d(110, 70, 0));
+        const QImage image = frameOf(device, 200, 200);
+        EXPECT_EQ(pixelAt(image, device, 50, 0), bg.black) << "layer black on " << bg.r;
+        EXPECT_EQ(pixelAt(image, device, 50, 40), bg.black) << "entity black on " << bg.r;
+        if (bg.black == 0xFFFFFF) // colour 7 is read as white, the contrast colour of a dark background
+            EXPECT_EQ(pixelAt(image, device, 50, 20), 0xFFFFFFu);
+        EXPECT_EQ(pixelAt(image, device, 50, 60), 0xFF0000u) << "red on " << bg.r;
+    }
+}
