@@ -143,8 +143,10 @@ OdDbDatabasePtr TCADViewer::readDatabase(const QString& file, QString* error,
             return services->readFile(toOdString(file), progress);
         return services->readFile(toOdString(file), false, false, Oda::kShareDenyNo, OdString());
     } catch (const OdError& e) {
+        // The caller says that the file cannot be opened; the reason is what it lacks.
         if (error)
-            *error = QString::fromStdString(e.description());
+            *error = QString::fromStdString(
+                e.code() == eCantOpenFile && !e.detail().empty() ? e.detail() : e.description());
     } catch (const std::exception& e) {
         if (error)
             *error = QString::fromUtf8(e.what());

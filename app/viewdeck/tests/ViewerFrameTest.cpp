@@ -182,7 +182,12 @@ TEST_F(ViewerFrameTest, UnreadableFilesGetAMessageAndNoTab)
         openAndWait(frame, file);
         EXPECT_EQ(frame->tabBar()->count(), 0) << file.toStdString();
         ASSERT_EQ(messages.size(), 1) << file.toStdString();
-        EXPECT_TRUE(messages.first().contains(QFileInfo(file).fileName())) << messages.first().toStdString();
+        // The path once, and once that it cannot be opened.
+        EXPECT_EQ(messages.first().count(QFileInfo(file).fileName()), 1) << messages.first().toStdString();
+        EXPECT_EQ(messages.first().count(QStringLiteral("cannot be opened")), 1)
+            << messages.first().toStdString();
+        EXPECT_FALSE(messages.first().contains(QStringLiteral("cannot open")))
+            << messages.first().toStdString();
     }
     EXPECT_EQ(frame->viewerStack()->count(), 0);
 }
