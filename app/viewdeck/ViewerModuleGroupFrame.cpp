@@ -295,6 +295,11 @@ void ViewerModuleGroupFrame::initialize()
     m_dockArea->setDockWidgetTitleVisible(m_layerTable->windowTitle(), true);
     m_dockArea->setDockWidgetTitleVisible(kPagesDock, true);
     m_dockArea->setDockWidgetVisible(kDirDock, true, false);
+    // The layer dock closed by its own button releases its command, so that one click shows it again.
+    connect(m_dockArea, &hxFrameDockArea::dockWidgetClosed, this, [this](const QString& title) {
+        if (m_layerAction && title == m_layerTable->windowTitle())
+            m_layerAction->setChecked(false);
+    });
     m_box->addWidget(m_dockArea, 100);
 
     rebuildFrameToolBar();

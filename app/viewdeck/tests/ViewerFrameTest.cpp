@@ -12,6 +12,9 @@
 #include "ViewWidget.h"
 #include "ViewerFrameAction.h"
 #include "actions/HDActionForAccount.h"
+#include "hxDockButton.h"
+#include "hxDockTitleBar.h"
+#include "hxDockWidget.h"
 #include "hxFrameDockArea.h"
 #include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
@@ -386,6 +389,24 @@ TEST_F(ViewerFrameTest, DrawingTabShowsLayersAndLayouts)
     EXPECT_TRUE(cad.isNull());
     EXPECT_EQ(frame->tabBar()->count(), 1);
     EXPECT_NE(frame->currentPdfViewer(), nullptr);
+}
+
+// The layer dock closed by its own button releases the Layer command: one click shows it again.
+TEST_F(ViewerFrameTest, LayerDockClosedByItsButtonReleasesTheCommand)
+{
+    ViewDeckTest::writeDxf(path(QStringLiteral("plan.dxf")));
+    openAndWait(frame, path(QStringLiteral("plan.dxf")));
+    ASSERT_NE(frame->layerAction(), nullptr);
+    QAction* layer = frame->layerAction()->qAction();
+    layer->trigger();
+    ASSERT_TRUE(dockVisible(layerDock()));
+    hxDockWidget* dock = frame->dockArea()->dockWidget(layerDock());
+    ASSERT_NE(dock, nullptr);
+    dock->dockTitleBar()->closeButton()->click();
+    EXPECT_FALSE(dockVisible(layerDock()));
+    EXPECT_FALSE(layer->isChecked());
+    layer->trigger();
+    EXPECT_TRUE(dockVisible(layerDock()));
 }
 
 TEST_F(ViewerFrameTest, CorpusDrawingListsItsLayouts)

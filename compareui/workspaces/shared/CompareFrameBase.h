@@ -170,6 +170,8 @@ private:
     void makeShowFileBoxes(const QString& group);
     void runCompare(const QString& action);
     void showDock(QWidget* panel, VNLAction* toggle, const QString& eventAction);
+    // A dock closed by its own button: its command is released, so that one click shows it again.
+    void onDockClosed(const QString& title);
 
     QList<VNLAction*> m_actions;
     QCheckBox* m_showFile1 = nullptr;
