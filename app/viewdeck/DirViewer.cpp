@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -19,6 +20,10 @@ DirViewer::DirViewer(QWidget* parent) : QWidget(parent)
     m_treeView->setAnimated(false);
     m_treeView->setSortingEnabled(false);
     m_treeView->setHeaderHidden(true);
+    // Names are shown whole: the column is as wide as the longest one, and the dock scrolls sideways.
+    m_treeView->header()->setStretchLastSection(false);
+    m_treeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_treeView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(m_treeView, &QTreeView::doubleClicked, this, &DirViewer::doubleClicked);
 
     m_model = new QFileSystemModel(this);

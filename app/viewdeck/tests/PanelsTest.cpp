@@ -100,6 +100,26 @@ TEST_F(PanelsTest, RootPathIsSelectedExpandedAndInSight)
     EXPECT_FALSE(gone.treeView()->currentIndex().isValid());
 }
 
+// A long file name in a narrow Dir View is shown whole, with a scroll bar to reach it.
+TEST_F(PanelsTest, LongNamesAreShownWholeWithAScrollBar)
+{
+    QTemporaryDir dir;
+    const QString name =
+        QStringLiteral("a drawing with a very long name, revision 12 of the third floor.pdf");
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    DirViewer viewer;
+    showAt(viewer, dir.path());
+    ASSERT_EQ(shownFiles(viewer, dir.path(), {name}), QStringList{name});
+    const QModelIndex file = viewer.model()->index(dir.filePath(name));
+    QTreeView* tree = viewer.treeView();
+    const int textWidth = tree->fontMetrics().horizontalAdvance(name);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->visualRect(file).width() > textWidth; }, 10000))
+        << tree->visualRect(file).width() << " < " << textWidth;
+    EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+}
+
 // Many folders listed above the last folder, after it was shown, leave it in sight; once the user scrolls,
 // the tree stays where the user put it.
 TEST_F(PanelsTest, RootPathStaysInSightWhileTheFoldersAboveItAreListed)
