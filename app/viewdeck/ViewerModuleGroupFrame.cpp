@@ -196,7 +196,7 @@ void ViewerModuleGroupFrame::report(const QString& message)
     if (handler)
         handler(message);
     else
-        KVXMessageBox::warning(message, tr("Prompt"), QApplication::activeWindow());
+        KVXMessageBox::warning(message, tr("Prompt"), window()); // over this frame's window
 }
 
 QString ViewerModuleGroupFrame::imageFile(const QString& folder, const QString& name)
