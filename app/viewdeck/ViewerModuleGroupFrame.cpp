@@ -703,6 +703,9 @@ void ViewerModuleGroupFrame::onTabChanged(int index)
             setDockVisible(layerDock, false);
             setDockVisible(kPagesDock, false);
         }
+        // The document shown takes the keyboard: its page keys work without a click on it first.
+        if (QWidget* viewer = currentViewer())
+            viewer->setFocus(Qt::OtherFocusReason);
     }
     rebuildFrameToolBar();
 }

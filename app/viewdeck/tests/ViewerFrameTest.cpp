@@ -24,6 +24,7 @@
 #include "workspaces/shared/HDCompareLogTreeNavigator.h"
 #include <QAction>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -293,6 +294,27 @@ TEST_F(PdfPagesTest, NextAndPreviousStopAtTheEnds)
     EXPECT_EQ(fields(), QStringLiteral("3,3"));
     frame->refreshActions();
     EXPECT_TRUE(frame->previousAction()->qAction()->isEnabled());
+}
+
+// The page keys work as a user presses them once the document is shown, and the page fields follow.
+TEST_F(PdfPagesTest, PageKeysWorkOnTheDocumentShown)
+{
+    ws->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ws.get()));
+    QApplication::setActiveWindow(ws.get());
+    const struct
+    {
+        Qt::Key key;
+        int page;
+    } steps[] = {{Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 3}, {Qt::Key_End, 10}, {Qt::Key_PageUp, 9},
+                 {Qt::Key_Home, 1}};
+    for (const auto& step : steps) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, step.key);
+        EXPECT_EQ(pdf()->currPageNo(), step.page) << step.key;
+        EXPECT_EQ(fields(), QStringLiteral("%1,%1").arg(step.page)) << step.key;
+    }
 }
 
 TEST_F(PdfPagesTest, PageListDrivesTheViewer)
