@@ -306,7 +306,10 @@ TEST_F(PdfPagesTest, PageKeysWorkOnTheDocumentShown)
     {
         Qt::Key key;
         int page;
-    } steps[] = {{Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 3}, {Qt::Key_End, 10}, {Qt::Key_PageUp, 9},
+    } steps[] = {{Qt::Key_PageDown, 2},
+                 {Qt::Key_PageDown, 3},
+                 {Qt::Key_End, 10},
+                 {Qt::Key_PageUp, 9},
                  {Qt::Key_Home, 1}};
     for (const auto& step : steps) {
         QWidget* focus = QApplication::focusWidget();
