@@ -9,8 +9,9 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileSystemModel>
-#include <QHeaderView>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -20,10 +21,6 @@ DirViewer::DirViewer(QWidget* parent) : QWidget(parent)
     m_treeView->setAnimated(false);
     m_treeView->setSortingEnabled(false);
     m_treeView->setHeaderHidden(true);
-    // Names are shown whole: the column is as wide as the longest one, and the dock scrolls sideways.
-    m_treeView->header()->setStretchLastSection(false);
-    m_treeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_treeView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(m_treeView, &QTreeView::doubleClicked, this, &DirViewer::doubleClicked);
 
     m_model = new QFileSystemModel(this);
@@ -124,6 +121,16 @@ bool DirViewer::eventFilter(QObject* watched, QEvent* event)
         const QModelIndex root = m_model->index(QDir::cleanPath(m_rootPath));
         if (root.isValid())
             m_treeView->scrollTo(root, QAbstractItemView::PositionAtTop);
+    }
+    // A name the dock cuts short is read whole in its tip.
+    if (watched == m_treeView->viewport() && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = m_treeView->indexAt(help->pos());
+        if (index.isValid()) {
+            QToolTip::showText(help->globalPos(), m_model->fileName(index), m_treeView->viewport(),
+                               m_treeView->visualRect(index));
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -5,14 +5,17 @@
 #include "UtilityTestApp.h"
 #include "VNLPdfBookMark.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -100,8 +103,8 @@ TEST_F(PanelsTest, RootPathIsSelectedExpandedAndInSight)
     EXPECT_FALSE(gone.treeView()->currentIndex().isValid());
 }
 
-// A long file name in a narrow Dir View is shown whole, with a scroll bar to reach it.
-TEST_F(PanelsTest, LongNamesAreShownWholeWithAScrollBar)
+// A long file name that a narrow Dir View cuts short is read whole in the row's tip.
+TEST_F(PanelsTest, LongNamesAreReadWholeInTheirTip)
 {
     QTemporaryDir dir;
     const QString name =
@@ -112,12 +115,14 @@ TEST_F(PanelsTest, LongNamesAreShownWholeWithAScrollBar)
     DirViewer viewer;
     showAt(viewer, dir.path());
     ASSERT_EQ(shownFiles(viewer, dir.path(), {name}), QStringList{name});
-    const QModelIndex file = viewer.model()->index(dir.filePath(name));
     QTreeView* tree = viewer.treeView();
-    const int textWidth = tree->fontMetrics().horizontalAdvance(name);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->visualRect(file).width() > textWidth; }, 10000))
-        << tree->visualRect(file).width() << " < " << textWidth;
-    EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+    const QModelIndex file = viewer.model()->index(dir.filePath(name));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->visualRect(file).isValid(); }, 10000));
+    const QPoint at = tree->visualRect(file).center();
+    QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), name);
+    QToolTip::hideText();
 }
 
 // Many folders listed above the last folder, after it was shown, leave it in sight; once the user scrolls,
