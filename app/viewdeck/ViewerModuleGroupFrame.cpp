@@ -708,6 +708,9 @@ void ViewerModuleGroupFrame::onTabChanged(int index)
             viewer->setFocus(Qt::OtherFocusReason);
     }
     rebuildFrameToolBar();
+    // Rotate, Previous and Next follow the document shown at once, however its tab was chosen (a click,
+    // a file opened again from Dir View), not at the framework's next refresh.
+    updateActions();
 }
 
 void ViewerModuleGroupFrame::onTabClosed(int index)
@@ -926,6 +929,7 @@ void ViewerModuleGroupFrame::onAfterGotoPageSignal(int)
     const int page = pdf->viewer()->currPageNo();
     setPageFields(page);
     m_bookMarkPanel->selectPage(page);
+    updateActions(); // Previous and Next follow the page shown
 }
 
 void ViewerModuleGroupFrame::pdfPageCurrentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem*)

@@ -434,6 +434,29 @@ TEST_F(ViewerFrameTest, LayerDockClosedByItsButtonReleasesTheCommand)
     EXPECT_TRUE(dockVisible(layerDock()));
 }
 
+// A document chosen again from Dir View, or another page shown, sets Rotate, Previous and Next at once,
+// without waiting for the framework's next refresh.
+TEST_F(ViewerFrameTest, CommandsFollowTheDocumentAndPageShown)
+{
+    ViewDeckTest::writeDxf(path(QStringLiteral("plan.dxf")));
+    writePdf(path(QStringLiteral("three.pdf")), 3);
+    openAndWait(frame, path(QStringLiteral("plan.dxf")));
+    openAndWait(frame, path(QStringLiteral("three.pdf")));
+    frame->refreshActions();
+    QAction* rotate = frame->rotateAction()->qAction();
+    QAction* previous = frame->previousAction()->qAction();
+    QAction* next = frame->nextAction()->qAction();
+    frame->onFileDoubleClicked(path(QStringLiteral("plan.dxf")));
+    EXPECT_FALSE(rotate->isEnabled());
+    frame->onFileDoubleClicked(path(QStringLiteral("three.pdf")));
+    EXPECT_TRUE(rotate->isEnabled());
+    EXPECT_FALSE(previous->isEnabled());
+    EXPECT_TRUE(next->isEnabled());
+    frame->onPageNoEdited(QStringLiteral("3"));
+    EXPECT_TRUE(previous->isEnabled());
+    EXPECT_FALSE(next->isEnabled());
+}
+
 TEST_F(ViewerFrameTest, CorpusDrawingListsItsLayouts)
 {
     if (!corpusPresent())
