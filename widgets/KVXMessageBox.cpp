@@ -8,6 +8,7 @@
 #include "KVXStyleHelper.h"
 #include "KVXUIResource.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -74,7 +75,8 @@ QString imageOf(KVXMessageBox::KVXInformationIconType type)
 
 KVXMessageBox::KVXMessageBox(QWidget* parent, const QString& title, const QString& text,
                              KVXStandardButtons buttons, KVXStandardButton defaultButton)
-    : KVXDialogUIBase(true, parent)
+    // Without a window of the caller's, over the window the user works in, not in the screen's middle.
+    : KVXDialogUIBase(true, parent ? parent : QApplication::activeWindow())
 {
     setupUi(widCenterContent());
     resize(416, 236);

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileSystemModel>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -119,6 +121,16 @@ bool DirViewer::eventFilter(QObject* watched, QEvent* event)
         const QModelIndex root = m_model->index(QDir::cleanPath(m_rootPath));
         if (root.isValid())
             m_treeView->scrollTo(root, QAbstractItemView::PositionAtTop);
+    }
+    // A name the dock cuts short is read whole in its tip.
+    if (watched == m_treeView->viewport() && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = m_treeView->indexAt(help->pos());
+        if (index.isValid()) {
+            QToolTip::showText(help->globalPos(), m_model->fileName(index), m_treeView->viewport(),
+                               m_treeView->visualRect(index));
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -16,6 +16,8 @@ TPdfViewer::TPdfViewer(QWidget* parent) : QWidget(parent)
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
     box->addWidget(m_scrollArea);
+    // The page keys are the scroll area's.
+    setFocusProxy(m_scrollArea);
 }
 
 TPdfViewer::~TPdfViewer()

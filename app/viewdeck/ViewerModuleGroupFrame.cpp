@@ -196,7 +196,7 @@ void ViewerModuleGroupFrame::report(const QString& message)
     if (handler)
         handler(message);
     else
-        KVXMessageBox::warning(message, tr("Prompt"), QApplication::activeWindow());
+        KVXMessageBox::warning(message, tr("Prompt"), window()); // over this frame's window
 }
 
 QString ViewerModuleGroupFrame::imageFile(const QString& folder, const QString& name)
@@ -295,6 +295,11 @@ void ViewerModuleGroupFrame::initialize()
     m_dockArea->setDockWidgetTitleVisible(m_layerTable->windowTitle(), true);
     m_dockArea->setDockWidgetTitleVisible(kPagesDock, true);
     m_dockArea->setDockWidgetVisible(kDirDock, true, false);
+    // The layer dock closed by its own button releases its command, so that one click shows it again.
+    connect(m_dockArea, &hxFrameDockArea::dockWidgetClosed, this, [this](const QString& title) {
+        if (m_layerAction && title == m_layerTable->windowTitle())
+            m_layerAction->setChecked(false);
+    });
     m_box->addWidget(m_dockArea, 100);
 
     rebuildFrameToolBar();
@@ -698,8 +703,14 @@ void ViewerModuleGroupFrame::onTabChanged(int index)
             setDockVisible(layerDock, false);
             setDockVisible(kPagesDock, false);
         }
+        // The document shown takes the keyboard: its page keys work without a click on it first.
+        if (QWidget* viewer = currentViewer())
+            viewer->setFocus(Qt::OtherFocusReason);
     }
     rebuildFrameToolBar();
+    // Rotate, Previous and Next follow the document shown at once, however its tab was chosen (a click,
+    // a file opened again from Dir View), not at the framework's next refresh.
+    updateActions();
 }
 
 void ViewerModuleGroupFrame::onTabClosed(int index)
@@ -918,6 +929,7 @@ void ViewerModuleGroupFrame::onAfterGotoPageSignal(int)
     const int page = pdf->viewer()->currPageNo();
     setPageFields(page);
     m_bookMarkPanel->selectPage(page);
+    updateActions(); // Previous and Next follow the page shown
 }
 
 void ViewerModuleGroupFrame::pdfPageCurrentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem*)

@@ -186,7 +186,7 @@ private:
     void setPageFields(int pageNo);
     void setDockVisible(const QString& title, bool visible);
     ContravaRibbonStatusBar* statusBar();
-    static void report(const QString& message);
+    void report(const QString& message);
 
     ViewerFrameAction* m_openAction = nullptr;
     ViewerFrameAction* m_closeAction = nullptr;

@@ -63,6 +63,7 @@ void TCADLayerWidget::build(const QList<TCADLayerData>& layers)
         m_table->setItem(i, 1, colour);
         QTableWidgetItem* name = fixedItem(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         name->setText(l.name);
+        name->setToolTip(l.name); // the column may be narrower than the name
         m_table->setItem(i, 2, name);
     }
     adjustColumnWidth(1);

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QMutexLocker>
@@ -99,6 +100,12 @@ TCADViewer::TCADViewer(QWidget* parent) : QWidget(parent)
 {
     teighaInit();
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_emptyNote = new QLabel(tr("no entities in this layout"), this);
+    m_emptyNote->setObjectName(QStringLiteral("EmptyLayoutNote"));
+    m_emptyNote->setAlignment(Qt::AlignCenter);
+    m_emptyNote->setStyleSheet(QStringLiteral("color: rgb(200, 200, 200); background: transparent;"));
+    m_emptyNote->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_emptyNote->hide();
     updateCursor();
 }
 
@@ -137,8 +144,10 @@ OdDbDatabasePtr TCADViewer::readDatabase(const QString& file, QString* error,
             return services->readFile(toOdString(file), progress);
         return services->readFile(toOdString(file), false, false, Oda::kShareDenyNo, OdString());
     } catch (const OdError& e) {
+        // The caller says that the file cannot be opened; the reason is what it lacks.
         if (error)
-            *error = QString::fromStdString(e.description());
+            *error = QString::fromStdString(
+                e.code() == eCantOpenFile && !e.detail().empty() ? e.detail() : e.description());
     } catch (const std::exception& e) {
         if (error)
             *error = QString::fromUtf8(e.what());
@@ -223,6 +232,7 @@ bool TCADViewer::setDatabase(const OdDbDatabasePtr& database, const QString& fil
         return false;
     }
     endUpdate();
+    updateEmptyLayoutNote();
     zoomAll();
     return true;
 }
@@ -234,7 +244,27 @@ void TCADViewer::close()
     m_currentLayout.clear();
     m_fileName.clear();
     m_frame = QImage();
+    updateEmptyLayoutNote();
     updateGL();
+}
+
+void TCADViewer::updateEmptyLayoutNote()
+{
+    bool empty = false;
+    if (m_device) {
+        const OdDbLayoutPtr layout = m_device->layoutId().openObject();
+        const OdDbBlockTableRecordPtr block =
+            layout ? OdDbBlockTableRecordPtr(layout->getBlockTableRecordId().openObject())
+                   : OdDbBlockTableRecordPtr();
+        empty = !block || block->newIterator()->done();
+    }
+    m_emptyNote->setGeometry(rect());
+    m_emptyNote->setVisible(empty);
+}
+
+QString TCADViewer::emptyLayoutNote() const
+{
+    return m_emptyNote->isVisibleTo(this) ? m_emptyNote->text() : QString();
 }
 
 void TCADViewer::setProgressivePaint(bool on)
@@ -296,6 +326,7 @@ bool TCADViewer::changeToLayout(const QString& name)
         return false;
     }
     endUpdate();
+    updateEmptyLayoutNote();
     zoomAll();
     return true;
 }
@@ -506,6 +537,7 @@ void TCADViewer::paintEvent(QPaintEvent*)
 void TCADViewer::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    m_emptyNote->setGeometry(rect());
     if (!m_initialized) {
         m_initialized = true;
         initializeGL();

@@ -19,6 +19,7 @@
 
 #include <functional>
 
+class QLabel;
 class QPainter;
 
 namespace caddb {
@@ -87,6 +88,8 @@ public:
     caddb::OdDbDatabasePtr getDatabase() const { return m_database; }
     HarlDiffer::Box2d getSelectionBox() const { return {}; }
     bool isPanEnabled() const { return m_panEnable; }
+    // The word shown over the view when its layout has nothing to draw; empty when it has something.
+    QString emptyLayoutNote() const;
     QString errorString() const { return m_error; }
     int updateCounter() const { return m_updateCounter; }
 
@@ -170,6 +173,8 @@ private:
     caddb::OdDbLayerTableRecord* findLayer(const QString& name);
     void zoomAbout(caddb::OdGsView* view, const caddb::OdGePoint3d& p, double factor);
     void paintInPieces();
+    // Says so over the view when the current layout has no entities: an empty view alone tells nothing.
+    void updateEmptyLayoutNote();
     // Lets go of the drawing, freeing it on a worker when this viewer held its last reference.
     void releaseDrawing();
 
@@ -189,6 +194,7 @@ private:
     bool m_initialized = false;
     QPainter* m_painter = nullptr;
     QString m_error;
+    QLabel* m_emptyNote = nullptr;
     // The progressive frame: its picture, how far it is drawn, and what it shows.
     bool m_progressive = false;
     QImage m_frame;

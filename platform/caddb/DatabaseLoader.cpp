@@ -410,7 +410,9 @@ OdDbDatabasePtr DatabaseLoader::read(const QString& fileName, const Progress& pr
         WQUnInitTeigha();
         if (stopped)
             throw OdError(eUserBreak, fileName.toStdString());
-        throw OdError(eCantOpenFile, lastError(fileName.toStdString().c_str()));
+        // The caller names the file; the reason is the importer's.
+        const char* reason = WQDXFLastError();
+        throw OdError(eCantOpenFile, reason ? reason : "");
     }
     if (const char* warning = WQDXFLastWarning(); warning && *warning)
         db->m_readWarnings.append(QString::fromUtf8(warning));

@@ -1,5 +1,7 @@
 #include "OdError.h"
 
+#include <utility>
+
 namespace caddb {
 
 namespace {
@@ -33,10 +35,11 @@ const char* meaning(OdResult code)
 
 } // namespace
 
-OdError::OdError(OdResult code, std::string detail) : m_code(code), m_text(meaning(code))
+OdError::OdError(OdResult code, std::string detail)
+    : m_code(code), m_detail(std::move(detail)), m_text(meaning(code))
 {
-    if (!detail.empty())
-        m_text += ": " + detail;
+    if (!m_detail.empty())
+        m_text += ": " + m_detail;
 }
 
 OdError_NotThatKindOfClass::OdError_NotThatKindOfClass(const char* from, const char* to)

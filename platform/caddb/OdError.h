@@ -16,10 +16,13 @@ public:
     OdResult code() const { return m_code; }
     // A readable text: the code's meaning and, where known, what it concerned.
     const std::string& description() const { return m_text; }
+    // What it concerned, without the code's meaning; may be empty.
+    const std::string& detail() const { return m_detail; }
     const char* what() const noexcept override { return m_text.c_str(); }
 
 private:
     OdResult m_code;
+    std::string m_detail;
     std::string m_text;
 };
 

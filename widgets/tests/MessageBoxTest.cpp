@@ -225,3 +225,26 @@ TEST(KVXTipsBoxTest, FadesAwayWithoutHover)
     EXPECT_TRUE(box->isVisible());
     EXPECT_TRUE(waitFor([&] { return !box->isVisible(); }, 5000));
 }
+
+// A box stands over the window it belongs to (the caller's, else the active one), not in the screen's
+// middle.
+TEST(KVXMessageBoxTest, BoxStandsOverItsWindow)
+{
+    QWidget window;
+    window.setGeometry(20, 30, 500, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint windowCentre = window.frameGeometry().center();
+    for (QWidget* parent : {&window, static_cast<QWidget*>(nullptr)}) {
+        QApplication::setActiveWindow(&window);
+        QPoint boxCentre;
+        onModal([&](QWidget* box) {
+            boxCentre = box->frameGeometry().center();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        KVXMessageBox::warning(QStringLiteral("Where am I?"), QString(), parent);
+        EXPECT_LE((boxCentre - windowCentre).manhattanLength(), 4)
+            << (parent ? "caller's window" : "active window") << ": box at " << boxCentre.x() << ","
+            << boxCentre.y() << ", window at " << windowCentre.x() << "," << windowCentre.y();
+    }
+}

@@ -33,7 +33,7 @@ HDFeedbackDialog::FailureHandler& failureHandler()
 HDFeedbackDialog::HDFeedbackDialog(QWidget* parent) : KVXDialogUIBase(parent)
 {
     if (KVXFormHelper* helper = getFormHelperPtr()) {
-        helper->setTitle(QString());
+        helper->setTitle(tr("Feedback")); // the user sees which dialog this is
         helper->setBigTitle(false);
         helper->setResize(false);
         helper->setCloseVisible(true);
@@ -41,6 +41,7 @@ HDFeedbackDialog::HDFeedbackDialog(QWidget* parent) : KVXDialogUIBase(parent)
         helper->setMinimumVisible(false);
     }
     setWindowFlags(windowFlags() | Qt::Dialog);
+    setWindowTitle(tr("Feedback"));
 
     const QFont font = KVXFont::defaultFont();
     auto* emailLabel = new QLabel(tr("Your Email: "));
@@ -69,7 +70,8 @@ HDFeedbackDialog::HDFeedbackDialog(QWidget* parent) : KVXDialogUIBase(parent)
     connect(submit, &QPushButton::clicked, this, &HDFeedbackDialog::accept);
 
     auto* main = new QVBoxLayout;
-    main->setContentsMargins(10, 0, 10, 15);
+    // Room under the title bar's line, as at the bottom.
+    main->setContentsMargins(10, 15, 10, 15);
     main->setSpacing(15);
     main->addLayout(emailRow, 0);
     main->addLayout(feedbackBlock, 1);

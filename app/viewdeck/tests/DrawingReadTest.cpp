@@ -137,6 +137,20 @@ TEST_F(DrawingReadTest, UnreadableDrawingLeavesAMessageAndNoTab)
     EXPECT_FALSE(opened.first().at(1).toBool());
 }
 
+// A drawing with nothing in its layout opens, and its tab says so; no box interrupts the user.
+TEST_F(DrawingReadTest, EmptyDrawingSaysSoInItsTab)
+{
+    writeFile(path(QStringLiteral("empty.dxf")), "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+    QSignalSpy opened(frame, &ViewerModuleGroupFrame::fileOpened);
+    openAndWait(frame, path(QStringLiteral("empty.dxf")));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().at(1).toBool());
+    ASSERT_EQ(frame->tabBar()->count(), 1);
+    ASSERT_NE(frame->currentCadViewer(), nullptr);
+    EXPECT_EQ(frame->currentCadViewer()->emptyLayoutNote(), QStringLiteral("no entities in this layout"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
 TEST_F(DrawingReadTest, DrawingReadInPartIsShownWithAMessage)
 {
     // Hand-made: block references nested 100 levels deep, of which 16 are drawn.

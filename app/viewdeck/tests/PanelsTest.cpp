@@ -5,14 +5,17 @@
 #include "UtilityTestApp.h"
 #include "VNLPdfBookMark.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -98,6 +101,28 @@ TEST_F(PanelsTest, RootPathIsSelectedExpandedAndInSight)
     gone.setRootPath(dir.filePath(QStringLiteral("missing")));
     gone.slotLoadModel();
     EXPECT_FALSE(gone.treeView()->currentIndex().isValid());
+}
+
+// A long file name that a narrow Dir View cuts short is read whole in the row's tip.
+TEST_F(PanelsTest, LongNamesAreReadWholeInTheirTip)
+{
+    QTemporaryDir dir;
+    const QString name =
+        QStringLiteral("a drawing with a very long name, revision 12 of the third floor.pdf");
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    DirViewer viewer;
+    showAt(viewer, dir.path());
+    ASSERT_EQ(shownFiles(viewer, dir.path(), {name}), QStringList{name});
+    QTreeView* tree = viewer.treeView();
+    const QModelIndex file = viewer.model()->index(dir.filePath(name));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->visualRect(file).isValid(); }, 10000));
+    const QPoint at = tree->visualRect(file).center();
+    QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), name);
+    QToolTip::hideText();
 }
 
 // Many folders listed above the last folder, after it was shown, leave it in sight; once the user scrolls,

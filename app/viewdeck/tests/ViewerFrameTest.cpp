@@ -12,6 +12,9 @@
 #include "ViewWidget.h"
 #include "ViewerFrameAction.h"
 #include "actions/HDActionForAccount.h"
+#include "hxDockButton.h"
+#include "hxDockTitleBar.h"
+#include "hxDockWidget.h"
 #include "hxFrameDockArea.h"
 #include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
@@ -21,6 +24,7 @@
 #include "workspaces/shared/HDCompareLogTreeNavigator.h"
 #include <QAction>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -182,7 +186,12 @@ TEST_F(ViewerFrameTest, UnreadableFilesGetAMessageAndNoTab)
         openAndWait(frame, file);
         EXPECT_EQ(frame->tabBar()->count(), 0) << file.toStdString();
         ASSERT_EQ(messages.size(), 1) << file.toStdString();
-        EXPECT_TRUE(messages.first().contains(QFileInfo(file).fileName())) << messages.first().toStdString();
+        // The path once, and once that it cannot be opened.
+        EXPECT_EQ(messages.first().count(QFileInfo(file).fileName()), 1) << messages.first().toStdString();
+        EXPECT_EQ(messages.first().count(QStringLiteral("cannot be opened")), 1)
+            << messages.first().toStdString();
+        EXPECT_FALSE(messages.first().contains(QStringLiteral("cannot open")))
+            << messages.first().toStdString();
     }
     EXPECT_EQ(frame->viewerStack()->count(), 0);
 }
@@ -287,6 +296,30 @@ TEST_F(PdfPagesTest, NextAndPreviousStopAtTheEnds)
     EXPECT_TRUE(frame->previousAction()->qAction()->isEnabled());
 }
 
+// The page keys work as a user presses them once the document is shown, and the page fields follow.
+TEST_F(PdfPagesTest, PageKeysWorkOnTheDocumentShown)
+{
+    ws->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ws.get()));
+    QApplication::setActiveWindow(ws.get());
+    const struct
+    {
+        Qt::Key key;
+        int page;
+    } steps[] = {{Qt::Key_PageDown, 2},
+                 {Qt::Key_PageDown, 3},
+                 {Qt::Key_End, 10},
+                 {Qt::Key_PageUp, 9},
+                 {Qt::Key_Home, 1}};
+    for (const auto& step : steps) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, step.key);
+        EXPECT_EQ(pdf()->currPageNo(), step.page) << step.key;
+        EXPECT_EQ(fields(), QStringLiteral("%1,%1").arg(step.page)) << step.key;
+    }
+}
+
 TEST_F(PdfPagesTest, PageListDrivesTheViewer)
 {
     QTreeWidget* list = frame->bookMarkPanel()->pageList();
@@ -381,6 +414,47 @@ TEST_F(ViewerFrameTest, DrawingTabShowsLayersAndLayouts)
     EXPECT_TRUE(cad.isNull());
     EXPECT_EQ(frame->tabBar()->count(), 1);
     EXPECT_NE(frame->currentPdfViewer(), nullptr);
+}
+
+// The layer dock closed by its own button releases the Layer command: one click shows it again.
+TEST_F(ViewerFrameTest, LayerDockClosedByItsButtonReleasesTheCommand)
+{
+    ViewDeckTest::writeDxf(path(QStringLiteral("plan.dxf")));
+    openAndWait(frame, path(QStringLiteral("plan.dxf")));
+    ASSERT_NE(frame->layerAction(), nullptr);
+    QAction* layer = frame->layerAction()->qAction();
+    layer->trigger();
+    ASSERT_TRUE(dockVisible(layerDock()));
+    hxDockWidget* dock = frame->dockArea()->dockWidget(layerDock());
+    ASSERT_NE(dock, nullptr);
+    dock->dockTitleBar()->closeButton()->click();
+    EXPECT_FALSE(dockVisible(layerDock()));
+    EXPECT_FALSE(layer->isChecked());
+    layer->trigger();
+    EXPECT_TRUE(dockVisible(layerDock()));
+}
+
+// A document chosen again from Dir View, or another page shown, sets Rotate, Previous and Next at once,
+// without waiting for the framework's next refresh.
+TEST_F(ViewerFrameTest, CommandsFollowTheDocumentAndPageShown)
+{
+    ViewDeckTest::writeDxf(path(QStringLiteral("plan.dxf")));
+    writePdf(path(QStringLiteral("three.pdf")), 3);
+    openAndWait(frame, path(QStringLiteral("plan.dxf")));
+    openAndWait(frame, path(QStringLiteral("three.pdf")));
+    frame->refreshActions();
+    QAction* rotate = frame->rotateAction()->qAction();
+    QAction* previous = frame->previousAction()->qAction();
+    QAction* next = frame->nextAction()->qAction();
+    frame->onFileDoubleClicked(path(QStringLiteral("plan.dxf")));
+    EXPECT_FALSE(rotate->isEnabled());
+    frame->onFileDoubleClicked(path(QStringLiteral("three.pdf")));
+    EXPECT_TRUE(rotate->isEnabled());
+    EXPECT_FALSE(previous->isEnabled());
+    EXPECT_TRUE(next->isEnabled());
+    frame->onPageNoEdited(QStringLiteral("3"));
+    EXPECT_TRUE(previous->isEnabled());
+    EXPECT_FALSE(next->isEnabled());
 }
 
 TEST_F(ViewerFrameTest, CorpusDrawingListsItsLayouts)

@@ -69,3 +69,14 @@ TEST(TCADLayerWidget, EmptyListKeepsTheHeaders)
     EXPECT_EQ(w.table()->horizontalHeaderItem(2)->text(), "Name");
     EXPECT_TRUE(w.table()->verticalHeader()->isHidden());
 }
+
+// The name column takes what the panel leaves; a name wider than that can still be read whole in its tip.
+TEST(TCADLayerWidget, NameCellTipGivesTheWholeName)
+{
+    const QString name = QStringLiteral("A-ANNO-DIMS-LEVEL-03-NORTH-WING-REVISED");
+    TCADLayerWidget w;
+    w.resize(160, 200);
+    w.build({TCADLayerData(name, qRgb(255, 0, 0), true)});
+    const QModelIndex cell = w.table()->model()->index(0, 2);
+    EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), name);
+}

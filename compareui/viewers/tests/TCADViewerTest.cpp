@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -462,4 +463,61 @@ TEST(TCADViewer, FlangeDrawingIsVisibleOnTheDarkBackground)
         for (int x = 0; x < shot.width(); ++x)
             light += qGray(shot.pixel(x, y)) > 160;
     EXPECT_GT(light, 5000);
+}
+
+namespace {
+
+// Model space with the given entities, and two paper layouts: "Sheet" with one line, "Blank" with none.
+QString writeLayoutDrawing(const QTemporaryDir& dir, const QByteArray& modelEntities)
+{
+    DxfParts p;
+    p.tables = G(0, "TABLE") + G(2, "BLOCK_RECORD") + G(0, "BLOCK_RECORD") + G(5, "10") +
+               G(2, "*Model_Space") + G(0, "BLOCK_RECORD") + G(5, "11") + G(2, "*Paper_Space") +
+               G(0, "BLOCK_RECORD") + G(5, "12") + G(2, "*Paper_Space0") + G(0, "ENDTAB");
+    p.entities = modelEntities + line(0, 0, 20, 10, G(67, 1) + G(330, "11"));
+    p.objects = G(0, "LAYOUT") + G(5, "A1") + G(100, "AcDbLayout") + G(1, "Model") + G(70, 1) + G(71, 0) +
+                G(330, "10") + G(0, "LAYOUT") + G(5, "A2") + G(100, "AcDbLayout") + G(1, "Sheet") + G(71, 1) +
+                G(330, "11") + G(0, "LAYOUT") + G(5, "A3") + G(100, "AcDbLayout") + G(1, "Blank") + G(71, 2) +
+                G(330, "12");
+    QFile f(dir.filePath("layouts.dxf"));
+    f.open(QIODevice::WriteOnly);
+    f.write(dxf(p));
+    return f.fileName();
+}
+
+} // namespace
+
+// A layout with nothing to draw says so in the view itself, and only while it is shown.
+TEST(TCADViewer, EmptyLayoutSaysSoInTheView)
+{
+    const QString note = QStringLiteral("no entities in this layout");
+    struct Case
+    {
+        const char* what;
+        QByteArray model;
+        QStringList layouts;  // shown in turn
+        QStringList expected; // the view's note for each
+    };
+    const Case cases[] = {
+        {"empty model", QByteArray(), {"Model", "Sheet", "Model"}, {note, "", note}},
+        {"drawn model", line(0, 0, 100, 0), {"Model", "Blank", "Sheet", "Model"}, {"", note, "", ""}},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        TCADViewer viewer;
+        viewer.resize(400, 300);
+        viewer.show();
+        ASSERT_TRUE(viewer.open(writeLayoutDrawing(dir, c.model))) << c.what;
+        for (int i = 0; i < c.layouts.size(); ++i) {
+            ASSERT_TRUE(viewer.changeToLayout(c.layouts[i])) << c.what;
+            EXPECT_EQ(viewer.emptyLayoutNote(), c.expected[i]) << c.what << " " << qPrintable(c.layouts[i]);
+            auto* label = viewer.findChild<QLabel*>(QStringLiteral("EmptyLayoutNote"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->isVisible(), !c.expected[i].isEmpty())
+                << c.what << " " << qPrintable(c.layouts[i]);
+        }
+        viewer.close();
+        EXPECT_TRUE(viewer.emptyLayoutNote().isEmpty()) << c.what;
+    }
+    EXPECT_TRUE(QTest::qWaitFor([] { return TCADViewer::releasesRunning() == 0; }, 30000));
 }

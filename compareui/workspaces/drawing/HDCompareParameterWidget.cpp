@@ -17,6 +17,15 @@ const char* const kPanelStyle =
     "QLabel, QDoubleSpinBox { font-size: 12px; font-family: Arial; color: rgb(51, 51, 51); "
     "padding-left: 4px; }"
     "QDoubleSpinBox { border: 1px solid #D2D2D2; }"
+    // A box with a border of its own draws its buttons from these rules, not from the program's style,
+    // whose buttons have no arrows.
+    "QDoubleSpinBox::up-button, QDoubleSpinBox::down-button { subcontrol-origin: border; width: 16px; "
+    "border-left: 1px solid #D2D2D2; background: rgb(244,244,244); }"
+    "QDoubleSpinBox::up-button { subcontrol-position: top right; }"
+    "QDoubleSpinBox::down-button { subcontrol-position: bottom right; }"
+    "QDoubleSpinBox::up-button:hover, QDoubleSpinBox::down-button:hover { background: rgb(255,255,255); }"
+    "QDoubleSpinBox::up-arrow { image: url(:/workspaces/images/spin_up.png); }"
+    "QDoubleSpinBox::down-arrow { image: url(:/workspaces/images/spin_down.png); }"
     "QCheckBox { font-size: 12px; font-family: Arial; color: rgb(51, 51, 51); padding-left: 4px; }"
     "QPushButton { font-size: 12px; font-family: Arial; border: 1px solid rgb(142,178,222); "
     "color: rgb(51,51,51); height: 28px; min-width: 80px; border-radius: 3px; "

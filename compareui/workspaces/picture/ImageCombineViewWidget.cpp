@@ -194,6 +194,9 @@ void ImageCombineViewWidget::setMoveEnable(bool on)
 {
     m_moveMode = on;
     m_dragging = false;
+    // The arrow keys move picture 2 from the moment the mode is chosen, without a click on the view.
+    if (on)
+        setFocus(Qt::OtherFocusReason);
 }
 
 void ImageCombineViewWidget::setImageTransform(const HarlDiffer::Point2d& offset, double scale)

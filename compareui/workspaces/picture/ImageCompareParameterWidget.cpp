@@ -53,6 +53,15 @@ const char* const GridStyle =
     "QLabel,QDoubleSpinBox,QSpinBox,QCheckBox{font-size:12px;font-family:Arial;color:rgb(51, 51, 51);"
     "padding-left:4px;}"
     "QDoubleSpinBox,QSpinBox{border:1px solid #D2D2D2;}"
+    // Boxes with a border of their own draw their buttons from these rules, not from the program's style,
+    // whose buttons have no arrows.
+    "QAbstractSpinBox::up-button,QAbstractSpinBox::down-button{subcontrol-origin:border;width:16px;"
+    "border-left:1px solid #D2D2D2;background:rgb(244,244,244);}"
+    "QAbstractSpinBox::up-button{subcontrol-position:top right;}"
+    "QAbstractSpinBox::down-button{subcontrol-position:bottom right;}"
+    "QAbstractSpinBox::up-button:hover,QAbstractSpinBox::down-button:hover{background:rgb(255,255,255);}"
+    "QAbstractSpinBox::up-arrow{image:url(:/workspaces/images/spin_up.png);}"
+    "QAbstractSpinBox::down-arrow{image:url(:/workspaces/images/spin_down.png);}"
     "QPushButton{font-size:12px;font-family:Arial;border:1px solid rgb(142,178,222);color:rgb(51,51,51);"
     "height:28px;min-width:80px;border-radius:3px;background:rgb(244,244,244);}"
     "QPushButton:hover{background:rgb(255,255,255);}"

@@ -144,6 +144,7 @@ void CompareFrameBase::initialize()
                                        false);
     m_dockArea->applyDockLayout();
     placeDockArea(m_dockArea);
+    connect(m_dockArea, &hxFrameDockArea::dockWidgetClosed, this, &CompareFrameBase::onDockClosed);
 
     const DockStart start = dockStart();
     const QList<QPair<QWidget*, bool>> shown = {{m_differencePanel, start.differences},
@@ -350,6 +351,17 @@ void CompareFrameBase::showDock(QWidget* panel, VNLAction* toggle, const QString
     if (m_dockArea && toggle)
         m_dockArea->setDockWidgetVisible(panel->windowTitle(), toggle->isChecked(), false);
     sendEvent(QStringLiteral("Option"), eventAction);
+}
+
+void CompareFrameBase::onDockClosed(const QString& title)
+{
+    const QList<QPair<QWidget*, VNLAction*>> toggles = {{m_layerPanel, m_layerAction},
+                                                        {m_differencePanel, m_differenceAction},
+                                                        {m_propertyPanel, m_propertiesAction},
+                                                        {m_parameterPanel, m_parametersAction}};
+    for (const auto& toggle : toggles)
+        if (toggle.first && toggle.second && toggle.first->windowTitle() == title)
+            toggle.second->setChecked(false);
 }
 
 void CompareFrameBase::onLayer()

@@ -172,6 +172,8 @@ private:
     // Shows or hides the overlay with its toggle and the commands that need it.
     void showOverlay(bool shown);
     void showDock(QWidget* panel, VNLAction* toggle, const QString& eventAction);
+    // A dock closed by its own button: its command is released, so that one click shows it again.
+    void onDockClosed(const QString& title);
 
     QList<VNLAction*> m_actions;
     QCheckBox* m_showFile1 = nullptr;

@@ -95,6 +95,7 @@ void GLayerForm::build(ICadLayers* layers1, ICadLayers* layers2)
         m_table->setItem(row, 0, bulb);
         auto* name = new QTableWidgetItem(QIcon(), layer->getName());
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        name->setToolTip(layer->getName()); // the dock may be narrower than the name
         m_table->setItem(row, 1, name);
     }
     adjustColumnWidth(1);

@@ -140,3 +140,14 @@ TEST(GLayerFormTest, EmptiedPanelOutlivesItsLayers)
     form.onCellClicked(0, 0);
     form.grab();
 }
+
+// A name wider than the dock can still be read whole: its cell's tool tip.
+TEST(GLayerFormTest, NameCellTipGivesTheWholeName)
+{
+    const QString name = QStringLiteral("A-ANNO-DIMS-LEVEL-03-NORTH-WING-REVISED");
+    auto first = layersOf({name});
+    GLayerForm form;
+    form.build(first.get(), nullptr);
+    const QModelIndex cell = form.table()->model()->index(0, 1);
+    EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), name);
+}

@@ -157,3 +157,15 @@ TEST_F(ParameterTest, ProgressDialogCannotBeCancelled)
         labelled = labelled || label->text() == "25/100 %";
     EXPECT_TRUE(labelled);
 }
+
+// Each spin box shows its up and down arrows: the style sheet that draws the boxes' border draws the
+// buttons too, and a button without an arrow tells nothing.
+TEST_F(ParameterTest, SpinBoxesShowTheirArrows)
+{
+    HDCompareParameterWidget panel;
+    panel.resize(260, 400);
+    const QStringList counts = viewparts::spinArrowPixels(&panel);
+    ASSERT_EQ(counts.size(), 8);
+    for (const QString& count : counts)
+        EXPECT_GE(count.section(QLatin1Char(' '), -1).toInt(), 3) << count.toStdString();
+}

@@ -5,6 +5,9 @@
 #include "IVNLActionContainer.h"
 #include "VNLAction.h"
 #include "VNLWorkSpaceFrame.h"
+#include "hxDockButton.h"
+#include "hxDockTitleBar.h"
+#include "hxDockWidget.h"
 #include "hxFrameDockArea.h"
 #include "scene/ICombineSceneService.h"
 #include "scene/ISceneCamera.h"
@@ -101,6 +104,30 @@ TEST_F(DifferFrameTest, StartsInPanModeWithTheTogglesAsShown)
                              "acSideBySide", "acOverlayView", "acAlign", "acAlignUp", "acAlignDown",
                              "acAlignLeft", "acAlignRight", "acPan", "acDragSelect"})
         EXPECT_NE(action(name), nullptr) << name;
+}
+
+// A dock closed by its own button releases its command: the next click on the command shows it again.
+TEST_F(DifferFrameTest, DockClosedByItsButtonReleasesItsCommand)
+{
+    const QList<QPair<const char*, QWidget*>> cases = {{"acLayer", frame->layerPanel()},
+                                                       {"acDifference", frame->diffItemForm()},
+                                                       {"acParameters", frame->parameterWidget()}};
+    for (const auto& c : cases) {
+        const QString title = c.second->windowTitle();
+        VNLAction* command = action(c.first);
+        if (!command->isChecked())
+            command->qAction()->trigger();
+        ASSERT_TRUE(command->isChecked()) << c.first;
+        ASSERT_TRUE(frame->dockArea()->isDockWidgetVisible(title)) << c.first;
+        hxDockWidget* dock = frame->dockArea()->dockWidget(title);
+        ASSERT_NE(dock, nullptr) << c.first;
+        dock->dockTitleBar()->closeButton()->click();
+        EXPECT_FALSE(frame->dockArea()->isDockWidgetVisible(title)) << c.first;
+        EXPECT_FALSE(command->isChecked()) << c.first;
+        command->qAction()->trigger();
+        EXPECT_TRUE(command->isChecked()) << c.first;
+        EXPECT_TRUE(frame->dockArea()->isDockWidgetVisible(title)) << c.first;
+    }
 }
 
 // Every command on show has its picture, so a plain tool bar shows pictures, not captions.

@@ -163,6 +163,17 @@ TEST_F(ImageCompareParameterWidgetTest, NudgesGoThroughTheBoxes)
     EXPECT_EQ(panel.getOptions().getOffset(), HarlDiffer::Point2d(-2, 6));
 }
 
+// Each spin box shows its up and down arrows under the program's style (see the drawing panel's test).
+TEST_F(ImageCompareParameterWidgetTest, SpinBoxesShowTheirArrows)
+{
+    ImageCompareParameterWidget panel;
+    panel.resize(260, 400);
+    const QStringList counts = viewparts::spinArrowPixels(&panel);
+    ASSERT_FALSE(counts.isEmpty());
+    for (const QString& count : counts)
+        EXPECT_GE(count.section(QLatin1Char(' '), -1).toInt(), 3) << count.toStdString();
+}
+
 TEST(ImageCompareProgressDialogTest, PercentAndClose)
 {
     viewparts::ensureApp();

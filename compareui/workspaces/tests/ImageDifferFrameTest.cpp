@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -262,6 +263,26 @@ TEST_F(ImageDifferFrameTest, CompareThenCoincideByDragAndArrows)
     const auto records = HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord();
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records.first().getName(), "[img]a.png<->b.png");
+}
+
+// In move mode the arrow keys nudge picture 2 as a user presses them, from the moment the mode is chosen.
+TEST_F(ImageDifferFrameTest, ArrowKeysMoveOnceMoveModeIsChosen)
+{
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    QApplication::setActiveWindow(m_frame.get());
+    openPair();
+    qAction("acCompare")->trigger();
+    qAction("acAlign")->trigger();
+    ImageCombineViewWidget* view3 = workspace()->getView3();
+    ASSERT_TRUE(view3->isMoveEnabled());
+    const QPoint start = view3->offset();
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down}) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key);
+    }
+    EXPECT_EQ(view3->offset(), start + QPoint(2, 1));
 }
 
 } // namespace

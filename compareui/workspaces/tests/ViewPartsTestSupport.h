@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QTimer;
+class QWidget;
 
 namespace viewparts {
 
@@ -15,6 +16,10 @@ void ensureApp();
 
 // The sample drawings in tests/data, always present.
 QString testDataFile(const QString& relative);
+
+// How many dark pixels the middle of each spin box's up and down buttons holds under the program's
+// ribbon style (where its arrow is drawn), one entry per box and button, "name up: n", in child order.
+QStringList spinArrowPixels(QWidget* panel);
 
 // While it lives, closes every message box that opens and records its title and text.
 class MessageCatcher : public QObject

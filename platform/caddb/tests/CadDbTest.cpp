@@ -150,7 +150,8 @@ TEST(CadDb, UnreadableFileRaisesWithReason)
         FAIL() << "no error";
     } catch (const OdError& e) {
         EXPECT_EQ(e.code(), eCantOpenFile);
-        EXPECT_NE(e.description().find("missing.dxf"), std::string::npos) << e.description();
+        // The reason; the caller names the file.
+        EXPECT_EQ(e.detail(), "the file does not exist") << e.description();
     }
 }
 

@@ -1,4 +1,5 @@
 // The feedback form and its worker against a loopback REST server.
+#include "KVXTitleBarBase.h"
 #include "TestServers.h"
 #include "UtilityTestApp.h"
 #include "VNLRegistry.h"
@@ -7,6 +8,7 @@
 #include "hxUser.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -91,6 +93,23 @@ TEST_F(FeedbackTest, EmptyFieldKeepsTheDialogAndItsTexts)
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.emailEdit()->text(), QStringLiteral("ann@example.org"));
     EXPECT_TRUE(dialog.feedbackEdit()->toPlainText().isEmpty());
+}
+
+// The dialog says what it is, and its e-mail field stands clear of the line under the title bar.
+TEST_F(FeedbackTest, TitledAndClearOfTheTitleLine)
+{
+    HDFeedbackDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Feedback"));
+    ASSERT_NE(dialog.titleWidget()->titleLabel(), nullptr);
+    EXPECT_EQ(dialog.titleWidget()->titleLabel()->text(), QStringLiteral("Feedback"));
+    dialog.grab(); // lays the line out as painting does
+    auto* line = dialog.titleWidget()->findChild<QFrame*>(QStringLiteral("line"));
+    ASSERT_NE(line, nullptr);
+    const int lineY = line->mapTo(&dialog, line->rect().center()).y();
+    const int fieldTop = dialog.emailEdit()->mapTo(&dialog, QPoint(0, 0)).y();
+    EXPECT_GE(fieldTop - lineY, 10) << "line at " << lineY << ", field at " << fieldTop;
 }
 
 TEST_F(FeedbackTest, BodyCarriesItsFieldsInOrder)
