@@ -2,6 +2,8 @@
 
 #include "feedback/HDFeedbackDialog.h"
 
+#include <QPointer>
+
 HDActionForSupport::HDActionForSupport(const QString& caption, const QString& iconFile,
                                        VNLActionContainer* container, QWidget* parent)
     : HDBaseAction(caption, iconFile, container, parent)
@@ -10,7 +12,9 @@ HDActionForSupport::HDActionForSupport(const QString& caption, const QString& ic
 
 bool HDActionForSupport::doAction()
 {
-    HDFeedbackDialog dialog(dialogOwner());
-    dialog.exec();
+    // On the heap: the window that owns the dialog may close while it runs, and take its child with it.
+    QPointer<HDFeedbackDialog> dialog = new HDFeedbackDialog(dialogOwner());
+    dialog->exec();
+    delete dialog.data();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "actions/HDActionForSupport.h"
 
 #include "KVXUtilityAboutFrame.h"
+#include "feedback/HDFeedbackDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -131,31 +133,50 @@ TEST_F(ActionsTest, HelpShowsTheDocumentOrSaysWhyNot)
 
 // The about box is a child of its window: a window closed while the box runs takes the box and the
 // window's commands with it, and the command that ran the box must not touch either again.
-TEST_F(ActionsTest, WindowMayCloseWhileItsAboutBoxRuns)
+// About and Feedback run their boxes over the window, which may close (and the commands with it) meanwhile.
+TEST_F(ActionsTest, WindowMayCloseWhileItsAboutOrFeedbackBoxRuns)
 {
-    auto* commands = new VNLActionContainer;
-    auto* about = new HDActionForAbout(QStringLiteral("About"), QString(), commands, parent);
-    QPointer<QAction> trigger = about->qAction();
-    ASSERT_TRUE(trigger);
-    bool boxSeen = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<KVXUtilityAboutFrame*>(widget);
-            if (box && box->isVisible() && box->parentWidget() == parent) {
-                boxSeen = true;
-                poll.stop();
-                delete commands;
-                owner.reset();
-                return;
+    struct Case
+    {
+        const char* what;
+        std::function<HDBaseAction*(VNLActionContainer*, QWidget*)> make;
+        std::function<bool(QWidget*)> isBox;
+    };
+    const Case cases[] = {
+        {"About",
+         [](VNLActionContainer* c, QWidget* p) { return new HDActionForAbout(QStringLiteral("About"), {}, c, p); },
+         [](QWidget* w) { return qobject_cast<KVXUtilityAboutFrame*>(w) != nullptr; }},
+        {"FeedBack",
+         [](VNLActionContainer* c, QWidget* p) {
+             return new HDActionForSupport(QStringLiteral("FeedBack"), {}, c, p);
+         },
+         [](QWidget* w) { return qobject_cast<HDFeedbackDialog*>(w) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        owner = std::make_unique<QWidget>();
+        parent = owner.get();
+        auto* commands = new VNLActionContainer;
+        QPointer<QAction> trigger = c.make(commands, parent)->qAction();
+        ASSERT_TRUE(trigger) << c.what;
+        bool boxSeen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (c.isBox(widget) && widget->isVisible() && widget->parentWidget() == parent) {
+                    boxSeen = true;
+                    poll.stop();
+                    delete commands;
+                    owner.reset();
+                    return;
+                }
             }
-        }
-    });
-    poll.start(10);
-    trigger->trigger();
-    EXPECT_TRUE(boxSeen);
-    EXPECT_FALSE(owner);
-    EXPECT_FALSE(trigger);
+        });
+        poll.start(10);
+        trigger->trigger();
+        EXPECT_TRUE(boxSeen) << c.what;
+        EXPECT_FALSE(owner) << c.what;
+        EXPECT_FALSE(trigger) << c.what;
+    }
 }
 
 TEST_F(ActionsTest, CommandsAreFoundByCaption)
