@@ -32,6 +32,7 @@ class HDPropertyWidget;
 class ICadEdo;
 class ICadModel;
 class ISceneCamera;
+class QThread;
 
 // The central widget of the own-model compare frame: the two drawings side by side above an overlay of
 // both. Aligns the drawings when the user opened both, compares them on a thread under a progress dialog,
@@ -51,9 +52,10 @@ public:
     HDCombineViewWidget* getView3() const { return m_view3; }
 
     // One comparison of the two opened drawings; written into the compare log when needUpdateLog is set.
-    // Waits for a running alignment first. The window takes no input until it ends; one that runs longer
-    // than progressDialogDelay() shows the modal progress dialog. Nothing happens unless both views hold
-    // a drawing.
+    // Waits for a running alignment first, and returns once the result is shown or the comparison was
+    // cancelled. The window takes no input until then, but goes on painting and may be closed; one that
+    // runs longer than progressDialogDelay() shows the progress dialog, whose Cancel (or Escape) stops it
+    // without a result. Nothing happens unless both views hold a drawing.
     void compare(bool needUpdateLog) override;
     // How long a comparison runs before its progress dialog appears; a shorter one never shows it. 0 shows
     // it at once.
@@ -105,13 +107,16 @@ private slots:
 private:
     void connectView(HDFileViewWidget* view);
     void viewOpened(bool isClicked);
+    void letGoOfPreviousDrawings();
+    void holdWhileRunning(QThread* thread, ICadModel* m1, ICadModel* m2);
     void supersedeAlignment();
     QList<CalcParamsThread*> runningAlignments() const;
     struct CompareRun;
-    void waitForAlignmentsThenStart(bool needUpdateLog, CompareRun* run);
-    void startCompareThread(bool needUpdateLog, CompareRun* run);
+    void waitForAlignmentsThenStart(CompareRun* run);
+    void startCompareThread(CompareRun* run);
     void waitForTheComparison(CompareRun* run);
-    void showProgressOf(CompareThread* worker, CompareRun* run);
+    void cancelComparison(CompareRun* run);
+    void finishComparison();
     void showComparisonResult(ICadModel* m1, ICadModel* m2, const GDWGCompareOptions& options);
     void refreshView1();
     void refreshView2();
@@ -147,5 +152,6 @@ private:
     HDDrawingStamp m_loaded2;
     int m_progressDelayMs = 500;
     bool m_comparing = false;
+    CompareRun* m_run = nullptr; // the comparison under way
     bool m_fontsHeld = false;
 };

@@ -15,8 +15,11 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHeaderView>
+#include <QPointer>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -122,11 +125,14 @@ GDiffItemForm::GDiffItemForm(QWidget* parent)
     connect(m_checkAll, &QCheckBox::stateChanged, this, &GDiffItemForm::onCheckAllChanged);
     m_retire.setSingleShot(true);
     m_retire.setInterval(0);
-    connect(&m_retire, &QTimer::timeout, this, &GDiffItemForm::deleteRetiredRows);
+    connect(&m_retire, &QTimer::timeout, this, &GDiffItemForm::deleteRetiredRowsAside);
+    m_fillTimer.setInterval(0);
+    connect(&m_fillTimer, &QTimer::timeout, this, &GDiffItemForm::fillSlice);
 }
 
 GDiffItemForm::~GDiffItemForm()
 {
+    stopFilling();
     deleteRetiredRows();
 }
 
@@ -194,10 +200,10 @@ QList<QList<ICadEdo*>> GDiffItemForm::buildGroup(const QList<ICadEdo*>& edos)
     return groups;
 }
 
-QTreeWidgetItem* GDiffItemForm::createItem(ICadEdo* edo)
+QTreeWidgetItem* GDiffItemForm::createItem(ICadEdo* edo, const QString& user)
 {
     if (edo->getCheckUser().isEmpty())
-        edo->setCheckUser(GUtilFunc::GetCurrentUser());
+        edo->setCheckUser(user);
     auto* item = new QTreeWidgetItem;
     item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
     const QString id = QString::number(edo->getId());
@@ -215,18 +221,67 @@ QTreeWidgetItem* GDiffItemForm::createItem(ICadEdo* edo)
     return item;
 }
 
-QTreeWidgetItem* GDiffItemForm::addGroupRows(const QList<ICadEdo*>& group, int& groupNumber)
+QTreeWidgetItem* GDiffItemForm::makeGroupRows(const QList<ICadEdo*>& group, int groupNumber,
+                                              const QString& user)
 {
-    QTreeWidgetItem* groupRow = createItem(group.first());
-    groupRow->setText(GroupColumn, QString::number(++groupNumber));
-    // The rows reach the tree in one insertion, at the end of the build.
-    m_pendingRows.append(groupRow);
+    QTreeWidgetItem* groupRow = createItem(group.first(), user);
+    groupRow->setText(GroupColumn, QString::number(groupNumber));
     QList<QTreeWidgetItem*> rows;
+    rows.reserve(group.size());
     for (ICadEdo* edo : group)
-        rows.append(createItem(edo));
+        rows.append(createItem(edo, user));
     groupRow->addChildren(rows);
     groupRow->setCheckState(CheckedColumn, aggregate(rows));
     return groupRow;
+}
+
+QTreeWidgetItem* GDiffItemForm::addGroupRows(const QList<ICadEdo*>& group, int& groupNumber)
+{
+    // The user's name is read once per build: reading it costs a look into the system's user table.
+    if (m_user.isEmpty())
+        m_user = GUtilFunc::GetCurrentUser();
+    QTreeWidgetItem* groupRow = makeGroupRows(group, ++groupNumber, m_user);
+    // The rows reach the tree in one insertion, at the end of the build.
+    m_pendingRows.append(groupRow);
+    return groupRow;
+}
+
+GDiffItemForm::PreparedRows::~PreparedRows()
+{
+    qDeleteAll(groups);
+}
+
+std::unique_ptr<GDiffItemForm::PreparedRows>
+GDiffItemForm::prepareRows(IDifferItems* items, const std::function<bool(int, int)>& goOn)
+{
+    auto rows = std::make_unique<PreparedRows>();
+    const int count = items ? items->size() : 0;
+    const QString user = count > 0 ? GUtilFunc::GetCurrentUser() : QString();
+    int checked = 0;
+    int partly = 0;
+    for (int i = 0; i < count; ++i) {
+        if (goOn && i % 256 == 0 && !goOn(i, count))
+            return nullptr;
+        IDifferItem* item = items->get(i);
+        const QList<ICadEdo*> edos = item ? edosOf(item) : QList<ICadEdo*>();
+        if (edos.isEmpty())
+            continue;
+        QTreeWidgetItem* group = makeGroupRows(edos, rows->groups.size() + 1, user);
+        rows->groups.append(group);
+        rows->rowCount += 1 + group->childCount();
+        const Qt::CheckState state = group->checkState(CheckedColumn);
+        checked += state == Qt::Checked;
+        partly += state == Qt::PartiallyChecked;
+    }
+    // As groupsState tells it once the rows are in the tree.
+    const int groups = rows->groups.size();
+    if (partly > 0)
+        rows->checkAll = Qt::PartiallyChecked;
+    else if (checked == groups)
+        rows->checkAll = Qt::Checked;
+    else
+        rows->checkAll = checked == 0 ? Qt::Unchecked : Qt::PartiallyChecked;
+    return rows;
 }
 
 Qt::CheckState GDiffItemForm::aggregate(const QList<QTreeWidgetItem*>& rows)
@@ -277,6 +332,7 @@ void GDiffItemForm::setCheckAllState(Qt::CheckState state)
 
 void GDiffItemForm::clear()
 {
+    stopFilling();
     beginUpdate();
     m_tree->setCurrentItem(nullptr);
     // One removal of all rows, not one per row. No model reset either: the header keeps what it measured
@@ -302,10 +358,23 @@ void GDiffItemForm::deleteRetiredRows()
     m_retiredRows.clear();
 }
 
+void GDiffItemForm::deleteRetiredRowsAside()
+{
+    m_retire.stop();
+    // Rows out of every tree belong to no view: a long list is freed on a worker, not in the window's time.
+    QList<QTreeWidgetItem*> rows;
+    rows.swap(m_retiredRows);
+    if (rows.size() < 4096)
+        qDeleteAll(rows);
+    else
+        QThreadPool::globalInstance()->start([rows]() { qDeleteAll(rows); });
+}
+
 void GDiffItemForm::beginBuild()
 {
     clear();
     beginUpdate();
+    m_user.clear();
 }
 
 void GDiffItemForm::insertPendingRows()
@@ -316,15 +385,23 @@ void GDiffItemForm::insertPendingRows()
     m_pendingRows.clear();
 }
 
-void GDiffItemForm::endBuild(Qt::CheckState checkAll)
+void GDiffItemForm::expandGroups(int first, int end)
+{
+    // By row number: a row item finds its own row by a search among its parent's rows, which over every
+    // group of a long list takes time in the square of their number.
+    const QAbstractItemModel* model = m_tree->model();
+    for (int i = first; i < end; ++i)
+        m_tree->setExpanded(model->index(i, 0), true);
+}
+
+void GDiffItemForm::endBuild(Qt::CheckState checkAll, bool expand)
 {
     insertPendingRows();
     setCheckAllState(checkAll);
     // The rows' layout is still pending here: expanding only marks the groups, and the widths are measured
     // on the widest rows alone, so the rows are laid out once, at the next paint.
-    const int groups = m_tree->topLevelItemCount();
-    for (int i = 0; i < groups; ++i)
-        m_tree->topLevelItem(i)->setExpanded(true);
+    if (expand)
+        expandGroups(0, m_tree->topLevelItemCount());
     // Entity ids run to many digits: the first column grows to show them beneath the group numbers.
     const int idHint = widestGroupColumnHint();
     if (idHint > m_tree->columnWidth(GroupColumn))
@@ -407,15 +484,69 @@ void GDiffItemForm::build(const QList<ICadEdo*>& list1, const QList<ICadEdo*>& l
 void GDiffItemForm::build(IDifferItems* items)
 {
     beginBuild();
-    int groupNumber = 0;
-    for (int i = 0; items && i < items->size(); ++i) {
-        IDifferItem* item = items->get(i);
-        const QList<ICadEdo*> edos = item ? edosOf(item) : QList<ICadEdo*>();
-        if (!edos.isEmpty())
-            addGroupRows(edos, groupNumber);
+    std::unique_ptr<PreparedRows> rows = prepareRows(items);
+    m_pendingRows = rows->groups;
+    rows->groups.clear();
+    endBuild(rows->checkAll);
+}
+
+void GDiffItemForm::fill(std::unique_ptr<PreparedRows> rows)
+{
+    beginBuild();
+    m_fill = std::move(rows);
+    m_filledGroups = 0;
+    m_filledRows = 0;
+    if (!m_fill)
+        m_fill = std::make_unique<PreparedRows>();
+    m_fillTimer.start();
+}
+
+void GDiffItemForm::fillSlice()
+{
+    // Rows go into the tree a slice at a time, each slice short enough for the window to answer between
+    // them. The tree lays its rows out once, after the last slice: while it is hidden it lays nothing out.
+    constexpr qint64 kSliceNs = 20 * 1000 * 1000;
+    constexpr int kChunk = 512;
+    QElapsedTimer slice;
+    slice.start();
+    const int total = m_fill->groups.size();
+    if (m_filledGroups == 0 && total > 0)
+        m_tree->hide();
+    while (m_filledGroups < total && slice.nsecsElapsed() < kSliceNs) {
+        const int n = qMin(kChunk, total - m_filledGroups);
+        const QList<QTreeWidgetItem*> chunk = m_fill->groups.mid(m_filledGroups, n);
+        m_tree->addTopLevelItems(chunk);
+        expandGroups(m_filledGroups, m_filledGroups + n);
+        for (QTreeWidgetItem* group : chunk)
+            m_filledRows += 1 + group->childCount();
+        m_filledGroups += n;
     }
-    insertPendingRows();
-    endBuild(groupsState());
+    QPointer<GDiffItemForm> self(this);
+    emit fillProgress(m_filledRows, m_fill->rowCount);
+    // A receiver may have stopped the fill (or let the panel go).
+    if (!self || !m_fill || m_filledGroups < total)
+        return;
+    m_fillTimer.stop();
+    // The tree holds the rows now.
+    m_fill->groups.clear();
+    const Qt::CheckState checkAll = m_fill->checkAll;
+    m_fill.reset();
+    endBuild(checkAll, false);
+    m_tree->show();
+    emit filled();
+}
+
+void GDiffItemForm::stopFilling()
+{
+    if (!m_fill)
+        return;
+    m_fillTimer.stop();
+    // Rows already in the tree go with the tree's rows; the others were never shown.
+    retireRows(m_fill->groups.mid(m_filledGroups));
+    m_fill->groups.clear();
+    m_fill.reset();
+    m_tree->show();
+    endUpdate();
 }
 
 void GDiffItemForm::onItemDoubleClicked(QTreeWidgetItem* item, int column)
