@@ -552,11 +552,11 @@ void HDCompareWidgets::cancelComparison(CompareRun* run)
         return;
     if (run->worker)
         run->worker->cancel();
-    if (run->showing) {
-        // Half a list is no result: the list empties, as after any cancel.
-        m_differences->clear();
-        run->items.reset();
-    }
+    // No result, neither half of this one nor the last one: the comparison already changed the entities'
+    // states that the last one showed.
+    m_differences->clear();
+    run->items.reset();
+    m_items.reset();
     // The views show the drawings as the comparison left them.
     refreshAll();
     run->end();

@@ -269,6 +269,7 @@ GDiffItemForm::prepareRows(IDifferItems* items, const std::function<bool(int, in
         QTreeWidgetItem* group = makeGroupRows(edos, rows->groups.size() + 1, user);
         rows->groups.append(group);
         rows->rowCount += 1 + group->childCount();
+        rows->widest.considerGroup(group);
         const Qt::CheckState state = group->checkState(CheckedColumn);
         checked += state == Qt::Checked;
         partly += state == Qt::PartiallyChecked;
@@ -394,50 +395,58 @@ void GDiffItemForm::expandGroups(int first, int end)
         m_tree->setExpanded(model->index(i, 0), true);
 }
 
-void GDiffItemForm::endBuild(Qt::CheckState checkAll, bool expand)
+void GDiffItemForm::endBuild(Qt::CheckState checkAll)
 {
     insertPendingRows();
-    setCheckAllState(checkAll);
     // The rows' layout is still pending here: expanding only marks the groups, and the widths are measured
     // on the widest rows alone, so the rows are laid out once, at the next paint.
-    if (expand)
-        expandGroups(0, m_tree->topLevelItemCount());
+    const int groups = m_tree->topLevelItemCount();
+    expandGroups(0, groups);
+    Widest widest;
+    for (int i = 0; i < groups; ++i)
+        widest.considerGroup(m_tree->topLevelItem(i));
+    endBuild(checkAll, widest);
+}
+
+void GDiffItemForm::endBuild(Qt::CheckState checkAll, const Widest& widest)
+{
+    setCheckAllState(checkAll);
     // Entity ids run to many digits: the first column grows to show them beneath the group numbers.
-    const int idHint = widestGroupColumnHint();
+    const int idHint = widestGroupColumnHint(widest);
     if (idHint > m_tree->columnWidth(GroupColumn))
         m_tree->setColumnWidth(GroupColumn, idHint);
     endUpdate();
 }
 
-int GDiffItemForm::widestGroupColumnHint() const
+void GDiffItemForm::Widest::consider(QTreeWidgetItem* candidate, int depth)
 {
-    // Per depth, the row with the longest text: the column shows numbers, whose width goes with their
-    // digits, and the group rows and their entity rows indent differently. Only those two are measured,
-    // once per length (shaping every row's text costs more than the rest of the build).
-    QTreeWidgetItem* longest[2] = {nullptr, nullptr};
-    int longestText[2] = {-1, -1};
-    const auto consider = [&](QTreeWidgetItem* row, int depth) {
-        const int length = row->text(GroupColumn).size();
-        if (length > longestText[depth]) {
-            longestText[depth] = length;
-            longest[depth] = row;
-        }
-    };
-    const int groups = m_tree->topLevelItemCount();
-    for (int i = 0; i < groups; ++i) {
-        QTreeWidgetItem* group = m_tree->topLevelItem(i);
-        consider(group, 0);
-        for (int j = 0; j < group->childCount(); ++j)
-            consider(group->child(j), 1);
+    const int textLength = candidate->text(GroupColumn).size();
+    if (textLength > length[depth]) {
+        length[depth] = textLength;
+        row[depth] = candidate;
     }
+}
+
+void GDiffItemForm::Widest::considerGroup(QTreeWidgetItem* group)
+{
+    consider(group, 0);
+    for (int j = 0; j < group->childCount(); ++j)
+        consider(group->child(j), 1);
+}
+
+int GDiffItemForm::widestGroupColumnHint(const Widest& widest) const
+{
+    // The column shows numbers, whose width goes with their digits, and the group rows and their entity
+    // rows indent differently: only the widest row of each depth is measured, once per length (shaping
+    // every row's text costs more than the rest of the build).
     int hint = 0;
     for (quint32 depth = 0; depth < 2; ++depth) {
-        if (!longest[depth])
+        if (!widest.row[depth])
             continue;
-        const quint32 key = depth << 16 | static_cast<quint32>(qMin(longestText[depth], 0xFFFF));
+        const quint32 key = depth << 16 | static_cast<quint32>(qMin(widest.length[depth], 0xFFFF));
         auto known = m_numberWidths.constFind(key);
         if (known == m_numberWidths.constEnd())
-            known = m_numberWidths.insert(key, m_tree->cellWidthHint(longest[depth], GroupColumn));
+            known = m_numberWidths.insert(key, m_tree->cellWidthHint(widest.row[depth], GroupColumn));
         hint = qMax(hint, *known);
     }
     return hint;
@@ -530,8 +539,9 @@ void GDiffItemForm::fillSlice()
     // The tree holds the rows now.
     m_fill->groups.clear();
     const Qt::CheckState checkAll = m_fill->checkAll;
+    const Widest widest = m_fill->widest;
     m_fill.reset();
-    endBuild(checkAll, false);
+    endBuild(checkAll, widest);
     m_tree->show();
     emit filled();
 }

@@ -55,6 +55,16 @@ public:
     // One group per difference item with its entities.
     void build(IDifferItems* items);
 
+    // Per depth (group rows, entity rows), the row with the longest text in the first column: the column is
+    // as wide as these need.
+    struct Widest
+    {
+        QTreeWidgetItem* row[2] = {nullptr, nullptr};
+        int length[2] = {-1, -1};
+        void consider(QTreeWidgetItem* row, int depth);
+        void considerGroup(QTreeWidgetItem* group);
+    };
+
     // The rows of a result, made away from the window (they are not yet in any tree); freed with it when
     // never shown.
     struct PreparedRows
@@ -66,6 +76,7 @@ public:
         QList<QTreeWidgetItem*> groups;
         Qt::CheckState checkAll = Qt::Unchecked;
         int rowCount = 0;
+        Widest widest;
     };
     // One group per difference item, as build makes them, on any thread; goOn(done, total) is asked after
     // every few items and stops the work (null result) when it answers false. Writes the current user
@@ -124,11 +135,13 @@ private:
     void endUpdate() { --m_updateDepth; }
     bool isUpdating() const { return m_updateDepth > 0; }
     void beginBuild();
-    // Expands every group unless the rows were expanded as they came in.
-    void endBuild(Qt::CheckState checkAll, bool expand = true);
+    // A build of the tree's rows at once: expands every group and measures the widest rows.
+    void endBuild(Qt::CheckState checkAll);
+    // A fill's end: its rows were expanded as they came in, and its widest rows are known.
+    void endBuild(Qt::CheckState checkAll, const Widest& widest);
     void expandGroups(int first, int end);
     void insertPendingRows();
-    int widestGroupColumnHint() const;
+    int widestGroupColumnHint(const Widest& widest) const;
     void retireRows(const QList<QTreeWidgetItem*>& rows);
     void deleteRetiredRows();
     void deleteRetiredRowsAside();
