@@ -7,7 +7,7 @@
 GCompareWorkItem GCompareWorkContext::takeBatch()
 {
     QMutexLocker lock(&m_mutex);
-    if (m_items.isEmpty()) {
+    if (m_items.isEmpty() || (m_comparer && m_comparer->isCancelled())) {
         GCompareWorkItem none;
         none.start = -1;
         return none;

@@ -333,6 +333,8 @@ bool GDWGComparer::compare(QList<ICadEdo*>& taken1, QList<ICadEdo*>& taken2)
     const int total = listedCount();
     emit progress(0, total);
     runWorkers(total);
+    if (isCancelled())
+        return false;
     if (total > 0)
         emit progress(total, total);
 
@@ -398,6 +400,9 @@ void GDWGComparer::runWorkers(int total)
     for (int i = 0; i < workers; ++i)
         pool.start(new BoxTreeCompareThread(&context));
     pool.waitForDone(-1);
+    // A comparison stopped half way decides nothing: its entities stay not compared.
+    if (isCancelled())
+        return;
 
     // Decide the states after the workers, so that the result does not depend on the order in
     // which they ran. It is the result of handling the lists one after another, drawing 1 before

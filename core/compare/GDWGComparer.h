@@ -101,6 +101,11 @@ public:
     void setWorkerCount(int count) { m_workerCount = count < 0 ? 0 : count; }
     int workerCount() const;
 
+    // Asks a running compare to stop, from any thread: the workers take no further batch, the states are
+    // left as the comparison found them on its way in (not compared) and no difference item is made.
+    void cancel() { m_cancelled.store(true); }
+    bool isCancelled() const { return m_cancelled.load(); }
+
     // True when the options were refused; errorString says why.
     bool isRefused() const { return m_refused; }
     QString errorString() const { return m_error; }
@@ -137,6 +142,8 @@ signals:
     // Once with (0, total) when the workers start, at each whole per cent of the entities
     // handled, and with (total, total) when they are done.
     void progress(int compared, int total);
+    // The grouping into difference items after the last progress: done of total steps.
+    void groupingProgress(int done, int total);
 
 private:
     friend class BoxTreeCompareThread;
@@ -203,6 +210,7 @@ private:
     QList<ICadEdo*> m_taken1;
     QList<ICadEdo*> m_taken2;
     int m_workerCount = 0;
+    std::atomic<bool> m_cancelled{false};
     bool m_refused = false;
     QString m_error;
 };

@@ -81,7 +81,24 @@ void GDifferGrouping::collect(bool ofDrawing1, std::vector<Record>& out) const
                      [](const Record& a, const Record& b) { return a.shape.box.minx < b.shape.box.minx; });
 }
 
-void GDifferGrouping::place(const std::vector<Record>& records, bool ofDrawing1, GBoxGridIndex& shapes)
+bool GDifferGrouping::goOn(size_t step)
+{
+    // Looked at every few thousand steps: often enough to stop within a moment, rarely enough to cost
+    // nothing.
+    if ((step & 4095) != 0)
+        return true;
+    if (m_comparer->isCancelled())
+        return false;
+    const size_t total = std::max<size_t>(1, m_stepsTotal);
+    const int perMille = static_cast<int>(std::min<size_t>(1000, (m_stepsBefore + step) * 1000 / total));
+    if (perMille / 10 > m_reported / 10) {
+        m_reported = perMille;
+        emit m_comparer->groupingProgress(perMille, 1000);
+    }
+    return true;
+}
+
+bool GDifferGrouping::place(const std::vector<Record>& records, bool ofDrawing1, GBoxGridIndex& shapes)
 {
     const double tolerance = m_comparer->getLineTolerance();
     const double gap = m_comparer->getGap();
@@ -89,7 +106,10 @@ void GDifferGrouping::place(const std::vector<Record>& records, bool ofDrawing1,
     // core epsilon (parallelograms).
     const double reach = 2.0 * std::max(gap, kEpsilon);
     std::vector<int> candidates;
+    size_t step = 0;
     for (const Record& r : records) {
+        if (!goOn(step++))
+            return false;
         IDifferItem* target = nullptr;
         shapes.query(grown(r.shape.box, reach), candidates);
         for (int id : candidates) {
@@ -113,6 +133,8 @@ void GDifferGrouping::place(const std::vector<Record>& records, bool ofDrawing1,
         else
             target->addEdo2(r.edo);
     }
+    m_stepsBefore += records.size();
+    return true;
 }
 
 void GDifferGrouping::moveInto(size_t a, size_t b)
@@ -143,7 +165,7 @@ Box2d GDifferGrouping::itemsExtent() const
     return extent;
 }
 
-void GDifferGrouping::merge()
+bool GDifferGrouping::merge()
 {
     const double gap = m_comparer->getGap();
     GBoxGridIndex regions(itemsExtent(), static_cast<int>(m_items.size()));
@@ -153,6 +175,8 @@ void GDifferGrouping::merge()
 
     std::vector<int> candidates;
     for (size_t i = 0; i < m_items.size(); ++i) {
+        if (!goOn(i))
+            return false;
         if (!m_items[i])
             continue;
         // The scan over the later items restarts after every merge: the first later item whose
@@ -176,9 +200,10 @@ void GDifferGrouping::merge()
             moveInto(i, found);
         }
     }
+    return true;
 }
 
-void GDifferGrouping::nest()
+bool GDifferGrouping::nest()
 {
     GBoxGridIndex regions(itemsExtent(), static_cast<int>(m_items.size()));
     for (size_t i = 0; i < m_items.size(); ++i)
@@ -193,6 +218,8 @@ void GDifferGrouping::nest()
                          candidates.end());
     };
     for (size_t i = 0; i < m_items.size(); ++i) {
+        if (!goOn(i))
+            return false;
         if (!m_items[i])
             continue;
         laterCandidates(i);
@@ -232,6 +259,7 @@ void GDifferGrouping::nest()
             }
         }
     }
+    return true;
 }
 
 void GDifferGrouping::publish()
@@ -263,10 +291,15 @@ void GDifferGrouping::run()
     for (const Record& r : records2)
         extent.MergeBox(r.shape.box);
     GBoxGridIndex shapes(extent, static_cast<int>(records1.size() + records2.size()));
-    place(records1, true, shapes);
-    place(records2, false, shapes);
-
-    merge();
-    nest();
+    // The steps: each entity placed, then each item merged and nested (as many items as entities at most).
+    m_stepsTotal = 3 * (records1.size() + records2.size());
+    if (!place(records1, true, shapes) || !place(records2, false, shapes))
+        return;
+    m_stepsTotal = m_stepsBefore + 2 * m_items.size();
+    if (!merge())
+        return;
+    m_stepsBefore += m_items.size();
+    if (!nest())
+        return;
     publish();
 }

@@ -40,10 +40,13 @@ private:
         GRegionShape shape;
     };
 
+    // False once the comparison was cancelled; reports the grouping's progress otherwise (step of the
+    // phase under way).
+    bool goOn(size_t step);
     void collect(bool ofDrawing1, std::vector<Record>& out) const;
-    void place(const std::vector<Record>& records, bool ofDrawing1, GBoxGridIndex& shapes);
-    void merge();
-    void nest();
+    bool place(const std::vector<Record>& records, bool ofDrawing1, GBoxGridIndex& shapes);
+    bool merge();
+    bool nest();
     void publish();
     // B's shapes, entities and children go to A; B is destroyed.
     void moveInto(size_t a, size_t b);
@@ -53,4 +56,8 @@ private:
     std::vector<IDifferItem*> m_items;
     QString m_creator;
     QString m_createTime;
+    // Where the grouping stands: the steps of the phases before this one, and the per mille last reported.
+    size_t m_stepsBefore = 0;
+    size_t m_stepsTotal = 0;
+    int m_reported = -1;
 };

@@ -4,6 +4,8 @@
 #include "compare/GDWGComparer.h"
 #include "results/GDifferItems.h"
 
+#include <QMutexLocker>
+
 #include <memory>
 
 CompareThread::CompareThread(const HarlDiffer::Box2d& selection, ICadModel* model1, ICadModel* model2,
@@ -22,6 +24,19 @@ void CompareThread::releaseItems(GDifferItems* items)
 {
     if (m_items.get() == items)
         (void)m_items.release();
+}
+
+std::unique_ptr<GDiffItemForm::PreparedRows> CompareThread::takeRows()
+{
+    return std::move(m_rows);
+}
+
+void CompareThread::cancel()
+{
+    m_cancelled.store(true);
+    QMutexLocker lock(&m_comparerMutex);
+    if (m_comparer)
+        m_comparer->cancel();
 }
 
 void CompareThread::reportProgress(int count, int total)
@@ -45,13 +60,47 @@ void CompareThread::run()
     QList<ICadEdo*> list2;
     {
         GDWGComparer comparer(m_model1, m_model2, m_items.get(), m_options, &m_selection);
+        {
+            QMutexLocker lock(&m_comparerMutex);
+            m_comparer = &comparer;
+            if (m_cancelled.load())
+                comparer.cancel();
+        }
         // Reports come from the comparer's workers: filtered right there, on their own threads.
         connect(
             &comparer, &GDWGComparer::progress, &comparer,
             [this](int count, int total) { reportProgress(count, total); }, Qt::DirectConnection);
+        connect(
+            &comparer, &GDWGComparer::groupingProgress, &comparer,
+            [this](int done, int total) { emit stepProgress(GroupingStep, done, total); },
+            Qt::DirectConnection);
         comparer.compare(list1, list2);
         if (comparer.isRefused())
             m_error = comparer.errorString();
+        QMutexLocker lock(&m_comparerMutex);
+        m_comparer = nullptr;
     }
+    if (m_cancelled.load())
+        return;
+    if (m_error.isEmpty())
+        prepareRows();
+    if (m_cancelled.load())
+        return;
     emit done(m_items.get(), list1, list2, m_needUpdateLog);
+}
+
+void CompareThread::prepareRows()
+{
+    // The rows report at each whole per cent at most: each report is an event for the window.
+    int reported = -1;
+    m_rows = GDiffItemForm::prepareRows(m_items.get(), [this, &reported](int done, int total) {
+        if (m_cancelled.load())
+            return false;
+        const int percent = total > 0 ? static_cast<int>(static_cast<qint64>(done) * 100 / total) : 100;
+        if (percent > reported) {
+            reported = percent;
+            emit stepProgress(RowsStep, done, total);
+        }
+        return true;
+    });
 }

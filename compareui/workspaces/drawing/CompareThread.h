@@ -2,27 +2,40 @@
 
 #include "HarlLibExport.h"
 #include "geometry/Box2d.h"
+#include "workspaces/shared/GDiffItemForm.h"
 
 #include <QList>
+#include <QMutex>
 #include <QString>
 #include <QThread>
 
 #include <atomic>
 #include <memory>
 
+class GDWGComparer;
 class GDWGCompareOptions;
 class GDifferItems;
 class ICadEdo;
 class ICadModel;
 
 // One drawing comparison away from the window. Reads the two models and the live compare options while
-// it runs (the modal progress dialog keeps them still) and writes the entities' compare states. progress
-// carries only changed percentages and the last report; done hands over the difference items (the
-// receiver owns them). A comparer that refuses its options reports no progress: errorString says why.
+// it runs (the window takes no input meanwhile) and writes the entities' compare states; then groups the
+// differences and makes the difference list's rows, so that the window only has to show them. progress
+// carries only changed percentages and the last report of the comparison proper; stepProgress the steps
+// after it. done hands over the difference items (the receiver owns them) and, through takeRows, the rows.
+// A comparer that refuses its options reports no progress: errorString says why. A cancelled comparison
+// stops within a moment and hands over nothing.
 class HARLLIB_EXPORT CompareThread : public QThread
 {
     Q_OBJECT
 public:
+    // What the thread does after the comparison proper, in this order.
+    enum Step
+    {
+        GroupingStep,
+        RowsStep
+    };
+
     CompareThread(const HarlDiffer::Box2d& selection, ICadModel* model1, ICadModel* model2,
                   GDWGCompareOptions* options, bool needUpdateLog);
     ~CompareThread() override;
@@ -34,6 +47,13 @@ public:
     // The receiver of done takes the items over; until then (and when nobody received them) the thread
     // frees them.
     void releaseItems(GDifferItems* items);
+    // The rows of the difference list for the items of done; null when none were made (cancelled, or the
+    // receiver took them already).
+    std::unique_ptr<GDiffItemForm::PreparedRows> takeRows();
+
+    // Any thread: the comparison stops as soon as it can; done is then not emitted.
+    void cancel();
+    bool isCancelled() const { return m_cancelled.load(); }
 
     // The percentage of the last report forwarded by progress (-1 before the first); any thread.
     int lastPercent() const { return m_lastPercent.load(); }
@@ -43,6 +63,8 @@ public:
 
 signals:
     void progress(int count, int total);
+    // A step (Step) after the comparison proper has done `done` of `total`.
+    void stepProgress(int step, int done, int total);
     void done(GDifferItems* items, QList<ICadEdo*> model1Edos, QList<ICadEdo*> model2Edos,
               bool needUpdateLog);
 
@@ -50,6 +72,8 @@ protected:
     void run() override;
 
 private:
+    void prepareRows();
+
     ICadModel* m_model1;
     ICadModel* m_model2;
     GDWGCompareOptions* m_options;
@@ -57,5 +81,10 @@ private:
     HarlDiffer::Box2d m_selection;
     QString m_error;
     std::unique_ptr<GDifferItems> m_items;
+    std::unique_ptr<GDiffItemForm::PreparedRows> m_rows;
     std::atomic<int> m_lastPercent{-1};
+    std::atomic<bool> m_cancelled{false};
+    // The comparer while it runs, for cancel.
+    QMutex m_comparerMutex;
+    GDWGComparer* m_comparer = nullptr;
 };

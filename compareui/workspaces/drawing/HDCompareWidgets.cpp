@@ -21,6 +21,7 @@
 #include "workspaces/drawing/HDFileViewWidget.h"
 #include "workspaces/drawing/HDPropertyWidget.h"
 #include "workspaces/shared/GDiffItemForm.h"
+#include "workspaces/shared/GInputHold.h"
 #include "workspaces/shared/GLayerForm.h"
 #include "workspaces/shared/HDCompareLogTreeNavigator.h"
 #include "workspaces/shared/HDCompareLogWidget.h"
@@ -136,9 +137,10 @@ HDCompareWidgets::HDCompareWidgets(HDCompareLogWidget* logWidget, HDCompareParam
 
 HDCompareWidgets::~HDCompareWidgets()
 {
-    // Threads read the views' models, which go with the views.
+    // Threads read the views' models, which go with the views. A comparison under way stops first.
     if (m_compareThread) {
         disconnect(m_compareThread, nullptr, this, nullptr);
+        m_compareThread->cancel();
         m_compareThread->wait();
     }
     for (const QPointer<CalcParamsThread>& thread : m_alignThreads) {
@@ -350,6 +352,7 @@ void HDCompareWidgets::selectTwoPoints(ICadEdo* pt1Edo, Point2d pt1, Point2d pt2
 void HDCompareWidgets::onView1Opened(QString file, bool isClicked)
 {
     m_loaded1 = HDDrawingStamp::ofFile(file);
+    letGoOfPreviousDrawings();
     viewOpened(isClicked);
     if (!m_view2->hasOpend() || !m_view1->hasOpend()) {
         ICadModel* m1 = model1();
@@ -363,6 +366,7 @@ void HDCompareWidgets::onView1Opened(QString file, bool isClicked)
 void HDCompareWidgets::onView2Opened(QString file, bool isClicked)
 {
     m_loaded2 = HDDrawingStamp::ofFile(file);
+    letGoOfPreviousDrawings();
     viewOpened(isClicked);
     if (!m_view2->hasOpend() || !m_view1->hasOpend()) {
         ICadModel* m2 = model2();
@@ -372,6 +376,34 @@ void HDCompareWidgets::onView2Opened(QString file, bool isClicked)
         m_view3->redraw();
     }
     m_properties->setCurrent(nullptr);
+}
+
+void HDCompareWidgets::letGoOfPreviousDrawings()
+{
+    // The view frees the drawing it showed before once this returns: nothing here may point into it. The
+    // difference list and its items name entities of the last comparison; the overlay draws both models.
+    m_differences->clear();
+    m_items.reset();
+    m_properties->setCurrent(nullptr);
+    if (ICombineSceneService* service = m_view3->sceneService()) {
+        service->setTempEdo(nullptr);
+        service->setModels(model1(), model2());
+    }
+}
+
+void HDCompareWidgets::holdWhileRunning(QThread* thread, ICadModel* m1, ICadModel* m2)
+{
+    // A thread reads the models until it ends, also when the views show other drawings meanwhile.
+    QPointer<HDFileViewWidget> view1(m_view1);
+    QPointer<HDFileViewWidget> view2(m_view2);
+    m_view1->holdModel(m1);
+    m_view2->holdModel(m2);
+    connect(thread, &QThread::finished, this, [view1, view2, m1, m2]() {
+        if (view1)
+            view1->releaseModel(m1);
+        if (view2)
+            view2->releaseModel(m2);
+    });
 }
 
 void HDCompareWidgets::viewOpened(bool isClicked)
@@ -407,6 +439,7 @@ bool HDCompareWidgets::alignDrawings()
         return false;
     supersedeAlignment();
     auto* thread = new CalcParamsThread(model1(), model2());
+    holdWhileRunning(thread, model1(), model2());
     connect(thread, &CalcParamsThread::done, this, &HDCompareWidgets::onCalcParamsDone);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     m_alignThread = thread;
@@ -482,18 +515,46 @@ struct HDCompareWidgets::CompareRun
 {
     QEventLoop loop;
     QPointer<QObject> context;
+    GInputHold* hold = nullptr;
     QPointer<HDCompareProgressDialog> dialog;
     QPointer<CompareThread> worker;
+    bool needUpdateLog = false;
     bool ended = false;
+    // The result arrived and the difference list is filling: the rest shows once it is full.
+    bool showing = false;
+    std::unique_ptr<GDifferItems> items;
+    int percent = 0;
 
     void end()
     {
         ended = true;
-        if (dialog)
-            dialog->accept();
         loop.quit();
     }
+    // The bar never goes back: each stage starts where the one before ended.
+    void show(int p)
+    {
+        percent = qMax(percent, qBound(0, p, 100));
+        if (dialog)
+            dialog->onCurrentNum(percent);
+    }
 };
+
+namespace {
+
+// Shares of the progress bar, by what the work took on large drawings: the comparison proper, grouping the
+// differences, making the list's rows (on the thread), then showing them in the list (the window).
+constexpr int kCompareEnd = 50;
+constexpr int kGroupingEnd = 70;
+constexpr int kRowsEnd = 85;
+
+int stagePercent(int from, int to, int done, int total)
+{
+    if (total <= 0)
+        return to;
+    return from + static_cast<int>(static_cast<qint64>(to - from) * qBound(0, done, total) / total);
+}
+
+} // namespace
 
 void HDCompareWidgets::compare(bool needUpdateLog)
 {
@@ -506,16 +567,29 @@ void HDCompareWidgets::compare(bool needUpdateLog)
         showLoggedCheckMarks();
     QPointer<HDCompareWidgets> self(this);
     CompareRun run;
+    run.needUpdateLog = needUpdateLog;
     run.context = new QObject(this);
     connect(run.context.data(), &QObject::destroyed, &run.loop, &QEventLoop::quit);
-    waitForAlignmentsThenStart(needUpdateLog, &run);
-    waitForTheComparison(&run);
+    connect(m_differences, &GDiffItemForm::fillProgress, run.context,
+            [&run](int shown, int total) { run.show(stagePercent(kRowsEnd, 100, shown, total)); });
+    connect(m_differences, &GDiffItemForm::filled, run.context, [this]() { finishComparison(); });
+    m_run = &run;
+    {
+        // The thread reads the models and the options: the window takes no input but the progress
+        // dialog's until the comparison ends. It goes on painting, and closes when the user closes it.
+        GInputHold hold;
+        run.hold = &hold;
+        waitForAlignmentsThenStart(&run);
+        waitForTheComparison(&run);
+    }
     if (!self)
         return;
+    m_run = nullptr;
     delete run.context.data();
     if (m_compareThread) {
-        // The wait ended at the result (or at the last report, or the dialog was closed): the thread is
-        // ending; take its result before returning.
+        // The wait ended at the result shown, or at a cancel: the thread is ending or stops within a
+        // moment; what it still posted finds no run and is dropped.
+        m_compareThread->cancel();
         m_compareThread->wait();
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     }
@@ -536,8 +610,7 @@ void HDCompareWidgets::waitForTheComparison(CompareRun* run)
     if (run->ended || !run->context)
         return;
     // Most comparisons end within a moment: they show no dialog (building and showing it would cost more
-    // than the rest of the window's work). The window takes no input meanwhile, as under the dialog:
-    // clicks and keys wait until the comparison ended.
+    // than the rest of the window's work).
     if (m_progressDelayMs > 0) {
         QTimer delay;
         delay.setSingleShot(true);
@@ -545,37 +618,41 @@ void HDCompareWidgets::waitForTheComparison(CompareRun* run)
         delay.setTimerType(Qt::PreciseTimer);
         connect(&delay, &QTimer::timeout, &run->loop, &QEventLoop::quit);
         delay.start(m_progressDelayMs);
-        run->loop.exec(QEventLoop::ExcludeUserInputEvents);
+        run->loop.exec();
         if (run->ended || !run->context)
             return;
     }
-    // On the heap: it is a child of the workspace, which could go while the dialog runs.
+    // On the heap: it is a child of the workspace, which could go while the dialog runs. Not modal: a
+    // modal dialog would keep the user from closing the window.
     run->dialog = new HDCompareProgressDialog(this);
-    if (run->worker)
-        showProgressOf(run->worker, run);
-    run->dialog->exec();
+    run->hold->allow(run->dialog);
+    run->dialog->offerCancel();
+    connect(run->dialog.data(), &KVXProgressDialog::cancelOperartion, run->context,
+            [this, run]() { cancelComparison(run); });
+    connect(run->dialog.data(), &QDialog::rejected, run->context, [this, run]() { cancelComparison(run); });
+    run->dialog->onCurrentNum(run->percent);
+    run->dialog->show();
+    run->loop.exec();
     delete run->dialog.data();
 }
 
-void HDCompareWidgets::showProgressOf(CompareThread* worker, CompareRun* run)
+void HDCompareWidgets::cancelComparison(CompareRun* run)
 {
-    // Reports cross to the window only while the dialog shows them.
-    connect(worker, &CompareThread::progress, run->context, [run](int count, int total) {
-        if (total == 0) {
-            // Nothing to count: the comparison is as good as done.
-            run->end();
-            return;
-        }
-        // The dialog stays at 100 % until the result is handed over (grouping runs after the last report).
-        if (run->dialog)
-            run->dialog->onCurrentNum(
-                count >= total ? 100 : static_cast<int>(static_cast<qint64>(count) * 100 / total));
-    });
-    // What was reported before; a report queued meanwhile may repeat it.
-    run->dialog->onCurrentNum(qMax(0, worker->lastPercent()));
+    if (run->ended)
+        return;
+    if (run->worker)
+        run->worker->cancel();
+    // No result, neither half of this one nor the last one: the comparison already changed the entities'
+    // states that the last one showed.
+    m_differences->clear();
+    run->items.reset();
+    m_items.reset();
+    // The views show the drawings as the comparison left them.
+    refreshAll();
+    run->end();
 }
 
-void HDCompareWidgets::waitForAlignmentsThenStart(bool needUpdateLog, CompareRun* run)
+void HDCompareWidgets::waitForAlignmentsThenStart(CompareRun* run)
 {
     // An alignment still running reads the models and would move drawing 2 afterwards: the comparison
     // waits for every one and then takes the current one's result.
@@ -585,12 +662,12 @@ void HDCompareWidgets::waitForAlignmentsThenStart(bool needUpdateLog, CompareRun
         bool started = false;
     };
     auto waiting = std::make_shared<Waiting>();
-    auto startWhenDone = [this, waiting, needUpdateLog, run](CalcParamsThread* finished) {
+    auto startWhenDone = [this, waiting, run](CalcParamsThread* finished) {
         waiting->pending.remove(finished);
         if (!waiting->pending.isEmpty() || waiting->started)
             return;
         waiting->started = true;
-        startCompareThread(needUpdateLog, run);
+        startCompareThread(run);
     };
     for (CalcParamsThread* alignment : runningAlignments()) {
         waiting->pending.insert(alignment);
@@ -605,13 +682,13 @@ void HDCompareWidgets::waitForAlignmentsThenStart(bool needUpdateLog, CompareRun
     startWhenDone(nullptr);
 }
 
-void HDCompareWidgets::startCompareThread(bool needUpdateLog, CompareRun* run)
+void HDCompareWidgets::startCompareThread(CompareRun* run)
 {
     // An alignment's result that is still on its way is applied first.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     ICadModel* m1 = model1();
     ICadModel* m2 = model2();
-    if (!m1 || !m2) {
+    if (!m1 || !m2 || run->ended) {
         run->end();
         return;
     }
@@ -620,16 +697,23 @@ void HDCompareWidgets::startCompareThread(bool needUpdateLog, CompareRun* run)
     GDWGCompareOptions& options = m_parameters->getOptions();
     if (m_adjustOptions)
         m_adjustOptions(options);
-    auto* worker = new CompareThread(selectionBox(), m1, m2, &options, needUpdateLog);
+    auto* worker = new CompareThread(selectionBox(), m1, m2, &options, run->needUpdateLog);
+    holdWhileRunning(worker, m1, m2);
     m_compareThread = worker;
     run->worker = worker;
-    if (run->dialog)
-        showProgressOf(worker, run);
+    connect(worker, &CompareThread::progress, run->context,
+            [run](int count, int total) { run->show(stagePercent(0, kCompareEnd, count, total)); });
+    connect(worker, &CompareThread::stepProgress, run->context, [run](int step, int done, int total) {
+        run->show(step == CompareThread::GroupingStep ? stagePercent(kCompareEnd, kGroupingEnd, done, total)
+                                                      : stagePercent(kGroupingEnd, kRowsEnd, done, total));
+    });
     connect(worker, &CompareThread::done, this, &HDCompareWidgets::onCompareDone);
-    // Queued after onCompareDone: the wait ends once the result is shown, or when the thread ended
-    // without one.
-    connect(worker, &CompareThread::done, run->context, [run]() { run->end(); });
-    connect(worker, &QThread::finished, run->context, [run]() { run->end(); });
+    // A thread that ended without a result (refused, cancelled) ends the wait; one with a result ends it
+    // once the result is shown.
+    connect(worker, &QThread::finished, run->context, [run]() {
+        if (!run->showing)
+            run->end();
+    });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start(QThread::InheritPriority);
 }
@@ -646,9 +730,28 @@ void HDCompareWidgets::onCompareDone(GDifferItems* items, QList<ICadEdo*>, QList
         m_lastError = worker->errorString();
         return;
     }
+    std::unique_ptr<GDiffItemForm::PreparedRows> rows = worker ? worker->takeRows() : nullptr;
+    CompareRun* run = m_run;
+    // Nobody waits for it any more (it was cancelled): none of it shows.
+    if (!run || run->ended)
+        return;
+    if (!rows)
+        rows = GDiffItemForm::prepareRows(owned.get());
+    run->showing = true;
+    run->needUpdateLog = needUpdateLog;
+    run->items = std::move(owned);
+    // The list fills in slices of the window's time; the rest shows when it is full (finishComparison).
+    m_differences->fill(std::move(rows));
+}
+
+void HDCompareWidgets::finishComparison()
+{
+    CompareRun* run = m_run;
+    if (!run || run->ended || !run->showing)
+        return;
     m_parameters->updateOptions();
     GDWGCompareOptions options = m_parameters->getOptions();
-    if (needUpdateLog && m_logWidget) {
+    if (run->needUpdateLog && m_logWidget) {
         const Box2d box = selectionBox();
         // The options' rectangle is (left, top, width, height), top being the largest y.
         Box2d rect;
@@ -662,10 +765,11 @@ void HDCompareWidgets::onCompareDone(GDifferItems* items, QList<ICadEdo*>, QList
         m_logWidget->add(m_logWidget->runRecordName(QStringLiteral("dwg"), file1, file2), file1, file2,
                          options, false);
     }
-    m_differences->build(owned.get());
     // The list holds the entities, not the items: the last items stay here until the next result.
-    m_items = std::move(owned);
+    m_items = std::move(run->items);
     showComparisonResult(model1(), model2(), options);
+    run->show(100);
+    run->end();
 }
 
 void HDCompareWidgets::showComparisonResult(ICadModel* m1, ICadModel* m2, const GDWGCompareOptions& options)

@@ -32,6 +32,7 @@ class HDPropertyWidget;
 class ICadEdo;
 class ICadModel;
 class ISceneCamera;
+class QThread;
 class QTimer;
 
 // The central widget of the own-model compare frame: the two drawings side by side above an overlay of
@@ -52,9 +53,10 @@ public:
     HDCombineViewWidget* getView3() const { return m_view3; }
 
     // One comparison of the two opened drawings; written into the compare log when needUpdateLog is set.
-    // Waits for a running alignment first. The window takes no input until it ends; one that runs longer
-    // than progressDialogDelay() shows the modal progress dialog. Nothing happens unless both views hold
-    // a drawing.
+    // Waits for a running alignment first, and returns once the result is shown or the comparison was
+    // cancelled. The window takes no input until then, but goes on painting and may be closed; one that
+    // runs longer than progressDialogDelay() shows the progress dialog, whose Cancel (or Escape) stops it
+    // without a result. Nothing happens unless both views hold a drawing.
     void compare(bool needUpdateLog) override;
     QStringList openedFiles() const override;
     // How long a comparison runs before its progress dialog appears; a shorter one never shows it. 0 shows
@@ -123,13 +125,16 @@ private:
     void fitSoon();
     void fitIfKept();
     void viewOpened(bool isClicked);
+    void letGoOfPreviousDrawings();
+    void holdWhileRunning(QThread* thread, ICadModel* m1, ICadModel* m2);
     void supersedeAlignment();
     QList<CalcParamsThread*> runningAlignments() const;
     struct CompareRun;
-    void waitForAlignmentsThenStart(bool needUpdateLog, CompareRun* run);
-    void startCompareThread(bool needUpdateLog, CompareRun* run);
+    void waitForAlignmentsThenStart(CompareRun* run);
+    void startCompareThread(CompareRun* run);
     void waitForTheComparison(CompareRun* run);
-    void showProgressOf(CompareThread* worker, CompareRun* run);
+    void cancelComparison(CompareRun* run);
+    void finishComparison();
     void showComparisonResult(ICadModel* m1, ICadModel* m2, const GDWGCompareOptions& options);
     void refreshView1();
     void refreshView2();
@@ -171,5 +176,6 @@ private:
     bool m_fitting = false;
     int m_progressDelayMs = 500;
     bool m_comparing = false;
+    CompareRun* m_run = nullptr; // the comparison under way
     bool m_fontsHeld = false;
 };

@@ -147,12 +147,46 @@ void HDFileViewWidget::open(const QString& file, bool isClicked, QString layout)
     m_opened = true;
     s_lastDir = QFileInfo(file).absolutePath();
     emit opened(file, isClicked);
+    // The receivers have moved on to the new drawing: the one shown before goes, unless still read.
+    if (self)
+        freeModelsNotInUse();
+}
+
+void HDFileViewWidget::holdModel(ICadModel* model)
+{
+    if (model)
+        ++m_holds[model];
+}
+
+void HDFileViewWidget::releaseModel(ICadModel* model)
+{
+    auto held = m_holds.find(model);
+    if (held == m_holds.end())
+        return;
+    if (--*held == 0)
+        m_holds.erase(held);
+    freeModelsNotInUse();
+}
+
+int HDFileViewWidget::modelCount() const
+{
+    return m_container->size();
+}
+
+void HDFileViewWidget::freeModelsNotInUse()
+{
+    for (int i = m_container->size() - 1; i >= 0; --i) {
+        ICadModel* model = m_container->get(i);
+        if (model != m_shown && !m_holds.contains(model))
+            m_container->removeModel(model);
+    }
 }
 
 void HDFileViewWidget::showModel(ICadModel* loaded)
 {
     m_sceneService->setTempEdo(nullptr);
     m_sceneService->setModel(loaded);
+    m_shown = loaded;
     m_viewer->setSceneService(m_sceneService);
     m_sceneService->invalidate();
     m_viewer->refresh();

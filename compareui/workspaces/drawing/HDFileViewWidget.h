@@ -2,6 +2,7 @@
 
 #include "HarlLibExport.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -18,7 +19,8 @@ class QStackedLayout;
 
 // One side of a drawing comparison: an empty page with an open button until a drawing is loaded, then a
 // title bar ("[file name]") above the drawing. Drawings are read on the job thread while the window
-// stays responsive; the view owns the models it loaded and its scene service.
+// stays responsive; the view owns the models it loaded and its scene service. A drawing the view no longer
+// shows is freed once nobody holds it.
 class HARLLIB_EXPORT HDFileViewWidget : public QWidget
 {
     Q_OBJECT
@@ -35,8 +37,17 @@ public:
     // Loads and shows one layout (DWG/DXF) or page number (PDF) of a file. The same file and layout
     // again does nothing; a call while a drawing is loading is refused.
     void open(const QString& file, bool isClicked, QString layout);
-    // Back to the empty page; the loaded models stay with the view. A drawing still loading is not shown.
+    // Back to the empty page; the drawing shown last stays with the view until another is shown. A drawing
+    // still loading is not shown.
     void close();
+
+    // Whoever reads a model of this view beyond the moment it is shown (a thread) holds it: the view frees
+    // a model it no longer shows once its holds are released. The handlers of opened must have let go of
+    // the drawing shown before: it is freed as soon as they return, unless held.
+    void holdModel(ICadModel* model);
+    void releaseModel(ICadModel* model);
+    // The models the view keeps: the one shown last and those still held.
+    int modelCount() const;
 
     bool hasOpend() const { return m_opened; }
     bool isLoading() const { return m_loading; }
@@ -88,6 +99,7 @@ private:
     // or when the view was deleted while it waited.
     ICadModel* loadModel(const QString& file, const QString& layout, ICadLayers* layers);
     void showModel(ICadModel* model);
+    void freeModelsNotInUse();
     // A message box over the view, waited for.
     void tell(const QString& text);
 
@@ -97,6 +109,8 @@ private:
     DWGViewer* m_viewer = nullptr;
     GCadModelContainer* m_container = nullptr;
     ISingleSceneService* m_sceneService = nullptr;
+    ICadModel* m_shown = nullptr; // the model shown last, kept after close
+    QHash<ICadModel*, int> m_holds;
     bool m_opened = false;
     bool m_loading = false;
     bool m_closedWhileLoading = false;

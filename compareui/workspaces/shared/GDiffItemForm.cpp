@@ -15,9 +15,12 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHeaderView>
+#include <QPointer>
 #include <QStyle>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -129,11 +132,14 @@ GDiffItemForm::GDiffItemForm(QWidget* parent)
     connect(m_checkAll, &QCheckBox::stateChanged, this, &GDiffItemForm::onCheckAllChanged);
     m_retire.setSingleShot(true);
     m_retire.setInterval(0);
-    connect(&m_retire, &QTimer::timeout, this, &GDiffItemForm::deleteRetiredRows);
+    connect(&m_retire, &QTimer::timeout, this, &GDiffItemForm::deleteRetiredRowsAside);
+    m_fillTimer.setInterval(0);
+    connect(&m_fillTimer, &QTimer::timeout, this, &GDiffItemForm::fillSlice);
 }
 
 GDiffItemForm::~GDiffItemForm()
 {
+    stopFilling();
     deleteRetiredRows();
 }
 
@@ -201,10 +207,10 @@ QList<QList<ICadEdo*>> GDiffItemForm::buildGroup(const QList<ICadEdo*>& edos)
     return groups;
 }
 
-QTreeWidgetItem* GDiffItemForm::createItem(ICadEdo* edo)
+QTreeWidgetItem* GDiffItemForm::createItem(ICadEdo* edo, const QString& user)
 {
     if (edo->getCheckUser().isEmpty())
-        edo->setCheckUser(GUtilFunc::GetCurrentUser());
+        edo->setCheckUser(user);
     auto* item = new QTreeWidgetItem;
     item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
     const QString id = QString::number(edo->getId());
@@ -222,18 +228,68 @@ QTreeWidgetItem* GDiffItemForm::createItem(ICadEdo* edo)
     return item;
 }
 
-QTreeWidgetItem* GDiffItemForm::addGroupRows(const QList<ICadEdo*>& group, int& groupNumber)
+QTreeWidgetItem* GDiffItemForm::makeGroupRows(const QList<ICadEdo*>& group, int groupNumber,
+                                              const QString& user)
 {
-    QTreeWidgetItem* groupRow = createItem(group.first());
-    groupRow->setText(GroupColumn, QString::number(++groupNumber));
-    // The rows reach the tree in one insertion, at the end of the build.
-    m_pendingRows.append(groupRow);
+    QTreeWidgetItem* groupRow = createItem(group.first(), user);
+    groupRow->setText(GroupColumn, QString::number(groupNumber));
     QList<QTreeWidgetItem*> rows;
+    rows.reserve(group.size());
     for (ICadEdo* edo : group)
-        rows.append(createItem(edo));
+        rows.append(createItem(edo, user));
     groupRow->addChildren(rows);
     groupRow->setCheckState(CheckedColumn, aggregate(rows));
     return groupRow;
+}
+
+QTreeWidgetItem* GDiffItemForm::addGroupRows(const QList<ICadEdo*>& group, int& groupNumber)
+{
+    // The user's name is read once per build: reading it costs a look into the system's user table.
+    if (m_user.isEmpty())
+        m_user = GUtilFunc::GetCurrentUser();
+    QTreeWidgetItem* groupRow = makeGroupRows(group, ++groupNumber, m_user);
+    // The rows reach the tree in one insertion, at the end of the build.
+    m_pendingRows.append(groupRow);
+    return groupRow;
+}
+
+GDiffItemForm::PreparedRows::~PreparedRows()
+{
+    qDeleteAll(groups);
+}
+
+std::unique_ptr<GDiffItemForm::PreparedRows>
+GDiffItemForm::prepareRows(IDifferItems* items, const std::function<bool(int, int)>& goOn)
+{
+    auto rows = std::make_unique<PreparedRows>();
+    const int count = items ? items->size() : 0;
+    const QString user = count > 0 ? GUtilFunc::GetCurrentUser() : QString();
+    int checked = 0;
+    int partly = 0;
+    for (int i = 0; i < count; ++i) {
+        if (goOn && i % 256 == 0 && !goOn(i, count))
+            return nullptr;
+        IDifferItem* item = items->get(i);
+        const QList<ICadEdo*> edos = item ? edosOf(item) : QList<ICadEdo*>();
+        if (edos.isEmpty())
+            continue;
+        QTreeWidgetItem* group = makeGroupRows(edos, rows->groups.size() + 1, user);
+        rows->groups.append(group);
+        rows->rowCount += 1 + group->childCount();
+        rows->widest.considerGroup(group);
+        const Qt::CheckState state = group->checkState(CheckedColumn);
+        checked += state == Qt::Checked;
+        partly += state == Qt::PartiallyChecked;
+    }
+    // As groupsState tells it once the rows are in the tree.
+    const int groups = rows->groups.size();
+    if (partly > 0)
+        rows->checkAll = Qt::PartiallyChecked;
+    else if (checked == groups)
+        rows->checkAll = Qt::Checked;
+    else
+        rows->checkAll = checked == 0 ? Qt::Unchecked : Qt::PartiallyChecked;
+    return rows;
 }
 
 Qt::CheckState GDiffItemForm::aggregate(const QList<QTreeWidgetItem*>& rows)
@@ -284,6 +340,7 @@ void GDiffItemForm::setCheckAllState(Qt::CheckState state)
 
 void GDiffItemForm::clear()
 {
+    stopFilling();
     beginUpdate();
     m_tree->setCurrentItem(nullptr);
     // One removal of all rows, not one per row. No model reset either: the header keeps what it measured
@@ -309,10 +366,23 @@ void GDiffItemForm::deleteRetiredRows()
     m_retiredRows.clear();
 }
 
+void GDiffItemForm::deleteRetiredRowsAside()
+{
+    m_retire.stop();
+    // Rows out of every tree belong to no view: a long list is freed on a worker, not in the window's time.
+    QList<QTreeWidgetItem*> rows;
+    rows.swap(m_retiredRows);
+    if (rows.size() < 4096)
+        qDeleteAll(rows);
+    else
+        QThreadPool::globalInstance()->start([rows]() { qDeleteAll(rows); });
+}
+
 void GDiffItemForm::beginBuild()
 {
     clear();
     beginUpdate();
+    m_user.clear();
 }
 
 void GDiffItemForm::insertPendingRows()
@@ -323,51 +393,67 @@ void GDiffItemForm::insertPendingRows()
     m_pendingRows.clear();
 }
 
+void GDiffItemForm::expandGroups(int first, int end)
+{
+    // By row number: a row item finds its own row by a search among its parent's rows, which over every
+    // group of a long list takes time in the square of their number.
+    const QAbstractItemModel* model = m_tree->model();
+    for (int i = first; i < end; ++i)
+        m_tree->setExpanded(model->index(i, 0), true);
+}
+
 void GDiffItemForm::endBuild(Qt::CheckState checkAll)
 {
     insertPendingRows();
-    setCheckAllState(checkAll);
     // The rows' layout is still pending here: expanding only marks the groups, and the widths are measured
     // on the widest rows alone, so the rows are laid out once, at the next paint.
     const int groups = m_tree->topLevelItemCount();
+    expandGroups(0, groups);
+    Widest widest;
     for (int i = 0; i < groups; ++i)
-        m_tree->topLevelItem(i)->setExpanded(true);
+        widest.considerGroup(m_tree->topLevelItem(i));
+    endBuild(checkAll, widest);
+}
+
+void GDiffItemForm::endBuild(Qt::CheckState checkAll, const Widest& widest)
+{
+    setCheckAllState(checkAll);
     // Entity ids run to many digits: the first column grows to show them beneath the group numbers.
-    const int idHint = widestGroupColumnHint();
+    const int idHint = widestGroupColumnHint(widest);
     if (idHint > m_tree->columnWidth(GroupColumn))
         m_tree->setColumnWidth(GroupColumn, idHint);
     endUpdate();
 }
 
-int GDiffItemForm::widestGroupColumnHint() const
+void GDiffItemForm::Widest::consider(QTreeWidgetItem* candidate, int depth)
 {
-    // Per depth, the row with the longest text: the column shows numbers, whose width goes with their
-    // digits, and the group rows and their entity rows indent differently. Only those two are measured,
-    // once per length (shaping every row's text costs more than the rest of the build).
-    QTreeWidgetItem* longest[2] = {nullptr, nullptr};
-    int longestText[2] = {-1, -1};
-    const auto consider = [&](QTreeWidgetItem* row, int depth) {
-        const int length = row->text(GroupColumn).size();
-        if (length > longestText[depth]) {
-            longestText[depth] = length;
-            longest[depth] = row;
-        }
-    };
-    const int groups = m_tree->topLevelItemCount();
-    for (int i = 0; i < groups; ++i) {
-        QTreeWidgetItem* group = m_tree->topLevelItem(i);
-        consider(group, 0);
-        for (int j = 0; j < group->childCount(); ++j)
-            consider(group->child(j), 1);
+    const int textLength = candidate->text(GroupColumn).size();
+    if (textLength > length[depth]) {
+        length[depth] = textLength;
+        row[depth] = candidate;
     }
+}
+
+void GDiffItemForm::Widest::considerGroup(QTreeWidgetItem* group)
+{
+    consider(group, 0);
+    for (int j = 0; j < group->childCount(); ++j)
+        consider(group->child(j), 1);
+}
+
+int GDiffItemForm::widestGroupColumnHint(const Widest& widest) const
+{
+    // The column shows numbers, whose width goes with their digits, and the group rows and their entity
+    // rows indent differently: only the widest row of each depth is measured, once per length (shaping
+    // every row's text costs more than the rest of the build).
     int hint = 0;
     for (quint32 depth = 0; depth < 2; ++depth) {
-        if (!longest[depth])
+        if (!widest.row[depth])
             continue;
-        const quint32 key = depth << 16 | static_cast<quint32>(qMin(longestText[depth], 0xFFFF));
+        const quint32 key = depth << 16 | static_cast<quint32>(qMin(widest.length[depth], 0xFFFF));
         auto known = m_numberWidths.constFind(key);
         if (known == m_numberWidths.constEnd())
-            known = m_numberWidths.insert(key, m_tree->cellWidthHint(longest[depth], GroupColumn));
+            known = m_numberWidths.insert(key, m_tree->cellWidthHint(widest.row[depth], GroupColumn));
         hint = qMax(hint, *known);
     }
     return hint;
@@ -414,15 +500,70 @@ void GDiffItemForm::build(const QList<ICadEdo*>& list1, const QList<ICadEdo*>& l
 void GDiffItemForm::build(IDifferItems* items)
 {
     beginBuild();
-    int groupNumber = 0;
-    for (int i = 0; items && i < items->size(); ++i) {
-        IDifferItem* item = items->get(i);
-        const QList<ICadEdo*> edos = item ? edosOf(item) : QList<ICadEdo*>();
-        if (!edos.isEmpty())
-            addGroupRows(edos, groupNumber);
+    std::unique_ptr<PreparedRows> rows = prepareRows(items);
+    m_pendingRows = rows->groups;
+    rows->groups.clear();
+    endBuild(rows->checkAll);
+}
+
+void GDiffItemForm::fill(std::unique_ptr<PreparedRows> rows)
+{
+    beginBuild();
+    m_fill = std::move(rows);
+    m_filledGroups = 0;
+    m_filledRows = 0;
+    if (!m_fill)
+        m_fill = std::make_unique<PreparedRows>();
+    m_fillTimer.start();
+}
+
+void GDiffItemForm::fillSlice()
+{
+    // Rows go into the tree a slice at a time, each slice short enough for the window to answer between
+    // them. The tree lays its rows out once, after the last slice: while it is hidden it lays nothing out.
+    constexpr qint64 kSliceNs = 20 * 1000 * 1000;
+    constexpr int kChunk = 512;
+    QElapsedTimer slice;
+    slice.start();
+    const int total = m_fill->groups.size();
+    if (m_filledGroups == 0 && total > 0)
+        m_tree->hide();
+    while (m_filledGroups < total && slice.nsecsElapsed() < kSliceNs) {
+        const int n = qMin(kChunk, total - m_filledGroups);
+        const QList<QTreeWidgetItem*> chunk = m_fill->groups.mid(m_filledGroups, n);
+        m_tree->addTopLevelItems(chunk);
+        expandGroups(m_filledGroups, m_filledGroups + n);
+        for (QTreeWidgetItem* group : chunk)
+            m_filledRows += 1 + group->childCount();
+        m_filledGroups += n;
     }
-    insertPendingRows();
-    endBuild(groupsState());
+    QPointer<GDiffItemForm> self(this);
+    emit fillProgress(m_filledRows, m_fill->rowCount);
+    // A receiver may have stopped the fill (or let the panel go).
+    if (!self || !m_fill || m_filledGroups < total)
+        return;
+    m_fillTimer.stop();
+    // The tree holds the rows now.
+    m_fill->groups.clear();
+    const Qt::CheckState checkAll = m_fill->checkAll;
+    const Widest widest = m_fill->widest;
+    m_fill.reset();
+    endBuild(checkAll, widest);
+    m_tree->show();
+    emit filled();
+}
+
+void GDiffItemForm::stopFilling()
+{
+    if (!m_fill)
+        return;
+    m_fillTimer.stop();
+    // Rows already in the tree go with the tree's rows; the others were never shown.
+    retireRows(m_fill->groups.mid(m_filledGroups));
+    m_fill->groups.clear();
+    m_fill.reset();
+    m_tree->show();
+    endUpdate();
 }
 
 void GDiffItemForm::onItemDoubleClicked(QTreeWidgetItem* item, int column)

@@ -8,6 +8,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
 class GDifferItemTree;
 class ICadEdo;
 class ICadModel;
@@ -51,6 +54,39 @@ public:
     void build(const QList<ICadEdo*>& list1, const QList<ICadEdo*>& list2);
     // One group per difference item with its entities.
     void build(IDifferItems* items);
+
+    // Per depth (group rows, entity rows), the row with the longest text in the first column: the column is
+    // as wide as these need.
+    struct Widest
+    {
+        QTreeWidgetItem* row[2] = {nullptr, nullptr};
+        int length[2] = {-1, -1};
+        void consider(QTreeWidgetItem* row, int depth);
+        void considerGroup(QTreeWidgetItem* group);
+    };
+
+    // The rows of a result, made away from the window (they are not yet in any tree); freed with it when
+    // never shown.
+    struct PreparedRows
+    {
+        PreparedRows() = default;
+        PreparedRows(const PreparedRows&) = delete;
+        PreparedRows& operator=(const PreparedRows&) = delete;
+        ~PreparedRows();
+        QList<QTreeWidgetItem*> groups;
+        Qt::CheckState checkAll = Qt::Unchecked;
+        int rowCount = 0;
+        Widest widest;
+    };
+    // One group per difference item, as build makes them, on any thread; goOn(done, total) is asked after
+    // every few items and stops the work (null result) when it answers false. Writes the current user
+    // into entities without a check user, as build does.
+    static std::unique_ptr<PreparedRows> prepareRows(IDifferItems* items,
+                                                     const std::function<bool(int, int)>& goOn = nullptr);
+    // Shows prepared rows in slices of the window's time, between which the window goes on answering:
+    // fillProgress reports the rows shown, filled follows the last slice. build and clear stop a fill.
+    void fill(std::unique_ptr<PreparedRows> rows);
+    bool isFilling() const { return m_fill != nullptr; }
     // No rows, nothing highlighted.
     void clear();
 
@@ -77,6 +113,8 @@ signals:
     void focusChanged();
     void checkedChanged(QList<ICadEdo*> edos);
     void highlightChanged(bool highLight);
+    void fillProgress(int rowsShown, int rowCount);
+    void filled();
 
 public slots:
     void onItemDoubleClicked(QTreeWidgetItem* item, int column);
@@ -85,19 +123,28 @@ public slots:
     void onCheckAllChanged(int state);
 
 private:
-    QTreeWidgetItem* createItem(ICadEdo* edo);
+    // user: written into an entity that has no check user yet.
+    static QTreeWidgetItem* createItem(ICadEdo* edo, const QString& user);
+    static QTreeWidgetItem* makeGroupRows(const QList<ICadEdo*>& group, int groupNumber, const QString& user);
     QTreeWidgetItem* addGroupRows(const QList<ICadEdo*>& group, int& groupNumber);
+    void fillSlice();
+    void stopFilling();
     QList<ICadEdo*> setItemChanged(QTreeWidgetItem* item, int column, Qt::CheckState checkState);
     void adjustColumnWidth(int column);
     void beginUpdate() { ++m_updateDepth; }
     void endUpdate() { --m_updateDepth; }
     bool isUpdating() const { return m_updateDepth > 0; }
     void beginBuild();
+    // A build of the tree's rows at once: expands every group and measures the widest rows.
     void endBuild(Qt::CheckState checkAll);
+    // A fill's end: its rows were expanded as they came in, and its widest rows are known.
+    void endBuild(Qt::CheckState checkAll, const Widest& widest);
+    void expandGroups(int first, int end);
     void insertPendingRows();
-    int widestGroupColumnHint() const;
+    int widestGroupColumnHint(const Widest& widest) const;
     void retireRows(const QList<QTreeWidgetItem*>& rows);
     void deleteRetiredRows();
+    void deleteRetiredRowsAside();
     void setCheckAllState(Qt::CheckState state);
     Qt::CheckState groupsState() const;
     static QList<QTreeWidgetItem*> entityRows(QTreeWidgetItem* item);
@@ -110,7 +157,13 @@ private:
     QList<QTreeWidgetItem*> m_pendingRows; // group rows of a build not yet in the tree
     QList<QTreeWidgetItem*> m_retiredRows; // group rows taken out of the tree, freed once the window is idle
     QTimer m_retire;
+    // A fill under way: its rows, how many are in the tree, and the timer that runs its next slice.
+    std::unique_ptr<PreparedRows> m_fill;
+    int m_filledGroups = 0;
+    int m_filledRows = 0;
+    QTimer m_fillTimer;
     // Width of the first column's cell by row depth and number of digits, measured once per font and style.
     mutable QHash<quint32, int> m_numberWidths;
     int m_updateDepth = 0;
+    QString m_user; // the current user's name, read once per build
 };

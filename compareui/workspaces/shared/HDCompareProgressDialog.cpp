@@ -12,6 +12,11 @@ HDCompareProgressDialog::HDCompareProgressDialog(QWidget* parent)
 
 HDCompareProgressDialog::~HDCompareProgressDialog() = default;
 
+void HDCompareProgressDialog::offerCancel()
+{
+    m_cancelButton->show();
+}
+
 void HDCompareProgressDialog::onProgress(int count, int total)
 {
     if (total != 0 && count != total)

@@ -35,17 +35,29 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QWindow>
 
 #include <atomic>
 
 using HarlDiffer::Box2d;
 using HarlDiffer::Point2d;
+
+// A close of a window as the window system asks for it (the user closing the window). Qt declares it only
+// among its private headers.
+class QWindowSystemInterface
+{
+public:
+    struct SynchronousDelivery;
+    template <typename Delivery> static bool handleCloseEvent(QWindow* window);
+};
 
 namespace {
 
@@ -504,7 +516,8 @@ TEST_F(CompareWidgetsTest, CompareDuringASlowAlignmentWaitsForIt)
     bool secondRefused = false;
     QTimer again;
     QObject::connect(&again, &QTimer::timeout, [&]() {
-        if (!dynamic_cast<HDCompareProgressDialog*>(QApplication::activeModalWidget()))
+        const auto dialogs = ws->widgets->findChildren<HDCompareProgressDialog*>();
+        if (dialogs.isEmpty() || !dialogs.first()->isVisible())
             return;
         again.stop();
         ws->widgets->compare(true);
@@ -514,10 +527,11 @@ TEST_F(CompareWidgetsTest, CompareDuringASlowAlignmentWaitsForIt)
     again.start(10);
     ws->widgets->compare(true);
     EXPECT_FALSE(ws->widgets->isAligning());
-    // The wait outlasted the delay: the modal dialog showed after it, and closed with the comparison.
+    // The wait outlasted the delay: the dialog showed after it, and closed with the comparison. It is not
+    // modal: the window may be closed while it shows.
     EXPECT_EQ(watch.shown, 1);
     EXPECT_GE(watch.firstAfterMs, 100);
-    EXPECT_TRUE(watch.firstModal);
+    EXPECT_FALSE(watch.firstModal);
     EXPECT_TRUE(secondRefused);
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -1062,4 +1076,262 @@ TEST_F(CompareWidgetsTest, WorkspaceGoingDuringAComparisonIsSafe)
     widgets->compare(true);
     EXPECT_TRUE(guard.isNull());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Drawings opened in turn in one compare window: each view keeps the drawing it shows, and one that an
+// alignment still reads until that ends. Nothing points into a freed drawing meanwhile: the difference
+// list of the last comparison is emptied and the overlay shows the drawings of the views.
+TEST_F(CompareWidgetsTest, DrawingsNoLongerShownAreFreed)
+{
+    ws->open(fileA, fileB, false);
+    ws->widgets->compare(true);
+    ASSERT_GT(ws->differences->tree()->topLevelItemCount(), 0);
+    CalcParamsThread::setCalcFunction([](ICadModel*, ICadModel*) {
+        waitAtTheAlignmentGate();
+        return GDWGCompareOptions();
+    });
+    HDFileViewWidget* view1 = ws->widgets->getView1();
+    const QString third = cmpws::writeFile(dir, "c.dxf", cmpws::drawingA());
+    const QString drawings[] = {fileB, third, fileA};
+    for (const QString& file : drawings) {
+        // Opened by the user: an alignment starts, and reads both drawings until it ends.
+        view1->open(file, true, QStringLiteral("Model"));
+        ASSERT_TRUE(view1->hasOpend()) << file.toStdString();
+        EXPECT_EQ(ws->differences->tree()->topLevelItemCount(), 0);
+        EXPECT_EQ(ws->widgets->differItems(), nullptr);
+        ICombineSceneService* overlay = ws->widgets->getView3()->sceneService();
+        EXPECT_EQ(overlay->getModel1(), ws->model1());
+        EXPECT_EQ(overlay->getModel2(), ws->model2());
+    }
+    // Each alignment held the drawing it read: the first two of view 1 (the last one is shown).
+    EXPECT_EQ(view1->modelCount(), 3);
+    s_alignmentGate.release(3);
+    ASSERT_TRUE(waitForAlignment(ws->widgets.get()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view1->modelCount() == 1; }, 15000));
+    EXPECT_EQ(ws->widgets->getView2()->modelCount(), 1);
+    ws->widgets->compare(true);
+    EXPECT_GT(ws->differences->tree()->topLevelItemCount(), 0);
+}
+
+namespace {
+
+// n short lines 10 apart in rows of 100; the second drawing has each one moved by a fraction of its length,
+// so that every line differs and makes a difference group of its own with its twin.
+QByteArray lineGrid(int n, double shift)
+{
+    QByteArray entities;
+    entities.reserve(n * 120);
+    for (int i = 0; i < n; ++i) {
+        const double x = (i % 100) * 10.0 + shift;
+        const double y = (i / 100) * 10.0;
+        entities += line(x, y, x + 4.0, y);
+    }
+    return dxfEntities(entities);
+}
+
+// The longest time the window thread answered nothing: a timer on it ticks every few milliseconds.
+class StallWatch
+{
+public:
+    StallWatch()
+    {
+        m_timer.setInterval(2);
+        QObject::connect(&m_timer, &QTimer::timeout, [this]() { tick(); });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 longestMs()
+    {
+        tick();
+        return m_longest / 1000000;
+    }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longest = qMax(m_longest, now - m_last);
+        m_last = now;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// Large enough that showing its result at once holds the window for far longer than the bound, small
+// enough to load within seconds in a sanitizer build.
+constexpr int kLargeGrid = 30000;
+constexpr qint64 kStallBoundMs = 500;
+
+class LargeComparisonTest : public CompareWidgetsTest
+{
+protected:
+    void SetUp() override
+    {
+        CompareWidgetsTest::SetUp();
+        gridA = cmpws::writeFile(dir, "grid-a.dxf", lineGrid(kLargeGrid, 0.0));
+        gridB = cmpws::writeFile(dir, "grid-b.dxf", lineGrid(kLargeGrid, 1.5));
+        openGrids();
+    }
+
+    void openGrids()
+    {
+        ws->open(gridA, gridB, false);
+        ASSERT_TRUE(ws->widgets->getView1()->hasOpend());
+        ASSERT_TRUE(ws->widgets->getView2()->hasOpend());
+    }
+
+    QPushButton* cancelButton() const
+    {
+        const QString text = QCoreApplication::translate("KVXProgressDialog", "取消");
+        for (QPushButton* button : dialog()->findChildren<QPushButton*>()) {
+            if (button->text() == text)
+                return button;
+        }
+        return nullptr;
+    }
+
+    // Records and their runs in the log panel.
+    int loggedRuns() const
+    {
+        QTreeWidget* tree = logWidget->treeWidget();
+        int runs = tree->topLevelItemCount();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            runs += tree->topLevelItem(i)->childCount();
+        return runs;
+    }
+
+    QString gridA;
+    QString gridB;
+
+    HDCompareProgressDialog* dialog() const
+    {
+        const auto dialogs = ws->widgets->findChildren<HDCompareProgressDialog*>();
+        return dialogs.isEmpty() ? nullptr : dialogs.first();
+    }
+};
+
+} // namespace
+
+// The window thread answers throughout a large comparison: the comparison, the grouping and the making of
+// the list's rows run on the thread, the rows reach the list a slice at a time. The progress dialog stays
+// until the list is full, and then the result is complete.
+TEST_F(LargeComparisonTest, WindowKeepsAnswering)
+{
+    ws->widgets->setProgressDialogDelay(0);
+    bool dialogAtTheEnd = false;
+    QList<int> shownRows;
+    QObject::connect(ws->differences.get(), &GDiffItemForm::fillProgress,
+                     [&](int shown, int) { shownRows << shown; });
+    QObject::connect(ws->differences.get(), &GDiffItemForm::filled,
+                     [&]() { dialogAtTheEnd = dialog() && dialog()->isVisible(); });
+    StallWatch watch;
+    ws->widgets->compare(true);
+    const qint64 stall = watch.longestMs();
+    EXPECT_LT(stall, kStallBoundMs);
+    EXPECT_TRUE(dialogAtTheEnd);
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_GT(shownRows.size(), 1);
+    EXPECT_EQ(ws->differences->tree()->topLevelItemCount(), kLargeGrid);
+    EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 1);
+    ASSERT_NE(ws->widgets->differItems(), nullptr);
+}
+
+// Cancel (its button or Escape) at any moment, or the window going, ends the comparison at once: no result
+// is shown or logged, the thread ends, nothing is left pointing into the drawings. The user closing the
+// window is not held up by the comparison either.
+TEST_F(LargeComparisonTest, CancelOrCloseAtAnyMoment)
+{
+    enum How
+    {
+        CancelButton,
+        Escape,
+        CloseWindow,
+        WindowSystemClose
+    };
+    enum When
+    {
+        AtTheStart,
+        WhileTheListFills
+    };
+    const struct
+    {
+        How how;
+        When when;
+    } cases[] = {{CancelButton, AtTheStart},      {Escape, AtTheStart},
+                 {CloseWindow, AtTheStart},       {CancelButton, WhileTheListFills},
+                 {Escape, WhileTheListFills},     {CloseWindow, WhileTheListFills},
+                 {WindowSystemClose, AtTheStart}, {WindowSystemClose, WhileTheListFills}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "how " << c.how << ", when " << c.when);
+        if (!ws->widgets) {
+            ws = std::make_unique<Workspace>(logWidget.get());
+            openGrids();
+            if (HasFatalFailure())
+                return;
+        }
+        ws->widgets->show();
+        ws->widgets->setProgressDialogDelay(0);
+        QPointer<HDCompareWidgets> widgets(ws->widgets.get());
+        bool acted = false;
+        auto act = [&]() {
+            if (acted)
+                return;
+            acted = true;
+            if (c.how == CloseWindow) {
+                ws->differences->clear();
+                ws->layers->clear();
+                ws->widgets.reset();
+                return;
+            }
+            if (c.how == WindowSystemClose) {
+                QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                    ws->widgets->windowHandle());
+                return;
+            }
+            HDCompareProgressDialog* shown = dialog();
+            ASSERT_NE(shown, nullptr);
+            if (c.how == CancelButton) {
+                QPushButton* cancel = cancelButton();
+                ASSERT_NE(cancel, nullptr);
+                ASSERT_TRUE(cancel->isVisible());
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            } else {
+                QTest::keyClick(shown, Qt::Key_Escape);
+            }
+        };
+        QMetaObject::Connection atFill;
+        if (c.when == AtTheStart)
+            QTimer::singleShot(0, act);
+        else
+            atFill = QObject::connect(ws->differences.get(), &GDiffItemForm::fillProgress, act);
+        QElapsedTimer clock;
+        clock.start();
+        ws->widgets->compare(true);
+        QObject::disconnect(atFill);
+        EXPECT_TRUE(acted);
+        EXPECT_LT(clock.elapsed(), 60000);
+        if (c.how == CloseWindow) {
+            EXPECT_TRUE(widgets.isNull());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            continue;
+        }
+        if (c.how == WindowSystemClose) {
+            // The window closed (it hides) while the comparison ran on to its result.
+            EXPECT_FALSE(ws->widgets->isVisible());
+            EXPECT_EQ(ws->differences->tree()->topLevelItemCount(), kLargeGrid);
+            EXPECT_GT(loggedRuns(), 0);
+            continue;
+        }
+        EXPECT_EQ(dialog(), nullptr);
+        EXPECT_EQ(ws->differences->tree()->topLevelItemCount(), 0);
+        EXPECT_EQ(ws->widgets->differItems(), nullptr);
+        // The cases that log (closes by the window system) come last: nothing is logged before them.
+        EXPECT_EQ(loggedRuns(), 0);
+        // The window takes input again, and compares again.
+        ws->widgets->compare(false);
+        EXPECT_EQ(ws->differences->tree()->topLevelItemCount(), kLargeGrid);
+    }
 }

@@ -317,3 +317,33 @@ TEST_F(FileViewTest, ClosedWhileLoading)
     EXPECT_TRUE(view->hasOpend());
     EXPECT_EQ(opened.count(), 1);
 }
+
+// Drawings opened one after another in one view: only the one shown stays in memory, and one still read by
+// someone else (a thread holds it) goes when it is released.
+TEST_F(FileViewTest, KeepsOnlyTheDrawingItShowsAndThoseHeld)
+{
+    const QString drawings[] = {drawing, testDataFile(QStringLiteral("dxf/ezdxf_hatches_1.dxf")),
+                                testDataFile(QStringLiteral("dxf/skymakerolof_arrayed-holes.dxf"))};
+    for (const QString& file : drawings) {
+        view->open(file, true, QStringLiteral("Model"));
+        ASSERT_TRUE(view->hasOpend()) << file.toStdString();
+        EXPECT_GT(entityCount(view->model()), 0) << file.toStdString();
+        EXPECT_EQ(view->modelCount(), 1) << file.toStdString();
+    }
+
+    ICadModel* held = view->model();
+    view->holdModel(held);
+    view->open(drawings[0], true, QStringLiteral("Model"));
+    EXPECT_EQ(view->modelCount(), 2);
+    // The holder still reads it whole.
+    EXPECT_GT(entityCount(held), 0);
+    view->releaseModel(held);
+    EXPECT_EQ(view->modelCount(), 1);
+    EXPECT_GT(entityCount(view->model()), 0);
+
+    // A closed view keeps its last drawing until it shows another.
+    view->close();
+    EXPECT_EQ(view->modelCount(), 1);
+    view->open(drawings[1], true, QStringLiteral("Model"));
+    EXPECT_EQ(view->modelCount(), 1);
+}
