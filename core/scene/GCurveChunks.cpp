@@ -1,6 +1,7 @@
 #include "scene/GCurveChunks.h"
 
 #include "scene/SceneGeometry.h"
+#include "scene/ZOrderKey.h"
 
 #include "EntityGeometry.h"
 
@@ -15,17 +16,6 @@ namespace {
 
 // Chords drawn per call at most.
 constexpr int kCurveBatchLines = 1 << 15;
-
-// Spreads the low 16 bits of v to the even bits.
-uint32_t interleavedBits(uint32_t v)
-{
-    v &= 0xFFFFu;
-    v = (v | (v << 8)) & 0x00FF00FFu;
-    v = (v | (v << 4)) & 0x0F0F0F0Fu;
-    v = (v | (v << 2)) & 0x33333333u;
-    v = (v | (v << 1)) & 0x55555555u;
-    return v;
-}
 
 bool usableCurve(const GCurveChunks::Curve& c)
 {
@@ -77,15 +67,11 @@ void GCurveChunks::orderSpatially()
         y0 = std::min(y0, c.cy);
         y1 = std::max(y1, c.cy);
     }
-    const double sx = x1 > x0 ? 65535.0 / (x1 - x0) : 0.0;
-    const double sy = y1 > y0 ? 65535.0 / (y1 - y0) : 0.0;
+    const ZOrderKey key(QRectF(QPointF(x0, y0), QPointF(x1, y1)));
     std::vector<std::pair<uint32_t, size_t>> keys;
     keys.reserve(m_curves.size());
-    for (size_t i = 0; i < m_curves.size(); ++i) {
-        const auto qx = uint32_t((m_curves[i].cx - x0) * sx);
-        const auto qy = uint32_t((m_curves[i].cy - y0) * sy);
-        keys.emplace_back(interleavedBits(qx) | (interleavedBits(qy) << 1), i);
-    }
+    for (size_t i = 0; i < m_curves.size(); ++i)
+        keys.emplace_back(key(m_curves[i].cx, m_curves[i].cy), i);
     std::sort(keys.begin(), keys.end());
     std::vector<Curve> ordered;
     ordered.reserve(m_curves.size());

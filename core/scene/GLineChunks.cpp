@@ -1,6 +1,7 @@
 #include "scene/GLineChunks.h"
 
 #include "scene/SceneGeometry.h"
+#include "scene/ZOrderKey.h"
 
 #include <QPainter>
 
@@ -10,17 +11,6 @@
 #include <utility>
 
 namespace {
-
-// Spreads the low 16 bits of v to the even bits.
-uint32_t spreadBits(uint32_t v)
-{
-    v &= 0xFFFFu;
-    v = (v | (v << 8)) & 0x00FF00FFu;
-    v = (v | (v << 4)) & 0x0F0F0F0Fu;
-    v = (v | (v << 2)) & 0x33333333u;
-    v = (v | (v << 1)) & 0x55555555u;
-    return v;
-}
 
 QRectF boxOf(const QLineF* begin, const QLineF* end)
 {
@@ -73,16 +63,12 @@ void GLineChunks::build(QVector<QLineF>&& lines)
 
 void GLineChunks::orderSpatially()
 {
-    const QRectF all = boxOf(m_lines.constBegin(), m_lines.constEnd());
-    const double sx = all.width() > 0.0 ? 65535.0 / all.width() : 0.0;
-    const double sy = all.height() > 0.0 ? 65535.0 / all.height() : 0.0;
+    const ZOrderKey key(boxOf(m_lines.constBegin(), m_lines.constEnd()));
     std::vector<std::pair<uint32_t, int>> keys;
     keys.reserve(size_t(m_lines.size()));
     for (int i = 0; i < m_lines.size(); ++i) {
         const QPointF mid = (m_lines[i].p1() + m_lines[i].p2()) * 0.5;
-        const auto qx = uint32_t((mid.x() - all.left()) * sx);
-        const auto qy = uint32_t((mid.y() - all.top()) * sy);
-        keys.emplace_back(spreadBits(qx) | (spreadBits(qy) << 1), i);
+        keys.emplace_back(key(mid.x(), mid.y()), i);
     }
     std::sort(keys.begin(), keys.end());
     QVector<QLineF> ordered;
