@@ -144,7 +144,9 @@ TEST_F(ActionsTest, WindowMayCloseWhileItsAboutOrFeedbackBoxRuns)
     };
     const Case cases[] = {
         {"About",
-         [](VNLActionContainer* c, QWidget* p) { return new HDActionForAbout(QStringLiteral("About"), {}, c, p); },
+         [](VNLActionContainer* c, QWidget* p) {
+             return new HDActionForAbout(QStringLiteral("About"), {}, c, p);
+         },
          [](QWidget* w) { return qobject_cast<KVXUtilityAboutFrame*>(w) != nullptr; }},
         {"FeedBack",
          [](VNLActionContainer* c, QWidget* p) {
