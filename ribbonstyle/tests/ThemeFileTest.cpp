@@ -4,7 +4,9 @@
 #include "StyleTestSupport.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,12 @@ TEST(ThemeFile, SwitchingThemes)
     EXPECT_EQ(d->color("clrRibbonTitleText"), QColor("#0000ff"));
     // The same name reads nothing, even when the colour was changed meanwhile.
     writeTheme(QStringLiteral("Blue"), "[TitleBar]\nclrRibbonTitleText=#00ff00\n");
+    // Dated as an edit made later: the settings reader knows a file by its time and size, and a fast run
+    // writes it again within the same millisecond at the same size.
+    QFile edited(HWMRibbonStylePrivate::themeFilePath(QStringLiteral("Blue")));
+    ASSERT_TRUE(edited.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(edited.setFileTime(QDateTime::currentDateTime().addSecs(2), QFileDevice::FileModificationTime));
+    edited.close();
     style.setCurrentTheme(QStringLiteral("Blue"));
     EXPECT_EQ(d->color("clrRibbonTitleText"), QColor("#0000ff"));
     // A folder without a file changes only the name; going back reloads.
