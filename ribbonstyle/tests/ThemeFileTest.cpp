@@ -103,7 +103,8 @@ TEST(ThemeFile, SwitchingThemes)
     // writes it again within the same millisecond at the same size.
     QFile edited(HWMRibbonStylePrivate::themeFilePath(QStringLiteral("Blue")));
     ASSERT_TRUE(edited.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(edited.setFileTime(QDateTime::currentDateTime().addSecs(2), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(
+        edited.setFileTime(QDateTime::currentDateTime().addSecs(2), QFileDevice::FileModificationTime));
     edited.close();
     style.setCurrentTheme(QStringLiteral("Blue"));
     EXPECT_EQ(d->color("clrRibbonTitleText"), QColor("#0000ff"));
