@@ -29,8 +29,8 @@ records=$XDG_DATA_HOME/Harlo/Contrava/data/data.xml
 
 TAB_ICON=24x20+232+77           # where a tab's icon goes, left of the first tab's name
 COMPARED='rgb(30,132,73)'       # the compare icon's green
-DIFFERENCES=40x300+1208+160     # the colour column of the difference list
-MODIFIED='rgb(255,0,0)'
+DIFFERENCES=28x300+1128+160     # the colour column of the difference list
+DELETED='rgb(255,255,0)'        # the revision removes lines and a text: its items are deleted ones
 LOG_PANEL=230x60+2+100          # the compare list's first rows
 PARAMETERS=110x24+1060+46       # the last command of the compare window's tool bar
 TOOL_BAR_BACKGROUND='rgb(243,243,243)'
@@ -100,7 +100,7 @@ for _ in $(seq 120); do grep -q "\[Action\]: Compare done." "$log" && break; sle
 grep -q "\[Action\]: Compare done." "$log" || fail "the comparison did not finish"
 sleep 2
 shot compared
-above "$(share_of "$last_shot" "$DIFFERENCES" "$MODIFIED")" 0.02 || fail "the difference list shows no differences"
+above "$(share_of "$last_shot" "$DIFFERENCES" "$DELETED")" 0.02 || fail "the difference list shows no differences"
 [ "$(changed "$aligned" "$last_shot" "$LOG_PANEL")" -gt 100 ] || fail "the compare list does not show the run"
 grep -q "<file1>$A</file1>" "$records" && grep -q "<file2>$B</file2>" "$records" ||
   fail "the compare log did not record the pair ($records)"
