@@ -34,6 +34,21 @@ bool isComparedKind(int type)
 {
     return type >= EdoLine && type <= EdoHatch;
 }
+
+// Runs look(begin, end) over [0, count) in chunks on a pool of `workers` threads; a single chunk, or a single
+// worker, runs here.
+template <typename Look> void inChunks(size_t count, size_t chunk, int workers, const Look& look)
+{
+    if (count <= chunk || workers == 1) {
+        look(size_t(0), count);
+        return;
+    }
+    QThreadPool pool;
+    pool.setMaxThreadCount(workers);
+    for (size_t begin = 0; begin < count; begin += chunk)
+        pool.start([&look, begin, count, chunk]() { look(begin, std::min(count, begin + chunk)); });
+    pool.waitForDone(-1);
+}
 } // namespace
 
 GDWGComparer::GDWGComparer(ICadModel* model1, ICadModel* model2, IDifferItems* items,
@@ -184,16 +199,7 @@ void GDWGComparer::takeDrawing(ICadModel* model, bool ofDrawing1)
             verdict[i] = v;
         }
     };
-    constexpr size_t kChunk = 16384;
-    if (edos.size() <= kChunk || workerCount() == 1) {
-        look(0, edos.size());
-    } else {
-        QThreadPool pool;
-        pool.setMaxThreadCount(workerCount());
-        for (size_t begin = 0; begin < edos.size(); begin += kChunk)
-            pool.start([&look, begin, &edos]() { look(begin, std::min(edos.size(), begin + kChunk)); });
-        pool.waitForDone(-1);
-    }
+    inChunks(edos.size(), 16384, workerCount(), look);
 
     // Each list grows once: a large drawing's lists would otherwise be copied over and over as they grow.
     std::array<size_t, kKindCount> counts{};
@@ -477,17 +483,7 @@ void GDWGComparer::settleUnpaired(
                                   [](void* c) { return static_cast<ICadEdo*>(c)->getState() == EdoSame; });
         }
     };
-    constexpr size_t kChunk = 4096;
-    if (unpaired.size() <= kChunk || workerCount() == 1) {
-        look(0, unpaired.size());
-    } else {
-        QThreadPool pool;
-        pool.setMaxThreadCount(workerCount());
-        for (size_t begin = 0; begin < unpaired.size(); begin += kChunk)
-            pool.start(
-                [&look, begin, &unpaired]() { look(begin, std::min(unpaired.size(), begin + kChunk)); });
-        pool.waitForDone(-1);
-    }
+    inChunks(unpaired.size(), 4096, workerCount(), look);
     for (const Unpaired& u : unpaired)
         if (u.alone)
             u.edo->setState(u.ofDrawing1 ? EdoDeleted : EdoAdded);

@@ -352,7 +352,6 @@ void HDCompareWidgets::selectTwoPoints(ICadEdo* pt1Edo, Point2d pt1, Point2d pt2
 void HDCompareWidgets::onView1Opened(QString file, bool isClicked)
 {
     m_loaded1 = HDDrawingStamp::ofFile(file);
-    letGoOfPreviousDrawings();
     viewOpened(isClicked);
     if (!m_view2->hasOpend() || !m_view1->hasOpend()) {
         ICadModel* m1 = model1();
@@ -366,7 +365,6 @@ void HDCompareWidgets::onView1Opened(QString file, bool isClicked)
 void HDCompareWidgets::onView2Opened(QString file, bool isClicked)
 {
     m_loaded2 = HDDrawingStamp::ofFile(file);
-    letGoOfPreviousDrawings();
     viewOpened(isClicked);
     if (!m_view2->hasOpend() || !m_view1->hasOpend()) {
         ICadModel* m2 = model2();
@@ -408,6 +406,7 @@ void HDCompareWidgets::holdWhileRunning(QThread* thread, ICadModel* m1, ICadMode
 
 void HDCompareWidgets::viewOpened(bool isClicked)
 {
+    letGoOfPreviousDrawings();
     // Whatever an alignment still computes was for the drawings shown before.
     supersedeAlignment();
     // A note about check marks was about the drawings shown before.
