@@ -10,14 +10,22 @@
 
 #include <stdexcept>
 
-VNLActionContainer::VNLActionContainer() : QObject(nullptr), m_mapper(new QSignalMapper(this))
+VNLActionContainer::VNLActionContainer()
+    : QObject(nullptr), m_mapper(new QSignalMapper(this)), m_mapping(std::make_shared<Mapping>())
 {
+    m_mapping->mapper = m_mapper;
     connect(m_mapper, &QSignalMapper::mappedString, this, &VNLActionContainer::doActionExecute);
 }
 
 VNLActionContainer::~VNLActionContainer()
 {
-    delete m_mapper;
+    if (m_mapping->executing > 0) {
+        // Called from inside the mapper's map(): it goes once the outermost execution has returned.
+        m_mapper->setParent(nullptr);
+        m_mapping->orphaned = true;
+    } else {
+        delete m_mapper;
+    }
     m_mapper = nullptr;
     while (!m_actions.empty()) {
         Entry entry = takeEntry(m_actions.size() - 1);
@@ -148,7 +156,15 @@ void VNLActionContainer::doActionExecute(const QString& name)
         return;
     // A command that runs a modal box may go with its window, and this container with it, meanwhile.
     QPointer<VNLActionContainer> alive(this);
-    if (target->execute() && alive && findAction(name) == target)
+    const std::shared_ptr<Mapping> mapping = m_mapping;
+    ++mapping->executing;
+    const bool done = target->execute();
+    if (--mapping->executing == 0 && mapping->orphaned) {
+        // Posted from the level of the click that triggered it: deleted after map() has returned.
+        mapping->mapper->deleteLater();
+        mapping->orphaned = false;
+    }
+    if (done && alive && findAction(name) == target)
         emit afterExecute(target);
 }
 

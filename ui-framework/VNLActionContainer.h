@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
 #include <vector>
 
 class IVNLAction;
@@ -72,4 +73,13 @@ private:
     mutable QHash<QString, int> m_byName;
     mutable bool m_byNameValid = true;
     QSignalMapper* m_mapper = nullptr;
+    // Shared with the executions under way: a command that runs an event loop (a comparison, a modal box)
+    // may see its window, and this container, go while the mapper that called it is still mapping.
+    struct Mapping
+    {
+        QSignalMapper* mapper = nullptr;
+        int executing = 0;
+        bool orphaned = false;
+    };
+    std::shared_ptr<Mapping> m_mapping;
 };

@@ -4,8 +4,10 @@
 #include "VNLAction.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QPair>
 #include <QPointer>
+#include <QSignalMapper>
 #include <QVector>
 
 #include <gtest/gtest.h>
@@ -52,6 +54,22 @@ public:
 
 private:
     bool* m_deleted;
+};
+
+// An action that runs a function; nothing of the action is used after it, which may delete the action.
+class FunctionAction : public VNLAction
+{
+public:
+    FunctionAction(const QString& name, std::function<void()> run) : VNLAction(name, name, ""), m_run(run) {}
+    bool execute() override
+    {
+        const std::function<void()> run = m_run;
+        run();
+        return true;
+    }
+
+private:
+    std::function<void()> m_run;
 };
 
 } // namespace
@@ -223,4 +241,26 @@ TEST(VNLActionContainer, LookupsByNameFollowAddsRemovalsAndRenames)
                 << step.what << ": " << lookup.first.toStdString();
         }
     }
+}
+
+// A command that runs an event loop may see its window, and the container, go meanwhile: the signal
+// mapper that called the command is still mapping then, and goes only after it has returned (a freed
+// mapper is what the sanitizer build reports, and what crashed the program in a release build).
+TEST(VNLActionContainer, ContainerGoingWhileItsActionRunsKeepsTheMapperUntilItReturns)
+{
+    auto* container = new VNLActionContainer;
+    QPointer<QSignalMapper> mapper = container->findChild<QSignalMapper*>();
+    ASSERT_TRUE(mapper);
+    int runs = 0;
+    container->addAction(new FunctionAction("close", [&]() {
+        ++runs;
+        delete container;
+        container = nullptr;
+    }));
+    container->qAction(0)->trigger();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(container, nullptr);
+    EXPECT_TRUE(mapper);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(mapper);
 }
