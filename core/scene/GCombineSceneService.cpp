@@ -155,6 +155,19 @@ void GCombineSceneService::ModelSlot::onModelChanged(int code)
     owner->m_dirty = true;
 }
 
+bool GCombineSceneService::adoptScene(GScene& prepared, ICadModel* model1, ICadModel* model2)
+{
+    if (!model1 || !model2 || model1 != m_slot1.model || model2 != m_slot2.model)
+        return false;
+    m_scene.swapContent(prepared);
+    m_scene.offset1 = model1->getOffset();
+    m_scene.scale1 = model1->getScale();
+    m_scene.offset2 = model2->getOffset();
+    m_scene.scale2 = model2->getScale();
+    m_dirty = false;
+    return true;
+}
+
 void GCombineSceneService::onModelChanged(int code)
 {
     switch (code) {

@@ -51,6 +51,12 @@ public:
     void setMode(int value) override { m_mode = value; }
 
     void onModelChanged(int code) override;
+    // Shows a scene that was built from the two models away from the window, instead of building one at
+    // the next draw; each group placed where its model lies now. False, and nothing taken, when the
+    // service shows other models.
+    // `prepared` is left holding the scene shown before, nothing of which is drawn any more: the caller
+    // may free it on any thread.
+    bool adoptScene(GScene& prepared, ICadModel* model1, ICadModel* model2);
     // 0 invalidates; 1 rebuilds a dirty scene and re-reads each group's layer visibility from its own model.
     void refreshCombined(int code);
 

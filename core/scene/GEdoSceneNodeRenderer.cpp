@@ -95,6 +95,12 @@ void GEdoSceneNodeRenderer::buildGeometry()
     m_built = true;
 }
 
+void GEdoSceneNodeRenderer::prepare()
+{
+    if (!m_built)
+        buildGeometry();
+}
+
 void GEdoSceneNodeRenderer::addText(ICadEdo* edo, QVector<QLineF>& lines, QVector<QLineF>& shx)
 {
     auto* text = dynamic_cast<ICadTextEdo*>(edo);

@@ -33,6 +33,7 @@ public:
     ~GEdoSceneNodeRenderer() override;
 
     void draw(const GRenderContext& context) override;
+    void prepare() override;
     void buildGeometry();
 
     // The pen colour of the node: highlight (when asked) before checked before the key's colour.

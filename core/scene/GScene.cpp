@@ -17,6 +17,9 @@
 #include "scene/GEdoSceneNode.h"
 #include "scene/GSceneNodeRenderer.h"
 
+#include "model/GPoolMap.h"
+
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -90,6 +93,53 @@ void GScene::clearScene()
     m_index1 = GroupIndex();
     m_index2 = GroupIndex();
     boxValid = false;
+}
+
+void GScene::prepareRenderers(const std::function<bool()>& cancelled,
+                              const std::function<void(int, int)>& made)
+{
+    std::vector<GSceneNodeRenderer*> pending;
+    for (auto [nodes, renderers] : {std::pair(&nodes1, &renderers1), std::pair(&nodes2, &renderers2)}) {
+        renderers->resize(nodes->size(), nullptr);
+        for (size_t i = 0; i < nodes->size(); ++i) {
+            if (!(*renderers)[i])
+                (*renderers)[i] = (*nodes)[i]->createRenderer();
+            pending.push_back((*renderers)[i]);
+        }
+    }
+    const int total = int(pending.size());
+    std::atomic<int> done{0};
+    // Each renderer reads only its own node's entities and writes only itself.
+    poolMap(pending, [&](GSceneNodeRenderer* renderer) {
+        if (cancelled && cancelled())
+            return;
+        renderer->prepare();
+        const int now = ++done;
+        if (made)
+            made(now, total);
+    });
+}
+
+void GScene::swapContent(GScene& other)
+{
+    if (&other == this)
+        return;
+    std::swap(nodes1, other.nodes1);
+    std::swap(renderers1, other.renderers1);
+    std::swap(nodes2, other.nodes2);
+    std::swap(renderers2, other.renderers2);
+    std::swap(glRenderers1, other.glRenderers1);
+    std::swap(glRenderers2, other.glRenderers2);
+    std::swap(overlayNodes, other.overlayNodes);
+    std::swap(overlayRenderers, other.overlayRenderers);
+    std::swap(m_index1, other.m_index1);
+    std::swap(m_index2, other.m_index2);
+    std::swap(boundingBox, other.boundingBox);
+    std::swap(boxValid, other.boxValid);
+    std::swap(offset1, other.offset1);
+    std::swap(scale1, other.scale1);
+    std::swap(offset2, other.offset2);
+    std::swap(scale2, other.scale2);
 }
 
 GEdoStyle GScene::styleOf(ICadEdo* edo)

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QVector>
 
+#include <functional>
 #include <vector>
 
 class GEdoSceneNode;
@@ -38,6 +39,14 @@ public:
     void buildTwoModels(ICadModel* model1, ICadModel* model2);
     // Group 1 coloured by difference item, and one overlay outline per item.
     void buildByDifferences(IDifferItems* items, ICadModel* model);
+    // Makes the renderers of both groups' entity nodes with their geometry ahead of the first draw, on the
+    // global thread pool: a scene prepared away from the window leaves the window only the drawing. Skips
+    // what is left once `cancelled` returns true; reports each renderer made through `made` (pool threads).
+    void prepareRenderers(const std::function<bool()>& cancelled = {},
+                          const std::function<void(int done, int total)>& made = {});
+    // Exchanges the nodes, renderers, box and placement with the other scene; the temporary nodes and the
+    // group switches stay where they are.
+    void swapContent(GScene& other);
     // Puts one more entity into group 1 or 2; returns its node.
     GEdoSceneNode* addEntity(ICadModel* model, ICadEdo* edo, const GEdoStyle& style, bool group2);
     // The node of the group that takes the entity (and has taken it), or null.

@@ -13,5 +13,8 @@ public:
     GSceneNodeRenderer& operator=(const GSceneNodeRenderer&) = delete;
 
     virtual void draw(const GRenderContext& context) = 0;
+    // Makes what the first draw would make (cached geometry) ahead of it. Any thread, while nothing else
+    // uses the renderer, its node or the node's entities.
+    virtual void prepare() {}
     virtual ~GSceneNodeRenderer();
 };

@@ -93,6 +93,17 @@ void GSceneService::showCompareResult(int value)
     m_colorByState = true;
 }
 
+bool GSceneService::adoptScene(GScene& prepared, ICadModel* model)
+{
+    if (!model || model != m_model)
+        return false;
+    m_scene.swapContent(prepared);
+    m_scene.offset1 = model->getOffset();
+    m_scene.scale1 = model->getScale();
+    m_dirty = false;
+    return true;
+}
+
 void GSceneService::onModelChanged(int code)
 {
     switch (code) {

@@ -44,6 +44,13 @@ public:
     int* getDrawFlags() override { return &m_drawFlags; }
 
     void onModelChanged(int code) override;
+    // Shows a scene that was built from `model` away from the window as this service builds it (by state
+    // or by entity colour, as it colours now), instead of building one at the next draw; placed where the
+    // model lies now. False, and nothing taken, when the service shows
+    // another model.
+    // `prepared` is left holding the scene shown before, nothing of which is drawn any more: the caller
+    // may free it on any thread.
+    bool adoptScene(GScene& prepared, ICadModel* model);
 
     bool isColorByState() const { return m_colorByState; }
     int getCompareResult() const { return m_compareResult; }

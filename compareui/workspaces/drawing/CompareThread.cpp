@@ -31,6 +31,11 @@ std::unique_ptr<GDiffItemForm::PreparedRows> CompareThread::takeRows()
     return std::move(m_rows);
 }
 
+std::unique_ptr<CompareThread::Scenes> CompareThread::takeScenes()
+{
+    return std::move(m_scenes);
+}
+
 void CompareThread::cancel()
 {
     m_cancelled.store(true);
@@ -84,6 +89,8 @@ void CompareThread::run()
         return;
     if (m_error.isEmpty())
         prepareRows();
+    if (m_error.isEmpty() && !m_cancelled.load())
+        prepareScenes();
     if (m_cancelled.load())
         return;
     emit done(m_items.get(), list1, list2, m_needUpdateLog);
@@ -103,4 +110,39 @@ void CompareThread::prepareRows()
         }
         return true;
     });
+}
+
+void CompareThread::prepareScenes()
+{
+    // The models are still the thread's: the window takes no input until the result is shown.
+    auto scenes = std::make_unique<Scenes>();
+    scenes->view1.buildByState(m_model1);
+    scenes->view2.buildByState(m_model2);
+    scenes->overlay.buildTwoModels(m_model1, m_model2);
+    if (m_cancelled.load())
+        return;
+    GScene* const all[] = {&scenes->view1, &scenes->view2, &scenes->overlay};
+    int total = 0;
+    for (GScene* scene : all)
+        total += int(scene->nodes1.size() + scene->nodes2.size());
+    int before = 0;
+    for (GScene* scene : all) {
+        scene->prepareRenderers([this]() { return m_cancelled.load(); },
+                                [this, before, total](int done, int) { reportScenes(before + done, total); });
+        before += int(scene->nodes1.size() + scene->nodes2.size());
+    }
+    reportScenes(total, total);
+    if (!m_cancelled.load())
+        m_scenes = std::move(scenes);
+}
+
+void CompareThread::reportScenes(int done, int total)
+{
+    const int percent = total > 0 ? static_cast<int>(static_cast<qint64>(done) * 100 / total) : 100;
+    int previous = m_scenesPercent.load();
+    do {
+        if (percent <= previous)
+            return;
+    } while (!m_scenesPercent.compare_exchange_weak(previous, percent));
+    emit stepProgress(ScenesStep, done, total);
 }

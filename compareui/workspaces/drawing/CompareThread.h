@@ -2,6 +2,7 @@
 
 #include "HarlLibExport.h"
 #include "geometry/Box2d.h"
+#include "scene/GScene.h"
 #include "workspaces/shared/GDiffItemForm.h"
 
 #include <QList>
@@ -20,7 +21,8 @@ class ICadModel;
 
 // One drawing comparison away from the window. Reads the two models and the live compare options while
 // it runs (the window takes no input meanwhile) and writes the entities' compare states; then groups the
-// differences and makes the difference list's rows, so that the window only has to show them. progress
+// differences, makes the difference list's rows and builds the views' scenes of the result (each drawing
+// by state, and both overlaid) with their geometry, so that the window only has to show them. progress
 // carries only changed percentages and the last report of the comparison proper; stepProgress the steps
 // after it. done hands over the difference items (the receiver owns them) and, through takeRows, the rows.
 // A comparer that refuses its options reports no progress: errorString says why. A cancelled comparison
@@ -33,7 +35,16 @@ public:
     enum Step
     {
         GroupingStep,
-        RowsStep
+        RowsStep,
+        ScenesStep
+    };
+
+    // The scenes of the result: drawing 1 and drawing 2 coloured by state, and both in one.
+    struct Scenes
+    {
+        GScene view1;
+        GScene view2;
+        GScene overlay;
     };
 
     CompareThread(const HarlDiffer::Box2d& selection, ICadModel* model1, ICadModel* model2,
@@ -50,6 +61,8 @@ public:
     // The rows of the difference list for the items of done; null when none were made (cancelled, or the
     // receiver took them already).
     std::unique_ptr<GDiffItemForm::PreparedRows> takeRows();
+    // The scenes of the result of done; null when none were made.
+    std::unique_ptr<Scenes> takeScenes();
 
     // Any thread: the comparison stops as soon as it can; done is then not emitted.
     void cancel();
@@ -73,6 +86,9 @@ protected:
 
 private:
     void prepareRows();
+    void prepareScenes();
+    // Forwards the scenes' progress at each whole per cent; any thread.
+    void reportScenes(int done, int total);
 
     ICadModel* m_model1;
     ICadModel* m_model2;
@@ -82,6 +98,8 @@ private:
     QString m_error;
     std::unique_ptr<GDifferItems> m_items;
     std::unique_ptr<GDiffItemForm::PreparedRows> m_rows;
+    std::unique_ptr<Scenes> m_scenes;
+    std::atomic<int> m_scenesPercent{-1};
     std::atomic<int> m_lastPercent{-1};
     std::atomic<bool> m_cancelled{false};
     // The comparer while it runs, for cancel.

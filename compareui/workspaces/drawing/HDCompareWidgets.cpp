@@ -2,6 +2,7 @@
 
 #include "KVXStyleHelper.h"
 #include "model/GCadPolygonEdo.h"
+#include "model/GPoolMap.h"
 #include "model/ICadEdo.h"
 #include "model/ICadEdoIterator.h"
 #include "model/ICadModel.h"
@@ -9,6 +10,8 @@
 #include "results/HDCompareInfo.h"
 #include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
+#include "scene/GCombineSceneService.h"
+#include "scene/GSceneService.h"
 #include "scene/ICombineSceneService.h"
 #include "scene/ISceneCamera.h"
 #include "scene/ISingleSceneService.h"
@@ -522,7 +525,12 @@ struct HDCompareWidgets::CompareRun
     // The result arrived and the difference list is filling: the rest shows once it is full.
     bool showing = false;
     std::unique_ptr<GDifferItems> items;
+    // The views' scenes of the result, built by the thread.
+    std::unique_ptr<CompareThread::Scenes> scenes;
     int percent = 0;
+
+    // Nothing of them is drawn any more, and their nodes only point at entities.
+    ~CompareRun() { poolDelete(std::move(scenes)); }
 
     void end()
     {
@@ -541,16 +549,32 @@ struct HDCompareWidgets::CompareRun
 namespace {
 
 // Shares of the progress bar, by what the work took on large drawings: the comparison proper, grouping the
-// differences, making the list's rows (on the thread), then showing them in the list (the window).
+// differences, making the list's rows and the views' scenes (on the thread), then showing the rows in the
+// list (the window).
 constexpr int kCompareEnd = 50;
-constexpr int kGroupingEnd = 70;
-constexpr int kRowsEnd = 85;
+constexpr int kGroupingEnd = 65;
+constexpr int kRowsEnd = 72;
+constexpr int kScenesEnd = 85;
+
+int stepPercent(int step, int done, int total);
 
 int stagePercent(int from, int to, int done, int total)
 {
     if (total <= 0)
         return to;
     return from + static_cast<int>(static_cast<qint64>(to - from) * qBound(0, done, total) / total);
+}
+
+int stepPercent(int step, int done, int total)
+{
+    switch (step) {
+    case CompareThread::GroupingStep:
+        return stagePercent(kCompareEnd, kGroupingEnd, done, total);
+    case CompareThread::RowsStep:
+        return stagePercent(kGroupingEnd, kRowsEnd, done, total);
+    default:
+        return stagePercent(kRowsEnd, kScenesEnd, done, total);
+    }
 }
 
 } // namespace
@@ -570,7 +594,7 @@ void HDCompareWidgets::compare(bool needUpdateLog)
     run.context = new QObject(this);
     connect(run.context.data(), &QObject::destroyed, &run.loop, &QEventLoop::quit);
     connect(m_differences, &GDiffItemForm::fillProgress, run.context,
-            [&run](int shown, int total) { run.show(stagePercent(kRowsEnd, 100, shown, total)); });
+            [&run](int shown, int total) { run.show(stagePercent(kScenesEnd, 100, shown, total)); });
     connect(m_differences, &GDiffItemForm::filled, run.context, [this]() { finishComparison(); });
     m_run = &run;
     {
@@ -702,10 +726,8 @@ void HDCompareWidgets::startCompareThread(CompareRun* run)
     run->worker = worker;
     connect(worker, &CompareThread::progress, run->context,
             [run](int count, int total) { run->show(stagePercent(0, kCompareEnd, count, total)); });
-    connect(worker, &CompareThread::stepProgress, run->context, [run](int step, int done, int total) {
-        run->show(step == CompareThread::GroupingStep ? stagePercent(kCompareEnd, kGroupingEnd, done, total)
-                                                      : stagePercent(kGroupingEnd, kRowsEnd, done, total));
-    });
+    connect(worker, &CompareThread::stepProgress, run->context,
+            [run](int step, int done, int total) { run->show(stepPercent(step, done, total)); });
     connect(worker, &CompareThread::done, this, &HDCompareWidgets::onCompareDone);
     // A thread that ended without a result (refused, cancelled) ends the wait; one with a result ends it
     // once the result is shown.
@@ -730,6 +752,7 @@ void HDCompareWidgets::onCompareDone(GDifferItems* items, QList<ICadEdo*>, QList
         return;
     }
     std::unique_ptr<GDiffItemForm::PreparedRows> rows = worker ? worker->takeRows() : nullptr;
+    std::unique_ptr<CompareThread::Scenes> scenes = worker ? worker->takeScenes() : nullptr;
     CompareRun* run = m_run;
     // Nobody waits for it any more (it was cancelled): none of it shows.
     if (!run || run->ended)
@@ -739,6 +762,7 @@ void HDCompareWidgets::onCompareDone(GDifferItems* items, QList<ICadEdo*>, QList
     run->showing = true;
     run->needUpdateLog = needUpdateLog;
     run->items = std::move(owned);
+    run->scenes = std::move(scenes);
     // The list fills in slices of the window's time; the rest shows when it is full (finishComparison).
     m_differences->fill(std::move(rows));
 }
@@ -766,27 +790,36 @@ void HDCompareWidgets::finishComparison()
     }
     // The list holds the entities, not the items: the last items stay here until the next result.
     m_items = std::move(run->items);
-    showComparisonResult(model1(), model2(), options);
+    // The views take the thread's scenes and leave theirs in their place.
+    showComparisonResult(model1(), model2(), options, run->scenes.get());
+    poolDelete(std::move(run->scenes));
     run->show(100);
     run->end();
 }
 
-void HDCompareWidgets::showComparisonResult(ICadModel* m1, ICadModel* m2, const GDWGCompareOptions& options)
+void HDCompareWidgets::showComparisonResult(ICadModel* m1, ICadModel* m2, const GDWGCompareOptions& options,
+                                            CompareThread::Scenes* scenes)
 {
     if (m1 && m2)
         placeDrawing2(m1, m2, options.getOffset(), options.getScale());
     // The three views are painted once each, by the event loop, with drawing 2 in its place: no paint
-    // holds up the end of the comparison, and each scene is rebuilt at its paint.
-    for (HDFileViewWidget* view : {m_view1, m_view2}) {
+    // holds up the end of the comparison. Each shows the scene the thread built, or rebuilds at its paint.
+    const std::pair<HDFileViewWidget*, GScene*> views[] = {{m_view1, scenes ? &scenes->view1 : nullptr},
+                                                           {m_view2, scenes ? &scenes->view2 : nullptr}};
+    for (const auto& [view, scene] : views) {
         if (ISingleSceneService* service = view->sceneService()) {
             service->showCompareResult(0);
-            service->invalidate();
+            auto* single = dynamic_cast<GSceneService*>(service);
+            if (!scene || !single || !single->adoptScene(*scene, service->getModel()))
+                service->invalidate();
             view->viewer()->update();
         }
     }
     if (ICombineSceneService* service = m_view3->sceneService()) {
         service->setModels(m1, m2);
-        service->invalidate();
+        auto* combined = dynamic_cast<GCombineSceneService*>(service);
+        if (!scenes || !combined || !combined->adoptScene(scenes->overlay, m1, m2))
+            service->invalidate();
         m_view3->viewer()->update();
     }
     fitSoon();

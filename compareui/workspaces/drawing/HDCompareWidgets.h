@@ -6,6 +6,7 @@
 #include "geometry/Point2d.h"
 #include "results/HDDrawingStamp.h"
 #include "scene/ISceneCameraListener.h"
+#include "workspaces/drawing/CompareThread.h"
 #include "workspaces/shared/CompareWidgetsBase.h"
 
 #include <QList>
@@ -135,7 +136,8 @@ private:
     void waitForTheComparison(CompareRun* run);
     void cancelComparison(CompareRun* run);
     void finishComparison();
-    void showComparisonResult(ICadModel* m1, ICadModel* m2, const GDWGCompareOptions& options);
+    void showComparisonResult(ICadModel* m1, ICadModel* m2, const GDWGCompareOptions& options,
+                              CompareThread::Scenes* scenes);
     void refreshView1();
     void refreshView2();
     void refreshView3();

@@ -4,6 +4,7 @@
 #include "KVXPushButton.h"
 #include "io/GDwgFileImporter.h"
 #include "model/GCadModelContainer.h"
+#include "model/GPoolMap.h"
 #include "model/GThreadHelper.h"
 #include "model/ICadModel.h"
 #include "scene/GSceneService.h"
@@ -131,7 +132,9 @@ void HDFileViewWidget::open(const QString& file, bool isClicked, QString layout)
     m_opened = false;
     m_viewer->showWaiting();
     QCoreApplication::processEvents();
-    ICadModel* loaded = self ? loadModel(file, layout, nullptr) : nullptr;
+    // A large drawing's scene is built with it, away from the window: its first paint only draws.
+    auto scene = std::make_unique<GScene>();
+    ICadModel* loaded = self ? loadModel(file, layout, nullptr, scene.get()) : nullptr;
     if (!self)
         return;
     m_loading = false;
@@ -140,7 +143,8 @@ void HDFileViewWidget::open(const QString& file, bool isClicked, QString layout)
     if (!loaded || m_closedWhileLoading)
         return;
 
-    showModel(loaded);
+    showModel(loaded, scene.get());
+    poolDelete(std::move(scene));
     m_fileLabel->setText(QStringLiteral("[%1]").arg(QFileInfo(file).fileName()));
     m_fileName = file;
     m_layoutName = layout;
@@ -182,19 +186,24 @@ void HDFileViewWidget::freeModelsNotInUse()
     }
 }
 
-void HDFileViewWidget::showModel(ICadModel* loaded)
+void HDFileViewWidget::showModel(ICadModel* loaded, GScene* scene)
 {
     m_sceneService->setTempEdo(nullptr);
     m_sceneService->setModel(loaded);
     m_shown = loaded;
     m_viewer->setSceneService(m_sceneService);
     m_sceneService->invalidate();
+    // The scene is left holding the one shown before. It is empty when the model was read before.
+    auto* single = dynamic_cast<GSceneService*>(m_sceneService);
+    if (scene && single && !scene->nodes1.empty())
+        single->adoptScene(*scene, loaded);
     m_viewer->refresh();
     m_sceneService->getCamera()->zoomToBox(m_sceneService->getBoundingBox());
     m_viewer->refresh();
 }
 
-ICadModel* HDFileViewWidget::loadModel(const QString& file, const QString& layout, ICadLayers* layers)
+ICadModel* HDFileViewWidget::loadModel(const QString& file, const QString& layout, ICadLayers* layers,
+                                       GScene* scene)
 {
     if (ICadModel* found = m_container->findModel(file, layout))
         return found;
@@ -202,6 +211,8 @@ ICadModel* HDFileViewWidget::loadModel(const QString& file, const QString& layou
     // wait below runs the event loop, and the job must finish before its model goes.
     std::unique_ptr<ICadModel> loaded(m_container->createModel());
     HDImportModelJob job(file, loaded.get(), layout, layers);
+    auto* single = dynamic_cast<GSceneService*>(m_sceneService);
+    job.prepareScene(single ? scene : nullptr, single && single->isColorByState());
     QPointer<HDFileViewWidget> self(this);
     GThreadHelper* helper = GThreadHelper::instance();
     helper->addJob(&job);

@@ -10,6 +10,7 @@
 class DWGViewer;
 class GCadModelContainer;
 class GDifferItems;
+class GScene;
 class ICadLayers;
 class ICadModel;
 class ISingleSceneService;
@@ -95,10 +96,13 @@ private slots:
 private:
     QWidget* makeEmptyPage(const QString& images);
     QWidget* makeTitleBar(const QString& images, bool showClose);
-    // Reads a drawing into a new model of the container; null (after telling the user) when it fails,
-    // or when the view was deleted while it waited.
-    ICadModel* loadModel(const QString& file, const QString& layout, ICadLayers* layers);
-    void showModel(ICadModel* model);
+    // Reads a drawing into a new model of the container, and builds `scene` of it as the view shows it
+    // when one is given; null (after telling the user) when it fails, or when the view was deleted while
+    // it waited.
+    ICadModel* loadModel(const QString& file, const QString& layout, ICadLayers* layers,
+                         GScene* scene = nullptr);
+    // Shows the model, in `scene` when one was built of it.
+    void showModel(ICadModel* model, GScene* scene = nullptr);
     void freeModelsNotInUse();
     // A message box over the view, waited for.
     void tell(const QString& text);

@@ -5,6 +5,7 @@
 #include "model/GUtilFunc.h"
 #include "model/ICadModel.h"
 #include "model/ICadModelListener.h"
+#include "scene/GScene.h"
 
 HDImportModelJob::HDImportModelJob(const QString& file, ICadModel* model, const QString& layout,
                                    ICadLayers* layers)
@@ -30,6 +31,13 @@ void HDImportModelJob::run()
     m_model->getLayoutName() = m_layout;
     m_failed = !(readsAsCad(m_file) ? importCad() : importPdf());
     m_model->notifyListeners(ModelLoaded);
+    if (m_failed || !m_scene)
+        return;
+    if (m_byState)
+        m_scene->buildByState(m_model);
+    else
+        m_scene->buildByEntityColour(m_model);
+    m_scene->prepareRenderers();
 }
 
 bool HDImportModelJob::importCad()

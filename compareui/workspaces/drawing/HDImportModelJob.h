@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class GScene;
 class ICadLayers;
 class ICadModel;
 
@@ -20,6 +21,13 @@ public:
     ~HDImportModelJob() override;
 
     void run() override;
+    // Also builds this scene of the drawing once it is read (by state or by entity colour), with its
+    // geometry: the window then only draws it. Not owned.
+    void prepareScene(GScene* scene, bool byState)
+    {
+        m_scene = scene;
+        m_byState = byState;
+    }
 
     // True when the drawing could not be read (read after the job has finished).
     bool isFailed() const { return m_failed; }
@@ -38,4 +46,6 @@ private:
     ICadModel* m_model;
     ICadLayers* m_layers;
     bool m_failed = false;
+    GScene* m_scene = nullptr;
+    bool m_byState = false;
 };

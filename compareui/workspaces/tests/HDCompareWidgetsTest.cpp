@@ -6,6 +6,10 @@
 #include "results/GDifferItems.h"
 #include "results/HDCompareInfo.h"
 #include "results/HDCompareRecord.h"
+#include "scene/GCombineSceneService.h"
+#include "scene/GEdoSceneNode.h"
+#include "scene/GEdoSceneNodeRenderer.h"
+#include "scene/GSceneService.h"
 #include "scene/ICombineSceneService.h"
 #include "scene/ISceneCamera.h"
 #include "scene/ISingleSceneService.h"
@@ -45,6 +49,7 @@
 #include <QTreeWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <atomic>
 
 using HarlDiffer::Box2d;
@@ -336,6 +341,43 @@ TEST_F(CompareWidgetsTest, ComparisonFillsListOverlayAndLog)
     EXPECT_NE(ws->widgets->differItems(), nullptr);
     EXPECT_NE(ws->widgets->differItems(), first);
     EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 1);
+}
+
+// The thread hands the views their scenes of the result with the geometry made: the window only draws
+// them (on large drawings, making them at the first paint held the window for seconds).
+TEST_F(CompareWidgetsTest, TheViewsShowScenesTheThreadBuilt)
+{
+    ws->open(fileA, fileB, false);
+    ws->widgets->compare(true);
+    ASSERT_TRUE(ws->widgets->lastCompareError().isEmpty());
+    auto allBuilt = [](GScene& scene, size_t nodes) {
+        std::vector<GSceneNodeRenderer*> renderers = scene.renderers1;
+        renderers.insert(renderers.end(), scene.renderers2.begin(), scene.renderers2.end());
+        if (nodes == 0 || renderers.size() != nodes)
+            return false;
+        return std::all_of(renderers.begin(), renderers.end(), [](GSceneNodeRenderer* r) {
+            auto* edo = dynamic_cast<GEdoSceneNodeRenderer*>(r);
+            return edo && edo->isBuilt();
+        });
+    };
+    for (HDFileViewWidget* view : {ws->widgets->getView1(), ws->widgets->getView2()}) {
+        auto* service = dynamic_cast<GSceneService*>(view->sceneService());
+        ASSERT_NE(service, nullptr);
+        GScene& scene = service->getScene();
+        EXPECT_TRUE(allBuilt(scene, scene.nodes1.size()));
+        EXPECT_TRUE(service->isColorByState());
+        // Drawing 1 shows its deleted entity in the deleted colour.
+        if (view == ws->widgets->getView1()) {
+            EXPECT_TRUE(std::any_of(scene.nodes1.begin(), scene.nodes1.end(), [](GEdoSceneNode* node) {
+                return node->getStyle().color == GScene::stateColour(EdoDeleted);
+            }));
+        }
+    }
+    auto* overlay = dynamic_cast<GCombineSceneService*>(ws->widgets->getView3()->sceneService());
+    ASSERT_NE(overlay, nullptr);
+    GScene& both = overlay->getScene();
+    EXPECT_FALSE(both.nodes2.empty());
+    EXPECT_TRUE(allBuilt(both, both.nodes1.size() + both.nodes2.size()));
 }
 
 TEST_F(CompareWidgetsTest, CompareNeedsBothDrawings)

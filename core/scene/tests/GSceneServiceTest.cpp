@@ -6,6 +6,7 @@
 #include "model/ICadLayers.h"
 #include "model/ICadSelSet.h"
 #include "scene/GEdoSceneNode.h"
+#include "scene/GEdoSceneNodeRenderer.h"
 #include "scene/GSceneCamera.h"
 #include "scene/GSceneService.h"
 
@@ -128,6 +129,43 @@ TEST(GSceneServiceTest, ShowCompareResultSwitchesToStateColours)
     QImage image(50, 50, QImage::Format_RGB32);
     drawInto(service, image);
     EXPECT_EQ(service.getScene().nodes1[0]->getStyle().color, 0x00FF00);
+}
+
+// A scene built away from the window with its geometry is what the service then draws, placed where the
+// model lies at the adoption; the scene it showed before is handed back. A scene of another model is refused.
+TEST(GSceneServiceTest, AdoptsAPreparedSceneOfItsModel)
+{
+    GCadModel model, other;
+    ModelBuilder(model).onLayer("0").line(0, 0, 10, 10)->setState(EdoAdded);
+    ModelBuilder(model).onLayer("0").circle(5, 5, 3)->setState(EdoChanged);
+    GSceneService service(false);
+    service.setModel(&model);
+    service.getBoundingBox();
+    const std::vector<GEdoSceneNode*> before = service.getScene().nodes1;
+    service.showCompareResult(0);
+
+    GScene refused;
+    refused.buildByState(&other);
+    EXPECT_FALSE(service.adoptScene(refused, &other));
+
+    GScene prepared;
+    prepared.buildByState(&model);
+    prepared.prepareRenderers();
+    const std::vector<GEdoSceneNode*> built = prepared.nodes1;
+    ASSERT_EQ(prepared.renderers1.size(), built.size());
+    for (GSceneNodeRenderer* renderer : prepared.renderers1)
+        EXPECT_TRUE(static_cast<GEdoSceneNodeRenderer*>(renderer)->isBuilt());
+    model.setOffsetScale(Point2d(100, 50), 2.0);
+    ASSERT_TRUE(service.adoptScene(prepared, &model));
+    EXPECT_EQ(prepared.nodes1, before);
+
+    QImage image(50, 50, QImage::Format_RGB32);
+    drawInto(service, image);
+    EXPECT_EQ(service.getScene().nodes1, built);
+    EXPECT_EQ(service.getScene().offset1, Point2d(100, 50));
+    EXPECT_EQ(service.getScene().scale1, 2.0);
+    for (GEdoSceneNode* node : service.getScene().nodes1)
+        EXPECT_NE(node->getStyle().color, 0xFFFFFF);
 }
 
 TEST(GSceneServiceTest, FreshBoxAfterSetModel)
