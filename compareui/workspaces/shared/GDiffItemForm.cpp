@@ -108,6 +108,7 @@ GDiffItemForm::GDiffItemForm(QWidget* parent)
     m_tree->setFrameStyle(QFrame::StyledPanel);
     m_tree->setItemDelegateForColumn(ColorColumn, new QColorItemDelegate(m_tree));
     m_tree->setIndentation(RowIndentation);
+    m_tree->setUniformRowHeights(true);
     for (int c = GroupColumn; c < RemarkColumn; ++c)
         adjustColumnWidth(c);
     // Remark stretches over the rest; kept at its least width, it never pushes past the panel's edge.
@@ -408,7 +409,11 @@ void GDiffItemForm::endBuild(Qt::CheckState checkAll)
     // The rows' layout is still pending here: expanding only marks the groups, and the widths are measured
     // on the widest rows alone, so the rows are laid out once, at the next paint.
     const int groups = m_tree->topLevelItemCount();
-    expandGroups(0, groups);
+    int rows = groups;
+    for (int i = 0; i < groups && rows <= ExpandedRowLimit; ++i)
+        rows += m_tree->topLevelItem(i)->childCount();
+    if (rows <= ExpandedRowLimit)
+        expandGroups(0, groups);
     Widest widest;
     for (int i = 0; i < groups; ++i)
         widest.considerGroup(m_tree->topLevelItem(i));
@@ -532,7 +537,8 @@ void GDiffItemForm::fillSlice()
         const int n = qMin(kChunk, total - m_filledGroups);
         const QList<QTreeWidgetItem*> chunk = m_fill->groups.mid(m_filledGroups, n);
         m_tree->addTopLevelItems(chunk);
-        expandGroups(m_filledGroups, m_filledGroups + n);
+        if (m_fill->rowCount <= ExpandedRowLimit)
+            expandGroups(m_filledGroups, m_filledGroups + n);
         for (QTreeWidgetItem* group : chunk)
             m_filledRows += 1 + group->childCount();
         m_filledGroups += n;

@@ -44,6 +44,9 @@ public:
     };
     // Touching boxes (within this distance) of changed entities make one group.
     static constexpr double GroupTolerance = 1.0;
+    // A list of more rows shows its groups closed: the tree lays every open row out at once, in the
+    // window's time (about a second for a million rows); a closed group opens at a click.
+    static constexpr int ExpandedRowLimit = 100000;
 
     explicit GDiffItemForm(QWidget* parent = nullptr);
     ~GDiffItemForm() override;

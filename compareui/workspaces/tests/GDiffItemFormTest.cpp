@@ -289,6 +289,27 @@ TEST(GDiffItemFormTest, GroupsOpenAndTheFirstColumnShowsTheLongestId)
     }
 }
 
+// A list longer than the tree can lay out in a moment shows its groups closed; a group still opens.
+TEST(GDiffItemFormTest, AVeryLongListShowsItsGroupsClosed)
+{
+    Edos edos;
+    QList<ICadEdo*> list;
+    // Apart from each other: a group each, of a group row and an entity row.
+    const int groups = GDiffItemForm::ExpandedRowLimit / 2 + 1;
+    for (int i = 0; i < groups; ++i)
+        list.append(edos.line(i % 256 * 10, i / 256 * 10, i % 256 * 10 + 1, i / 256 * 10));
+    GDiffItemForm form;
+    form.resize(400, 300);
+    form.show();
+    form.build(list, {});
+    QTreeWidget* tree = treeOf(form);
+    ASSERT_EQ(tree->topLevelItemCount(), groups);
+    EXPECT_FALSE(tree->topLevelItem(0)->isExpanded());
+    EXPECT_FALSE(tree->topLevelItem(groups - 1)->isExpanded());
+    tree->topLevelItem(7)->setExpanded(true);
+    EXPECT_TRUE(tree->visualItemRect(tree->topLevelItem(7)->child(0)).isValid());
+}
+
 // Docked at its usual width (about 200 pixels), with ids of a real drawing and enough rows for a scroll
 // bar, the list shows every column: Checked whole beside the scroll bar, and room for Remark.
 TEST(GDiffItemFormTest, EveryColumnShowsAtTheDockedWidth)
