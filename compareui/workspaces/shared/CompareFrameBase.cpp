@@ -111,8 +111,13 @@ int CompareFrameBase::legendField() const
 
 void CompareFrameBase::doActivate()
 {
-    if (auto* bar = dynamic_cast<ContravaRibbonStatusBar*>(getStatusBar()))
-        bar->setStatusVisible(legendField(), true);
+    // Its own legend only: a frame of the other kind that went without being deactivated (closed while
+    // it was current) would otherwise leave its legend beside this one.
+    if (auto* bar = dynamic_cast<ContravaRibbonStatusBar*>(getStatusBar())) {
+        for (int field : {int(ContravaRibbonStatusBar::CompareLegendField),
+                          int(ContravaRibbonStatusBar::FileLegendField)})
+            bar->setStatusVisible(field, field == legendField());
+    }
     VNLModuleGroupFrame::doActivate();
 }
 

@@ -390,8 +390,11 @@ TEST_F(DifferFrameTest, LegendFieldFollowsActivation)
     auto* differ = dynamic_cast<HDDifferFrame*>(made);
     ASSERT_NE(differ, nullptr);
     bar.setStatusVisible(ContravaRibbonStatusBar::CompareLegendField, false);
+    // Left by a picture comparison that closed while it was current.
+    bar.setStatusVisible(ContravaRibbonStatusBar::FileLegendField, true);
     made->activate();
     EXPECT_TRUE(bar.field(ContravaRibbonStatusBar::CompareLegendField)->isVisible());
+    EXPECT_FALSE(bar.field(ContravaRibbonStatusBar::FileLegendField)->isVisible());
     differ->onRefreshMouse(12.345, -6);
     auto* text = qobject_cast<QLabel*>(bar.field(ContravaRibbonStatusBar::TextField));
     ASSERT_NE(text, nullptr);
