@@ -2,8 +2,8 @@
 // and 310,000 entities written as DXF files (what bigdxf writes), opened in a compare frame offscreen and
 // compared (HDCompareWidgets::compare(true): thread, progress dialog, difference list, views, compare log).
 // Measures the time until the difference list is shown and the longest time the window thread answered
-// nothing (a timer on it ticks every few milliseconds), until the views have been painted with the result.
-// Target: the longest stall <= 200 ms.
+// nothing (a timer on it ticks every few milliseconds), until the views have been painted with the result;
+// then how long closing the window with the result takes. Target: the longest stall <= 200 ms.
 #include "ComparePair.h"
 #include "RatioReporter.h"
 #include "workspaces/drawing/HDCompareWidgets.h"
@@ -127,7 +127,13 @@ int main(int argc, char** argv)
                                RatioReporter::atMost(kStallLimitMs, "ms", 0),
                                RatioReporter::format("list shown after %.2f s", listShownMs / 1e3), 40,
                                why.toStdString());
+    // Closing the window with the result: the list, the items, the scenes and the models go.
+    QElapsedTimer closing;
+    closing.start();
     delete window;
+    if (why.isEmpty())
+        std::printf("  the window closed with the result in %lld ms\n",
+                    static_cast<long long>(closing.elapsed()));
     delete logWidget;
     // The log is saved as its navigator goes: while the run's folder still exists.
     IKVXSingleton<HDCompareLogTreeNavigator>::delInstance();

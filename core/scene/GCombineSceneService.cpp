@@ -25,6 +25,7 @@ GCombineSceneService::~GCombineSceneService()
     for (ModelSlot* slot : {&m_slot1, &m_slot2})
         if (slot->model)
             slot->model->removeListener(slot);
+    m_scene.clearSceneAside();
     delete m_selSet;
     delete m_camera;
 }

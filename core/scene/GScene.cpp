@@ -120,6 +120,25 @@ void GScene::prepareRenderers(const std::function<bool()>& cancelled,
     });
 }
 
+void GScene::clearSceneAside()
+{
+    // Freeing takes about a tenth of a second for every 300,000 entities on the thread that does it.
+    constexpr int kAsideEntities = 100000;
+    int entities = 0;
+    for (const std::vector<GEdoSceneNode*>* group : {&nodes1, &nodes2}) {
+        for (GEdoSceneNode* node : *group)
+            entities += node->getEdoCount();
+    }
+    if (entities < kAsideEntities) {
+        clearScene();
+        return;
+    }
+    // The temporary node stays here, and this scene is left empty.
+    auto held = std::make_unique<GScene>();
+    held->swapContent(*this);
+    poolDelete(std::move(held));
+}
+
 void GScene::swapContent(GScene& other)
 {
     if (&other == this)

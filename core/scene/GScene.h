@@ -44,6 +44,9 @@ public:
     // what is left once `cancelled` returns true; reports each renderer made through `made` (pool threads).
     void prepareRenderers(const std::function<bool()>& cancelled = {},
                           const std::function<void(int done, int total)>& made = {});
+    // Frees the nodes and renderers of the three groups: a large scene's on the global thread pool (they only
+    // point at entities), a small one's here.
+    void clearSceneAside();
     // Exchanges the nodes, renderers, box and placement with the other scene; the temporary nodes and the
     // group switches stay where they are.
     void swapContent(GScene& other);

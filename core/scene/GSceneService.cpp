@@ -18,6 +18,7 @@ GSceneService::~GSceneService()
     // The model may outlive the service: it must not call back into a destroyed listener.
     if (m_model)
         m_model->removeListener(this);
+    m_scene.clearSceneAside();
     delete m_camera;
 }
 

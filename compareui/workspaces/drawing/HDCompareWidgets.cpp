@@ -158,8 +158,8 @@ HDCompareWidgets::~HDCompareWidgets()
         if (ISceneCamera* camera = cameraOf(service))
             camera->removeListener(this);
     }
-    // The difference items go before the models their entities belong to.
-    m_items.reset();
+    // Hundreds of thousands of items on a large comparison: freed on the pool (they only name entities).
+    poolDelete(std::move(m_items));
     if (m_fontsHeld)
         GShxFontSet::shutdown();
 }
@@ -384,7 +384,7 @@ void HDCompareWidgets::letGoOfPreviousDrawings()
     // The view frees the drawing it showed before once this returns: nothing here may point into it. The
     // difference list and its items name entities of the last comparison; the overlay draws both models.
     m_differences->clear();
-    m_items.reset();
+    poolDelete(std::move(m_items));
     m_properties->setCurrent(nullptr);
     if (ICombineSceneService* service = m_view3->sceneService()) {
         service->setTempEdo(nullptr);
@@ -529,8 +529,12 @@ struct HDCompareWidgets::CompareRun
     std::unique_ptr<CompareThread::Scenes> scenes;
     int percent = 0;
 
-    // Nothing of them is drawn any more, and their nodes only point at entities.
-    ~CompareRun() { poolDelete(std::move(scenes)); }
+    // Nothing of them is shown any more, and they only point at entities.
+    ~CompareRun()
+    {
+        poolDelete(std::move(scenes));
+        poolDelete(std::move(items));
+    }
 
     void end()
     {
@@ -668,8 +672,8 @@ void HDCompareWidgets::cancelComparison(CompareRun* run)
     // No result, neither half of this one nor the last one: the comparison already changed the entities'
     // states that the last one showed.
     m_differences->clear();
-    run->items.reset();
-    m_items.reset();
+    poolDelete(std::move(run->items));
+    poolDelete(std::move(m_items));
     // The views show the drawings as the comparison left them.
     refreshAll();
     run->end();
@@ -789,6 +793,7 @@ void HDCompareWidgets::finishComparison()
                          options, false);
     }
     // The list holds the entities, not the items: the last items stay here until the next result.
+    poolDelete(std::move(m_items));
     m_items = std::move(run->items);
     // The views take the thread's scenes and leave theirs in their place.
     showComparisonResult(model1(), model2(), options, run->scenes.get());

@@ -141,7 +141,10 @@ GDiffItemForm::GDiffItemForm(QWidget* parent)
 GDiffItemForm::~GDiffItemForm()
 {
     stopFilling();
-    deleteRetiredRows();
+    // A panel closed over a long list: its rows are freed on a worker, not by the tree in the window's time.
+    m_tree->blockSignals(true);
+    retireRows(m_tree->invisibleRootItem()->takeChildren());
+    deleteRetiredRowsAside();
 }
 
 int GDiffItemForm::stateColor(int state)
@@ -358,13 +361,6 @@ void GDiffItemForm::retireRows(const QList<QTreeWidgetItem*>& rows)
     m_retiredRows += rows;
     if (!m_retiredRows.isEmpty())
         m_retire.start();
-}
-
-void GDiffItemForm::deleteRetiredRows()
-{
-    m_retire.stop();
-    qDeleteAll(m_retiredRows);
-    m_retiredRows.clear();
 }
 
 void GDiffItemForm::deleteRetiredRowsAside()

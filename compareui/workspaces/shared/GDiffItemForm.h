@@ -146,7 +146,6 @@ private:
     void insertPendingRows();
     int widestGroupColumnHint(const Widest& widest) const;
     void retireRows(const QList<QTreeWidgetItem*>& rows);
-    void deleteRetiredRows();
     void deleteRetiredRowsAside();
     void setCheckAllState(Qt::CheckState state);
     Qt::CheckState groupsState() const;

@@ -12,6 +12,8 @@
 #include "scene/GRegionSceneNode.h"
 #include "scene/GScene.h"
 
+#include <QThreadPool>
+
 #include <gtest/gtest.h>
 
 using HarlDiffer::Box2d;
@@ -292,4 +294,32 @@ TEST(GSceneTest, NullModelGivesAnEmptyScene)
     scene.buildTwoModels(nullptr, nullptr);
     EXPECT_TRUE(scene.nodes1.empty());
     EXPECT_EQ(scene.addEntity(nullptr, nullptr, GEdoStyle(), false), nullptr);
+}
+
+// A large scene is freed on the thread pool, a small one at once; either way the scene is empty right away
+// and keeps its temporary node (the sanitizer build reports a node freed twice or never).
+TEST(GSceneTest, ClearedAsideEmptyAtOnceWithItsTemporaryNode)
+{
+    for (int lines : {10, 150000}) {
+        GCadModel model;
+        ModelBuilder builder(model);
+        builder.onLayer("0");
+        for (int i = 0; i < lines; ++i)
+            builder.line(i, 0, i, 1);
+        GCadPolygonEdo temp;
+        temp.getPoints()->push_back(Point2d(0, 0));
+        GScene scene;
+        scene.buildByState(&model);
+        scene.prepareRenderers();
+        scene.setTempEntity(&temp);
+        GEdoSceneNode* tempNode = scene.tempNode;
+        scene.clearSceneAside();
+        EXPECT_TRUE(scene.nodes1.empty()) << lines;
+        EXPECT_TRUE(scene.renderers1.empty()) << lines;
+        EXPECT_EQ(scene.sceneBoundingBox(), HarlDiffer::Box2d(0, 0, 0, 0)) << lines;
+        EXPECT_EQ(scene.tempNode, tempNode) << lines;
+        scene.buildByState(&model);
+        EXPECT_FALSE(scene.nodes1.empty()) << lines;
+        QThreadPool::globalInstance()->waitForDone();
+    }
 }
