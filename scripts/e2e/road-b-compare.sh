@@ -12,6 +12,9 @@
 #   7. Login on the viewer's tool bar logs in at the loopback fake; the status bar shows the user.
 #   8. A large drawing (when the tool that writes it is built): Compare pressed while its tab still reads
 #      it says that it waits; once read, the compare dialog opens with it.
+#   9. A second large drawing on the right: the pair compares with a progress box, the list shows the
+#      result; a second run stopped by closing the compare window: it goes at once, stays gone, and the
+#      program then ends with status 0.
 # Screenshots of every step go to $E2E_SHOTS/road-b. Points are measured from each window's corner.
 ROAD=road-b
 source "$(dirname "$0")/e2e-lib.bash"
@@ -41,6 +44,7 @@ OVERLAY=800x270+250+460         # the overlay view under the two, once shown
 READ_NOTE=400x24+550+452        # under the progress of a tab whose drawing is read
 DIALOG_LEFT=380x540+240+100     # the compare dialog's left view
 LARGE_ENTITIES=300000
+LARGE_ENTITIES_2=310000
 
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 # The compare window: named "Compare", 1280 x 800 at the corner like the main window.
@@ -195,7 +199,57 @@ else
   done
   shot compare-dialog-after-read
   above 0.9 "$(share_of "$last_shot" "$DIALOG_LEFT" "$DRAWING")" || fail "the dialog does not show the drawing"
-  xdotool key Escape
-  window_gone 20 "$dialog" || fail "the compare dialog did not close"
+
+  # 9. A second large drawing on the right: the comparison of the two runs with its progress box while the
+  #    window paints, and the list shows its many groups closed. A second run is stopped by closing the
+  #    compare window: the window goes at once and stays gone, and the program goes on and ends cleanly.
+  "$BIGDXF" "$docs/large2.dxf" "$LARGE_ENTITIES_2" >/dev/null || fail "bigdxf could not write the second drawing"
+  click_in "$dialog" 599 311
+  open_in_dialog "$docs/large2.dxf"
+  window_gone 60 "$dialog" || fail "the compare dialog stayed after the second large drawing was chosen"
+  compare=$(compare_window 300)
+  for _ in $(seq 300); do
+    import -window root "$TMPDIR/large-pair.png"
+    above 0.5 "$(share_of "$TMPDIR/large-pair.png" 560x300+250+150 "$DRAWING")" &&
+      above 0.5 "$(share_of "$TMPDIR/large-pair.png" 560x300+670+150 "$DRAWING")" && break
+    sleep 1
+  done
+  shot large-pair
+  before_large=$last_shot
+  click_in "$compare" 36 52
+  sleep 2
+  shot large-comparing
+  [ "$(changed "$before_large" "$last_shot" 400x200+450+250)" -gt 1000 ] ||
+    fail "no progress box showed over the large comparison"
+  # Done when the difference list holds the result (the compare window's commands log nothing).
+  for _ in $(seq 450); do
+    import -window root "$TMPDIR/large-result.png"
+    [ "$(changed "$before_large" "$TMPDIR/large-result.png" "$DIFFERENCES")" -gt 1000 ] && break
+    sleep 2
+  done
+  sleep 3
+  shot large-compared
+  [ "$(changed "$before_large" "$last_shot" "$DIFFERENCES")" -gt 1000 ] || fail "the large comparison did not finish"
+  click_in "$compare" 36 52
+  sleep 2
+  shot large-comparing-again
+  comparing_again=$last_shot
+  close_window "$compare"
+  window_gone 10 "$compare" || fail "the compare window did not close during the comparison"
+  sleep 5
+  shot large-compare-closed
+  # The viewer under it has painted itself again: the progress box is gone from the screen.
+  [ "$(changed "$comparing_again" "$last_shot" 400x200+450+250)" -gt 1000 ] ||
+    fail "the window under the closed compare window did not repaint"
+  kill -0 "$app" 2>/dev/null || fail "the program ended when the compare window closed during a comparison"
+  [ -z "$(windows_named Compare)" ] || fail "the compare window came back after it was closed"
+  close_window "$main"
+  for _ in $(seq 600); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app" 2>/dev/null && fail "the program did not end when its window was closed"
+  set +e
+  wait "$app"
+  status=$?
+  set -e
+  [ "$status" -eq 0 ] || fail "the program ended with status $status after the comparison was closed"
 fi
 echo "road-b: passed"
