@@ -191,7 +191,12 @@ done
 click_in "$main" 120 $((folder_row + 21))
 sleep 0.5
 xdotool click --repeat 2 --delay 80 1
-sleep 3
+# Opened once the view shows a drawing (a loaded machine takes longer to read it).
+for _ in $(seq 30); do
+  sleep 1
+  import -window root "$TMPDIR/dir-view-open.png"
+  above 0.05 "$(share_of "$TMPDIR/dir-view-open.png" "$VIEW" "$EMPTY")" && break
+done
 shot opened-from-dir-view
 above 0.05 "$(share_of "$last_shot" "$VIEW" "$EMPTY")" || fail "a double click in the directory view opened nothing"
 
