@@ -16,6 +16,7 @@
 #include "scene/GDifferPolygonSceneNode.h"
 #include "scene/GEdoSceneNode.h"
 #include "scene/GSceneNodeRenderer.h"
+#include "shx/GShxFontSet.h"
 
 #include "model/GPoolMap.h"
 
@@ -109,6 +110,8 @@ void GScene::prepareRenderers(const std::function<bool()>& cancelled,
     }
     const int total = int(pending.size());
     std::atomic<int> done{0};
+    // Texts are drawn with the SHX fonts: the window that holds them may close meanwhile.
+    const bool fonts = GShxFontSet::hold();
     // Each renderer reads only its own node's entities and writes only itself.
     poolMap(pending, [&](GSceneNodeRenderer* renderer) {
         if (cancelled && cancelled())
@@ -118,6 +121,8 @@ void GScene::prepareRenderers(const std::function<bool()>& cancelled,
         if (made)
             made(now, total);
     });
+    if (fonts)
+        GShxFontSet::shutdown();
 }
 
 void GScene::clearSceneAside()

@@ -165,6 +165,15 @@ GShxFontSet* GShxFontSet::instance()
     return g_set.load(std::memory_order_acquire);
 }
 
+bool GShxFontSet::hold()
+{
+    QMutexLocker life(&g_lifeLock);
+    if (g_users == 0 || !g_set.load(std::memory_order_acquire))
+        return false;
+    ++g_users;
+    return true;
+}
+
 void GShxFontSet::shutdown()
 {
     QMutexLocker life(&g_lifeLock);

@@ -48,6 +48,10 @@ public:
     // Undoes one init; the last one removes the measuring function and the shape drawer, waits for
     // measurements in flight and frees the set.
     static void shutdown();
+    // Keeps the set there is in force while a thread away from the window draws with it (the window may
+    // let go of its own init meanwhile): true, counted like an init and undone by shutdown; false, counting
+    // nothing, when there is no set.
+    static bool hold();
 
     explicit GShxFontSet(const QString& folder);
     ~GShxFontSet();

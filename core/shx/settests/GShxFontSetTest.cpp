@@ -77,6 +77,23 @@ TEST_F(ShxFontSetTest, InitIsCountedAndKeepsTheFirstFolder)
     EXPECT_EQ(GShxFontSet::instance(), nullptr);
 }
 
+// A thread drawing away from the window holds the set: the window's last shutdown leaves it to that thread.
+TEST_F(ShxFontSetTest, HoldKeepsTheSetOnlyWhenThereIsOne)
+{
+    EXPECT_FALSE(GShxFontSet::hold());
+    EXPECT_EQ(GShxFontSet::instance(), nullptr);
+    EXPECT_TRUE(GShxFontSet::init(dir.path()));
+    GShxFontSet* set = GShxFontSet::instance();
+    EXPECT_TRUE(GShxFontSet::hold());
+    GShxFontSet::shutdown(); // the window's
+    EXPECT_EQ(GShxFontSet::instance(), set);
+    double low = 0.0;
+    double high = 0.0;
+    EXPECT_GT(set->drawText(QStringLiteral("C"), nullptr, &low, &high, 1.0, 1.0), 0.0);
+    GShxFontSet::shutdown(); // the thread's
+    EXPECT_EQ(GShxFontSet::instance(), nullptr);
+}
+
 TEST_F(ShxFontSetTest, SlotsScaleToTheTextFont)
 {
     GShxFontSet set(dir.path());
