@@ -140,8 +140,10 @@ void HDFileViewWidget::open(const QString& file, bool isClicked, QString layout)
     m_loading = false;
     m_viewer->hideWaiting();
     // Closed by the user while it loaded: the empty page stays.
-    if (!loaded || m_closedWhileLoading)
+    if (!loaded || m_closedWhileLoading) {
+        poolDelete(std::move(scene));
         return;
+    }
 
     showModel(loaded, scene.get());
     poolDelete(std::move(scene));
