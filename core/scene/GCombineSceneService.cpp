@@ -161,10 +161,8 @@ bool GCombineSceneService::adoptScene(GScene& prepared, ICadModel* model1, ICadM
     if (!model1 || !model2 || model1 != m_slot1.model || model2 != m_slot2.model)
         return false;
     m_scene.swapContent(prepared);
-    m_scene.offset1 = model1->getOffset();
-    m_scene.scale1 = model1->getScale();
-    m_scene.offset2 = model2->getOffset();
-    m_scene.scale2 = model2->getScale();
+    m_scene.placeGroup(model1, false);
+    m_scene.placeGroup(model2, true);
     m_dirty = false;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "geometry/GDifferRegion.h"
 #include "geometry/PointList.h"
+#include "model/GPoolMap.h"
 #include "model/ICadArcEdo.h"
 #include "model/ICadCircleEdo.h"
 #include "model/ICadEdo.h"
@@ -17,8 +18,6 @@
 #include "scene/GEdoSceneNode.h"
 #include "scene/GSceneNodeRenderer.h"
 #include "shx/GShxFontSet.h"
-
-#include "model/GPoolMap.h"
 
 #include <atomic>
 #include <cmath>
@@ -144,6 +143,12 @@ void GScene::clearSceneAside()
     poolDelete(std::move(held));
 }
 
+void GScene::placeGroup(ICadModel* model, bool group2)
+{
+    (group2 ? offset2 : offset1) = model->getOffset();
+    (group2 ? scale2 : scale1) = model->getScale();
+}
+
 void GScene::swapContent(GScene& other)
 {
     if (&other == this)
@@ -259,8 +264,7 @@ void GScene::fillGroup(ICadModel* model, bool byState, bool group2)
 {
     if (!model)
         return;
-    (group2 ? offset2 : offset1) = model->getOffset();
-    (group2 ? scale2 : scale1) = model->getScale();
+    placeGroup(model, group2);
     std::unique_ptr<ICadEdoIterator> it(model->createIterator());
     if (!it)
         return;
@@ -302,8 +306,7 @@ void GScene::buildByDifferences(IDifferItems* items, ICadModel* model)
     clearScene();
     if (!model)
         return;
-    offset1 = model->getOffset();
-    scale1 = model->getScale();
+    placeGroup(model, false);
     std::unique_ptr<ICadEdoIterator> it(model->createIterator());
     while (it && it->moveNext()) {
         ICadEdo* edo = it->current();

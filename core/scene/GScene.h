@@ -47,6 +47,8 @@ public:
     // Frees the nodes and renderers of the three groups: a large scene's on the global thread pool (they only
     // point at entities), a small one's here.
     void clearSceneAside();
+    // Group 1 or 2 placed where the model lies now (its offset and scale).
+    void placeGroup(ICadModel* model, bool group2);
     // Exchanges the nodes, renderers, box and placement with the other scene; the temporary nodes and the
     // group switches stay where they are.
     void swapContent(GScene& other);

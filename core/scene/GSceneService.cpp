@@ -99,8 +99,7 @@ bool GSceneService::adoptScene(GScene& prepared, ICadModel* model)
     if (!model || model != m_model)
         return false;
     m_scene.swapContent(prepared);
-    m_scene.offset1 = model->getOffset();
-    m_scene.scale1 = model->getScale();
+    m_scene.placeGroup(model, false);
     m_dirty = false;
     return true;
 }

@@ -4,7 +4,7 @@
 #                                       the program's log and the loopback fakes' base URL
 #   shot NAME (its file in $last_shot), fail MESSAGE, skip MESSAGE, windows_named NAME,
 #   window SECONDS NAME [EXCEPT], window_gone SECONDS ID, click_in WINDOW X Y, wait_log SECONDS PATTERN [FILE],
-#   start_program ARGS..., stop_program, close_program, close_window ID, open_in_dialog PATH,
+#   start_program ARGS..., stop_program, close_program (sets $app_status), close_window ID, open_in_dialog PATH,
 #   log_in USER PASSWORD, corpus_file RELATIVE-PATH, share_of PNG GEOMETRY COLOUR, changed PNG PNG GEOMETRY,
 #   row_of PNG X Y0 Y1 COLOUR, drag_in WINDOW X1 Y1 X2 Y2,
 #   shot_pixels FILE COLOUR [REGION [FUZZ]]
@@ -195,12 +195,16 @@ x11.XFlush(display)
 x11.XCloseDisplay(display)
 PY
 }
-# Closes the program's main window as a person would, so that it saves its settings, and waits for the end.
+# Closes the program's main window as a person would, so that it saves its settings, and waits for the end;
+# the program's exit status is then in $app_status.
 close_program() {
   close_window "$main"
-  for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 600); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$app" 2>/dev/null && fail "the program did not end when its window was closed"
-  wait "$app" 2>/dev/null || true
+  set +e
+  wait "$app" 2>/dev/null
+  app_status=$?
+  set -e
 }
 # Types a path into the open dialog that is coming up and accepts it.
 open_in_dialog() {

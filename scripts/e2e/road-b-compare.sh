@@ -243,13 +243,7 @@ else
     fail "the window under the closed compare window did not repaint"
   kill -0 "$app" 2>/dev/null || fail "the program ended when the compare window closed during a comparison"
   [ -z "$(windows_named Compare)" ] || fail "the compare window came back after it was closed"
-  close_window "$main"
-  for _ in $(seq 600); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$app" 2>/dev/null && fail "the program did not end when its window was closed"
-  set +e
-  wait "$app"
-  status=$?
-  set -e
-  [ "$status" -eq 0 ] || fail "the program ended with status $status after the comparison was closed"
+  close_program
+  [ "$app_status" -eq 0 ] || fail "the program ended with status $app_status after the comparison was closed"
 fi
 echo "road-b: passed"

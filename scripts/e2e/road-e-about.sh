@@ -58,12 +58,6 @@ about_box "$QUICK_ABOUT_X" 16 about-from-quick-access close-main-first
 kill -0 "$app" 2>/dev/null || fail "the program ended after the About box"
 
 # 4. Closed: the program ends, and with status 0.
-close_window "$main"
-for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "the program did not end when its window was closed"
-set +e
-wait "$app"
-status=$?
-set -e
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+close_program
+[ "$app_status" -eq 0 ] || fail "the program ended with status $app_status"
 echo "road-e: passed"

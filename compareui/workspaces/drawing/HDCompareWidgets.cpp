@@ -11,7 +11,6 @@
 #include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
 #include "scene/GCombineSceneService.h"
-#include "scene/GSceneService.h"
 #include "scene/ICombineSceneService.h"
 #include "scene/ISceneCamera.h"
 #include "scene/ISingleSceneService.h"
@@ -560,8 +559,6 @@ constexpr int kGroupingEnd = 65;
 constexpr int kRowsEnd = 72;
 constexpr int kScenesEnd = 85;
 
-int stepPercent(int step, int done, int total);
-
 int stagePercent(int from, int to, int done, int total)
 {
     if (total <= 0)
@@ -814,8 +811,7 @@ void HDCompareWidgets::showComparisonResult(ICadModel* m1, ICadModel* m2, const 
     for (const auto& [view, scene] : views) {
         if (ISingleSceneService* service = view->sceneService()) {
             service->showCompareResult(0);
-            auto* single = dynamic_cast<GSceneService*>(service);
-            if (!scene || !single || !single->adoptScene(*scene, service->getModel()))
+            if (!scene || !view->adoptScene(*scene))
                 service->invalidate();
             view->viewer()->update();
         }

@@ -36,9 +36,8 @@ HDFileViewWidget::HDFileViewWidget(QWidget* parent, bool showClose) : QWidget(pa
     QWidget* titleBar = makeTitleBar(images, showClose);
 
     m_viewer = new DWGViewer(this);
-    auto* service = new GSceneService(false);
-    *service->getDrawFlags() |= DrawHighlighted;
-    m_sceneService = service;
+    m_sceneService = new GSceneService(false);
+    *m_sceneService->getDrawFlags() |= DrawHighlighted;
     m_container = new GCadModelContainer();
 
     auto* drawingPage = new QWidget(this);
@@ -188,6 +187,16 @@ void HDFileViewWidget::freeModelsNotInUse()
     }
 }
 
+ISingleSceneService* HDFileViewWidget::sceneService() const
+{
+    return m_sceneService;
+}
+
+bool HDFileViewWidget::adoptScene(GScene& scene)
+{
+    return m_sceneService->adoptScene(scene, m_sceneService->getModel());
+}
+
 void HDFileViewWidget::showModel(ICadModel* loaded, GScene* scene)
 {
     m_sceneService->setTempEdo(nullptr);
@@ -196,9 +205,8 @@ void HDFileViewWidget::showModel(ICadModel* loaded, GScene* scene)
     m_viewer->setSceneService(m_sceneService);
     m_sceneService->invalidate();
     // The scene is left holding the one shown before. It is empty when the model was read before.
-    auto* single = dynamic_cast<GSceneService*>(m_sceneService);
-    if (scene && single && !scene->nodes1.empty())
-        single->adoptScene(*scene, loaded);
+    if (scene && !scene->nodes1.empty())
+        m_sceneService->adoptScene(*scene, loaded);
     m_viewer->refresh();
     m_sceneService->getCamera()->zoomToBox(m_sceneService->getBoundingBox());
     m_viewer->refresh();
@@ -213,8 +221,7 @@ ICadModel* HDFileViewWidget::loadModel(const QString& file, const QString& layou
     // wait below runs the event loop, and the job must finish before its model goes.
     std::unique_ptr<ICadModel> loaded(m_container->createModel());
     HDImportModelJob job(file, loaded.get(), layout, layers);
-    auto* single = dynamic_cast<GSceneService*>(m_sceneService);
-    job.prepareScene(single ? scene : nullptr, single && single->isColorByState());
+    job.prepareScene(scene, m_sceneService->isColorByState());
     QPointer<HDFileViewWidget> self(this);
     GThreadHelper* helper = GThreadHelper::instance();
     helper->addJob(&job);

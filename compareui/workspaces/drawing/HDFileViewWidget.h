@@ -13,6 +13,7 @@ class GDifferItems;
 class GScene;
 class ICadLayers;
 class ICadModel;
+class GSceneService;
 class ISingleSceneService;
 class KVXPushButton;
 class QLabel;
@@ -55,7 +56,10 @@ public:
     QString fileName() const { return m_fileName; }
     QString getCurrentLayoutName() const { return m_layoutName; }
     ICadModel* model() const;
-    ISingleSceneService* sceneService() const { return m_sceneService; }
+    ISingleSceneService* sceneService() const;
+    // Shows a scene built away from the window of the drawing shown (see GSceneService::adoptScene);
+    // false when it is not of that drawing.
+    bool adoptScene(GScene& scene);
     DWGViewer* viewer() const { return m_viewer; }
     int currentPage() const;
     QString fileLabelText() const;
@@ -112,7 +116,7 @@ private:
     QLabel* m_fileLabel = nullptr;
     DWGViewer* m_viewer = nullptr;
     GCadModelContainer* m_container = nullptr;
-    ISingleSceneService* m_sceneService = nullptr;
+    GSceneService* m_sceneService = nullptr;
     ICadModel* m_shown = nullptr; // the model shown last, kept after close
     QHash<ICadModel*, int> m_holds;
     bool m_opened = false;

@@ -108,6 +108,7 @@ GDiffItemForm::GDiffItemForm(QWidget* parent)
     m_tree->setFrameStyle(QFrame::StyledPanel);
     m_tree->setItemDelegateForColumn(ColorColumn, new QColorItemDelegate(m_tree));
     m_tree->setIndentation(RowIndentation);
+    // Every row is one line high: the tree need not ask each row for its height when it lays them out.
     m_tree->setUniformRowHeights(true);
     for (int c = GroupColumn; c < RemarkColumn; ++c)
         adjustColumnWidth(c);
