@@ -2,6 +2,7 @@
 
 #include "compare/GDWGCompareOptions.h"
 #include "compare/GDWGComparer.h"
+#include "model/ICadModel.h"
 #include "results/GDifferItems.h"
 
 #include <QMutexLocker>
@@ -114,6 +115,8 @@ void CompareThread::prepareRows()
 
 void CompareThread::prepareScenes()
 {
+    if (m_model1->getEdoCount() + m_model2->getEdoCount() < m_scenesFrom)
+        return;
     // The models are still the thread's: the window takes no input until the result is shown.
     auto scenes = std::make_unique<Scenes>();
     scenes->view1.buildByState(m_model1);

@@ -63,6 +63,10 @@ public:
     std::unique_ptr<GDiffItemForm::PreparedRows> takeRows();
     // The scenes of the result of done; null when none were made.
     std::unique_ptr<Scenes> takeScenes();
+    // The scenes are made when the two drawings hold at least this many entities together: smaller ones
+    // take the views' first paint a moment, less than making them here adds to the comparison.
+    static constexpr int kScenesFromEntities = 20000;
+    void setScenesFrom(int entities) { m_scenesFrom = entities; }
 
     // Any thread: the comparison stops as soon as it can; done is then not emitted.
     void cancel();
@@ -99,6 +103,7 @@ private:
     std::unique_ptr<GDifferItems> m_items;
     std::unique_ptr<GDiffItemForm::PreparedRows> m_rows;
     std::unique_ptr<Scenes> m_scenes;
+    int m_scenesFrom = kScenesFromEntities;
     std::atomic<int> m_scenesPercent{-1};
     std::atomic<int> m_lastPercent{-1};
     std::atomic<bool> m_cancelled{false};

@@ -722,6 +722,7 @@ void HDCompareWidgets::startCompareThread(CompareRun* run)
     if (m_adjustOptions)
         m_adjustOptions(options);
     auto* worker = new CompareThread(selectionBox(), m1, m2, &options, run->needUpdateLog);
+    worker->setScenesFrom(m_scenesFromEntities);
     holdWhileRunning(worker, m1, m2);
     m_compareThread = worker;
     run->worker = worker;

@@ -64,6 +64,9 @@ public:
     // it at once.
     int progressDialogDelay() const { return m_progressDelayMs; }
     void setProgressDialogDelay(int ms) { m_progressDelayMs = ms; }
+    // From how many entities of both drawings the comparison's thread also makes the views' scenes
+    // (CompareThread::setScenesFrom).
+    void setThreadedScenesFrom(int entities) { m_scenesFromEntities = entities; }
     // Aligns drawing 2 onto drawing 1 on a thread, as when the user opened both drawings; the result goes
     // into the parameter panel and moves drawing 2. False (nothing started) unless both views are opened.
     bool alignDrawings();
@@ -177,6 +180,7 @@ private:
     bool m_keepFit = false;
     bool m_fitting = false;
     int m_progressDelayMs = 500;
+    int m_scenesFromEntities = CompareThread::kScenesFromEntities;
     bool m_comparing = false;
     CompareRun* m_run = nullptr; // the comparison under way
     bool m_fontsHeld = false;

@@ -344,10 +344,19 @@ TEST_F(CompareWidgetsTest, ComparisonFillsListOverlayAndLog)
 }
 
 // The thread hands the views their scenes of the result with the geometry made: the window only draws
-// them (on large drawings, making them at the first paint held the window for seconds).
+// them (on large drawings, making them at the first paint held the window for seconds). Small drawings
+// leave it to the first paint.
 TEST_F(CompareWidgetsTest, TheViewsShowScenesTheThreadBuilt)
 {
     ws->open(fileA, fileB, false);
+    auto* first = dynamic_cast<GSceneService*>(ws->widgets->getView1()->sceneService());
+    ASSERT_NE(first, nullptr);
+    const std::vector<GEdoSceneNode*> opened = first->getScene().nodes1;
+    ws->widgets->compare(true);
+    ASSERT_TRUE(ws->widgets->lastCompareError().isEmpty());
+    EXPECT_EQ(first->getScene().nodes1, opened);
+
+    ws->widgets->setThreadedScenesFrom(0);
     ws->widgets->compare(true);
     ASSERT_TRUE(ws->widgets->lastCompareError().isEmpty());
     auto allBuilt = [](GScene& scene, size_t nodes) {
