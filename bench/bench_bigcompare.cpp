@@ -4,6 +4,7 @@
 // Measures the time until the difference list is shown and the longest time the window thread answered
 // nothing (a timer on it ticks every few milliseconds), until the views have been painted with the result;
 // then how long closing the window with the result takes. Target: the longest stall <= 200 ms.
+#include "CompareBenchApp.h"
 #include "ComparePair.h"
 #include "RatioReporter.h"
 #include "workspaces/drawing/HDCompareWidgets.h"
@@ -11,8 +12,6 @@
 #include "workspaces/drawing/HDFileViewWidget.h"
 #include "workspaces/shared/GDiffItemForm.h"
 #include "workspaces/shared/GDifferItemTree.h"
-#include "workspaces/shared/HDCompareLogTreeNavigator.h"
-#include "workspaces/shared/HDCompareLogWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -78,14 +77,7 @@ bool openBoth(HDCompareWidgets* widgets, const QString& a, const QString& b)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The compare log goes to a folder of the run, never to the user's.
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    QApplication app(argc, argv);
-    auto* logWidget = new HDCompareLogWidget({}, nullptr, VNLAbstractNavigator::Left);
-    IKVXSingleton<HDCompareLogTreeNavigator>::getInstance()->setLogWidget(logWidget);
+    CompareBenchApp app(argc, argv);
 
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("big-300k.dxf"));
@@ -134,8 +126,5 @@ int main(int argc, char** argv)
     if (why.isEmpty())
         std::printf("  the window closed with the result in %lld ms\n",
                     static_cast<long long>(closing.elapsed()));
-    delete logWidget;
-    // The log is saved as its navigator goes: while the run's folder still exists.
-    IKVXSingleton<HDCompareLogTreeNavigator>::delInstance();
     return 0;
 }

@@ -2,6 +2,7 @@
 // thread, progress dialog, difference list, overlay and compare-log write) against the comparer alone
 // (GDWGComparer::compare) on the same two loaded drawings and the same options, in one run, for two real
 // revision pairs. Offscreen; the drawings are loaded once. Target: in-program <= 1.2 x core (medians).
+#include "CompareBenchApp.h"
 #include "CorpusData.h"
 #include "RatioReporter.h"
 #include "compare/GDWGCompareOptions.h"
@@ -13,8 +14,6 @@
 #include "workspaces/drawing/HDCompareWidgets.h"
 #include "workspaces/drawing/HDDifferFrameFactory.h"
 #include "workspaces/drawing/HDFileViewWidget.h"
-#include "workspaces/shared/HDCompareLogTreeNavigator.h"
-#include "workspaces/shared/HDCompareLogWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -154,14 +153,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The compare log goes to a folder of the run, never to the user's.
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    QApplication app(argc, argv);
-    auto* logWidget = new HDCompareLogWidget({}, nullptr, VNLAbstractNavigator::Left);
-    IKVXSingleton<HDCompareLogTreeNavigator>::getInstance()->setLogWidget(logWidget);
+    CompareBenchApp app(argc, argv);
 
     for (const char* pair : kPairs) {
         const std::string name(pair);
@@ -188,9 +180,6 @@ int main(int argc, char** argv)
     for (auto& entry : pairs())
         delete hdDifferFrameWidget(entry.second.frame);
     pairs().clear();
-    delete logWidget;
-    // The log is saved as its navigator goes: while the run's folder still exists.
-    IKVXSingleton<HDCompareLogTreeNavigator>::delInstance();
     benchmark::Shutdown();
     return 0;
 }
