@@ -346,6 +346,7 @@ void GDiffItemForm::setCheckAllState(Qt::CheckState state)
 void GDiffItemForm::clear()
 {
     stopFilling();
+    m_tree->setEmptyText(QString());
     beginUpdate();
     m_tree->setCurrentItem(nullptr);
     // One removal of all rows, not one per row. No model reset either: the header keeps what it measured
@@ -506,6 +507,7 @@ void GDiffItemForm::build(IDifferItems* items)
     m_pendingRows = rows->groups;
     rows->groups.clear();
     endBuild(rows->checkAll);
+    showIfNoDifferences();
 }
 
 void GDiffItemForm::fill(std::unique_ptr<PreparedRows> rows)
@@ -517,6 +519,13 @@ void GDiffItemForm::fill(std::unique_ptr<PreparedRows> rows)
     if (!m_fill)
         m_fill = std::make_unique<PreparedRows>();
     m_fillTimer.start();
+}
+
+void GDiffItemForm::showIfNoDifferences()
+{
+    // A comparison that found nothing says so: an empty list alone looks like one that never ran.
+    if (m_tree->topLevelItemCount() == 0)
+        m_tree->setEmptyText(tr("No differences"));
 }
 
 void GDiffItemForm::fillSlice()
@@ -553,6 +562,7 @@ void GDiffItemForm::fillSlice()
     m_fill.reset();
     endBuild(checkAll, widest);
     m_tree->show();
+    showIfNoDifferences();
     emit filled();
 }
 
@@ -586,7 +596,9 @@ void GDiffItemForm::onItemDoubleClicked(QTreeWidgetItem* item, int column)
             edo->setHighlighted(true);
             m_highlighted.append(edo);
         }
-        if (!m_highlighted.isEmpty() && box.width() > 0 && box.height() > 0) {
+        // One straight line has a box without height or width, a point one without either: the views
+        // widen it. Only entities without any extent give nothing to go to.
+        if (!m_highlighted.isEmpty() && !box.IsNull()) {
             QRectF rect(box.minx, box.miny, box.width(), box.height());
             emit zoomToEdoBox(m_highlighted.first(), rect);
         }

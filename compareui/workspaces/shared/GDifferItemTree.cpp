@@ -20,6 +20,25 @@ int GDifferItemTree::cellWidthHint(QTreeWidgetItem* item, int column) const
     return width;
 }
 
+void GDifferItemTree::setEmptyText(const QString& text)
+{
+    if (text == m_emptyText)
+        return;
+    m_emptyText = text;
+    viewport()->update();
+}
+
+void GDifferItemTree::paintEvent(QPaintEvent* event)
+{
+    QTreeWidget::paintEvent(event);
+    if (m_emptyText.isEmpty() || topLevelItemCount() > 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QColor(102, 102, 102));
+    painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_emptyText);
+}
+
 void GDifferItemTree::drawRow(QPainter* painter, const QStyleOptionViewItem& options,
                               const QModelIndex& index) const
 {

@@ -16,7 +16,15 @@ public:
     // finds for that row, without laying out the rows first.
     int cellWidthHint(QTreeWidgetItem* item, int column) const;
 
+    // Shown in the middle of the list while it has no rows (empty: nothing).
+    void setEmptyText(const QString& text);
+    QString emptyText() const { return m_emptyText; }
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& options,
                  const QModelIndex& index) const override;
+
+private:
+    QString m_emptyText;
 };

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -201,6 +202,76 @@ TEST(GDiffItemFormTest, DoubleClickHighlightsAndZoomsOnlyToARealBox)
     EXPECT_TRUE(line->isHighlighted());
     ASSERT_EQ(zoom.count(), 1);
     EXPECT_EQ(zoom.boxes.at(0), QRectF(0, 0, 10, 5));
+}
+
+// One straight line or a point has a box without area: its difference is gone to all the same (the views
+// widen the box); a group of entities without any extent is not.
+TEST(GDiffItemFormTest, DoubleClickZoomsToLinesAndPointsToo)
+{
+    Edos edos;
+    struct Case
+    {
+        const char* what;
+        ICadEdo* edo;
+        QRectF box;
+    } cases[] = {{"horizontal line", edos.line(0, 0, 10, 0), QRectF(0, 0, 10, 0)},
+                 {"vertical line", edos.line(3, 1, 3, 9), QRectF(3, 1, 0, 8)},
+                 {"point", edos.line(5, 5, 5, 5), QRectF(5, 5, 0, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GDiffItemForm form;
+        form.build(QList<ICadEdo*>{c.edo}, {});
+        ASSERT_EQ(treeOf(form)->topLevelItemCount(), 1);
+        ZoomRecorder zoom(&form);
+        form.onItemDoubleClicked(treeOf(form)->topLevelItem(0), GDiffItemForm::GroupColumn);
+        ASSERT_EQ(zoom.count(), 1);
+        EXPECT_EQ(zoom.boxes.at(0), c.box);
+    }
+    // Two entities without extent: highlighted, no zoom.
+    ICadEdo* shapeless1 = edos.shapeless();
+    ICadEdo* shapeless2 = edos.shapeless();
+    GDiffItemForm form;
+    GDifferItems items(0, 0, 1);
+    IDifferItem* item = items.createItem();
+    item->addEdo1(shapeless1);
+    item->addEdo2(shapeless2);
+    items.addItem(item);
+    form.build(&items);
+    ASSERT_EQ(treeOf(form)->topLevelItemCount(), 1);
+    ZoomRecorder zoom(&form);
+    form.onItemDoubleClicked(treeOf(form)->topLevelItem(0), GDiffItemForm::GroupColumn);
+    EXPECT_EQ(form.highlightedEdos(), (QList<ICadEdo*>{shapeless1, shapeless2}));
+    EXPECT_EQ(zoom.count(), 0);
+}
+
+// "No differences" stands in the list after a comparison that found none, built at once or filled in
+// slices; never after other builds, and not once rows or a clear follow.
+TEST(GDiffItemFormTest, SaysNoDifferencesOnlyForAComparisonThatFoundNone)
+{
+    GDiffItemForm form;
+    EXPECT_TRUE(form.tree()->emptyText().isEmpty());
+    GDifferItems none(0, 0, 1);
+    form.build(&none);
+    EXPECT_EQ(form.tree()->emptyText(), "No differences");
+    form.clear();
+    EXPECT_TRUE(form.tree()->emptyText().isEmpty());
+
+    QSignalSpy filled(&form, &GDiffItemForm::filled);
+    form.fill(GDiffItemForm::prepareRows(&none));
+    ASSERT_TRUE(filled.count() > 0 || filled.wait(5000));
+    EXPECT_EQ(form.tree()->emptyText(), "No differences");
+    form.build(QList<ICadEdo*>(), QList<ICadEdo*>());
+    EXPECT_TRUE(form.tree()->emptyText().isEmpty());
+
+    Edos edos;
+    GDifferItems one(0, 0, 1);
+    IDifferItem* item = one.createItem();
+    item->addEdo1(edos.line(0, 0, 1, 1));
+    one.addItem(item);
+    form.build(&none);
+    form.build(&one);
+    EXPECT_EQ(form.tree()->topLevelItemCount(), 1);
+    EXPECT_TRUE(form.tree()->emptyText().isEmpty());
 }
 
 TEST(GDiffItemFormTest, OnlyTheRemarkIsEditedInPlace)
