@@ -1,5 +1,6 @@
 #include "workspaces/drawing/HDCompareWidgets.h"
 
+#include "KVXLog.h"
 #include "KVXStyleHelper.h"
 #include "model/GCadPolygonEdo.h"
 #include "model/GPoolMap.h"
@@ -30,6 +31,7 @@
 #include "workspaces/shared/HDCompareProgressDialog.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QSet>
@@ -169,6 +171,7 @@ void HDCompareWidgets::connectView(HDFileViewWidget* view)
         camera->addListener(this);
     connect(view->viewer(), qOverload<DWGViewer*, ICadEdo*>(&DWGViewer::syncTempEdo), this,
             &HDCompareWidgets::onSyncTempEdo);
+    connect(view, &HDFileViewWidget::openStopped, this, &HDCompareWidgets::onViewOpenStopped);
 }
 
 ICadModel* HDCompareWidgets::model1() const
@@ -218,22 +221,9 @@ void HDCompareWidgets::cameraChanged(ISceneCamera* camera)
     ISceneCamera* c3 = cameraOf(m_view3->sceneService());
     const Point2d none(0.0, 0.0);
     if (camera == c1) {
-        // View 2 shows drawing 2 where its model places it; the panel's offset and scale say where it
-        // should lie. Both agree after an alignment, and view 2 then follows view 1 one to one.
-        const GDWGCompareOptions& options = m_parameters->getOptions();
-        ICadModel* m1 = model1();
-        ICadModel* m2 = model2();
-        Point2d offset = options.getOffset();
-        double factor = options.getScale();
-        if (m1 && m2) {
-            const double k1 = m1->getScale();
-            const double k2 = m2->getScale();
-            const Point2d o1 = m1->getOffset();
-            const Point2d o2 = m2->getOffset();
-            offset = Point2d(k2 * (offset.x - factor * o1.x / k1) + o2.x,
-                             k2 * (offset.y - factor * o1.y / k1) + o2.y);
-            factor = k2 * factor / k1;
-        }
+        Point2d offset;
+        double factor = 1.0;
+        view2Following(offset, factor);
         if (c2)
             c2->followCamera(c1, offset, factor, 0);
         if (c3)
@@ -254,16 +244,76 @@ void HDCompareWidgets::cameraChanged(ISceneCamera* camera)
     m_view3->viewer()->refresh();
 }
 
+void HDCompareWidgets::view2Following(Point2d& offset, double& factor) const
+{
+    // View 2 shows drawing 2 where its model places it; the panel's offset and scale say where it should
+    // lie. Both agree after an alignment, and view 2 then follows view 1 one to one.
+    const GDWGCompareOptions& options = m_parameters->getOptions();
+    ICadModel* m1 = model1();
+    ICadModel* m2 = model2();
+    offset = options.getOffset();
+    factor = options.getScale();
+    if (m1 && m2) {
+        const double k1 = m1->getScale();
+        const double k2 = m2->getScale();
+        const Point2d o1 = m1->getOffset();
+        const Point2d o2 = m2->getOffset();
+        offset =
+            Point2d(k2 * (offset.x - factor * o1.x / k1) + o2.x, k2 * (offset.y - factor * o1.y / k1) + o2.y);
+        factor = k2 * factor / k1;
+    }
+}
+
+Box2d HDCompareWidgets::placedContent(HDFileViewWidget* view)
+{
+    // The scene's box is the drawing's own; the views draw it where its model places it.
+    ISingleSceneService* service = view->sceneService();
+    ICadModel* model = service ? service->getModel() : nullptr;
+    if (!view->hasOpend() || !model)
+        return Box2d();
+    const Box2d own = service->getBoundingBox();
+    if (own.IsNull())
+        return own;
+    const double k = model->getScale();
+    const Point2d o = model->getOffset();
+    return Box2d(Point2d(k * own.minx + o.x, k * own.miny + o.y),
+                 Point2d(k * own.maxx + o.x, k * own.maxy + o.y));
+}
+
+Box2d HDCompareWidgets::sideBySideContent() const
+{
+    Box2d content = placedContent(m_view1);
+    const Box2d drawing2 = placedContent(m_view2);
+    Point2d offset;
+    double factor = 1.0;
+    view2Following(offset, factor);
+    if (drawing2.IsNull() || factor == 0.0)
+        return content;
+    // View 2 follows view 1's camera: what only drawing 2 has is shown whole once view 1 makes room for it.
+    content.MergeBox(
+        Box2d(Point2d((drawing2.minx - offset.x) / factor, (drawing2.miny - offset.y) / factor),
+              Point2d((drawing2.maxx - offset.x) / factor, (drawing2.maxy - offset.y) / factor)));
+    return content;
+}
+
 void HDCompareWidgets::zoomToFit()
 {
+    // Both drawings, as aligned: what only one of them has is never cut off.
     ISceneService* service = nullptr;
+    Box2d content;
     if (sideBySideShown()) {
         service = m_view1->sceneService();
-        // With only the second drawing open, its view leads.
-        if (!m_view1->hasOpend() && m_view2->hasOpend())
+        if (m_view1->hasOpend() || !m_view2->hasOpend()) {
+            content = sideBySideContent();
+        } else {
+            // With only the second drawing open, its view leads.
             service = m_view2->sceneService();
+            content = placedContent(m_view2);
+        }
     } else if (overlayShown()) {
         service = m_view3->sceneService();
+        content = placedContent(m_view1);
+        content.MergeBox(placedContent(m_view2));
     }
     ISceneCamera* camera = cameraOf(service);
     m_keepFit = true;
@@ -271,7 +321,7 @@ void HDCompareWidgets::zoomToFit()
         return;
     m_fitting = true;
     // The other views follow through cameraChanged.
-    camera->zoomToBox(service->getBoundingBox());
+    camera->zoomToBox(content);
     m_fitting = false;
 }
 
@@ -408,6 +458,13 @@ void HDCompareWidgets::holdWhileRunning(QThread* thread, ICadModel* m1, ICadMode
 
 void HDCompareWidgets::viewOpened(bool isClicked)
 {
+    if (m_compareWaiting) {
+        // Outside the view's signal: the host may still open the other view or align the pair first.
+        QTimer::singleShot(0, this, &HDCompareWidgets::goOnWithWaitingCompare);
+    } else if (isClicked) {
+        // The user chose another drawing: what the views said about an earlier Compare is over.
+        setNotes(QString());
+    }
     letGoOfPreviousDrawings();
     // Whatever an alignment still computes was for the drawings shown before.
     supersedeAlignment();
@@ -492,6 +549,63 @@ void HDCompareWidgets::onCalcParamsDone(GDWGCompareOptions opts)
 }
 
 // ---- comparison ----
+
+void HDCompareWidgets::setNotes(const QString& text)
+{
+    m_view1->setNote(text);
+    m_view2->setNote(text);
+}
+
+void HDCompareWidgets::waitForTheDrawings(bool needUpdateLog)
+{
+    m_waitingNeedsLog = m_waitingNeedsLog || needUpdateLog;
+    m_unreadFile.clear();
+    if (m_compareWaiting)
+        return;
+    m_compareWaiting = true;
+    setNotes(tr("Compare starts once both drawings are read."));
+    KVXLog::logInfo(QStringLiteral("[Compare]: Compare waits for the drawings to be read."));
+}
+
+void HDCompareWidgets::onViewOpenStopped(QString file, bool failed)
+{
+    if (!m_compareWaiting)
+        return;
+    if (failed)
+        m_unreadFile = file;
+    QTimer::singleShot(0, this, &HDCompareWidgets::goOnWithWaitingCompare);
+}
+
+void HDCompareWidgets::goOnWithWaitingCompare()
+{
+    if (!m_compareWaiting || m_comparing)
+        return;
+    if (m_view1->hasOpend() && m_view2->hasOpend()) {
+        KVXLog::logInfo(QStringLiteral("[Compare]: The drawings are read; Compare goes on."));
+        compare(m_waitingNeedsLog);
+        return;
+    }
+    if (!m_unreadFile.isEmpty()) {
+        // Told at once, not after the other drawing's read: the file view has said what is wrong with it.
+        stopWaitingCompare(
+            tr("Compare did not start: %1 could not be read.").arg(QDir::toNativeSeparators(m_unreadFile)));
+        return;
+    }
+    // Another drawing is on its way (the host opens the views one after the other).
+    if (m_view1->isLoading() || m_view2->isLoading())
+        return;
+    stopWaitingCompare(tr("Compare did not start: open a drawing in each view."));
+}
+
+void HDCompareWidgets::stopWaitingCompare(const QString& why)
+{
+    m_compareWaiting = false;
+    m_waitingNeedsLog = false;
+    m_unreadFile.clear();
+    m_lastError = why;
+    setNotes(why);
+    KVXLog::logInfo(QStringLiteral("[Compare]: %1").arg(why));
+}
 
 QStringList HDCompareWidgets::openedFiles() const
 {
@@ -582,8 +696,18 @@ int stepPercent(int step, int done, int total)
 
 void HDCompareWidgets::compare(bool needUpdateLog)
 {
-    if (!m_view1->hasOpend() || !m_view2->hasOpend() || m_comparing)
+    if (m_comparing)
         return;
+    if (!m_view1->hasOpend() || !m_view2->hasOpend()) {
+        // Pressed while a drawing is still read: not lost, it starts once both are there.
+        if (m_view1->isLoading() || m_view2->isLoading())
+            waitForTheDrawings(needUpdateLog);
+        return;
+    }
+    // This comparison answers a Compare that waited for the drawings too.
+    m_compareWaiting = false;
+    m_waitingNeedsLog = false;
+    setNotes(QString());
     m_comparing = true;
     m_lastError.clear();
     // A pair compared before goes on in its record: its check marks come back as a replay shows them.

@@ -29,6 +29,7 @@
 #include "workspaces/shared/HDCompareProgressDialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDomElement>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
@@ -399,6 +400,78 @@ TEST_F(CompareWidgetsTest, CompareNeedsBothDrawings)
     EXPECT_GT(ws->layers->findChild<QTableWidget*>()->rowCount(), 0);
 }
 
+// Compare pressed while the views still read their drawings (as the host opens them, one after the other)
+// is not lost: the views say that it waits, and it runs once both are read.
+TEST_F(CompareWidgetsTest, ComparePressedWhileTheDrawingsAreReadRunsOnceTheyAre)
+{
+    QStringList notesAtThePress;
+    bool waitedAtThePress = false;
+    // Runs while view 1 reads (its load turns the event loop).
+    QTimer::singleShot(0, ws->widgets.get(), [&] {
+        ASSERT_TRUE(ws->widgets->getView1()->isLoading());
+        ws->widgets->compare(true);
+        waitedAtThePress = ws->widgets->isCompareWaiting();
+        notesAtThePress << ws->widgets->getView1()->note() << ws->widgets->getView2()->note();
+    });
+    ws->open(fileA, fileB, false);
+    ASSERT_TRUE(waitedAtThePress);
+    const QString waiting = QStringLiteral("Compare starts once both drawings are read.");
+    EXPECT_EQ(notesAtThePress, QStringList({waiting, waiting}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ws->widgets->differItems() != nullptr; }, 15000));
+    EXPECT_FALSE(ws->widgets->isCompareWaiting());
+    EXPECT_TRUE(ws->widgets->lastCompareError().isEmpty());
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoDeleted), 1);
+    EXPECT_EQ(cmpws::countState(ws->model2(), EdoAdded), 1);
+    // Written into the compare log, as a Compare press is.
+    EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 1);
+    EXPECT_TRUE(ws->widgets->getView1()->note().isEmpty());
+    EXPECT_TRUE(ws->widgets->getView2()->note().isEmpty());
+}
+
+// A drawing that cannot be read ends the wait of a Compare pressed meanwhile: the views say why.
+TEST_F(CompareWidgetsTest, ComparePressedWhileADrawingFailsToReadSaysWhy)
+{
+    const QString garbage = cmpws::writeFile(dir, "garbage.dxf", "this is no drawing at all\n\x01\x02\x03");
+    QTimer::singleShot(0, ws->widgets.get(), [&] { ws->widgets->compare(true); });
+    ws->open(garbage, fileB, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ws->widgets->isCompareWaiting(); }, 15000));
+    const QString why =
+        QStringLiteral("Compare did not start: %1 could not be read.").arg(QDir::toNativeSeparators(garbage));
+    EXPECT_EQ(ws->widgets->lastCompareError(), why);
+    EXPECT_EQ(ws->widgets->getView1()->note(), why);
+    EXPECT_EQ(ws->widgets->getView2()->note(), why);
+    EXPECT_TRUE(ws->widgets->getView2()->hasOpend());
+    EXPECT_EQ(ws->widgets->differItems(), nullptr);
+    EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 0);
+    // The note stays on the drawing read since; it goes with the next drawing the user opens.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ws->widgets->getView2()->note(), why);
+    ws->widgets->getView1()->open(fileA, true, QStringLiteral("Model"));
+    EXPECT_TRUE(ws->widgets->getView1()->note().isEmpty());
+}
+
+// A comparison that finds nothing says so in the list, which is otherwise empty as before any comparison.
+TEST_F(CompareWidgetsTest, ComparisonWithoutDifferencesSaysSoInTheList)
+{
+    GDifferItemTree* tree = ws->differences->tree();
+    ws->open(fileA, fileA, false);
+    EXPECT_TRUE(tree->emptyText().isEmpty());
+    ws->widgets->compare(true);
+    ASSERT_TRUE(ws->widgets->lastCompareError().isEmpty());
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+    EXPECT_EQ(tree->emptyText(), "No differences");
+    ws->differences->resize(300, 300);
+    ws->differences->show();
+    const QImage shown = tree->viewport()->grab().toImage();
+    saveShot(ws->differences->grab().toImage(), "no-differences.png");
+    EXPECT_GT(inkPixels(shown), 20);
+    // A comparison with differences lists them instead.
+    ws->widgets->getView2()->open(fileB, false, QStringLiteral("Model"));
+    ws->widgets->compare(true);
+    EXPECT_GT(tree->topLevelItemCount(), 0);
+    EXPECT_TRUE(tree->emptyText().isEmpty());
+}
+
 TEST_F(CompareWidgetsTest, RefusedOptionsCloseTheDialogWithTheMessage)
 {
     ws->open(fileA, fileB, false);
@@ -654,23 +727,54 @@ bool fitsView(ISceneCamera* camera, const Box2d& box)
     return w >= 0 && h >= 0 && std::max(w, h) > 0.7;
 }
 
-// A stray line far from the drawing in drawing 2 only: the window opens on drawing 1 as AutoFit shows it,
-// not on the extents of both.
-TEST_F(CompareWidgetsTest, OpensFittedAsAutoFitDespiteAStrayEntityInDrawing2)
+// Drawing 2 has a dimension below the outline that drawing 1 lacks, and lies elsewhere in its file: once
+// aligned, the one fit (on opening and AutoFit) holds both drawings, so that view 2 shows the dimension
+// whole, not cut at its bottom edge.
+TEST_F(CompareWidgetsTest, AutoFitHoldsWhatOnlyDrawing2HasAsAligned)
 {
-    const QString stray =
-        cmpws::writeFile(dir, "stray.dxf", dxfEntities(cmpws::frameLines() + line(5000, 5000, 5010, 5010)));
-    ws->open(fileA, stray, false);
-    ASSERT_TRUE(ws->widgets->getView2()->hasOpend());
+    // Drawing 2 = drawing 1's frame moved by (300, 100), with a dimension 30 below it.
+    const QByteArray moved = line(300, 100, 400, 100) + line(400, 100, 400, 150) + line(400, 150, 300, 150) +
+                             line(300, 150, 300, 100) + line(300, 70, 400, 70) + line(300, 65, 300, 75) +
+                             line(400, 65, 400, 75);
+    const QString withDimension = cmpws::writeFile(dir, "dimensioned.dxf", dxfEntities(moved));
+    CalcParamsThread::setCalcFunction([](ICadModel*, ICadModel*) {
+        GDWGCompareOptions options;
+        options.setOffset(Point2d(300, 100));
+        options.setScale(1.0);
+        return options;
+    });
+    QSignalSpy applied(ws->widgets.get(), &HDCompareWidgets::alignmentApplied);
+    ws->open(fileA, withDimension, true);
+    ASSERT_TRUE(applied.count() > 0 || applied.wait(10000));
     ISceneCamera* c1 = ws->widgets->getView1()->sceneService()->getCamera();
-    const Box2d frame(0, 0, 100, 50);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fitsView(c1, frame); }, 5000))
-        << shareOfView(c1, frame).first << " " << shareOfView(c1, frame).second;
-    EXPECT_TRUE(ws->widgets->keepsFit());
-    // AutoFit finds nothing to change.
+    ISceneCamera* c2 = ws->widgets->getView2()->sceneService()->getCamera();
+    // Both drawn where the alignment put drawing 2: on drawing 1, the dimension below it.
+    const Box2d both(0, -35, 100, 50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fitsView(c1, both); }, 5000))
+        << shareOfView(c1, both).first << " " << shareOfView(c1, both).second;
+    EXPECT_TRUE(fitsView(c2, both)) << shareOfView(c2, both).first << " " << shareOfView(c2, both).second;
+    // AutoFit finds nothing to change; after a zoom it brings the fit of both back.
     const double scale = c1->getScale();
     ws->widgets->zoomToFit();
     EXPECT_DOUBLE_EQ(c1->getScale(), scale);
+    c1->zoomAt(0.25, 50, 25);
+    ASSERT_FALSE(fitsView(c2, both));
+    ws->widgets->zoomToFit();
+    EXPECT_TRUE(fitsView(c1, both));
+    EXPECT_TRUE(fitsView(c2, both)) << shareOfView(c2, both).first << " " << shareOfView(c2, both).second;
+    // The overlay alone fits the same.
+    ws->widgets->setSideBySideVisible(false);
+    ws->widgets->setOverlayVisible(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ws->widgets->zoomToFit();
+    ISceneCamera* c3 = ws->widgets->getView3()->sceneService()->getCamera();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fitsView(c3, both); }, 5000))
+        << shareOfView(c3, both).first << " " << shareOfView(c3, both).second;
+    ws->widgets->setSideBySideVisible(true);
+    ws->widgets->setOverlayVisible(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ws->widgets->zoomToFit();
+    saveShot(ws->widgets->grab().toImage(), "autofit-2up-dimension.png");
 }
 
 // A tall drawing stays whole when the overlay takes half the height, and when it goes; once the user has
