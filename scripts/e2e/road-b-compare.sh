@@ -211,6 +211,8 @@ else
   window_gone 60 "$dialog" || fail "the compare dialog stayed after the second large drawing was chosen"
   compare=$(compare_window 300)
   click_in "$compare" 36 52
+  # A loaded machine takes the press a while later; the pair may be read already on a fast one.
+  wait_log 30 "\[Compare\]: Compare waits for the drawings\|\[Compare\]: The drawings are read" || true
   sleep 1
   shot large-compare-while-reading
   before_large_list=$last_shot
