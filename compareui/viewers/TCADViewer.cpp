@@ -33,7 +33,7 @@ std::atomic<int> s_initCount{0};
 std::atomic<int> s_releases{0};
 
 // The window's background, which paintGL starts with.
-const QColor kBackground(QRgb(wqcad::DrawingColours::kViewBackground));
+const QColor kBackground{QRgb(wqcad::DrawingColours::kViewBackground)};
 // How long one piece of a progressive frame may draw before the window answers events again.
 constexpr int kPieceMs = 40;
 

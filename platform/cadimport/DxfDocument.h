@@ -130,6 +130,8 @@ struct HatchDef
     std::vector<HatchPatternLine> patternLines; // from the file, already scaled and rotated
     // Generated pattern lines (object coordinates), filled once after reading.
     std::vector<Vec2> patternStarts, patternEnds;
+    // The pattern would take more than the filler's limits: the hatch is reported without its lines.
+    bool patternLeftOut = false;
 };
 
 struct LayoutDef

@@ -6,6 +6,7 @@
 #include "BlockExpansion.h"
 #include "CurveFlattener.h"
 #include "DimensionGraphics.h"
+#include "HatchPatternFiller.h"
 #include "MTextPlainText.h"
 #include "ViewportView.h"
 
@@ -234,6 +235,7 @@ int32_t DxfEnumerator::enumerate(const LayoutDef& layout)
 {
     error_.clear();
     warning_.clear();
+    patternsLeftOut_ = 0;
     if (!checkExpansion(layout))
         return status_;
     std::vector<int> stack;
@@ -256,7 +258,21 @@ int32_t DxfEnumerator::enumerate(const LayoutDef& layout)
         visit(e, root);
     }
     clips_.clear();
+    notePatternsLeftOut();
     return status_ != 0 ? status_ : static_cast<int32_t>(std::min<size_t>(records_, INT32_MAX));
+}
+
+void DxfEnumerator::notePatternsLeftOut()
+{
+    if (patternsLeftOut_ == 0)
+        return;
+    const size_t n = patternsLeftOut_;
+    patternsLeftOut_ = 0;
+    if (!warning_.empty())
+        warning_ += "; ";
+    warning_ += std::to_string(n) + (n == 1 ? " hatch pattern was" : " hatch patterns were") +
+                " left out: drawing " + (n == 1 ? "it" : "them") + " would take more than the limit of " +
+                std::to_string(HatchPatternFiller::kMaxSegments) + " pattern lines per hatch";
 }
 
 int32_t DxfEnumerator::enumerateLayers()
@@ -1214,6 +1230,7 @@ void DxfEnumerator::emitHatch(const Entity& e, const Props& p, const State& st)
     const int kind = h.solid ? WQ_KIND_FILL : WQ_KIND_HATCH;
     if (!begin(kind, e, p, st))
         return;
+    patternsLeftOut_ += h.patternLeftOut ? 1 : 0;
     const size_t loops = std::min<size_t>(h.loops.size(), kMaxVertices);
     if (loopStore_.size() < loops)
         loopStore_.resize(loops);

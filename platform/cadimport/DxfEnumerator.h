@@ -89,6 +89,8 @@ private:
     // Refuses a layout that would expand past the limit; notes references nested too deep. Chooses the
     // viewports to draw.
     bool checkExpansion(const LayoutDef& layout);
+    // Notes the hatches reported without their pattern, which would pass the filler's limits.
+    void notePatternsLeftOut();
     // The viewports of a paper-space layout that show the model, within the limit of entities left by
     // the layout's own (which count paper entities); notes those left out.
     void chooseViewports(const LayoutDef& layout, double paperEntities);
@@ -156,6 +158,7 @@ private:
     int32_t status_ = 0;
     std::string error_, warning_;
     size_t records_ = 0;
+    size_t patternsLeftOut_ = 0; // hatches reported without their pattern lines
     size_t visits_ = 0;
     uint64_t topHandle_ = 0;
     int32_t topIndex_ = 0;

@@ -2377,7 +2377,7 @@ void DxfReader::buildHatchPatterns()
                 lines.push_back(l);
             }
         }
-        HatchPatternFiller::fill(h.loops, lines, h.patternStarts, h.patternEnds);
+        h.patternLeftOut = !HatchPatternFiller::fill(h.loops, lines, h.patternStarts, h.patternEnds);
     };
     // Each hatch's lines are its own: many hatches are filled on every core, each the same as alone.
     std::vector<HatchDef>& hatches = doc_.hatches;
