@@ -33,9 +33,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFutureWatcher>
 #include <QMessageBox>
 #include <QSet>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 
@@ -147,6 +149,7 @@ HDCompareWidgets::~HDCompareWidgets()
         m_compareThread->cancel();
         m_compareThread->wait();
     }
+    stopRebuildingScenes();
     for (const QPointer<CalcParamsThread>& thread : m_alignThreads) {
         if (thread) {
             disconnect(thread, nullptr, this, nullptr);
@@ -710,6 +713,7 @@ void HDCompareWidgets::compare(bool needUpdateLog)
     setNotes(QString());
     m_comparing = true;
     m_lastError.clear();
+    stopRebuildingScenes();
     // A pair compared before goes on in its record: its check marks come back as a replay shows them.
     if (needUpdateLog)
         showLoggedCheckMarks();
@@ -795,9 +799,88 @@ void HDCompareWidgets::cancelComparison(CompareRun* run)
     m_differences->clear();
     poolDelete(std::move(run->items));
     poolDelete(std::move(m_items));
-    // The views show the drawings as the comparison left them.
-    refreshAll();
+    showDrawingsAsLeft(run->worker);
     run->end();
+}
+
+void HDCompareWidgets::showDrawingsAsLeft(CompareThread* worker)
+{
+    ICadModel* m1 = model1();
+    ICadModel* m2 = model2();
+    if (!m1 || !m2 || m1->getEdoCount() + m2->getEdoCount() < m_scenesFromEntities) {
+        // Small drawings: the next paint rebuilds them in a moment.
+        refreshAll();
+        return;
+    }
+    if (!worker) {
+        rebuildScenesAway();
+        return;
+    }
+    // The thread may end before the connection is made: whichever comes first starts the rebuild.
+    auto started = std::make_shared<bool>(false);
+    auto start = [this, started]() {
+        if (!*started) {
+            *started = true;
+            rebuildScenesAway();
+        }
+    };
+    connect(worker, &QThread::finished, this, start);
+    if (worker->isFinished())
+        start();
+}
+
+void HDCompareWidgets::rebuildScenesAway()
+{
+    stopRebuildingScenes();
+    ICadModel* m1 = model1();
+    ICadModel* m2 = model2();
+    if (!m1 || !m2) {
+        refreshAll();
+        return;
+    }
+    // Until then the views show the scenes they have; the drawings stay while they are read.
+    m_view1->holdModel(m1);
+    m_view2->holdModel(m2);
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    auto built = std::make_shared<std::unique_ptr<CompareThread::Scenes>>();
+    m_sceneRebuildStop = stop;
+    m_sceneRebuild = QtConcurrent::run([m1, m2, stop, built]() {
+        *built = CompareThread::buildScenes(m1, m2, [stop]() { return stop->load(); });
+    });
+    auto* watcher = new QFutureWatcher<void>(this);
+    QPointer<HDFileViewWidget> view1(m_view1);
+    QPointer<HDFileViewWidget> view2(m_view2);
+    connect(watcher, &QFutureWatcherBase::finished, this,
+            [this, watcher, m1, m2, stop, built, view1, view2]() {
+                watcher->deleteLater();
+                if (!stop->load() && *built) {
+                    CompareThread::Scenes& scenes = **built;
+                    const std::pair<HDFileViewWidget*, GScene*> views[] = {{m_view1, &scenes.view1},
+                                                                           {m_view2, &scenes.view2}};
+                    for (const auto& [view, scene] : views) {
+                        // A view that shows another drawing by now keeps what it shows.
+                        if (view->sceneService() && view->adoptScene(*scene))
+                            view->viewer()->update();
+                    }
+                    auto* combined = dynamic_cast<GCombineSceneService*>(m_view3->sceneService());
+                    if (combined && combined->adoptScene(scenes.overlay, m1, m2))
+                        m_view3->viewer()->update();
+                }
+                // The views' former scenes, swapped in, go on the pool.
+                poolDelete(std::move(*built));
+                if (view1)
+                    view1->releaseModel(m1);
+                if (view2)
+                    view2->releaseModel(m2);
+            });
+    watcher->setFuture(m_sceneRebuild);
+}
+
+void HDCompareWidgets::stopRebuildingScenes()
+{
+    if (m_sceneRebuildStop)
+        m_sceneRebuildStop->store(true);
+    m_sceneRebuild.waitForFinished();
 }
 
 void HDCompareWidgets::waitForAlignmentsThenStart(CompareRun* run)

@@ -9,10 +9,12 @@
 #include "workspaces/drawing/CompareThread.h"
 #include "workspaces/shared/CompareWidgetsBase.h"
 
+#include <QFuture>
 #include <QList>
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -161,6 +163,12 @@ private:
     void refreshView2();
     void refreshView3();
     void refreshAll();
+    // After a cancel: the views show the states the comparison left. A large pair's scenes are built on the
+    // pool once the comparison's thread has ended (it writes the states until then), as a result's are.
+    void showDrawingsAsLeft(CompareThread* worker);
+    void rebuildScenesAway();
+    // Stops a rebuild under way and waits for it: before the states change again, and when the views go.
+    void stopRebuildingScenes();
     ICadModel* model1() const;
     ICadModel* model2() const;
     void showSelectionShape(const HarlDiffer::Box2d& box);
@@ -202,5 +210,7 @@ private:
     bool m_waitingNeedsLog = false;
     QString m_unreadFile;        // the drawing that failed to read while a Compare waited
     CompareRun* m_run = nullptr; // the comparison under way
+    QFuture<void> m_sceneRebuild;
+    std::shared_ptr<std::atomic<bool>> m_sceneRebuildStop;
     bool m_fontsHeld = false;
 };
