@@ -16,7 +16,17 @@ public:
     // finds for that row, without laying out the rows first.
     int cellWidthHint(QTreeWidgetItem* item, int column) const;
 
+    // The last column takes the room the others leave, but never less than width: past that the tree
+    // scrolls sideways rather than squeeze it (a header's own stretch would shrink it to a sliver).
+    void setLeastLastColumnWidth(int width);
+
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& options,
                  const QModelIndex& index) const override;
+
+private:
+    void fitLastColumn();
+
+    int m_leastLastColumnWidth = 0;
 };

@@ -358,6 +358,44 @@ TEST(GDiffItemFormTest, EveryColumnShowsAtTheDockedWidth)
               header->fontMetrics().horizontalAdvance(QStringLiteral("Rem")));
 }
 
+// However many digits the ids have, Remark keeps at least 80 pixels and its whole title beside ids read
+// whole: past the panel's width the list scrolls sideways; with room to spare Remark fills it.
+TEST(GDiffItemFormTest, RemarkKeepsItsLeastWidthBesideLongIds)
+{
+    const struct
+    {
+        int firstId;
+        int panelWidth;
+    } cases[] = {{1000, 205}, {10000, 205}, {100000, 205}, {999000, 205}, {100000, 600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstId);
+        Edos edos;
+        QList<ICadEdo*> list;
+        for (int i = 0; i < 40; ++i) {
+            list.append(edos.line(i * 10, 0, i * 10 + 1, 0));
+            list.last()->setId(c.firstId + i);
+        }
+        GDiffItemForm form;
+        form.resize(c.panelWidth, 400);
+        form.show();
+        form.build(list, {});
+        QTreeWidget* tree = treeOf(form);
+        QHeaderView* header = tree->header();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tree->verticalScrollBar()->isVisible(); }, 5000));
+        const int remark = header->sectionSize(GDiffItemForm::RemarkColumn);
+        EXPECT_GE(remark, 80);
+        EXPECT_GE(remark, header->fontMetrics().horizontalAdvance(
+                              tree->headerItem()->text(GDiffItemForm::RemarkColumn)));
+        EXPECT_GE(header->sectionSize(GDiffItemForm::GroupColumn),
+                  static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(GDiffItemForm::GroupColumn));
+        const int right = header->sectionPosition(GDiffItemForm::RemarkColumn) + remark;
+        if (remark > 80)
+            EXPECT_EQ(right, tree->viewport()->width());
+        else
+            EXPECT_GE(right, tree->viewport()->width());
+    }
+}
+
 TEST(GDiffItemFormTest, RealComparisonListsItsDifferences)
 {
     if (!QFile::exists(FlangePair + ".a.dxf"))
