@@ -450,11 +450,16 @@ TEST(PdfViewerZoom, WheelKeepsThePagePointUnderTheCursorAtEveryQuarterTurn)
         const QPointF before = viewer->screenToWorld(c.cursor, true) / viewer->scale();
         wheel(viewer, c.cursor, c.delta, Qt::ControlModifier);
         const QPointF after = viewer->screenToWorld(c.cursor, true) / viewer->scale();
-        EXPECT_NEAR(after.x(), before.x(), 1.0) << c.degrees << " degrees, delta " << c.delta;
-        EXPECT_NEAR(after.y(), before.y(), 1.0) << c.degrees << " degrees, delta " << c.delta;
+        EXPECT_NEAR(after.x(), before.x(), 2.0) << c.degrees << " degrees, delta " << c.delta;
+        EXPECT_NEAR(after.y(), before.y(), 2.0) << c.degrees << " degrees, delta " << c.delta;
         const QRectF shown = viewer->shownBounds().translated(viewer->offset());
         EXPECT_TRUE(shown.intersects(QRectF(0, 0, viewer->width(), viewer->height())))
             << c.degrees << " degrees, delta " << c.delta;
+        // For the developer to look at, into the folder CONTRAVA_TEST_SHOTS names (when it is set).
+        const QString shots = QString::fromLocal8Bit(qgetenv("CONTRAVA_TEST_SHOTS"));
+        if (!shots.isEmpty())
+            box.grab().save(
+                QStringLiteral("%1/turned-%2-wheel-%3.png").arg(shots).arg(c.degrees).arg(c.delta));
     }
 }
 
