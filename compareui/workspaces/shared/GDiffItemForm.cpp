@@ -104,7 +104,6 @@ GDiffItemForm::GDiffItemForm(QWidget* parent)
                              tr("Date Checked"), tr("Remark")});
     for (int c = 0; c < ColumnCount; ++c)
         m_tree->headerItem()->setTextAlignment(c, Centred);
-    m_tree->header()->setStretchLastSection(true);
     m_tree->setFrameStyle(QFrame::StyledPanel);
     m_tree->setItemDelegateForColumn(ColorColumn, new QColorItemDelegate(m_tree));
     m_tree->setIndentation(RowIndentation);
@@ -112,8 +111,8 @@ GDiffItemForm::GDiffItemForm(QWidget* parent)
     m_tree->setUniformRowHeights(true);
     for (int c = GroupColumn; c < RemarkColumn; ++c)
         adjustColumnWidth(c);
-    // Remark stretches over the rest; kept at its least width, it never pushes past the panel's edge.
-    m_tree->setColumnWidth(RemarkColumn, m_tree->header()->minimumSectionSize());
+    // Remark takes the rest, and at least its least width however wide the ids grow.
+    m_tree->setLeastLastColumnWidth(MinimumRemarkWidth);
     m_tree->setColumnHidden(IdColumn, true);
     m_tree->setColumnHidden(CheckUserColumn, true);
     m_tree->setColumnHidden(CheckDateColumn, true);

@@ -20,11 +20,19 @@ public:
     void setEmptyText(const QString& text);
     QString emptyText() const { return m_emptyText; }
 
+    // The last column takes the room the others leave, but never less than width: past that the tree
+    // scrolls sideways rather than squeeze it (a header's own stretch would shrink it to a sliver).
+    void setLeastLastColumnWidth(int width);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& options,
                  const QModelIndex& index) const override;
 
 private:
+    void fitLastColumn();
+
     QString m_emptyText;
+    int m_leastLastColumnWidth = 0;
 };

@@ -214,7 +214,10 @@ TEST_F(BundledConverter, BadFilesFailCleanly)
     }
     const BadDwg cases[] = {
         {"empty.dwg", QByteArray(), "empty"},
-        {"renamed-pdf.dwg", QByteArray("%PDF-1.7\n1 0 obj\n<<>>\nendobj\n"), ""},
+        // Named .dwg but no DWG: the converter's reason, not the DXF reader's.
+        {"renamed-pdf.dwg", QByteArray("%PDF-1.7\n1 0 obj\n<<>>\nendobj\n"),
+         "renamed-pdf.dwg is not a DWG drawing"},
+        {"notes.DWG", QByteArray("minutes of the site meeting\n"), "notes.DWG is not a DWG drawing"},
         {"unknown-version.dwg", QByteArray("AC1099") + QByteArray(2000, '\x55'), "AC1099"},
         {"truncated.dwg", truncated, "AC1015"},
     };
@@ -229,6 +232,7 @@ TEST_F(BundledConverter, BadFilesFailCleanly)
         const QString error = QString::fromUtf8(WQDXFLastError());
         EXPECT_FALSE(error.isEmpty());
         EXPECT_TRUE(error.contains(QLatin1String(c.message))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QLatin1String("not a DXF drawing"))) << error.toStdString();
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), int(std::size(cases)));
 }
