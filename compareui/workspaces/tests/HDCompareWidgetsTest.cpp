@@ -986,8 +986,9 @@ TEST_F(CompareWidgetsTest, TextsPlacedByTheirAlignmentFlagsAndCodes)
         EXPECT_NEAR(t->getBox().minx, left, 0.8) << t->getText().toStdString();
         EXPECT_NEAR(t->getBox().maxx, left + 30.0, 0.8) << t->getText().toStdString();
     }
+    // "ALIGNED" is shorter than its 30 units and grows as high as it grows wide.
     EXPECT_LT(fit->getBox().height(), 3.5);
-    EXPECT_LT(aligned->getBox().height(), fit->getBox().height());
+    EXPECT_GT(aligned->getBox().height(), 1.3 * fit->getBox().height());
     // Mirrored about their points.
     EXPECT_LT(backwards->getBox().maxx, 30.5);
     EXPECT_LT(backwards->getBox().minx, 10.0);

@@ -204,9 +204,11 @@ TEST(TextPlacement, ViewerDrawsMTextRunsInTheirColours)
     EXPECT_GT(lit(f, QRectF(-1, -2, 40, 20), 0x00FF00).inside, 20);
     EXPECT_GT(lit(f, QRectF(-1, -2, 40, 20), 0xFF0000).inside, 20);
     EXPECT_GT(lit(f, QRectF(-1, -2, 40, 20), 0xFFFFFF).inside, 20);
-    // Only the red word, twice as high, reaches above the line's top.
-    EXPECT_GT(lit(f, QRectF(-2, 10.3, 40, 5), 0xFF0000).inside, 5);
-    EXPECT_EQ(lit(f, QRectF(-2, 10.3, 40, 5), 0xFFFFFF).inside, 0);
+    // The line stands on the baseline of its highest letters, 4 below its top: only the red word, twice as
+    // high, reaches above the white ones (which end about 1.5 above that baseline).
+    EXPECT_GT(lit(f, QRectF(-2, 8.0, 40, 2.5), 0xFF0000).inside, 5);
+    EXPECT_EQ(lit(f, QRectF(-2, 8.0, 40, 2.5), 0xFFFFFF).inside, 0);
+    EXPECT_EQ(lit(f, QRectF(-2, 10.5, 40, 5)).inside, 0);
 }
 
 namespace {
