@@ -9,6 +9,7 @@
 #include "geometry/LoopsIntersection.h"
 #include "geometry/PointList.h"
 #include "geometry/PolygonFunc.h"
+#include "model/GCadTextEdo.h"
 #include "model/ICadArcEdo.h"
 #include "model/ICadCircleEdo.h"
 #include "model/ICadEdoCreator.h"
@@ -616,8 +617,30 @@ void GCadRecordConverter::convertText(const WQDXFRecord& r, const ClipRegion* cl
     t->getPosition() = position;
     t->setHeight(r.height);
     t->setAngle(r.rotation);
+    if (auto* own = dynamic_cast<GCadTextEdo*>(t))
+        setTextStyle(own, r);
     t->layoutTextBox(horizontalCode(r.hAlign), verticalCode(r.vAlign, r.hAlign));
     m_model->addEdo(edo.release());
+}
+
+void GCadRecordConverter::setTextStyle(GCadTextEdo* t, const WQDXFRecord& r)
+{
+    if (r.point1 && (r.hAlign == 3 || r.hAlign == 5))
+        t->setStretch(r.hAlign, pointOf(*r.point1));
+    t->setMirror((r.textFlags & WQ_TEXT_BACKWARDS) != 0, (r.textFlags & WQ_TEXT_UPSIDE_DOWN) != 0);
+    if (!r.runs || r.runCount <= 0)
+        return;
+    caddb::TextRuns runs;
+    runs.reserve(static_cast<size_t>(r.runCount));
+    for (int32_t i = 0; i < r.runCount; ++i) {
+        caddb::TextRun run;
+        run.start = r.runs[i].start;
+        run.length = r.runs[i].length;
+        run.scale = std::isfinite(r.runs[i].scale) && r.runs[i].scale > 0.0f ? r.runs[i].scale : 1.0f;
+        run.stack = r.runs[i].stack;
+        runs.push_back(run);
+    }
+    t->setRuns(runs);
 }
 
 bool GCadRecordConverter::readHatchLoops(const WQDXFRecord& r, LoopSet& loops)

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+class GCadTextEdo;
+
 class ICadEdo;
 class ICadLayers;
 class ICadModel;
@@ -46,6 +48,8 @@ private:
     void convertPolyline(const WQDXFRecord& r, const ClipRegion* clip);
     void convertMergedPolyline(const WQDXFRecord& r, const ClipRegion* clip);
     void convertText(const WQDXFRecord& r, const ClipRegion* clip);
+    // A Fit or Aligned text's second point, the mirroring flags and the runs of an MTEXT line.
+    static void setTextStyle(GCadTextEdo* t, const WQDXFRecord& r);
     void convertPatternHatch(const WQDXFRecord& r, const ClipRegion* clip);
     void convertFilledArea(const WQDXFRecord& r, const ClipRegion* clip);
 

@@ -305,8 +305,31 @@ void EntityBuilder::text(const WQDXFRecord& r, EntityPart& p)
     p.a[3] = r.rotation;
     p.hAlign = static_cast<uint8_t>(r.hAlign);
     p.vAlign = static_cast<uint8_t>(r.vAlign);
+    p.count = r.textFlags;
+    // A Fit or Aligned text runs from its point along the direction to its second point.
+    if (r.point1 && (r.hAlign == 3 || r.hAlign == 5) && finite2(r.point1->x, r.point1->y)) {
+        const double dx = r.point1->x - r.point0->x, dy = r.point1->y - r.point0->y;
+        p.a[4] = std::hypot(dx, dy);
+        if (p.a[4] > 0.0)
+            p.a[3] = std::atan2(dy, dx);
+    }
     p.first = static_cast<uint32_t>(m_current->m_strings.size());
     m_current->m_strings.push_back(fromWq(r.text));
+    if (r.runs && r.runCount > 0) {
+        m_current->m_runs.resize(m_current->m_strings.size());
+        TextRuns& runs = m_current->m_runs.back();
+        for (int32_t i = 0; i < r.runCount; ++i) {
+            const WQDXFTextRun& in = r.runs[i];
+            TextRun run;
+            run.start = in.start;
+            run.length = in.length;
+            run.scale = std::isfinite(in.scale) && in.scale > 0.0f ? in.scale : 1.0f;
+            run.rgb = bgrToRgb(in.color);
+            run.hasColour = in.hasColor != 0;
+            run.stack = in.stack;
+            runs.push_back(run);
+        }
+    }
     m_current->m_parts.push_back(p);
 }
 

@@ -113,7 +113,7 @@ void EntityGeometry::arcPoints(double cx, double cy, double r, double a0, double
 }
 
 bool EntityGeometry::addExtents(const EntityPart& part, const std::vector<PartVertex>& vertices,
-                                double box[4], const QString& text)
+                                double box[4], const QString& text, const TextRuns& runs)
 {
     double b[4] = {1e300, 1e300, -1e300, -1e300};
     const double* a = part.a;
@@ -129,7 +129,7 @@ bool EntityGeometry::addExtents(const EntityPart& part, const std::vector<PartVe
         growArc(b, a[0], a[1], a[2], a[3], a[4]);
         break;
     case EntityPart::Text:
-        for (const QPointF& corner : TextPlacement(part, text).inkCorners())
+        for (const QPointF& corner : TextPlacement(part, text, runs).inkCorners())
             grow(b, corner.x(), corner.y());
         break;
     default: {

@@ -2,6 +2,7 @@
 
 #include "CadDbExport.h"
 #include "EntityPart.h"
+#include "TextRun.h"
 
 #include <QLineF>
 #include <QPointF>
@@ -21,7 +22,7 @@ public:
     // Grows the box (min x, min y, max x, max y) by one piece; false when the piece is not finite. A text
     // piece (whose string is text) grows it by the box its glyphs are drawn in.
     static bool addExtents(const EntityPart& part, const std::vector<PartVertex>& vertices, double box[4],
-                           const QString& text = QString());
+                           const QString& text = QString(), const TextRuns& runs = TextRuns());
     // Appends the chords of a line, polyline, circle, arc or pattern piece.
     static void appendChords(const EntityPart& part, const std::vector<PartVertex>& vertices,
                              std::vector<QLineF>& out);

@@ -263,8 +263,7 @@ bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, G
         // Too small to read: the text would only cost time.
         if (px < 2.0 || t.entity->isErased() || (p.layer && !p.layer->isVisible()))
             continue;
-        drawText(painter, worldToDevice, t.entity->strings()[p.first], p, shown(colorOf(t.entity, p.rgb)),
-                 px);
+        drawText(painter, worldToDevice, t.entity, p);
         if ((at.item & 0xFF) == 0 && deadline.hasExpired())
             return false;
     }
@@ -272,18 +271,31 @@ bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, G
     return true;
 }
 
-// A text part, drawn as its placement says: the placement's font scaled to the text's height in pixels.
-void GsDrawList::drawText(QPainter& painter, const QTransform& worldToDevice, const QString& text,
-                          const EntityPart& p, const QColor& colour, double px)
+// A text part, drawn as its placement says: each piece in the placement's font, from font pixels (y down)
+// to text units to the device.
+void GsDrawList::drawText(QPainter& painter, const QTransform& worldToDevice, const OdDbEntity* entity,
+                          const EntityPart& p) const
 {
-    const TextPlacement placement(p, text);
+    const QString& text = entity->strings()[p.first];
+    const TextRuns& runs = entity->runsOf(p.first);
+    const TextPlacement placement(p, text, runs);
+    const QTransform toDevice = placement.toWorld() * worldToDevice;
+    const QColor colour = shown(colorOf(entity, p.rgb));
     painter.save();
     painter.setFont(TextPlacement::font());
+    const QTransform base = painter.transform();
+    for (const TextPlacement::Piece& piece : placement.line().pieces) {
+        const TextRun* run = piece.run >= 0 ? &runs[static_cast<size_t>(piece.run)] : nullptr;
+        // A colour of its own shows unless the user set the entity's colour.
+        painter.setPen(run && run->hasColour && !entity->hasSetColor() ? shown(run->rgb) : colour);
+        const double k = piece.scale / TextPlacement::kFontPixels;
+        painter.setTransform(QTransform(k, 0.0, 0.0, -k, piece.x, piece.y) * toDevice * base);
+        painter.drawText(QPointF(0.0, 0.0), text.mid(piece.start, piece.length));
+    }
+    painter.setTransform(base);
     painter.setPen(colour);
-    painter.translate(worldToDevice.map(placement.origin()));
-    painter.rotate(-placement.angle() * 180.0 / 3.141592653589793);
-    painter.scale(px / TextPlacement::kFontPixels, px / TextPlacement::kFontPixels);
-    painter.drawText(QPointF(0.0, 0.0), text);
+    for (const QLineF& bar : placement.line().bars)
+        painter.drawLine(toDevice.map(bar));
     painter.restore();
 }
 

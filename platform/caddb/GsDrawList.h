@@ -79,8 +79,8 @@ private:
     bool drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at, const QDeadlineTimer& deadline);
     bool drawTexts(QPainter& painter, const QTransform& worldToDevice, GsDrawCursor& at,
                    const QDeadlineTimer& deadline);
-    static void drawText(QPainter& painter, const QTransform& worldToDevice, const QString& text,
-                         const EntityPart& p, const QColor& colour, double px);
+    void drawText(QPainter& painter, const QTransform& worldToDevice, const OdDbEntity* entity,
+                  const EntityPart& p) const;
 
     bool m_built = false;
     uint64_t m_generation = 0;

@@ -82,7 +82,8 @@ OdResult OdDbEntity::getGeomExtents(OdGeExtents3d& extents) const
         // A text of blanks only shows nothing and has no extents.
         if (p.kind == EntityPart::Text && text.trimmed().isEmpty())
             continue;
-        if (!EntityGeometry::addExtents(p, m_vertices, box, text))
+        if (!EntityGeometry::addExtents(p, m_vertices, box, text,
+                                        p.kind == EntityPart::Text ? runsOf(p.first) : TextRuns()))
             return eInvalidExtents;
         any = true;
     }

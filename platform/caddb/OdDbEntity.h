@@ -5,6 +5,7 @@
 #include "OdDbObject.h"
 #include "OdGeExtents3d.h"
 #include "OdString.h"
+#include "TextRun.h"
 
 #include <QString>
 
@@ -39,6 +40,8 @@ public:
     const std::vector<EntityPart>& parts() const { return m_parts; }
     const std::vector<PartVertex>& vertices() const { return m_vertices; }
     const std::vector<QString>& strings() const { return m_strings; }
+    // The runs of the text string i: empty when it is drawn in one height and colour.
+    const TextRuns& runsOf(uint32_t i) const;
 
 protected:
     friend class DatabaseLoader;
@@ -46,6 +49,8 @@ protected:
     std::vector<EntityPart> m_parts;
     std::vector<PartVertex> m_vertices;
     std::vector<QString> m_strings;
+    // Indexed like the strings; empty while no string has runs.
+    std::vector<TextRuns> m_runs;
     uint32_t m_ownRgb = 0xFFFFFF;
 
 private:

@@ -118,6 +118,12 @@ void OdDbEntity::restoreColor()
     DisplayGeneration::bump();
 }
 
+const TextRuns& OdDbEntity::runsOf(uint32_t i) const
+{
+    static const TextRuns none;
+    return i < m_runs.size() ? m_runs[i] : none;
+}
+
 OdDbLayerTableRecord* OdDbEntity::layerRecord() const
 {
     return m_parts.empty() ? nullptr : m_parts.front().layer;

@@ -129,7 +129,9 @@ private:
                     bool closed, int kind);
     void emitQuad(const Entity& e, const Props& p, const State& st, const Vec2 corners[4]);
     void emitText(const Entity& e, const Props& p, const State& st);
-    void emitMText(const Entity& e, const Props& p, const State& st);
+    // withColumns: the entity is an MTEXT of its own, whose values go on with its columns (not the text of a
+    // MULTILEADER).
+    void emitMText(const Entity& e, const Props& p, const State& st, bool withColumns = true);
     void emitHatch(const Entity& e, const Props& p, const State& st);
     void emitPolylineEntity(const Entity& e, const Props& p, const State& st);
     void emitLeader(const Entity& e, const Props& p, const State& st);

@@ -1301,12 +1301,15 @@ void DxfReader::readText(Entity& e, size_t end)
     doc_.ints.insert(doc_.ints.end(), {h, v, gen, has11, flags, tagIndex});
 }
 
-// MTEXT: insertion point, height, reference width, direction, rotation, line spacing; attachment.
+// MTEXT: insertion point, height, reference width, direction, rotation, line spacing; then its columns:
+// defined height, column type (0 none, 1 static, 2 dynamic), count, width, gutter, auto height and the
+// heights of the columns given one by one; attachment.
 void DxfReader::readMText(Entity& e, size_t end)
 {
-    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0});
     int attach = 1, hasDir = 0;
     bool columns = false, haveRotation = false;
+    std::vector<double> heights;
     std::string text;
     for (size_t i = 0; i < end; ++i) {
         const int c = code(i);
@@ -1332,17 +1335,35 @@ void DxfReader::readMText(Entity& e, size_t end)
             if (!columns && !haveRotation) {
                 r[8] = toReal(value(i));
                 haveRotation = true;
+            } else if (columns) {
+                heights.push_back(toReal(value(i)));
             }
             break;
         case 44:
             r[9] = toReal(value(i));
             break;
+        case 46:
+            r[10] = toReal(value(i));
+            break;
         case 71:
             attach = toInt(value(i));
             break;
         case 75:
-        case 76:
+            r[11] = toInt(value(i));
             columns = true;
+            break;
+        case 76:
+            r[12] = toInt(value(i));
+            columns = true;
+            break;
+        case 48:
+            r[13] = toReal(value(i));
+            break;
+        case 49:
+            r[14] = toReal(value(i));
+            break;
+        case 79:
+            r[15] = toInt(value(i));
             break;
         case 1:
         case 3:
@@ -1356,6 +1377,41 @@ void DxfReader::readMText(Entity& e, size_t end)
             break;
         }
     }
+    // From 2018 the columns are an object embedded after the entity's own values, whose codes mean other
+    // things.
+    if (end < count_ && code(end) == 101) {
+        for (size_t i = end + 1; i < count_ && code(i) < 1000; ++i) {
+            switch (code(i)) {
+            case 41:
+                r[10] = toReal(value(i));
+                break;
+            case 71:
+                r[11] = toInt(value(i));
+                break;
+            case 72:
+                r[12] = toInt(value(i));
+                break;
+            case 44:
+                r[13] = toReal(value(i));
+                break;
+            case 45:
+                r[14] = toReal(value(i));
+                break;
+            case 73:
+                r[15] = toInt(value(i));
+                break;
+            case 46:
+                heights.push_back(toReal(value(i)));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    constexpr size_t kMaxColumns = 1000;
+    if (heights.size() > kMaxColumns)
+        heights.resize(kMaxColumns);
+    doc_.reals.insert(doc_.reals.end(), heights.begin(), heights.end());
     e.str = static_cast<int32_t>(doc_.strings.size());
     doc_.strings.push_back(std::move(text));
     doc_.ints.insert(doc_.ints.end(), {attach, hasDir});

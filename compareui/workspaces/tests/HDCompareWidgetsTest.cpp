@@ -1052,6 +1052,68 @@ TEST_F(CompareWidgetsTest, TextStillDrawnAfterAnotherWorkspaceWent)
     EXPECT_GT(drawn, 20);
 }
 
+namespace {
+
+// Texts the CAD program places by their alignment, flags and inline codes: Fit and Aligned between two
+// marks, backwards and upside down, an MTEXT of coloured, higher, centred and stacked runs.
+QByteArray placedTexts()
+{
+    const auto text = [](double x, double y, const QByteArray& s, const QByteArray& extra) {
+        return G(0, "TEXT") + G(8, "0") + G(10, x) + G(20, y) + G(30, 0.0) + G(40, 3.0) + G(1, s) + extra;
+    };
+    const QByteArray second = G(11, 30.0) + G(21, 20.0) + G(31, 0.0);
+    return dxfEntities(
+        line(0, 18, 0, 24) + line(30, 18, 30, 24) + line(40, 18, 40, 24) + line(70, 18, 70, 24) +
+        text(0, 20, "FIT", G(72, 5) + second) +
+        text(40, 20, "ALIGNED", G(72, 3) + G(11, 70.0) + G(21, 20.0) + G(31, 0.0)) +
+        text(30, 10, "BACKWARDS", G(71, 2)) + text(40, 10, "UPSIDE DOWN", G(71, 4)) + G(0, "MTEXT") +
+        G(8, "0") + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) + G(40, 3.0) + G(41, 70.0) + G(71, 1) +
+        G(1, "\\C3;green\\C256; white \\C1;red\\P\\pxqc;{\\H2x;centred} 7\\S1/2;\\P\\pxqr;right"));
+}
+
+} // namespace
+
+TEST_F(CompareWidgetsTest, TextsPlacedByTheirAlignmentFlagsAndCodes)
+{
+    const QString file = cmpws::writeFile(dir, "placed.dxf", placedTexts());
+    ws->open(file, file, false);
+    ASSERT_NE(GShxFontSet::instance(), nullptr);
+    ICadTextEdo* fit = firstText(ws->model1(), "FIT");
+    ICadTextEdo* aligned = firstText(ws->model1(), "ALIGNED");
+    ICadTextEdo* backwards = firstText(ws->model1(), "BACKWARDS");
+    ICadTextEdo* upsideDown = firstText(ws->model1(), "UPSIDE");
+    ICadTextEdo* colours = firstText(ws->model1(), "green");
+    ASSERT_TRUE(fit && aligned && backwards && upsideDown && colours);
+    // Between their marks; Fit keeps the height, Aligned does not.
+    for (ICadTextEdo* t : {fit, aligned}) {
+        const double left = t == fit ? 0.0 : 40.0;
+        EXPECT_NEAR(t->getBox().minx, left, 0.8) << t->getText().toStdString();
+        EXPECT_NEAR(t->getBox().maxx, left + 30.0, 0.8) << t->getText().toStdString();
+    }
+    // "ALIGNED" is shorter than its 30 units and grows as high as it grows wide.
+    EXPECT_LT(fit->getBox().height(), 3.5);
+    EXPECT_GT(aligned->getBox().height(), 1.3 * fit->getBox().height());
+    // Mirrored about their points.
+    EXPECT_LT(backwards->getBox().maxx, 30.5);
+    EXPECT_LT(backwards->getBox().minx, 10.0);
+    EXPECT_LT(upsideDown->getBox().maxy, 10.5);
+    EXPECT_LT(upsideDown->getBox().miny, 8.0);
+    // The codes are not shown, the spaces are.
+    EXPECT_EQ(colours->getText(), QStringLiteral("green white red"));
+    ICadTextEdo* centred = firstText(ws->model1(), "centred");
+    ASSERT_NE(centred, nullptr);
+    EXPECT_EQ(centred->getText(), QStringLiteral("centred 7 1/2"));
+    EXPECT_NEAR((centred->getBox().minx + centred->getBox().maxx) / 2, 35.0, 2.0);
+    EXPECT_GT(centred->getBox().height(), 4.5); // the double-height run
+
+    for (HDFileViewWidget* view : {ws->widgets->getView1(), ws->widgets->getView2()}) {
+        const QImage image = viewOf(view, Box2d(-5, -15, 75, 30));
+        EXPECT_GT(inkPixels(image), 200);
+        saveShot(image,
+                 view == ws->widgets->getView1() ? "compare-view1-texts.png" : "compare-view2-texts.png");
+    }
+}
+
 TEST_F(CompareWidgetsTest, ChineseTextDrawnFromAnOutlineFontNotAsQuestionMarks)
 {
     if (!chineseFontInstalled())

@@ -75,6 +75,9 @@ int32_t RecordCollector::callback(WQDXFRecord* r, void* self)
     c.sweep = r->sweep;
     c.closed = r->closed != 0;
     c.hAlign = r->hAlign;
+    c.textFlags = r->textFlags;
+    if (r->runs)
+        c.runs.assign(r->runs, r->runs + r->runCount);
     c.vAlign = r->vAlign;
     c.handle = r->handle;
     c.depth = r->depth;

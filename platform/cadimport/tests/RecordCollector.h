@@ -33,6 +33,8 @@ struct Rec
     double radius = 0.0, sweep = 0.0;
     bool closed = false;
     int hAlign = 0, vAlign = 0;
+    int textFlags = 0;
+    std::vector<WQDXFTextRun> runs;
     uint64_t handle = 0;
     int depth = 0, entityIndex = 0;
 };
