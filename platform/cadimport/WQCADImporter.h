@@ -143,7 +143,10 @@ typedef struct WQDXFRecord
     double sweep;         // kind 9: sweep angle in radians (2 pi for a full circle)
     int32_t hAlign; // DXF horizontal justification: 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit
     int32_t vAlign; // DXF vertical justification: 0 baseline, 1 bottom, 2 middle, 3 top
-    uint8_t reserved5[16];
+    // kind 10: the start and end width (world units) of the segment from each vertex, 2 * count values; null
+    // when the polyline has no width
+    const double* widths;
+    uint8_t reserved5[8];
 } WQDXFRecord;
 
 // Entity callback: called synchronously once per record; returning non-zero stops the enumeration.
@@ -218,6 +221,9 @@ WQCADIMPORTER_EXPORT int32_t WQDXFEnum(int32_t handle, int32_t flags, WQDXFRecor
 // The number of entities a layout ("Model" for an empty or null name) lists itself, block references
 // counted once: the entityIndex values of its records run below it. Returns the count or a negative error.
 WQCADIMPORTER_EXPORT int32_t WQDXFEntityCount(int32_t handle, const WQChar* layoutName);
+// 1 when the drawing asks for its line weights to be shown ($LWDISPLAY), 0 when it draws every line thin, or
+// a negative error.
+WQCADIMPORTER_EXPORT int32_t WQDXFLineWeightDisplay(int32_t handle);
 
 // Writes one layout to a PDF file through the installed PDF writer. Returns WQ_OK, or a negative error
 // (WQ_ERR_UNSUPPORTED while no writer is installed); a failed export leaves no file behind.
