@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClipChain.h"
 #include "EntityPart.h"
 #include "OdCmColor.h"
 #include "OdDbObject.h"
@@ -34,11 +35,21 @@ public:
     OdDbLayerTableRecord* layerRecord() const;
     // The entity's extents; eInvalidExtents when it has no finite geometry.
     OdResult getGeomExtents(OdGeExtents3d& extents) const;
+    // The extents of what views show of it: its pieces on layers that are neither off nor frozen, cut by
+    // its clip; eInvalidExtents when nothing of it is shown.
+    OdResult getShownExtents(OdGeExtents3d& extents) const;
 
     // The picture as read: its pieces, their vertices and texts.
     const std::vector<EntityPart>& parts() const { return m_parts; }
     const std::vector<PartVertex>& vertices() const { return m_vertices; }
     const std::vector<QString>& strings() const { return m_strings; }
+    // The clip chain that cuts a piece of a clipped block reference; null when the piece is not clipped.
+    const ClipChain* clipOf(const EntityPart& part) const
+    {
+        return part.clip > 0 && part.clip <= m_clips.size() ? &m_clips[part.clip - 1u] : nullptr;
+    }
+    // Start and end widths of polyline segments (EntityPart::widths).
+    const std::vector<float>& widths() const { return m_widths; }
 
 protected:
     friend class DatabaseLoader;
@@ -46,9 +57,12 @@ protected:
     std::vector<EntityPart> m_parts;
     std::vector<PartVertex> m_vertices;
     std::vector<QString> m_strings;
+    std::vector<ClipChain> m_clips;
+    std::vector<float> m_widths;
     uint32_t m_ownRgb = 0xFFFFFF;
 
 private:
+    OdResult extentsOf(OdGeExtents3d& extents, bool shownOnly) const;
     // -1 while none is set, else 0x00RRGGBB.
     std::atomic<int64_t> m_setRgb{-1};
 };
