@@ -286,6 +286,11 @@ void GCadRecordConverter::convert(WQDXFRecord& record)
     const uint32_t c = record.color;
     record.color = (c & 0xFF00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu);
 
+    if (record.kind == WQ_KIND_LAYER) {
+        if (record.layerState & (WQ_LAYER_OFF | WQ_LAYER_FROZEN))
+            m_hiddenLayers.insert(stringOf(record.layerName));
+        return;
+    }
     switch (record.kind) {
     case WQ_KIND_LINE:
     case WQ_KIND_QUAD:
@@ -361,6 +366,11 @@ int GCadRecordConverter::layerId(const WQChar* name)
     m_lastLayerName = layerName;
     m_lastLayerId = ImportLayerId(m_model, m_sharedLayers, layerName);
     m_hasLastLayer = true;
+    // A layer the drawing has off or frozen is not shown until the user turns it on.
+    if (m_hiddenLayers.remove(layerName)) {
+        if (ICadLayer* layer = m_model->getLayers()->findById(m_lastLayerId))
+            layer->setVisible(false);
+    }
     return m_lastLayerId;
 }
 

@@ -6,6 +6,7 @@
 
 #include "WQCADImporter.h"
 
+#include <QSet>
 #include <QString>
 
 #include <vector>
@@ -65,6 +66,9 @@ private:
     ICadModel* m_model;
     ICadLayers* m_sharedLayers;
     // Records mostly come in runs on one layer: the last name looked up and its id.
+    // Layers the drawing has off or frozen, named by the importer's layer pass: their entities are read
+    // and compared, and the layer starts hidden.
+    QSet<QString> m_hiddenLayers;
     QString m_lastLayerName;
     int m_lastLayerId = 0;
     bool m_hasLastLayer = false;

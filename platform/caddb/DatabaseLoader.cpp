@@ -126,6 +126,7 @@ private:
     void text(const WQDXFRecord& r, EntityPart& p);
     void hatch(const WQDXFRecord& r, EntityPart& p);
     bool addVertices(const WQDXFVertex* v, size_t n, EntityPart& p);
+    uint16_t clipOf(const WQDXFRecord* clip);
     bool tell(int32_t entityIndex);
 
     OdDbDatabase* m_db;
@@ -211,7 +212,32 @@ void EntityBuilder::add(const WQDXFRecord& r)
     EntityPart p;
     p.rgb = bgrToRgb(r.color);
     p.layer = layerOf(r.layerName);
+    p.lineType = r.lineType;
+    p.weight = static_cast<uint8_t>(std::clamp(std::lround(r.lineWidth * 100.0f), 0L, 255L));
+    p.clip = clipOf(r.clip);
     (this->*(h->second))(r, p);
+}
+
+uint16_t EntityBuilder::clipOf(const WQDXFRecord* clip)
+{
+    if (!clip)
+        return 0;
+    ClipChain chain;
+    for (const WQDXFRecord* b = clip; b; b = b->clip) {
+        QPolygonF outline;
+        for (int i = 0; b->boundary && i < b->count; ++i)
+            if (finite2(b->boundary[i].x, b->boundary[i].y))
+                outline.append(QPointF(b->boundary[i].x, b->boundary[i].y));
+        chain.addBoundary(outline);
+    }
+    // The records of one reference share its chain.
+    std::vector<ClipChain>& clips = m_current->m_clips;
+    if (!clips.empty() && clips.back() == chain)
+        return static_cast<uint16_t>(clips.size());
+    if (clips.size() >= UINT16_MAX)
+        return 0;
+    clips.push_back(std::move(chain));
+    return static_cast<uint16_t>(clips.size());
 }
 
 bool EntityBuilder::addVertices(const WQDXFVertex* v, size_t n, EntityPart& p)
@@ -290,8 +316,16 @@ void EntityBuilder::polyline(const WQDXFRecord& r, EntityPart& p)
 {
     p.kind = EntityPart::Polyline;
     p.closed = r.closed != 0;
-    if (addVertices(r.vertices, r.count, p))
-        m_current->m_parts.push_back(p);
+    if (!addVertices(r.vertices, r.count, p))
+        return;
+    // Widths only where every vertex was kept, so that they pair with the vertices.
+    if (r.kind == WQ_KIND_POLYLINE && r.widths && p.count == r.count) {
+        std::vector<float>& w = m_current->m_widths;
+        p.widths = static_cast<uint32_t>(w.size()) + 1u;
+        for (uint32_t i = 0; i < 2u * r.count; ++i)
+            w.push_back(std::isfinite(r.widths[i]) ? static_cast<float>(r.widths[i]) : 0.0f);
+    }
+    m_current->m_parts.push_back(p);
 }
 
 void EntityBuilder::text(const WQDXFRecord& r, EntityPart& p)
@@ -413,7 +447,7 @@ void DatabaseLoader::setLayerState(OdDbLayerTableRecord* layer, uint32_t rgb, in
 {
     layer->m_color = OdCmColor::fromRgb(rgb);
     layer->m_off.store((state & WQ_LAYER_OFF) != 0);
-    layer->m_frozen = (state & WQ_LAYER_FROZEN) != 0;
+    layer->m_frozen.store((state & WQ_LAYER_FROZEN) != 0);
 }
 
 OdDbDatabasePtr DatabaseLoader::read(const QString& fileName, const Progress& progress)
@@ -439,6 +473,7 @@ OdDbDatabasePtr DatabaseLoader::read(const QString& fileName, const Progress& pr
     }
     if (const char* warning = WQDXFLastWarning(); warning && *warning)
         db->m_readWarnings.append(QString::fromUtf8(warning));
+    db->m_lineWeightDisplay = WQDXFLineWeightDisplay(db->m_handle) == 1;
     LayoutList list;
     if (WQDXFEnumLayouts(db->m_handle, &LayoutList::onLayout, &list) < 0)
         throw OdError(eCantOpenFile, lastError("layouts"));

@@ -61,9 +61,11 @@ private:
     {
         OdDbLayerTableRecord* layer;
         QColor color;
+        uint8_t lineType;
+        uint8_t weight;             // shown line weight, 0 for a hairline
         std::vector<uint32_t> runs; // indices into m_runs
     };
-    // A solid-filled loop or a text: part of its entity.
+    // A solid-filled loop, a polyline with widths or a text: part of its entity.
     struct Piece
     {
         const OdDbEntity* entity;
@@ -92,6 +94,8 @@ private:
     // Scratch of the frame being drawn: the chords of one batch, the points of one curve.
     std::vector<QLineF> m_batch;
     std::vector<QPointF> m_points;
+    std::vector<QLineF> m_chords;
+    std::vector<QPolygonF> m_outlines;
 };
 
 } // namespace caddb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClipChain.h"
 #include "EntityPart.h"
 #include "OdCmColor.h"
 #include "OdDbObject.h"
@@ -35,6 +36,9 @@ public:
     OdDbLayerTableRecord* layerRecord() const;
     // The entity's extents; eInvalidExtents when it has no finite geometry.
     OdResult getGeomExtents(OdGeExtents3d& extents) const;
+    // The extents of what views show of it: its pieces on layers that are neither off nor frozen, cut by
+    // its clip; eInvalidExtents when nothing of it is shown.
+    OdResult getShownExtents(OdGeExtents3d& extents) const;
 
     // The picture as read: its pieces, their vertices and texts.
     const std::vector<EntityPart>& parts() const { return m_parts; }
@@ -42,6 +46,13 @@ public:
     const std::vector<QString>& strings() const { return m_strings; }
     // The runs of the text string i: empty when it is drawn in one height and colour.
     const TextRuns& runsOf(uint32_t i) const;
+    // The clip chain that cuts a piece of a clipped block reference; null when the piece is not clipped.
+    const ClipChain* clipOf(const EntityPart& part) const
+    {
+        return part.clip > 0 && part.clip <= m_clips.size() ? &m_clips[part.clip - 1u] : nullptr;
+    }
+    // Start and end widths of polyline segments (EntityPart::widths).
+    const std::vector<float>& widths() const { return m_widths; }
 
 protected:
     friend class DatabaseLoader;
@@ -51,9 +62,12 @@ protected:
     std::vector<QString> m_strings;
     // Indexed like the strings; empty while no string has runs.
     std::vector<TextRuns> m_runs;
+    std::vector<ClipChain> m_clips;
+    std::vector<float> m_widths;
     uint32_t m_ownRgb = 0xFFFFFF;
 
 private:
+    OdResult extentsOf(OdGeExtents3d& extents, bool shownOnly) const;
     // -1 while none is set, else 0x00RRGGBB.
     std::atomic<int64_t> m_setRgb{-1};
 };

@@ -205,11 +205,12 @@ struct DictionaryDef
 class DxfDocument
 {
 public:
-    std::u16string path;  // the file read; its folder holds the shape files that travel with it
-    std::string version;  // $ACADVER
-    std::string codePage; // $DWGCODEPAGE
-    bool utf8 = false;    // text is UTF-8 (2007 and later)
-    bool metric = false;  // $MEASUREMENT
+    std::u16string path;            // the file read; its folder holds the shape files that travel with it
+    std::string version;            // $ACADVER
+    std::string codePage;           // $DWGCODEPAGE
+    bool utf8 = false;              // text is UTF-8 (2007 and later)
+    bool metric = false;            // $MEASUREMENT
+    bool lineWeightDisplay = false; // $LWDISPLAY: line weights are shown
     double dimArrowSize = 0.18;
     int hatchCount = 0;
 

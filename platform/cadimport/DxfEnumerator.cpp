@@ -171,7 +171,7 @@ std::vector<Vec2> DxfEnumerator::boundaryOf(const LayoutDef& layout, uint64_t ha
         if (e.type == EntityType::LwPolyline && e.realCount >= 7) {
             // Layout of DxfReader::readLwPolyline: elevation, then x, y, bulge per vertex.
             const Affine2d t = ocs(e, r[0]);
-            const size_t n = (e.realCount - 1) / 3;
+            const size_t n = lwVertexCount(e);
             for (size_t i = 0; i < n; ++i) {
                 const double* v = r + 1 + 3 * i;
                 const double* next = r + 1 + 3 * ((i + 1) % n);
@@ -387,6 +387,8 @@ bool DxfEnumerator::begin(int kind, const Entity& e, const Props& p, const State
 void DxfEnumerator::send()
 {
     if (viewClip_) {
+        // The viewport's cut makes new vertex runs, to which the widths no longer pair.
+        rec_->widths = nullptr;
         viewClip_->cut(*rec_, [this] { deliver(); });
         return;
     }
@@ -449,12 +451,14 @@ void DxfEnumerator::visit(uint32_t index, const State& st)
     }
     case EntityType::LwPolyline: {
         const int32_t flags = doc_.ints[e.int0];
-        const size_t n = (e.realCount - 1) / 3;
+        const size_t n = lwVertexCount(e);
         std::vector<WQDXFVertex> local;
         local.reserve(n);
         for (size_t i = 0; i < n; ++i)
             local.push_back(vertex({r[1 + 3 * i], r[2 + 3 * i]}, r[3 + 3 * i]));
-        emitPolyline(e, p, st, st.m * ocs(e, r[0]), local, (flags & 1) != 0, WQ_KIND_POLYLINE);
+        const bool wide = e.intCount >= 2 && doc_.ints[e.int0 + 1] != 0 && e.realCount >= 1 + 5 * n;
+        emitPolyline(e, p, st, st.m * ocs(e, r[0]), local, (flags & 1) != 0, WQ_KIND_POLYLINE,
+                     wide ? r + 1 + 3 * n : nullptr);
         break;
     }
     case EntityType::Polyline:
@@ -672,8 +676,16 @@ void DxfEnumerator::emitFitted(const Entity& e, const Props& p, const State& st,
     emitPolyline(e, p, st, Affine2d(), world, closed, kind);
 }
 
+size_t DxfEnumerator::lwVertexCount(const Entity& e) const
+{
+    // Layout of DxfReader::readLwPolyline: x, y, bulge per vertex, and two widths each when they follow.
+    const bool wide = e.intCount >= 2 && doc_.ints[e.int0 + 1] != 0;
+    return e.realCount >= 1 ? (e.realCount - 1) / (wide ? 5 : 3) : 0;
+}
+
 void DxfEnumerator::emitPolyline(const Entity& e, const Props& p, const State& st, const Affine2d& t,
-                                 const std::vector<WQDXFVertex>& local, bool closed, int kind)
+                                 const std::vector<WQDXFVertex>& local, bool closed, int kind,
+                                 const double* widths)
 {
     if (local.size() < 2)
         return;
@@ -704,6 +716,13 @@ void DxfEnumerator::emitPolyline(const Entity& e, const Props& p, const State& s
         const bool useBulge = v.hasBulge && std::isfinite(v.bulge) && std::fabs(v.bulge) > 1e-12;
         vertices_.push_back(vertex(w, useBulge ? v.bulge * sign : 0.0));
     }
+    // Widths scale with the drawing; a non-uniform scale was fitted above and has none.
+    widths_.clear();
+    if (widths) {
+        const double k = t.scale();
+        for (size_t i = 0; i < 2 * local.size(); ++i)
+            widths_.push_back(std::isfinite(widths[i] * k) ? widths[i] * k : 0.0);
+    }
     // Longer chains than the record can count go out in pieces that share their end vertices.
     const size_t n = vertices_.size();
     if (n <= kMaxVertices) {
@@ -712,6 +731,7 @@ void DxfEnumerator::emitPolyline(const Entity& e, const Props& p, const State& s
         rec_->count = static_cast<uint16_t>(n);
         rec_->vertices = vertices_.data();
         rec_->closed = closed ? 1 : 0;
+        rec_->widths = widths_.empty() ? nullptr : widths_.data();
         send();
         return;
     }
@@ -721,6 +741,7 @@ void DxfEnumerator::emitPolyline(const Entity& e, const Props& p, const State& s
             return;
         rec_->count = static_cast<uint16_t>(len);
         rec_->vertices = vertices_.data() + at;
+        rec_->widths = widths_.empty() ? nullptr : widths_.data() + 2 * at;
         send();
     }
     if (closed && running() && begin(kind, e, p, st)) {
@@ -729,6 +750,12 @@ void DxfEnumerator::emitPolyline(const Entity& e, const Props& p, const State& s
         points_[1].hasBulge = 0;
         rec_->count = 2;
         rec_->vertices = points_;
+        if (!widths_.empty()) {
+            closingWidths_[0] = widths_[2 * (n - 1)];
+            closingWidths_[1] = widths_[2 * (n - 1) + 1];
+            closingWidths_[2] = closingWidths_[3] = 0.0;
+            rec_->widths = closingWidths_;
+        }
         send();
     }
 }

@@ -123,8 +123,12 @@ private:
     // The piece from a to b (a's bulge) under t, appended to fitted_ (which ends at a).
     void appendBulge(const Affine2d& t, const WQDXFVertex& a, const WQDXFVertex& b);
     // Vertices with bulges in the coordinates of t.
+    // widths: the start and end width of each local vertex's segment, or null.
     void emitPolyline(const Entity& e, const Props& p, const State& st, const Affine2d& t,
-                      const std::vector<WQDXFVertex>& local, bool closed, int kind);
+                      const std::vector<WQDXFVertex>& local, bool closed, int kind,
+                      const double* widths = nullptr);
+    // Vertices of a LWPOLYLINE as read.
+    size_t lwVertexCount(const Entity& e) const;
     void emitPoints(const Entity& e, const Props& p, const State& st, const std::vector<Vec2>& world,
                     bool closed, int kind);
     void emitQuad(const Entity& e, const Props& p, const State& st, const Vec2 corners[4]);
@@ -168,6 +172,8 @@ private:
 
     WQDXFVertex points_[4];
     std::vector<WQDXFVertex> vertices_;
+    std::vector<double> widths_; // of vertices_, two each, when the polyline has widths
+    double closingWidths_[4] = {};
     std::vector<std::vector<WQDXFVertex>> loopStore_;
     std::vector<WQDXFVertex*> loopPointers_;
     std::vector<WQDXFPoint> starts_, ends_;

@@ -470,6 +470,8 @@ void DxfReader::readHeader()
             doc_.codePage = value(i);
         else if (var == "$MEASUREMENT" && code(i) == 70)
             doc_.metric = toInt(value(i)) == 1;
+        else if (var == "$LWDISPLAY" && code(i) == 290)
+            doc_.lineWeightDisplay = toInt(value(i)) != 0;
         else if (var == "$DIMASZ" && code(i) == 40)
             dimAsz = toReal(value(i));
         else if (var == "$DIMSCALE" && code(i) == 40)
@@ -1096,13 +1098,17 @@ void DxfReader::readCorners(Entity& e, size_t end)
     }
 }
 
-// LWPOLYLINE: flags; elevation, then x, y, bulge per vertex.
+// LWPOLYLINE: flags and whether widths follow; elevation, then x, y, bulge per vertex, then (when some
+// width is not 0) the start and end width of each vertex's segment.
 void DxfReader::readLwPolyline(Entity& e, size_t end)
 {
     std::vector<double>& R = doc_.reals;
     std::vector<int32_t>& I = doc_.ints;
     I.push_back(0);
+    I.push_back(0);
     R.push_back(0.0); // elevation
+    double constant = 0.0;
+    std::vector<double> widths; // start, end per vertex; NaN where the vertex gives none
     for (size_t i = 0; i < end; ++i) {
         switch (code(i)) {
         case 70:
@@ -1111,10 +1117,15 @@ void DxfReader::readLwPolyline(Entity& e, size_t end)
         case 38:
             R[e.real0] = toReal(value(i));
             break;
+        case 43:
+            constant = toReal(value(i));
+            break;
         case 10:
             R.push_back(toReal(value(i)));
             R.push_back(0.0);
             R.push_back(0.0);
+            widths.push_back(std::nan(""));
+            widths.push_back(std::nan(""));
             break;
         case 20:
             if (R.size() - e.real0 >= 4)
@@ -1124,9 +1135,24 @@ void DxfReader::readLwPolyline(Entity& e, size_t end)
             if (R.size() - e.real0 >= 4)
                 R[R.size() - 1] = toReal(value(i));
             break;
+        case 40:
+        case 41:
+            if (!widths.empty())
+                widths[widths.size() - (code(i) == 40 ? 2 : 1)] = toReal(value(i));
+            break;
         default:
             break;
         }
+    }
+    bool any = false;
+    for (double& w : widths) {
+        // A vertex without its own widths takes the constant width.
+        w = std::isfinite(w) ? std::fabs(w) : (std::isfinite(constant) ? std::fabs(constant) : 0.0);
+        any = any || w > 0.0;
+    }
+    if (any) {
+        I[e.int0 + 1] = 1;
+        R.insert(R.end(), widths.begin(), widths.end());
     }
 }
 

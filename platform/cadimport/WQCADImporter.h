@@ -179,6 +179,9 @@ typedef struct WQDXFRecord
     // Kind 17: the formatting of the line, runCount runs in text order that together cover the text; null
     // when the whole line is drawn as the MTEXT's own height and colour.
     const struct WQDXFTextRun* runs;
+    // kind 10: the start and end width (world units) of the segment from each vertex, 2 * count values; null
+    // when the polyline has no width
+    const double* widths;
     int32_t runCount;
     uint8_t reserved5[4];
 } WQDXFRecord;
@@ -255,6 +258,9 @@ WQCADIMPORTER_EXPORT int32_t WQDXFEnum(int32_t handle, int32_t flags, WQDXFRecor
 // The number of entities a layout ("Model" for an empty or null name) lists itself, block references
 // counted once: the entityIndex values of its records run below it. Returns the count or a negative error.
 WQCADIMPORTER_EXPORT int32_t WQDXFEntityCount(int32_t handle, const WQChar* layoutName);
+// 1 when the drawing asks for its line weights to be shown ($LWDISPLAY), 0 when it draws every line thin, or
+// a negative error.
+WQCADIMPORTER_EXPORT int32_t WQDXFLineWeightDisplay(int32_t handle);
 
 // Writes one layout to a PDF file through the installed PDF writer. Returns WQ_OK, or a negative error
 // (WQ_ERR_UNSUPPORTED while no writer is installed); a failed export leaves no file behind.

@@ -2,6 +2,8 @@
 
 #include "compare/GDWGCompareOptions.h"
 #include "model/GCadPolygonEdo.h"
+#include "model/ICadLayer.h"
+#include "model/ICadLayers.h"
 #include "model/ICadTextEdo.h"
 #include "results/GDifferItems.h"
 #include "results/HDCompareInfo.h"
@@ -52,6 +54,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 using HarlDiffer::Box2d;
 using HarlDiffer::Point2d;
@@ -1551,4 +1554,88 @@ TEST_F(LargeComparisonTest, CancelOrCloseAtAnyMoment)
         ws->widgets->compare(false);
         EXPECT_EQ(ws->differences->tree()->topLevelItemCount(), kLargeGrid);
     }
+}
+
+namespace {
+
+// Whether the pixels around a world point show anything but the viewer's background.
+bool inkAt(DWGViewer* viewer, const QImage& shot, double x, double y)
+{
+    const Point2d s = viewer->getSceneService()->getCamera()->worldToScreen(Point2d(x, y));
+    const QRgb background = qRgb(25, 30, 36);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint p(int(std::floor(s.x)) + dx, int(std::floor(s.y)) + dy);
+            if (shot.rect().contains(p) && shot.pixel(p) != background)
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
+// The drawing carried with the tests that holds line types, widths, clipped blocks, a frozen and an off
+// layer: both compare views leave the hidden layers out of the picture and out of AutoFit, list them as off
+// in the layer panel, and still compare their entities.
+TEST_F(CompareWidgetsTest, HiddenLayersStayOutOfThePictureAndTheFit)
+{
+    const QString file = viewparts::testDataFile(QStringLiteral("dxf/contrava_drawing_styles.dxf"));
+    ws->open(file, file, false);
+    ASSERT_TRUE(ws->widgets->getView2()->hasOpend());
+    ws->widgets->compare(true);
+    ASSERT_TRUE(ws->widgets->lastCompareError().isEmpty());
+    for (ICadModel* model : {ws->model1(), ws->model2()}) {
+        ICadLayers* layers = model->getLayers();
+        ASSERT_NE(layers->findByName(QStringLiteral("FROZEN")), nullptr);
+        EXPECT_FALSE(layers->findByName(QStringLiteral("FROZEN"))->isVisible());
+        EXPECT_FALSE(layers->findByName(QStringLiteral("OFF"))->isVisible());
+        EXPECT_TRUE(layers->findByName(QStringLiteral("DASHED"))->isVisible());
+    }
+    // Their entities are compared as every other.
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoSame), cmpws::entities(ws->model1()).size());
+
+    const Box2d shown(0, 10, 100, 90);
+    DWGViewer* side = ws->widgets->getView1()->viewer();
+    DWGViewer* overlay = ws->widgets->getView3()->viewer();
+    for (DWGViewer* viewer : {side, overlay}) {
+        ISceneCamera* camera = viewer->getSceneService()->getCamera();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fitsView(camera, shown); }, 5000))
+            << shareOfView(camera, shown).first << " " << shareOfView(camera, shown).second;
+    }
+    saveShot(ws->widgets->grab().toImage(), "compare_drawing_styles.png");
+    saveShot(side->grab().toImage(), "compare_side_by_side_drawing_styles.png");
+    saveShot(overlay->grab().toImage(), "compare_overlay_drawing_styles.png");
+    for (DWGViewer* viewer : {side, overlay}) {
+        const QImage shot = viewer->grab().toImage();
+        EXPECT_FALSE(inkAt(viewer, shot, 90, 0)) << "the frozen line";
+        EXPECT_TRUE(inkAt(viewer, shot, 20, 22.5));
+        EXPECT_FALSE(inkAt(viewer, shot, 12.5, 20)) << "grid line left of the clip rectangle";
+        EXPECT_FALSE(inkAt(viewer, shot, 67.5, 27.5)) << "grid line beside the clip triangle";
+        // The dashed line has gaps.
+        int gaps = 0;
+        const Point2d from = viewer->getSceneService()->getCamera()->worldToScreen(Point2d(10, 80));
+        const Point2d to = viewer->getSceneService()->getCamera()->worldToScreen(Point2d(90, 80));
+        for (int x = int(from.x); x < int(to.x); ++x) {
+            bool column = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                column = column || shot.pixel(x, int(std::floor(from.y)) + dy) != qRgb(25, 30, 36);
+            gaps += column ? 0 : 1;
+        }
+        EXPECT_GT(gaps, 20);
+    }
+    // Turned on in the panel, the frozen layer is drawn and AutoFit takes it in.
+    QTableWidget* table = ws->layers->findChild<QTableWidget*>();
+    ASSERT_NE(table, nullptr);
+    int row = -1;
+    for (int r = 0; r < table->rowCount(); ++r)
+        row = table->item(r, 1) && table->item(r, 1)->text() == "FROZEN" ? r : row;
+    ASSERT_GE(row, 0) << "the frozen layer is listed";
+    ws->layers->onCellClicked(row, 0);
+    EXPECT_TRUE(ws->model1()->getLayers()->findByName(QStringLiteral("FROZEN"))->isVisible());
+    // As the compare frame does on the panel's layerChanged.
+    ws->model1()->notifyListeners(1);
+    ws->model2()->notifyListeners(1);
+    ws->widgets->zoomToFit();
+    ISceneCamera* camera = side->getSceneService()->getCamera();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fitsView(camera, Box2d(0, 0, 2000, 90)); }, 5000));
 }

@@ -64,6 +64,8 @@ int32_t RecordCollector::callback(WQDXFRecord* r, void* self)
     } else if (r->vertices) {
         for (int i = 0; i < r->count; ++i)
             c.vertices.push_back(pt(r->vertices + i));
+        if (r->kind == WQ_KIND_POLYLINE && r->widths)
+            c.widths.assign(r->widths, r->widths + 2 * r->count);
     }
     for (const WQDXFRecord* b = r->clip; b; b = b->clip) {
         std::vector<Pt> loop;
