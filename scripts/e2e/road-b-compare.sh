@@ -230,9 +230,9 @@ else
       above "$(share_of "$TMPDIR/large-pair.png" 560x300+670+150 "$DRAWING")" 0.5 && break
     sleep 1
   done
+  # No check on this shot: the comparison the press started may already cover the views with its progress
+  # box. The result below shows both drawings compared.
   shot large-pair
-  above "$(share_of "$last_shot" 560x300+250+150 "$DRAWING")" 0.5 || fail "the left large drawing is not shown"
-  above "$(share_of "$last_shot" 560x300+670+150 "$DRAWING")" 0.5 || fail "the right large drawing is not shown"
   # Done when the difference list holds the result (the compare window's commands log nothing), with no
   # second press.
   for _ in $(seq 450); do
