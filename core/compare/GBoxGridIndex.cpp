@@ -60,8 +60,10 @@ void GBoxGridIndex::insert(const HarlDiffer::Box2d& box, int id)
 {
     if (id < 0)
         return;
-    if (static_cast<size_t>(id) >= m_stamp.size())
+    if (static_cast<size_t>(id) >= m_stamp.size()) {
         m_stamp.resize(static_cast<size_t>(id) + 1, 0u);
+        m_removed.resize(static_cast<size_t>(id) + 1, 0);
+    }
     if (box.IsNull()) {
         m_large.push_back(id);
         return;
@@ -77,6 +79,12 @@ void GBoxGridIndex::insert(const HarlDiffer::Box2d& box, int id)
             m_cells[static_cast<size_t>(y) * m_nx + x].push_back(id);
 }
 
+void GBoxGridIndex::remove(int id)
+{
+    if (id >= 0 && static_cast<size_t>(id) < m_removed.size())
+        m_removed[static_cast<size_t>(id)] = 1;
+}
+
 void GBoxGridIndex::query(const HarlDiffer::Box2d& box, std::vector<int>& out)
 {
     out.clear();
@@ -90,15 +98,21 @@ void GBoxGridIndex::query(const HarlDiffer::Box2d& box, std::vector<int>& out)
             out.push_back(id);
         }
     };
-    for (int id : m_large)
-        take(id);
+    // Removed ids leave each list the first time a query passes them.
+    auto takeAll = [&](std::vector<int>& ids) {
+        ids.erase(std::remove_if(ids.begin(), ids.end(),
+                                 [this](int id) { return m_removed[static_cast<size_t>(id)] != 0; }),
+                  ids.end());
+        for (int id : ids)
+            take(id);
+    };
+    takeAll(m_large);
     if (!box.IsNull()) {
         const int x0 = cellX(box.minx), x1 = cellX(box.maxx);
         const int y0 = cellY(box.miny), y1 = cellY(box.maxy);
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
-                for (int id : m_cells[static_cast<size_t>(y) * m_nx + x])
-                    take(id);
+                takeAll(m_cells[static_cast<size_t>(y) * m_nx + x]);
     }
     std::sort(out.begin(), out.end());
 }

@@ -16,6 +16,8 @@ public:
     GBoxGridIndex(const HarlDiffer::Box2d& extent, int expectedCount);
 
     void insert(const HarlDiffer::Box2d& box, int id);
+    // The id is never returned again; its entries go as the queries pass them.
+    void remove(int id);
     // Every id inserted with a box in a cell that the query box touches, each once, ascending.
     void query(const HarlDiffer::Box2d& box, std::vector<int>& out);
 
@@ -33,5 +35,6 @@ private:
     std::vector<int> m_large;
     // Query stamps per id, to return every id once without clearing a set per query.
     std::vector<unsigned> m_stamp;
+    std::vector<char> m_removed;
     unsigned m_query = 0;
 };

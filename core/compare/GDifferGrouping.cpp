@@ -159,10 +159,21 @@ bool GDifferGrouping::place(const std::vector<Record>& records, bool ofDrawing1,
             owner = static_cast<int>(m_items.size() - 1);
         }
         IDifferItem* target = m_items[static_cast<size_t>(owner)];
-        shapes.insert(r.shape.box, static_cast<int>(m_placedShapes.size()));
+        const int placed = static_cast<int>(m_placedShapes.size());
+        shapes.insert(r.shape.box, placed);
         m_placedShapes.push_back(&r.shape);
         m_shapeOwner.push_back(owner);
+        if (static_cast<size_t>(owner) >= m_shapesOfItem.size())
+            m_shapesOfItem.resize(static_cast<size_t>(owner) + 1);
+        m_shapesOfItem[static_cast<size_t>(owner)].push_back(placed);
         target->getRegion()->addShape(r.shape);
+        // A region grown past the size it is scanned up to takes no further shape: its shapes leave the
+        // index, so that a dense difference does not pass them again and again.
+        if (target->getRegion()->size() == GDifferRegion::kMaxScannedShapes + 1) {
+            for (int id : m_shapesOfItem[static_cast<size_t>(owner)])
+                shapes.remove(id);
+            std::vector<int>().swap(m_shapesOfItem[static_cast<size_t>(owner)]);
+        }
         if (ofDrawing1)
             target->addEdo1(r.edo);
         else

@@ -73,5 +73,6 @@ private:
     // The shapes placed so far (they live in the records) and the positions of their items.
     std::vector<const GRegionShape*> m_placedShapes;
     std::vector<int> m_shapeOwner;
-    std::vector<std::pair<int, int>> m_owners; // (item, shape) near the shape being placed
+    std::vector<std::vector<int>> m_shapesOfItem; // while the item may still take shapes
+    std::vector<std::pair<int, int>> m_owners;    // (item, shape) near the shape being placed
 };
