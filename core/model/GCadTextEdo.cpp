@@ -12,7 +12,8 @@ GCadTextEdo::GCadTextEdo() = default;
 GCadTextEdo::GCadTextEdo(const GCadTextEdo& other)
     : ICadEdo(), GCadEdo(other), ICadTextEdo(), m_text(other.m_text), m_fontName(other.m_fontName),
       m_position(other.m_position), m_angle(other.m_angle), m_alignPoint(other.m_alignPoint),
-      m_height(other.m_height), m_textWidth(other.m_textWidth), m_textBox(other.m_textBox)
+      m_height(other.m_height), m_textWidth(other.m_textWidth), m_textBox(other.m_textBox),
+      m_clip(other.m_clip)
 {
 }
 

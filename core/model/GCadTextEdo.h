@@ -28,6 +28,8 @@ public:
     void setHeight(double height) override { m_height = height; }
     void setTextBox(const HarlDiffer::Box2d& box) override { m_textBox = box; }
     void layoutTextBox(int horizontal, int vertical) override;
+    const QVector<QPolygonF>& getClip() const override { return m_clip; }
+    void setClip(const QVector<QPolygonF>& loops) override { m_clip = loops; }
 
 private:
     GCadTextEdo(const GCadTextEdo& other);
@@ -40,4 +42,5 @@ private:
     double m_height = 0.0;
     double m_textWidth = 0.0;
     HarlDiffer::Box2d m_textBox;
+    QVector<QPolygonF> m_clip;
 };

@@ -19,6 +19,8 @@
 
 #include <QHash>
 #include <QLoggingCategory>
+#include <QPainterPath>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +127,8 @@ private:
     void polyline(const WQDXFRecord& r, EntityPart& p);
     void text(const WQDXFRecord& r, EntityPart& p);
     void hatch(const WQDXFRecord& r, EntityPart& p);
+    static QPainterPath clipRegion(const WQDXFRecord* chain);
+    bool clipText(const WQDXFRecord* chain, EntityPart& p);
     bool addVertices(const WQDXFVertex* v, size_t n, EntityPart& p);
     bool tell(int32_t entityIndex);
 
@@ -133,6 +137,8 @@ private:
     std::vector<OdDbEntityPtr>& m_out;
     OdDbEntity* m_current = nullptr;
     int32_t m_index = -1;
+    // The boundaries of the last clip added to the current entity.
+    std::vector<QPolygonF> m_lastChain;
     std::unordered_map<const WQChar*, OdDbLayerTableRecord*> m_layerByPointer;
     QHash<QString, OdDbLayerTableRecord*> m_layerByName;
     const DatabaseLoader::Progress* m_progress = nullptr;
@@ -306,8 +312,54 @@ void EntityBuilder::text(const WQDXFRecord& r, EntityPart& p)
     p.hAlign = static_cast<uint8_t>(r.hAlign);
     p.vAlign = static_cast<uint8_t>(r.vAlign);
     p.first = static_cast<uint32_t>(m_current->m_strings.size());
+    if (r.clip) {
+        if (!clipText(r.clip, p))
+            return;
+    }
     m_current->m_strings.push_back(fromWq(r.text));
     m_current->m_parts.push_back(p);
+}
+
+// The common area of a clip chain, each boundary a polygon in world coordinates.
+QPainterPath EntityBuilder::clipRegion(const WQDXFRecord* chain)
+{
+    // Longer chains than any drawing nests are taken as a cycle.
+    constexpr int kMaxChain = 256;
+    QPainterPath region;
+    int n = 0;
+    for (const WQDXFRecord* b = chain; b && n < kMaxChain; b = b->clip, ++n) {
+        QPolygonF loop;
+        for (int i = 0; b->boundary && i < b->count; ++i) {
+            if (finite2(b->boundary[i].x, b->boundary[i].y))
+                loop.append(QPointF(b->boundary[i].x, b->boundary[i].y));
+        }
+        QPainterPath path;
+        path.addPolygon(loop);
+        path.closeSubpath();
+        region = n == 0 ? path : region.intersected(path);
+    }
+    return region;
+}
+
+// A text with a clip chain is cut at it where it is drawn; texts of one entity mostly share one chain.
+bool EntityBuilder::clipText(const WQDXFRecord* chain, EntityPart& p)
+{
+    std::vector<QPolygonF> loops;
+    for (const WQDXFRecord* b = chain; b && loops.size() < 256; b = b->clip) {
+        loops.emplace_back();
+        for (int i = 0; b->boundary && i < b->count; ++i)
+            loops.back().append(QPointF(b->boundary[i].x, b->boundary[i].y));
+    }
+    std::vector<QPainterPath>& clips = m_current->m_clips;
+    if (clips.empty() || loops != m_lastChain) {
+        const QPainterPath region = clipRegion(chain);
+        if (region.isEmpty())
+            return false;
+        clips.push_back(region);
+        m_lastChain = std::move(loops);
+    }
+    p.count = static_cast<uint32_t>(clips.size());
+    return true;
 }
 
 void EntityBuilder::hatch(const WQDXFRecord& r, EntityPart& p)

@@ -22,7 +22,8 @@ struct EntityPart
         Polyline, // vertices first..first+count, closed
         Circle,   // a: cx cy r
         Arc,      // a: cx cy r start sweep (radians, counter-clockwise)
-        Text,     // a: x y height rotation; first: index of the string; hAlign, vAlign
+        Text,     // a: x y height rotation; first: index of the string; hAlign, vAlign; count: 1 + index of
+                  // the entity's clip it is cut at, 0 when it is drawn whole
         Fill,     // a solid-filled loop: vertices
         Loop,     // a boundary loop of a pattern hatch (not drawn): vertices
         Pattern   // pattern lines: count / 2 pairs of vertices

@@ -263,8 +263,8 @@ bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, G
         // Too small to read: the text would only cost time.
         if (px < 2.0 || t.entity->isErased() || (p.layer && !p.layer->isVisible()))
             continue;
-        drawText(painter, worldToDevice, t.entity->strings()[p.first], p, shown(colorOf(t.entity, p.rgb)),
-                 px);
+        drawText(painter, worldToDevice, t.entity->strings()[p.first], p, shown(colorOf(t.entity, p.rgb)), px,
+                 t.entity->clipOf(p));
         if ((at.item & 0xFF) == 0 && deadline.hasExpired())
             return false;
     }
@@ -272,12 +272,21 @@ bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, G
     return true;
 }
 
-// A text part, drawn as its placement says: the placement's font scaled to the text's height in pixels.
+// A text part, drawn as its placement says: the placement's font scaled to the text's height in pixels,
+// cut at its clip when it has one.
 void GsDrawList::drawText(QPainter& painter, const QTransform& worldToDevice, const QString& text,
-                          const EntityPart& p, const QColor& colour, double px)
+                          const EntityPart& p, const QColor& colour, double px, const QPainterPath* clip)
 {
     const TextPlacement placement(p, text);
     painter.save();
+    if (clip) {
+        // Only a text that crosses its clip pays for cutting.
+        QPolygonF ink;
+        for (const QPointF& corner : placement.inkCorners())
+            ink.append(corner);
+        if (!clip->contains(ink.boundingRect()))
+            painter.setClipPath(worldToDevice.map(*clip), Qt::IntersectClip);
+    }
     painter.setFont(TextPlacement::font());
     painter.setPen(colour);
     painter.translate(worldToDevice.map(placement.origin()));

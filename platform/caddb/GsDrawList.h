@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QLineF>
+#include <QPainterPath>
 #include <QPolygonF>
 #include <QString>
 
@@ -80,7 +81,7 @@ private:
     bool drawTexts(QPainter& painter, const QTransform& worldToDevice, GsDrawCursor& at,
                    const QDeadlineTimer& deadline);
     static void drawText(QPainter& painter, const QTransform& worldToDevice, const QString& text,
-                         const EntityPart& p, const QColor& colour, double px);
+                         const EntityPart& p, const QColor& colour, double px, const QPainterPath* clip);
 
     bool m_built = false;
     uint64_t m_generation = 0;

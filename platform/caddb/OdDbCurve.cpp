@@ -1,9 +1,11 @@
 #include "OdDbCurve.h"
+
 #include "EntityGeometry.h"
 #include "OdGeCircArc3d.h"
 #include "OdGeCompositeCurve3d.h"
 #include "OdGeLineSeg3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -82,8 +84,28 @@ OdResult OdDbEntity::getGeomExtents(OdGeExtents3d& extents) const
         // A text of blanks only shows nothing and has no extents.
         if (p.kind == EntityPart::Text && text.trimmed().isEmpty())
             continue;
-        if (!EntityGeometry::addExtents(p, m_vertices, box, text))
+        const QPainterPath* clip = p.kind == EntityPart::Text ? clipOf(p) : nullptr;
+        if (!clip) {
+            if (!EntityGeometry::addExtents(p, m_vertices, box, text))
+                return eInvalidExtents;
+            any = true;
+            continue;
+        }
+        // A text cut at its clip reaches no further than the clip.
+        double own[4] = {1e300, 1e300, -1e300, -1e300};
+        if (!EntityGeometry::addExtents(p, m_vertices, own, text))
             return eInvalidExtents;
+        const QRectF bounds = clip->boundingRect();
+        own[0] = std::max(own[0], bounds.left());
+        own[1] = std::max(own[1], bounds.top());
+        own[2] = std::min(own[2], bounds.right());
+        own[3] = std::min(own[3], bounds.bottom());
+        if (own[0] > own[2] || own[1] > own[3])
+            continue;
+        box[0] = std::min(box[0], own[0]);
+        box[1] = std::min(box[1], own[1]);
+        box[2] = std::max(box[2], own[2]);
+        box[3] = std::max(box[3], own[3]);
         any = true;
     }
     if (!any || box[0] > box[2] || box[1] > box[3])

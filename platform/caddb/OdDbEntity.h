@@ -6,6 +6,7 @@
 #include "OdGeExtents3d.h"
 #include "OdString.h"
 
+#include <QPainterPath>
 #include <QString>
 
 #include <atomic>
@@ -39,6 +40,14 @@ public:
     const std::vector<EntityPart>& parts() const { return m_parts; }
     const std::vector<PartVertex>& vertices() const { return m_vertices; }
     const std::vector<QString>& strings() const { return m_strings; }
+    // The regions texts are cut at where they are drawn (a viewport's outline, a clipped reference's
+    // boundary), in world coordinates; a text part names its own.
+    const std::vector<QPainterPath>& clips() const { return m_clips; }
+    // The clip of a text part; null when it is drawn whole.
+    const QPainterPath* clipOf(const EntityPart& text) const
+    {
+        return text.count > 0 && text.count <= m_clips.size() ? &m_clips[text.count - 1] : nullptr;
+    }
 
 protected:
     friend class DatabaseLoader;
@@ -46,6 +55,7 @@ protected:
     std::vector<EntityPart> m_parts;
     std::vector<PartVertex> m_vertices;
     std::vector<QString> m_strings;
+    std::vector<QPainterPath> m_clips;
     uint32_t m_ownRgb = 0xFFFFFF;
 
 private:
