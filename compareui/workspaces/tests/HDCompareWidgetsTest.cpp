@@ -976,6 +976,7 @@ TEST_F(CompareWidgetsTest, ViewportsCutTextsAtTheirOutlineInEveryView)
     };
     for (const View& v : views) {
         v.camera->zoomToBox(box);
+        v.viewer->setViewerName(QString()); // its ink is not the drawing's
         v.viewer->refresh();
         const QImage shot = v.viewer->grab().toImage();
         cuttexts::saveShot(shot, QStringLiteral("compare-%1-layout.png").arg(QLatin1String(v.name)));
