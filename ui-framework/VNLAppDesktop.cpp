@@ -7,6 +7,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 
 VNLAppDesktop::VNLAppDesktop() = default;
 
@@ -58,15 +59,34 @@ void VNLAppDesktop::load(const QString& name, const QString& dir)
         m_iniFile->rename(iniName, true);
 
     // A first start copies the shipped settings into the desktop folder; when that cannot be done the
-    // shipped copy is read, so the user still starts from the defaults.
+    // shipped copy is read, so the user still starts from the defaults. An empty file, which earlier
+    // versions left when nothing was shipped, counts as none.
     const QString settingName = folder + g_sWMTSettingFile;
     const QString defaultSetting = defaults + g_sWMTSettingFile;
-    if (!fileExists(settingName) && fileExists(defaultSetting) && QDir().mkpath(folder))
-        copyFile(defaultSetting, settingName, false);
-    m_settingDocument = loadXMLDocument(fileExists(settingName) ? settingName : defaultSetting);
+    if (!hasContent(settingName) && hasContent(defaultSetting) && QDir().mkpath(folder))
+        copyFile(defaultSetting, settingName, true);
+    m_settingDocument = readDocument(hasContent(settingName) ? settingName : defaultSetting);
 
     const QString colorName = folder + g_sColorSettingFile;
-    m_colorDocument = loadXMLDocument(fileExists(colorName) ? colorName : defaults + g_sColorSettingFile);
+    m_colorDocument = readDocument(hasContent(colorName) ? colorName : defaults + g_sColorSettingFile);
+}
+
+bool VNLAppDesktop::hasContent(const QString& fileName)
+{
+    return QFileInfo(fileName).size() > 0;
+}
+
+QDomDocument VNLAppDesktop::readDocument(const QString& fileName)
+{
+    // Neither the desktop nor the program folder holding a document is no fault: it starts empty.
+    return hasContent(fileName) ? loadXMLDocument(fileName) : QDomDocument();
+}
+
+void VNLAppDesktop::saveDocument(const QDomDocument& document, const QString& fileName)
+{
+    // A document without content would be an empty file, which no later start could read.
+    if (!document.documentElement().isNull())
+        saveXMLDocument(document, fileName);
 }
 
 void VNLAppDesktop::save(const QString& name, const QString& dir)
@@ -80,6 +100,6 @@ void VNLAppDesktop::save(const QString& name, const QString& dir)
     }
     m_iniFile->rename(folder + g_sDesktopIni, false);
     m_iniFile->updateFile();
-    saveXMLDocument(m_settingDocument, folder + g_sWMTSettingFile);
-    saveXMLDocument(m_colorDocument, folder + g_sColorSettingFile);
+    saveDocument(m_settingDocument, folder + g_sWMTSettingFile);
+    saveDocument(m_colorDocument, folder + g_sColorSettingFile);
 }

@@ -20,7 +20,8 @@ public:
     QString getPath() override;
     // Missing or broken files give empty documents; the INI keeps its memory when the folder has none.
     void load(const QString& name, const QString& dir) override;
-    // Writes all three files whole; an empty dir, or a folder that cannot be made, writes nothing.
+    // Writes the three files whole, an XML document only when it has content; an empty dir, or a folder
+    // that cannot be made, writes nothing.
     void save(const QString& name, const QString& dir) override;
 
     // The folder of the shipped defaults, ending with "/".
@@ -29,6 +30,10 @@ public:
     static QString desktopFolder(const QString& name, const QString& dir);
 
 private:
+    static bool hasContent(const QString& fileName);
+    static QDomDocument readDocument(const QString& fileName);
+    static void saveDocument(const QDomDocument& document, const QString& fileName);
+
     QDomDocument m_settingDocument;
     QDomDocument m_colorDocument;
     QString m_name;

@@ -181,11 +181,16 @@ QString ContravaInstanceChannel::checkedPath(const QString& path)
     if (path.isEmpty())
         return path;
     const QFileInfo info(path);
-    if (info.isAbsolute() && info.exists() && info.isFile() && info.isReadable())
-        return info.absoluteFilePath();
-    KVXLog::logError(
-        QStringLiteral("Hand-off: %1 is not a readable file; the window is only brought forward.").arg(path));
-    return QString();
+    if (!info.isAbsolute()) {
+        KVXLog::logError(
+            QStringLiteral("Hand-off: %1 is not an absolute path; the window is only brought forward.")
+                .arg(path));
+        return QString();
+    }
+    // The receiver tells the user of a path that names no readable file: it comes through.
+    if (!(info.exists() && info.isFile() && info.isReadable()))
+        KVXLog::logError(QStringLiteral("Hand-off: %1 is not a readable file.").arg(path));
+    return info.absoluteFilePath();
 }
 
 void ContravaInstanceChannel::refuse(QLocalSocket* socket, const QString& why)

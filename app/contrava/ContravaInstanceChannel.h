@@ -47,8 +47,9 @@ public:
 
 signals:
     // A checked message from a process of the same user. The path is either empty (nothing to open: bring
-    // the window forward) or the absolute path of an existing regular file; a path that names anything
-    // else arrives empty. Emitted on the GUI thread; the sender gets its answer after the receivers return.
+    // the window forward) or absolute; it may name no readable file (the receiver says so to the user); a
+    // relative path arrives empty. Emitted on the GUI thread; the sender gets its answer after the
+    // receivers return.
     void handOff(const QString& path);
 
 private:

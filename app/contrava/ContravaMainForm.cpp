@@ -185,10 +185,16 @@ void ContravaMainForm::receiveHandOff(const QString& path)
         const QFileInfo info(path);
         auto* app = qobject_cast<KVXUtilityApp*>(QCoreApplication::instance());
         hxBizEngine* engine = app ? app->getBizEngine() : nullptr;
-        if (!info.isFile())
-            qCWarning(lcMainForm).noquote() << "A handed-over path is not a file and was not opened:" << path;
-        else if (engine)
-            engine->slotOpenFile(info.absoluteFilePath());
+        if (info.isRelative()) {
+            qCWarning(lcMainForm).noquote()
+                << "A handed-over path is not absolute and was not opened:" << path;
+        } else if (engine) {
+            // The viewer opens it or says why it cannot, as Open does. Its message waits for the user:
+            // the second start gets its answer first, after this slot returns.
+            const QString file = info.absoluteFilePath();
+            QMetaObject::invokeMethod(
+                engine, [engine, file]() { engine->slotOpenFile(file); }, Qt::QueuedConnection);
+        }
     }
     bringToFront();
 }

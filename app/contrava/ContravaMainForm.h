@@ -61,9 +61,9 @@ public slots:
     IVNLMDIChild* open();
     // The same as open().
     void showStartup();
-    // A file handed over by a second start of the program (already checked by the channel): the path of
-    // an existing regular file goes to the engine, anything else is dropped; the window comes forward
-    // either way (restored when minimised).
+    // A path handed over by a second start of the program: an absolute path goes to the engine once this
+    // slot has returned (the viewer opens it, or says why it cannot), a relative one is dropped; the window
+    // comes forward either way (restored when minimised).
     void receiveHandOff(const QString& path);
 
 protected:

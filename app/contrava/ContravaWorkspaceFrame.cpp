@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QFile>
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QMenu>
@@ -223,9 +224,15 @@ QString ContravaWorkspaceFrame::helpFilePath()
     return exePath() + QStringLiteral("Contrava Help Document.chm");
 }
 
+QString ContravaWorkspaceFrame::helpDocumentPath()
+{
+    const QString own = helpFilePath();
+    return QFile::exists(own) ? own : exePath() + QStringLiteral("HELP.pdf");
+}
+
 void ContravaWorkspaceFrame::onHelp()
 {
-    HDHelpDocument::show(helpFilePath(), window());
+    HDHelpDocument::show(helpDocumentPath(), window());
 }
 
 void ContravaWorkspaceFrame::onAbout()

@@ -56,8 +56,11 @@ public:
 
     int ribbonState() const { return m_ribbonState; }
     QString itemName() const { return m_itemName; }
-    // The program's help document in the program folder.
+    // The quick-access Help's own document in the program folder.
     static QString helpFilePath();
+    // What the quick-access Help shows: its own document, or without it the "HELP.pdf" that the Help
+    // command shows.
+    static QString helpDocumentPath();
     // Help, About, Login, FeedBack.
     QList<QAction*> quickAccessActions() const;
     QAction* minimizeToTabAction() const { return m_minimizeToTabAction; }

@@ -519,14 +519,21 @@ void ViewerModuleGroupFrame::onClose()
 
 void ViewerModuleGroupFrame::slotOpenFile(QString file)
 {
-    if (!QFileInfo::exists(file))
+    // A file named on the command line or handed over by a second start is answered as Open answers:
+    // it opens, or a message says why not (openFile tells of a missing file).
+    if (file.isEmpty())
         return;
     const QString suffix = QFileInfo(file).suffix();
+    bool known = false;
     for (const char* word : {"pdf", "png", "bmp", "jpeg", "jpg", "dwg", "dxf"})
-        if (suffix.contains(QLatin1String(word), Qt::CaseInsensitive)) {
-            openFile(file);
-            return;
-        }
+        known = known || suffix.contains(QLatin1String(word), Qt::CaseInsensitive);
+    if (known || !QFileInfo::exists(file)) {
+        openFile(file);
+        return;
+    }
+    report(tr("The file %1 cannot be opened: it is no DWG, DXF or PDF drawing nor a PNG, BMP or JPEG "
+              "picture.")
+               .arg(QDir::toNativeSeparators(file)));
 }
 
 void ViewerModuleGroupFrame::onFileDoubleClicked(QString fileName)

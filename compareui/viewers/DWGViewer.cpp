@@ -24,7 +24,7 @@ using HarlDiffer::PointList;
 Q_LOGGING_CATEGORY(lcDwgViewer, "contrava.viewers.dwg")
 
 namespace {
-const QColor kBackground(QRgb(wqcad::DrawingColours::kViewBackground));
+const QColor kBackground{QRgb(wqcad::DrawingColours::kViewBackground)};
 constexpr int kMark = 6; // half the snap square, in pixels
 
 Point2d toWorld(ISceneService* service, const QPoint& p)

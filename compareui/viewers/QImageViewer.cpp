@@ -249,13 +249,18 @@ void QImageViewer::wheelByTransform(double k, const QPointF& cursor)
 void QImageViewer::wheelByRendering(double k, const QPointF& cursor)
 {
     const QPointF q = getTransform(true).inverted().map(cursor);
-    const QPointF a = q - q * k;
     QImage candidate = getScaledImage(m_scale * k);
     if (candidate.isNull())
         return;
+    // The same point of the page in the new picture, whose size is rounded to whole pixels.
+    const QPointF scaled(q.x() * candidate.width() / m_image.width(),
+                         q.y() * candidate.height() / m_image.height());
     m_scale *= k;
-    m_offset = getTransform(true).map(a);
     m_image = candidate;
+    // The picture turns about its own centre, which moves with the new size: place it so that the page
+    // point under the cursor stays under it at any turn.
+    m_offset = QPointF(0, 0);
+    m_offset = cursor - getTransform(true).map(scaled);
 }
 
 void QImageViewer::keyPressEvent(QKeyEvent* event)

@@ -33,7 +33,7 @@ std::atomic<int> s_initCount{0};
 std::atomic<int> s_releases{0};
 
 // The window's background, which paintGL starts with.
-const QColor kBackground(QRgb(wqcad::DrawingColours::kViewBackground));
+const QColor kBackground{QRgb(wqcad::DrawingColours::kViewBackground)};
 // How long one piece of a progressive frame may draw before the window answers events again.
 constexpr int kPieceMs = 40;
 
@@ -340,8 +340,9 @@ QList<TCADLayerData> TCADViewer::getLayers()
     for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
         const OdDbLayerTableRecordPtr layer = it->getRecord();
         const OdCmColor c = layer->color();
+        // A frozen layer is listed as off: it is not shown, and turning it on thaws it.
         out.append(TCADLayerData(toQString(layer->getName()), QColor(c.red(), c.green(), c.blue(), 255).rgb(),
-                                 !layer->isOff()));
+                                 layer->isVisible()));
     }
     return out;
 }
@@ -359,6 +360,8 @@ void TCADViewer::setLayerIsOff(const QString& name, bool off)
 {
     if (OdDbLayerTableRecord* layer = findLayer(name)) {
         layer->setIsOff(off);
+        if (!off && layer->isFrozen())
+            layer->setIsFrozen(false);
         updateGL();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "compare/GBoxGridIndex.h"
 #include "compare/GDWGComparer.h"
+#include "compare/GItemBoxTree.h"
 #include "geometry/Epsilon.h"
 #include "geometry/GDifferRegion.h"
 #include "geometry/GeomBase.h"
@@ -83,9 +84,9 @@ void GDifferGrouping::collect(bool ofDrawing1, std::vector<Record>& out) const
 
 bool GDifferGrouping::goOn(size_t step)
 {
-    // Looked at every few thousand steps: often enough to stop within a moment, rarely enough to cost
-    // nothing.
-    if ((step & 4095) != 0)
+    // Called for every unit of work and looked at every thousand calls: often enough to stop within a
+    // moment, rarely enough to cost nothing.
+    if ((++m_calls & 1023) != 0)
         return true;
     if (m_comparer->isCancelled())
         return false;
@@ -98,35 +99,69 @@ bool GDifferGrouping::goOn(size_t step)
     return true;
 }
 
-bool GDifferGrouping::place(const std::vector<Record>& records, bool ofDrawing1, GBoxGridIndex& shapes)
+int GDifferGrouping::touchedItem(const GRegionShape& shape, const std::vector<int>& nearShapes)
 {
     const double tolerance = m_comparer->getLineTolerance();
     const double gap = m_comparer->getGap();
-    // A shape touches another only when their boxes meet within the gap (rectangles) or the
-    // core epsilon (parallelograms).
+    // With a gap wider than the core epsilon two shapes touch only when their boxes meet within the gap: a
+    // region's own scan (by left edge, up to the first shape starting beyond the gap) then finds a touching
+    // shape exactly when one of the shapes near this one touches it, so only those are tested.
+    const bool nearShapesDecide = gap >= 2.0 * kEpsilon;
+    // Shapes whose boxes lie further apart than this never touch (see place).
     const double reach = 2.0 * std::max(gap, kEpsilon);
-    std::vector<int> candidates;
+    m_owners.clear();
+    for (int id : nearShapes)
+        if (m_placedShapes[static_cast<size_t>(id)]->box.IsIntersectant(shape.box, reach))
+            m_owners.emplace_back(m_shapeOwner[static_cast<size_t>(id)], id);
+    // The first item in creation order that the shape touches.
+    std::sort(m_owners.begin(), m_owners.end());
+    for (size_t k = 0; k < m_owners.size();) {
+        const int owner = m_owners[k].first;
+        size_t end = k;
+        while (end < m_owners.size() && m_owners[end].first == owner)
+            ++end;
+        GDifferRegion* region = m_items[static_cast<size_t>(owner)]->getRegion();
+        if (!nearShapesDecide) {
+            ++m_pairTests;
+            if (region->testShape(shape, tolerance, gap) == GDifferRegion::Touches)
+                return owner;
+        } else if (region->size() <= GDifferRegion::kMaxScannedShapes &&
+                   region->getBox().IsIntersectant(shape.box, gap)) {
+            for (size_t m = k; m < end; ++m) {
+                ++m_pairTests;
+                if (m_placedShapes[static_cast<size_t>(m_owners[m].second)]->touches(shape, tolerance, gap) ==
+                    1)
+                    return owner;
+            }
+        }
+        k = end;
+    }
+    return -1;
+}
+
+bool GDifferGrouping::place(const std::vector<Record>& records, bool ofDrawing1, GBoxGridIndex& shapes)
+{
+    // A shape touches another only when their boxes meet within the gap (rectangles) or the core epsilon
+    // (parallelograms).
+    const double reach = 2.0 * std::max(m_comparer->getGap(), kEpsilon);
+    std::vector<int> nearShapes;
     size_t step = 0;
     for (const Record& r : records) {
         if (!goOn(step++))
             return false;
-        IDifferItem* target = nullptr;
-        shapes.query(grown(r.shape.box, reach), candidates);
-        for (int id : candidates) {
-            IDifferItem* item = m_items[static_cast<size_t>(id)];
-            if (item && item->getRegion()->testShape(r.shape, tolerance, gap) == GDifferRegion::Touches) {
-                target = item;
-                shapes.insert(r.shape.box, id);
-                break;
-            }
+        shapes.query(grown(r.shape.box, reach), nearShapes);
+        int owner = touchedItem(r.shape, nearShapes);
+        if (owner < 0) {
+            IDifferItem* created = m_comparer->getItems()->createItem();
+            created->getCreator() = m_creator;
+            created->getCreateTime() = m_createTime;
+            m_items.push_back(created);
+            owner = static_cast<int>(m_items.size() - 1);
         }
-        if (!target) {
-            target = m_comparer->getItems()->createItem();
-            target->getCreator() = m_creator;
-            target->getCreateTime() = m_createTime;
-            m_items.push_back(target);
-            shapes.insert(r.shape.box, static_cast<int>(m_items.size() - 1));
-        }
+        IDifferItem* target = m_items[static_cast<size_t>(owner)];
+        shapes.insert(r.shape.box, static_cast<int>(m_placedShapes.size()));
+        m_placedShapes.push_back(&r.shape);
+        m_shapeOwner.push_back(owner);
         target->getRegion()->addShape(r.shape);
         if (ofDrawing1)
             target->addEdo1(r.edo);
@@ -168,39 +203,39 @@ Box2d GDifferGrouping::itemsExtent() const
 bool GDifferGrouping::merge()
 {
     const double gap = m_comparer->getGap();
-    GBoxGridIndex regions(itemsExtent(), static_cast<int>(m_items.size()));
+    // The items not yet looked at; until then each keeps the region it was placed with. An item leaves the
+    // tree when its turn comes and when it is merged, so each is found at most once.
+    std::vector<Box2d> boxes(m_items.size());
     for (size_t i = 0; i < m_items.size(); ++i)
         if (m_items[i])
-            regions.insert(m_items[i]->getRegion()->getBox(), static_cast<int>(i));
+            boxes[i] = m_items[i]->getRegion()->getBox();
+    GItemBoxTree later(boxes);
 
-    std::vector<int> candidates;
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        if (!goOn(i))
-            return false;
+    size_t done = 0;
+    bool stopped = false;
+    for (size_t i = 0; i < m_items.size() && !stopped; ++i) {
         if (!m_items[i])
             continue;
-        // The scan over the later items restarts after every merge: the first later item whose
-        // region box meets A's within the gap joins. (testRegion is 3, apart, exactly when the
-        // boxes do not meet; 1 and 2 both merge.)
+        later.remove(static_cast<int>(i));
+        ++done;
+        // The first later item whose region box meets A's within the gap joins, and the look starts again
+        // with A's grown box. (testRegion is 3, apart, exactly when the boxes do not meet; 1 and 2 both
+        // merge.)
         for (;;) {
-            const Box2d& boxA = m_items[i]->getRegion()->getBox();
-            regions.query(grown(boxA, 2.0 * gap + kEpsilon), candidates);
-            size_t found = 0;
-            for (int id : candidates) {
-                const size_t j = static_cast<size_t>(id);
-                if (j <= i || !m_items[j])
-                    continue;
-                if (boxA.IsIntersectant(m_items[j]->getRegion()->getBox(), gap)) {
-                    found = j;
-                    break;
-                }
-            }
-            if (!found)
+            if (!goOn(done)) {
+                stopped = true;
                 break;
-            moveInto(i, found);
+            }
+            const int j = later.firstMeeting(m_items[i]->getRegion()->getBox(), gap);
+            if (j < 0)
+                break;
+            later.remove(j);
+            moveInto(i, static_cast<size_t>(j));
+            ++done;
         }
     }
-    return true;
+    m_pairTests += later.boxTests();
+    return !stopped;
 }
 
 bool GDifferGrouping::nest()
@@ -226,6 +261,8 @@ bool GDifferGrouping::nest()
         size_t next = i + 1; // the position the scan goes on from
         size_t k = 0;        // index into the candidates
         while (k < candidates.size()) {
+            if (!goOn(i))
+                return false;
             const size_t j = static_cast<size_t>(candidates[k]);
             if (j < next || !m_items[j]) {
                 ++k;
@@ -237,6 +274,7 @@ bool GDifferGrouping::nest()
                 ++k;
                 continue;
             }
+            ++m_pairTests;
             const int r = HarlDiffer::PolygonRelation(*A->getRegion()->getOutline(),
                                                       *B->getRegion()->getOutline(), kEpsilon);
             if (r == HarlDiffer::kRelOverlap || r == HarlDiffer::kRelEqual) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "HarlLibExport.h"
 #include "geometry/GRegionShape.h"
 
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 class GBoxGridIndex;
@@ -17,9 +19,11 @@ class IDifferItem;
 // child. The result replaces the contents of the comparer's collection. All shapes are in
 // drawing 1's coordinates.
 //
-// Grid indexes find the few items near a shape or region; the exact tests then run in creation
-// order, so the items are those of a plain scan over all items.
-class GDifferGrouping
+// Indexes find the few shapes or items near a shape or region, and the exact tests then run in
+// creation order, so the items are those of a plain scan over all items; a large connected difference
+// costs about as much as as many separate ones. The grouping stops within a moment when the comparison
+// is cancelled: the collection then keeps what it held.
+class HARLLIB_EXPORT GDifferGrouping
 {
 public:
     explicit GDifferGrouping(GDWGComparer* comparer);
@@ -28,6 +32,8 @@ public:
     GDifferGrouping& operator=(const GDifferGrouping&) = delete;
 
     void run();
+    // How many pairs of shapes, boxes or outlines were tested: the measure of the grouping's work.
+    size_t pairTests() const { return m_pairTests; }
 
     // The shape around an entity in its own drawing's coordinates: an axis-parallel line or any
     // entity other than a line gets its box grown by gap, an oblique line a band 2 * gap wide.
@@ -43,6 +49,8 @@ private:
     // False once the comparison was cancelled; reports the grouping's progress otherwise (step of the
     // phase under way).
     bool goOn(size_t step);
+    // The position of the first item a shape touches, from the shapes placed near it; -1 when none.
+    int touchedItem(const GRegionShape& shape, const std::vector<int>& nearShapes);
     void collect(bool ofDrawing1, std::vector<Record>& out) const;
     bool place(const std::vector<Record>& records, bool ofDrawing1, GBoxGridIndex& shapes);
     bool merge();
@@ -60,4 +68,10 @@ private:
     size_t m_stepsBefore = 0;
     size_t m_stepsTotal = 0;
     int m_reported = -1;
+    size_t m_calls = 0;
+    size_t m_pairTests = 0;
+    // The shapes placed so far (they live in the records) and the positions of their items.
+    std::vector<const GRegionShape*> m_placedShapes;
+    std::vector<int> m_shapeOwner;
+    std::vector<std::pair<int, int>> m_owners; // (item, shape) near the shape being placed
 };

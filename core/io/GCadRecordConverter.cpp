@@ -9,6 +9,7 @@
 #include "geometry/LoopsIntersection.h"
 #include "geometry/PointList.h"
 #include "geometry/PolygonFunc.h"
+#include "model/GCadTextEdo.h"
 #include "model/ICadArcEdo.h"
 #include "model/ICadCircleEdo.h"
 #include "model/ICadEdoCreator.h"
@@ -285,6 +286,11 @@ void GCadRecordConverter::convert(WQDXFRecord& record)
     const uint32_t c = record.color;
     record.color = (c & 0xFF00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu);
 
+    if (record.kind == WQ_KIND_LAYER) {
+        if (record.layerState & (WQ_LAYER_OFF | WQ_LAYER_FROZEN))
+            m_hiddenLayers.insert(stringOf(record.layerName));
+        return;
+    }
     switch (record.kind) {
     case WQ_KIND_LINE:
     case WQ_KIND_QUAD:
@@ -360,6 +366,11 @@ int GCadRecordConverter::layerId(const WQChar* name)
     m_lastLayerName = layerName;
     m_lastLayerId = ImportLayerId(m_model, m_sharedLayers, layerName);
     m_hasLastLayer = true;
+    // A layer the drawing has off or frozen is not shown until the user turns it on.
+    if (m_hiddenLayers.remove(layerName)) {
+        if (ICadLayer* layer = m_model->getLayers()->findById(m_lastLayerId))
+            layer->setVisible(false);
+    }
     return m_lastLayerId;
 }
 
@@ -610,6 +621,8 @@ void GCadRecordConverter::convertText(const WQDXFRecord& r, const ClipRegion* cl
     t->getPosition() = position;
     t->setHeight(r.height);
     t->setAngle(r.rotation);
+    if (auto* own = dynamic_cast<GCadTextEdo*>(t))
+        setTextStyle(own, r);
     t->layoutTextBox(horizontalCode(r.hAlign), verticalCode(r.vAlign, r.hAlign));
     if (clip && !clipText(t, *clip))
         return;
@@ -649,6 +662,26 @@ bool GCadRecordConverter::clipText(ICadTextEdo* text, const ClipRegion& clip)
     }
     text->setClip(loops);
     return true;
+}
+
+void GCadRecordConverter::setTextStyle(GCadTextEdo* t, const WQDXFRecord& r)
+{
+    if (r.point1 && (r.hAlign == 3 || r.hAlign == 5))
+        t->setStretch(r.hAlign, pointOf(*r.point1));
+    t->setMirror((r.textFlags & WQ_TEXT_BACKWARDS) != 0, (r.textFlags & WQ_TEXT_UPSIDE_DOWN) != 0);
+    if (!r.runs || r.runCount <= 0)
+        return;
+    caddb::TextRuns runs;
+    runs.reserve(static_cast<size_t>(r.runCount));
+    for (int32_t i = 0; i < r.runCount; ++i) {
+        caddb::TextRun run;
+        run.start = r.runs[i].start;
+        run.length = r.runs[i].length;
+        run.scale = std::isfinite(r.runs[i].scale) && r.runs[i].scale > 0.0f ? r.runs[i].scale : 1.0f;
+        run.stack = r.runs[i].stack;
+        runs.push_back(run);
+    }
+    t->setRuns(runs);
 }
 
 bool GCadRecordConverter::readHatchLoops(const WQDXFRecord& r, LoopSet& loops)

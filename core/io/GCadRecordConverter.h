@@ -6,10 +6,12 @@
 
 #include "WQCADImporter.h"
 
+#include <QSet>
 #include <QString>
 
 #include <vector>
 
+class GCadTextEdo;
 class ICadEdo;
 class ICadLayers;
 class ICadModel;
@@ -49,6 +51,8 @@ private:
     void convertText(const WQDXFRecord& r, const ClipRegion* clip);
     // Gives a text crossing the clip region's border the region to be cut at; false when it lies outside.
     static bool clipText(ICadTextEdo* text, const ClipRegion& clip);
+    // A Fit or Aligned text's second point, the mirroring flags and the runs of an MTEXT line.
+    static void setTextStyle(GCadTextEdo* t, const WQDXFRecord& r);
     void convertPatternHatch(const WQDXFRecord& r, const ClipRegion* clip);
     void convertFilledArea(const WQDXFRecord& r, const ClipRegion* clip);
 
@@ -64,6 +68,9 @@ private:
     ICadModel* m_model;
     ICadLayers* m_sharedLayers;
     // Records mostly come in runs on one layer: the last name looked up and its id.
+    // Layers the drawing has off or frozen, named by the importer's layer pass: their entities are read
+    // and compared, and the layer starts hidden.
+    QSet<QString> m_hiddenLayers;
     QString m_lastLayerName;
     int m_lastLayerId = 0;
     bool m_hasLastLayer = false;

@@ -4,6 +4,10 @@
 #include "model/GCadEdo.h"
 #include "model/ICadTextEdo.h"
 
+#include "TextRun.h"
+
+#include <QTransform>
+
 class HARLLIB_EXPORT GCadTextEdo : public GCadEdo, public ICadTextEdo
 {
 public:
@@ -31,6 +35,20 @@ public:
     const QVector<QPolygonF>& getClip() const override { return m_clip; }
     void setClip(const QVector<QPolygonF>& loops) override { m_clip = loops; }
 
+    // Set before layoutTextBox. A Fit (5) or Aligned (3) text lies between its position and the second
+    // point (0: neither).
+    void setStretch(int mode, const HarlDiffer::Point2d& second);
+    // The generation flags that mirror a text: backwards (along its baseline), upside down (across it).
+    void setMirror(bool backwards, bool upsideDown);
+    // The runs of an MTEXT line (heights and stacking); none: the text in one height.
+    void setRuns(const caddb::TextRuns& runs) { m_runs = runs; }
+    const caddb::TextRuns& runs() const { return m_runs; }
+    // Text units (height 1, x along the baseline from the start of the text, y up) to the drawing, as
+    // laid out: from the align point, turned, scaled to the height, stretched and mirrored.
+    QTransform frame() const;
+    // Neither stretched, mirrored nor made of runs: drawn at its height along its angle.
+    bool isPlain() const { return m_scaleX == 1.0 && m_scaleY == 1.0 && m_runs.empty(); }
+
 private:
     GCadTextEdo(const GCadTextEdo& other);
 
@@ -43,4 +61,12 @@ private:
     double m_textWidth = 0.0;
     HarlDiffer::Box2d m_textBox;
     QVector<QPolygonF> m_clip;
+    HarlDiffer::Point2d m_second;
+    int m_stretch = 0;
+    bool m_backwards = false;
+    bool m_upsideDown = false;
+    // Width and height scale of the glyphs, negative when mirrored; set by layoutTextBox.
+    double m_scaleX = 1.0;
+    double m_scaleY = 1.0;
+    caddb::TextRuns m_runs;
 };

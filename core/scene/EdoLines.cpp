@@ -1,6 +1,7 @@
 #include "scene/EdoLines.h"
 
 #include "geometry/Epsilon.h"
+#include "model/GCadTextEdo.h"
 #include "model/ICadArcEdo.h"
 #include "model/ICadCircleEdo.h"
 #include "model/ICadHatchEdo.h"
@@ -10,6 +11,8 @@
 #include "scene/BuildShxLines.h"
 #include "scene/SceneGeometry.h"
 #include "shx/GShxFontSet.h"
+
+#include "TextPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +91,45 @@ void cutLine(const QLineF& line, const QVector<QPolygonF>& loops, QVector<QLineF
     }
 }
 
+// Hands the strokes of a piece of text, drawn in text units, on through the text's frame, in painter
+// coordinates (y down).
+class FramedShxLines : public DrawLineFunc
+{
+public:
+    FramedShxLines(QVector<QLineF>* target, const QTransform& frame) : m_target(target), m_frame(frame) {}
+
+    void drawLine(double x1, double y1, double x2, double y2) override
+    {
+        const QPointF a = m_frame.map(QPointF(x1, y1));
+        const QPointF b = m_frame.map(QPointF(x2, y2));
+        m_target->append(QLineF(a.x(), -a.y(), b.x(), -b.y()));
+    }
+
+private:
+    QVector<QLineF>* m_target;
+    QTransform m_frame;
+};
+
+// The strokes of a stretched, mirrored or formatted text, laid out by the placement rule.
+void appendFramedStrokes(GCadTextEdo* text, GShxFontSet* fonts, QVector<QLineF>& strokes)
+{
+    const QString& s = text->getText();
+    GShxFontPair* pair = fonts->selectFont(s);
+    const auto advance = [&](const QString& piece) {
+        return fonts->drawText(pair, piece, nullptr, nullptr, nullptr, 0.75, 1.0);
+    };
+    const caddb::TextPlacement::Line line = caddb::TextPlacement::layout(s, text->runs(), advance);
+    const QTransform frame = text->frame();
+    for (const caddb::TextPlacement::Piece& p : line.pieces) {
+        FramedShxLines out(&strokes, QTransform(p.scale, 0.0, 0.0, p.scale, p.x, p.y) * frame);
+        fonts->drawText(pair, s.mid(p.start, p.length), &out, nullptr, nullptr, 0.75, 1.0);
+    }
+    for (const QLineF& bar : line.bars) {
+        const QLineF l = frame.map(bar);
+        strokes.append(QLineF(l.x1(), -l.y1(), l.x2(), -l.y2()));
+    }
+}
+
 } // namespace
 
 namespace EdoLines {
@@ -131,6 +173,11 @@ void appendTextStrokes(ICadEdo* edo, QVector<QLineF>& strokes)
     GShxFontSet* fonts = GShxFontSet::instance();
     if (!text || !fonts)
         return;
+    auto* own = dynamic_cast<GCadTextEdo*>(text);
+    if (own && !own->isPlain()) {
+        appendFramedStrokes(own, fonts, strokes);
+        return;
+    }
     const Point2d& align = text->getAlignPoint();
     BuildShxLines builder(&strokes, align.x, -align.y, text->getAngle());
     const QString& s = text->getText();

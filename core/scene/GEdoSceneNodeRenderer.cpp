@@ -19,12 +19,6 @@ namespace {
 constexpr int kBlue = 0x0000FF;
 constexpr int kGrey = 0x666666;
 
-Qt::PenStyle penStyleOf(int style)
-{
-    // Line types outside the five Qt dash styles draw solid rather than not at all.
-    return style >= Qt::SolidLine && style <= Qt::DashDotDotLine ? Qt::PenStyle(style) : Qt::SolidLine;
-}
-
 QColor colourOf(int rgb)
 {
     return QColor(QRgb(unsigned(rgb) & 0xFFFFFFu));
@@ -51,7 +45,7 @@ QPen GEdoSceneNodeRenderer::nodePen(const GEdoSceneNode* node, const GRenderCont
     const double scale = context.camera ? context.camera->getScale() : 1.0;
     QPen pen(colourOf(penColour(node, context.highlight)));
     pen.setWidth(SceneGeometry::truncatedPenWidth(scale));
-    pen.setStyle(penStyleOf(node->getStyle().penStyle));
+    pen.setStyle(Qt::PenStyle(node->getStyle().penStyle));
     return pen;
 }
 

@@ -12,7 +12,7 @@ struct HARLLIB_EXPORT GEdoStyle
 {
     int layer = 0;
     int color = 0;    // 0xRRGGBB
-    int penStyle = 1; // a Qt pen style: the entity's line type + 1
+    int penStyle = 1; // a Qt pen style: the entity's line type as caddb::LineStyle draws it
     int kind = 0;     // CadEdoType
     bool solid = false;
     IDifferItem* item = nullptr;

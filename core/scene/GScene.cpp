@@ -19,6 +19,8 @@
 #include "scene/GSceneNodeRenderer.h"
 #include "shx/GShxFontSet.h"
 
+#include "LineStyle.h"
+
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -176,7 +178,7 @@ GEdoStyle GScene::styleOf(ICadEdo* edo)
     GEdoStyle s;
     s.layer = edo->getLayer();
     s.color = edo->getColor();
-    s.penStyle = edo->getLineType() + 1;
+    s.penStyle = caddb::LineStyle::penStyle(edo->getLineType());
     s.kind = edo->getType();
     if (s.kind == EdoHatch) {
         if (auto* h = dynamic_cast<ICadHatchEdo*>(edo))
@@ -366,6 +368,9 @@ Box2d GScene::sceneBoundingBox()
     Box2d box(0.0, 0.0, 0.0, 0.0);
     for (const std::vector<GEdoSceneNode*>* group : {&nodes1, &nodes2}) {
         for (GEdoSceneNode* node : *group) {
+            // What a hidden layer holds is not drawn, so it does not widen the view's fit either.
+            if (!node->getStyle().layerVisible)
+                continue;
             if (first)
                 box = node->getBox();
             else

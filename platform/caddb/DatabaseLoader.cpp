@@ -19,8 +19,6 @@
 
 #include <QHash>
 #include <QLoggingCategory>
-#include <QPainterPath>
-#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -127,9 +125,8 @@ private:
     void polyline(const WQDXFRecord& r, EntityPart& p);
     void text(const WQDXFRecord& r, EntityPart& p);
     void hatch(const WQDXFRecord& r, EntityPart& p);
-    static QPainterPath clipRegion(const WQDXFRecord* chain);
-    bool clipText(const WQDXFRecord* chain, EntityPart& p);
     bool addVertices(const WQDXFVertex* v, size_t n, EntityPart& p);
+    uint16_t clipOf(const WQDXFRecord* clip);
     bool tell(int32_t entityIndex);
 
     OdDbDatabase* m_db;
@@ -137,8 +134,6 @@ private:
     std::vector<OdDbEntityPtr>& m_out;
     OdDbEntity* m_current = nullptr;
     int32_t m_index = -1;
-    // The boundaries of the last clip added to the current entity.
-    std::vector<QPolygonF> m_lastChain;
     std::unordered_map<const WQChar*, OdDbLayerTableRecord*> m_layerByPointer;
     QHash<QString, OdDbLayerTableRecord*> m_layerByName;
     const DatabaseLoader::Progress* m_progress = nullptr;
@@ -217,7 +212,32 @@ void EntityBuilder::add(const WQDXFRecord& r)
     EntityPart p;
     p.rgb = bgrToRgb(r.color);
     p.layer = layerOf(r.layerName);
+    p.lineType = r.lineType;
+    p.weight = static_cast<uint8_t>(std::clamp(std::lround(r.lineWidth * 100.0f), 0L, 255L));
+    p.clip = clipOf(r.clip);
     (this->*(h->second))(r, p);
+}
+
+uint16_t EntityBuilder::clipOf(const WQDXFRecord* clip)
+{
+    if (!clip)
+        return 0;
+    ClipChain chain;
+    for (const WQDXFRecord* b = clip; b; b = b->clip) {
+        QPolygonF outline;
+        for (int i = 0; b->boundary && i < b->count; ++i)
+            if (finite2(b->boundary[i].x, b->boundary[i].y))
+                outline.append(QPointF(b->boundary[i].x, b->boundary[i].y));
+        chain.addBoundary(outline);
+    }
+    // The records of one reference share its chain.
+    std::vector<ClipChain>& clips = m_current->m_clips;
+    if (!clips.empty() && clips.back() == chain)
+        return static_cast<uint16_t>(clips.size());
+    if (clips.size() >= UINT16_MAX)
+        return 0;
+    clips.push_back(std::move(chain));
+    return static_cast<uint16_t>(clips.size());
 }
 
 bool EntityBuilder::addVertices(const WQDXFVertex* v, size_t n, EntityPart& p)
@@ -296,8 +316,16 @@ void EntityBuilder::polyline(const WQDXFRecord& r, EntityPart& p)
 {
     p.kind = EntityPart::Polyline;
     p.closed = r.closed != 0;
-    if (addVertices(r.vertices, r.count, p))
-        m_current->m_parts.push_back(p);
+    if (!addVertices(r.vertices, r.count, p))
+        return;
+    // Widths only where every vertex was kept, so that they pair with the vertices.
+    if (r.kind == WQ_KIND_POLYLINE && r.widths && p.count == r.count) {
+        std::vector<float>& w = m_current->m_widths;
+        p.widths = static_cast<uint32_t>(w.size()) + 1u;
+        for (uint32_t i = 0; i < 2u * r.count; ++i)
+            w.push_back(std::isfinite(r.widths[i]) ? static_cast<float>(r.widths[i]) : 0.0f);
+    }
+    m_current->m_parts.push_back(p);
 }
 
 void EntityBuilder::text(const WQDXFRecord& r, EntityPart& p)
@@ -311,55 +339,32 @@ void EntityBuilder::text(const WQDXFRecord& r, EntityPart& p)
     p.a[3] = r.rotation;
     p.hAlign = static_cast<uint8_t>(r.hAlign);
     p.vAlign = static_cast<uint8_t>(r.vAlign);
+    p.count = r.textFlags;
+    // A Fit or Aligned text runs from its point along the direction to its second point.
+    if (r.point1 && (r.hAlign == 3 || r.hAlign == 5) && finite2(r.point1->x, r.point1->y)) {
+        const double dx = r.point1->x - r.point0->x, dy = r.point1->y - r.point0->y;
+        p.a[4] = std::hypot(dx, dy);
+        if (p.a[4] > 0.0)
+            p.a[3] = std::atan2(dy, dx);
+    }
     p.first = static_cast<uint32_t>(m_current->m_strings.size());
-    if (r.clip) {
-        if (!clipText(r.clip, p))
-            return;
-    }
     m_current->m_strings.push_back(fromWq(r.text));
-    m_current->m_parts.push_back(p);
-}
-
-// The common area of a clip chain, each boundary a polygon in world coordinates.
-QPainterPath EntityBuilder::clipRegion(const WQDXFRecord* chain)
-{
-    // Longer chains than any drawing nests are taken as a cycle.
-    constexpr int kMaxChain = 256;
-    QPainterPath region;
-    int n = 0;
-    for (const WQDXFRecord* b = chain; b && n < kMaxChain; b = b->clip, ++n) {
-        QPolygonF loop;
-        for (int i = 0; b->boundary && i < b->count; ++i) {
-            if (finite2(b->boundary[i].x, b->boundary[i].y))
-                loop.append(QPointF(b->boundary[i].x, b->boundary[i].y));
+    if (r.runs && r.runCount > 0) {
+        m_current->m_runs.resize(m_current->m_strings.size());
+        TextRuns& runs = m_current->m_runs.back();
+        for (int32_t i = 0; i < r.runCount; ++i) {
+            const WQDXFTextRun& in = r.runs[i];
+            TextRun run;
+            run.start = in.start;
+            run.length = in.length;
+            run.scale = std::isfinite(in.scale) && in.scale > 0.0f ? in.scale : 1.0f;
+            run.rgb = bgrToRgb(in.color);
+            run.hasColour = in.hasColor != 0;
+            run.stack = in.stack;
+            runs.push_back(run);
         }
-        QPainterPath path;
-        path.addPolygon(loop);
-        path.closeSubpath();
-        region = n == 0 ? path : region.intersected(path);
     }
-    return region;
-}
-
-// A text with a clip chain is cut at it where it is drawn; texts of one entity mostly share one chain.
-bool EntityBuilder::clipText(const WQDXFRecord* chain, EntityPart& p)
-{
-    std::vector<QPolygonF> loops;
-    for (const WQDXFRecord* b = chain; b && loops.size() < 256; b = b->clip) {
-        loops.emplace_back();
-        for (int i = 0; b->boundary && i < b->count; ++i)
-            loops.back().append(QPointF(b->boundary[i].x, b->boundary[i].y));
-    }
-    std::vector<QPainterPath>& clips = m_current->m_clips;
-    if (clips.empty() || loops != m_lastChain) {
-        const QPainterPath region = clipRegion(chain);
-        if (region.isEmpty())
-            return false;
-        clips.push_back(region);
-        m_lastChain = std::move(loops);
-    }
-    p.count = static_cast<uint32_t>(clips.size());
-    return true;
+    m_current->m_parts.push_back(p);
 }
 
 void EntityBuilder::hatch(const WQDXFRecord& r, EntityPart& p)
@@ -442,7 +447,7 @@ void DatabaseLoader::setLayerState(OdDbLayerTableRecord* layer, uint32_t rgb, in
 {
     layer->m_color = OdCmColor::fromRgb(rgb);
     layer->m_off.store((state & WQ_LAYER_OFF) != 0);
-    layer->m_frozen = (state & WQ_LAYER_FROZEN) != 0;
+    layer->m_frozen.store((state & WQ_LAYER_FROZEN) != 0);
 }
 
 OdDbDatabasePtr DatabaseLoader::read(const QString& fileName, const Progress& progress)
@@ -468,6 +473,7 @@ OdDbDatabasePtr DatabaseLoader::read(const QString& fileName, const Progress& pr
     }
     if (const char* warning = WQDXFLastWarning(); warning && *warning)
         db->m_readWarnings.append(QString::fromUtf8(warning));
+    db->m_lineWeightDisplay = WQDXFLineWeightDisplay(db->m_handle) == 1;
     LayoutList list;
     if (WQDXFEnumLayouts(db->m_handle, &LayoutList::onLayout, &list) < 0)
         throw OdError(eCantOpenFile, lastError("layouts"));

@@ -113,7 +113,7 @@ void EntityGeometry::arcPoints(double cx, double cy, double r, double a0, double
 }
 
 bool EntityGeometry::addExtents(const EntityPart& part, const std::vector<PartVertex>& vertices,
-                                double box[4], const QString& text)
+                                double box[4], const QString& text, const TextRuns& runs)
 {
     double b[4] = {1e300, 1e300, -1e300, -1e300};
     const double* a = part.a;
@@ -129,7 +129,7 @@ bool EntityGeometry::addExtents(const EntityPart& part, const std::vector<PartVe
         growArc(b, a[0], a[1], a[2], a[3], a[4]);
         break;
     case EntityPart::Text:
-        for (const QPointF& corner : TextPlacement(part, text).inkCorners())
+        for (const QPointF& corner : TextPlacement(part, text, runs).inkCorners())
             grow(b, corner.x(), corner.y());
         break;
     default: {
@@ -175,6 +175,104 @@ void EntityGeometry::appendPoints(const EntityPart& part, const std::vector<Part
         else
             out.emplace_back(q.x, q.y);
     }
+}
+
+namespace {
+
+// The start and end width of segment i of a piece with widths; false when it has none.
+bool segmentWidths(const EntityPart& part, const std::vector<float>& widths, uint32_t i, double& w0,
+                   double& w1)
+{
+    const size_t at = part.widths - 1u + 2u * (i - part.first);
+    if (part.widths == 0 || at + 1 >= widths.size())
+        return false;
+    w0 = std::fabs(widths[at]);
+    w1 = std::fabs(widths[at + 1]);
+    return std::isfinite(w0) && std::isfinite(w1) && (w0 > 0.0 || w1 > 0.0);
+}
+
+} // namespace
+
+void EntityGeometry::appendWidthOutlines(const EntityPart& part, const std::vector<PartVertex>& vertices,
+                                         const std::vector<float>& widths, std::vector<QPolygonF>& out,
+                                         double pixelSize)
+{
+    if (part.kind != EntityPart::Polyline || part.widths == 0)
+        return;
+    const uint32_t end = std::min<uint32_t>(part.first + part.count, static_cast<uint32_t>(vertices.size()));
+    std::vector<QPointF> path;
+    // The end of the last wide segment: its vertex and the two corners there, for the join to the next.
+    bool joined = false;
+    QPointF joint, jointLeft, jointRight;
+    for (uint32_t i = part.first; i < end; ++i) {
+        const bool last = i + 1 >= end;
+        if (last && !part.closed)
+            break;
+        double w0 = 0.0, w1 = 0.0;
+        if (!segmentWidths(part, widths, i, w0, w1)) {
+            joined = false;
+            continue;
+        }
+        const PartVertex& p = vertices[i];
+        const PartVertex& q = vertices[last ? part.first : i + 1];
+        path.clear();
+        double cx = 0.0, cy = 0.0, r = 0.0, a0 = 0.0, sweep = 0.0;
+        const bool arc = bulgeArc(p, q, cx, cy, r, a0, sweep);
+        if (arc)
+            arcPoints(cx, cy, r, a0, sweep, path, false, pixelSize);
+        else
+            path = {QPointF(p.x, p.y), QPointF(q.x, q.y)};
+        if (path.size() < 2 || path.front() == path.back())
+            continue;
+        // Each point is moved along the segment's normal there: the radius on an arc, else the
+        // perpendicular of the straight segment.
+        const QPointF along = path.back() - path.front();
+        const double len = std::hypot(along.x(), along.y());
+        const QPointF straightNormal(-along.y() / len, along.x() / len);
+        QPolygonF outline;
+        outline.reserve(static_cast<int>(2 * path.size()));
+        const size_t n = path.size();
+        std::vector<QPointF> offsets(n);
+        for (size_t k = 0; k < n; ++k) {
+            const double t = n > 1 ? double(k) / double(n - 1) : 0.0;
+            const double half = (w0 + (w1 - w0) * t) / 2.0;
+            QPointF normal = straightNormal;
+            if (arc) {
+                const QPointF radial(path[k].x() - cx, path[k].y() - cy);
+                normal = radial / r * (sweep > 0.0 ? -1.0 : 1.0);
+            }
+            offsets[k] = normal * half;
+            outline.append(path[k] + offsets[k]);
+        }
+        for (size_t k = n; k-- > 0;)
+            outline.append(path[k] - offsets[k]);
+        out.push_back(outline);
+        // Bevel joins close the notch between two wide segments on the outer side of their corner.
+        if (joined && joint == path.front()) {
+            out.push_back(QPolygonF({joint, jointLeft, path.front() + offsets.front()}));
+            out.push_back(QPolygonF({joint, jointRight, path.front() - offsets.front()}));
+        }
+        joined = true;
+        joint = path.back();
+        jointLeft = path.back() + offsets.back();
+        jointRight = path.back() - offsets.back();
+    }
+}
+
+void EntityGeometry::addWidthExtents(const EntityPart& part, const std::vector<PartVertex>& vertices,
+                                     const std::vector<float>& widths, double box[4])
+{
+    double most = 0.0;
+    const uint32_t end = std::min<uint32_t>(part.first + part.count, static_cast<uint32_t>(vertices.size()));
+    for (uint32_t i = part.first; i < end; ++i) {
+        double w0 = 0.0, w1 = 0.0;
+        if (segmentWidths(part, widths, i, w0, w1))
+            most = std::max({most, w0, w1});
+    }
+    box[0] -= most / 2.0;
+    box[1] -= most / 2.0;
+    box[2] += most / 2.0;
+    box[3] += most / 2.0;
 }
 
 void EntityGeometry::appendChords(const EntityPart& part, const std::vector<PartVertex>& vertices,

@@ -2,9 +2,11 @@
 
 #include "CadDbExport.h"
 #include "EntityPart.h"
+#include "TextRun.h"
 
 #include <QLineF>
 #include <QPointF>
+#include <QPolygonF>
 #include <QString>
 
 #include <vector>
@@ -21,7 +23,7 @@ public:
     // Grows the box (min x, min y, max x, max y) by one piece; false when the piece is not finite. A text
     // piece (whose string is text) grows it by the box its glyphs are drawn in.
     static bool addExtents(const EntityPart& part, const std::vector<PartVertex>& vertices, double box[4],
-                           const QString& text = QString());
+                           const QString& text = QString(), const TextRuns& runs = TextRuns());
     // Appends the chords of a line, polyline, circle, arc or pattern piece.
     static void appendChords(const EntityPart& part, const std::vector<PartVertex>& vertices,
                              std::vector<QLineF>& out);
@@ -33,6 +35,15 @@ public:
     // per pixel, or as finely as ever with 0).
     static void appendPoints(const EntityPart& part, const std::vector<PartVertex>& vertices,
                              std::vector<QPointF>& out, double pixelSize = 0.0);
+    // The filled outlines of a polyline piece with widths (a start and an end width for each vertex, from
+    // part.widths): one outline for each segment of some width, its sides half the width either side of the
+    // segment, the width changing evenly along it. Segments of no width have none (their chords draw them).
+    static void appendWidthOutlines(const EntityPart& part, const std::vector<PartVertex>& vertices,
+                                    const std::vector<float>& widths, std::vector<QPolygonF>& out,
+                                    double pixelSize = 0.0);
+    // Grows the box by half the piece's greatest width on every side.
+    static void addWidthExtents(const EntityPart& part, const std::vector<PartVertex>& vertices,
+                                const std::vector<float>& widths, double box[4]);
     // How many chords draw an arc of the sweep (radians) and radius in a frame of pixelSize world units
     // per pixel: as many as keep within a share of a pixel of the arc, at least one per quarter turn; with
     // no pixel size (0), as many as keep within a small share of the radius. Every view of a drawing

@@ -22,8 +22,8 @@ struct EntityPart
         Polyline, // vertices first..first+count, closed
         Circle,   // a: cx cy r
         Arc,      // a: cx cy r start sweep (radians, counter-clockwise)
-        Text,     // a: x y height rotation; first: index of the string; hAlign, vAlign; count: 1 + index of
-                  // the entity's clip it is cut at, 0 when it is drawn whole
+        Text,     // a: x y height rotation, and the length of a Fit or Aligned text (0 for the others);
+                  // first: index of the string (and of its runs); hAlign, vAlign; count: WQDXFTextFlags
         Fill,     // a solid-filled loop: vertices
         Loop,     // a boundary loop of a pattern hatch (not drawn): vertices
         Pattern   // pattern lines: count / 2 pairs of vertices
@@ -31,7 +31,13 @@ struct EntityPart
     Kind kind = Line;
     bool closed = false;
     uint8_t hAlign = 0, vAlign = 0;
+    uint8_t lineType = 0;    // the importer's line type code (LineStyle)
+    uint8_t weight = 0;      // line weight in hundredths of a millimetre, 0 for the default
+    uint16_t clip = 0;       // 1 + the index of the entity's clip chain that cuts it, 0 when none
     uint32_t rgb = 0xFFFFFF; // the colour read from the file, 0x00RRGGBB
+    // Polyline: 1 + the index in the entity's widths of the start and end width of its first segment (a
+    // pair for every vertex), 0 when it has no width.
+    uint32_t widths = 0;
     OdDbLayerTableRecord* layer = nullptr;
     double a[5] = {0, 0, 0, 0, 0};
     uint32_t first = 0, count = 0;

@@ -2,7 +2,9 @@
 
 #include "DisplayGeneration.h"
 #include "EntityGeometry.h"
+#include "LineStyle.h"
 #include "OdDbBlockTableRecord.h"
+#include "OdDbDatabase.h"
 #include "OdDbLayerTableRecord.h"
 #include "TextPlacement.h"
 
@@ -94,10 +96,14 @@ void GsDrawList::addEntity(const OdDbEntity* e)
         } else if (p.kind == EntityPart::Fill) {
             m_fills.push_back({e, i});
         } else if (isLineWork(p.kind)) {
-            // Pieces of one entity on one layer in one colour share a run.
+            // A polyline with widths is filled to them; its chords draw the segments without width.
+            if (p.widths > 0)
+                m_fills.push_back({e, i});
+            // Pieces of one entity on one layer in one colour and line type share a run.
             Run* last = m_runs.empty() ? nullptr : &m_runs.back();
             const EntityPart* head = last && last->entity == e ? &parts[last->first] : nullptr;
-            if (head && head->layer == p.layer && head->rgb == p.rgb && last->end == i)
+            if (head && head->layer == p.layer && head->rgb == p.rgb && head->lineType == p.lineType &&
+                head->weight == p.weight && last->end == i)
                 last->end = i + 1;
             else
                 m_runs.push_back({e, i, i + 1});
@@ -138,12 +144,17 @@ void GsDrawList::regroup()
             continue;
         const EntityPart& head = r.entity->parts()[r.first];
         const uint32_t rgb = colorOf(r.entity, head.rgb);
-        const uint64_t key = (reinterpret_cast<uintptr_t>(head.layer) << 24) ^ rgb;
+        // Line weights show only in a drawing that asks for them.
+        const OdDbDatabase* db = r.entity->database();
+        const uint8_t weight = db && db->lineWeightDisplay() ? head.weight : 0;
+        const uint64_t key = (reinterpret_cast<uintptr_t>(head.layer) << 24) ^ rgb ^
+                             (uint64_t(head.lineType) << 56) ^ (uint64_t(weight) << 48);
         auto it = index.find(key);
         if (it == index.end() || m_groups[it->second].layer != head.layer ||
-            m_groups[it->second].color.rgb() != (0xFF000000u | rgb)) {
+            m_groups[it->second].color.rgb() != (0xFF000000u | rgb) ||
+            m_groups[it->second].lineType != head.lineType || m_groups[it->second].weight != weight) {
             it = index.insert_or_assign(key, m_groups.size()).first;
-            m_groups.push_back({head.layer, QColor::fromRgb(rgb), {}});
+            m_groups.push_back({head.layer, QColor::fromRgb(rgb), head.lineType, weight, {}});
             sizes.push_back(0);
         }
         groupOf[i] = static_cast<uint32_t>(it->second);
@@ -202,8 +213,9 @@ bool GsDrawList::drawLines(QPainter& painter, double pixelSize, const QRectF& vi
         const Group& g = m_groups[at.item];
         if (g.layer && !g.layer->isVisible())
             continue;
-        QPen pen(shown(g.color.rgb() & 0xFFFFFFu), 0);
+        QPen pen(shown(g.color.rgb() & 0xFFFFFFu), LineStyle::weightPixels(g.weight));
         pen.setCosmetic(true);
+        pen.setStyle(LineStyle::penStyle(g.lineType));
         painter.setPen(pen);
         while (at.offset < g.runs.size()) {
             m_batch.clear();
@@ -211,9 +223,20 @@ bool GsDrawList::drawLines(QPainter& painter, double pixelSize, const QRectF& vi
                 const Run& r = m_runs[g.runs[at.offset]];
                 const std::vector<EntityPart>& parts = r.entity->parts();
                 for (uint32_t i = r.first; i < r.end; ++i) {
-                    if (!outside(parts[i], visible))
+                    if (outside(parts[i], visible))
+                        continue;
+                    const ClipChain* clip = r.entity->clipOf(parts[i]);
+                    if (!clip) {
                         EntityGeometry::appendChords(parts[i], r.entity->vertices(), m_batch, pixelSize,
                                                      m_points);
+                        continue;
+                    }
+                    // A clipped block reference shows what lies inside its boundaries.
+                    m_chords.clear();
+                    EntityGeometry::appendChords(parts[i], r.entity->vertices(), m_chords, pixelSize,
+                                                 m_points);
+                    for (const QLineF& chord : m_chords)
+                        clip->cut(chord, m_batch);
                 }
             }
             painter.drawLines(m_batch.data(), static_cast<int>(m_batch.size()));
@@ -235,10 +258,25 @@ bool GsDrawList::drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at
         const EntityPart& p = f.entity->parts()[f.part];
         if (f.entity->isErased() || (p.layer && !p.layer->isVisible()))
             continue;
-        m_points.clear();
-        EntityGeometry::appendPoints(p, f.entity->vertices(), m_points, pixelSize);
+        const ClipChain* clip = f.entity->clipOf(p);
+        if (clip) {
+            painter.save();
+            painter.setClipPath(clip->path(), Qt::IntersectClip);
+        }
         painter.setBrush(shown(colorOf(f.entity, p.rgb)));
-        painter.drawPolygon(m_points.data(), static_cast<int>(m_points.size()));
+        if (p.kind == EntityPart::Polyline) {
+            m_outlines.clear();
+            EntityGeometry::appendWidthOutlines(p, f.entity->vertices(), f.entity->widths(), m_outlines,
+                                                pixelSize);
+            for (const QPolygonF& outline : m_outlines)
+                painter.drawPolygon(outline);
+        } else {
+            m_points.clear();
+            EntityGeometry::appendPoints(p, f.entity->vertices(), m_points, pixelSize);
+            painter.drawPolygon(m_points.data(), static_cast<int>(m_points.size()));
+        }
+        if (clip)
+            painter.restore();
         if ((at.item & 0x3FF) == 0 && deadline.hasExpired())
             return false;
     }
@@ -263,8 +301,14 @@ bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, G
         // Too small to read: the text would only cost time.
         if (px < 2.0 || t.entity->isErased() || (p.layer && !p.layer->isVisible()))
             continue;
-        drawText(painter, worldToDevice, t.entity->strings()[p.first], p, shown(colorOf(t.entity, p.rgb)), px,
-                 t.entity->clipOf(p));
+        const ClipChain* clip = t.entity->clipOf(p);
+        if (clip) {
+            painter.save();
+            painter.setClipPath(worldToDevice.map(clip->path()), Qt::IntersectClip);
+        }
+        drawText(painter, worldToDevice, t.entity, p);
+        if (clip)
+            painter.restore();
         if ((at.item & 0xFF) == 0 && deadline.hasExpired())
             return false;
     }
@@ -272,27 +316,31 @@ bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, G
     return true;
 }
 
-// A text part, drawn as its placement says: the placement's font scaled to the text's height in pixels,
-// cut at its clip when it has one.
-void GsDrawList::drawText(QPainter& painter, const QTransform& worldToDevice, const QString& text,
-                          const EntityPart& p, const QColor& colour, double px, const QPainterPath* clip)
+// A text part, drawn as its placement says: each piece in the placement's font, from font pixels (y down)
+// to text units to the device.
+void GsDrawList::drawText(QPainter& painter, const QTransform& worldToDevice, const OdDbEntity* entity,
+                          const EntityPart& p) const
 {
-    const TextPlacement placement(p, text);
+    const QString& text = entity->strings()[p.first];
+    const TextRuns& runs = entity->runsOf(p.first);
+    const TextPlacement placement(p, text, runs);
+    const QTransform toDevice = placement.toWorld() * worldToDevice;
+    const QColor colour = shown(colorOf(entity, p.rgb));
     painter.save();
-    if (clip) {
-        // Only a text that crosses its clip pays for cutting.
-        QPolygonF ink;
-        for (const QPointF& corner : placement.inkCorners())
-            ink.append(corner);
-        if (!clip->contains(ink.boundingRect()))
-            painter.setClipPath(worldToDevice.map(*clip), Qt::IntersectClip);
-    }
     painter.setFont(TextPlacement::font());
+    const QTransform base = painter.transform();
+    for (const TextPlacement::Piece& piece : placement.line().pieces) {
+        const TextRun* run = piece.run >= 0 ? &runs[static_cast<size_t>(piece.run)] : nullptr;
+        // A colour of its own shows unless the user set the entity's colour.
+        painter.setPen(run && run->hasColour && !entity->hasSetColor() ? shown(run->rgb) : colour);
+        const double k = piece.scale / TextPlacement::kFontPixels;
+        painter.setTransform(QTransform(k, 0.0, 0.0, -k, piece.x, piece.y) * toDevice * base);
+        painter.drawText(QPointF(0.0, 0.0), text.mid(piece.start, piece.length));
+    }
+    painter.setTransform(base);
     painter.setPen(colour);
-    painter.translate(worldToDevice.map(placement.origin()));
-    painter.rotate(-placement.angle() * 180.0 / 3.141592653589793);
-    painter.scale(px / TextPlacement::kFontPixels, px / TextPlacement::kFontPixels);
-    painter.drawText(QPointF(0.0, 0.0), text);
+    for (const QLineF& bar : placement.line().bars)
+        painter.drawLine(toDevice.map(bar));
     painter.restore();
 }
 

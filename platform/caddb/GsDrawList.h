@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QLineF>
-#include <QPainterPath>
 #include <QPolygonF>
 #include <QString>
 
@@ -62,9 +61,11 @@ private:
     {
         OdDbLayerTableRecord* layer;
         QColor color;
+        uint8_t lineType;
+        uint8_t weight;             // shown line weight, 0 for a hairline
         std::vector<uint32_t> runs; // indices into m_runs
     };
-    // A solid-filled loop or a text: part of its entity.
+    // A solid-filled loop, a polyline with widths or a text: part of its entity.
     struct Piece
     {
         const OdDbEntity* entity;
@@ -80,8 +81,8 @@ private:
     bool drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at, const QDeadlineTimer& deadline);
     bool drawTexts(QPainter& painter, const QTransform& worldToDevice, GsDrawCursor& at,
                    const QDeadlineTimer& deadline);
-    static void drawText(QPainter& painter, const QTransform& worldToDevice, const QString& text,
-                         const EntityPart& p, const QColor& colour, double px, const QPainterPath* clip);
+    void drawText(QPainter& painter, const QTransform& worldToDevice, const OdDbEntity* entity,
+                  const EntityPart& p) const;
 
     bool m_built = false;
     uint64_t m_generation = 0;
@@ -93,6 +94,8 @@ private:
     // Scratch of the frame being drawn: the chords of one batch, the points of one curve.
     std::vector<QLineF> m_batch;
     std::vector<QPointF> m_points;
+    std::vector<QLineF> m_chords;
+    std::vector<QPolygonF> m_outlines;
 };
 
 } // namespace caddb

@@ -19,8 +19,9 @@ class CADDB_EXPORT OdDbBlockTableRecord : public OdDbObject
 public:
     const OdString& getName() const { return m_name; }
     OdDbObjectIteratorPtr newIterator(bool atBeginning = true, bool skipErased = true) const;
-    // The union of the entities' extents; eInvalidExtents when none has any. Worked out once (a large
-    // drawing's reader does it on its worker) and again only after an entity changed.
+    // The union of what the entities show (getShownExtents): a view fits it. eInvalidExtents when none
+    // shows anything. Worked out once (a large drawing's reader does it on its worker) and again only after
+    // an entity or a layer changed.
     OdResult getGeomExtents(OdGeExtents3d& extents) const;
     // The entities (read on first use), erased ones among them.
     const std::vector<OdDbEntityPtr>& entities() const;

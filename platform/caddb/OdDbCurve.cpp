@@ -1,6 +1,6 @@
 #include "OdDbCurve.h"
-
 #include "EntityGeometry.h"
+#include "OdDbLayerTableRecord.h"
 #include "OdGeCircArc3d.h"
 #include "OdGeCompositeCurve3d.h"
 #include "OdGeLineSeg3d.h"
@@ -76,36 +76,46 @@ OdResult OdDbCurve::getOdGeCurve(OdGeCurve3d*& curve, const OdGeTol&) const
 
 OdResult OdDbEntity::getGeomExtents(OdGeExtents3d& extents) const
 {
+    return extentsOf(extents, false);
+}
+
+OdResult OdDbEntity::getShownExtents(OdGeExtents3d& extents) const
+{
+    return extentsOf(extents, true);
+}
+
+OdResult OdDbEntity::extentsOf(OdGeExtents3d& extents, bool shownOnly) const
+{
     double box[4] = {1e300, 1e300, -1e300, -1e300};
     bool any = false;
     for (const EntityPart& p : m_parts) {
+        if (shownOnly && p.layer && !p.layer->isVisible())
+            continue;
         const QString text =
             p.kind == EntityPart::Text && p.first < m_strings.size() ? m_strings[p.first] : QString();
         // A text of blanks only shows nothing and has no extents.
         if (p.kind == EntityPart::Text && text.trimmed().isEmpty())
             continue;
-        const QPainterPath* clip = p.kind == EntityPart::Text ? clipOf(p) : nullptr;
-        if (!clip) {
-            if (!EntityGeometry::addExtents(p, m_vertices, box, text))
-                return eInvalidExtents;
-            any = true;
-            continue;
-        }
-        // A text cut at its clip reaches no further than the clip.
-        double own[4] = {1e300, 1e300, -1e300, -1e300};
-        if (!EntityGeometry::addExtents(p, m_vertices, own, text))
+        double one[4] = {1e300, 1e300, -1e300, -1e300};
+        if (!EntityGeometry::addExtents(p, m_vertices, one, text,
+                                        p.kind == EntityPart::Text ? runsOf(p.first) : TextRuns()))
             return eInvalidExtents;
-        const QRectF bounds = clip->boundingRect();
-        own[0] = std::max(own[0], bounds.left());
-        own[1] = std::max(own[1], bounds.top());
-        own[2] = std::min(own[2], bounds.right());
-        own[3] = std::min(own[3], bounds.bottom());
-        if (own[0] > own[2] || own[1] > own[3])
-            continue;
-        box[0] = std::min(box[0], own[0]);
-        box[1] = std::min(box[1], own[1]);
-        box[2] = std::max(box[2], own[2]);
-        box[3] = std::max(box[3], own[3]);
+        if (p.widths > 0)
+            EntityGeometry::addWidthExtents(p, m_vertices, m_widths, one);
+        if (const ClipChain* clip = shownOnly ? clipOf(p) : nullptr) {
+            // What the clip leaves of the piece lies in both boxes.
+            const QRectF c = clip->box();
+            one[0] = std::max(one[0], c.left());
+            one[1] = std::max(one[1], c.top());
+            one[2] = std::min(one[2], c.right());
+            one[3] = std::min(one[3], c.bottom());
+            if (one[0] > one[2] || one[1] > one[3])
+                continue;
+        }
+        box[0] = std::min(box[0], one[0]);
+        box[1] = std::min(box[1], one[1]);
+        box[2] = std::max(box[2], one[2]);
+        box[3] = std::max(box[3], one[3]);
         any = true;
     }
     if (!any || box[0] > box[2] || box[1] > box[3])

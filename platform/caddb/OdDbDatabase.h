@@ -38,6 +38,8 @@ public:
     // What the read of the file and of its model space could not read or left out (a damaged file, block
     // references nested too deep), for the user; empty when the drawing was read whole.
     const QStringList& readWarnings() const { return m_readWarnings; }
+    // Whether the drawing shows its line weights ($LWDISPLAY), or draws every line thin.
+    bool lineWeightDisplay() const { return m_lineWeightDisplay; }
 
     // Reactors are told of the database's end; not owned.
     void addReactor(OdDbDatabaseReactor* reactor);
@@ -49,6 +51,7 @@ private:
 
     QString m_fileName;
     QStringList m_readWarnings;
+    bool m_lineWeightDisplay = false;
     int32_t m_handle = 0; // the importer's document, kept for the layouts read on first use
     std::mutex m_importLock;
     OdDbLayerTablePtr m_layers;

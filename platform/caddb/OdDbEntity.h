@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ClipChain.h"
 #include "EntityPart.h"
 #include "OdCmColor.h"
 #include "OdDbObject.h"
 #include "OdGeExtents3d.h"
 #include "OdString.h"
+#include "TextRun.h"
 
-#include <QPainterPath>
 #include <QString>
 
 #include <atomic>
@@ -35,19 +36,23 @@ public:
     OdDbLayerTableRecord* layerRecord() const;
     // The entity's extents; eInvalidExtents when it has no finite geometry.
     OdResult getGeomExtents(OdGeExtents3d& extents) const;
+    // The extents of what views show of it: its pieces on layers that are neither off nor frozen, cut by
+    // its clip; eInvalidExtents when nothing of it is shown.
+    OdResult getShownExtents(OdGeExtents3d& extents) const;
 
     // The picture as read: its pieces, their vertices and texts.
     const std::vector<EntityPart>& parts() const { return m_parts; }
     const std::vector<PartVertex>& vertices() const { return m_vertices; }
     const std::vector<QString>& strings() const { return m_strings; }
-    // The regions texts are cut at where they are drawn (a viewport's outline, a clipped reference's
-    // boundary), in world coordinates; a text part names its own.
-    const std::vector<QPainterPath>& clips() const { return m_clips; }
-    // The clip of a text part; null when it is drawn whole.
-    const QPainterPath* clipOf(const EntityPart& text) const
+    // The runs of the text string i: empty when it is drawn in one height and colour.
+    const TextRuns& runsOf(uint32_t i) const;
+    // The clip chain that cuts a piece of a clipped block reference; null when the piece is not clipped.
+    const ClipChain* clipOf(const EntityPart& part) const
     {
-        return text.count > 0 && text.count <= m_clips.size() ? &m_clips[text.count - 1] : nullptr;
+        return part.clip > 0 && part.clip <= m_clips.size() ? &m_clips[part.clip - 1u] : nullptr;
     }
+    // Start and end widths of polyline segments (EntityPart::widths).
+    const std::vector<float>& widths() const { return m_widths; }
 
 protected:
     friend class DatabaseLoader;
@@ -55,10 +60,14 @@ protected:
     std::vector<EntityPart> m_parts;
     std::vector<PartVertex> m_vertices;
     std::vector<QString> m_strings;
-    std::vector<QPainterPath> m_clips;
+    // Indexed like the strings; empty while no string has runs.
+    std::vector<TextRuns> m_runs;
+    std::vector<ClipChain> m_clips;
+    std::vector<float> m_widths;
     uint32_t m_ownRgb = 0xFFFFFF;
 
 private:
+    OdResult extentsOf(OdGeExtents3d& extents, bool shownOnly) const;
     // -1 while none is set, else 0x00RRGGBB.
     std::atomic<int64_t> m_setRgb{-1};
 };

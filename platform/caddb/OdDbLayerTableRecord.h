@@ -19,9 +19,10 @@ public:
     OdCmColor color() const { return m_color; }
     bool isOff() const { return m_off.load(std::memory_order_acquire); }
     void setIsOff(bool off);
-    bool isFrozen() const { return m_frozen; }
+    bool isFrozen() const { return m_frozen.load(std::memory_order_acquire); }
+    void setIsFrozen(bool frozen);
     // Shown: neither off nor frozen.
-    bool isVisible() const { return !isOff() && !m_frozen; }
+    bool isVisible() const { return !isOff() && !isFrozen(); }
 
 private:
     friend class DatabaseLoader;
@@ -29,7 +30,7 @@ private:
     OdString m_name;
     OdCmColor m_color;
     std::atomic<bool> m_off{false};
-    bool m_frozen = false;
+    std::atomic<bool> m_frozen{false};
 };
 
 using OdDbLayerTableRecordPtr = OdSmartPtr<OdDbLayerTableRecord>;

@@ -118,6 +118,12 @@ void OdDbEntity::restoreColor()
     DisplayGeneration::bump();
 }
 
+const TextRuns& OdDbEntity::runsOf(uint32_t i) const
+{
+    static const TextRuns none;
+    return i < m_runs.size() ? m_runs[i] : none;
+}
+
 OdDbLayerTableRecord* OdDbEntity::layerRecord() const
 {
     return m_parts.empty() ? nullptr : m_parts.front().layer;
@@ -217,6 +223,12 @@ void OdDbLayerTableRecord::setIsOff(bool off)
     DisplayGeneration::bump();
 }
 
+void OdDbLayerTableRecord::setIsFrozen(bool frozen)
+{
+    m_frozen.store(frozen, std::memory_order_release);
+    DisplayGeneration::bump();
+}
+
 OdDbSymbolTableIteratorPtr OdDbLayerTable::newIterator() const
 {
     return OdDbSymbolTableIteratorPtr(
@@ -287,7 +299,7 @@ OdResult OdDbBlockTableRecord::getGeomExtents(OdGeExtents3d& extents) const
         OdGeExtents3d all;
         for (const OdDbEntityPtr& e : list) {
             OdGeExtents3d one;
-            if (!e->isErased() && e->getGeomExtents(one) == eOk)
+            if (!e->isErased() && e->getShownExtents(one) == eOk)
                 all.addExt(one);
         }
         m_extentsResult = all.isValidExtents() ? eOk : eInvalidExtents;

@@ -1,9 +1,12 @@
 #include "TextPlacement.h"
 
+#include "WQCADImporter.h"
+
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
 
 namespace caddb {
@@ -15,10 +18,91 @@ bool fontsAvailable()
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-// Font pixels per character where no font measures the text.
-constexpr double kEstimatedAdvance = 0.8 * TextPlacement::kFontPixels;
+// Text units per character where no font measures the text.
+constexpr double kEstimatedAdvance = 0.8;
+
+// Baselines of a stack's numerator and denominator and the height of its bar, in heights of its run.
+constexpr double kUpperBaseline = 0.45;
+constexpr double kLowerBaseline = -0.35;
+constexpr double kBarHeight = 0.3;
 
 } // namespace
+
+QTransform TextPlacement::toWorld(const Frame& f)
+{
+    double angle = f.angle;
+    double sx = 1.0;
+    double sy = 1.0;
+    double dx = 0.0;
+    double dy = 0.0;
+    const QPointF span = f.second - f.anchor;
+    const double length = std::hypot(span.x(), span.y());
+    if (f.stretch && length > 0.0 && f.advance > 0.0 && f.height > 0.0) {
+        // Between the two points, from the first, whatever the rotation says.
+        angle = std::atan2(span.y(), span.x());
+        sx = length / (f.advance * f.height);
+        if (f.stretch != 5)
+            sy = sx;
+    } else {
+        dx = -f.advance * (f.horizontal + 1) / 2.0;
+        if (f.vertical == 0)
+            dy = -f.extent / 2.0;
+        else if (f.vertical == 1)
+            dy = -f.extent;
+    }
+    if (f.backwards)
+        sx = -sx;
+    if (f.upsideDown)
+        sy = -sy;
+    QTransform t;
+    t.translate(f.anchor.x(), f.anchor.y());
+    t.rotateRadians(angle);
+    t.scale(f.height * sx, f.height * sy);
+    t.translate(dx, dy);
+    return t;
+}
+
+TextPlacement::Line TextPlacement::layout(const QString& text, const TextRuns& runs, const Measure& measure)
+{
+    Line line;
+    if (runs.empty()) {
+        line.pieces.push_back({0, text.size(), 0.0, 0.0, 1.0, -1});
+        line.advance = measure(text);
+        return line;
+    }
+    const auto piece = [&](size_t i) { return text.mid(runs[i].start, runs[i].length); };
+    double x = 0.0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const TextRun& r = runs[i];
+        if (r.stack != WQ_STACK_UPPER) {
+            if (r.stack == WQ_STACK_NONE) {
+                line.pieces.push_back({r.start, r.length, x, 0.0, r.scale, static_cast<int>(i)});
+                x += measure(piece(i)) * r.scale;
+            }
+            continue;
+        }
+        // A numerator, its separator and its denominator share one place, centred over each other.
+        size_t sep = i + 1;
+        size_t low = sep < runs.size() && runs[sep].stack != WQ_STACK_LOWER ? sep + 1 : sep;
+        const bool hasLower = low < runs.size() && runs[low].stack == WQ_STACK_LOWER;
+        const double s = r.scale * kStackScale;
+        const double wu = measure(piece(i)) * s;
+        const double wl = hasLower ? measure(piece(low)) * runs[low].scale * kStackScale : 0.0;
+        const double w = std::max(wu, wl);
+        line.pieces.push_back(
+            {r.start, r.length, x + (w - wu) / 2, kUpperBaseline * r.scale, s, static_cast<int>(i)});
+        if (hasLower)
+            line.pieces.push_back({runs[low].start, runs[low].length, x + (w - wl) / 2,
+                                   kLowerBaseline * r.scale, runs[low].scale * kStackScale,
+                                   static_cast<int>(low)});
+        if (sep < runs.size() && runs[sep].stack == WQ_STACK_BAR)
+            line.bars.emplace_back(x, kBarHeight * r.scale, x + w, kBarHeight * r.scale);
+        x += w;
+        i = hasLower ? low : i;
+    }
+    line.advance = x;
+    return line;
+}
 
 QFont TextPlacement::font()
 {
@@ -27,43 +111,59 @@ QFont TextPlacement::font()
     return f;
 }
 
-TextPlacement::TextPlacement(const EntityPart& part, const QString& text)
-    : m_text(text), m_angle(part.a[3]), m_unit(part.a[2] / kFontPixels), m_measured(fontsAvailable())
+TextPlacement::TextPlacement(const EntityPart& part, const QString& text, const TextRuns& runs)
+    : m_text(text), m_measured(fontsAvailable())
 {
-    m_advance = m_measured ? QFontMetricsF(font()).horizontalAdvance(text)
-                           : kEstimatedAdvance * text.trimmed().size();
-    // Alignment in font pixels, x along the baseline and y down as the text is drawn.
-    double dx = 0.0;
-    double dy = 0.0;
+    if (m_measured) {
+        const QFontMetricsF metrics(font());
+        m_line =
+            layout(text, runs, [&](const QString& s) { return metrics.horizontalAdvance(s) / kFontPixels; });
+    } else {
+        m_line = layout(text, runs, [](const QString& s) { return kEstimatedAdvance * s.trimmed().size(); });
+    }
+    Frame f;
+    f.anchor = QPointF(part.a[0], part.a[1]);
+    f.height = part.a[2];
+    f.angle = part.a[3];
+    f.advance = m_line.advance;
     if (part.hAlign == 1 || part.hAlign == 4)
-        dx = -m_advance / 2;
+        f.horizontal = 0;
     else if (part.hAlign == 2)
-        dx = -m_advance;
+        f.horizontal = 1;
     if (part.vAlign == 2 || part.hAlign == 4)
-        dy = kFontPixels / 2;
+        f.vertical = 0;
     else if (part.vAlign == 3)
-        dy = kFontPixels;
-    const double c = std::cos(m_angle);
-    const double s = std::sin(m_angle);
-    const double along = dx * m_unit;
-    const double up = -dy * m_unit;
-    m_origin = QPointF(part.a[0] + along * c - up * s, part.a[1] + along * s + up * c);
+        f.vertical = 1;
+    if ((part.hAlign == 3 || part.hAlign == 5) && part.a[4] > 0.0) {
+        f.stretch = part.hAlign;
+        f.second = f.anchor + QPointF(std::cos(f.angle), std::sin(f.angle)) * part.a[4];
+    }
+    f.backwards = (part.count & WQ_TEXT_BACKWARDS) != 0;
+    f.upsideDown = (part.count & WQ_TEXT_UPSIDE_DOWN) != 0;
+    m_toWorld = toWorld(f);
 }
 
 std::array<QPointF, 4> TextPlacement::inkCorners() const
 {
-    // In font pixels about the baseline start, y down.
-    const QRectF ink = m_measured ? QFontMetricsF(font()).tightBoundingRect(m_text)
-                                  : QRectF(0.0, -kFontPixels, m_advance, kFontPixels);
-    const double c = std::cos(m_angle);
-    const double s = std::sin(m_angle);
-    const auto world = [&](double x, double y) {
-        const double along = x * m_unit;
-        const double up = -y * m_unit;
-        return QPointF(m_origin.x() + along * c - up * s, m_origin.y() + along * s + up * c);
-    };
-    return {world(ink.left(), ink.top()), world(ink.right(), ink.top()), world(ink.right(), ink.bottom()),
-            world(ink.left(), ink.bottom())};
+    // In text units.
+    QRectF ink;
+    if (m_measured) {
+        const QFontMetricsF metrics(font());
+        for (const Piece& p : m_line.pieces) {
+            const QRectF r = metrics.tightBoundingRect(m_text.mid(p.start, p.length));
+            if (r.isEmpty())
+                continue;
+            const double k = p.scale / kFontPixels;
+            ink |= QRectF(QPointF(p.x + r.left() * k, p.y - r.bottom() * k),
+                          QPointF(p.x + r.right() * k, p.y - r.top() * k));
+        }
+        for (const QLineF& bar : m_line.bars)
+            ink |= QRectF(bar.p1(), bar.p2()).adjusted(0, -0.01, 0, 0.01);
+    } else {
+        ink = QRectF(0.0, 0.0, m_line.advance, 1.0);
+    }
+    return {m_toWorld.map(ink.topLeft()), m_toWorld.map(ink.topRight()), m_toWorld.map(ink.bottomRight()),
+            m_toWorld.map(ink.bottomLeft())};
 }
 
 } // namespace caddb

@@ -2,49 +2,98 @@
 
 #include "CadDbExport.h"
 #include "EntityPart.h"
+#include "TextRun.h"
 
 #include <QFont>
+#include <QLineF>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 
 #include <array>
+#include <functional>
+#include <vector>
 
 namespace caddb {
 
-// Where a text part is drawn. Every text is drawn with one font at one pixel size, scaled to the
-// text's height and turned by its rotation, its baseline starting at origin(): the alignment point moved
-// by the advance and the height that the alignment asks for. The extents take the box the glyphs
+// Where a text is drawn, by one rule for the viewer and the compare views; each measures the glyphs with
+// its own font.
+//
+// A text is laid out in text units: its height is 1, x runs along its baseline from the start of the
+// first glyph, y up. The frame (toWorld) puts that on the drawing: moved by the advance and the height that
+// the alignment asks for, squeezed or stretched between the two points of a Fit or Aligned text, mirrored
+// by the backwards and upside-down flags, turned by the rotation and scaled to the height.
+//
+// The viewer's text part is drawn with one font at one pixel size; its extents take the box the glyphs
 // cover from the same placement, so that a view fitted to them shows every text whole.
 class CADDB_EXPORT TextPlacement
 {
 public:
     // Font pixels of one text height.
     static constexpr double kFontPixels = 100.0;
+    // Height of a stacked numerator or denominator, in heights of its run.
+    static constexpr double kStackScale = 0.7;
 
-    TextPlacement(const EntityPart& part, const QString& text);
+    // What the rule needs of a text.
+    struct Frame
+    {
+        QPointF anchor;   // the alignment point; the first point of a Fit or Aligned text
+        QPointF second;   // the second point of a Fit or Aligned text
+        double angle = 0; // radians, counter-clockwise
+        double height = 0;
+        int horizontal = -1; // -1 left, 0 centre, 1 right
+        int vertical = -1;   // -1 baseline or bottom, 0 middle, 1 top
+        int stretch = 0;     // 0, or 3 Aligned (both scaled), 5 Fit (the width only)
+        bool backwards = false;
+        bool upsideDown = false;
+        double advance = 0; // in text units
+        double extent = 1;  // height that middle and top alignment take, in text units
+    };
+    // Maps text units to world coordinates.
+    static QTransform toWorld(const Frame& frame);
+
+    // Advance of a piece of text, in text units.
+    using Measure = std::function<double(const QString&)>;
+    // One piece of a laid-out line, in text units: characters [start, start + length) drawn from (x, y)
+    // at scale times the text's height.
+    struct Piece
+    {
+        int start = 0;
+        int length = 0;
+        double x = 0;
+        double y = 0;
+        double scale = 1;
+        int run = -1; // index into the runs, -1 without runs
+    };
+    struct Line
+    {
+        std::vector<Piece> pieces;
+        std::vector<QLineF> bars; // the bars of stacked fractions, in text units
+        double advance = 0;
+    };
+    // Lays the runs of a line one after another (the whole text as one piece without runs); a stacked
+    // numerator and denominator are centred one over the other.
+    static Line layout(const QString& text, const TextRuns& runs, const Measure& measure);
+
+    TextPlacement(const EntityPart& part, const QString& text, const TextRuns& runs = TextRuns());
 
     // The font texts are measured and drawn with, at kFontPixels.
     static QFont font();
 
-    // Start of the baseline, in world coordinates.
-    QPointF origin() const { return m_origin; }
-    // Reading direction, radians counter-clockwise.
-    double angle() const { return m_angle; }
-    // World units per font pixel.
-    double unit() const { return m_unit; }
+    // Text units to world.
+    const QTransform& toWorld() const { return m_toWorld; }
+    const Line& line() const { return m_line; }
     // The corners, in world coordinates, of the box the glyphs cover.
     std::array<QPointF, 4> inkCorners() const;
 
 private:
     QString m_text;
-    QPointF m_origin;
-    double m_angle = 0.0;
-    double m_unit = 0.0;
+    Line m_line;
+    QTransform m_toWorld;
     // Without a GUI application there is no font to measure with; a share of the height per character
     // stands in for the glyphs (nothing is drawn then).
     bool m_measured = false;
-    double m_advance = 0.0;
 };
 
 } // namespace caddb

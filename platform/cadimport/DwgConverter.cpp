@@ -146,6 +146,17 @@ std::string tail(const QByteArray& bytes)
     return t.toStdString();
 }
 
+// The bundled converter's own words for a file it refused (unreadable, or no DWG), naming the file
+// rather than its whole path: the message around it names the path already.
+std::string refusal(const QByteArray& standardError, const QString& source)
+{
+    QString reason = QString::fromStdString(tail(standardError));
+    const QLatin1String prefix("dwgconvert: ");
+    if (reason.startsWith(prefix))
+        reason = reason.mid(prefix.size());
+    return reason.replace(source, QFileInfo(source).fileName()).toStdString();
+}
+
 } // namespace
 
 int DwgConverter::timeoutMilliseconds(int seconds)
@@ -280,6 +291,12 @@ bool DwgConverter::convert(const QString& dwgPath, const QString& workDir, QStri
         process.waitForFinished(5000);
         error =
             "the DWG converter took longer than " + std::to_string(c.timeoutSeconds) + " s and was stopped";
+        return false;
+    }
+    // Exit codes 3 and 4 of the bundled converter: the input could not be read, or is no DWG.
+    if (bundled && process.exitStatus() == QProcess::NormalExit &&
+        (process.exitCode() == 3 || process.exitCode() == 4)) {
+        error = refusal(process.readAllStandardError(), source);
         return false;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {

@@ -130,6 +130,8 @@ struct HatchDef
     std::vector<HatchPatternLine> patternLines; // from the file, already scaled and rotated
     // Generated pattern lines (object coordinates), filled once after reading.
     std::vector<Vec2> patternStarts, patternEnds;
+    // The pattern would take more than the filler's limits: the hatch is reported without its lines.
+    bool patternLeftOut = false;
 };
 
 struct LayoutDef
@@ -203,11 +205,12 @@ struct DictionaryDef
 class DxfDocument
 {
 public:
-    std::u16string path;  // the file read; its folder holds the shape files that travel with it
-    std::string version;  // $ACADVER
-    std::string codePage; // $DWGCODEPAGE
-    bool utf8 = false;    // text is UTF-8 (2007 and later)
-    bool metric = false;  // $MEASUREMENT
+    std::u16string path;            // the file read; its folder holds the shape files that travel with it
+    std::string version;            // $ACADVER
+    std::string codePage;           // $DWGCODEPAGE
+    bool utf8 = false;              // text is UTF-8 (2007 and later)
+    bool metric = false;            // $MEASUREMENT
+    bool lineWeightDisplay = false; // $LWDISPLAY: line weights are shown
     double dimArrowSize = 0.18;
     int hatchCount = 0;
 

@@ -6,6 +6,8 @@
 #include "BlockExpansion.h"
 #include "CurveFlattener.h"
 #include "DimensionGraphics.h"
+#include "HatchPatternFiller.h"
+#include "MTextFormat.h"
 #include "MTextPlainText.h"
 #include "ViewportView.h"
 
@@ -13,12 +15,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace wqcad {
 
 namespace {
 
 constexpr double kDeg = kPi / 180.0;
+// Values an MTEXT keeps before the heights of its columns (DxfReader::readMText).
+constexpr uint32_t kMTextReals = 16;
 constexpr size_t kMaxVertices = 65535; // the record's count is 16 bits
 
 // Curves are sampled this much finer than their tolerance (chords within 1/16 of it: a quarter of the step)
@@ -166,7 +171,7 @@ std::vector<Vec2> DxfEnumerator::boundaryOf(const LayoutDef& layout, uint64_t ha
         if (e.type == EntityType::LwPolyline && e.realCount >= 7) {
             // Layout of DxfReader::readLwPolyline: elevation, then x, y, bulge per vertex.
             const Affine2d t = ocs(e, r[0]);
-            const size_t n = (e.realCount - 1) / 3;
+            const size_t n = lwVertexCount(e);
             for (size_t i = 0; i < n; ++i) {
                 const double* v = r + 1 + 3 * i;
                 const double* next = r + 1 + 3 * ((i + 1) % n);
@@ -234,6 +239,7 @@ int32_t DxfEnumerator::enumerate(const LayoutDef& layout)
 {
     error_.clear();
     warning_.clear();
+    patternsLeftOut_ = 0;
     if (!checkExpansion(layout))
         return status_;
     std::vector<int> stack;
@@ -256,7 +262,21 @@ int32_t DxfEnumerator::enumerate(const LayoutDef& layout)
         visit(e, root);
     }
     clips_.clear();
+    notePatternsLeftOut();
     return status_ != 0 ? status_ : static_cast<int32_t>(std::min<size_t>(records_, INT32_MAX));
+}
+
+void DxfEnumerator::notePatternsLeftOut()
+{
+    if (patternsLeftOut_ == 0)
+        return;
+    const size_t n = patternsLeftOut_;
+    patternsLeftOut_ = 0;
+    if (!warning_.empty())
+        warning_ += "; ";
+    warning_ += std::to_string(n) + (n == 1 ? " hatch pattern was" : " hatch patterns were") +
+                " left out: drawing " + (n == 1 ? "it" : "them") + " would take more than the limit of " +
+                std::to_string(HatchPatternFiller::kMaxSegments) + " pattern lines per hatch";
 }
 
 int32_t DxfEnumerator::enumerateLayers()
@@ -367,6 +387,8 @@ bool DxfEnumerator::begin(int kind, const Entity& e, const Props& p, const State
 void DxfEnumerator::send()
 {
     if (viewClip_) {
+        // The viewport's cut makes new vertex runs, to which the widths no longer pair.
+        rec_->widths = nullptr;
         viewClip_->cut(*rec_, [this] { deliver(); });
         return;
     }
@@ -429,12 +451,14 @@ void DxfEnumerator::visit(uint32_t index, const State& st)
     }
     case EntityType::LwPolyline: {
         const int32_t flags = doc_.ints[e.int0];
-        const size_t n = (e.realCount - 1) / 3;
+        const size_t n = lwVertexCount(e);
         std::vector<WQDXFVertex> local;
         local.reserve(n);
         for (size_t i = 0; i < n; ++i)
             local.push_back(vertex({r[1 + 3 * i], r[2 + 3 * i]}, r[3 + 3 * i]));
-        emitPolyline(e, p, st, st.m * ocs(e, r[0]), local, (flags & 1) != 0, WQ_KIND_POLYLINE);
+        const bool wide = e.intCount >= 2 && doc_.ints[e.int0 + 1] != 0 && e.realCount >= 1 + 5 * n;
+        emitPolyline(e, p, st, st.m * ocs(e, r[0]), local, (flags & 1) != 0, WQ_KIND_POLYLINE,
+                     wide ? r + 1 + 3 * n : nullptr);
         break;
     }
     case EntityType::Polyline:
@@ -652,8 +676,16 @@ void DxfEnumerator::emitFitted(const Entity& e, const Props& p, const State& st,
     emitPolyline(e, p, st, Affine2d(), world, closed, kind);
 }
 
+size_t DxfEnumerator::lwVertexCount(const Entity& e) const
+{
+    // Layout of DxfReader::readLwPolyline: x, y, bulge per vertex, and two widths each when they follow.
+    const bool wide = e.intCount >= 2 && doc_.ints[e.int0 + 1] != 0;
+    return e.realCount >= 1 ? (e.realCount - 1) / (wide ? 5 : 3) : 0;
+}
+
 void DxfEnumerator::emitPolyline(const Entity& e, const Props& p, const State& st, const Affine2d& t,
-                                 const std::vector<WQDXFVertex>& local, bool closed, int kind)
+                                 const std::vector<WQDXFVertex>& local, bool closed, int kind,
+                                 const double* widths)
 {
     if (local.size() < 2)
         return;
@@ -684,6 +716,13 @@ void DxfEnumerator::emitPolyline(const Entity& e, const Props& p, const State& s
         const bool useBulge = v.hasBulge && std::isfinite(v.bulge) && std::fabs(v.bulge) > 1e-12;
         vertices_.push_back(vertex(w, useBulge ? v.bulge * sign : 0.0));
     }
+    // Widths scale with the drawing; a non-uniform scale was fitted above and has none.
+    widths_.clear();
+    if (widths) {
+        const double k = t.scale();
+        for (size_t i = 0; i < 2 * local.size(); ++i)
+            widths_.push_back(std::isfinite(widths[i] * k) ? widths[i] * k : 0.0);
+    }
     // Longer chains than the record can count go out in pieces that share their end vertices.
     const size_t n = vertices_.size();
     if (n <= kMaxVertices) {
@@ -692,6 +731,7 @@ void DxfEnumerator::emitPolyline(const Entity& e, const Props& p, const State& s
         rec_->count = static_cast<uint16_t>(n);
         rec_->vertices = vertices_.data();
         rec_->closed = closed ? 1 : 0;
+        rec_->widths = widths_.empty() ? nullptr : widths_.data();
         send();
         return;
     }
@@ -701,6 +741,7 @@ void DxfEnumerator::emitPolyline(const Entity& e, const Props& p, const State& s
             return;
         rec_->count = static_cast<uint16_t>(len);
         rec_->vertices = vertices_.data() + at;
+        rec_->widths = widths_.empty() ? nullptr : widths_.data() + 2 * at;
         send();
     }
     if (closed && running() && begin(kind, e, p, st)) {
@@ -709,6 +750,12 @@ void DxfEnumerator::emitPolyline(const Entity& e, const Props& p, const State& s
         points_[1].hasBulge = 0;
         rec_->count = 2;
         rec_->vertices = points_;
+        if (!widths_.empty()) {
+            closingWidths_[0] = widths_[2 * (n - 1)];
+            closingWidths_[1] = widths_[2 * (n - 1) + 1];
+            closingWidths_[2] = closingWidths_[3] = 0.0;
+            rec_->widths = closingWidths_;
+        }
         send();
     }
 }
@@ -790,7 +837,7 @@ void DxfEnumerator::emitText(const Entity& e, const Props& p, const State& st)
 {
     const double* r = doc_.reals.data() + e.real0;
     const int32_t* in = doc_.ints.data() + e.int0;
-    const int h = in[0], v = in[1], has11 = in[3], flags = in[4], tag = in[5];
+    const int h = in[0], v = in[1], gen = in[2], has11 = in[3], flags = in[4], tag = in[5];
     if (e.type != EntityType::Text && (flags & 1))
         return; // invisible attribute
     const std::string* raw = &doc_.strings[static_cast<size_t>(e.str)];
@@ -821,10 +868,19 @@ void DxfEnumerator::emitText(const Entity& e, const Props& p, const State& st)
     rec_->rotation = static_cast<float>(std::atan2(dir.y, dir.x));
     rec_->hAlign = h;
     rec_->vAlign = v;
+    rec_->textFlags = static_cast<uint8_t>(gen & (WQ_TEXT_BACKWARDS | WQ_TEXT_UPSIDE_DOWN));
+    // Aligned and Fit texts lie between their two points.
+    if (has11 && v == 0 && (h == 3 || h == 5)) {
+        const Vec2 second = t.map(Vec2{r[3], r[4]});
+        if (inRange(second)) {
+            points_[1] = vertex(second);
+            rec_->point1 = &points_[1];
+        }
+    }
     send();
 }
 
-void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st)
+void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, bool withColumns)
 {
     const double* r = doc_.reals.data() + e.real0;
     const int32_t* in = doc_.ints.data() + e.int0;
@@ -846,17 +902,73 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st)
     const double nz = (e.flags & kExtrusion) ? e.extrusionZ : 1.0;
     const Vec2 up{-nz * dir.y, nz * dir.x};
 
+    // The columns: type 0 none, 1 static (count columns of the defined height), 2 dynamic (as many as the
+    // text needs, of the defined height or each of its own).
+    int columnType = 0, columnCount = 0;
+    double columnWidth = 0.0, gutter = 0.0, definedHeight = 0.0;
+    bool autoHeight = true;
+    std::vector<double> columnHeights;
+    if (withColumns && e.realCount >= kMTextReals) {
+        definedHeight = r[10];
+        columnType = static_cast<int>(r[11]);
+        columnCount = static_cast<int>(r[12]);
+        columnWidth = r[13];
+        gutter = std::isfinite(r[14]) && r[14] > 0.0 ? r[14] : 0.0;
+        autoHeight = r[15] != 0.0;
+        columnHeights.assign(r + kMTextReals, r + e.realCount);
+        if (!(columnType == 1 || columnType == 2) || !(columnWidth > 0.0) || !inRange(columnWidth))
+            columnType = 0;
+    }
+    const double width = columnType ? columnWidth : r[4];
+
     // Lines longer than the reference width wrap, as they are shown.
-    const QStringList lines = MTextPlainText::wrap(
-        MTextPlainText::lines(codec_.decodeRaw(doc_.strings[static_cast<size_t>(e.str)])), r[4], height);
+    const QList<MTextFormat::Line> lines = MTextFormat::wrap(
+        MTextFormat::lines(codec_.decodeRaw(doc_.strings[static_cast<size_t>(e.str)]), height), width,
+        height);
     double spacing = r[9];
     if (!(spacing >= 0.25 && spacing <= 4.0))
         spacing = 1.0;
     const double advance = height * 5.0 / 3.0 * spacing;
     const int n = lines.size();
-    const double total = (n - 1) * advance + height;
+
+    // Where each line's top lies: its column and its depth below the column's top.
+    const auto columnLimit = [&](int column) {
+        if (columnType == 2 && !autoHeight && column < static_cast<int>(columnHeights.size()) &&
+            columnHeights[static_cast<size_t>(column)] > 0.0)
+            return columnHeights[static_cast<size_t>(column)];
+        return definedHeight > 0.0 ? definedHeight : std::numeric_limits<double>::infinity();
+    };
+    std::vector<int> column(static_cast<size_t>(n), 0);
+    std::vector<double> depth(static_cast<size_t>(n), 0.0);
+    int col = 0;
+    double down = 0.0, total = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const MTextFormat::Line& l = lines[i];
+        const bool more = columnType == 2 || col + 1 < columnCount;
+        if (columnType && i > 0 && more &&
+            (l.columnBreak || (down > 0.0 && down + height * l.scale > columnLimit(col) + 1e-9 * height))) {
+            ++col;
+            down = 0.0;
+        }
+        column[static_cast<size_t>(i)] = col;
+        depth[static_cast<size_t>(i)] = down;
+        total = std::max(total, down + height * l.scale);
+        down += advance * l.scale;
+    }
     const int row = (attach - 1) / 3;
     const double top0 = row == 0 ? 0.0 : row == 1 ? total / 2.0 : total;
+
+    // The box the paragraphs align in: the reference width (each column's), else the widest line.
+    const int side = (attach - 1) % 3;
+    double box = width > 0.0 && inRange(width) ? width : 0.0;
+    if (!(box > 0.0)) {
+        for (const MTextFormat::Line& l : lines)
+            if (l.alignment != MTextFormat::AlignDefault && l.alignment != side)
+                box = std::max(box, MTextPlainText::estimatedWidth(l.text, height * l.scale));
+    }
+    const double columnStep = box + gutter;
+    const double whole = columnType ? (col + 1) * columnStep - gutter : box;
+    const double left0 = -whole * side / 2.0;
 
     const Vec2 wdir = st.m.mapVector(dir.x, dir.y);
     const Vec2 wup = st.m.mapVector(up.x, up.y);
@@ -865,22 +977,30 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st)
     font_ = fontName(e);
     bool sent = false;
     for (int i = 0; i < n && running(); ++i) {
+        const MTextFormat::Line& l = lines[i];
         const bool last = i + 1 == n;
-        if (lines[i].trimmed().isEmpty() && !(last && !sent))
+        if (l.text.trimmed().isEmpty() && !(last && !sent))
             continue; // empty lines only take up space; a wholly empty text still reports one record
-        const double off = top0 - i * advance;
-        const Vec2 pos = st.m.map(r[0] + up.x * off, r[1] + up.y * off);
+        const int align = l.alignment == MTextFormat::AlignDefault ? side : l.alignment;
+        const double along = left0 + column[static_cast<size_t>(i)] * columnStep + box * align / 2.0;
+        // A line with higher letters stands lower, their tops at the line's top.
+        const double off = top0 - depth[static_cast<size_t>(i)] - (l.scale - 1.0) * height;
+        const Vec2 pos = st.m.map(r[0] + dir.x * along + up.x * off, r[1] + dir.y * along + up.y * off);
         if (!inRange(pos) || !begin(WQ_KIND_MTEXT, e, p, st))
             return;
-        text_ = lines[i];
+        text_ = l.text;
         points_[0] = vertex(pos);
         rec_->point0 = &points_[0];
         rec_->text = reinterpret_cast<const WQChar*>(text_.utf16());
         rec_->fontName = reinterpret_cast<const WQChar*>(font_.utf16());
         rec_->height = height * scale;
         rec_->rotation = rotation;
-        rec_->hAlign = (attach - 1) % 3;
+        rec_->hAlign = align;
         rec_->vAlign = 3;
+        if (!l.runs.isEmpty()) {
+            rec_->runs = l.runs.constData();
+            rec_->runCount = l.runs.size();
+        }
         send();
         sent = true;
     }
@@ -1005,7 +1125,7 @@ void DxfEnumerator::emitMLeader(const Entity& e, const Props& p, const State& st
         // The text content is an MTEXT in all but name.
         Entity text = e;
         text.type = EntityType::MText;
-        emitMText(text, p, st);
+        emitMText(text, p, st, false);
     }
 }
 
@@ -1214,6 +1334,7 @@ void DxfEnumerator::emitHatch(const Entity& e, const Props& p, const State& st)
     const int kind = h.solid ? WQ_KIND_FILL : WQ_KIND_HATCH;
     if (!begin(kind, e, p, st))
         return;
+    patternsLeftOut_ += h.patternLeftOut ? 1 : 0;
     const size_t loops = std::min<size_t>(h.loops.size(), kMaxVertices);
     if (loopStore_.size() < loops)
         loopStore_.resize(loops);

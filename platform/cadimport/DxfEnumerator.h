@@ -89,6 +89,8 @@ private:
     // Refuses a layout that would expand past the limit; notes references nested too deep. Chooses the
     // viewports to draw.
     bool checkExpansion(const LayoutDef& layout);
+    // Notes the hatches reported without their pattern, which would pass the filler's limits.
+    void notePatternsLeftOut();
     // The viewports of a paper-space layout that show the model, within the limit of entities left by
     // the layout's own (which count paper entities); notes those left out.
     void chooseViewports(const LayoutDef& layout, double paperEntities);
@@ -121,13 +123,19 @@ private:
     // The piece from a to b (a's bulge) under t, appended to fitted_ (which ends at a).
     void appendBulge(const Affine2d& t, const WQDXFVertex& a, const WQDXFVertex& b);
     // Vertices with bulges in the coordinates of t.
+    // widths: the start and end width of each local vertex's segment, or null.
     void emitPolyline(const Entity& e, const Props& p, const State& st, const Affine2d& t,
-                      const std::vector<WQDXFVertex>& local, bool closed, int kind);
+                      const std::vector<WQDXFVertex>& local, bool closed, int kind,
+                      const double* widths = nullptr);
+    // Vertices of a LWPOLYLINE as read.
+    size_t lwVertexCount(const Entity& e) const;
     void emitPoints(const Entity& e, const Props& p, const State& st, const std::vector<Vec2>& world,
                     bool closed, int kind);
     void emitQuad(const Entity& e, const Props& p, const State& st, const Vec2 corners[4]);
     void emitText(const Entity& e, const Props& p, const State& st);
-    void emitMText(const Entity& e, const Props& p, const State& st);
+    // withColumns: the entity is an MTEXT of its own, whose values go on with its columns (not the text of a
+    // MULTILEADER).
+    void emitMText(const Entity& e, const Props& p, const State& st, bool withColumns = true);
     void emitHatch(const Entity& e, const Props& p, const State& st);
     void emitPolylineEntity(const Entity& e, const Props& p, const State& st);
     void emitLeader(const Entity& e, const Props& p, const State& st);
@@ -156,6 +164,7 @@ private:
     int32_t status_ = 0;
     std::string error_, warning_;
     size_t records_ = 0;
+    size_t patternsLeftOut_ = 0; // hatches reported without their pattern lines
     size_t visits_ = 0;
     uint64_t topHandle_ = 0;
     int32_t topIndex_ = 0;
@@ -163,6 +172,8 @@ private:
 
     WQDXFVertex points_[4];
     std::vector<WQDXFVertex> vertices_;
+    std::vector<double> widths_; // of vertices_, two each, when the polyline has widths
+    double closingWidths_[4] = {};
     std::vector<std::vector<WQDXFVertex>> loopStore_;
     std::vector<WQDXFVertex*> loopPointers_;
     std::vector<WQDXFPoint> starts_, ends_;

@@ -300,7 +300,10 @@ std::shared_ptr<DxfDocument> DxfLoader::loadFile(const QString& path, WQDXFProgr
               : readWhole(file, size, progress, bytes, error, &lines)))
         return nullptr;
     const char* data = bytes.constData();
-    if (DwgConverter::isDwg(data, static_cast<size_t>(size))) {
+    // A file named .dwg is the converter's whatever it holds: when it is no DWG, the converter says why,
+    // which tells the user more than the DXF reader's view of it.
+    const bool namedDwg = info.suffix().compare(QLatin1String("dwg"), Qt::CaseInsensitive) == 0;
+    if ((allowDwg && namedDwg) || DwgConverter::isDwg(data, static_cast<size_t>(size))) {
         if (!allowDwg) {
             error = "the DWG converter wrote a DWG file instead of a DXF file";
             return nullptr;

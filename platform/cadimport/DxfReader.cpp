@@ -470,6 +470,8 @@ void DxfReader::readHeader()
             doc_.codePage = value(i);
         else if (var == "$MEASUREMENT" && code(i) == 70)
             doc_.metric = toInt(value(i)) == 1;
+        else if (var == "$LWDISPLAY" && code(i) == 290)
+            doc_.lineWeightDisplay = toInt(value(i)) != 0;
         else if (var == "$DIMASZ" && code(i) == 40)
             dimAsz = toReal(value(i));
         else if (var == "$DIMSCALE" && code(i) == 40)
@@ -1096,13 +1098,17 @@ void DxfReader::readCorners(Entity& e, size_t end)
     }
 }
 
-// LWPOLYLINE: flags; elevation, then x, y, bulge per vertex.
+// LWPOLYLINE: flags and whether widths follow; elevation, then x, y, bulge per vertex, then (when some
+// width is not 0) the start and end width of each vertex's segment.
 void DxfReader::readLwPolyline(Entity& e, size_t end)
 {
     std::vector<double>& R = doc_.reals;
     std::vector<int32_t>& I = doc_.ints;
     I.push_back(0);
+    I.push_back(0);
     R.push_back(0.0); // elevation
+    double constant = 0.0;
+    std::vector<double> widths; // start, end per vertex; NaN where the vertex gives none
     for (size_t i = 0; i < end; ++i) {
         switch (code(i)) {
         case 70:
@@ -1111,10 +1117,15 @@ void DxfReader::readLwPolyline(Entity& e, size_t end)
         case 38:
             R[e.real0] = toReal(value(i));
             break;
+        case 43:
+            constant = toReal(value(i));
+            break;
         case 10:
             R.push_back(toReal(value(i)));
             R.push_back(0.0);
             R.push_back(0.0);
+            widths.push_back(std::nan(""));
+            widths.push_back(std::nan(""));
             break;
         case 20:
             if (R.size() - e.real0 >= 4)
@@ -1124,9 +1135,24 @@ void DxfReader::readLwPolyline(Entity& e, size_t end)
             if (R.size() - e.real0 >= 4)
                 R[R.size() - 1] = toReal(value(i));
             break;
+        case 40:
+        case 41:
+            if (!widths.empty())
+                widths[widths.size() - (code(i) == 40 ? 2 : 1)] = toReal(value(i));
+            break;
         default:
             break;
         }
+    }
+    bool any = false;
+    for (double& w : widths) {
+        // A vertex without its own widths takes the constant width.
+        w = std::isfinite(w) ? std::fabs(w) : (std::isfinite(constant) ? std::fabs(constant) : 0.0);
+        any = any || w > 0.0;
+    }
+    if (any) {
+        I[e.int0 + 1] = 1;
+        R.insert(R.end(), widths.begin(), widths.end());
     }
 }
 
@@ -1301,12 +1327,15 @@ void DxfReader::readText(Entity& e, size_t end)
     doc_.ints.insert(doc_.ints.end(), {h, v, gen, has11, flags, tagIndex});
 }
 
-// MTEXT: insertion point, height, reference width, direction, rotation, line spacing; attachment.
+// MTEXT: insertion point, height, reference width, direction, rotation, line spacing; then its columns:
+// defined height, column type (0 none, 1 static, 2 dynamic), count, width, gutter, auto height and the
+// heights of the columns given one by one; attachment.
 void DxfReader::readMText(Entity& e, size_t end)
 {
-    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0});
     int attach = 1, hasDir = 0;
     bool columns = false, haveRotation = false;
+    std::vector<double> heights;
     std::string text;
     for (size_t i = 0; i < end; ++i) {
         const int c = code(i);
@@ -1332,17 +1361,35 @@ void DxfReader::readMText(Entity& e, size_t end)
             if (!columns && !haveRotation) {
                 r[8] = toReal(value(i));
                 haveRotation = true;
+            } else if (columns) {
+                heights.push_back(toReal(value(i)));
             }
             break;
         case 44:
             r[9] = toReal(value(i));
             break;
+        case 46:
+            r[10] = toReal(value(i));
+            break;
         case 71:
             attach = toInt(value(i));
             break;
         case 75:
-        case 76:
+            r[11] = toInt(value(i));
             columns = true;
+            break;
+        case 76:
+            r[12] = toInt(value(i));
+            columns = true;
+            break;
+        case 48:
+            r[13] = toReal(value(i));
+            break;
+        case 49:
+            r[14] = toReal(value(i));
+            break;
+        case 79:
+            r[15] = toInt(value(i));
             break;
         case 1:
         case 3:
@@ -1356,6 +1403,41 @@ void DxfReader::readMText(Entity& e, size_t end)
             break;
         }
     }
+    // From 2018 the columns are an object embedded after the entity's own values, whose codes mean other
+    // things.
+    if (end < count_ && code(end) == 101) {
+        for (size_t i = end + 1; i < count_ && code(i) < 1000; ++i) {
+            switch (code(i)) {
+            case 41:
+                r[10] = toReal(value(i));
+                break;
+            case 71:
+                r[11] = toInt(value(i));
+                break;
+            case 72:
+                r[12] = toInt(value(i));
+                break;
+            case 44:
+                r[13] = toReal(value(i));
+                break;
+            case 45:
+                r[14] = toReal(value(i));
+                break;
+            case 73:
+                r[15] = toInt(value(i));
+                break;
+            case 46:
+                heights.push_back(toReal(value(i)));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    constexpr size_t kMaxColumns = 1000;
+    if (heights.size() > kMaxColumns)
+        heights.resize(kMaxColumns);
+    doc_.reals.insert(doc_.reals.end(), heights.begin(), heights.end());
     e.str = static_cast<int32_t>(doc_.strings.size());
     doc_.strings.push_back(std::move(text));
     doc_.ints.insert(doc_.ints.end(), {attach, hasDir});
@@ -2377,7 +2459,7 @@ void DxfReader::buildHatchPatterns()
                 lines.push_back(l);
             }
         }
-        HatchPatternFiller::fill(h.loops, lines, h.patternStarts, h.patternEnds);
+        h.patternLeftOut = !HatchPatternFiller::fill(h.loops, lines, h.patternStarts, h.patternEnds);
     };
     // Each hatch's lines are its own: many hatches are filled on every core, each the same as alone.
     std::vector<HatchDef>& hatches = doc_.hatches;

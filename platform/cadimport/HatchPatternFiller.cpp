@@ -115,6 +115,8 @@ constexpr double kRelativeNoise = 1e-7;
 // Far from the origin the noise share would reach into the pattern itself: it stays below this share of
 // the line spacing and of the dash period.
 constexpr double kMaxNoiseOfPattern = 1e-3;
+// Line numbers a double counts exactly, one by one.
+constexpr double kCountableLines = 4503599627370496.0; // 2^52
 
 // One family of parallel pattern lines, in the frame of its own direction u and normal n: a line's points
 // are o_k + s u with o_k = base + k offset, and dashes repeat along s from s = 0 at o_k.
@@ -136,7 +138,7 @@ public:
     {
     }
 
-    // False when the pattern needs more lines or pieces than the budgets allow.
+    // False when the pattern needs more lines, pieces or steps than the budgets allow.
     bool fill(const PatternFamily& f, double noise, size_t& lineBudget)
     {
         f_ = &f;
@@ -163,10 +165,16 @@ public:
         const double k0 = std::ceil(lo - slack), k1 = std::floor(hi + slack);
         if (!std::isfinite(k0) || !std::isfinite(k1) || k1 - k0 + 1 > static_cast<double>(lineBudget))
             return false;
+        // Past 2^52 lines from the base point a double no longer tells line k from line k + 1: such a
+        // pattern cannot be placed (and k + 1 would equal k).
+        if (std::max(std::fabs(k0), std::fabs(k1)) >= kCountableLines)
+            return false;
         if (k1 < k0)
             return true;
-        lineBudget -= static_cast<size_t>(k1 - k0 + 1);
-        for (double k = k0; k <= k1; k += 1.0) {
+        const auto count = static_cast<size_t>(k1 - k0 + 1);
+        lineBudget -= count;
+        for (size_t i = 0; i < count; ++i) {
+            const double k = k0 + static_cast<double>(i);
             if (!fillLine({f.base.x + k * f.offset.x, f.base.y + k * f.offset.y}))
                 return false;
         }
@@ -186,9 +194,11 @@ private:
     // Where the line through o enters and leaves the loops (even-odd). A boundary point on the line counts
     // as below it, so a boundary edge along the line yields the span along it exactly once, and a corner
     // touching the line yields an empty span.
-    void cutsOf(Vec2 o)
+    bool cutsOf(Vec2 o)
     {
         cuts_.clear();
+        if (!spend(edges()))
+            return false;
         for (const auto& loop : loops_) {
             const size_t n = loop.size();
             for (size_t i = 0; i < n; ++i) {
@@ -202,6 +212,25 @@ private:
             }
         }
         std::sort(cuts_.begin(), cuts_.end());
+        return true;
+    }
+
+    size_t edges()
+    {
+        if (edges_ == 0) {
+            for (const auto& loop : loops_)
+                edges_ += loop.size();
+        }
+        return edges_;
+    }
+
+    // Takes steps from the hatch's budget of work; false when it is spent.
+    bool spend(double steps)
+    {
+        if (!(steps <= static_cast<double>(HatchPatternFiller::kMaxSteps - steps_)))
+            return false;
+        steps_ += static_cast<size_t>(steps);
+        return true;
     }
 
     bool addPiece(Vec2 o, double s0, double s1)
@@ -215,7 +244,8 @@ private:
 
     bool fillLine(Vec2 o)
     {
-        cutsOf(o);
+        if (!cutsOf(o))
+            return false;
         for (size_t i = 0; i + 1 < cuts_.size(); i += 2) {
             const double ta = cuts_[i], tb = cuts_[i + 1];
             if (!(tb - ta > noise_))
@@ -239,10 +269,17 @@ private:
         const PatternFamily& f = *f_;
         const double first = std::floor((ta - noise_) / f.period);
         const double count = std::ceil((tb + noise_) / f.period) - first;
-        if (!(count >= 0.0) || count * static_cast<double>(f.dashes->size()) >
-                                   static_cast<double>(HatchPatternFiller::kMaxSegments - starts_.size()))
+        if (!(count >= 0.0) ||
+            count * static_cast<double>(f.dashes->size()) >
+                static_cast<double>(HatchPatternFiller::kMaxSegments - starts_.size()) ||
+            !spend((count + 1.0) * static_cast<double>(f.dashes->size())))
             return false;
-        for (double r = first; r <= first + count; r += 1.0) {
+        // As with the lines: periods a double cannot count one by one cannot be placed.
+        if (std::fabs(first) + count >= kCountableLines)
+            return false;
+        const auto periods = static_cast<size_t>(count) + 1;
+        for (size_t i = 0; i < periods; ++i) {
+            const double r = first + static_cast<double>(i);
             for (size_t j = 0; j < f.dashes->size(); ++j) {
                 if (!fillDash(o, r * f.period + f.starts[j], (*f.dashes)[j], ta, tb))
                     return false;
@@ -270,6 +307,8 @@ private:
     const PatternFamily* f_ = nullptr;
     double noise_ = 0.0;
     std::vector<double> cuts_;
+    size_t edges_ = 0;
+    size_t steps_ = 0;
 };
 
 } // namespace

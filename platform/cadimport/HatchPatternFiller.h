@@ -17,6 +17,9 @@ class HatchPatternFiller
 public:
     static constexpr size_t kMaxLines = 20000;     // parallel lines per hatch
     static constexpr size_t kMaxSegments = 200000; // pattern segments per hatch
+    // Steps of work per hatch: a boundary edge met by a line, a dash place looked at. Bounds the time one
+    // hatch takes whatever its boundary and pattern (about a second, optimised).
+    static constexpr size_t kMaxSteps = 50000000;
 
     // Definition lines of a standard pattern scaled and rotated like a HATCH stores them; empty when the
     // name is not in the table. Metric drawings use the ISO variants (25.4 times larger).
@@ -26,7 +29,8 @@ public:
     // The names of the standard patterns the table holds, upper case.
     static std::vector<std::string> standardPatternNames();
 
-    // Fills starts/ends; returns false (and leaves them empty) when the pattern is too dense to generate.
+    // Fills starts/ends; returns false (and leaves them empty) when the pattern is too dense to generate
+    // within the limits above, or its lines lie too far from their base point to be told apart.
     static bool fill(const std::vector<std::vector<Vec2>>& loops, const std::vector<HatchPatternLine>& lines,
                      std::vector<Vec2>& starts, std::vector<Vec2>& ends);
 };

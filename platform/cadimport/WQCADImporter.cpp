@@ -289,6 +289,14 @@ int32_t WQDXFEntityCount(int32_t handle, const WQChar* layoutName)
     return static_cast<int32_t>(std::min<size_t>(layout->entities.size(), INT32_MAX));
 }
 
+int32_t WQDXFLineWeightDisplay(int32_t handle)
+{
+    const auto doc = document(handle);
+    if (!doc)
+        return WQ_ERR_HANDLE;
+    return doc->lineWeightDisplay ? 1 : 0;
+}
+
 int32_t WQDXFExportPdf(int32_t handle, const WQChar* pdfPath, const WQChar* layoutName, int32_t, int32_t)
 {
     if (!document(handle))

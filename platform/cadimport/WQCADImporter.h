@@ -77,6 +77,38 @@ enum WQDXFError
     WQ_ERR_UNSUPPORTED = -6 // no writer for the requested output
 };
 
+// Bits of a text record's textFlags: the TEXT's generation flags.
+enum WQDXFTextFlags
+{
+    WQ_TEXT_BACKWARDS = 2,  // mirrored along its baseline: it reads from right to left
+    WQ_TEXT_UPSIDE_DOWN = 4 // mirrored across its baseline
+};
+
+// How a run of an MTEXT line is stacked: a fraction's numerator and denominator share one place, the
+// numerator above. The separator between them is in the text as '/' and is not drawn as a character: a
+// fraction ('/' or '#' in the MTEXT) has a bar across, a tolerance ('^') has none.
+enum WQDXFStack
+{
+    WQ_STACK_NONE = 0,
+    WQ_STACK_UPPER = 1, // numerator
+    WQ_STACK_BAR = 2,   // the separator of a fraction
+    WQ_STACK_LOWER = 3, // denominator
+    WQ_STACK_GAP = 4    // the separator of a tolerance
+};
+
+// One run of an MTEXT line: characters [start, start + length) of the record's text, drawn at scale times
+// the record's height in colour (0x00BBGGRR) when hasColor is set, else in the record's colour.
+typedef struct WQDXFTextRun
+{
+    int32_t start;
+    int32_t length;
+    float scale;
+    uint32_t color;
+    uint8_t hasColor;
+    uint8_t stack; // WQDXFStack
+    uint8_t reserved[2];
+} WQDXFTextRun;
+
 // Vertex. Arrays of vertices are contiguous (stride sizeof(WQDXFVertex)).
 typedef struct WQDXFVertex
 {
@@ -101,7 +133,8 @@ typedef struct WQDXFRecord
     uint16_t kind;      // WQDXFRecordKind
     uint16_t count;     // vertices (polylines, clip boundaries) or loops (hatches)
     uint8_t layerState; // layer pass: WQDXFLayerState bits
-    uint8_t reserved0[2];
+    uint8_t textFlags;  // kind 15: WQDXFTextFlags bits
+    uint8_t reserved0;
     uint8_t lineType; // WQDXFLineType
     // The DXF entity of the layout that the record belongs to ("INSERT" for the records of an expanded block
     // reference, "VIEWPORT" for what a viewport shows, else as sourceType), ASCII, zero-terminated, cut to 19
@@ -120,7 +153,7 @@ typedef struct WQDXFRecord
         WQDXFVertex* boundary; // clip boundary records: its count vertices
     };
     WQDXFVertex* point0;      // line start, centre, text insertion point, first corner
-    WQDXFVertex* point1;      // line end, arc start, second corner
+    WQDXFVertex* point1;      // line end, arc start, second corner; a Fit or Aligned text's second point
     WQDXFVertex* point2;      // arc end, third corner
     WQDXFVertex* point3;      // fourth corner
     struct WQDXFRecord* clip; // first clip boundary (world coordinates), null when not clipped
@@ -143,7 +176,14 @@ typedef struct WQDXFRecord
     double sweep;         // kind 9: sweep angle in radians (2 pi for a full circle)
     int32_t hAlign; // DXF horizontal justification: 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit
     int32_t vAlign; // DXF vertical justification: 0 baseline, 1 bottom, 2 middle, 3 top
-    uint8_t reserved5[16];
+    // Kind 17: the formatting of the line, runCount runs in text order that together cover the text; null
+    // when the whole line is drawn as the MTEXT's own height and colour.
+    const struct WQDXFTextRun* runs;
+    // kind 10: the start and end width (world units) of the segment from each vertex, 2 * count values; null
+    // when the polyline has no width
+    const double* widths;
+    int32_t runCount;
+    uint8_t reserved5[4];
 } WQDXFRecord;
 
 // Entity callback: called synchronously once per record; returning non-zero stops the enumeration.
@@ -218,6 +258,9 @@ WQCADIMPORTER_EXPORT int32_t WQDXFEnum(int32_t handle, int32_t flags, WQDXFRecor
 // The number of entities a layout ("Model" for an empty or null name) lists itself, block references
 // counted once: the entityIndex values of its records run below it. Returns the count or a negative error.
 WQCADIMPORTER_EXPORT int32_t WQDXFEntityCount(int32_t handle, const WQChar* layoutName);
+// 1 when the drawing asks for its line weights to be shown ($LWDISPLAY), 0 when it draws every line thin, or
+// a negative error.
+WQCADIMPORTER_EXPORT int32_t WQDXFLineWeightDisplay(int32_t handle);
 
 // Writes one layout to a PDF file through the installed PDF writer. Returns WQ_OK, or a negative error
 // (WQ_ERR_UNSUPPORTED while no writer is installed); a failed export leaves no file behind.

@@ -12,9 +12,10 @@
 #   7. Login on the viewer's tool bar logs in at the loopback fake; the status bar shows the user.
 #   8. A large drawing (when the tool that writes it is built): Compare pressed while its tab still reads
 #      it says that it waits; once read, the compare dialog opens with it.
-#   9. A second large drawing on the right: the pair compares with a progress box, the list shows the
-#      result; a second run stopped by closing the compare window: it goes at once, stays gone, and the
-#      program then ends with status 0.
+#   9. A second large drawing on the right: Compare pressed as soon as the compare window shows, while its
+#      views still read the pair, says in the views that it waits and runs once both are read; the list
+#      shows the result. A second run shows its progress box and is stopped by closing the compare window:
+#      it goes at once, stays gone, and the program then ends with status 0.
 # Screenshots of every step go to $E2E_SHOTS/road-b. Points are measured from each window's corner.
 ROAD=road-b
 source "$(dirname "$0")/e2e-lib.bash"
@@ -200,40 +201,56 @@ else
   shot compare-dialog-after-read
   above 0.9 "$(share_of "$last_shot" "$DIALOG_LEFT" "$DRAWING")" || fail "the dialog does not show the drawing"
 
-  # 9. A second large drawing on the right: the comparison of the two runs with its progress box while the
-  #    window paints, and the list shows its many groups closed. A second run is stopped by closing the
+  # 9. A second large drawing on the right. Compare is pressed as soon as the compare window shows, while its
+  #    views still read the pair: the press is kept, the views say that Compare waits, and the comparison
+  #    runs once both drawings are read. A second run shows its progress box and is stopped by closing the
   #    compare window: the window goes at once and stays gone, and the program goes on and ends cleanly.
   "$BIGDXF" "$docs/large2.dxf" "$LARGE_ENTITIES_2" >/dev/null || fail "bigdxf could not write the second drawing"
   click_in "$dialog" 599 311
   open_in_dialog "$docs/large2.dxf"
   window_gone 60 "$dialog" || fail "the compare dialog stayed after the second large drawing was chosen"
   compare=$(compare_window 300)
+  click_in "$compare" 36 52
+  # A loaded machine takes the press a while later; the pair may be read already on a fast one.
+  wait_log 30 "\[Compare\]: Compare waits for the drawings\|\[Compare\]: The drawings are read" || true
+  sleep 1
+  shot large-compare-while-reading
+  before_large_list=$last_shot
+  # The pair may be read already on a fast machine; then the press compares at once.
+  if grep -q "\[Compare\]: Compare waits for the drawings to be read." "$log"; then
+    for _ in $(seq 300); do grep -q "\[Compare\]: The drawings are read; Compare goes on." "$log" && break; sleep 1; done
+    grep -q "\[Compare\]: The drawings are read; Compare goes on." "$log" ||
+      fail "Compare pressed while the drawings were read did not go on once they were"
+  fi
+  ! grep -q "\[Compare\]: Compare did not start" "$log" || fail "Compare pressed while the drawings were read did not start"
+  # Both drawings are shown: each view is a drawing's dark page, not the grey empty one.
   for _ in $(seq 300); do
     import -window root "$TMPDIR/large-pair.png"
-    above 0.5 "$(share_of "$TMPDIR/large-pair.png" 560x300+250+150 "$DRAWING")" &&
-      above 0.5 "$(share_of "$TMPDIR/large-pair.png" 560x300+670+150 "$DRAWING")" && break
+    above "$(share_of "$TMPDIR/large-pair.png" 560x300+250+150 "$DRAWING")" 0.5 &&
+      above "$(share_of "$TMPDIR/large-pair.png" 560x300+670+150 "$DRAWING")" 0.5 && break
     sleep 1
   done
   shot large-pair
-  before_large=$last_shot
-  click_in "$compare" 36 52
-  sleep 2
-  shot large-comparing
-  [ "$(changed "$before_large" "$last_shot" 400x200+450+250)" -gt 1000 ] ||
-    fail "no progress box showed over the large comparison"
-  # Done when the difference list holds the result (the compare window's commands log nothing).
+  above "$(share_of "$last_shot" 560x300+250+150 "$DRAWING")" 0.5 || fail "the left large drawing is not shown"
+  above "$(share_of "$last_shot" 560x300+670+150 "$DRAWING")" 0.5 || fail "the right large drawing is not shown"
+  # Done when the difference list holds the result (the compare window's commands log nothing), with no
+  # second press.
   for _ in $(seq 450); do
     import -window root "$TMPDIR/large-result.png"
-    [ "$(changed "$before_large" "$TMPDIR/large-result.png" "$DIFFERENCES")" -gt 1000 ] && break
+    [ "$(changed "$before_large_list" "$TMPDIR/large-result.png" "$DIFFERENCES")" -gt 1000 ] && break
     sleep 2
   done
   sleep 3
   shot large-compared
-  [ "$(changed "$before_large" "$last_shot" "$DIFFERENCES")" -gt 1000 ] || fail "the large comparison did not finish"
+  compared_large=$last_shot
+  [ "$(changed "$before_large_list" "$last_shot" "$DIFFERENCES")" -gt 1000 ] ||
+    fail "the comparison pressed while the drawings were read did not finish"
   click_in "$compare" 36 52
   sleep 2
   shot large-comparing-again
   comparing_again=$last_shot
+  [ "$(changed "$compared_large" "$comparing_again" 400x200+450+250)" -gt 1000 ] ||
+    fail "no progress box showed over the large comparison"
   close_window "$compare"
   window_gone 10 "$compare" || fail "the compare window did not close during the comparison"
   sleep 5

@@ -9,8 +9,9 @@
 //
 // CONTRAVA_DWGCONVERT_ENGINES=NAME[,NAME...] tries only those engines, in that order.
 //
-// Exit codes: 0 converted, 2 usage, 3 input unreadable, 4 not a DWG, 5 no engine converted it, 6 output not
-// written. One line on stdout says which engine converted; one line on stderr says why it failed.
+// Exit codes: 0 converted, 2 usage, 3 input unreadable, 4 not a DWG (or a DWG header no engine can read), 5 no
+// engine converted it, 6 output not written. One line on stdout says which engine converted; one line on
+// stderr says why it failed.
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
@@ -35,6 +36,45 @@ function dwgVersion(bytes) {
   if (bytes.length < 6) return null;
   const stamp = bytes.subarray(0, 6).toString('latin1');
   return /^AC10\d\d$/.test(stamp) || /^AC[12]\.\d\d$/.test(stamp) ? stamp : null;
+}
+
+// The engines trust the file header: a damaged one sends them reading counts and offsets that are not
+// there, which took minutes before they gave up (libdxfrw reads one section locator after another when the
+// count of them is garbage). A header no engine can read is refused here, before any engine starts.
+const LOCATOR_SENTINEL = Buffer.from('95A04E2899821AE55E41E05F9D3A4D00', 'hex');
+const R2004_MAGIC = 'AcFssFcAJMB\0';
+// Section locators of an R13 to R2000 file: 3 to 6 in files seen, never many.
+const MAX_LOCATORS = 64;
+
+// R2004 and later keep their file header at 0x80, masked with a fixed pseudo-random sequence.
+function unmaskedR2004Header(bytes) {
+  const out = Buffer.alloc(12);
+  let seed = 1;
+  for (let i = 0; i < out.length; i++) {
+    seed = (Math.imul(seed, 0x343fd) + 0x269ec3) >>> 0;
+    out[i] = bytes[0x80 + i] ^ ((seed >>> 16) & 0xff);
+  }
+  return out.toString('latin1');
+}
+
+// Why the header after the version stamp cannot be a DWG header of that version, or null when it can.
+// Versions before R13 and unknown ones are left to the engines.
+function headerProblem(bytes, version) {
+  const r = Number(version.slice(4));
+  if (!/^AC10/.test(version) || ![12, 14, 15, 18, 21, 24, 27, 32].includes(r)) return null;
+  if (bytes.length < 0x80 || bytes.subarray(6, 11).some((b) => b !== 0)) return 'its header is damaged';
+  if (r <= 15) {
+    const count = bytes.readInt32LE(0x15);
+    if (count < 1 || count > MAX_LOCATORS) return `its header is damaged (${count} section locators)`;
+    const sentinel = 0x19 + 9 * count + 2;
+    if (bytes.length < sentinel + LOCATOR_SENTINEL.length) return 'it ends inside its header';
+    if (!bytes.subarray(sentinel, sentinel + LOCATOR_SENTINEL.length).equals(LOCATOR_SENTINEL))
+      return 'its header is damaged (no sentinel after the section locators)';
+    return null;
+  }
+  if (r === 21) return bytes.length < 0x480 ? 'it ends inside its header' : null;
+  if (bytes.length < 0x100) return 'it ends inside its header';
+  return unmaskedR2004Header(bytes) === R2004_MAGIC ? null : 'its header is damaged';
 }
 
 const ENTITIES_SECTION = /(^|\n)[ \t]*0[ \t]*\r?\n[ \t]*SECTION[ \t]*\r?\n[ \t]*2[ \t]*\r?\n[ \t]*ENTITIES[ \t]*\r?\n/;
@@ -161,6 +201,8 @@ async function main(argv) {
   }
   const version = dwgVersion(bytes);
   if (!version) fail(EXIT.notDwg, `${input} is not a DWG drawing`);
+  const problem = headerProblem(bytes, version);
+  if (problem) fail(EXIT.notDwg, `${version}: not a readable DWG drawing: ${problem}`);
 
   const reasons = [];
   for (const name of engineOrder(version)) {

@@ -115,6 +115,43 @@ TEST_F(Desktop, MissingOrBrokenFilesGiveEmptyDocuments)
 
 namespace {
 QStringList g_messages;
+void collect(QtMsgType, const QMessageLogContext&, const QString& message);
+} // namespace
+
+// With no shipped defaults, saving writes no empty XML file, and no later start warns of one; an empty
+// file that an earlier version left counts as none, and the shipped copy replaces it once there is one.
+TEST_F(Desktop, NoDocumentWritesNoEmptyFileAndEmptyFilesCountAsNone)
+{
+    QDir(defaults).removeRecursively();
+    const QString folder = dir.path() + "/DefaultDesktop/";
+    {
+        VNLAppDesktop desktop;
+        desktop.load("DefaultDesktop", dir.path());
+        desktop.save("DefaultDesktop", dir.path());
+    }
+    EXPECT_TRUE(QFile::exists(folder + "Desktop.ini"));
+    EXPECT_FALSE(QFile::exists(folder + "WMTSetting.xml"));
+    EXPECT_FALSE(QFile::exists(folder + "ColorSetting.xml"));
+
+    writeFile(folder + "WMTSetting.xml", "");
+    writeFile(folder + "ColorSetting.xml", "");
+    g_messages.clear();
+    QtMessageHandler previous = qInstallMessageHandler(collect);
+    VNLAppDesktop quiet;
+    quiet.load("DefaultDesktop", dir.path());
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join("\n").toStdString();
+
+    writeFile(defaults + "WMTSetting.xml", "<WMTSetting/>");
+    writeFile(defaults + "ColorSetting.xml", "<ColorSetting/>");
+    VNLAppDesktop shipped;
+    shipped.load("DefaultDesktop", dir.path());
+    EXPECT_EQ(shipped.getSettingDocument().documentElement().tagName(), "WMTSetting");
+    EXPECT_EQ(shipped.getColorSettingDocument().documentElement().tagName(), "ColorSetting");
+    EXPECT_EQ(readFile(folder + "WMTSetting.xml"), "<WMTSetting/>");
+}
+
+namespace {
 void collect(QtMsgType, const QMessageLogContext&, const QString& message)
 {
     g_messages << message;

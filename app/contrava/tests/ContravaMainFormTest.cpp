@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,10 @@ TEST(ContravaMainForm, CorruptDesktopFilesGiveDefaults)
     EXPECT_EQ(form->mdiChildCount(), 1);
 }
 
-TEST(ContravaMainForm, HandOffOpensOnlyExistingFilesAndAlwaysRaises)
+// Every absolute path reaches the engine, whose viewer opens it or says why it cannot (a missing file and
+// a folder are told, not dropped); the engine hears of it after the slot returned, so that a message the
+// viewer shows does not hold the second start's answer.
+TEST(ContravaMainForm, HandOffPassesAbsolutePathsOnAndAlwaysRaises)
 {
     hxBizEngine* bizEngine = engine();
     ASSERT_NE(bizEngine, nullptr);
@@ -181,16 +185,21 @@ TEST(ContravaMainForm, HandOffOpensOnlyExistingFilesAndAlwaysRaises)
     };
     const QList<Case> cases{{drawing, true},
                             {QString(), false},
-                            {dir.path(), false},
-                            {dir.filePath(QStringLiteral("missing.dxf")), false},
+                            {dir.path(), true},
+                            {dir.filePath(QStringLiteral("missing.dxf")), true},
                             {QStringLiteral("relative/nothing.dxf"), false}};
     for (const Case& c : cases) {
         opened.clear();
         form->showMinimized();
         ASSERT_TRUE(QMetaObject::invokeMethod(form.get(), "receiveHandOff", Q_ARG(QString, c.path)));
-        EXPECT_EQ(opened.count(), c.reachesEngine ? 1 : 0) << c.path.toStdString();
-        if (c.reachesEngine && !opened.isEmpty()) {
-            EXPECT_EQ(opened.first().first().toString(), drawing);
+        EXPECT_EQ(opened.count(), 0) << "not before the slot returned: " << c.path.toStdString();
+        if (c.reachesEngine) {
+            EXPECT_TRUE(QTest::qWaitFor([&]() { return opened.count() == 1; }, 5000)) << c.path.toStdString();
+            if (!opened.isEmpty())
+                EXPECT_EQ(opened.first().first().toString(), c.path);
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(opened.count(), 0) << c.path.toStdString();
         }
         EXPECT_FALSE(form->isMinimized()) << c.path.toStdString();
         EXPECT_TRUE(form->isVisible());

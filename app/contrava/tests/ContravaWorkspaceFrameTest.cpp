@@ -216,31 +216,39 @@ TEST_F(ContravaWorkspaceFrameTest, SaveStateWritesTheRibbonStyle)
     EXPECT_EQ(m_form->getDesktop()->readInteger(QStringLiteral("frame"), QStringLiteral("toolbar"), -1), 1);
 }
 
-// The help document is shown when present; absent, or with nothing to show it, a message over the window
-// says so.
+// The quick-access Help shows its own document, or without it the program's "HELP.pdf"; with neither, or
+// with nothing to show it, a message over the window says so.
 TEST_F(ContravaWorkspaceFrameTest, HelpShowsTheHelpDocumentOrSaysWhyNot)
 {
-    const QString help = ContravaWorkspaceFrame::helpFilePath();
-    EXPECT_EQ(help, exePath() + QStringLiteral("Contrava Help Document.chm"));
+    const QString own = ContravaWorkspaceFrame::helpFilePath();
+    const QString pdf = exePath() + QStringLiteral("HELP.pdf");
+    EXPECT_EQ(own, exePath() + QStringLiteral("Contrava Help Document.chm"));
     struct Case
     {
         const char* name;
-        bool present;
+        bool ownPresent;
+        bool pdfPresent;
         bool showable;
+        QString expected;    // the file shown or named
         const char* message; // empty: no message
     };
     const Case cases[] = {
-        {"absent", false, true, "is missing"},
-        {"shown", true, true, ""},
-        {"nothing shows it", true, false, "No program could show"},
+        {"neither", false, false, true, pdf, "is missing"},
+        {"own", true, false, true, own, ""},
+        {"own before the PDF", true, true, true, own, ""},
+        {"the PDF without its own", false, true, true, pdf, ""},
+        {"nothing shows it", true, false, false, own, "No program could show"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(help);
-        if (c.present) {
-            QFile file(help);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const auto& [path, present] : {std::pair{own, c.ownPresent}, std::pair{pdf, c.pdfPresent}}) {
+            QFile::remove(path);
+            if (present) {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            }
         }
+        EXPECT_EQ(ContravaWorkspaceFrame::helpDocumentPath(), c.expected);
         UrlCatcher catcher;
         // A handler that cannot be called stands for a desktop with no program for the file.
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, c.showable ? "open" : "missing");
@@ -259,18 +267,20 @@ TEST_F(ContravaWorkspaceFrameTest, HelpShowsTheHelpDocumentOrSaysWhyNot)
         m_frame->quickAccessActions().at(0)->trigger();
         closer.stop();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        ASSERT_EQ(catcher.urls.size(), c.present && c.showable ? 1 : 0);
+        const bool opened = !*c.message;
+        ASSERT_EQ(catcher.urls.size(), opened ? 1 : 0);
         if (!catcher.urls.isEmpty())
-            EXPECT_EQ(catcher.urls.first().toLocalFile(), help);
+            EXPECT_EQ(catcher.urls.first().toLocalFile(), c.expected);
         if (*c.message) {
             EXPECT_TRUE(shown.contains(QLatin1String(c.message))) << shown.toStdString();
-            EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(help))) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(c.expected))) << shown.toStdString();
             EXPECT_EQ(over, m_frame->window());
         } else {
             EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
         }
     }
-    QFile::remove(help);
+    QFile::remove(own);
+    QFile::remove(pdf);
 }
 
 TEST_F(ContravaWorkspaceFrameTest, AboutShowsTheFrameworksAboutBoxModally)

@@ -152,12 +152,15 @@ TEST_F(HandOffChannelTest, EmptyPathOnlyBringsTheWindowForward)
     EXPECT_EQ(m_received, QStringList({QString()}));
 }
 
-TEST_F(HandOffChannelTest, WhatIsNoReadableFileArrivesEmpty)
+// An absolute path that names no readable file comes through, for the window to say so; a relative one,
+// which no sender sends, arrives empty.
+TEST_F(HandOffChannelTest, OnlyAbsolutePathsArrive)
 {
-    for (const QString& path : {m_dir.path() + QStringLiteral("/missing.dxf"), m_dir.path(),
-                                QStringLiteral("relative.dxf"), QStringLiteral("/dev/zero")})
+    const QStringList absolute{m_dir.path() + QStringLiteral("/missing.dxf"), m_dir.path(),
+                               QStringLiteral("/dev/zero")};
+    for (const QString& path : absolute + QStringList{QStringLiteral("relative.dxf")})
         EXPECT_TRUE(sendRaw(ContravaInstanceChannel::frame(path.toUtf8()))) << qPrintable(path);
-    EXPECT_EQ(m_received, QStringList({QString(), QString(), QString(), QString()}));
+    EXPECT_EQ(m_received, absolute + QStringList{QString()});
 }
 
 TEST_F(HandOffChannelTest, MalformedMessagesAreRefused)
@@ -268,7 +271,7 @@ TEST(HandOffProgramTest, SecondStartHandsItsFileOverAndEnds)
     // A relative path is made whole by the sender: the running instance works in another folder.
     for (const Start& s :
          {Start{{file}, file}, Start{{QStringLiteral("site plan.dxf")}, file}, Start{{}, QString()},
-          Start{{dir.path() + QStringLiteral("/gone.dxf")}, QString()}}) {
+          Start{{dir.path() + QStringLiteral("/gone.dxf")}, dir.path() + QStringLiteral("/gone.dxf")}}) {
         spy.clear();
         ProgramChild second;
         second.start(s.arguments, dir.path());

@@ -222,12 +222,36 @@ TEST_F(ViewerFrameTest, RasterInCapitalsOpensWithoutPageGroup)
     EXPECT_EQ(toolBarItems(frame), kBaseItems);
     EXPECT_FALSE(dockVisible(QStringLiteral("Pages")));
     EXPECT_FALSE(dockVisible(layerDock()));
-    // Missing files and other suffixes do nothing.
-    frame->slotOpenFile(path(QStringLiteral("missing.png")));
+}
+
+// A file handed in from outside (the command line, a second start) that cannot be shown is told, as Open
+// tells it; nothing opens.
+TEST_F(ViewerFrameTest, HandedInFileThatCannotBeShownIsTold)
+{
     writeFile(path(QStringLiteral("notes.txt")), "x");
-    frame->slotOpenFile(path(QStringLiteral("notes.txt")));
-    EXPECT_EQ(frame->tabBar()->count(), 1);
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    const struct
+    {
+        QString file;
+        QString says;
+    } cases[] = {
+        {path(QStringLiteral("missing.dxf")), QStringLiteral("does not exist")},
+        {path(QStringLiteral("missing.png")), QStringLiteral("does not exist")},
+        {path(QStringLiteral("notes.txt")), QStringLiteral("cannot be opened")},
+        {path(QStringLiteral("folder")), QStringLiteral("cannot be opened")},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        frame->slotOpenFile(c.file);
+        ASSERT_EQ(messages.size(), 1) << c.file.toStdString();
+        EXPECT_TRUE(messages.first().contains(QDir::toNativeSeparators(c.file)))
+            << messages.first().toStdString();
+        EXPECT_TRUE(messages.first().contains(c.says)) << messages.first().toStdString();
+    }
+    messages.clear();
+    frame->slotOpenFile(QString());
     EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(frame->tabBar()->count(), 0);
 }
 
 class PdfPagesTest : public ViewerFrameTest

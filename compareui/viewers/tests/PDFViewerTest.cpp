@@ -420,4 +420,47 @@ TEST(PdfViewerOpen, TransparentPictureShowsLikeItsOpaqueOriginal)
     }
 }
 
+// A wheel notch zooms about the cursor at every quarter turn: the page point under it stays under it and
+// the page stays in the window (a turned page used to fly off and leave the view empty).
+TEST(PdfViewerZoom, WheelKeepsThePagePointUnderTheCursorAtEveryQuarterTurn)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("landscape.pdf");
+    testpdf::Page page = testpdf::textPage("Flange", 60, 150);
+    page.width = 600, page.height = 300;
+    ASSERT_TRUE(writeFile(file, testpdf::makePdf({page})));
+    const struct
+    {
+        double degrees;
+        QPointF cursor;
+        int delta;
+    } cases[] = {
+        {0, {120, 80}, 120},   {90, {120, 80}, 120},   {180, {120, 80}, 120},   {270, {120, 80}, 120},
+        {0, {300, 200}, -120}, {90, {300, 200}, -120}, {180, {300, 200}, -120}, {270, {300, 200}, -120},
+    };
+    for (const auto& c : cases) {
+        auto* viewer = new PDFViewer;
+        PDFScrollArea box(viewer);
+        box.resize(400, 300);
+        box.show();
+        ASSERT_TRUE(viewer->open(file, QString()));
+        viewer->showPage(1);
+        viewer->fitHeight();
+        viewer->rotate(c.degrees);
+        const QPointF before = viewer->screenToWorld(c.cursor, true) / viewer->scale();
+        wheel(viewer, c.cursor, c.delta, Qt::ControlModifier);
+        const QPointF after = viewer->screenToWorld(c.cursor, true) / viewer->scale();
+        EXPECT_NEAR(after.x(), before.x(), 2.0) << c.degrees << " degrees, delta " << c.delta;
+        EXPECT_NEAR(after.y(), before.y(), 2.0) << c.degrees << " degrees, delta " << c.delta;
+        const QRectF shown = viewer->shownBounds().translated(viewer->offset());
+        EXPECT_TRUE(shown.intersects(QRectF(0, 0, viewer->width(), viewer->height())))
+            << c.degrees << " degrees, delta " << c.delta;
+        // For the developer to look at, into the folder CONTRAVA_TEST_SHOTS names (when it is set).
+        const QString shots = QString::fromLocal8Bit(qgetenv("CONTRAVA_TEST_SHOTS"));
+        if (!shots.isEmpty())
+            box.grab().save(
+                QStringLiteral("%1/turned-%2-wheel-%3.png").arg(shots).arg(c.degrees).arg(c.delta));
+    }
+}
+
 } // namespace

@@ -545,3 +545,110 @@ TEST(TCADViewer, EmptyLayoutSaysSoInTheView)
     }
     EXPECT_TRUE(QTest::qWaitFor([] { return TCADViewer::releasesRunning() == 0; }, 30000));
 }
+
+namespace {
+
+// Whether the few pixels around the point show anything but the background.
+bool inkAround(const QImage& shot, const QPoint& at)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (shot.rect().contains(p) && shot.pixel(p) != kBackground)
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
+// The drawing carried with the tests holds the styles a CAD program shows: a centre, a dashed and a hidden
+// line, a polyline of width 2 and a tapered one, a block cut by a rectangle and one cut by a triangle
+// (XCLIP), a long line on a frozen layer and one on a layer that is off. The viewer draws them as the CAD
+// program does, and fits what it shows.
+TEST(TCADViewer, DrawsLineTypesWidthsAndClipsAndLeavesHiddenLayersOut)
+{
+    TCADViewer viewer;
+    viewer.resize(800, 600);
+    ASSERT_TRUE(
+        viewer.open(QStringLiteral(CONTRAVA_SOURCE_DIR "/tests/data/dxf/contrava_drawing_styles.dxf")));
+    const QImage shot = viewer.grab().toImage();
+    const QString folder = QString::fromLocal8Bit(qgetenv("CONTRAVA_TEST_SHOTS"));
+    if (!folder.isEmpty())
+        shot.save(folder + QStringLiteral("/viewer_drawing_styles.png"));
+    auto ink = [&](double x, double y) { return inkAround(shot, pixelOf(viewer, OdGePoint3d(x, y, 0))); };
+
+    // Fit: the frozen line to x = 2000 and the line below on the layer that is off take no part.
+    const int across =
+        pixelOf(viewer, OdGePoint3d(100, 0, 0)).x() - pixelOf(viewer, OdGePoint3d(0, 0, 0)).x();
+    EXPECT_GT(across, 0.7 * viewer.width());
+    EXPECT_FALSE(ink(90, 0)) << "the frozen line is not drawn";
+
+    // Line types: the dashed line has gaps along it, the continuous grid line none.
+    const int y = pixelOf(viewer, OdGePoint3d(0, 80, 0)).y();
+    int drawn = 0, gaps = 0;
+    const int from = pixelOf(viewer, OdGePoint3d(10, 80, 0)).x(),
+              to = pixelOf(viewer, OdGePoint3d(90, 80, 0)).x();
+    for (int x = from; x < to; ++x) {
+        bool column = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            column = column || shot.pixel(x, y + dy) != kBackground;
+        (column ? drawn : gaps) += 1;
+    }
+    EXPECT_GT(drawn, 50);
+    EXPECT_GT(gaps, 20) << "drawn solid";
+
+    // Widths: a band of width 2 along the first polyline; the tapered one wide at its end, thin at its start.
+    EXPECT_TRUE(ink(20, 50.8));
+    EXPECT_TRUE(ink(39.2, 55));
+    EXPECT_TRUE(ink(97, 57.5));
+    EXPECT_FALSE(ink(58, 56.5));
+
+    // Clips: the grid shows inside the rectangle (15..25) and the triangle only.
+    EXPECT_TRUE(ink(20, 22.5));
+    EXPECT_FALSE(ink(12.5, 20)) << "grid line left of the rectangle";
+    EXPECT_FALSE(ink(27.5, 27.5));
+    EXPECT_TRUE(ink(75, 27.5));
+    EXPECT_FALSE(ink(67.5, 27.5)) << "grid line beside the triangle";
+
+    // The layer panel lists the frozen and the off layer as off; turning one on shows it and fits it.
+    QMap<QString, bool> shown;
+    for (const TCADLayerData& l : viewer.getLayers())
+        shown.insert(l.name, l.visible);
+    EXPECT_FALSE(shown.value(QStringLiteral("FROZEN"), true));
+    EXPECT_FALSE(shown.value(QStringLiteral("OFF"), true));
+    EXPECT_TRUE(shown.value(QStringLiteral("DASHED"), false));
+    viewer.setLayerIsOff(QStringLiteral("FROZEN"), false);
+    viewer.zoomAll();
+    const QImage thawed = viewer.grab().toImage();
+    EXPECT_TRUE(inkAround(thawed, pixelOf(viewer, OdGePoint3d(1500, 0, 0))));
+    EXPECT_LT(pixelOf(viewer, OdGePoint3d(100, 0, 0)).x() - pixelOf(viewer, OdGePoint3d(0, 0, 0)).x(),
+              0.2 * viewer.width());
+}
+
+// A line of weight 2 mm is drawn as wide as on paper when the drawing's $LWDISPLAY asks for line weights, and
+// thin when it does not (as ezdxf's valid_lineweights.dxf, whose $LWDISPLAY is 0).
+TEST(TCADViewer, LineWeightsShowAsTheDrawingAsks)
+{
+    QTemporaryDir dir;
+    int thickness[2] = {0, 0};
+    for (int display : {0, 1}) {
+        DxfParts p;
+        p.header = G(9, "$LWDISPLAY") + G(290, display);
+        p.entities = line(0, 0, 100, 0, G(370, 200)) + line(0, 50, 100, 50);
+        const QString path = dir.filePath(QStringLiteral("weights%1.dxf").arg(display));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dxf(p));
+        f.close();
+        TCADViewer viewer;
+        viewer.resize(400, 300);
+        ASSERT_TRUE(viewer.open(path));
+        const QImage shot = viewer.grab().toImage();
+        const QPoint at = pixelOf(viewer, OdGePoint3d(50, 0, 0));
+        for (int y = at.y() - 20; y <= at.y() + 20; ++y)
+            thickness[display] += shot.rect().contains(at.x(), y) && shot.pixel(at.x(), y) != kBackground;
+    }
+    EXPECT_LE(thickness[0], 2);
+    EXPECT_GE(thickness[1], 6);
+}

@@ -118,25 +118,38 @@ void CompareThread::prepareScenes()
     if (m_model1->getEdoCount() + m_model2->getEdoCount() < m_scenesFrom)
         return;
     // The models are still the thread's: the window takes no input until the result is shown.
+    m_scenes = buildScenes(
+        m_model1, m_model2, [this]() { return m_cancelled.load(); },
+        [this](int done, int total) { reportScenes(done, total); });
+}
+
+std::unique_ptr<CompareThread::Scenes>
+CompareThread::buildScenes(ICadModel* model1, ICadModel* model2, const std::function<bool()>& cancelled,
+                           const std::function<void(int, int)>& progress)
+{
     auto scenes = std::make_unique<Scenes>();
-    scenes->view1.buildByState(m_model1);
-    scenes->view2.buildByState(m_model2);
-    scenes->overlay.buildTwoModels(m_model1, m_model2);
-    if (m_cancelled.load())
-        return;
+    scenes->view1.buildByState(model1);
+    scenes->view2.buildByState(model2);
+    scenes->overlay.buildTwoModels(model1, model2);
+    if (cancelled())
+        return nullptr;
     GScene* const all[] = {&scenes->view1, &scenes->view2, &scenes->overlay};
     int total = 0;
     for (GScene* scene : all)
         total += int(scene->nodes1.size() + scene->nodes2.size());
     int before = 0;
     for (GScene* scene : all) {
-        scene->prepareRenderers([this]() { return m_cancelled.load(); },
-                                [this, before, total](int done, int) { reportScenes(before + done, total); });
+        scene->prepareRenderers(cancelled, [&progress, before, total](int done, int) {
+            if (progress)
+                progress(before + done, total);
+        });
         before += int(scene->nodes1.size() + scene->nodes2.size());
     }
-    reportScenes(total, total);
-    if (!m_cancelled.load())
-        m_scenes = std::move(scenes);
+    if (progress)
+        progress(total, total);
+    if (cancelled())
+        return nullptr;
+    return scenes;
 }
 
 void CompareThread::reportScenes(int done, int total)

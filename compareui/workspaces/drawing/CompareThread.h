@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class GDWGComparer;
@@ -67,6 +68,11 @@ public:
     // take the views' first paint a moment, less than making them here adds to the comparison.
     static constexpr int kScenesFromEntities = 20000;
     void setScenesFrom(int entities) { m_scenesFrom = entities; }
+    // The scenes of the two drawings as their entities' states stand, on any thread that may read the
+    // models; null when cancelled said stop. progress gets (done, total) of the geometry made.
+    static std::unique_ptr<Scenes> buildScenes(ICadModel* model1, ICadModel* model2,
+                                               const std::function<bool()>& cancelled,
+                                               const std::function<void(int, int)>& progress = {});
 
     // Any thread: the comparison stops as soon as it can; done is then not emitted.
     void cancel();

@@ -1,5 +1,6 @@
 #include "workspaces/drawing/HDCompareWidgets.h"
 
+#include "KVXLog.h"
 #include "KVXStyleHelper.h"
 #include "model/GCadPolygonEdo.h"
 #include "model/GPoolMap.h"
@@ -30,10 +31,13 @@
 #include "workspaces/shared/HDCompareProgressDialog.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFutureWatcher>
 #include <QMessageBox>
 #include <QSet>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 
@@ -145,6 +149,7 @@ HDCompareWidgets::~HDCompareWidgets()
         m_compareThread->cancel();
         m_compareThread->wait();
     }
+    stopRebuildingScenes();
     for (const QPointer<CalcParamsThread>& thread : m_alignThreads) {
         if (thread) {
             disconnect(thread, nullptr, this, nullptr);
@@ -169,6 +174,7 @@ void HDCompareWidgets::connectView(HDFileViewWidget* view)
         camera->addListener(this);
     connect(view->viewer(), qOverload<DWGViewer*, ICadEdo*>(&DWGViewer::syncTempEdo), this,
             &HDCompareWidgets::onSyncTempEdo);
+    connect(view, &HDFileViewWidget::openStopped, this, &HDCompareWidgets::onViewOpenStopped);
 }
 
 ICadModel* HDCompareWidgets::model1() const
@@ -218,22 +224,9 @@ void HDCompareWidgets::cameraChanged(ISceneCamera* camera)
     ISceneCamera* c3 = cameraOf(m_view3->sceneService());
     const Point2d none(0.0, 0.0);
     if (camera == c1) {
-        // View 2 shows drawing 2 where its model places it; the panel's offset and scale say where it
-        // should lie. Both agree after an alignment, and view 2 then follows view 1 one to one.
-        const GDWGCompareOptions& options = m_parameters->getOptions();
-        ICadModel* m1 = model1();
-        ICadModel* m2 = model2();
-        Point2d offset = options.getOffset();
-        double factor = options.getScale();
-        if (m1 && m2) {
-            const double k1 = m1->getScale();
-            const double k2 = m2->getScale();
-            const Point2d o1 = m1->getOffset();
-            const Point2d o2 = m2->getOffset();
-            offset = Point2d(k2 * (offset.x - factor * o1.x / k1) + o2.x,
-                             k2 * (offset.y - factor * o1.y / k1) + o2.y);
-            factor = k2 * factor / k1;
-        }
+        Point2d offset;
+        double factor = 1.0;
+        view2Following(offset, factor);
         if (c2)
             c2->followCamera(c1, offset, factor, 0);
         if (c3)
@@ -254,16 +247,76 @@ void HDCompareWidgets::cameraChanged(ISceneCamera* camera)
     m_view3->viewer()->refresh();
 }
 
+void HDCompareWidgets::view2Following(Point2d& offset, double& factor) const
+{
+    // View 2 shows drawing 2 where its model places it; the panel's offset and scale say where it should
+    // lie. Both agree after an alignment, and view 2 then follows view 1 one to one.
+    const GDWGCompareOptions& options = m_parameters->getOptions();
+    ICadModel* m1 = model1();
+    ICadModel* m2 = model2();
+    offset = options.getOffset();
+    factor = options.getScale();
+    if (m1 && m2) {
+        const double k1 = m1->getScale();
+        const double k2 = m2->getScale();
+        const Point2d o1 = m1->getOffset();
+        const Point2d o2 = m2->getOffset();
+        offset =
+            Point2d(k2 * (offset.x - factor * o1.x / k1) + o2.x, k2 * (offset.y - factor * o1.y / k1) + o2.y);
+        factor = k2 * factor / k1;
+    }
+}
+
+Box2d HDCompareWidgets::placedContent(HDFileViewWidget* view)
+{
+    // The scene's box is the drawing's own; the views draw it where its model places it.
+    ISingleSceneService* service = view->sceneService();
+    ICadModel* model = service ? service->getModel() : nullptr;
+    if (!view->hasOpend() || !model)
+        return Box2d();
+    const Box2d own = service->getBoundingBox();
+    if (own.IsNull())
+        return own;
+    const double k = model->getScale();
+    const Point2d o = model->getOffset();
+    return Box2d(Point2d(k * own.minx + o.x, k * own.miny + o.y),
+                 Point2d(k * own.maxx + o.x, k * own.maxy + o.y));
+}
+
+Box2d HDCompareWidgets::sideBySideContent() const
+{
+    Box2d content = placedContent(m_view1);
+    const Box2d drawing2 = placedContent(m_view2);
+    Point2d offset;
+    double factor = 1.0;
+    view2Following(offset, factor);
+    if (drawing2.IsNull() || factor == 0.0)
+        return content;
+    // View 2 follows view 1's camera: what only drawing 2 has is shown whole once view 1 makes room for it.
+    content.MergeBox(
+        Box2d(Point2d((drawing2.minx - offset.x) / factor, (drawing2.miny - offset.y) / factor),
+              Point2d((drawing2.maxx - offset.x) / factor, (drawing2.maxy - offset.y) / factor)));
+    return content;
+}
+
 void HDCompareWidgets::zoomToFit()
 {
+    // Both drawings, as aligned: what only one of them has is never cut off.
     ISceneService* service = nullptr;
+    Box2d content;
     if (sideBySideShown()) {
         service = m_view1->sceneService();
-        // With only the second drawing open, its view leads.
-        if (!m_view1->hasOpend() && m_view2->hasOpend())
+        if (m_view1->hasOpend() || !m_view2->hasOpend()) {
+            content = sideBySideContent();
+        } else {
+            // With only the second drawing open, its view leads.
             service = m_view2->sceneService();
+            content = placedContent(m_view2);
+        }
     } else if (overlayShown()) {
         service = m_view3->sceneService();
+        content = placedContent(m_view1);
+        content.MergeBox(placedContent(m_view2));
     }
     ISceneCamera* camera = cameraOf(service);
     m_keepFit = true;
@@ -271,7 +324,7 @@ void HDCompareWidgets::zoomToFit()
         return;
     m_fitting = true;
     // The other views follow through cameraChanged.
-    camera->zoomToBox(service->getBoundingBox());
+    camera->zoomToBox(content);
     m_fitting = false;
 }
 
@@ -408,6 +461,13 @@ void HDCompareWidgets::holdWhileRunning(QThread* thread, ICadModel* m1, ICadMode
 
 void HDCompareWidgets::viewOpened(bool isClicked)
 {
+    if (m_compareWaiting) {
+        // Outside the view's signal: the host may still open the other view or align the pair first.
+        QTimer::singleShot(0, this, &HDCompareWidgets::goOnWithWaitingCompare);
+    } else if (isClicked) {
+        // The user chose another drawing: what the views said about an earlier Compare is over.
+        setNotes(QString());
+    }
     letGoOfPreviousDrawings();
     // Whatever an alignment still computes was for the drawings shown before.
     supersedeAlignment();
@@ -492,6 +552,63 @@ void HDCompareWidgets::onCalcParamsDone(GDWGCompareOptions opts)
 }
 
 // ---- comparison ----
+
+void HDCompareWidgets::setNotes(const QString& text)
+{
+    m_view1->setNote(text);
+    m_view2->setNote(text);
+}
+
+void HDCompareWidgets::waitForTheDrawings(bool needUpdateLog)
+{
+    m_waitingNeedsLog = m_waitingNeedsLog || needUpdateLog;
+    m_unreadFile.clear();
+    if (m_compareWaiting)
+        return;
+    m_compareWaiting = true;
+    setNotes(tr("Compare starts once both drawings are read."));
+    KVXLog::logInfo(QStringLiteral("[Compare]: Compare waits for the drawings to be read."));
+}
+
+void HDCompareWidgets::onViewOpenStopped(QString file, bool failed)
+{
+    if (!m_compareWaiting)
+        return;
+    if (failed)
+        m_unreadFile = file;
+    QTimer::singleShot(0, this, &HDCompareWidgets::goOnWithWaitingCompare);
+}
+
+void HDCompareWidgets::goOnWithWaitingCompare()
+{
+    if (!m_compareWaiting || m_comparing)
+        return;
+    if (m_view1->hasOpend() && m_view2->hasOpend()) {
+        KVXLog::logInfo(QStringLiteral("[Compare]: The drawings are read; Compare goes on."));
+        compare(m_waitingNeedsLog);
+        return;
+    }
+    if (!m_unreadFile.isEmpty()) {
+        // Told at once, not after the other drawing's read: the file view has said what is wrong with it.
+        stopWaitingCompare(
+            tr("Compare did not start: %1 could not be read.").arg(QDir::toNativeSeparators(m_unreadFile)));
+        return;
+    }
+    // Another drawing is on its way (the host opens the views one after the other).
+    if (m_view1->isLoading() || m_view2->isLoading())
+        return;
+    stopWaitingCompare(tr("Compare did not start: open a drawing in each view."));
+}
+
+void HDCompareWidgets::stopWaitingCompare(const QString& why)
+{
+    m_compareWaiting = false;
+    m_waitingNeedsLog = false;
+    m_unreadFile.clear();
+    m_lastError = why;
+    setNotes(why);
+    KVXLog::logInfo(QStringLiteral("[Compare]: %1").arg(why));
+}
 
 QStringList HDCompareWidgets::openedFiles() const
 {
@@ -582,10 +699,21 @@ int stepPercent(int step, int done, int total)
 
 void HDCompareWidgets::compare(bool needUpdateLog)
 {
-    if (!m_view1->hasOpend() || !m_view2->hasOpend() || m_comparing)
+    if (m_comparing)
         return;
+    if (!m_view1->hasOpend() || !m_view2->hasOpend()) {
+        // Pressed while a drawing is still read: not lost, it starts once both are there.
+        if (m_view1->isLoading() || m_view2->isLoading())
+            waitForTheDrawings(needUpdateLog);
+        return;
+    }
+    // This comparison answers a Compare that waited for the drawings too.
+    m_compareWaiting = false;
+    m_waitingNeedsLog = false;
+    setNotes(QString());
     m_comparing = true;
     m_lastError.clear();
+    stopRebuildingScenes();
     // A pair compared before goes on in its record: its check marks come back as a replay shows them.
     if (needUpdateLog)
         showLoggedCheckMarks();
@@ -671,9 +799,88 @@ void HDCompareWidgets::cancelComparison(CompareRun* run)
     m_differences->clear();
     poolDelete(std::move(run->items));
     poolDelete(std::move(m_items));
-    // The views show the drawings as the comparison left them.
-    refreshAll();
+    showDrawingsAsLeft(run->worker);
     run->end();
+}
+
+void HDCompareWidgets::showDrawingsAsLeft(CompareThread* worker)
+{
+    ICadModel* m1 = model1();
+    ICadModel* m2 = model2();
+    if (!m1 || !m2 || m1->getEdoCount() + m2->getEdoCount() < m_scenesFromEntities) {
+        // Small drawings: the next paint rebuilds them in a moment.
+        refreshAll();
+        return;
+    }
+    if (!worker) {
+        rebuildScenesAway();
+        return;
+    }
+    // The thread may end before the connection is made: whichever comes first starts the rebuild.
+    auto started = std::make_shared<bool>(false);
+    auto start = [this, started]() {
+        if (!*started) {
+            *started = true;
+            rebuildScenesAway();
+        }
+    };
+    connect(worker, &QThread::finished, this, start);
+    if (worker->isFinished())
+        start();
+}
+
+void HDCompareWidgets::rebuildScenesAway()
+{
+    stopRebuildingScenes();
+    ICadModel* m1 = model1();
+    ICadModel* m2 = model2();
+    if (!m1 || !m2) {
+        refreshAll();
+        return;
+    }
+    // Until then the views show the scenes they have; the drawings stay while they are read.
+    m_view1->holdModel(m1);
+    m_view2->holdModel(m2);
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    auto built = std::make_shared<std::unique_ptr<CompareThread::Scenes>>();
+    m_sceneRebuildStop = stop;
+    m_sceneRebuild = QtConcurrent::run([m1, m2, stop, built]() {
+        *built = CompareThread::buildScenes(m1, m2, [stop]() { return stop->load(); });
+    });
+    auto* watcher = new QFutureWatcher<void>(this);
+    QPointer<HDFileViewWidget> view1(m_view1);
+    QPointer<HDFileViewWidget> view2(m_view2);
+    connect(watcher, &QFutureWatcherBase::finished, this,
+            [this, watcher, m1, m2, stop, built, view1, view2]() {
+                watcher->deleteLater();
+                if (!stop->load() && *built) {
+                    CompareThread::Scenes& scenes = **built;
+                    const std::pair<HDFileViewWidget*, GScene*> views[] = {{m_view1, &scenes.view1},
+                                                                           {m_view2, &scenes.view2}};
+                    for (const auto& [view, scene] : views) {
+                        // A view that shows another drawing by now keeps what it shows.
+                        if (view->sceneService() && view->adoptScene(*scene))
+                            view->viewer()->update();
+                    }
+                    auto* combined = dynamic_cast<GCombineSceneService*>(m_view3->sceneService());
+                    if (combined && combined->adoptScene(scenes.overlay, m1, m2))
+                        m_view3->viewer()->update();
+                }
+                // The views' former scenes, swapped in, go on the pool.
+                poolDelete(std::move(*built));
+                if (view1)
+                    view1->releaseModel(m1);
+                if (view2)
+                    view2->releaseModel(m2);
+            });
+    watcher->setFuture(m_sceneRebuild);
+}
+
+void HDCompareWidgets::stopRebuildingScenes()
+{
+    if (m_sceneRebuildStop)
+        m_sceneRebuildStop->store(true);
+    m_sceneRebuild.waitForFinished();
 }
 
 void HDCompareWidgets::waitForAlignmentsThenStart(CompareRun* run)

@@ -9,10 +9,12 @@
 #include "workspaces/drawing/CompareThread.h"
 #include "workspaces/shared/CompareWidgetsBase.h"
 
+#include <QFuture>
 #include <QList>
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -57,8 +59,12 @@ public:
     // Waits for a running alignment first, and returns once the result is shown or the comparison was
     // cancelled. The window takes no input until then, but goes on painting and may be closed; one that
     // runs longer than progressDialogDelay() shows the progress dialog, whose Cancel (or Escape) stops it
-    // without a result. Nothing happens unless both views hold a drawing.
+    // without a result. While a view still reads its drawing, the views say that Compare waits, and the
+    // comparison starts once both are read (or the views say why it cannot). Otherwise nothing happens
+    // unless both views hold a drawing.
     void compare(bool needUpdateLog) override;
+    // True while a Compare waits for the views to read their drawings.
+    bool isCompareWaiting() const { return m_compareWaiting; }
     QStringList openedFiles() const override;
     // How long a comparison runs before its progress dialog appears; a shorter one never shows it. 0 shows
     // it at once.
@@ -129,6 +135,18 @@ private:
     void fitSoon();
     void fitIfKept();
     void viewOpened(bool isClicked);
+    void onViewOpenStopped(QString file, bool failed);
+    // Compare pressed while a drawing is read: goes on once the views are done.
+    void waitForTheDrawings(bool needUpdateLog);
+    void goOnWithWaitingCompare();
+    void stopWaitingCompare(const QString& why);
+    void setNotes(const QString& text);
+    // Where view 2 shows what view 1 shows at p: view2 = offset + factor x view1 (how its camera follows).
+    void view2Following(HarlDiffer::Point2d& offset, double& factor) const;
+    // What AutoFit shows in view 1 while both views are shown: both drawings, drawing 2 as view 2 places it.
+    HarlDiffer::Box2d sideBySideContent() const;
+    // The drawing's extents where the views draw it (empty while the view shows none).
+    static HarlDiffer::Box2d placedContent(HDFileViewWidget* view);
     void letGoOfPreviousDrawings();
     void holdWhileRunning(QThread* thread, ICadModel* m1, ICadModel* m2);
     void supersedeAlignment();
@@ -145,6 +163,12 @@ private:
     void refreshView2();
     void refreshView3();
     void refreshAll();
+    // After a cancel: the views show the states the comparison left. A large pair's scenes are built on the
+    // pool once the comparison's thread has ended (it writes the states until then), as a result's are.
+    void showDrawingsAsLeft(CompareThread* worker);
+    void rebuildScenesAway();
+    // Stops a rebuild under way and waits for it: before the states change again, and when the views go.
+    void stopRebuildingScenes();
     ICadModel* model1() const;
     ICadModel* model2() const;
     void showSelectionShape(const HarlDiffer::Box2d& box);
@@ -182,6 +206,11 @@ private:
     int m_progressDelayMs = 500;
     int m_scenesFromEntities = CompareThread::kScenesFromEntities;
     bool m_comparing = false;
+    bool m_compareWaiting = false;
+    bool m_waitingNeedsLog = false;
+    QString m_unreadFile;        // the drawing that failed to read while a Compare waited
     CompareRun* m_run = nullptr; // the comparison under way
+    QFuture<void> m_sceneRebuild;
+    std::shared_ptr<std::atomic<bool>> m_sceneRebuildStop;
     bool m_fontsHeld = false;
 };

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -52,6 +53,16 @@ HDFileViewWidget::HDFileViewWidget(QWidget* parent, bool showClose) : QWidget(pa
     m_pages->setSpacing(0);
     m_pages->addWidget(emptyPage);
     m_pages->addWidget(drawingPage);
+
+    // Above both pages, outside the layout.
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("fileViewNote"));
+    m_note->setAlignment(Qt::AlignCenter);
+    m_note->setWordWrap(true);
+    m_note->setStyleSheet(QStringLiteral("background-color:rgba(0, 0, 0, 170); color:white; padding:6px;"));
+    m_note->hide();
+    // A page shown later must not cover it.
+    connect(m_pages, &QStackedLayout::currentChanged, m_note, &QWidget::raise);
 }
 
 HDFileViewWidget::~HDFileViewWidget()
@@ -95,6 +106,36 @@ int HDFileViewWidget::currentPage() const
 QString HDFileViewWidget::fileLabelText() const
 {
     return m_fileLabel->text();
+}
+
+void HDFileViewWidget::setNote(const QString& text)
+{
+    m_note->setText(text);
+    m_note->setVisible(!text.isEmpty());
+    if (!text.isEmpty()) {
+        placeNote();
+        m_note->raise();
+    }
+}
+
+QString HDFileViewWidget::note() const
+{
+    return m_note->text();
+}
+
+void HDFileViewWidget::placeNote()
+{
+    // A band across the view under its middle, below the open button and the waiting animation.
+    const int height = m_note->heightForWidth(width());
+    m_note->setGeometry(0, qMin(this->height() / 2 + 48, qMax(0, this->height() - height)), width(),
+                        height > 0 ? height : m_note->sizeHint().height());
+}
+
+void HDFileViewWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_note->isHidden())
+        placeNote();
 }
 
 QString HDFileViewWidget::openFileFilter()
@@ -141,6 +182,7 @@ void HDFileViewWidget::open(const QString& file, bool isClicked, QString layout)
     // Closed by the user while it loaded: the empty page stays.
     if (!loaded || m_closedWhileLoading) {
         poolDelete(std::move(scene));
+        emit openStopped(file, !loaded);
         return;
     }
 

@@ -17,6 +17,7 @@ class GSceneService;
 class ISingleSceneService;
 class KVXPushButton;
 class QLabel;
+class QResizeEvent;
 class QStackedLayout;
 
 // One side of a drawing comparison: an empty page with an open button until a drawing is loaded, then a
@@ -63,6 +64,9 @@ public:
     DWGViewer* viewer() const { return m_viewer; }
     int currentPage() const;
     QString fileLabelText() const;
+    // A line over the view, on either page, that tells the user what waits for this view (empty: none).
+    void setNote(const QString& text);
+    QString note() const;
 
     // The layouts of a CAD file, read again when reload is set, else the list read last.
     QStringList getLayoutNames(const QString& file, bool reload);
@@ -87,6 +91,12 @@ public:
 
 signals:
     void opened(QString file, bool isClicked);
+    // A load ended without showing its drawing: it could not be read (failed), or the view was closed
+    // while it loaded.
+    void openStopped(QString file, bool failed);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private slots:
     void onClose();
@@ -110,10 +120,12 @@ private:
     void freeModelsNotInUse();
     // A message box over the view, waited for.
     void tell(const QString& text);
+    void placeNote();
 
     KVXPushButton* m_openButton = nullptr;
     KVXPushButton* m_closeButton = nullptr;
     QLabel* m_fileLabel = nullptr;
+    QLabel* m_note = nullptr;
     DWGViewer* m_viewer = nullptr;
     GCadModelContainer* m_container = nullptr;
     GSceneService* m_sceneService = nullptr;

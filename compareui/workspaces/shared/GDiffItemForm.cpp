@@ -104,7 +104,6 @@ GDiffItemForm::GDiffItemForm(QWidget* parent)
                              tr("Date Checked"), tr("Remark")});
     for (int c = 0; c < ColumnCount; ++c)
         m_tree->headerItem()->setTextAlignment(c, Centred);
-    m_tree->header()->setStretchLastSection(true);
     m_tree->setFrameStyle(QFrame::StyledPanel);
     m_tree->setItemDelegateForColumn(ColorColumn, new QColorItemDelegate(m_tree));
     m_tree->setIndentation(RowIndentation);
@@ -112,8 +111,8 @@ GDiffItemForm::GDiffItemForm(QWidget* parent)
     m_tree->setUniformRowHeights(true);
     for (int c = GroupColumn; c < RemarkColumn; ++c)
         adjustColumnWidth(c);
-    // Remark stretches over the rest; kept at its least width, it never pushes past the panel's edge.
-    m_tree->setColumnWidth(RemarkColumn, m_tree->header()->minimumSectionSize());
+    // Remark takes the rest, and at least its least width however wide the ids grow.
+    m_tree->setLeastLastColumnWidth(MinimumRemarkWidth);
     m_tree->setColumnHidden(IdColumn, true);
     m_tree->setColumnHidden(CheckUserColumn, true);
     m_tree->setColumnHidden(CheckDateColumn, true);
@@ -346,6 +345,7 @@ void GDiffItemForm::setCheckAllState(Qt::CheckState state)
 void GDiffItemForm::clear()
 {
     stopFilling();
+    m_tree->setEmptyText(QString());
     beginUpdate();
     m_tree->setCurrentItem(nullptr);
     // One removal of all rows, not one per row. No model reset either: the header keeps what it measured
@@ -506,6 +506,7 @@ void GDiffItemForm::build(IDifferItems* items)
     m_pendingRows = rows->groups;
     rows->groups.clear();
     endBuild(rows->checkAll);
+    showIfNoDifferences();
 }
 
 void GDiffItemForm::fill(std::unique_ptr<PreparedRows> rows)
@@ -517,6 +518,13 @@ void GDiffItemForm::fill(std::unique_ptr<PreparedRows> rows)
     if (!m_fill)
         m_fill = std::make_unique<PreparedRows>();
     m_fillTimer.start();
+}
+
+void GDiffItemForm::showIfNoDifferences()
+{
+    // A comparison that found nothing says so: an empty list alone looks like one that never ran.
+    if (m_tree->topLevelItemCount() == 0)
+        m_tree->setEmptyText(tr("No differences"));
 }
 
 void GDiffItemForm::fillSlice()
@@ -553,6 +561,7 @@ void GDiffItemForm::fillSlice()
     m_fill.reset();
     endBuild(checkAll, widest);
     m_tree->show();
+    showIfNoDifferences();
     emit filled();
 }
 
@@ -586,7 +595,9 @@ void GDiffItemForm::onItemDoubleClicked(QTreeWidgetItem* item, int column)
             edo->setHighlighted(true);
             m_highlighted.append(edo);
         }
-        if (!m_highlighted.isEmpty() && box.width() > 0 && box.height() > 0) {
+        // One straight line has a box without height or width, a point one without either: the views
+        // widen it. Only entities without any extent give nothing to go to.
+        if (!m_highlighted.isEmpty() && !box.IsNull()) {
             QRectF rect(box.minx, box.miny, box.width(), box.height());
             emit zoomToEdoBox(m_highlighted.first(), rect);
         }

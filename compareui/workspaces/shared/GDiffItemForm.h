@@ -90,7 +90,8 @@ public:
     // fillProgress reports the rows shown, filled follows the last slice. build and clear stop a fill.
     void fill(std::unique_ptr<PreparedRows> rows);
     bool isFilling() const { return m_fill != nullptr; }
-    // No rows, nothing highlighted.
+    // No rows, nothing highlighted. A build or fill of a comparison's items that gives no rows says "No
+    // differences" in the list instead.
     void clear();
 
     bool getHighlighted() const;
@@ -131,6 +132,7 @@ private:
     static QTreeWidgetItem* makeGroupRows(const QList<ICadEdo*>& group, int groupNumber, const QString& user);
     QTreeWidgetItem* addGroupRows(const QList<ICadEdo*>& group, int& groupNumber);
     void fillSlice();
+    void showIfNoDifferences();
     void stopFilling();
     QList<ICadEdo*> setItemChanged(QTreeWidgetItem* item, int column, Qt::CheckState checkState);
     void adjustColumnWidth(int column);

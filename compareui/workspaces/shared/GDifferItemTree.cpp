@@ -3,7 +3,44 @@
 #include <QHeaderView>
 #include <QPainter>
 
+#include <algorithm>
+
 GDifferItemTree::GDifferItemTree(QWidget* parent) : QTreeWidget(parent) {}
+
+void GDifferItemTree::setLeastLastColumnWidth(int width)
+{
+    if (m_leastLastColumnWidth == 0)
+        connect(header(), &QHeaderView::sectionResized, this, [this](int logical) {
+            if (header()->visualIndex(logical) != header()->count() - 1)
+                fitLastColumn();
+        });
+    m_leastLastColumnWidth = width;
+    header()->setStretchLastSection(false);
+    fitLastColumn();
+}
+
+void GDifferItemTree::resizeEvent(QResizeEvent* event)
+{
+    QTreeWidget::resizeEvent(event);
+    fitLastColumn();
+}
+
+void GDifferItemTree::fitLastColumn()
+{
+    QHeaderView* h = header();
+    if (m_leastLastColumnWidth <= 0 || h->count() == 0)
+        return;
+    const int last = h->logicalIndex(h->count() - 1);
+    int others = 0;
+    for (int visual = 0; visual < h->count() - 1; ++visual) {
+        const int logical = h->logicalIndex(visual);
+        if (!h->isSectionHidden(logical))
+            others += h->sectionSize(logical);
+    }
+    const int width = std::max(m_leastLastColumnWidth, viewport()->width() - others);
+    if (h->sectionSize(last) != width)
+        h->resizeSection(last, width);
+}
 
 int GDifferItemTree::cellWidthHint(QTreeWidgetItem* item, int column) const
 {
@@ -18,6 +55,25 @@ int GDifferItemTree::cellWidthHint(QTreeWidgetItem* item, int column) const
         width += level * indentation();
     }
     return width;
+}
+
+void GDifferItemTree::setEmptyText(const QString& text)
+{
+    if (text == m_emptyText)
+        return;
+    m_emptyText = text;
+    viewport()->update();
+}
+
+void GDifferItemTree::paintEvent(QPaintEvent* event)
+{
+    QTreeWidget::paintEvent(event);
+    if (m_emptyText.isEmpty() || topLevelItemCount() > 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QColor(102, 102, 102));
+    painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_emptyText);
 }
 
 void GDifferItemTree::drawRow(QPainter* painter, const QStyleOptionViewItem& options,

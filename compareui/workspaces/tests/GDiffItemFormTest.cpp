@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -203,6 +204,76 @@ TEST(GDiffItemFormTest, DoubleClickHighlightsAndZoomsOnlyToARealBox)
     EXPECT_EQ(zoom.boxes.at(0), QRectF(0, 0, 10, 5));
 }
 
+// One straight line or a point has a box without area: its difference is gone to all the same (the views
+// widen the box); a group of entities without any extent is not.
+TEST(GDiffItemFormTest, DoubleClickZoomsToLinesAndPointsToo)
+{
+    Edos edos;
+    struct Case
+    {
+        const char* what;
+        ICadEdo* edo;
+        QRectF box;
+    } cases[] = {{"horizontal line", edos.line(0, 0, 10, 0), QRectF(0, 0, 10, 0)},
+                 {"vertical line", edos.line(3, 1, 3, 9), QRectF(3, 1, 0, 8)},
+                 {"point", edos.line(5, 5, 5, 5), QRectF(5, 5, 0, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GDiffItemForm form;
+        form.build(QList<ICadEdo*>{c.edo}, {});
+        ASSERT_EQ(treeOf(form)->topLevelItemCount(), 1);
+        ZoomRecorder zoom(&form);
+        form.onItemDoubleClicked(treeOf(form)->topLevelItem(0), GDiffItemForm::GroupColumn);
+        ASSERT_EQ(zoom.count(), 1);
+        EXPECT_EQ(zoom.boxes.at(0), c.box);
+    }
+    // Two entities without extent: highlighted, no zoom.
+    ICadEdo* shapeless1 = edos.shapeless();
+    ICadEdo* shapeless2 = edos.shapeless();
+    GDiffItemForm form;
+    GDifferItems items(0, 0, 1);
+    IDifferItem* item = items.createItem();
+    item->addEdo1(shapeless1);
+    item->addEdo2(shapeless2);
+    items.addItem(item);
+    form.build(&items);
+    ASSERT_EQ(treeOf(form)->topLevelItemCount(), 1);
+    ZoomRecorder zoom(&form);
+    form.onItemDoubleClicked(treeOf(form)->topLevelItem(0), GDiffItemForm::GroupColumn);
+    EXPECT_EQ(form.highlightedEdos(), (QList<ICadEdo*>{shapeless1, shapeless2}));
+    EXPECT_EQ(zoom.count(), 0);
+}
+
+// "No differences" stands in the list after a comparison that found none, built at once or filled in
+// slices; never after other builds, and not once rows or a clear follow.
+TEST(GDiffItemFormTest, SaysNoDifferencesOnlyForAComparisonThatFoundNone)
+{
+    GDiffItemForm form;
+    EXPECT_TRUE(form.tree()->emptyText().isEmpty());
+    GDifferItems none(0, 0, 1);
+    form.build(&none);
+    EXPECT_EQ(form.tree()->emptyText(), "No differences");
+    form.clear();
+    EXPECT_TRUE(form.tree()->emptyText().isEmpty());
+
+    QSignalSpy filled(&form, &GDiffItemForm::filled);
+    form.fill(GDiffItemForm::prepareRows(&none));
+    ASSERT_TRUE(filled.count() > 0 || filled.wait(5000));
+    EXPECT_EQ(form.tree()->emptyText(), "No differences");
+    form.build(QList<ICadEdo*>(), QList<ICadEdo*>());
+    EXPECT_TRUE(form.tree()->emptyText().isEmpty());
+
+    Edos edos;
+    GDifferItems one(0, 0, 1);
+    IDifferItem* item = one.createItem();
+    item->addEdo1(edos.line(0, 0, 1, 1));
+    one.addItem(item);
+    form.build(&none);
+    form.build(&one);
+    EXPECT_EQ(form.tree()->topLevelItemCount(), 1);
+    EXPECT_TRUE(form.tree()->emptyText().isEmpty());
+}
+
 TEST(GDiffItemFormTest, OnlyTheRemarkIsEditedInPlace)
 {
     Edos edos;
@@ -311,7 +382,7 @@ TEST(GDiffItemFormTest, AVeryLongListShowsItsGroupsClosed)
 }
 
 // Docked at its usual width (about 200 pixels), with ids of a real drawing and enough rows for a scroll
-// bar, the list shows every column: Checked whole beside the scroll bar, and room for Remark.
+// bar, the list shows Checked whole beside the scroll bar, and Remark at its least width.
 TEST(GDiffItemFormTest, EveryColumnShowsAtTheDockedWidth)
 {
     Edos edos;
@@ -350,12 +421,59 @@ TEST(GDiffItemFormTest, EveryColumnShowsAtTheDockedWidth)
                   header->fontMetrics().horizontalAdvance(tree->headerItem()->text(column)))
             << column;
     }
-    // The ids are read whole, and Remark takes what is left: a good part of its title shows at least.
+    // The ids are read whole, and Remark keeps its least width of 80 with its whole title, the list
+    // scrolling sideways when the panel is narrower.
     EXPECT_GE(header->sectionSize(GDiffItemForm::GroupColumn),
               static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(GDiffItemForm::GroupColumn));
-    EXPECT_EQ(right(GDiffItemForm::RemarkColumn), shown);
-    EXPECT_GE(shown - header->sectionViewportPosition(GDiffItemForm::RemarkColumn),
-              header->fontMetrics().horizontalAdvance(QStringLiteral("Rem")));
+    EXPECT_GE(header->sectionSize(GDiffItemForm::RemarkColumn), 80);
+    EXPECT_GE(right(GDiffItemForm::RemarkColumn), shown);
+    EXPECT_GE(header->sectionSize(GDiffItemForm::RemarkColumn),
+              header->fontMetrics().horizontalAdvance(tree->headerItem()->text(GDiffItemForm::RemarkColumn)));
+}
+
+// However many digits the ids have, Remark keeps at least 80 pixels and its whole title beside ids read
+// whole: past the panel's width the list scrolls sideways; with room to spare Remark fills it.
+TEST(GDiffItemFormTest, RemarkKeepsItsLeastWidthBesideLongIds)
+{
+    const struct
+    {
+        int firstId;
+        int panelWidth;
+    } cases[] = {{1000, 205}, {10000, 205}, {100000, 205}, {999000, 205}, {100000, 600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstId);
+        Edos edos;
+        QList<ICadEdo*> list;
+        for (int i = 0; i < 40; ++i) {
+            list.append(edos.line(i * 10, 0, i * 10 + 1, 0));
+            list.last()->setId(c.firstId + i);
+        }
+        GDiffItemForm form;
+        form.resize(c.panelWidth, 400);
+        form.show();
+        form.build(list, {});
+        QTreeWidget* tree = treeOf(form);
+        QHeaderView* header = tree->header();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tree->verticalScrollBar()->isVisible(); }, 5000));
+        const int remark = header->sectionSize(GDiffItemForm::RemarkColumn);
+        EXPECT_GE(remark, 80);
+        EXPECT_GE(remark, header->fontMetrics().horizontalAdvance(
+                              tree->headerItem()->text(GDiffItemForm::RemarkColumn)));
+        EXPECT_GE(header->sectionSize(GDiffItemForm::GroupColumn),
+                  static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(GDiffItemForm::GroupColumn));
+        const int right = header->sectionPosition(GDiffItemForm::RemarkColumn) + remark;
+        if (remark > 80)
+            EXPECT_EQ(right, tree->viewport()->width());
+        else
+            EXPECT_TRUE(right <= tree->viewport()->width() ||
+                        QTest::qWaitFor([&] { return tree->horizontalScrollBar()->isVisible(); }, 5000))
+                << "Remark out of reach";
+        // For the developer to look at, into the folder CONTRAVA_TEST_SHOTS names (when it is set).
+        const QString shots = QString::fromLocal8Bit(qgetenv("CONTRAVA_TEST_SHOTS"));
+        if (!shots.isEmpty())
+            form.grab().save(
+                QStringLiteral("%1/remark-ids-%2-width-%3.png").arg(shots).arg(c.firstId).arg(c.panelWidth));
+    }
 }
 
 TEST(GDiffItemFormTest, RealComparisonListsItsDifferences)

@@ -4,6 +4,8 @@
 
 #include "compare/GDWGCompareOptions.h"
 #include "model/GCadPolygonEdo.h"
+#include "model/ICadLayer.h"
+#include "model/ICadLayers.h"
 #include "model/ICadTextEdo.h"
 #include "results/GDifferItems.h"
 #include "results/HDCompareInfo.h"
@@ -31,6 +33,7 @@
 #include "workspaces/shared/HDCompareProgressDialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDomElement>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
@@ -53,6 +56,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 using HarlDiffer::Box2d;
 using HarlDiffer::Point2d;
@@ -401,6 +405,78 @@ TEST_F(CompareWidgetsTest, CompareNeedsBothDrawings)
     EXPECT_GT(ws->layers->findChild<QTableWidget*>()->rowCount(), 0);
 }
 
+// Compare pressed while the views still read their drawings (as the host opens them, one after the other)
+// is not lost: the views say that it waits, and it runs once both are read.
+TEST_F(CompareWidgetsTest, ComparePressedWhileTheDrawingsAreReadRunsOnceTheyAre)
+{
+    QStringList notesAtThePress;
+    bool waitedAtThePress = false;
+    // Runs while view 1 reads (its load turns the event loop).
+    QTimer::singleShot(0, ws->widgets.get(), [&] {
+        ASSERT_TRUE(ws->widgets->getView1()->isLoading());
+        ws->widgets->compare(true);
+        waitedAtThePress = ws->widgets->isCompareWaiting();
+        notesAtThePress << ws->widgets->getView1()->note() << ws->widgets->getView2()->note();
+    });
+    ws->open(fileA, fileB, false);
+    ASSERT_TRUE(waitedAtThePress);
+    const QString waiting = QStringLiteral("Compare starts once both drawings are read.");
+    EXPECT_EQ(notesAtThePress, QStringList({waiting, waiting}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ws->widgets->differItems() != nullptr; }, 15000));
+    EXPECT_FALSE(ws->widgets->isCompareWaiting());
+    EXPECT_TRUE(ws->widgets->lastCompareError().isEmpty());
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoDeleted), 1);
+    EXPECT_EQ(cmpws::countState(ws->model2(), EdoAdded), 1);
+    // Written into the compare log, as a Compare press is.
+    EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 1);
+    EXPECT_TRUE(ws->widgets->getView1()->note().isEmpty());
+    EXPECT_TRUE(ws->widgets->getView2()->note().isEmpty());
+}
+
+// A drawing that cannot be read ends the wait of a Compare pressed meanwhile: the views say why.
+TEST_F(CompareWidgetsTest, ComparePressedWhileADrawingFailsToReadSaysWhy)
+{
+    const QString garbage = cmpws::writeFile(dir, "garbage.dxf", "this is no drawing at all\n\x01\x02\x03");
+    QTimer::singleShot(0, ws->widgets.get(), [&] { ws->widgets->compare(true); });
+    ws->open(garbage, fileB, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ws->widgets->isCompareWaiting(); }, 15000));
+    const QString why =
+        QStringLiteral("Compare did not start: %1 could not be read.").arg(QDir::toNativeSeparators(garbage));
+    EXPECT_EQ(ws->widgets->lastCompareError(), why);
+    EXPECT_EQ(ws->widgets->getView1()->note(), why);
+    EXPECT_EQ(ws->widgets->getView2()->note(), why);
+    EXPECT_TRUE(ws->widgets->getView2()->hasOpend());
+    EXPECT_EQ(ws->widgets->differItems(), nullptr);
+    EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 0);
+    // The note stays on the drawing read since; it goes with the next drawing the user opens.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ws->widgets->getView2()->note(), why);
+    ws->widgets->getView1()->open(fileA, true, QStringLiteral("Model"));
+    EXPECT_TRUE(ws->widgets->getView1()->note().isEmpty());
+}
+
+// A comparison that finds nothing says so in the list, which is otherwise empty as before any comparison.
+TEST_F(CompareWidgetsTest, ComparisonWithoutDifferencesSaysSoInTheList)
+{
+    GDifferItemTree* tree = ws->differences->tree();
+    ws->open(fileA, fileA, false);
+    EXPECT_TRUE(tree->emptyText().isEmpty());
+    ws->widgets->compare(true);
+    ASSERT_TRUE(ws->widgets->lastCompareError().isEmpty());
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+    EXPECT_EQ(tree->emptyText(), "No differences");
+    ws->differences->resize(300, 300);
+    ws->differences->show();
+    const QImage shown = tree->viewport()->grab().toImage();
+    saveShot(ws->differences->grab().toImage(), "no-differences.png");
+    EXPECT_GT(inkPixels(shown), 20);
+    // A comparison with differences lists them instead.
+    ws->widgets->getView2()->open(fileB, false, QStringLiteral("Model"));
+    ws->widgets->compare(true);
+    EXPECT_GT(tree->topLevelItemCount(), 0);
+    EXPECT_TRUE(tree->emptyText().isEmpty());
+}
+
 TEST_F(CompareWidgetsTest, RefusedOptionsCloseTheDialogWithTheMessage)
 {
     ws->open(fileA, fileB, false);
@@ -656,23 +732,54 @@ bool fitsView(ISceneCamera* camera, const Box2d& box)
     return w >= 0 && h >= 0 && std::max(w, h) > 0.7;
 }
 
-// A stray line far from the drawing in drawing 2 only: the window opens on drawing 1 as AutoFit shows it,
-// not on the extents of both.
-TEST_F(CompareWidgetsTest, OpensFittedAsAutoFitDespiteAStrayEntityInDrawing2)
+// Drawing 2 has a dimension below the outline that drawing 1 lacks, and lies elsewhere in its file: once
+// aligned, the one fit (on opening and AutoFit) holds both drawings, so that view 2 shows the dimension
+// whole, not cut at its bottom edge.
+TEST_F(CompareWidgetsTest, AutoFitHoldsWhatOnlyDrawing2HasAsAligned)
 {
-    const QString stray =
-        cmpws::writeFile(dir, "stray.dxf", dxfEntities(cmpws::frameLines() + line(5000, 5000, 5010, 5010)));
-    ws->open(fileA, stray, false);
-    ASSERT_TRUE(ws->widgets->getView2()->hasOpend());
+    // Drawing 2 = drawing 1's frame moved by (300, 100), with a dimension 30 below it.
+    const QByteArray moved = line(300, 100, 400, 100) + line(400, 100, 400, 150) + line(400, 150, 300, 150) +
+                             line(300, 150, 300, 100) + line(300, 70, 400, 70) + line(300, 65, 300, 75) +
+                             line(400, 65, 400, 75);
+    const QString withDimension = cmpws::writeFile(dir, "dimensioned.dxf", dxfEntities(moved));
+    CalcParamsThread::setCalcFunction([](ICadModel*, ICadModel*) {
+        GDWGCompareOptions options;
+        options.setOffset(Point2d(300, 100));
+        options.setScale(1.0);
+        return options;
+    });
+    QSignalSpy applied(ws->widgets.get(), &HDCompareWidgets::alignmentApplied);
+    ws->open(fileA, withDimension, true);
+    ASSERT_TRUE(applied.count() > 0 || applied.wait(10000));
     ISceneCamera* c1 = ws->widgets->getView1()->sceneService()->getCamera();
-    const Box2d frame(0, 0, 100, 50);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fitsView(c1, frame); }, 5000))
-        << shareOfView(c1, frame).first << " " << shareOfView(c1, frame).second;
-    EXPECT_TRUE(ws->widgets->keepsFit());
-    // AutoFit finds nothing to change.
+    ISceneCamera* c2 = ws->widgets->getView2()->sceneService()->getCamera();
+    // Both drawn where the alignment put drawing 2: on drawing 1, the dimension below it.
+    const Box2d both(0, -35, 100, 50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fitsView(c1, both); }, 5000))
+        << shareOfView(c1, both).first << " " << shareOfView(c1, both).second;
+    EXPECT_TRUE(fitsView(c2, both)) << shareOfView(c2, both).first << " " << shareOfView(c2, both).second;
+    // AutoFit finds nothing to change; after a zoom it brings the fit of both back.
     const double scale = c1->getScale();
     ws->widgets->zoomToFit();
     EXPECT_DOUBLE_EQ(c1->getScale(), scale);
+    c1->zoomAt(0.25, 50, 25);
+    ASSERT_FALSE(fitsView(c2, both));
+    ws->widgets->zoomToFit();
+    EXPECT_TRUE(fitsView(c1, both));
+    EXPECT_TRUE(fitsView(c2, both)) << shareOfView(c2, both).first << " " << shareOfView(c2, both).second;
+    // The overlay alone fits the same.
+    ws->widgets->setSideBySideVisible(false);
+    ws->widgets->setOverlayVisible(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ws->widgets->zoomToFit();
+    ISceneCamera* c3 = ws->widgets->getView3()->sceneService()->getCamera();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fitsView(c3, both); }, 5000))
+        << shareOfView(c3, both).first << " " << shareOfView(c3, both).second;
+    ws->widgets->setSideBySideVisible(true);
+    ws->widgets->setOverlayVisible(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ws->widgets->zoomToFit();
+    saveShot(ws->widgets->grab().toImage(), "autofit-2up-dimension.png");
 }
 
 // A tall drawing stays whole when the overlay takes half the height, and when it goes; once the user has
@@ -991,6 +1098,68 @@ TEST_F(CompareWidgetsTest, ViewportsCutTextsAtTheirOutlineInEveryView)
             EXPECT_GT(ink.inside[w], 20) << v.name << ": text cut from the " << cuttexts::windows()[w].side;
         EXPECT_EQ(ink.beyond, 0) << v.name << ": first at " << ink.firstBeyond.x() << ", "
                                  << ink.firstBeyond.y();
+    }
+}
+
+namespace {
+
+// Texts the CAD program places by their alignment, flags and inline codes: Fit and Aligned between two
+// marks, backwards and upside down, an MTEXT of coloured, higher, centred and stacked runs.
+QByteArray placedTexts()
+{
+    const auto text = [](double x, double y, const QByteArray& s, const QByteArray& extra) {
+        return G(0, "TEXT") + G(8, "0") + G(10, x) + G(20, y) + G(30, 0.0) + G(40, 3.0) + G(1, s) + extra;
+    };
+    const QByteArray second = G(11, 30.0) + G(21, 20.0) + G(31, 0.0);
+    return dxfEntities(
+        line(0, 18, 0, 24) + line(30, 18, 30, 24) + line(40, 18, 40, 24) + line(70, 18, 70, 24) +
+        text(0, 20, "FIT", G(72, 5) + second) +
+        text(40, 20, "ALIGNED", G(72, 3) + G(11, 70.0) + G(21, 20.0) + G(31, 0.0)) +
+        text(30, 10, "BACKWARDS", G(71, 2)) + text(40, 10, "UPSIDE DOWN", G(71, 4)) + G(0, "MTEXT") +
+        G(8, "0") + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) + G(40, 3.0) + G(41, 70.0) + G(71, 1) +
+        G(1, "\\C3;green\\C256; white \\C1;red\\P\\pxqc;{\\H2x;centred} 7\\S1/2;\\P\\pxqr;right"));
+}
+
+} // namespace
+
+TEST_F(CompareWidgetsTest, TextsPlacedByTheirAlignmentFlagsAndCodes)
+{
+    const QString file = cmpws::writeFile(dir, "placed.dxf", placedTexts());
+    ws->open(file, file, false);
+    ASSERT_NE(GShxFontSet::instance(), nullptr);
+    ICadTextEdo* fit = firstText(ws->model1(), "FIT");
+    ICadTextEdo* aligned = firstText(ws->model1(), "ALIGNED");
+    ICadTextEdo* backwards = firstText(ws->model1(), "BACKWARDS");
+    ICadTextEdo* upsideDown = firstText(ws->model1(), "UPSIDE");
+    ICadTextEdo* colours = firstText(ws->model1(), "green");
+    ASSERT_TRUE(fit && aligned && backwards && upsideDown && colours);
+    // Between their marks; Fit keeps the height, Aligned does not.
+    for (ICadTextEdo* t : {fit, aligned}) {
+        const double left = t == fit ? 0.0 : 40.0;
+        EXPECT_NEAR(t->getBox().minx, left, 0.8) << t->getText().toStdString();
+        EXPECT_NEAR(t->getBox().maxx, left + 30.0, 0.8) << t->getText().toStdString();
+    }
+    // "ALIGNED" is shorter than its 30 units and grows as high as it grows wide.
+    EXPECT_LT(fit->getBox().height(), 3.5);
+    EXPECT_GT(aligned->getBox().height(), 1.3 * fit->getBox().height());
+    // Mirrored about their points.
+    EXPECT_LT(backwards->getBox().maxx, 30.5);
+    EXPECT_LT(backwards->getBox().minx, 10.0);
+    EXPECT_LT(upsideDown->getBox().maxy, 10.5);
+    EXPECT_LT(upsideDown->getBox().miny, 8.0);
+    // The codes are not shown, the spaces are.
+    EXPECT_EQ(colours->getText(), QStringLiteral("green white red"));
+    ICadTextEdo* centred = firstText(ws->model1(), "centred");
+    ASSERT_NE(centred, nullptr);
+    EXPECT_EQ(centred->getText(), QStringLiteral("centred 7 1/2"));
+    EXPECT_NEAR((centred->getBox().minx + centred->getBox().maxx) / 2, 35.0, 2.0);
+    EXPECT_GT(centred->getBox().height(), 4.5); // the double-height run
+
+    for (HDFileViewWidget* view : {ws->widgets->getView1(), ws->widgets->getView2()}) {
+        const QImage image = viewOf(view, Box2d(-5, -15, 75, 30));
+        EXPECT_GT(inkPixels(image), 200);
+        saveShot(image,
+                 view == ws->widgets->getView1() ? "compare-view1-texts.png" : "compare-view2-texts.png");
     }
 }
 
@@ -1431,4 +1600,88 @@ TEST_F(LargeComparisonTest, CancelOrCloseAtAnyMoment)
         ws->widgets->compare(false);
         EXPECT_EQ(ws->differences->tree()->topLevelItemCount(), kLargeGrid);
     }
+}
+
+namespace {
+
+// Whether the pixels around a world point show anything but the viewer's background.
+bool inkAt(DWGViewer* viewer, const QImage& shot, double x, double y)
+{
+    const Point2d s = viewer->getSceneService()->getCamera()->worldToScreen(Point2d(x, y));
+    const QRgb background = qRgb(25, 30, 36);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint p(int(std::floor(s.x)) + dx, int(std::floor(s.y)) + dy);
+            if (shot.rect().contains(p) && shot.pixel(p) != background)
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
+// The drawing carried with the tests that holds line types, widths, clipped blocks, a frozen and an off
+// layer: both compare views leave the hidden layers out of the picture and out of AutoFit, list them as off
+// in the layer panel, and still compare their entities.
+TEST_F(CompareWidgetsTest, HiddenLayersStayOutOfThePictureAndTheFit)
+{
+    const QString file = viewparts::testDataFile(QStringLiteral("dxf/contrava_drawing_styles.dxf"));
+    ws->open(file, file, false);
+    ASSERT_TRUE(ws->widgets->getView2()->hasOpend());
+    ws->widgets->compare(true);
+    ASSERT_TRUE(ws->widgets->lastCompareError().isEmpty());
+    for (ICadModel* model : {ws->model1(), ws->model2()}) {
+        ICadLayers* layers = model->getLayers();
+        ASSERT_NE(layers->findByName(QStringLiteral("FROZEN")), nullptr);
+        EXPECT_FALSE(layers->findByName(QStringLiteral("FROZEN"))->isVisible());
+        EXPECT_FALSE(layers->findByName(QStringLiteral("OFF"))->isVisible());
+        EXPECT_TRUE(layers->findByName(QStringLiteral("DASHED"))->isVisible());
+    }
+    // Their entities are compared as every other.
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoSame), cmpws::entities(ws->model1()).size());
+
+    const Box2d shown(0, 10, 100, 90);
+    DWGViewer* side = ws->widgets->getView1()->viewer();
+    DWGViewer* overlay = ws->widgets->getView3()->viewer();
+    for (DWGViewer* viewer : {side, overlay}) {
+        ISceneCamera* camera = viewer->getSceneService()->getCamera();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fitsView(camera, shown); }, 5000))
+            << shareOfView(camera, shown).first << " " << shareOfView(camera, shown).second;
+    }
+    saveShot(ws->widgets->grab().toImage(), "compare_drawing_styles.png");
+    saveShot(side->grab().toImage(), "compare_side_by_side_drawing_styles.png");
+    saveShot(overlay->grab().toImage(), "compare_overlay_drawing_styles.png");
+    for (DWGViewer* viewer : {side, overlay}) {
+        const QImage shot = viewer->grab().toImage();
+        EXPECT_FALSE(inkAt(viewer, shot, 90, 0)) << "the frozen line";
+        EXPECT_TRUE(inkAt(viewer, shot, 20, 22.5));
+        EXPECT_FALSE(inkAt(viewer, shot, 12.5, 20)) << "grid line left of the clip rectangle";
+        EXPECT_FALSE(inkAt(viewer, shot, 67.5, 27.5)) << "grid line beside the clip triangle";
+        // The dashed line has gaps.
+        int gaps = 0;
+        const Point2d from = viewer->getSceneService()->getCamera()->worldToScreen(Point2d(10, 80));
+        const Point2d to = viewer->getSceneService()->getCamera()->worldToScreen(Point2d(90, 80));
+        for (int x = int(from.x); x < int(to.x); ++x) {
+            bool column = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                column = column || shot.pixel(x, int(std::floor(from.y)) + dy) != qRgb(25, 30, 36);
+            gaps += column ? 0 : 1;
+        }
+        EXPECT_GT(gaps, 20);
+    }
+    // Turned on in the panel, the frozen layer is drawn and AutoFit takes it in.
+    QTableWidget* table = ws->layers->findChild<QTableWidget*>();
+    ASSERT_NE(table, nullptr);
+    int row = -1;
+    for (int r = 0; r < table->rowCount(); ++r)
+        row = table->item(r, 1) && table->item(r, 1)->text() == "FROZEN" ? r : row;
+    ASSERT_GE(row, 0) << "the frozen layer is listed";
+    ws->layers->onCellClicked(row, 0);
+    EXPECT_TRUE(ws->model1()->getLayers()->findByName(QStringLiteral("FROZEN"))->isVisible());
+    // As the compare frame does on the panel's layerChanged.
+    ws->model1()->notifyListeners(1);
+    ws->model2()->notifyListeners(1);
+    ws->widgets->zoomToFit();
+    ISceneCamera* camera = side->getSceneService()->getCamera();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fitsView(camera, Box2d(0, 0, 2000, 90)); }, 5000));
 }

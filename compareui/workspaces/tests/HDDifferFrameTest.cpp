@@ -20,6 +20,7 @@
 #include "workspaces/drawing/HDDifferFrameFactory.h"
 #include "workspaces/drawing/HDFileViewWidget.h"
 #include "workspaces/shared/GDiffItemForm.h"
+#include "workspaces/shared/GDifferItemTree.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -376,6 +377,34 @@ TEST_F(DifferFrameTest, PointDifferenceZoomsToATwoByTwoBox)
     const double scale = camera->getScale();
     frame->onZoomToEdo(nullptr, point);
     EXPECT_DOUBLE_EQ(camera->getScale(), scale);
+}
+
+// The pair's differences are single horizontal lines: a double click in the list zooms all views to the
+// line, centred, with the margin of a fit around the square the line spans.
+TEST_F(DifferFrameTest, DoubleClickedLineDifferenceZoomsToTheLine)
+{
+    openPair();
+    frame->compareWidgets()->compare(true);
+    GDiffItemForm* list = frame->diffItemForm();
+    ASSERT_GT(list->tree()->topLevelItemCount(), 0);
+    ISceneCamera* camera = frame->getView1()->sceneService()->getCamera();
+    for (int i = 0; i < list->tree()->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* group = list->tree()->topLevelItem(i);
+        ICadEdo* edo = GDiffItemForm::getItemEdoData(group->child(0));
+        ASSERT_NE(edo, nullptr);
+        const HarlDiffer::Box2d box = edo->getBox();
+        SCOPED_TRACE(box.toString().toStdString());
+        ASSERT_EQ(box.height(), 0.0);
+        frame->compareWidgets()->zoomToFit();
+        list->onItemDoubleClicked(group, GDiffItemForm::GroupColumn);
+        const Point2d start = camera->worldToScreen(Point2d(box.minx, box.miny));
+        const Point2d end = camera->worldToScreen(Point2d(box.maxx, box.maxy));
+        const double side = std::min(camera->getViewWidth(), camera->getViewHeight());
+        EXPECT_NEAR(end.x - start.x, side / 1.2, 1.0);
+        EXPECT_NEAR((start.x + end.x) / 2, camera->getViewWidth() / 2.0, 1.0);
+        EXPECT_NEAR(start.y, camera->getViewHeight() / 2.0, 1.0);
+        EXPECT_TRUE(edo->isHighlighted());
+    }
 }
 
 TEST_F(DifferFrameTest, LegendFieldFollowsActivation)

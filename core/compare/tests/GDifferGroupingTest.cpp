@@ -2,6 +2,7 @@
 
 #include "compare/GDWGCompareOptions.h"
 #include "compare/GDWGComparer.h"
+#include "compare/GDifferGrouping.h"
 #include "geometry/Epsilon.h"
 #include "geometry/GDifferRegion.h"
 #include "geometry/PolygonFunc.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -340,6 +342,63 @@ private:
     std::vector<IDifferItem*> m_items;
 };
 
+// n short lines (1 to 21 long: a third horizontal, a third vertical, a third oblique), each starting where
+// an earlier one ends: one connected difference.
+void addConnectedLines(TestDrawing& d, int n, unsigned seed, Point2d at)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    std::vector<Point2d> ends{at};
+    for (int i = 0; i < n; ++i) {
+        if (u(rng) < 0.1)
+            at = ends[static_cast<size_t>(rng() % ends.size())];
+        const double length = 1.0 + 20.0 * u(rng);
+        const double sign = u(rng) < 0.5 ? -1.0 : 1.0;
+        Point2d to = at;
+        switch (i % 3) {
+        case 0:
+            to.x += sign * length;
+            break;
+        case 1:
+            to.y += sign * length;
+            break;
+        default: {
+            const double angle = 2.0 * M_PI * u(rng);
+            to = Point2d(at.x + length * std::cos(angle), at.y + length * std::sin(angle));
+            break;
+        }
+        }
+        d.line(at.x, at.y, to.x, to.y);
+        ends.push_back(to);
+        at = to;
+    }
+}
+
+// Runs the comparison, then the plain scan over the same entities; both must give the same items.
+void expectSameAsPlainScan(TestDrawing& d1, TestDrawing& d2, double scale, Point2d offset, double tolerance,
+                           const char* name, size_t minItems, int minNested)
+{
+    GDifferItems indexed(0, 0, 1);
+    GDWGCompareOptions options;
+    options.setScale(scale);
+    options.setOffset(offset);
+    options.setDistTolerance(tolerance);
+    Box2d none;
+    GDWGComparer comparer(&d1.model, &d2.model, &indexed, &options, &none);
+    QList<ICadEdo*> t1, t2;
+    comparer.compare(t1, t2);
+
+    GDifferItems plain(0, 0, 1);
+    PlainGrouping(comparer, plain).run();
+    const auto expected = itemSignature(plain);
+    EXPECT_GE(expected.size(), minItems) << name;
+    int nested = 0;
+    for (const auto& sig : expected)
+        nested += sig[0];
+    EXPECT_GE(nested, minNested) << name;
+    EXPECT_EQ(itemSignature(indexed), expected) << name;
+}
+
 } // namespace
 
 TEST(GDifferGrouping, MatchesAPlainScanOverAllItems)
@@ -396,23 +455,100 @@ TEST(GDifferGrouping, MatchesAPlainScanOverAllItems)
                 d2.line(ox + 32.7, oy + 2.7 - j, ox + 36, oy + 6);
             }
         }
-        GDifferItems indexed(0, 0, 1);
-        GDWGCompareOptions options;
-        options.setScale(1.5);
-        options.setOffset(Point2d(-40, 25));
-        Box2d none;
-        GDWGComparer comparer(&d1.model, &d2.model, &indexed, &options, &none);
-        QList<ICadEdo*> t1, t2;
-        comparer.compare(t1, t2);
-
-        GDifferItems plain(0, 0, 1);
-        PlainGrouping(comparer, plain).run();
-        const auto expected = itemSignature(plain);
-        EXPECT_GT(expected.size(), 5u);
-        int nested = 0;
-        for (const auto& sig : expected)
-            nested += sig[0];
-        EXPECT_GT(nested, 5) << "seed " << seed;
-        EXPECT_EQ(itemSignature(indexed), expected) << "seed " << seed;
+        const std::string name = "seed " + std::to_string(seed);
+        expectSameAsPlainScan(d1, d2, 1.5, Point2d(-40, 25), 1.0, name.c_str(), 6, 6);
+        // A tolerance below the core epsilon: shapes may touch beyond the gap.
+        if (seed == 1u)
+            expectSameAsPlainScan(d1, d2, 1.5, Point2d(-40, 25), 0.0005, (name + ", fine").c_str(), 6, 0);
     }
+}
+
+// Connected differences of a few thousand short lines: regions that pass the size up to which they are
+// scanned shape by shape, items that merge by their boxes alone, deleted entities lying among the new lines.
+TEST(GDifferGrouping, LargeConnectedDifferencesMatchAPlainScan)
+{
+    for (unsigned seed : {3u, 11u}) {
+        TestDrawing d1;
+        TestDrawing d2(TestMapping{2.0, Point2d(300, -100)});
+        addConnectedLines(d2, 2500, seed, Point2d(0, 0));
+        addConnectedLines(d2, 300, seed + 1, Point2d(-400, 0));
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> u(-150.0, 150.0);
+        for (int i = 0; i < 60; ++i)
+            d1.circle(u(rng), u(rng), 0.3);
+        expectSameAsPlainScan(d1, d2, 2.0, Point2d(300, -100), 1.0, ("seed " + std::to_string(seed)).c_str(),
+                              1, 0);
+    }
+}
+
+namespace {
+
+// The drawing-2 lines of a connected difference as a comparison leaves them, grouped again on their own.
+size_t pairTestsOfConnectedLines(int n)
+{
+    TestDrawing d1, d2;
+    d1.line(-1000, -1000, -990, -1000);
+    addConnectedLines(d2, n, 5u, Point2d(0, 0));
+    GDifferItems items(0, 0, 1);
+    GDWGCompareOptions options;
+    Box2d none;
+    GDWGComparer comparer(&d1.model, &d2.model, &items, &options, &none);
+    QList<ICadEdo*> t1, t2;
+    comparer.compare(t1, t2);
+    GDifferGrouping grouping(&comparer);
+    grouping.run();
+    EXPECT_GE(items.size(), 1);
+    return grouping.pairTests();
+}
+
+} // namespace
+
+// A connected difference four times as large takes about four times the work, not sixteen.
+TEST(GDifferGrouping, ConnectedDifferenceCostsAboutItsSize)
+{
+    const size_t small = pairTestsOfConnectedLines(1500);
+    const size_t large = pairTestsOfConnectedLines(6000);
+    EXPECT_GT(small, 0u);
+    EXPECT_LT(large, 6 * small) << small << " pair tests for 1500 lines, " << large << " for 6000";
+}
+
+// A cancel while items merge stops the grouping within a few thousand merges, and the collection keeps what
+// it held. Parallel oblique lines 10 apart: their bands never touch but their boxes overlap, so every line
+// gets an item of its own and the first item takes all the others over, one by one.
+TEST(GDifferGrouping, CancelStopsTheMerge)
+{
+    constexpr int kLines = 12000;
+    TestDrawing d1, d2;
+    for (int i = 0; i < kLines; ++i)
+        d2.line(10.0 * i, 0, 10.0 * i + 10, 10);
+    GDifferItems items(0, 0, 1);
+    IDifferItem* kept = items.createItem();
+    items.addItem(kept);
+    GDWGCompareOptions options;
+    Box2d none;
+    GDWGComparer comparer(&d1.model, &d2.model, &items, &options, &none);
+    QList<ICadEdo*> t1, t2;
+    comparer.compare(t1, t2);
+    ASSERT_EQ(items.size(), 1);
+    ASSERT_EQ(items.get(0)->getEdo2Count(), kLines);
+
+    items.clear();
+    items.addItem(kept = items.createItem());
+    GDifferGrouping grouping(&comparer);
+    size_t testsAtCancel = 0;
+    // Placing is the first third of the reports; the merge comes next.
+    QObject::connect(
+        &comparer, &GDWGComparer::groupingProgress, &comparer,
+        [&](int done, int total) {
+            if (!comparer.isCancelled() && done * 10 >= total * 4) {
+                testsAtCancel = grouping.pairTests();
+                comparer.cancel();
+            }
+        },
+        Qt::DirectConnection);
+    grouping.run();
+    ASSERT_TRUE(comparer.isCancelled());
+    EXPECT_LE(grouping.pairTests() - testsAtCancel, 16384u);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.get(0), kept);
 }

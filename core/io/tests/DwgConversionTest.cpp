@@ -214,7 +214,10 @@ TEST_F(BundledConverter, BadFilesFailCleanly)
     }
     const BadDwg cases[] = {
         {"empty.dwg", QByteArray(), "empty"},
-        {"renamed-pdf.dwg", QByteArray("%PDF-1.7\n1 0 obj\n<<>>\nendobj\n"), ""},
+        // Named .dwg but no DWG: the converter's reason, not the DXF reader's.
+        {"renamed-pdf.dwg", QByteArray("%PDF-1.7\n1 0 obj\n<<>>\nendobj\n"),
+         "renamed-pdf.dwg is not a DWG drawing"},
+        {"notes.DWG", QByteArray("minutes of the site meeting\n"), "notes.DWG is not a DWG drawing"},
         {"unknown-version.dwg", QByteArray("AC1099") + QByteArray(2000, '\x55'), "AC1099"},
         {"truncated.dwg", truncated, "AC1015"},
     };
@@ -229,8 +232,37 @@ TEST_F(BundledConverter, BadFilesFailCleanly)
         const QString error = QString::fromUtf8(WQDXFLastError());
         EXPECT_FALSE(error.isEmpty());
         EXPECT_TRUE(error.contains(QLatin1String(c.message))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QLatin1String("not a DXF drawing"))) << error.toStdString();
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), int(std::size(cases)));
+}
+
+// A version stamp followed by damage (found by fuzzing: a DXF's text behind "AC1015") is refused on its
+// header at once. The engines used to read counts and offsets out of the damage: libdxfrw took minutes to
+// give up.
+TEST_F(BundledConverter, DamagedHeaderIsRefusedBeforeAnyEngineRuns)
+{
+    QFile stored(
+        QStringLiteral(CONTRAVA_SOURCE_DIR "/tests/data/fuzz/dxf_text/fault-dwg-mark-damaged-header.dxf"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray damage = stored.readAll().mid(6);
+    QTemporaryDir dir;
+    for (const char* version : {"AC1015", "AC1012", "AC1018", "AC1021", "AC1032"}) {
+        SCOPED_TRACE(version);
+        const QString dwg = writeFile(dir, QStringLiteral("damaged.dwg"), QByteArray(version) + damage);
+        QElapsedTimer clock;
+        clock.start();
+        QProcess p;
+        p.start(QStringLiteral("node"), {converterScript(), dwg, dir.filePath(QStringLiteral("o.dxf"))});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        // Node's start alone; an engine would take longer on a loaded machine.
+        EXPECT_LT(clock.elapsed(), 15000);
+        EXPECT_EQ(p.exitCode(), 4);
+        const QString error = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(error.contains(QLatin1String(version)) && error.contains(QLatin1String("header")))
+            << error.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("o.dxf"))));
 }
 
 // The converter program itself: usage, unreadable input, and an output that is written whole or not at all.

@@ -575,6 +575,60 @@ TEST_F(RecordAttributesTest, TextKeepsFontHeightAndRotation)
     EXPECT_FALSE(text->getBox().IsNull());
 }
 
+// Without fonts a text is as wide as its height times its characters: "ab" 1 high is 2 wide.
+TEST_F(RecordAttributesTest, TextsPlacedAsTheirAlignmentAndFlagsSay)
+{
+    struct
+    {
+        const char* name;
+        int hAlign;
+        bool second;
+        int flags;
+        Box2d box;
+    } const table[] = {
+        {"fit squeezes the width", 5, true, 0, Box2d(0, 0, 1, 1)},
+        {"aligned scales both", 3, true, 0, Box2d(0, 0, 1, 0.5)},
+        {"backwards", 0, false, WQ_TEXT_BACKWARDS, Box2d(-2, 0, 0, 1)},
+        {"upside down", 0, false, WQ_TEXT_UPSIDE_DOWN, Box2d(0, -1, 2, 0)},
+        // Mirrored about its alignment point: a right-aligned backwards text runs on to the right.
+        {"both, right-aligned", 2, false, WQ_TEXT_BACKWARDS | WQ_TEXT_UPSIDE_DOWN, Box2d(0, -1, 2, 0)},
+    };
+    for (const auto& row : table) {
+        GCadModel own;
+        GCadRecordConverter converter(&own, nullptr);
+        WQDXFRecord& r = b.text(u"ab", 0, 0, 1, row.hAlign, 0);
+        if (row.second)
+            r.point1 = b.vertex(1, 0);
+        r.textFlags = static_cast<uint8_t>(row.flags);
+        converter.convert(r);
+        auto* text = dynamic_cast<ICadTextEdo*>(firstEdo(own));
+        ASSERT_NE(text, nullptr) << row.name;
+        EXPECT_EQ(text->getText(), QStringLiteral("ab")) << row.name;
+        const Box2d box = text->getBox();
+        EXPECT_NEAR(box.minx, row.box.minx, 1e-9) << row.name;
+        EXPECT_NEAR(box.miny, row.box.miny, 1e-9) << row.name;
+        EXPECT_NEAR(box.maxx, row.box.maxx, 1e-9) << row.name;
+        EXPECT_NEAR(box.maxy, row.box.maxy, 1e-9) << row.name;
+    }
+}
+
+TEST_F(RecordAttributesTest, MTextRunsKeepThePlainTextAndGrowTheBox)
+{
+    GCadRecordConverter converter(&model, nullptr);
+    WQDXFRecord& r = b.text(u"ab cd", 0, 0, 1);
+    r.kind = WQ_KIND_MTEXT;
+    const WQDXFTextRun runs[] = {{0, 3, 1.0f, 0x0000FF, 1, WQ_STACK_NONE, {}},
+                                 {3, 2, 2.0f, 0, 0, WQ_STACK_NONE, {}}};
+    r.runs = runs;
+    r.runCount = 2;
+    converter.convert(r);
+    auto* text = dynamic_cast<ICadTextEdo*>(firstEdo(model));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getText(), QStringLiteral("ab cd")); // compared as the plain text
+    const Box2d box = text->getBox();
+    EXPECT_GT(box.maxy, 1.5); // the double-height run
+}
+
 TEST_F(RecordAttributesTest, ClippedHatchPatternLinesAreClipped)
 {
     GCadRecordConverter converter(&model, nullptr);

@@ -212,9 +212,10 @@ TEST(GSceneServiceTest, ModelCodesRefreshTheScene)
     model.notifyListeners(ModelVisibilityChanged);
     EXPECT_FALSE(node->getStyle().layerVisible) << "code 1 refreshes the same nodes";
 
-    b.line(5, 5, 6, 6);
+    b.onLayer("M").line(5, 5, 6, 6);
     model.notifyListeners(ModelRepaint);
-    EXPECT_EQ(service.getBoundingBox(), Box2d(0, 0, 6, 6)) << "code 0 rebuilds at the next use";
+    // What the hidden layer holds is not drawn and takes no part in the fit.
+    EXPECT_EQ(service.getBoundingBox(), Box2d(5, 5, 6, 6)) << "code 0 rebuilds at the next use";
 }
 
 TEST(GSceneServiceTest, QueryFillsTheModelsSelection)

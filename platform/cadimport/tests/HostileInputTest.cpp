@@ -1,11 +1,14 @@
-// Hostile and damaged drawings found by fuzzing (hand-made inputs in tests/data/repro), read through the
-// public calls: each is refused or read with a note of what was left out, quickly and without undefined
-// behaviour.
+// Hostile and damaged drawings found by fuzzing (hand-made inputs in tests/data/repro, minimised fault inputs
+// in tests/data/fuzz), read through the public calls: each is refused or read with a note of what was left
+// out, quickly and without undefined behaviour.
 
+#include "HatchPatternFiller.h"
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+
+#include <cmath>
 
 namespace {
 
@@ -79,6 +82,60 @@ TEST(HostileInput, NestingCutAtTheDepthLimitIsNoted)
     auto whole = openFixture(dxfEntities(line(0, 0, 1, 1)));
     whole->records();
     EXPECT_STREQ(WQDXFLastWarning(), "");
+}
+
+TEST(HostileInput, HatchPatternBeyondTheLimitsIsLeftOutWithANote)
+{
+    // Found by fuzzing: an ANSI31 hatch whose pattern line starts 1e265 units away. Its lines could not be
+    // told apart there and the filler stepped from one to the same one again, for ever.
+    Drawing d(QStringLiteral(CONTRAVA_SOURCE_DIR
+                             "/tests/data/fuzz/dxf_binary/fault-hatch-pattern-base-far-away.dxf"));
+    ASSERT_TRUE(d.ok()) << d.error().toStdString();
+    int32_t rc = 0;
+    const auto recs = d.records(QStringLiteral("Model"), &rc);
+    ASSERT_GT(rc, 0);
+    int hatches = 0;
+    for (const auto& r : recs) {
+        if (r.kind == WQ_KIND_HATCH) {
+            ++hatches;
+            EXPECT_TRUE(r.pattern.empty());
+        }
+    }
+    EXPECT_EQ(hatches, 1);
+    const QString warning = QString::fromUtf8(WQDXFLastWarning());
+    EXPECT_TRUE(warning.contains(QLatin1String(
+        "1 hatch pattern was left out: drawing it would take more than the limit of 200000 pattern lines")))
+        << warning.toStdString();
+}
+
+TEST(HostileInput, HatchPatternFillerStopsAtItsLimits)
+{
+    using wqcad::HatchPatternFiller;
+    using wqcad::HatchPatternLine;
+    using wqcad::Vec2;
+    const std::vector<std::vector<Vec2>> square{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}};
+    // A boundary of a million points: every pattern line meets each of its edges.
+    std::vector<std::vector<Vec2>> fine(1);
+    for (int i = 0; i < 1000000; ++i)
+        fine[0].push_back({10.0 * std::cos(i * 2e-6 * M_PI), 10.0 * std::sin(i * 2e-6 * M_PI)});
+    struct Case
+    {
+        const char* name;
+        const std::vector<std::vector<Vec2>>& loops;
+        HatchPatternLine line;
+    } cases[] = {
+        {"base far across the lines", square, {45.0, -1e265, 0.0, -0.0889, 0.0889, {}}},
+        {"base far along dashed lines", square, {0.0, 1e14, 0.0, 0.0, 1.0, {1e-3, -1e-3}}},
+        {"lines times boundary edges", fine, {0.0, 0.0, 0.0, 0.0, 0.01, {}}},
+    };
+    for (const Case& c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<Vec2> starts, ends;
+        EXPECT_FALSE(HatchPatternFiller::fill(c.loops, {c.line}, starts, ends)) << c.name;
+        EXPECT_TRUE(starts.empty() && ends.empty()) << c.name;
+        EXPECT_LT(clock.elapsed(), 10000) << c.name;
+    }
 }
 
 struct DamagedCase

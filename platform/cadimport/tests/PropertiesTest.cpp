@@ -156,3 +156,24 @@ TEST(Properties, HiddenLayersCanBeLeftOut)
 }
 
 } // namespace
+
+// LWPOLYLINE widths: the constant width for every vertex, a vertex's own start and end widths over it,
+// scaled with the block reference; a polyline without widths reports none.
+TEST(Properties, PolylineWidthsScaleWithTheReference)
+{
+    auto poly = [](const QByteArray& widths, const QByteArray& vertices) {
+        return G(0, "LWPOLYLINE") + G(8, "0") + G(90, 3) + G(70, 0) + widths + vertices;
+    };
+    const QByteArray corners = G(10, 0.0) + G(20, 0.0) + G(10, 10.0) + G(20, 0.0) + G(10, 10.0) + G(20, 5.0);
+    const QByteArray tapered = G(43, 1.0) + G(10, 0.0) + G(20, 0.0) + G(40, 0.0) + G(41, 3.0) + G(10, 10.0) +
+                               G(20, 0.0) + G(10, 10.0) + G(20, 5.0);
+    DxfParts p;
+    p.blocks = block("B", poly(G(43, 2.0), corners) + poly({}, corners) + poly({}, tapered));
+    p.entities = insert("B", 0, 0, 2.0);
+    const auto recs = ofKind(modelRecords(dxf(p)), WQ_KIND_POLYLINE);
+    ASSERT_EQ(recs.size(), 3u);
+    EXPECT_EQ(recs[0].widths, std::vector<double>({4, 4, 4, 4, 4, 4}));
+    EXPECT_TRUE(recs[1].widths.empty());
+    EXPECT_EQ(recs[2].widths, std::vector<double>({0, 6, 2, 2, 2, 2}));
+    EXPECT_EQ(recs[2].vertices.size(), 3u);
+}

@@ -64,6 +64,8 @@ int32_t RecordCollector::callback(WQDXFRecord* r, void* self)
     } else if (r->vertices) {
         for (int i = 0; i < r->count; ++i)
             c.vertices.push_back(pt(r->vertices + i));
+        if (r->kind == WQ_KIND_POLYLINE && r->widths)
+            c.widths.assign(r->widths, r->widths + 2 * r->count);
     }
     for (const WQDXFRecord* b = r->clip; b; b = b->clip) {
         std::vector<Pt> loop;
@@ -75,6 +77,9 @@ int32_t RecordCollector::callback(WQDXFRecord* r, void* self)
     c.sweep = r->sweep;
     c.closed = r->closed != 0;
     c.hAlign = r->hAlign;
+    c.textFlags = r->textFlags;
+    if (r->runs)
+        c.runs.assign(r->runs, r->runs + r->runCount);
     c.vAlign = r->vAlign;
     c.handle = r->handle;
     c.depth = r->depth;

@@ -27,12 +27,15 @@ struct Rec
     std::string sourceType;
     std::vector<Pt> points; // point0..point3 as present
     std::vector<Pt> vertices;
+    std::vector<double> widths; // start and end width per vertex, when the record has them
     std::vector<std::vector<Pt>> loops;
     std::vector<std::pair<Pt, Pt>> pattern;
     std::vector<std::vector<Pt>> clips; // the clip chain
     double radius = 0.0, sweep = 0.0;
     bool closed = false;
     int hAlign = 0, vAlign = 0;
+    int textFlags = 0;
+    std::vector<WQDXFTextRun> runs;
     uint64_t handle = 0;
     int depth = 0, entityIndex = 0;
 };

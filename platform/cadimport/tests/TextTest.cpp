@@ -1,8 +1,14 @@
-// Texts: justification, MTEXT lines without formatting, code pages and escapes.
+// Texts: justification, Fit and mirroring, MTEXT lines with their formatting and columns, code pages and
+// escapes.
 
+#include "CorpusData.h"
 #include "DxfTextCodec.h"
+#include "MTextFormat.h"
 #include "MTextPlainText.h"
 #include "TestSupport.h"
+
+#include <map>
+#include <set>
 
 namespace {
 
@@ -75,11 +81,13 @@ TEST(Text, MTextLinesWithoutFormatting)
     EXPECT_EQ(recs[0].text, QStringLiteral("First line"));
     EXPECT_EQ(recs[1].text, QStringLiteral("Second bigx/y"));
     EXPECT_EQ(recs[2].text, QStringLiteral("Third"));
-    // Middle centre: four lines 5 units apart, the block's middle on the insertion point.
-    const double advance = 3.0 * 5.0 / 3.0, total = 3 * advance + 3.0;
+    // Middle centre: lines 5 units apart, but from "big" on the letters are twice as high (\H2x holds to the
+    // end), and so is the room of their lines; the block's middle on the insertion point. A line of high
+    // letters stands one height lower, so that they end at its top.
+    const double advance = 3.0 * 5.0 / 3.0, total = 5 * advance + 2 * 3.0;
     EXPECT_NEAR(recs[0].points[0].y, 10.0 + total / 2, 1e-9);
-    EXPECT_NEAR(recs[1].points[0].y, 10.0 + total / 2 - advance, 1e-9);
-    EXPECT_NEAR(recs[2].points[0].y, 10.0 + total / 2 - 3 * advance, 1e-9);
+    EXPECT_NEAR(recs[1].points[0].y, 10.0 + total / 2 - advance - 3.0, 1e-9);
+    EXPECT_NEAR(recs[2].points[0].y, 10.0 + total / 2 - 5 * advance - 3.0, 1e-9);
     for (const Rec& r : recs) {
         EXPECT_EQ(r.hAlign, 1);
         EXPECT_EQ(r.vAlign, 3);
@@ -180,4 +188,113 @@ TEST(Text, MTextWrapCases)
     EXPECT_EQ(MTextPlainText::wrap({QString::fromUtf8("图层颜色白色")}, 3.0, 1.0),
               QStringList({QString::fromUtf8("图层颜"), QString::fromUtf8("色白色")}));
     EXPECT_EQ(MTextPlainText::wrap({"  aaaa bbbb"}, 4.0, 1.0), QStringList({"  aaaa", "bbbb"}));
+}
+
+TEST(Text, FitAlignedAndMirroredTextsCarryTheirSecondPointAndFlags)
+{
+    const auto recs = modelRecords(
+        dxfEntities(text("fit", 5, 0) + text("aligned", 3, 0, G(71, 2)) + text("left", 0, 0, G(71, 6))));
+    ASSERT_EQ(recs.size(), 3u);
+    for (int i : {0, 1}) {
+        ASSERT_EQ(recs[i].points.size(), 2u) << i;
+        EXPECT_PT(recs[i].points[0], 1, 2);
+        EXPECT_PT(recs[i].points[1], 5, 6);
+    }
+    EXPECT_EQ(recs[2].points.size(), 1u); // a left-aligned text has one point
+    EXPECT_EQ(recs[0].textFlags, 0);
+    EXPECT_EQ(recs[1].textFlags, WQ_TEXT_BACKWARDS);
+    EXPECT_EQ(recs[2].textFlags, WQ_TEXT_BACKWARDS | WQ_TEXT_UPSIDE_DOWN);
+}
+
+TEST(Text, MTextInlineCodesMakeRuns)
+{
+    using wqcad::MTextFormat;
+    const QList<MTextFormat::Line> lines = MTextFormat::lines(
+        QStringLiteral("\\C3;green\\C256; red\\P\\pxqc;{\\H2x;big} {\\H1.5;abs}\\P\\pxqr;7\\S1/2;\\Pplain"),
+        3.0);
+    ASSERT_EQ(lines.size(), 4);
+    // The spaces around the codes stay; the codes are not shown.
+    EXPECT_EQ(lines[0].text, QStringLiteral("green red"));
+    ASSERT_EQ(lines[0].runs.size(), 2);
+    EXPECT_EQ(lines[0].runs[0].length, 5);
+    EXPECT_TRUE(lines[0].runs[0].hasColor);
+    EXPECT_EQ(lines[0].runs[0].color, 0x00FF00u); // ACI 3
+    EXPECT_FALSE(lines[0].runs[1].hasColor);
+    EXPECT_EQ(lines[0].alignment, MTextFormat::AlignDefault);
+
+    EXPECT_EQ(lines[1].text, QStringLiteral("big abs"));
+    EXPECT_EQ(lines[1].alignment, MTextFormat::AlignCentre);
+    ASSERT_EQ(lines[1].runs.size(), 3);
+    EXPECT_FLOAT_EQ(lines[1].runs[0].scale, 2.0f);
+    EXPECT_FLOAT_EQ(lines[1].runs[1].scale, 1.0f); // the braces end the height
+    EXPECT_FLOAT_EQ(lines[1].runs[2].scale, 0.5f); // 1.5 of an MTEXT 3 high
+    EXPECT_DOUBLE_EQ(lines[1].scale, 2.0);
+
+    EXPECT_EQ(lines[2].text, QStringLiteral("7 1/2"));
+    EXPECT_EQ(lines[2].alignment, MTextFormat::AlignRight);
+    ASSERT_EQ(lines[2].runs.size(), 4);
+    EXPECT_EQ(lines[2].runs[1].stack, WQ_STACK_UPPER);
+    EXPECT_EQ(lines[2].runs[2].stack, WQ_STACK_BAR);
+    EXPECT_EQ(lines[2].runs[3].stack, WQ_STACK_LOWER);
+
+    EXPECT_EQ(lines[3].text, QStringLiteral("plain"));
+    EXPECT_TRUE(lines[3].runs.isEmpty());
+    EXPECT_EQ(lines[3].alignment, MTextFormat::AlignRight); // paragraph properties carry on
+}
+
+TEST(Text, MTextParagraphsAlignInTheReferenceWidth)
+{
+    // Top left, 10 wide: a centred paragraph centres on x 5, a right one ends at x 10.
+    const QByteArray mt = G(0, "MTEXT") + G(8, "0") + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) + G(40, 1.0) +
+                          G(41, 10.0) + G(71, 1) + G(1, "left\\P\\pxqc;centre\\P\\pxqr;right");
+    const auto recs = modelRecords(dxfEntities(mt));
+    ASSERT_EQ(recs.size(), 3u);
+    EXPECT_EQ(recs[0].hAlign, 0);
+    EXPECT_NEAR(recs[0].points[0].x, 0.0, 1e-9);
+    EXPECT_EQ(recs[1].hAlign, 1);
+    EXPECT_NEAR(recs[1].points[0].x, 5.0, 1e-9);
+    EXPECT_EQ(recs[2].hAlign, 2);
+    EXPECT_NEAR(recs[2].points[0].x, 10.0, 1e-9);
+    EXPECT_TRUE(recs[0].runs.empty());
+}
+
+TEST(Text, MTextColumnsFlowIntoTheirColumns)
+{
+    // Static columns (2018 form): three of width 4, gutter 1 and height 3 (two lines each at height 1).
+    const QByteArray mt = G(0, "MTEXT") + G(8, "0") + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) + G(40, 1.0) +
+                          G(41, 4.0) + G(46, 3.0) + G(71, 1) + G(1, "a\\Pb\\Pc\\Pd\\Pe") +
+                          G(101, "Embedded Object") + G(70, 1) + G(10, 1.0) + G(20, 0.0) + G(11, 0.0) +
+                          G(21, 0.0) + G(40, 4.0) + G(41, 3.0) + G(71, 1) + G(72, 3) + G(44, 4.0) +
+                          G(45, 1.0) + G(73, 0) + G(74, 0);
+    const auto recs = modelRecords(dxfEntities(mt));
+    ASSERT_EQ(recs.size(), 5u);
+    const double xs[] = {0, 0, 5, 5, 10};
+    const double ys[] = {0, -5.0 / 3, 0, -5.0 / 3, 0};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(recs[i].points[0].x, xs[i], 1e-9) << i;
+        EXPECT_NEAR(recs[i].points[0].y, ys[i], 1e-9) << i;
+        EXPECT_NEAR(recs[i].radius, 1.0, 1e-9) << i; // the height, not the embedded object's width
+    }
+}
+
+TEST(Text, MTextColumnsOfTheCorpusDrawing)
+{
+    const QString path = corpusFileIfPresent(QStringLiteral("dxf/ezdxf_mtext_columns_R2018.dxf"));
+    if (path.isEmpty())
+        GTEST_SKIP() << corpusAbsentMessage();
+    Drawing drawing(path);
+    ASSERT_TRUE(drawing.ok());
+    const auto recs = drawing.records();
+    // Each of the three MTEXTs flows into columns 20 wide with a gutter of 1.
+    std::map<int, std::set<long>> columns;
+    for (const Rec& r : recs) {
+        if (r.kind == WQ_KIND_MTEXT) {
+            columns[r.entityIndex].insert(std::lround(r.points[0].x));
+            EXPECT_NEAR(r.radius, 1.0, 1e-9);
+        }
+    }
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_EQ(columns[0], (std::set<long>{0, 21, 42}));
+    EXPECT_GE(columns[1].size(), 2u);
+    EXPECT_EQ(columns[2], (std::set<long>{134, 155, 176}));
 }

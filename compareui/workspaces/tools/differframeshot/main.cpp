@@ -97,16 +97,8 @@ int main(int argc, char** argv)
                          countStateColours(frame->compareWidgets()->getView3()->viewer()->grab().toImage());
     bool ok = save(frame, out, "differframe.png") && save(log.get(), out, "comparelist.png");
     // The first difference, as a double click in the list shows it: highlighted, all views zoomed to it.
-    // The list zooms only to boxes with an area; the frame widens a line's box itself.
-    if (groups > 0) {
-        QTreeWidgetItem* group = frame->diffItemForm()->tree()->topLevelItem(0);
-        frame->diffItemForm()->onItemDoubleClicked(group, 0);
-        if (ICadEdo* edo = GDiffItemForm::getItemEdoData(group->child(0))) {
-            const HarlDiffer::Box2d box = edo->getBox();
-            QRectF rect(box.minx, box.miny, box.width(), box.height());
-            frame->onZoomToEdo(edo, rect);
-        }
-    }
+    if (groups > 0)
+        frame->diffItemForm()->onItemDoubleClicked(frame->diffItemForm()->tree()->topLevelItem(0), 0);
     QTest::qWait(200);
     ok = ok && save(frame, out, "differframe-zoomed.png") &&
          save(frame->compareWidgets()->getView3(), out, "overlay.png");

@@ -1,0 +1,252 @@
+// Texts where the CAD program puts them: Fit and Aligned texts between their two points, backwards and
+// upside-down texts mirrored, MTEXT lines in the colours and heights of their inline codes.
+
+#include "DxfFixture.h"
+
+#include "OdDbBlockTableRecord.h"
+#include "OdDbHostAppServices.h"
+#include "OdDbObjectIterator.h"
+#include "OdGsLayoutHelper.h"
+#include "OdGsView.h"
+#include "TextPlacement.h"
+#include "WQCADImporter.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace caddb;
+
+namespace {
+
+// Fonts measure and draw only with a GUI application.
+void guiApp()
+{
+    static int argc = 1;
+    static char name[] = "TextPlacementTest";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QGuiApplication(argc, argv);
+    }
+}
+
+QRectF inkBox(const EntityPart& part, const QString& text, const TextRuns& runs = TextRuns())
+{
+    const auto c = TextPlacement(part, text, runs).inkCorners();
+    QPolygonF polygon;
+    for (const QPointF& p : c)
+        polygon << p;
+    return polygon.boundingRect();
+}
+
+EntityPart textPart(double x, double y, double height, int hAlign, double length = 0.0, uint32_t flags = 0)
+{
+    EntityPart p;
+    p.kind = EntityPart::Text;
+    p.a[0] = x;
+    p.a[1] = y;
+    p.a[2] = height;
+    p.a[4] = length;
+    p.hAlign = static_cast<uint8_t>(hAlign);
+    p.count = flags;
+    return p;
+}
+
+QByteArray text(double x, double y, const QByteArray& s, const QByteArray& extra)
+{
+    return G(0, "TEXT") + G(8, "0") + G(62, 7) + G(10, x) + G(20, y) + G(30, 0.0) + G(40, 2.0) + G(1, s) +
+           extra;
+}
+
+struct Frame
+{
+    QImage image;
+    QTransform worldToImage;
+};
+
+// The model space of a drawing drawn on black over the world window.
+Frame draw(const QByteArray& drawing, const QRectF& window, int w, int h)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.dxf");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(drawing);
+    f.close();
+    OdDbDatabasePtr db = OdDbHostAppServices().readFile(OdString(path.toStdWString()));
+    OdGsLayoutHelperPtr device = OdGsLayoutHelper::setupActiveLayoutViews(db.get());
+    device->onSize(OdGsDCRect(0, w, h, 0));
+    device->activeView()->zoomExtents(OdGePoint3d(window.left(), window.top(), 0),
+                                      OdGePoint3d(window.right(), window.bottom(), 0));
+    Frame frame;
+    frame.image = QImage(w, h, QImage::Format_RGB32);
+    frame.image.fill(Qt::black);
+    QPainter painter(&frame.image);
+    device->setPaintTarget(&painter);
+    device->update();
+    device->setPaintTarget(nullptr);
+    const OdGePoint3d o = device->activeView()->worldToDeviceMatrix() * OdGePoint3d(0, 0, 0);
+    const OdGePoint3d x = device->activeView()->worldToDeviceMatrix() * OdGePoint3d(1, 0, 0);
+    const OdGePoint3d y = device->activeView()->worldToDeviceMatrix() * OdGePoint3d(0, 1, 0);
+    frame.worldToImage = QTransform(x.x - o.x, x.y - o.y, y.x - o.x, y.y - o.y, o.x, o.y);
+    return frame;
+}
+
+// Lit pixels inside and outside a world rectangle, and the colours met.
+struct Count
+{
+    int inside = 0;
+    int outside = 0;
+};
+
+Count lit(const Frame& f, const QRectF& world, uint32_t colour = 0)
+{
+    const QRect box = f.worldToImage.mapRect(world).toAlignedRect().adjusted(-1, -1, 1, 1);
+    Count c;
+    for (int y = 0; y < f.image.height(); ++y)
+        for (int x = 0; x < f.image.width(); ++x) {
+            const uint32_t px = f.image.pixel(x, y) & 0xFFFFFF;
+            if (px == 0 || (colour && px != colour))
+                continue;
+            (box.contains(x, y) ? c.inside : c.outside)++;
+        }
+    return c;
+}
+
+} // namespace
+
+TEST(TextPlacement, FitAndAlignedTextsLieBetweenTheirPoints)
+{
+    guiApp();
+    const QString texts[] = {QStringLiteral("AB"), QStringLiteral("ABCDEFGHIJKLMNOP")};
+    for (const QString& s : texts) {
+        const QRectF plain = inkBox(textPart(0, 0, 2.0, 0), s);
+        for (int mode : {5, 3}) {
+            const QRectF box = inkBox(textPart(0, 0, 2.0, mode, 10.0), s);
+            EXPECT_GT(box.left(), -0.3) << mode << " " << s.toStdString();
+            EXPECT_LT(box.right(), 10.3) << mode << " " << s.toStdString();
+            EXPECT_GT(box.right(), 9.0) << mode << " " << s.toStdString();
+            const double stretch = mode == 5 ? 1.0 : 10.0 / (plain.width() + plain.left());
+            EXPECT_NEAR(box.height(), plain.height() * stretch, 0.15 * plain.height() * stretch)
+                << mode << " " << s.toStdString();
+        }
+    }
+}
+
+TEST(TextPlacement, BackwardsAndUpsideDownTextsAreMirrored)
+{
+    guiApp();
+    const QRectF plain = inkBox(textPart(0, 0, 2.0, 0), QStringLiteral("Rg"));
+    const QRectF backwards = inkBox(textPart(0, 0, 2.0, 0, 0.0, WQ_TEXT_BACKWARDS), QStringLiteral("Rg"));
+    const QRectF upsideDown = inkBox(textPart(0, 0, 2.0, 0, 0.0, WQ_TEXT_UPSIDE_DOWN), QStringLiteral("Rg"));
+    const QRectF both =
+        inkBox(textPart(0, 0, 2.0, 0, 0.0, WQ_TEXT_BACKWARDS | WQ_TEXT_UPSIDE_DOWN), QStringLiteral("Rg"));
+    EXPECT_NEAR(backwards.left(), -plain.right(), 1e-9);
+    EXPECT_NEAR(backwards.top(), plain.top(), 1e-9);
+    EXPECT_NEAR(upsideDown.left(), plain.left(), 1e-9);
+    EXPECT_NEAR(upsideDown.bottom(), -plain.top(), 1e-9);
+    EXPECT_NEAR(both.right(), -plain.left(), 1e-9);
+    EXPECT_NEAR(both.top(), -plain.bottom(), 1e-9);
+}
+
+TEST(TextPlacement, StackedFractionsShareOnePlace)
+{
+    const auto measure = [](const QString& s) { return 0.5 * s.size(); };
+    TextRuns runs(4);
+    runs[0] = {0, 2, 1.0f, 0, false, WQ_STACK_NONE};  // "7 "
+    runs[1] = {2, 1, 1.0f, 0, false, WQ_STACK_UPPER}; // "1"
+    runs[2] = {3, 1, 1.0f, 0, false, WQ_STACK_BAR};   // "/"
+    runs[3] = {4, 2, 1.0f, 0, false, WQ_STACK_LOWER}; // "16"
+    const TextPlacement::Line line = TextPlacement::layout(QStringLiteral("7 1/16"), runs, measure);
+    ASSERT_EQ(line.pieces.size(), 3u);
+    EXPECT_GT(line.pieces[1].y, 0.0);
+    EXPECT_LT(line.pieces[2].y, 0.0);
+    EXPECT_NEAR(line.pieces[1].scale, TextPlacement::kStackScale, 1e-6);
+    ASSERT_EQ(line.bars.size(), 1u);
+    // The wider denominator gives the stack its width; the numerator is centred over it.
+    EXPECT_NEAR(line.advance, 1.0 + 1.0 * TextPlacement::kStackScale, 1e-6);
+    EXPECT_NEAR(line.pieces[1].x, 1.0 + 0.25 * TextPlacement::kStackScale, 1e-6);
+}
+
+TEST(TextPlacement, ViewerDrawsFittedAndMirroredTextsInTheirBoxes)
+{
+    guiApp();
+    const struct
+    {
+        QByteArray extra;
+        QRectF box; // world: left, top (lower y), width, height
+    } cases[] = {
+        {G(72, 5) + G(11, 10.0) + G(21, 0.0) + G(31, 0.0), QRectF(0, -0.6, 10, 2.8)},
+        {G(72, 3) + G(11, 10.0) + G(21, 0.0) + G(31, 0.0), QRectF(0, -3, 10, 12)},
+        {G(71, 2), QRectF(-4, -0.6, 4, 2.8)},
+        {G(71, 4), QRectF(0, -2.2, 4, 2.8)},
+    };
+    for (const auto& c : cases) {
+        const Frame f = draw(dxfEntities(text(0, 0, "AB", c.extra)), QRectF(-12, -12, 24, 24), 240, 240);
+        const Count n = lit(f, c.box);
+        EXPECT_GT(n.inside, 20) << c.extra.toStdString();
+        EXPECT_EQ(n.outside, 0) << c.extra.toStdString();
+    }
+}
+
+TEST(TextPlacement, ViewerDrawsMTextRunsInTheirColours)
+{
+    guiApp();
+    // White MTEXT whose first word is green and whose last is red and twice as high.
+    const QByteArray mt = G(0, "MTEXT") + G(8, "0") + G(62, 7) + G(10, 0.0) + G(20, 10.0) + G(30, 0.0) +
+                          G(40, 2.0) + G(71, 1) + G(1, "\\C3;green\\C256; white {\\C1;\\H2x;red}");
+    const Frame f = draw(dxfEntities(mt), QRectF(-2, -4, 40, 20), 400, 200);
+    EXPECT_GT(lit(f, QRectF(-1, -2, 40, 20), 0x00FF00).inside, 20);
+    EXPECT_GT(lit(f, QRectF(-1, -2, 40, 20), 0xFF0000).inside, 20);
+    EXPECT_GT(lit(f, QRectF(-1, -2, 40, 20), 0xFFFFFF).inside, 20);
+    // The line stands on the baseline of its highest letters, 4 below its top: only the red word, twice as
+    // high, reaches above the white ones (which end about 1.5 above that baseline).
+    EXPECT_GT(lit(f, QRectF(-2, 8.0, 40, 2.5), 0xFF0000).inside, 5);
+    EXPECT_EQ(lit(f, QRectF(-2, 8.0, 40, 2.5), 0xFFFFFF).inside, 0);
+    EXPECT_EQ(lit(f, QRectF(-2, 10.5, 40, 5)).inside, 0);
+}
+
+namespace {
+
+void saveShot(const QImage& image, const char* name)
+{
+    const QString folder = QString::fromLocal8Bit(qgetenv("CONTRAVA_TEST_SHOTS"));
+    if (!folder.isEmpty())
+        image.save(folder + QLatin1Char('/') + QLatin1String(name));
+}
+
+} // namespace
+
+// The texts of the compare views' own test, as the viewer draws them, and the columns of the corpus MTEXT:
+// pictures for the developer to look at (CONTRAVA_TEST_SHOTS).
+TEST(TextPlacement, ViewerPictures)
+{
+    guiApp();
+    const auto t = [](double x, double y, const QByteArray& s, const QByteArray& extra) {
+        return G(0, "TEXT") + G(8, "0") + G(10, x) + G(20, y) + G(30, 0.0) + G(40, 3.0) + G(1, s) + extra;
+    };
+    const QByteArray drawing = dxfEntities(
+        line(0, 18, 0, 24) + line(30, 18, 30, 24) + line(40, 18, 40, 24) + line(70, 18, 70, 24) +
+        t(0, 20, "FIT", G(72, 5) + G(11, 30.0) + G(21, 20.0) + G(31, 0.0)) +
+        t(40, 20, "ALIGNED", G(72, 3) + G(11, 70.0) + G(21, 20.0) + G(31, 0.0)) +
+        t(30, 10, "BACKWARDS", G(71, 2)) + t(40, 10, "UPSIDE DOWN", G(71, 4)) + G(0, "MTEXT") + G(8, "0") +
+        G(10, 0.0) + G(20, 0.0) + G(30, 0.0) + G(40, 3.0) + G(41, 70.0) + G(71, 1) +
+        G(1, "\\C3;green\\C256; white \\C1;red\\P\\pxqc;{\\H2x;centred} 7\\S1/2;\\P\\pxqr;right"));
+    const Frame f = draw(drawing, QRectF(-5, -25, 80, 55), 800, 550);
+    EXPECT_GT(lit(f, QRectF(-5, -25, 80, 55)).inside, 500);
+    // The fitted text ends at its second mark.
+    EXPECT_EQ(lit(f, QRectF(31, 19.5, 8, 4)).inside, 0);
+    saveShot(f.image, "viewer-texts.png");
+
+    const QString columns = QStringLiteral(CONTRAVA_DATA_DIR "/dxf/ezdxf_mtext_columns_R2018.dxf");
+    QFile in(columns);
+    if (!in.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "corpus absent: " << columns.toStdString();
+    const Frame c = draw(in.readAll(), QRectF(-5, -110, 210, 115), 1050, 575);
+    saveShot(c.image, "viewer-mtext-columns.png");
+}

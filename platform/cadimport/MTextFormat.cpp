@@ -1,0 +1,364 @@
+#include "MTextFormat.h"
+
+#include "AciColors.h"
+#include "DxfTextCodec.h"
+#include "MTextPlainText.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace wqcad {
+
+namespace {
+
+// What the inline codes have set for the characters that follow.
+struct Style
+{
+    double scale = 1.0; // in MTEXT heights
+    bool hasColour = false;
+    uint32_t bgr = 0;
+
+    bool operator==(const Style& o) const
+    {
+        return scale == o.scale && hasColour == o.hasColour && (!hasColour || bgr == o.bgr);
+    }
+};
+
+struct Segment
+{
+    QString text;
+    Style style;
+    uint8_t stack = WQ_STACK_NONE;
+};
+
+// The parameter of a code, up to its ';' (or the end), and the index just past it.
+QString parameter(const QString& s, int from, int* next)
+{
+    const int end = s.indexOf(QLatin1Char(';'), from);
+    *next = end < 0 ? s.size() : end + 1;
+    return s.mid(from, (end < 0 ? s.size() : end) - from);
+}
+
+class Parser
+{
+public:
+    explicit Parser(double height) : m_height(height) {}
+
+    QList<MTextFormat::Line> run(const QString& s);
+
+private:
+    void add(const QString& text, uint8_t stack = WQ_STACK_NONE);
+    void endLine(bool columnBreak = false);
+    void stacked(const QString& stack);
+    void setHeight(const QString& value);
+    void setParagraph(const QString& value);
+
+    double m_height;
+    Style m_style;
+    QVector<Style> m_saved;
+    int m_alignment = MTextFormat::AlignDefault;
+    QVector<Segment> m_line;
+    bool m_nextStartsColumn = false;
+    QList<MTextFormat::Line> m_out;
+};
+
+void Parser::add(const QString& text, uint8_t stack)
+{
+    if (text.isEmpty())
+        return;
+    if (stack == WQ_STACK_NONE && !m_line.isEmpty() && m_line.back().stack == WQ_STACK_NONE &&
+        m_line.back().style == m_style) {
+        m_line.back().text += text;
+        return;
+    }
+    m_line.push_back({text, m_style, stack});
+}
+
+void Parser::endLine(bool columnBreak)
+{
+    MTextFormat::Line line;
+    line.alignment = m_alignment;
+    line.columnBreak = m_nextStartsColumn;
+    m_nextStartsColumn = columnBreak;
+    bool plain = true;
+    for (const Segment& seg : m_line) {
+        const QString text = DxfTextCodec::resolveControlCodes(seg.text);
+        if (text.isEmpty())
+            continue;
+        WQDXFTextRun r = {};
+        r.start = line.text.size();
+        r.length = text.size();
+        r.scale = static_cast<float>(seg.style.scale);
+        r.color = seg.style.bgr;
+        r.hasColor = seg.style.hasColour ? 1 : 0;
+        r.stack = seg.stack;
+        line.runs.push_back(r);
+        line.text += text;
+        line.scale = std::max(line.scale, seg.style.scale);
+        plain = plain && seg.style.scale == 1.0 && !seg.style.hasColour && seg.stack == WQ_STACK_NONE;
+    }
+    if (plain)
+        line.runs.clear();
+    // An empty line takes the room of the height in force.
+    if (line.text.isEmpty())
+        line.scale = std::max(1.0, m_style.scale);
+    m_out.push_back(line);
+    m_line.clear();
+}
+
+void Parser::stacked(const QString& stack)
+{
+    // "7\S1/2;" is seven and a half, not "71/2".
+    if (!m_line.isEmpty() && !m_line.back().text.isEmpty() && m_line.back().text.back().isDigit() &&
+        !stack.isEmpty())
+        add(QStringLiteral(" "));
+    int sep = -1;
+    for (int i = 0; i < stack.size() && sep < 0; ++i) {
+        const QChar c = stack[i];
+        if (c == QLatin1Char('/') || c == QLatin1Char('#') || c == QLatin1Char('^'))
+            sep = i;
+    }
+    if (sep < 0) {
+        add(stack);
+        return;
+    }
+    add(stack.left(sep), WQ_STACK_UPPER);
+    add(QStringLiteral("/"), stack[sep] == QLatin1Char('^') ? WQ_STACK_GAP : WQ_STACK_BAR);
+    QString lower = stack.mid(sep + 1);
+    for (QChar& ch : lower) {
+        if (ch == QLatin1Char('^') || ch == QLatin1Char('#'))
+            ch = QLatin1Char('/');
+    }
+    add(lower, WQ_STACK_LOWER);
+}
+
+void Parser::setHeight(const QString& value)
+{
+    QString v = value.trimmed();
+    const bool relative = v.endsWith(QLatin1Char('x'), Qt::CaseInsensitive);
+    if (relative)
+        v.chop(1);
+    bool ok = false;
+    const double h = v.toDouble(&ok);
+    if (!ok || !(h > 0.0) || !std::isfinite(h))
+        return;
+    const double scale = relative ? m_style.scale * h : (m_height > 0.0 ? h / m_height : 1.0);
+    if (scale > 0.01 && scale < 100.0)
+        m_style.scale = scale;
+}
+
+void Parser::setParagraph(const QString& value)
+{
+    // "xqc", "xi1,l2,t3,qr", ...: the q item aligns the paragraph.
+    for (QString item : value.split(QLatin1Char(','))) {
+        if (item.startsWith(QLatin1Char('x')))
+            item.remove(0, 1);
+        if (!item.startsWith(QLatin1Char('q')) || item.size() < 2)
+            continue;
+        switch (item[1].unicode()) {
+        case 'l':
+        case 'j':
+        case 'd':
+            m_alignment = MTextFormat::AlignLeft;
+            break;
+        case 'c':
+            m_alignment = MTextFormat::AlignCentre;
+            break;
+        case 'r':
+            m_alignment = MTextFormat::AlignRight;
+            break;
+        case '*':
+            m_alignment = MTextFormat::AlignDefault;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+QList<MTextFormat::Line> Parser::run(const QString& s)
+{
+    const int n = s.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('{')) {
+            m_saved.push_back(m_style);
+            continue;
+        }
+        if (c == QLatin1Char('}')) {
+            if (!m_saved.isEmpty())
+                m_style = m_saved.takeLast();
+            continue;
+        }
+        if (c == QLatin1Char('^') && i + 1 < n) {
+            const QChar k = s[++i];
+            if (k == QLatin1Char(' '))
+                add(QStringLiteral("^"));
+            else if (k == QLatin1Char('J') || k == QLatin1Char('M'))
+                endLine();
+            else if (k == QLatin1Char('I'))
+                add(QStringLiteral(" "));
+            else if (k.unicode() < 0x40 || k.unicode() > 0x5F)
+                add(QLatin1Char('^') + QString(k));
+            continue;
+        }
+        if (c != QLatin1Char('\\') || i + 1 >= n) {
+            add(QString(c));
+            continue;
+        }
+        const QChar k = s[i + 1];
+        int next = i + 2;
+        switch (k.unicode()) {
+        case 'P':
+        case 'X':
+            endLine();
+            ++i;
+            break;
+        case 'N':
+            endLine(true);
+            ++i;
+            break;
+        case '~':
+            add(QStringLiteral(" "));
+            ++i;
+            break;
+        case '\\':
+        case '{':
+        case '}':
+            add(QString(k));
+            ++i;
+            break;
+        case 'L':
+        case 'l':
+        case 'O':
+        case 'o':
+        case 'K':
+        case 'k':
+            ++i;
+            break;
+        case 'U':
+        case 'M':
+            if (i + 2 < n && s[i + 2] == QLatin1Char('+')) {
+                const int len = k == QLatin1Char('U') ? 7 : 8;
+                const QString esc = s.mid(i, len);
+                const QString resolved = DxfTextCodec::resolveEscapes(esc);
+                if (resolved != esc) {
+                    add(resolved);
+                    i += len - 1;
+                    break;
+                }
+            }
+            add(QString(k));
+            ++i;
+            break;
+        case 'S':
+            stacked(parameter(s, i + 2, &next));
+            i = next - 1;
+            break;
+        case 'C': {
+            bool ok = false;
+            const int index = parameter(s, i + 2, &next).trimmed().toInt(&ok);
+            if (ok && index >= 1 && index <= 255) {
+                m_style.hasColour = true;
+                m_style.bgr = AciColors::toBgr(AciColors::rgb(index));
+            } else if (ok) {
+                m_style.hasColour = false; // by layer or by block: the entity's own colour
+            }
+            i = next - 1;
+            break;
+        }
+        case 'c': {
+            bool ok = false;
+            const uint value = parameter(s, i + 2, &next).trimmed().toUInt(&ok);
+            if (ok) {
+                // The true colour of the code, red in its lowest byte.
+                m_style.hasColour = true;
+                m_style.bgr = value & 0xFFFFFFu;
+            }
+            i = next - 1;
+            break;
+        }
+        case 'H':
+        case 'h':
+            setHeight(parameter(s, i + 2, &next));
+            i = next - 1;
+            break;
+        case 'p':
+            setParagraph(parameter(s, i + 2, &next));
+            i = next - 1;
+            break;
+        case 'A':
+        case 'F':
+        case 'f':
+        case 'Q':
+        case 'q':
+        case 'T':
+        case 't':
+        case 'W':
+        case 'w':
+            parameter(s, i + 2, &next);
+            i = next - 1;
+            break;
+        default:
+            // An unknown escape shows its character.
+            add(QString(k));
+            ++i;
+            break;
+        }
+    }
+    endLine();
+    return m_out;
+}
+
+} // namespace
+
+QList<MTextFormat::Line> MTextFormat::lines(const QString& formatted, double height)
+{
+    return Parser(height).run(formatted);
+}
+
+QList<MTextFormat::Line> MTextFormat::wrap(const QList<Line>& lines, double width, double height)
+{
+    QList<Line> out;
+    for (const Line& line : lines) {
+        const QStringList pieces = MTextPlainText::wrap({line.text}, width, height * line.scale);
+        if (pieces.size() <= 1) {
+            out.push_back(line);
+            continue;
+        }
+        // Each piece is a stretch of the line; it keeps the runs that cover it.
+        int cursor = 0;
+        bool first = true;
+        for (const QString& piece : pieces) {
+            int at = line.text.indexOf(piece, cursor);
+            if (at < 0)
+                at = cursor;
+            Line part;
+            part.text = piece;
+            part.alignment = line.alignment;
+            part.columnBreak = first && line.columnBreak;
+            part.scale = 1.0;
+            for (const WQDXFTextRun& r : line.runs) {
+                const int b = std::max(r.start, at);
+                const int e = std::min(r.start + r.length, at + static_cast<int>(piece.size()));
+                if (b >= e)
+                    continue;
+                WQDXFTextRun cut = r;
+                cut.start = b - at;
+                cut.length = e - b;
+                part.runs.push_back(cut);
+                part.scale = std::max(part.scale, static_cast<double>(r.scale));
+            }
+            if (line.runs.isEmpty())
+                part.scale = line.scale;
+            out.push_back(part);
+            cursor = at + piece.size();
+            first = false;
+        }
+    }
+    return out;
+}
+
+} // namespace wqcad
