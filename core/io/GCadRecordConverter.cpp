@@ -610,12 +610,6 @@ void GCadRecordConverter::convertText(const WQDXFRecord& r, const ClipRegion* cl
     if (!r.point0)
         throw BadRecord();
     const Point2d position = pointOf(*r.point0);
-    if (clip) {
-        if (!PointInBox(kEpsilon, clip->box, position))
-            return;
-        if (PointInLoops(position, kEpsilon, clip->loops) == 2)
-            return;
-    }
 
     std::unique_ptr<ICadEdo> edo(m_model->getCreator()->createEdo(EdoText));
     auto* t = dynamic_cast<ICadTextEdo*>(edo.get());
@@ -630,7 +624,44 @@ void GCadRecordConverter::convertText(const WQDXFRecord& r, const ClipRegion* cl
     if (auto* own = dynamic_cast<GCadTextEdo*>(t))
         setTextStyle(own, r);
     t->layoutTextBox(horizontalCode(r.hAlign), verticalCode(r.vAlign, r.hAlign));
+    if (clip && !clipText(t, *clip))
+        return;
     m_model->addEdo(edo.release());
+}
+
+// A text is cut where it is drawn, as a line is cut here: it keeps the clip region unless it lies wholly
+// inside. False when nothing of it is inside.
+bool GCadRecordConverter::clipText(ICadTextEdo* text, const ClipRegion& clip)
+{
+    const Box2d box = text->getBox();
+    if (box.IsNull() || clip.loops.empty() || BoxRelation(kEpsilon, box, clip.box) == kRelApart)
+        return false;
+    const Point2d corners[5] = {Point2d(box.minx, box.miny), Point2d(box.maxx, box.miny),
+                                Point2d(box.maxx, box.maxy), Point2d(box.minx, box.maxy),
+                                Point2d((box.minx + box.maxx) / 2.0, (box.miny + box.maxy) / 2.0)};
+    int inside = 0;
+    for (const Point2d& p : corners)
+        inside += PointInLoops(p, kEpsilon, clip.loops) != 2 ? 1 : 0;
+    // The region's corners within the box: a region may reach into a text without covering one of its
+    // corners.
+    int cornersWithin = 0;
+    for (const Loop* loop : clip.loops) {
+        for (const Point2d& p : *loop)
+            cornersWithin += PointInBox(0.0, box, p) ? 1 : 0;
+    }
+    if (inside == 5 && cornersWithin == 0)
+        return true;
+    if (inside == 0 && cornersWithin == 0)
+        return false;
+    QVector<QPolygonF> loops;
+    for (const Loop* loop : clip.loops) {
+        QPolygonF ring;
+        for (const Point2d& p : *loop)
+            ring.append(QPointF(p.x, p.y));
+        loops.append(ring);
+    }
+    text->setClip(loops);
+    return true;
 }
 
 void GCadRecordConverter::setTextStyle(GCadTextEdo* t, const WQDXFRecord& r)

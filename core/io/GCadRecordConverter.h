@@ -12,10 +12,10 @@
 #include <vector>
 
 class GCadTextEdo;
-
 class ICadEdo;
 class ICadLayers;
 class ICadModel;
+class ICadTextEdo;
 
 // Turns the CAD importer's entity records into lines, arcs, circles, texts and hatches of a model. One
 // converter is the user data of one enumeration; the library calls onRecord for every record.
@@ -49,6 +49,8 @@ private:
     void convertPolyline(const WQDXFRecord& r, const ClipRegion* clip);
     void convertMergedPolyline(const WQDXFRecord& r, const ClipRegion* clip);
     void convertText(const WQDXFRecord& r, const ClipRegion* clip);
+    // Gives a text crossing the clip region's border the region to be cut at; false when it lies outside.
+    static bool clipText(ICadTextEdo* text, const ClipRegion& clip);
     // A Fit or Aligned text's second point, the mirroring flags and the runs of an MTEXT line.
     static void setTextStyle(GCadTextEdo* t, const WQDXFRecord& r);
     void convertPatternHatch(const WQDXFRecord& r, const ClipRegion* clip);

@@ -17,9 +17,9 @@ GCadTextEdo::GCadTextEdo(const GCadTextEdo& other)
     : ICadEdo(), GCadEdo(other), ICadTextEdo(), m_text(other.m_text), m_fontName(other.m_fontName),
       m_position(other.m_position), m_angle(other.m_angle), m_alignPoint(other.m_alignPoint),
       m_height(other.m_height), m_textWidth(other.m_textWidth), m_textBox(other.m_textBox),
-      m_second(other.m_second), m_stretch(other.m_stretch), m_backwards(other.m_backwards),
-      m_upsideDown(other.m_upsideDown), m_scaleX(other.m_scaleX), m_scaleY(other.m_scaleY),
-      m_runs(other.m_runs)
+      m_clip(other.m_clip), m_second(other.m_second), m_stretch(other.m_stretch),
+      m_backwards(other.m_backwards), m_upsideDown(other.m_upsideDown), m_scaleX(other.m_scaleX),
+      m_scaleY(other.m_scaleY), m_runs(other.m_runs)
 {
 }
 

@@ -32,6 +32,8 @@ public:
     void setHeight(double height) override { m_height = height; }
     void setTextBox(const HarlDiffer::Box2d& box) override { m_textBox = box; }
     void layoutTextBox(int horizontal, int vertical) override;
+    const QVector<QPolygonF>& getClip() const override { return m_clip; }
+    void setClip(const QVector<QPolygonF>& loops) override { m_clip = loops; }
 
     // Set before layoutTextBox. A Fit (5) or Aligned (3) text lies between its position and the second
     // point (0: neither).
@@ -58,6 +60,7 @@ private:
     double m_height = 0.0;
     double m_textWidth = 0.0;
     HarlDiffer::Box2d m_textBox;
+    QVector<QPolygonF> m_clip;
     HarlDiffer::Point2d m_second;
     int m_stretch = 0;
     bool m_backwards = false;

@@ -3,7 +3,9 @@
 #include "HarlLibExport.h"
 #include "model/ICadEdo.h"
 
+#include <QPolygonF>
 #include <QString>
+#include <QVector>
 
 // A single-line text (type 3). The angle is in radians.
 class HARLLIB_EXPORT ICadTextEdo : public virtual ICadEdo
@@ -26,4 +28,8 @@ public:
     // horizontal: -1 left, 0 centre, anything else right;
     // vertical: -1 bottom, 0 middle, 1 top, anything else leaves the origin at the position.
     virtual void layoutTextBox(int horizontal, int vertical) = 0;
+    // Where the text is cut when it is drawn (a viewport's outline, a clipped reference's boundary): loops
+    // in world coordinates under the even-odd rule; empty when the text is drawn whole.
+    virtual const QVector<QPolygonF>& getClip() const = 0;
+    virtual void setClip(const QVector<QPolygonF>& loops) = 0;
 };

@@ -14,6 +14,7 @@
 
 #include "TextPlacement.h"
 
+#include <algorithm>
 #include <cmath>
 
 using HarlDiffer::Point2d;
@@ -27,6 +28,67 @@ double normalisedDegrees(double a)
         return a;
     a = std::fmod(a, 360.0);
     return a < 0.0 ? a + 360.0 : a;
+}
+
+// Inside the even-odd region of the loops.
+bool insideLoops(const QVector<QPolygonF>& loops, const QPointF& p)
+{
+    bool in = false;
+    for (const QPolygonF& loop : loops)
+        in ^= loop.containsPoint(p, Qt::OddEvenFill);
+    return in;
+}
+
+// The loops in painter coordinates (x, -y).
+QVector<QPolygonF> painterLoops(const QVector<QPolygonF>& loops)
+{
+    QVector<QPolygonF> out;
+    out.reserve(loops.size());
+    for (const QPolygonF& loop : loops) {
+        QPolygonF ring;
+        ring.reserve(loop.size());
+        for (const QPointF& p : loop)
+            ring.append(QPointF(p.x(), -p.y()));
+        out.append(ring);
+    }
+    return out;
+}
+
+// The parts of a line inside the loops, in order.
+void cutLine(const QLineF& line, const QVector<QPolygonF>& loops, QVector<QLineF>& out)
+{
+    std::vector<double> at = {0.0, 1.0};
+    const QPointF d = line.p2() - line.p1();
+    for (const QPolygonF& loop : loops) {
+        for (int i = 0; i < loop.size(); ++i) {
+            const QPointF a = loop[i], b = loop[(i + 1) % loop.size()];
+            const QPointF e = b - a;
+            const double den = d.x() * e.y() - d.y() * e.x();
+            if (den == 0.0)
+                continue; // parallel: the pieces' middles decide
+            const QPointF w = a - line.p1();
+            const double t = (w.x() * e.y() - w.y() * e.x()) / den;
+            const double u = (w.x() * d.y() - w.y() * d.x()) / den;
+            if (t > 0.0 && t < 1.0 && u >= 0.0 && u <= 1.0)
+                at.push_back(t);
+        }
+    }
+    std::sort(at.begin(), at.end());
+    bool joined = false; // the piece before was kept: the next one goes on from it
+    for (size_t k = 0; k + 1 < at.size(); ++k) {
+        if (at[k + 1] - at[k] <= 1e-12)
+            continue;
+        if (!insideLoops(loops, line.pointAt((at[k] + at[k + 1]) / 2.0))) {
+            joined = false;
+            continue;
+        }
+        const QPointF q = line.pointAt(at[k + 1]);
+        if (joined)
+            out.last().setP2(q);
+        else
+            out.append(QLineF(line.pointAt(at[k]), q));
+        joined = true;
+    }
 }
 
 // Hands the strokes of a piece of text, drawn in text units, on through the text's frame, in painter
@@ -120,6 +182,32 @@ void appendTextStrokes(ICadEdo* edo, QVector<QLineF>& strokes)
     BuildShxLines builder(&strokes, align.x, -align.y, text->getAngle());
     const QString& s = text->getText();
     fonts->drawText(fonts->selectFont(s), s, &builder, nullptr, nullptr, text->getHeight() * 0.75, 1.0);
+}
+
+void cutToTextClip(ICadEdo* edo, QVector<QLineF>& lines, int from)
+{
+    auto* text = dynamic_cast<ICadTextEdo*>(edo);
+    if (!text || text->getClip().isEmpty() || from >= lines.size())
+        return;
+    const QVector<QPolygonF> loops = painterLoops(text->getClip());
+    QVector<QLineF> kept;
+    for (int i = from; i < lines.size(); ++i)
+        cutLine(lines[i], loops, kept);
+    lines.resize(from);
+    lines.append(kept);
+}
+
+QPainterPath textClipPath(ICadEdo* edo)
+{
+    auto* text = dynamic_cast<ICadTextEdo*>(edo);
+    QPainterPath path;
+    if (!text)
+        return path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const QPolygonF& loop : painterLoops(text->getClip()))
+        path.addPolygon(loop);
+    path.closeSubpath();
+    return path;
 }
 
 QPolygonF hatchOutline(ICadEdo* edo)

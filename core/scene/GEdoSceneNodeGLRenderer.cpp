@@ -69,8 +69,11 @@ void GEdoSceneNodeGLRenderer::buildText(ICadEdo* edo)
     if (!dynamic_cast<ICadTextEdo*>(edo))
         return;
     const HarlDiffer::Box2d box = edo->getBox();
+    const int line = m_lines.size(), strokes = m_shxLines.size();
     m_lines.append(QLineF(box.minx, -box.maxy, box.maxx, -box.maxy));
     EdoLines::appendTextStrokes(edo, m_shxLines);
+    EdoLines::cutToTextClip(edo, m_lines, line);
+    EdoLines::cutToTextClip(edo, m_shxLines, strokes);
 }
 
 bool GEdoSceneNodeGLRenderer::addArea(const QPolygonF& polygon)

@@ -103,8 +103,11 @@ void GEdoSceneNodeRenderer::addText(ICadEdo* edo, QVector<QLineF>& lines, QVecto
     const HarlDiffer::Box2d box = edo->getBox();
     const double w = text->getTextWidth();
     const double a = text->getAngle();
+    const int line = lines.size(), strokes = shx.size();
     lines.append(QLineF(box.minx, -box.maxy, box.minx + w * std::cos(-a), -box.maxy + w * std::sin(-a)));
     EdoLines::appendTextStrokes(edo, shx);
+    EdoLines::cutToTextClip(edo, lines, line);
+    EdoLines::cutToTextClip(edo, shx, strokes);
 }
 
 bool GEdoSceneNodeRenderer::addArea(const QPolygonF& polygon)
@@ -197,7 +200,14 @@ void GEdoSceneNodeRenderer::drawTextsWithFont(const GRenderContext& context)
             !SceneGeometry::isFinite(rect.bottomRight()) ||
             !SceneGeometry::rectsMeet(rect, context.visibleRect))
             continue;
+        if (text->getClip().isEmpty()) {
+            painter->drawText(rect, Qt::AlignLeft | Qt::AlignBottom, text->getText());
+            continue;
+        }
+        painter->save();
+        painter->setClipPath(EdoLines::textClipPath(edo), Qt::IntersectClip);
         painter->drawText(rect, Qt::AlignLeft | Qt::AlignBottom, text->getText());
+        painter->restore();
     }
     painter->setFont(saved);
 }

@@ -286,8 +286,7 @@ void ViewportClip::cut(WQDXFRecord& r, const std::function<void()>& send)
     switch (r.kind) {
     case WQ_KIND_TEXT:
     case WQ_KIND_MTEXT:
-        if (r.point0 && contains(pointOf(*r.point0)))
-            send();
+        cutText(r, send);
         break;
     case WQ_KIND_HATCH:
     case WQ_KIND_FILL:
@@ -396,6 +395,42 @@ void ViewportClip::sendRuns(WQDXFRecord& r, const std::function<void()>& send)
             send();
         }
     }
+}
+
+void ViewportClip::cutText(WQDXFRecord& r, const std::function<void()>& send)
+{
+    if (!r.point0 || outline_.size() < 3)
+        return;
+    // The glyphs are not measured here: a square about the insertion point that holds the text whatever
+    // its alignment and turn stands for them.
+    const Vec2 at = pointOf(*r.point0);
+    size_t length = 0;
+    for (const WQChar* c = r.text; c && *c; ++c)
+        ++length;
+    double reach = (2.0 * static_cast<double>(length) + 2.0) * std::fabs(r.height);
+    if (r.point1)
+        reach += std::hypot(r.point1->x - at.x, r.point1->y - at.y);
+    if (!std::isfinite(reach))
+        return;
+    const std::vector<Span> box = {{{at.x - reach, at.y - reach}, {at.x + reach, at.y + reach}, 0.0}};
+    const Fate fate = quickFate(box);
+    if (fate == Fate::Outside)
+        return;
+    if (fate == Fate::Inside) {
+        send();
+        return;
+    }
+    // Drawn cut at the outline: the outline goes at the head of the text's clip chain, whose boundaries
+    // all bound what is shown.
+    boundaryVertices_.clear();
+    for (const Vec2& p : outline_)
+        boundaryVertices_.push_back(vertexAt(p));
+    WQDXFRecord boundary{};
+    boundary.count = static_cast<uint16_t>(std::min(boundaryVertices_.size(), kMaxVertices));
+    boundary.boundary = boundaryVertices_.data();
+    boundary.clip = r.clip;
+    r.clip = &boundary;
+    send();
 }
 
 std::vector<Vec2> ViewportClip::clipLoop(const std::vector<Vec2>& loop) const

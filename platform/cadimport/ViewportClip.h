@@ -10,7 +10,8 @@ namespace wqcad {
 
 // Cuts the records of what a viewport shows to its outline on the paper, so that every consumer gets the
 // part of the model the viewport shows and nothing beyond it. Lines, arcs, circles and polylines are cut
-// exactly where they cross the outline; a text is kept when its insertion point lies inside; hatch
+// exactly where they cross the outline; a text that crosses it is reported with the outline at the head of
+// its clip chain, to be cut where it is drawn, and one wholly outside is left out; hatch
 // boundaries are cut to the outline (to its convex hull when the outline is not convex) and their pattern
 // lines are cut exactly.
 class ViewportClip
@@ -51,6 +52,7 @@ private:
     // The runs of a cut path, each in the record.
     void sendRuns(WQDXFRecord& r, const std::function<void()>& send);
     void cutHatch(WQDXFRecord& r, const std::function<void()>& send);
+    void cutText(WQDXFRecord& r, const std::function<void()>& send);
     // The loop cut to the convex outline; empty when nothing of it is left.
     std::vector<Vec2> clipLoop(const std::vector<Vec2>& loop) const;
     bool insideConvex(Vec2 p) const;
@@ -66,6 +68,7 @@ private:
     std::vector<std::vector<WQDXFVertex>> loops_;
     std::vector<WQDXFVertex*> loopPointers_;
     std::vector<WQDXFPoint> starts_, ends_;
+    std::vector<WQDXFVertex> boundaryVertices_;
 };
 
 } // namespace wqcad

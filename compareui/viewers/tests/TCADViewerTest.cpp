@@ -1,4 +1,5 @@
 #include "DxfFixture.h"
+#include "ViewportCutInk.h"
 
 #include "CorpusData.h"
 #include "viewers/TCADViewer.h"
@@ -360,6 +361,29 @@ TEST(TCADViewer, LayoutDrawsWhatItsViewportsShow)
                 drawn += shot.pixel(x, y) != kBackground;
         EXPECT_GT(drawn, 20) << "viewport at " << w[0] << ", " << w[1];
     }
+}
+
+// A text crossing a viewport's edge is cut there, as lines are: nothing of it beyond the edge, and what lies
+// inside drawn even when its insertion point lies outside.
+TEST(TCADViewer, ViewportsCutTextsAtTheirOutline)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("cut-texts.dxf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(cuttexts::drawing());
+    f.close();
+    TCADViewer viewer;
+    viewer.resize(500, 700);
+    ASSERT_TRUE(viewer.open(f.fileName()));
+    ASSERT_TRUE(viewer.changeToLayout("Layout1"));
+    const QImage shot = viewer.grab().toImage();
+    cuttexts::saveShot(shot, QStringLiteral("viewer-layout.png"));
+    const cuttexts::Ink ink = cuttexts::inkOf(
+        shot, [&](const QPointF& p) { return QPointF(pixelOf(viewer, OdGePoint3d(p.x(), p.y(), 0))); },
+        kBackground);
+    for (size_t w = 0; w < cuttexts::windows().size(); ++w)
+        EXPECT_GT(ink.inside[w], 20) << "text cut from the " << cuttexts::windows()[w].side;
+    EXPECT_EQ(ink.beyond, 0) << "first at " << ink.firstBeyond.x() << ", " << ink.firstBeyond.y();
 }
 
 TEST(TCADViewer, ChineseTextDrawnWithItsGlyphsNotAsBoxes)

@@ -1,5 +1,7 @@
 #include "workspaces/tests/CompareWorkspaceFixture.h"
 
+#include "ViewportCutInk.h"
+
 #include "compare/GDWGCompareOptions.h"
 #include "model/GCadPolygonEdo.h"
 #include "model/ICadLayer.h"
@@ -1053,6 +1055,50 @@ TEST_F(CompareWidgetsTest, TextStillDrawnAfterAnotherWorkspaceWent)
         for (int x = 0; x < image.width(); ++x)
             drawn += image.pixel(x, y) != background ? 1 : 0;
     EXPECT_GT(drawn, 20);
+}
+
+// A layout's texts crossing a viewport's edge are cut there in both views and in the overlay: nothing of
+// them beyond the edge, and what lies inside drawn even when the insertion point lies outside.
+TEST_F(CompareWidgetsTest, ViewportsCutTextsAtTheirOutlineInEveryView)
+{
+    const QString file = cmpws::writeFile(dir, "cut-texts.dxf", cuttexts::drawing());
+    ws->widgets->getView1()->open(file, false, QStringLiteral("Layout1"));
+    ws->widgets->getView2()->open(file, false, QStringLiteral("Layout1"));
+    ASSERT_TRUE(ws->model1() && ws->model2());
+    ws->widgets->compare(true);
+    ASSERT_TRUE(ws->widgets->lastCompareError().isEmpty());
+    ws->widgets->setOverlayVisible(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRectF paper = cuttexts::paper();
+    const Box2d box(paper.left(), paper.top(), paper.right(), paper.bottom());
+    struct View
+    {
+        const char* name;
+        ISceneCamera* camera;
+        DWGViewer* viewer;
+    } views[] = {
+        {"view-1", ws->widgets->getView1()->sceneService()->getCamera(), ws->widgets->getView1()->viewer()},
+        {"view-2", ws->widgets->getView2()->sceneService()->getCamera(), ws->widgets->getView2()->viewer()},
+        {"overlay", ws->widgets->getView3()->sceneService()->getCamera(), ws->widgets->getView3()->viewer()},
+    };
+    for (const View& v : views) {
+        v.camera->zoomToBox(box);
+        v.viewer->setViewerName(QString()); // its ink is not the drawing's
+        v.viewer->refresh();
+        const QImage shot = v.viewer->grab().toImage();
+        cuttexts::saveShot(shot, QStringLiteral("compare-%1-layout.png").arg(QLatin1String(v.name)));
+        const cuttexts::Ink ink = cuttexts::inkOf(
+            shot,
+            [&](const QPointF& p) {
+                const Point2d s = v.camera->worldToScreen(Point2d(p.x(), p.y()));
+                return QPointF(s.x, s.y);
+            },
+            shot.pixel(0, 0));
+        for (size_t w = 0; w < cuttexts::windows().size(); ++w)
+            EXPECT_GT(ink.inside[w], 20) << v.name << ": text cut from the " << cuttexts::windows()[w].side;
+        EXPECT_EQ(ink.beyond, 0) << v.name << ": first at " << ink.firstBeyond.x() << ", "
+                                 << ink.firstBeyond.y();
+    }
 }
 
 namespace {

@@ -311,9 +311,16 @@ const ConversionCase kCases[] = {
      },
      {"L (-1,0)-(1,0)"}},
     {"TextInsideClip",
-     [](RecordBuilder& b) { b.text(u"ab", 0, 0, 1).clip = b.square(-1, -1, 1, 1); },
-     {"T 'ab' (0,0) h=1 at (0,0)"}},
-    // Only the insertion point counts, not the text's extent.
+     [](RecordBuilder& b) { b.text(u"a", 0, 0, 0.5).clip = b.square(-2, -2, 2, 2); },
+     {"T 'a' (0,0) h=0.5 at (0,0)"}},
+    // A text crossing the clip's border keeps the clip to be cut at where it is drawn, wherever its
+    // insertion point lies; one wholly outside is left out.
+    {"TextCrossingClipIsCut",
+     [](RecordBuilder& b) { b.text(u"abcd", 0, 0, 1).clip = b.square(-1, -1, 1, 1); },
+     {"T 'abcd' (0,0) h=1 at (0,0) cut [4]"}},
+    {"TextReachingIntoClipIsCut",
+     [](RecordBuilder& b) { b.text(u"abcdefgh", -3, 0, 1).clip = b.square(-1, -1, 1, 1); },
+     {"T 'abcdefgh' (-3,0) h=1 at (-3,0) cut [4]"}},
     {"TextOutsideClip", [](RecordBuilder& b) { b.text(u"ab", 2, 0, 1).clip = b.square(-1, -1, 1, 1); }, {}},
     {"TextInClipBoxButOutsideRegion",
      [](RecordBuilder& b) {

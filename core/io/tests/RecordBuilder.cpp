@@ -191,8 +191,15 @@ std::string describe(ICadEdo* edo)
     }
     case EdoText: {
         auto* t = dynamic_cast<ICadTextEdo*>(edo);
-        return "T '" + t->getText().toStdString() + "' " + pt(t->getPosition()) +
-               " h=" + fmt(t->getHeight()) + " at " + pt(t->getAlignPoint());
+        std::string s = "T '" + t->getText().toStdString() + "' " + pt(t->getPosition()) +
+                        " h=" + fmt(t->getHeight()) + " at " + pt(t->getAlignPoint());
+        if (!t->getClip().isEmpty()) {
+            s += " cut [";
+            for (int i = 0; i < t->getClip().size(); ++i)
+                s += (i ? "," : "") + std::to_string(t->getClip()[i].size());
+            s += "]";
+        }
+        return s;
     }
     case EdoHatch: {
         auto* h = dynamic_cast<ICadHatchEdo*>(edo);

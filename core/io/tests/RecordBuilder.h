@@ -57,8 +57,8 @@ private:
 };
 
 // One line per entity, coordinates rounded to 4 decimals:
-// "L (x,y)-(x,y)", "A (cx,cy) r=R a0..a1", "C (cx,cy) r=R", "T 'text' (x,y) h=H at (ax,ay)",
-// "H [n,n] box(x0,y0,x1,y1) aux=k solid=1".
+// "L (x,y)-(x,y)", "A (cx,cy) r=R a0..a1", "C (cx,cy) r=R", "T 'text' (x,y) h=H at (ax,ay)" (and
+// " cut [n,n]", the points of each loop of its clip), "H [n,n] box(x0,y0,x1,y1) aux=k solid=1".
 std::vector<std::string> describeModel(ICadModel& model);
 std::string describe(ICadEdo* edo);
 std::string fmt(double v);

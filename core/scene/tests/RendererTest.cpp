@@ -3,6 +3,7 @@
 #include "geometry/GDifferRegion.h"
 #include "model/GCadPolygonEdo.h"
 #include "model/ICadHatchEdo.h"
+#include "model/ICadTextEdo.h"
 #include "results/GDifferItems.h"
 #include "results/IDifferItem.h"
 #include "scene/BuildShxLines.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -121,6 +123,62 @@ TEST(RendererTest, TextLevelOfDetail)
             EXPECT_TRUE(sameLine(calls[0].lines[0], QLineF(0, -2, 3, -2)));
         } else {
             EXPECT_GE(calls[0].lines.size(), c.minLines);
+        }
+        if (c.fonts)
+            GShxFontSet::shutdown();
+    }
+}
+
+// A text with a clip (a viewport's outline it crosses) is cut at it however it is drawn: its stand-in line
+// and its SHX strokes are cut as lines are, the Qt font is clipped by the painter.
+TEST(RendererTest, TextCutAtItsClipInEveryLevelOfDetail)
+{
+    struct Case
+    {
+        double scale;
+        bool fonts;
+    } cases[] = {{1.0, false}, {0.1, true}, {0.1, false}};
+    scenetest::app();
+    for (const Case& c : cases) {
+        if (c.fonts)
+            GShxFontSet::init(QStringLiteral(CONTRAVA_FONT_DIR));
+        GCadModel model;
+        auto* text =
+            dynamic_cast<ICadTextEdo*>(ModelBuilder(model).onLayer("0").text("MMMM", 0, 0, 2.0, 6.0));
+        ASSERT_NE(text, nullptr);
+        // The clip ends at x = 2, a third into the text.
+        text->setClip({QPolygonF({QPointF(-1, -1), QPointF(2, -1), QPointF(2, 5), QPointF(-1, 5)})});
+        GScene scene;
+        scene.buildByEntityColour(&model);
+        GSceneCamera cam;
+        aim(cam, 200, 100, c.scale, 2, 1);
+        const auto device = recordScene(scene, cam);
+        const QVector<QLineF> lines = device->allLines();
+        if (!device->callsOf(PaintCall::Text).isEmpty()) {
+            // The Qt font: in a picture, ink on the kept side only.
+            QImage image(200, 100, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            {
+                QPainter painter(&image);
+                drawScene(&scene, contextFor(&painter, cam));
+            }
+            int kept = 0, beyond = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if ((image.pixel(x, y) & 0xFFFFFFu) == 0)
+                        continue;
+                    const Point2d w = cam.screenToWorld(Point2d(x + 0.5, y + 0.5));
+                    (w.x < 2.0 + c.scale ? kept : beyond)++;
+                }
+            }
+            EXPECT_GT(kept, 20);
+            EXPECT_EQ(beyond, 0);
+        } else {
+            ASSERT_FALSE(lines.isEmpty()) << c.scale << " " << c.fonts;
+            double right = -1e9;
+            for (const QLineF& l : lines)
+                right = std::max({right, l.x1(), l.x2()});
+            EXPECT_NEAR(right, 2.0, 1e-9) << c.scale << " " << c.fonts;
         }
         if (c.fonts)
             GShxFontSet::shutdown();

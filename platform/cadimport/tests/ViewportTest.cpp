@@ -5,6 +5,7 @@
 #include "DxfLoader.h"
 #include "TestSupport.h"
 #include "ViewportClip.h"
+#include "ViewportFixture.h"
 #include "ViewportView.h"
 
 #include "CorpusData.h"
@@ -19,32 +20,6 @@ namespace {
 QByteArray handleLayer(const QByteArray& name, const QByteArray& handle)
 {
     return G(0, "LAYER") + G(5, handle) + G(2, name) + G(70, 0) + G(62, 7) + G(6, "CONTINUOUS");
-}
-
-struct ViewportSpec
-{
-    int id = 2;
-    double cx = 0, cy = 0, width = 10, height = 10;
-    double viewX = 0, viewY = 0, viewHeight = 10, twist = 0;
-    int status = 1;
-    int flags = 0;
-    QByteArray frozen;   // handle of a layer the viewport freezes
-    QByteArray boundary; // handle of its clip boundary
-};
-
-QByteArray viewport(const ViewportSpec& v)
-{
-    static int serial = 0;
-    QByteArray out = G(0, "VIEWPORT") + G(5, "V" + QByteArray::number(++serial)) + G(67, 1) + G(8, "0") +
-                     G(100, "AcDbViewport") + G(10, v.cx) + G(20, v.cy) + G(30, 0.0) + G(40, v.width) +
-                     G(41, v.height) + G(68, v.status) + G(69, v.id) + G(12, v.viewX) + G(22, v.viewY) +
-                     G(16, 0.0) + G(26, 0.0) + G(36, 1.0) + G(17, 0.0) + G(27, 0.0) + G(37, 0.0) +
-                     G(45, v.viewHeight) + G(51, v.twist);
-    if (!v.frozen.isEmpty())
-        out += G(331, v.frozen);
-    if (!v.boundary.isEmpty())
-        out += G(340, v.boundary);
-    return out + G(90, v.flags);
 }
 
 QByteArray text(const QByteArray& layer, const QByteArray& s, double x, double y)
@@ -159,6 +134,7 @@ TEST(Viewports, ShowTheModelPlacedScaledAndCutToTheirOutline)
     EXPECT_EQ(texts[0].text, QStringLiteral("a"));
     EXPECT_PT(texts[0].points[0], 50, 52.5);
     EXPECT_DOUBLE_EQ(texts[0].radius, 1.0); // the text height, at the viewport's scale
+    EXPECT_TRUE(texts[0].clips.empty()) << "a text well inside is drawn whole";
     EXPECT_TRUE(ofKind(half, WQ_KIND_CIRCLE).empty()) << "the circle lies outside the viewport";
     for (const Rec& r : half)
         EXPECT_EQ(r.depth, 1) << "the model seen through a viewport is not the layout's own entity";
@@ -382,4 +358,37 @@ TEST(Viewports, CorpusLayoutOfManyViewportsKeepsEachViewInsideItsViewport)
         }
         EXPECT_GE(shown, 5u) << name;
     }
+}
+
+// A text crossing a viewport's edge comes with the viewport's outline at the head of its clip chain, to be
+// cut where it is drawn, whether its insertion point lies inside or not; one far outside is left out.
+TEST(Viewports, TextsCrossingTheOutlineComeWithItAsTheirClip)
+{
+    const auto d = openFixture(cuttexts::drawing());
+    ASSERT_TRUE(d->ok()) << d->error().toStdString();
+    int32_t rc = 0;
+    const auto recs = byEntity(d->records(QStringLiteral("Layout1"), &rc));
+    ASSERT_GE(rc, 0);
+    // Paper entities: the own view 0, the viewports 1 to 4, the boundary 5, the slanted viewport 6.
+    const int entityOf[5] = {1, 2, 3, 4, 6};
+    for (size_t w = 0; w < cuttexts::windows().size(); ++w) {
+        const cuttexts::Window& window = cuttexts::windows()[w];
+        const auto texts =
+            recs.count(entityOf[w]) ? ofKind(recs.at(entityOf[w]), WQ_KIND_TEXT) : std::vector<Rec>();
+        ASSERT_EQ(texts.size(), 1u) << window.side;
+        ASSERT_EQ(texts[0].clips.size(), 1u) << window.side;
+        const std::vector<Pt>& clip = texts[0].clips[0];
+        ASSERT_EQ(clip.size(), static_cast<size_t>(window.outline.size())) << window.side;
+        for (const Pt& p : clip)
+            EXPECT_TRUE(window.outline.contains(QPointF(p.x, p.y)))
+                << window.side << " " << p.x << ", " << p.y;
+    }
+
+    // A text far beyond the viewport is not reported.
+    DxfParts p;
+    ViewportSpec v;
+    v.cx = v.cy = 5;
+    p.entities = text("0", "far", 500, 500) + viewport(v);
+    const auto far = openFixture(dxf(p));
+    EXPECT_TRUE(ofKind(far->records(QStringLiteral("Layout1")), WQ_KIND_TEXT).empty());
 }
