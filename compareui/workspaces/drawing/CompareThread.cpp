@@ -60,6 +60,8 @@ void CompareThread::reportProgress(int count, int total)
 
 void CompareThread::run()
 {
+    if (m_beforeComparing)
+        m_beforeComparing();
     const GDWGCompareOptions& options = *m_options;
     m_items.reset(new GDifferItems(options.getOffset().x, options.getOffset().y, options.getScale()));
     QList<ICadEdo*> list1;

@@ -68,6 +68,8 @@ public:
     // take the views' first paint a moment, less than making them here adds to the comparison.
     static constexpr int kScenesFromEntities = 20000;
     void setScenesFrom(int entities) { m_scenesFrom = entities; }
+    // Runs on the thread before the comparison (for checks that hold the thread there).
+    void setBeforeComparing(std::function<void()> hook) { m_beforeComparing = std::move(hook); }
     // The scenes of the two drawings as their entities' states stand, on any thread that may read the
     // models; null when cancelled said stop. progress gets (done, total) of the geometry made.
     static std::unique_ptr<Scenes> buildScenes(ICadModel* model1, ICadModel* model2,
@@ -110,6 +112,7 @@ private:
     std::unique_ptr<GDiffItemForm::PreparedRows> m_rows;
     std::unique_ptr<Scenes> m_scenes;
     int m_scenesFrom = kScenesFromEntities;
+    std::function<void()> m_beforeComparing;
     std::atomic<int> m_scenesPercent{-1};
     std::atomic<int> m_lastPercent{-1};
     std::atomic<bool> m_cancelled{false};

@@ -536,6 +536,20 @@ void HDCompareWidgets::onCalcParamsDone(GDWGCompareOptions opts)
     if (sender() && sender() != m_alignThread.data())
         return;
     m_alignThread = nullptr;
+    if (m_compareThread && !m_compareThread->isFinished()) {
+        // A cancelled comparison still reads drawing 2: it moves once that thread has ended, unless a
+        // newer alignment was started meanwhile.
+        connect(m_compareThread, &QThread::finished, this, [this, opts]() {
+            if (!m_alignThread)
+                applyAlignment(opts);
+        });
+        return;
+    }
+    applyAlignment(opts);
+}
+
+void HDCompareWidgets::applyAlignment(const GDWGCompareOptions& opts)
+{
     ICadModel* m1 = model1();
     ICadModel* m2 = model2();
     if (!m1 || !m2)
@@ -739,10 +753,10 @@ void HDCompareWidgets::compare(bool needUpdateLog)
     m_run = nullptr;
     delete run.context.data();
     if (m_compareThread) {
-        // The wait ended at the result shown, or at a cancel: the thread is ending or stops within a
-        // moment; what it still posted finds no run and is dropped.
+        // The wait ended at the result shown, or at a cancel. The window does not wait for a cancelled
+        // thread to reach its next look at the flag: it holds the drawings until it ends, the next
+        // comparison and an alignment's move wait for it, and what it still posts finds no run.
         m_compareThread->cancel();
-        m_compareThread->wait();
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     }
     m_comparing = false;
@@ -816,10 +830,11 @@ void HDCompareWidgets::showDrawingsAsLeft(CompareThread* worker)
         rebuildScenesAway();
         return;
     }
-    // The thread may end before the connection is made: whichever comes first starts the rebuild.
+    // The thread may end before the connection is made: whichever comes first starts the rebuild. A
+    // comparison started meanwhile makes scenes of its own.
     auto started = std::make_shared<bool>(false);
     auto start = [this, started]() {
-        if (!*started) {
+        if (!*started && !m_comparing) {
             *started = true;
             rebuildScenesAway();
         }
@@ -889,34 +904,42 @@ void HDCompareWidgets::waitForAlignmentsThenStart(CompareRun* run)
     // waits for every one and then takes the current one's result.
     struct Waiting
     {
-        QSet<CalcParamsThread*> pending;
+        QSet<QThread*> pending;
         bool started = false;
     };
     auto waiting = std::make_shared<Waiting>();
-    auto startWhenDone = [this, waiting, run](CalcParamsThread* finished) {
+    auto startWhenDone = [this, waiting, run](QThread* finished) {
         waiting->pending.remove(finished);
         if (!waiting->pending.isEmpty() || waiting->started)
             return;
         waiting->started = true;
         startCompareThread(run);
     };
-    for (CalcParamsThread* alignment : runningAlignments()) {
-        waiting->pending.insert(alignment);
-        connect(alignment, &QThread::finished, run->context,
-                [startWhenDone, alignment]() { startWhenDone(alignment); });
+    QList<QThread*> running;
+    for (CalcParamsThread* alignment : runningAlignments())
+        running.append(alignment);
+    // A cancelled comparison may still be on its way out: it writes the entities' states until it ends.
+    if (m_compareThread && !m_compareThread->isFinished())
+        running.append(m_compareThread.data());
+    for (QThread* thread : running) {
+        waiting->pending.insert(thread);
+        connect(thread, &QThread::finished, run->context,
+                [startWhenDone, thread]() { startWhenDone(thread); });
     }
     // One may have ended before it was connected.
-    for (CalcParamsThread* alignment : QList<CalcParamsThread*>(waiting->pending.values())) {
-        if (alignment->isFinished())
-            waiting->pending.remove(alignment);
+    for (QThread* thread : QList<QThread*>(waiting->pending.values())) {
+        if (thread->isFinished())
+            waiting->pending.remove(thread);
     }
     startWhenDone(nullptr);
 }
 
 void HDCompareWidgets::startCompareThread(CompareRun* run)
 {
-    // An alignment's result that is still on its way is applied first.
+    // An alignment's result that is still on its way is applied first; a rebuild of the scenes that a
+    // cancelled comparison left stops before the states change again.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    stopRebuildingScenes();
     ICadModel* m1 = model1();
     ICadModel* m2 = model2();
     if (!m1 || !m2 || run->ended) {
@@ -930,6 +953,7 @@ void HDCompareWidgets::startCompareThread(CompareRun* run)
         m_adjustOptions(options);
     auto* worker = new CompareThread(selectionBox(), m1, m2, &options, run->needUpdateLog);
     worker->setScenesFrom(m_scenesFromEntities);
+    worker->setBeforeComparing(m_beforeComparing);
     holdWhileRunning(worker, m1, m2);
     m_compareThread = worker;
     run->worker = worker;

@@ -98,6 +98,8 @@ public:
     QString checkMarksNote() const { return m_checkMarksNote; }
     // Adjusts the options of each comparison after they were read from the parameter panel (for checks).
     void setOptionsAdjuster(std::function<void(GDWGCompareOptions&)> adjuster) { m_adjustOptions = adjuster; }
+    // Runs on each comparison's thread before it compares (for checks; CompareThread::setBeforeComparing).
+    void setBeforeComparing(std::function<void()> hook) { m_beforeComparing = std::move(hook); }
     // The difference items of the last comparison, kept until the next one or until the workspace goes.
     GDifferItems* differItems() const { return m_items.get(); }
     // The selection box of the next comparison: the shape drawn in view 1, else the null box.
@@ -151,6 +153,7 @@ private:
     void holdWhileRunning(QThread* thread, ICadModel* m1, ICadModel* m2);
     void supersedeAlignment();
     QList<CalcParamsThread*> runningAlignments() const;
+    void applyAlignment(const GDWGCompareOptions& opts);
     struct CompareRun;
     void waitForAlignmentsThenStart(CompareRun* run);
     void startCompareThread(CompareRun* run);
@@ -193,6 +196,7 @@ private:
     QList<QPointer<CalcParamsThread>> m_alignThreads;
     QPointer<CompareThread> m_compareThread;
     std::function<void(GDWGCompareOptions&)> m_adjustOptions;
+    std::function<void()> m_beforeComparing;
     std::unique_ptr<GDifferItems> m_items;
     QString m_lastError;
     QString m_checkMarksNote;

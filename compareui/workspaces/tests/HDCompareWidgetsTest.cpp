@@ -1505,6 +1505,39 @@ TEST_F(LargeComparisonTest, WindowKeepsAnswering)
     ASSERT_NE(ws->widgets->differItems(), nullptr);
 }
 
+// Cancel gives the window back at once, also while the comparison's thread has not yet looked at its stop
+// (held before it compares): the window does not wait for it. Compare pressed again starts once that thread
+// has ended, and gives the whole result.
+TEST_F(LargeComparisonTest, CancelDoesNotWaitForTheThread)
+{
+    ws->widgets->show();
+    ws->widgets->setProgressDialogDelay(0);
+    QSemaphore go;
+    std::atomic<bool> heldTooLong{false};
+    ws->widgets->setBeforeComparing([&]() {
+        // A bound only so that a window that waits fails instead of hanging.
+        if (!go.tryAcquire(1, 60000))
+            heldTooLong = true;
+    });
+    QTimer::singleShot(0, [&]() {
+        QPushButton* cancel = dialog() ? cancelButton() : nullptr;
+        ASSERT_NE(cancel, nullptr);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    ws->widgets->compare(true);
+    EXPECT_FALSE(heldTooLong.load());
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(ws->differences->tree()->topLevelItemCount(), 0);
+    EXPECT_EQ(ws->widgets->differItems(), nullptr);
+
+    // The next comparison waits for the cancelled thread, let go while it waits.
+    ws->widgets->setBeforeComparing(nullptr);
+    QTimer::singleShot(0, [&]() { go.release(); });
+    ws->widgets->compare(false);
+    EXPECT_FALSE(heldTooLong.load());
+    EXPECT_EQ(ws->differences->tree()->topLevelItemCount(), kLargeGrid);
+}
+
 // Cancel (its button or Escape) at any moment, or the window going, ends the comparison at once: no result
 // is shown or logged, the thread ends, nothing is left pointing into the drawings. The user closing the
 // window is not held up by the comparison either.
