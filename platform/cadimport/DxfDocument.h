@@ -146,8 +146,13 @@ struct LayoutDef
 
 struct SpatialFilterDef
 {
-    std::vector<Vec2> points; // 2 points: opposite corners of a rectangle
+    // 2 points: opposite corners of a rectangle. For an inverted clip, the boundary the user drew, whose
+    // inside is hidden; the filter itself then holds an outer frame with that boundary cut into it, for
+    // readers that know no inverted clips.
+    std::vector<Vec2> points;
     bool enabled = true;
+    bool inverted = false;
+    uint64_t xdict = 0;     // extension dictionary (the inverted clip's record)
     Affine2d inverseInsert; // maps the boundary into block coordinates
     Affine2d boundaryTransform;
 };

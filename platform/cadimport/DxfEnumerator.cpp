@@ -1435,6 +1435,7 @@ void DxfEnumerator::expandBlock(const Entity&, const Props& p, const State& st, 
         }
         node.record.count = static_cast<uint16_t>(std::min(node.vertices.size(), kMaxVertices));
         node.record.boundary = node.vertices.data();
+        node.record.textFlags = filter->inverted ? WQ_CLIP_INVERTED : 0;
         node.record.clip = st.clip;
         child.clip = &node.record;
     }

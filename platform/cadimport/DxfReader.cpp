@@ -342,6 +342,8 @@ void DxfReader::finishObject()
             readDictionary();
         else if (t == "SPATIAL_FILTER")
             readSpatialFilter();
+        else if (t == "XRECORD")
+            readXRecord();
         return;
     case Section::Blocks:
         if (t == "BLOCK") {
@@ -754,10 +756,15 @@ void DxfReader::readSpatialFilter()
     std::vector<double> matrix;
     double x = 0.0;
     bool haveX = false;
+    bool inXDict = false;
     for (size_t i = 0; i < count_; ++i) {
         const int c = code(i);
         if (c == 5)
             handle = toHandle(value(i));
+        else if (c == 102)
+            inXDict = value(i) == "{ACAD_XDICTIONARY";
+        else if (c == 360 && inXDict)
+            f.xdict = toHandle(value(i));
         else if (c == 10) {
             x = toReal(value(i));
             haveX = true;
@@ -780,6 +787,73 @@ void DxfReader::readSpatialFilter()
     }
     if (handle)
         doc_.spatialFilters[handle] = std::move(f);
+}
+
+// An inverted clip is kept in a record of the filter's extension dictionary: after the marker
+// "ACAD_INVERTEDCLIP_ROUNDTRIP" the boundary the user drew, after "ACAD_INVERTEDCLIP_ROUNDTRIP_COMPARE" the
+// filter's own boundary. Other records are of no use to the drawing and are not kept.
+void DxfReader::readXRecord()
+{
+    uint64_t handle = 0;
+    InvertedClip clip;
+    std::vector<Vec2>* section = nullptr;
+    bool marked = false;
+    double x = 0.0;
+    bool haveX = false;
+    for (size_t i = 0; i < count_; ++i) {
+        const int c = code(i);
+        if (c == 5 && handle == 0)
+            handle = toHandle(value(i));
+        else if (c == 102) {
+            const std::string& name = value(i);
+            section = name == "ACAD_INVERTEDCLIP_ROUNDTRIP"           ? &clip.boundary
+                      : name == "ACAD_INVERTEDCLIP_ROUNDTRIP_COMPARE" ? &clip.compare
+                                                                      : nullptr;
+            marked = marked || section == &clip.boundary;
+            haveX = false;
+        } else if (c == 10 && section) {
+            x = toReal(value(i));
+            haveX = true;
+        } else if (c == 20 && section && haveX) {
+            if (section->size() < 100000)
+                section->push_back({x, toReal(value(i))});
+            haveX = false;
+        }
+    }
+    if (handle && marked)
+        invertedClips_[handle] = std::move(clip);
+}
+
+void DxfReader::resolveInvertedClips()
+{
+    auto same = [](const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            const double scale = std::max({1.0, std::fabs(a[i].x), std::fabs(a[i].y)});
+            if (!(std::fabs(a[i].x - b[i].x) <= 1e-9 * scale && std::fabs(a[i].y - b[i].y) <= 1e-9 * scale))
+                return false;
+        }
+        return true;
+    };
+    for (auto& sf : doc_.spatialFilters) {
+        SpatialFilterDef& f = sf.second;
+        const auto xd = doc_.dictionaries.find(f.xdict);
+        if (!f.xdict || xd == doc_.dictionaries.end())
+            continue;
+        const auto entry = xd->second.entries.find("ACAD_XREC_ROUNDTRIP");
+        if (entry == xd->second.entries.end())
+            continue;
+        const auto rec = invertedClips_.find(entry->second);
+        // A program that knows no inverted clips may have changed the filter's boundary since: then that
+        // boundary, an ordinary one, is what the drawing shows.
+        if (rec == invertedClips_.end() || rec->second.boundary.size() < 2 ||
+            !same(rec->second.compare, f.points))
+            continue;
+        f.points = rec->second.boundary;
+        f.inverted = true;
+    }
+    invertedClips_.clear();
 }
 
 int DxfReader::readEntity(const std::string& type)
@@ -2270,6 +2344,7 @@ void DxfReader::finish()
         doc_.layers.push_back(zero);
     }
     resolveLayouts();
+    resolveInvertedClips();
     buildHatchPatterns();
 
     // Names are final now: decode them and resolve layers and line types by name once.

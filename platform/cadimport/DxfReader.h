@@ -83,6 +83,9 @@ private:
     void readLayout();
     void readDictionary();
     void readSpatialFilter();
+    void readXRecord();
+    // Marks the spatial filters that an inverted clip record still matches as inverted.
+    void resolveInvertedClips();
     // Returns the new entity's index, or -1 when the object is no entity.
     int readEntity(const std::string& type);
     // The pairs every entity has (handle, layer, properties, extrusion); returns where the entity's own
@@ -137,6 +140,14 @@ private:
     bool roomPending_ = false;
     std::vector<std::pair<uint64_t, LayoutDef>> layoutObjects_; // LAYOUT handle, definition
     std::unordered_map<uint64_t, uint64_t> recordLayout_;       // BLOCK_RECORD -> LAYOUT (340)
+    // The records that mark a spatial filter's clip as inverted: the boundary the user drew, and the
+    // filter's own boundary as it was when the clip was inverted.
+    struct InvertedClip
+    {
+        std::vector<Vec2> boundary;
+        std::vector<Vec2> compare;
+    };
+    std::unordered_map<uint64_t, InvertedClip> invertedClips_; // XRECORD handle
 };
 
 } // namespace wqcad

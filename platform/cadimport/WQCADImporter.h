@@ -84,6 +84,12 @@ enum WQDXFTextFlags
     WQ_TEXT_UPSIDE_DOWN = 4 // mirrored across its baseline
 };
 
+// Bits of a clip boundary record's textFlags.
+enum WQDXFClipFlags
+{
+    WQ_CLIP_INVERTED = 1 // an inverted clip: what lies inside the boundary is hidden, what lies outside shown
+};
+
 // How a run of an MTEXT line is stacked: a fraction's numerator and denominator share one place, the
 // numerator above. The separator between them is in the text as '/' and is not drawn as a character: a
 // fraction ('/' or '#' in the MTEXT) has a bar across, a tolerance ('^') has none.
@@ -127,13 +133,14 @@ typedef struct WQDXFPoint
     double y;
 } WQDXFPoint;
 
-// One entity (or one clip boundary, which uses count, boundary and clip only).
+// One entity, or one clip boundary, which uses count, boundary, clip and textFlags (WQDXFClipFlags bits)
+// only.
 typedef struct WQDXFRecord
 {
     uint16_t kind;      // WQDXFRecordKind
     uint16_t count;     // vertices (polylines, clip boundaries) or loops (hatches)
     uint8_t layerState; // layer pass: WQDXFLayerState bits
-    uint8_t textFlags;  // kind 15: WQDXFTextFlags bits
+    uint8_t textFlags;  // kind 15: WQDXFTextFlags bits; clip boundary records: WQDXFClipFlags bits
     uint8_t reserved0;
     uint8_t lineType; // WQDXFLineType
     // The DXF entity of the layout that the record belongs to ("INSERT" for the records of an expanded block

@@ -195,11 +195,68 @@ TEST(Clip, ClippedReferencesCarryTheirBoundaryChain)
     EXPECT_PT(r.clips[1][0], 98, -2);
     EXPECT_PT(r.clips[1][2], 102, 2);
     EXPECT_PT(r.points[0], 80, 0);
+    EXPECT_FALSE(r.clipsInverted[0] || r.clipsInverted[1]);
 
     auto d = openFixture(dxf(p));
     const auto unclipped = d->records(QStringLiteral("Model"), nullptr, WQ_ENUM_NO_CLIP);
     ASSERT_EQ(unclipped.size(), 1u);
     EXPECT_TRUE(unclipped[0].clips.empty());
+}
+
+// An inverted clip: the filter holds an outer frame with the user's boundary cut in through a slit, and
+// a record of its extension dictionary holds the user's boundary and the frame it was inverted with.
+TEST(Clip, InvertedClipsCarryTheBoundaryTheUserDrewMarkedInverted)
+{
+    const std::vector<std::pair<double, double>> frame = {{-20, -20}, {20, -20}, {20, 20}, {-20, 20},
+                                                          {-20, 0},   {-1, 0},   {-1, 1},  {1, 1},
+                                                          {1, -1},    {-1, -1},  {-1, 0},  {-20, 0}};
+    auto points = [](const std::vector<std::pair<double, double>>& pts, bool withZ) {
+        QByteArray out;
+        for (const auto& p : pts)
+            out += G(10, p.first) + G(20, p.second) + (withZ ? G(30, 0.0) : QByteArray());
+        return out;
+    };
+    auto drawing = [&](const std::vector<std::pair<double, double>>& compare) {
+        DxfParts p;
+        p.blocks = block("PART", line(-10, 0, 10, 0));
+        p.entities =
+            insert("PART", 100, 0, 2.0, 0.0, G(102, "{ACAD_XDICTIONARY") + G(360, "D1") + G(102, "}"));
+        QByteArray f = G(0, "SPATIAL_FILTER") + G(5, "F1") + G(102, "{ACAD_XDICTIONARY") + G(360, "D3") +
+                       G(102, "}") + G(100, "AcDbFilter") + G(100, "AcDbSpatialFilter") +
+                       G(70, static_cast<int>(frame.size())) + points(frame, false) + G(210, 0.0) +
+                       G(220, 0.0) + G(230, 1.0) + G(11, 0.0) + G(21, 0.0) + G(31, 0.0) + G(71, 1) +
+                       G(72, 0) + G(73, 0);
+        for (int m = 0; m < 2; ++m) {
+            for (double v : {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0})
+                f += G(40, v);
+        }
+        auto dict = [](const char* handle, const char* key, const char* target) {
+            return G(0, "DICTIONARY") + G(5, handle) + G(100, "AcDbDictionary") + G(3, key) + G(360, target);
+        };
+        p.objects = dict("D1", "ACAD_FILTER", "E1") + dict("E1", "SPATIAL", "F1") + f +
+                    dict("D3", "ACAD_XREC_ROUNDTRIP", "A1") + G(0, "XRECORD") + G(5, "A1") +
+                    G(100, "AcDbXrecord") + G(280, 1) + G(102, "ACAD_INVERTEDCLIP_ROUNDTRIP") +
+                    points({{-1, -1}, {1, 1}}, true) + G(102, "ACAD_INVERTEDCLIP_ROUNDTRIP_COMPARE") +
+                    points(compare, true);
+        return dxf(p);
+    };
+
+    const auto recs = modelRecords(drawing(frame));
+    ASSERT_EQ(recs.size(), 1u);
+    ASSERT_EQ(recs[0].clips.size(), 1u);
+    ASSERT_EQ(recs[0].clips[0].size(), 4u) << "the rectangle the user drew, not the frame";
+    EXPECT_PT(recs[0].clips[0][0], 98, -2);
+    EXPECT_PT(recs[0].clips[0][2], 102, 2);
+    EXPECT_TRUE(recs[0].clipsInverted[0]);
+
+    // A program that knew no inverted clips changed the filter's boundary since: the frame, not inverted.
+    std::vector<std::pair<double, double>> before = frame;
+    before[1].first = 30;
+    const auto edited = modelRecords(drawing(before));
+    ASSERT_EQ(edited.size(), 1u);
+    ASSERT_EQ(edited[0].clips.size(), 1u);
+    EXPECT_EQ(edited[0].clips[0].size(), frame.size());
+    EXPECT_FALSE(edited[0].clipsInverted[0]);
 }
 
 TEST(Hatch, FillerTableKnowsTheCommonPatterns)

@@ -72,6 +72,7 @@ int32_t RecordCollector::callback(WQDXFRecord* r, void* self)
         for (int i = 0; i < b->count; ++i)
             loop.push_back(pt(b->boundary + i));
         c.clips.push_back(loop);
+        c.clipsInverted.push_back((b->textFlags & WQ_CLIP_INVERTED) != 0);
     }
     c.radius = r->radius;
     c.sweep = r->sweep;

@@ -31,6 +31,7 @@ struct Rec
     std::vector<std::vector<Pt>> loops;
     std::vector<std::pair<Pt, Pt>> pattern;
     std::vector<std::vector<Pt>> clips; // the clip chain
+    std::vector<bool> clipsInverted;    // per boundary of the chain
     double radius = 0.0, sweep = 0.0;
     bool closed = false;
     int hAlign = 0, vAlign = 0;
