@@ -54,12 +54,13 @@ void crossings(const QPointF& p, const QPointF& q, const QPointF& a, const QPoin
 
 } // namespace
 
-void ClipChain::addBoundary(const QPolygonF& outline)
+void ClipChain::addBoundary(const QPolygonF& outline, bool inverted)
 {
     if (outline.size() < 3)
         return;
     m_boundaries.push_back(outline);
     m_boxes.push_back(outline.boundingRect());
+    m_inverted.push_back(inverted);
 }
 
 bool ClipChain::contains(const QPointF& p) const
@@ -68,10 +69,12 @@ bool ClipChain::contains(const QPointF& p) const
         const QRectF& b = m_boxes[i];
         // A line along the boundary is shown, as the CAD program shows it.
         const double tolerance = 1e-9 * (b.width() + b.height());
-        if (p.x() < b.left() - tolerance || p.x() > b.right() + tolerance || p.y() < b.top() - tolerance ||
-            p.y() > b.bottom() + tolerance)
+        const bool inBox = p.x() >= b.left() - tolerance && p.x() <= b.right() + tolerance &&
+                           p.y() >= b.top() - tolerance && p.y() <= b.bottom() + tolerance;
+        const bool within = inBox && (inside(m_boundaries[i], p) || onEdge(m_boundaries[i], p, tolerance));
+        if (!m_inverted[i] && !within)
             return false;
-        if (!inside(m_boundaries[i], p) && !onEdge(m_boundaries[i], p, tolerance))
+        if (m_inverted[i] && within && !onEdge(m_boundaries[i], p, tolerance))
             return false;
     }
     return true;
@@ -90,8 +93,11 @@ void ClipChain::cut(const QLineF& line, std::vector<QLineF>& out) const
         const QRectF& b = m_boxes[i];
         const double tolerance = 1e-9 * (b.width() + b.height());
         if (span.right() < b.left() - tolerance || span.left() > b.right() + tolerance ||
-            span.bottom() < b.top() - tolerance || span.top() > b.bottom() + tolerance)
-            return; // wholly outside one boundary
+            span.bottom() < b.top() - tolerance || span.top() > b.bottom() + tolerance) {
+            if (m_inverted[i])
+                continue; // wholly outside what the boundary hides
+            return;       // wholly outside what it shows
+        }
         const QPolygonF& poly = m_boundaries[i];
         for (int k = 0, j = poly.size() - 1; k < poly.size(); j = k++)
             crossings(p, q, poly[j], poly[k], ts);
@@ -115,21 +121,43 @@ void ClipChain::cut(const QLineF& line, std::vector<QLineF>& out) const
 
 QRectF ClipChain::box() const
 {
-    QRectF common;
-    for (size_t i = 0; i < m_boxes.size(); ++i)
-        common = i == 0 ? m_boxes[i] : common.intersected(m_boxes[i]);
+    constexpr double kFar = 1e300;
+    QRectF common(QPointF(-kFar, -kFar), QPointF(kFar, kFar));
+    for (size_t i = 0; i < m_boxes.size(); ++i) {
+        if (!m_inverted[i])
+            common = common.intersected(m_boxes[i]);
+    }
     return common;
 }
 
-QPainterPath ClipChain::path() const
+QPainterPath ClipChain::path(const QRectF& within) const
 {
     QPainterPath area;
+    bool bounded = false;
     for (size_t i = 0; i < m_boundaries.size(); ++i) {
+        if (m_inverted[i])
+            continue;
         QPainterPath one;
         one.setFillRule(Qt::OddEvenFill);
         one.addPolygon(m_boundaries[i]);
         one.closeSubpath();
-        area = i == 0 ? one : area.intersected(one);
+        area = bounded ? area.intersected(one) : one;
+        bounded = true;
+    }
+    if (!bounded) {
+        QRectF frame = within;
+        for (size_t i = 0; i < m_boxes.size(); ++i)
+            frame = frame.united(m_boxes[i]);
+        area.addRect(frame);
+    }
+    for (size_t i = 0; i < m_boundaries.size(); ++i) {
+        if (!m_inverted[i])
+            continue;
+        QPainterPath hole;
+        hole.setFillRule(Qt::OddEvenFill);
+        hole.addPolygon(m_boundaries[i]);
+        hole.closeSubpath();
+        area = area.subtracted(hole);
     }
     return area;
 }

@@ -228,7 +228,7 @@ uint16_t EntityBuilder::clipOf(const WQDXFRecord* clip)
         for (int i = 0; b->boundary && i < b->count; ++i)
             if (finite2(b->boundary[i].x, b->boundary[i].y))
                 outline.append(QPointF(b->boundary[i].x, b->boundary[i].y));
-        chain.addBoundary(outline);
+        chain.addBoundary(outline, (b->textFlags & WQ_CLIP_INVERTED) != 0);
     }
     // The records of one reference share its chain.
     std::vector<ClipChain>& clips = m_current->m_clips;

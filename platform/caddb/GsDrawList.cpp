@@ -50,6 +50,15 @@ template <typename F> void forEachEntity(const std::vector<const OdGiDrawable*>&
     }
 }
 
+// The part of the world that the painter's device shows through the transform from world to device; null
+// when not known.
+QRectF shownWorld(const QPainter& painter, const QTransform& worldToDevice)
+{
+    bool invertible = false;
+    const QTransform toWorld = worldToDevice.inverted(&invertible);
+    return invertible ? toWorld.mapRect(QRectF(painter.viewport())) : QRectF();
+}
+
 // The part of the world the painter shows through the transform; null when not known.
 QRectF visibleWorld(const QPainter& painter, const QTransform& worldToDevice)
 {
@@ -261,7 +270,7 @@ bool GsDrawList::drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at
         const ClipChain* clip = f.entity->clipOf(p);
         if (clip) {
             painter.save();
-            painter.setClipPath(clip->path(), Qt::IntersectClip);
+            painter.setClipPath(clip->path(shownWorld(painter, painter.transform())), Qt::IntersectClip);
         }
         painter.setBrush(shown(colorOf(f.entity, p.rgb)));
         if (p.kind == EntityPart::Polyline) {
@@ -304,7 +313,9 @@ bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, G
         const ClipChain* clip = t.entity->clipOf(p);
         if (clip) {
             painter.save();
-            painter.setClipPath(worldToDevice.map(clip->path()), Qt::IntersectClip);
+            painter.setClipPath(
+                worldToDevice.map(clip->path(shownWorld(painter, worldToDevice * painter.transform()))),
+                Qt::IntersectClip);
         }
         drawText(painter, worldToDevice, t.entity, p);
         if (clip)

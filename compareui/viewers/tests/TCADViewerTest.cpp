@@ -563,9 +563,9 @@ bool inkAround(const QImage& shot, const QPoint& at)
 } // namespace
 
 // The drawing carried with the tests holds the styles a CAD program shows: a centre, a dashed and a hidden
-// line, a polyline of width 2 and a tapered one, a block cut by a rectangle and one cut by a triangle
-// (XCLIP), a long line on a frozen layer and one on a layer that is off. The viewer draws them as the CAD
-// program does, and fits what it shows.
+// line, a polyline of width 2 and a tapered one, a block cut by a rectangle, one cut by a triangle and one
+// whose inside of a rectangle is cut away (XCLIP, inverted), a long line on a frozen layer and one on a layer
+// that is off. The viewer draws them as the CAD program does, and fits what it shows.
 TEST(TCADViewer, DrawsLineTypesWidthsAndClipsAndLeavesHiddenLayersOut)
 {
     TCADViewer viewer;
@@ -610,6 +610,12 @@ TEST(TCADViewer, DrawsLineTypesWidthsAndClipsAndLeavesHiddenLayersOut)
     EXPECT_FALSE(ink(27.5, 27.5));
     EXPECT_TRUE(ink(75, 27.5));
     EXPECT_FALSE(ink(67.5, 27.5)) << "grid line beside the triangle";
+    // The inverted rectangle (40..50, 20..30) hides the grid inside it and shows it around.
+    EXPECT_FALSE(ink(43.75, 27.5)) << "grid line inside the inverted clip";
+    EXPECT_FALSE(ink(46.25, 22.5));
+    EXPECT_TRUE(ink(36.25, 27.5)) << "grid line left of the inverted clip";
+    EXPECT_TRUE(ink(53.75, 22.5));
+    EXPECT_TRUE(ink(45, 32.5)) << "grid line above the inverted clip";
 
     // The layer panel lists the frozen and the off layer as off; turning one on shows it and fits it.
     QMap<QString, bool> shown;

@@ -1,5 +1,6 @@
 #include "DxfFixture.h"
 
+#include "ClipChain.h"
 #include "CorpusData.h"
 #include "DisplayGeneration.h"
 #include "EntityGeometry.h"
@@ -452,4 +453,49 @@ TEST(CadDb, BlackIsDrawnInTheBackgroundsContrastColour)
             EXPECT_EQ(pixelAt(image, device, 50, 20), 0xFFFFFFu);
         EXPECT_EQ(pixelAt(image, device, 50, 60), 0xFF0000u) << "red on " << bg.r;
     }
+}
+
+// An inverted boundary hides what lies inside it and shows what lies outside; within an ordinary boundary
+// both hold.
+TEST(ClipChain, InvertedBoundariesHideTheirInside)
+{
+    const QPolygonF hole(QRectF(-1, -1, 2, 2));
+    ClipChain inverted;
+    inverted.addBoundary(hole, true);
+    ClipChain both;
+    both.addBoundary(hole, true);
+    both.addBoundary(QPolygonF(QRectF(-3, -3, 6, 6)));
+
+    EXPECT_FALSE(inverted.contains(QPointF(0, 0)));
+    EXPECT_TRUE(inverted.contains(QPointF(2, 0)));
+    EXPECT_TRUE(inverted.contains(QPointF(1, 0))) << "on the boundary: shown";
+    EXPECT_TRUE(inverted.contains(QPointF(50, 50))) << "far outside: shown";
+    EXPECT_FALSE(both.contains(QPointF(50, 50)));
+    EXPECT_TRUE(both.contains(QPointF(2, 0)));
+
+    std::vector<QLineF> pieces;
+    inverted.cut(QLineF(-5, 0, 5, 0), pieces);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0], QLineF(-5, 0, -1, 0));
+    EXPECT_EQ(pieces[1], QLineF(1, 0, 5, 0));
+    pieces.clear();
+    inverted.cut(QLineF(10, 10, 20, 10), pieces);
+    ASSERT_EQ(pieces.size(), 1u) << "a line away from the hole stays whole";
+    pieces.clear();
+    both.cut(QLineF(-5, 0, 5, 0), pieces);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0], QLineF(-3, 0, -1, 0));
+    EXPECT_EQ(pieces[1], QLineF(1, 0, 3, 0));
+
+    EXPECT_EQ(both.box(), QRectF(-3, -3, 6, 6)) << "an inverted boundary does not shrink the box";
+    EXPECT_TRUE(inverted.box().contains(QRectF(-1e6, -1e6, 2e6, 2e6)));
+
+    const QPainterPath area = inverted.path(QRectF(-10, -10, 20, 20));
+    EXPECT_FALSE(area.contains(QPointF(0, 0)));
+    EXPECT_TRUE(area.contains(QPointF(-8, 8)));
+    EXPECT_TRUE(area.contains(QPointF(5, 0)));
+    const QPainterPath bounded = both.path(QRectF());
+    EXPECT_FALSE(bounded.contains(QPointF(0.5, 0.5)));
+    EXPECT_TRUE(bounded.contains(QPointF(2, 2)));
+    EXPECT_FALSE(bounded.contains(QPointF(4, 0)));
 }
