@@ -20,8 +20,10 @@
 #include "model/ICadModel.h"
 #include "model/ICadTextEdo.h"
 
+#include "ClipChain.h"
 #include "DrawingColours.h"
 
+#include <QPainterPath>
 #include <QStringView>
 
 #include <algorithm>
@@ -225,16 +227,92 @@ void clipSegment(const CurveSegment& seg, const LoopSet& loops, std::vector<Curv
     }
 }
 
+// The pieces of seg not strictly inside the loop (a set of one loop), in order along it.
+void cutAwayInside(const CurveSegment& seg, const LoopSet& hole, std::vector<CurveSegment>& pieces)
+{
+    PointList points;
+    CurveLoopsIntersections(seg, hole, kEpsilon, points);
+    std::vector<std::pair<double, Point2d>> along{{0.0, seg.start}, {DistanceAlong(seg, seg.end), seg.end}};
+    for (const Point2d& p : points)
+        along.emplace_back(DistanceAlong(seg, p), p);
+    std::stable_sort(along.begin(), along.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i + 1 < along.size(); ++i) {
+        if (along[i + 1].first - along[i].first <= kEpsilon)
+            continue;
+        Point2d mid;
+        PointAtDistance(seg, (along[i].first + along[i + 1].first) / 2.0, mid);
+        if (PointInLoops(mid, kEpsilon, hole) == 0)
+            continue;
+        CurveSegment piece;
+        SubSegment(along[i + 1].second, seg, along[i].second, piece);
+        pieces.push_back(piece);
+    }
+}
+
+QPainterPath pathOf(const LoopSet& loops)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const Loop* loop : loops) {
+        QPolygonF ring;
+        for (const Point2d& p : *loop)
+            ring.append(QPointF(p.x, p.y));
+        path.addPolygon(ring);
+        path.closeSubpath();
+    }
+    return path;
+}
+
+// How much of a text's box an area covers: the box's corners and middle inside it, and none of the area's
+// corners within the box (an area may reach into a text without covering one of its corners).
+enum class TextCover
+{
+    None,
+    Part,
+    Whole
+};
+
+TextCover textCover(const Box2d& box, const LoopSet& area)
+{
+    const Point2d samples[5] = {Point2d(box.minx, box.miny), Point2d(box.maxx, box.miny),
+                                Point2d(box.maxx, box.maxy), Point2d(box.minx, box.maxy),
+                                Point2d((box.minx + box.maxx) / 2.0, (box.miny + box.maxy) / 2.0)};
+    int inside = 0;
+    for (const Point2d& p : samples)
+        inside += PointInLoops(p, kEpsilon, area) != 2 ? 1 : 0;
+    int cornersWithin = 0;
+    for (const Loop* loop : area) {
+        for (const Point2d& p : *loop)
+            cornersWithin += PointInBox(0.0, box, p) ? 1 : 0;
+    }
+    if (inside == 5 && cornersWithin == 0)
+        return TextCover::Whole;
+    if (inside == 0 && cornersWithin == 0)
+        return TextCover::None;
+    return TextCover::Part;
+}
+
 } // namespace
 
-// The common area of a record's clip chain.
+// The area a record's clip chain shows: the common area of its ordinary boundaries, less what lies inside
+// its inverted ones (an inverted clip hides the inside of its boundary and shows the outside).
 struct GCadRecordConverter::ClipRegion
 {
-    LoopSet loops;
+    LoopSet loops; // the common area of the ordinary boundaries, when there is one
     Box2d box;
+    bool bounded = false;
+    std::vector<LoopSet> holes; // the inverted boundaries, one loop each
+    std::vector<Box2d> holeBoxes;
+    caddb::ClipChain chain; // the same boundaries, for the area a text is cut to
 
     ClipRegion() = default;
-    ~ClipRegion() { FreeLoops(loops); }
+    ~ClipRegion()
+    {
+        FreeLoops(loops);
+        for (LoopSet& hole : holes)
+            FreeLoops(hole);
+    }
     ClipRegion(const ClipRegion&) = delete;
     ClipRegion& operator=(const ClipRegion&) = delete;
 
@@ -246,7 +324,19 @@ struct GCadRecordConverter::ClipRegion
             if (++n > kMaxClipChain)
                 throw BadRecord();
             std::unique_ptr<Loop> loop = boundaryLoop(*b);
-            if (n == 1) {
+            const bool inverted = (b->textFlags & WQ_CLIP_INVERTED) != 0;
+            QPolygonF outline;
+            for (const Point2d& p : *loop)
+                outline.append(QPointF(p.x, p.y));
+            chain.addBoundary(outline, inverted);
+            if (inverted) {
+                holeBoxes.push_back(GetPointsBox(*loop));
+                holes.emplace_back();
+                holes.back().push_back(loop.release());
+                continue;
+            }
+            if (!bounded) {
+                bounded = true;
                 loops.push_back(loop.release());
                 continue;
             }
@@ -257,6 +347,76 @@ struct GCadRecordConverter::ClipRegion
             intersectLoops(loops, other);
         }
         GetLoopsBox(loops, box);
+    }
+
+    bool shows(const Point2d& p) const
+    {
+        if (bounded && PointInLoops(p, kEpsilon, loops) == 2)
+            return false;
+        for (const LoopSet& hole : holes) {
+            if (PointInLoops(p, kEpsilon, hole) == 0)
+                return false;
+        }
+        return true;
+    }
+
+    // Whether all of what lies in the box is shown, so that nothing need be cut.
+    bool showsWhole(const Box2d& b) const
+    {
+        if (bounded && !insideClipBox(b, box))
+            return false;
+        for (const Box2d& holeBox : holeBoxes) {
+            if (BoxRelation(kEpsilon, b, holeBox) != kRelApart)
+                return false;
+        }
+        return true;
+    }
+
+    // The pieces of seg that are shown, in order along it.
+    void cut(const CurveSegment& seg, std::vector<CurveSegment>& pieces) const
+    {
+        if (bounded)
+            clipSegment(seg, loops, pieces);
+        else
+            pieces.push_back(seg);
+        for (const LoopSet& hole : holes) {
+            std::vector<CurveSegment> outside;
+            for (const CurveSegment& piece : pieces)
+                cutAwayInside(piece, hole, outside);
+            pieces.swap(outside);
+        }
+    }
+
+    // Replaces the loops of a filled area (of the given box) by the part that is shown; false when nothing
+    // is left.
+    bool cutLoops(LoopSet& area, const Box2d& areaBox) const
+    {
+        if (bounded && !insideClipBox(areaBox, box) && !intersectLoops(area, loops))
+            return false;
+        QPainterPath shown;
+        bool cutAway = false;
+        for (size_t i = 0; i < holes.size(); ++i) {
+            if (BoxRelation(kEpsilon, areaBox, holeBoxes[i]) == kRelApart)
+                continue;
+            if (!cutAway)
+                shown = pathOf(area);
+            shown = shown.subtracted(pathOf(holes[i]));
+            cutAway = true;
+        }
+        if (!cutAway)
+            return true;
+        FreeLoops(area);
+        for (QPolygonF ring : shown.simplified().toSubpathPolygons()) {
+            if (ring.size() > 1 && ring.first() == ring.last())
+                ring.removeLast();
+            auto loop = std::make_unique<Loop>();
+            for (const QPointF& p : ring)
+                loop->push_back(Point2d(p.x(), p.y()));
+            if (loop->size() < 3 || std::abs(GetSignedArea(*loop)) < kMinLoopArea)
+                continue;
+            area.push_back(loop.release());
+        }
+        return !area.empty();
     }
 };
 
@@ -426,7 +586,7 @@ void GCadRecordConverter::emitSegment(const WQDXFRecord& r, const CurveSegment& 
         return;
     }
     std::vector<CurveSegment> pieces;
-    clipSegment(seg, clip->loops, pieces);
+    clip->cut(seg, pieces);
     for (const CurveSegment& piece : pieces) {
         if (!isZeroLength(piece))
             emitLineOrArc(r, piece);
@@ -442,7 +602,7 @@ void GCadRecordConverter::convertLine(const WQDXFRecord& r, const ClipRegion* cl
     // records are only artefacts of repeated vertices and are skipped.
     const CurveSegment straight(pointOf(*r.point0), pointOf(*r.point1));
     if (isZeroLength(straight)) {
-        if (!clip || PointInLoops(straight.start, kEpsilon, clip->loops) != 2)
+        if (!clip || clip->shows(straight.start))
             emitLineOrArc(r, straight);
         return;
     }
@@ -474,7 +634,7 @@ void GCadRecordConverter::convertCircle(const WQDXFRecord& r, const ClipRegion* 
         throw BadRecord();
     const Point2d c = pointOf(*r.point0);
     const double radius = r.radius;
-    if (clip && insideClipBox(Box2d(c.x - radius, c.y - radius, c.x + radius, c.y + radius), clip->box))
+    if (clip && clip->showsWhole(Box2d(c.x - radius, c.y - radius, c.x + radius, c.y + radius)))
         clip = nullptr;
     if (!clip) {
         std::unique_ptr<ICadEdo> edo(m_model->getCreator()->createEdo(EdoCircle));
@@ -542,7 +702,7 @@ void GCadRecordConverter::convertPolyline(const WQDXFRecord& r, const ClipRegion
         Box2d box;
         for (int i = 0; i < n; ++i)
             box.MergePoint(pointOf(v[i]));
-        if (insideClipBox(box, clip->box))
+        if (clip->showsWhole(box))
             clip = nullptr;
     }
     for (int i = 0; i + 1 < n; ++i)
@@ -634,33 +794,48 @@ void GCadRecordConverter::convertText(const WQDXFRecord& r, const ClipRegion* cl
 bool GCadRecordConverter::clipText(ICadTextEdo* text, const ClipRegion& clip)
 {
     const Box2d box = text->getBox();
-    if (box.IsNull() || clip.loops.empty() || BoxRelation(kEpsilon, box, clip.box) == kRelApart)
+    if (box.IsNull())
         return false;
-    const Point2d corners[5] = {Point2d(box.minx, box.miny), Point2d(box.maxx, box.miny),
-                                Point2d(box.maxx, box.maxy), Point2d(box.minx, box.maxy),
-                                Point2d((box.minx + box.maxx) / 2.0, (box.miny + box.maxy) / 2.0)};
-    int inside = 0;
-    for (const Point2d& p : corners)
-        inside += PointInLoops(p, kEpsilon, clip.loops) != 2 ? 1 : 0;
-    // The region's corners within the box: a region may reach into a text without covering one of its
-    // corners.
-    int cornersWithin = 0;
-    for (const Loop* loop : clip.loops) {
-        for (const Point2d& p : *loop)
-            cornersWithin += PointInBox(0.0, box, p) ? 1 : 0;
+    bool cutByBoundary = false;
+    if (clip.bounded) {
+        if (clip.loops.empty() || BoxRelation(kEpsilon, box, clip.box) == kRelApart)
+            return false;
+        const TextCover cover = textCover(box, clip.loops);
+        if (cover == TextCover::None)
+            return false;
+        cutByBoundary = cover == TextCover::Part;
     }
-    if (inside == 5 && cornersWithin == 0)
-        return true;
-    if (inside == 0 && cornersWithin == 0)
-        return false;
+    bool cutByHole = false;
+    for (size_t i = 0; i < clip.holes.size(); ++i) {
+        if (BoxRelation(kEpsilon, box, clip.holeBoxes[i]) == kRelApart)
+            continue;
+        const TextCover cover = textCover(box, clip.holes[i]);
+        if (cover == TextCover::Whole)
+            return false; // hidden inside an inverted boundary
+        cutByHole = cutByHole || cover == TextCover::Part;
+    }
     QVector<QPolygonF> loops;
-    for (const Loop* loop : clip.loops) {
-        QPolygonF ring;
-        for (const Point2d& p : *loop)
-            ring.append(QPointF(p.x, p.y));
-        loops.append(ring);
+    if (cutByHole) {
+        // The shown area around the text (with room for strokes beyond its box): the region less the
+        // inverted boundaries.
+        const double room = std::max(box.maxx - box.minx, box.maxy - box.miny);
+        const QRectF around(box.minx - room, box.miny - room, box.maxx - box.minx + 2.0 * room,
+                            box.maxy - box.miny + 2.0 * room);
+        for (QPolygonF ring : clip.chain.path(around).simplified().toSubpathPolygons()) {
+            if (ring.size() > 1 && ring.first() == ring.last())
+                ring.removeLast();
+            loops.append(ring);
+        }
+    } else if (cutByBoundary) {
+        for (const Loop* loop : clip.loops) {
+            QPolygonF ring;
+            for (const Point2d& p : *loop)
+                ring.append(QPointF(p.x, p.y));
+            loops.append(ring);
+        }
     }
-    text->setClip(loops);
+    if (!loops.isEmpty())
+        text->setClip(loops);
     return true;
 }
 
@@ -720,7 +895,7 @@ void GCadRecordConverter::convertPatternHatch(const WQDXFRecord& r, const ClipRe
     if (clip) {
         Box2d box;
         GetLoopsBox(loops, box);
-        if (!insideClipBox(box, clip->box) && !intersectLoops(loops, clip->loops))
+        if (!clip->cutLoops(loops, box))
             return;
     }
 
@@ -740,7 +915,7 @@ void GCadRecordConverter::convertPatternHatch(const WQDXFRecord& r, const ClipRe
                                    Point2d(r.patternEnds[i].x, r.patternEnds[i].y));
             // A piece of no length is a dot of the pattern (DOTS and the like): kept where it lies.
             if (isZeroLength(seg)) {
-                if (!clip || PointInLoops(seg.start, kEpsilon, clip->loops) != 2)
+                if (!clip || clip->shows(seg.start))
                     aux.push_back(seg);
                 continue;
             }
@@ -749,7 +924,7 @@ void GCadRecordConverter::convertPatternHatch(const WQDXFRecord& r, const ClipRe
                 continue;
             }
             std::vector<CurveSegment> pieces;
-            clipSegment(seg, clip->loops, pieces);
+            clip->cut(seg, pieces);
             for (const CurveSegment& piece : pieces) {
                 if (!isZeroLength(piece))
                     aux.push_back(piece);
@@ -769,10 +944,9 @@ void GCadRecordConverter::convertFilledArea(const WQDXFRecord& r, const ClipRegi
     if (clip) {
         Box2d box;
         GetLoopsBox(loops, box);
-        const int rel = BoxRelation(kEpsilon, box, clip->box);
-        if (rel == kRelApart)
+        if (clip->bounded && BoxRelation(kEpsilon, box, clip->box) == kRelApart)
             return;
-        if (!insideClipBox(box, clip->box) && !intersectLoops(loops, clip->loops))
+        if (!clip->cutLoops(loops, box))
             return;
     }
     for (const std::vector<const Loop*>& area : filledAreas(loops)) {

@@ -49,7 +49,8 @@ private:
     void convertPolyline(const WQDXFRecord& r, const ClipRegion* clip);
     void convertMergedPolyline(const WQDXFRecord& r, const ClipRegion* clip);
     void convertText(const WQDXFRecord& r, const ClipRegion* clip);
-    // Gives a text crossing the clip region's border the region to be cut at; false when it lies outside.
+    // Gives a text crossing the border of the clip region's shown area that area to be cut at; false when
+    // nothing of it is shown.
     static bool clipText(ICadTextEdo* text, const ClipRegion& clip);
     // A Fit or Aligned text's second point, the mirroring flags and the runs of an MTEXT line.
     static void setTextStyle(GCadTextEdo* t, const WQDXFRecord& r);

@@ -1653,9 +1653,9 @@ bool inkAt(DWGViewer* viewer, const QImage& shot, double x, double y)
 
 } // namespace
 
-// The drawing carried with the tests that holds line types, widths, clipped blocks, a frozen and an off
-// layer: both compare views leave the hidden layers out of the picture and out of AutoFit, list them as off
-// in the layer panel, and still compare their entities.
+// The drawing carried with the tests that holds line types, widths, clipped blocks (one by an inverted clip),
+// a frozen and an off layer: both compare views leave the hidden layers out of the picture and out of
+// AutoFit, list them as off in the layer panel, and still compare their entities.
 TEST_F(CompareWidgetsTest, HiddenLayersStayOutOfThePictureAndTheFit)
 {
     const QString file = viewparts::testDataFile(QStringLiteral("dxf/contrava_drawing_styles.dxf"));
@@ -1690,6 +1690,11 @@ TEST_F(CompareWidgetsTest, HiddenLayersStayOutOfThePictureAndTheFit)
         EXPECT_TRUE(inkAt(viewer, shot, 20, 22.5));
         EXPECT_FALSE(inkAt(viewer, shot, 12.5, 20)) << "grid line left of the clip rectangle";
         EXPECT_FALSE(inkAt(viewer, shot, 67.5, 27.5)) << "grid line beside the clip triangle";
+        // The inverted clip rectangle (40..50, 20..30) hides the grid inside it and shows it around.
+        EXPECT_FALSE(inkAt(viewer, shot, 43.75, 27.5)) << "grid line inside the inverted clip";
+        EXPECT_FALSE(inkAt(viewer, shot, 46.25, 22.5));
+        EXPECT_TRUE(inkAt(viewer, shot, 36.25, 27.5)) << "grid line left of the inverted clip";
+        EXPECT_TRUE(inkAt(viewer, shot, 45, 32.5)) << "grid line above the inverted clip";
         // The dashed line has gaps.
         int gaps = 0;
         const Point2d from = viewer->getSceneService()->getCamera()->worldToScreen(Point2d(10, 80));

@@ -69,6 +69,13 @@ TEST_P(ConversionTest, GivesTheEntities)
 
 const double kDeg = kPi / 180.0;
 
+// A boundary of an inverted clip: what lies inside it is hidden.
+WQDXFRecord* inverted(WQDXFRecord* boundary)
+{
+    boundary->textFlags = WQ_CLIP_INVERTED;
+    return boundary;
+}
+
 const ConversionCase kCases[] = {
     // Lines and bulges.
     {"Line", [](RecordBuilder& b) { b.line(0, 0, 3, 4); }, {"L (0,0)-(3,4)"}},
@@ -327,6 +334,49 @@ const ConversionCase kCases[] = {
          b.text(u"ab", 0.8, 0.8, 1).clip = b.boundary({{-1, -1}, {1, -1}, {-1, 1}});
      },
      {}},
+    // Inverted clips hide what lies inside the boundary and show what lies outside.
+    {"InvertedClipKeepsTheOutside",
+     [](RecordBuilder& b) { b.line(-5, 0, 5, 0).clip = inverted(b.square(-1, -1, 1, 1)); },
+     {"L (-5,0)-(-1,0)", "L (1,0)-(5,0)"}},
+    {"InvertedClipWithinAnOrdinaryOne",
+     [](RecordBuilder& b) {
+         b.line(-5, 0, 5, 0).clip = inverted(b.square(-1, -1, 1, 1, b.square(-3, -3, 3, 3)));
+     },
+     {"L (-3,0)-(-1,0)", "L (1,0)-(3,0)"}},
+    {"InvertedClipHidesWhatIsInside",
+     [](RecordBuilder& b) {
+         b.line(-0.5, 0.2, 0.5, 0.2).clip = inverted(b.square(-1, -1, 1, 1));
+         b.circle(0, 0, 0.5).clip = inverted(b.square(-1, -1, 1, 1));
+         b.text(u"a", -0.5, -0.5, 0.5).clip = inverted(b.square(-1, -1, 1, 1));
+         b.hatch(WQ_KIND_FILL, {{{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}}}).clip =
+             inverted(b.square(-1, -1, 1, 1));
+     },
+     {}},
+    {"InvertedClipLeavesWhatIsBesideWhole",
+     [](RecordBuilder& b) {
+         b.line(3, 3, 4, 4).clip = inverted(b.square(-1, -1, 1, 1));
+         b.circle(5, 5, 1).clip = inverted(b.square(-1, -1, 1, 1));
+         b.text(u"ab", 5, 0, 1).clip = inverted(b.square(-1, -1, 1, 1));
+     },
+     {"L (3,3)-(4,4)", "C (5,5) r=1", "T 'ab' (5,0) h=1 at (5,0)"}},
+    {"CircleAroundInvertedClipIsCut",
+     [](RecordBuilder& b) { b.circle(1, 0, 0.5).clip = inverted(b.square(-1, -1, 1, 1)); },
+     {"A (1,0) r=0.5 0..90", "A (1,0) r=0.5 -90..0"}},
+    {"TextCrossingInvertedClipIsCut",
+     [](RecordBuilder& b) { b.text(u"abcd", 0, 0, 1).clip = inverted(b.square(-1, -1, 1, 1)); },
+     {"T 'abcd' (0,0) h=1 at (0,0) cut [4,4]"}},
+    {"FillAroundInvertedClipGetsAHole",
+     [](RecordBuilder& b) {
+         b.hatch(WQ_KIND_FILL, {{{-2, -2}, {2, -2}, {2, 2}, {-2, 2}}}).clip =
+             inverted(b.square(-1, -1, 1, 1));
+     },
+     {"H [4,4] box(-2,-2,2,2) aux=0 solid=1"}},
+    {"PatternHatchAcrossInvertedClip",
+     [](RecordBuilder& b) {
+         b.hatch(WQ_KIND_HATCH, {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}}, {{{0, 0.5}, {2, 0.5}}}).clip =
+             inverted(b.square(-1, -1, 1, 1));
+     },
+     {"H [6] box(0,0,2,2) aux=1 solid=0"}},
     {"PatternHatchClipped",
      [](RecordBuilder& b) {
          b.hatch(WQ_KIND_HATCH, {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}}, {{{0, 0.5}, {2, 0.5}}}).clip =
