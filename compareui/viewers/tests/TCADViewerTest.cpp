@@ -632,6 +632,100 @@ TEST(TCADViewer, DrawsLineTypesWidthsAndClipsAndLeavesHiddenLayersOut)
               0.2 * viewer.width());
 }
 
+namespace {
+
+// The objects of an inverted clip of a reference, as AutoCAD keeps it: the filter holds an outer frame with
+// the rectangle cut in, and a record of its extension dictionary the rectangle (two corners) and that frame.
+// The reference's extension dictionary is "D<n>".
+QByteArray invertedClipObjects(char n, double x0, double y0, double x1, double y1)
+{
+    const double m = 1000.0;
+    const std::vector<QPointF> frame = {{-m, -m}, {m, -m},  {m, m},   {-m, m},  {-m, y0}, {x0, y0},
+                                        {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}, {-m, y0}};
+    auto h = [n](char kind) { return QByteArray(1, kind) + QByteArray(1, n); };
+    auto dict = [](const QByteArray& handle, const char* key, const QByteArray& target) {
+        return G(0, "DICTIONARY") + G(5, handle) + G(100, "AcDbDictionary") + G(3, key) + G(360, target);
+    };
+    QByteArray points, points3;
+    for (const QPointF& p : frame) {
+        points += G(10, p.x()) + G(20, p.y());
+        points3 += G(10, p.x()) + G(20, p.y()) + G(30, 0.0);
+    }
+    QByteArray filter = G(0, "SPATIAL_FILTER") + G(5, h('F')) + G(102, "{ACAD_XDICTIONARY") +
+                        G(360, h('E') + "0") + G(102, "}") + G(100, "AcDbFilter") +
+                        G(100, "AcDbSpatialFilter") + G(70, static_cast<int>(frame.size())) + points +
+                        G(210, 0.0) + G(220, 0.0) + G(230, 1.0) + G(11, 0.0) + G(21, 0.0) + G(31, 0.0) +
+                        G(71, 1) + G(72, 0) + G(73, 0);
+    for (int k = 0; k < 2; ++k) {
+        for (double v : {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0})
+            filter += G(40, v);
+    }
+    return dict(h('D'), "ACAD_FILTER", h('E')) + dict(h('E'), "SPATIAL", h('F')) + filter +
+           dict(h('E') + "0", "ACAD_XREC_ROUNDTRIP", h('B')) + G(0, "XRECORD") + G(5, h('B')) +
+           G(100, "AcDbXrecord") + G(280, 1) + G(102, "ACAD_INVERTEDCLIP_ROUNDTRIP") + G(10, x0) + G(20, y0) +
+           G(30, 0.0) + G(10, x1) + G(20, y1) + G(30, 0.0) + G(102, "ACAD_INVERTEDCLIP_ROUNDTRIP_COMPARE") +
+           points3;
+}
+
+// Ink pixels in the box between two world points.
+int inkIn(TCADViewer& viewer, const QImage& shot, double x0, double y0, double x1, double y1)
+{
+    const QRect box =
+        QRect(pixelOf(viewer, OdGePoint3d(x0, y0, 0)), pixelOf(viewer, OdGePoint3d(x1, y1, 0))).normalized();
+    int ink = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            ink += shot.rect().contains(x, y) && shot.pixel(x, y) != kBackground;
+    return ink;
+}
+
+} // namespace
+
+// A block reference clipped by an inverted rectangle: the fill and the text of the block are cut away inside
+// the rectangle and drawn outside it.
+TEST(TCADViewer, InvertedClipsHideFillsAndTextsInsideTheirBoundary)
+{
+    DxfParts p;
+    const QByteArray square = G(92, 2) + G(72, 0) + G(73, 1) + G(93, 4) + G(10, -10.0) + G(20, -10.0) +
+                              G(10, 10.0) + G(20, -10.0) + G(10, 10.0) + G(20, 10.0) + G(10, -10.0) +
+                              G(20, 10.0) + G(97, 0);
+    p.blocks =
+        block("PANEL", G(0, "HATCH") + G(8, "0") + G(62, 3) + G(100, "AcDbHatch") + G(10, 0.0) + G(20, 0.0) +
+                           G(30, 0.0) + G(210, 0.0) + G(220, 0.0) + G(230, 1.0) + G(2, "SOLID") + G(70, 1) +
+                           G(71, 0) + G(91, 1) + square + G(75, 0) + G(76, 1)) +
+        block("LABEL",
+              G(0, "TEXT") + G(8, "0") + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) + G(40, 4.0) + G(1, "MMMMMM"));
+    p.entities = insert("PANEL", 0, 0, 1.0, 0.0, G(102, "{ACAD_XDICTIONARY") + G(360, "D1") + G(102, "}")) +
+                 insert("LABEL", 30, 0, 1.0, 0.0, G(102, "{ACAD_XDICTIONARY") + G(360, "D2") + G(102, "}"));
+    p.objects = invertedClipObjects('1', -4, -4, 4, 4) + invertedClipObjects('2', -1, -1, 10, 5);
+    QTemporaryDir dir;
+    QFile f(dir.filePath("inverted.dxf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dxf(p));
+    f.close();
+
+    TCADViewer viewer;
+    viewer.resize(800, 400);
+    ASSERT_TRUE(viewer.open(f.fileName()));
+    const QImage shot = viewer.grab().toImage();
+    const QString folder = QString::fromLocal8Bit(qgetenv("CONTRAVA_TEST_SHOTS"));
+    if (!folder.isEmpty())
+        shot.save(folder + QStringLiteral("/viewer_inverted_clip.png"));
+
+    auto pixels = [&](double x0, double y0, double x1, double y1) {
+        const QRect box =
+            QRect(pixelOf(viewer, OdGePoint3d(x0, y0, 0)), pixelOf(viewer, OdGePoint3d(x1, y1, 0)))
+                .normalized();
+        return box.width() * box.height();
+    };
+    EXPECT_EQ(inkIn(viewer, shot, -3.5, -3.5, 3.5, 3.5), 0) << "the fill inside the rectangle";
+    EXPECT_GE(inkIn(viewer, shot, -9.5, -9.5, -4.5, 9.5), 0.95 * pixels(-9.5, -9.5, -4.5, 9.5))
+        << "the fill left of the rectangle";
+    EXPECT_GE(inkIn(viewer, shot, 4.5, 4.5, 9.5, 9.5), 0.95 * pixels(4.5, 4.5, 9.5, 9.5));
+    EXPECT_EQ(inkIn(viewer, shot, 30.5, 0.5, 39, 3.5), 0) << "the text inside the rectangle";
+    EXPECT_GT(inkIn(viewer, shot, 41, 0.5, 45, 3.5), 20) << "the text right of the rectangle";
+}
+
 // A line of weight 2 mm is drawn as wide as on paper when the drawing's $LWDISPLAY asks for line weights, and
 // thin when it does not (as ezdxf's valid_lineweights.dxf, whose $LWDISPLAY is 0).
 TEST(TCADViewer, LineWeightsShowAsTheDrawingAsks)
