@@ -130,6 +130,31 @@ QRectF ClipChain::box() const
     return common;
 }
 
+bool ClipChain::hides(const QRectF& rect) const
+{
+    const QPointF corners[4] = {rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()};
+    for (size_t i = 0; i < m_boundaries.size(); ++i) {
+        const QRectF& b = m_boxes[i];
+        if (!m_inverted[i] || rect.left() < b.left() || rect.right() > b.right() || rect.top() < b.top() ||
+            rect.bottom() > b.bottom())
+            continue;
+        const QPolygonF& poly = m_boundaries[i];
+        const double tolerance = 1e-9 * (b.width() + b.height());
+        bool within = true;
+        for (const QPointF& c : corners)
+            within = within && inside(poly, c) && !onEdge(poly, c, tolerance);
+        // The boundary may still reach into the rectangle between its corners.
+        std::vector<double> ts;
+        for (int k = 0; within && k < 4; ++k) {
+            for (int e = 0, j = poly.size() - 1; e < poly.size(); j = e++)
+                crossings(corners[k], corners[(k + 1) % 4], poly[j], poly[e], ts);
+        }
+        if (within && ts.empty())
+            return true;
+    }
+    return false;
+}
+
 QPainterPath ClipChain::path(const QRectF& within) const
 {
     QPainterPath area;

@@ -32,6 +32,8 @@ public:
     // The box of the shown area: the common part of the ordinary boundaries' boxes (inverted boundaries
     // leave it as it is). Without an ordinary boundary it reaches far beyond any drawing.
     QRectF box() const;
+    // Whether all of the rectangle lies strictly inside one inverted boundary, so nothing in it is shown.
+    bool hides(const QRectF& rect) const;
     // The shown area as a path, for fills and texts drawn through a painter's clip. Where no ordinary
     // boundary bounds it, it is bounded by within (what is drawn) and the inverted boundaries' boxes.
     QPainterPath path(const QRectF& within) const;

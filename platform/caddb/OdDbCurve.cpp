@@ -111,6 +111,8 @@ OdResult OdDbEntity::extentsOf(OdGeExtents3d& extents, bool shownOnly) const
             one[3] = std::min(one[3], c.bottom());
             if (one[0] > one[2] || one[1] > one[3])
                 continue;
+            if (clip->hides(QRectF(QPointF(one[0], one[1]), QPointF(one[2], one[3]))))
+                continue;
         }
         box[0] = std::min(box[0], one[0]);
         box[1] = std::min(box[1], one[1]);

@@ -682,7 +682,7 @@ int inkIn(TCADViewer& viewer, const QImage& shot, double x0, double y0, double x
 } // namespace
 
 // A block reference clipped by an inverted rectangle: the fill and the text of the block are cut away inside
-// the rectangle and drawn outside it.
+// the rectangle and drawn outside it, and what it hides wholly takes no part in the fit.
 TEST(TCADViewer, InvertedClipsHideFillsAndTextsInsideTheirBoundary)
 {
     DxfParts p;
@@ -693,11 +693,11 @@ TEST(TCADViewer, InvertedClipsHideFillsAndTextsInsideTheirBoundary)
         block("PANEL", G(0, "HATCH") + G(8, "0") + G(62, 3) + G(100, "AcDbHatch") + G(10, 0.0) + G(20, 0.0) +
                            G(30, 0.0) + G(210, 0.0) + G(220, 0.0) + G(230, 1.0) + G(2, "SOLID") + G(70, 1) +
                            G(71, 0) + G(91, 1) + square + G(75, 0) + G(76, 1)) +
-        block("LABEL",
-              G(0, "TEXT") + G(8, "0") + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) + G(40, 4.0) + G(1, "MMMMMM"));
+        block("LABEL", G(0, "TEXT") + G(8, "0") + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) + G(40, 4.0) +
+                           G(1, "MMMMMM") + line(0, 100, 8, 100));
     p.entities = insert("PANEL", 0, 0, 1.0, 0.0, G(102, "{ACAD_XDICTIONARY") + G(360, "D1") + G(102, "}")) +
                  insert("LABEL", 30, 0, 1.0, 0.0, G(102, "{ACAD_XDICTIONARY") + G(360, "D2") + G(102, "}"));
-    p.objects = invertedClipObjects('1', -4, -4, 4, 4) + invertedClipObjects('2', -1, -1, 10, 5);
+    p.objects = invertedClipObjects('1', -4, -4, 4, 4) + invertedClipObjects('2', -1, -1, 10, 120);
     QTemporaryDir dir;
     QFile f(dir.filePath("inverted.dxf"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -718,6 +718,8 @@ TEST(TCADViewer, InvertedClipsHideFillsAndTextsInsideTheirBoundary)
                 .normalized();
         return box.width() * box.height();
     };
+    // The fit takes in what is shown: the line hidden far above is left out.
+    EXPECT_GT(pixelOf(viewer, OdGePoint3d(10, 0, 0)).x() - pixelOf(viewer, OdGePoint3d(-10, 0, 0)).x(), 200);
     EXPECT_EQ(inkIn(viewer, shot, -3.5, -3.5, 3.5, 3.5), 0) << "the fill inside the rectangle";
     EXPECT_GE(inkIn(viewer, shot, -9.5, -9.5, -4.5, 9.5), 0.95 * pixels(-9.5, -9.5, -4.5, 9.5))
         << "the fill left of the rectangle";

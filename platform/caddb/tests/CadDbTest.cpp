@@ -490,6 +490,15 @@ TEST(ClipChain, InvertedBoundariesHideTheirInside)
     EXPECT_EQ(both.box(), QRectF(-3, -3, 6, 6)) << "an inverted boundary does not shrink the box";
     EXPECT_TRUE(inverted.box().contains(QRectF(-1e6, -1e6, 2e6, 2e6)));
 
+    EXPECT_TRUE(inverted.hides(QRectF(-0.5, 0, 1, 0))) << "a line inside the inverted boundary";
+    EXPECT_FALSE(inverted.hides(QRectF(-0.5, -0.5, 2, 1))) << "reaching out of it";
+    EXPECT_FALSE(inverted.hides(QRectF(-1, -0.5, 1, 1))) << "along its edge";
+    ClipChain notch; // a notch from the right reaches across the rectangle between its corners
+    notch.addBoundary(
+        QPolygonF({{-3, -3}, {3, -3}, {3, -0.1}, {-2, -0.1}, {-2, 0.1}, {3, 0.1}, {3, 3}, {-3, 3}}), true);
+    EXPECT_FALSE(notch.hides(QRectF(-1, -1, 2, 2)));
+    EXPECT_TRUE(notch.hides(QRectF(-1, 1, 2, 1)));
+
     const QPainterPath area = inverted.path(QRectF(-10, -10, 20, 20));
     EXPECT_FALSE(area.contains(QPointF(0, 0)));
     EXPECT_TRUE(area.contains(QPointF(-8, 8)));
