@@ -195,6 +195,7 @@ bool GsDrawList::drawSome(QPainter& painter, const QTransform& worldToDevice, Gs
                           const QDeadlineTimer& deadline)
 {
     prepare();
+    m_clipOf = nullptr; // the drawing may have changed since the last pass
     // World units per device pixel: curves get no more chords than this scale shows.
     const double det = std::fabs(worldToDevice.determinant());
     const double pixelSize = det > 0.0 && std::isfinite(det) ? 1.0 / std::sqrt(det) : 0.0;
@@ -270,7 +271,7 @@ bool GsDrawList::drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at
         const ClipChain* clip = f.entity->clipOf(p);
         if (clip) {
             painter.save();
-            painter.setClipPath(clip->path(shownWorld(painter, painter.transform())), Qt::IntersectClip);
+            painter.setClipPath(clipPath(*clip, shownWorld(painter, painter.transform())), Qt::IntersectClip);
         }
         painter.setBrush(shown(colorOf(f.entity, p.rgb)));
         if (p.kind == EntityPart::Polyline) {
@@ -314,7 +315,7 @@ bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, G
         if (clip) {
             painter.save();
             painter.setClipPath(
-                worldToDevice.map(clip->path(shownWorld(painter, worldToDevice * painter.transform()))),
+                worldToDevice.map(clipPath(*clip, shownWorld(painter, worldToDevice * painter.transform()))),
                 Qt::IntersectClip);
         }
         drawText(painter, worldToDevice, t.entity, p);
@@ -325,6 +326,16 @@ bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, G
     }
     at.phase = GsDrawCursor::Done;
     return true;
+}
+
+const QPainterPath& GsDrawList::clipPath(const ClipChain& clip, const QRectF& within)
+{
+    if (m_clipOf != &clip || m_clipWithin != within) {
+        m_clipPath = clip.path(within);
+        m_clipOf = &clip;
+        m_clipWithin = within;
+    }
+    return m_clipPath;
 }
 
 // A text part, drawn as its placement says: each piece in the placement's font, from font pixels (y down)

@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QLineF>
+#include <QPainterPath>
 #include <QPolygonF>
+#include <QRectF>
 #include <QString>
 
 #include "CadDbExport.h"
@@ -14,13 +16,13 @@
 
 class QDeadlineTimer;
 class QPainter;
-class QRectF;
 class QTransform;
 
 namespace caddb {
 
 using wqcad::DrawingColours;
 
+class ClipChain;
 class OdDbEntity;
 class OdDbLayerTableRecord;
 class OdGiDrawable;
@@ -83,6 +85,9 @@ private:
                    const QDeadlineTimer& deadline);
     void drawText(QPainter& painter, const QTransform& worldToDevice, const OdDbEntity* entity,
                   const EntityPart& p) const;
+    // The area a clip chain shows (world coordinates), as the painter's clip; kept while the pieces of one
+    // reference, which share their chain, are drawn.
+    const QPainterPath& clipPath(const ClipChain& clip, const QRectF& within);
 
     bool m_built = false;
     uint64_t m_generation = 0;
@@ -96,6 +101,9 @@ private:
     std::vector<QPointF> m_points;
     std::vector<QLineF> m_chords;
     std::vector<QPolygonF> m_outlines;
+    const ClipChain* m_clipOf = nullptr;
+    QRectF m_clipWithin;
+    QPainterPath m_clipPath;
 };
 
 } // namespace caddb
