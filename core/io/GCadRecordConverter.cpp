@@ -304,7 +304,7 @@ struct GCadRecordConverter::ClipRegion
     bool bounded = false;
     std::vector<LoopSet> holes; // the inverted boundaries, one loop each
     std::vector<Box2d> holeBoxes;
-    caddb::ClipChain chain; // the same boundaries, for the area a text is cut to
+    caddb::ClipChain chain; // with inverted boundaries: all of them, for the area a text is cut to
 
     ClipRegion() = default;
     ~ClipRegion()
@@ -320,6 +320,7 @@ struct GCadRecordConverter::ClipRegion
     void build(const WQDXFRecord* first)
     {
         int n = 0;
+        std::vector<std::pair<QPolygonF, bool>> outlines;
         for (const WQDXFRecord* b = first; b; b = b->clip) {
             if (++n > kMaxClipChain)
                 throw BadRecord();
@@ -328,7 +329,7 @@ struct GCadRecordConverter::ClipRegion
             QPolygonF outline;
             for (const Point2d& p : *loop)
                 outline.append(QPointF(p.x, p.y));
-            chain.addBoundary(outline, inverted);
+            outlines.emplace_back(std::move(outline), inverted);
             if (inverted) {
                 holeBoxes.push_back(GetPointsBox(*loop));
                 holes.emplace_back();
@@ -347,6 +348,10 @@ struct GCadRecordConverter::ClipRegion
             intersectLoops(loops, other);
         }
         GetLoopsBox(loops, box);
+        if (!holes.empty()) {
+            for (const auto& outline : outlines)
+                chain.addBoundary(outline.first, outline.second);
+        }
     }
 
     bool shows(const Point2d& p) const
