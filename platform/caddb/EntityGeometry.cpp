@@ -363,6 +363,15 @@ void EntityGeometry::addWidthExtents(const EntityPart& part, const std::vector<P
     box[1] -= most / 2.0;
     box[2] += most / 2.0;
     box[3] += most / 2.0;
+    // A mitred corner reaches further out than half the width.
+    if (most > 0.0) {
+        std::vector<QPolygonF> outlines;
+        appendWidthOutlines(part, vertices, widths, outlines);
+        for (const QPolygonF& outline : outlines)
+            for (const QPointF& p : outline)
+                if (finite(p.x()) && finite(p.y()))
+                    grow(box, p.x(), p.y());
+    }
 }
 
 void EntityGeometry::appendChords(const EntityPart& part, const std::vector<PartVertex>& vertices,

@@ -48,7 +48,7 @@ public:
     static void appendWidthOutlines(const EntityPart& part, const std::vector<PartVertex>& vertices,
                                     const std::vector<float>& widths, std::vector<QPolygonF>& out,
                                     double pixelSize = 0.0, std::vector<uint32_t>* segments = nullptr);
-    // Grows the box by half the piece's greatest width on every side.
+    // Grows the box by half the piece's greatest width on every side, and over its mitred corners.
     static void addWidthExtents(const EntityPart& part, const std::vector<PartVertex>& vertices,
                                 const std::vector<float>& widths, double box[4]);
     // How many chords draw an arc of the sweep (radians) and radius in a frame of pixelSize world units

@@ -35,8 +35,9 @@ struct Outlines
     }
 };
 
-// A polyline of constant width through the points.
-Outlines outlinesOf(const std::vector<QPointF>& points, double width, bool closed = false)
+// A polyline of constant width through the points; its extents go to box when given.
+Outlines outlinesOf(const std::vector<QPointF>& points, double width, bool closed = false,
+                    double* box = nullptr)
 {
     EntityPart part;
     part.kind = EntityPart::Polyline;
@@ -51,6 +52,10 @@ Outlines outlinesOf(const std::vector<QPointF>& points, double width, bool close
     }
     Outlines o;
     EntityGeometry::appendWidthOutlines(part, vertices, widths, o.polygons, 0.0, &o.segments);
+    if (box) {
+        EXPECT_TRUE(EntityGeometry::addExtents(part, vertices, box));
+        EntityGeometry::addWidthExtents(part, vertices, widths, box);
+    }
     return o;
 }
 
@@ -89,4 +94,13 @@ TEST(WidthOutline, SharpCornerPastTheLimitIsBevelledAndTheClosingCornerJoined)
     for (const QPointF& tip :
          {QPointF(-0.9, -0.9), QPointF(10.9, -0.9), QPointF(10.9, 10.9), QPointF(-0.9, 10.9)})
         EXPECT_TRUE(square.covers(tip)) << tip.x() << ", " << tip.y();
+}
+
+TEST(WidthOutline, ExtentsReachTheMitreTip)
+{
+    // A corner of 45 degrees: its tip lies some 2.6 half widths beyond the vertex.
+    double box[4] = {1e300, 1e300, -1e300, -1e300};
+    const Outlines o = outlinesOf({{0, 0}, {20, 0}, {0, 20}}, 4.0, false, box);
+    EXPECT_GT(o.right(), 24.0);
+    EXPECT_GE(box[2], o.right());
 }
