@@ -31,8 +31,22 @@ struct Mapping
     bool turned() const { return scale < 0.0; }
 };
 
+// A width outline moves with its segment.
+QVector<QPolygonF> mappedOutline(const QVector<QPolygonF>& outline, const Mapping& m)
+{
+    QVector<QPolygonF> out = outline;
+    for (QPolygonF& loop : out)
+        for (QPointF& p : loop) {
+            const Point2d q = m(Point2d(p.x(), p.y()));
+            p = QPointF(q.x, q.y);
+        }
+    return out;
+}
+
 void mapLine(ICadLineEdo* l, const Mapping& m)
 {
+    if (!l->getWidthOutline().isEmpty())
+        l->setWidthOutline(mappedOutline(l->getWidthOutline(), m));
     l->setStartPoint(m(l->getStartPoint()));
     l->setEndPoint(m(l->getEndPoint()));
     if (m.turned())
@@ -41,6 +55,8 @@ void mapLine(ICadLineEdo* l, const Mapping& m)
 
 void mapArc(ICadArcEdo* a, const Mapping& m)
 {
+    if (!a->getWidthOutline().isEmpty())
+        a->setWidthOutline(mappedOutline(a->getWidthOutline(), m));
     a->getCenter() = m(a->getCenter());
     a->setRadius(m.length(a->getRadius()));
     if (m.turned()) {

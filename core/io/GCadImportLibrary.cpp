@@ -60,6 +60,11 @@ int32_t GCadImportLibrary::enumerate(int32_t handle, int32_t flags, WQDXFRecord*
     return ::WQDXFEnum(handle, flags, buffer, proc, userData, layoutName, filterCount, filter);
 }
 
+int32_t GCadImportLibrary::lineWeightDisplay(int32_t handle)
+{
+    return ::WQDXFLineWeightDisplay(handle);
+}
+
 int32_t GCadImportLibrary::exportPdf(int32_t handle, const WQChar* pdfPath, const WQChar* layoutName,
                                      int32_t reserved1, int32_t reserved2)
 {

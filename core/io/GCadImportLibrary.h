@@ -29,6 +29,8 @@ public:
     virtual int32_t enumerate(int32_t handle, int32_t flags, WQDXFRecord* buffer, WQDXFEntityProc proc,
                               void* userData, const WQChar* layoutName, int32_t filterCount,
                               const int32_t* filter);
+    // 1 when the drawing shows its line weights, 0 when not, negative on error.
+    virtual int32_t lineWeightDisplay(int32_t handle);
     virtual int32_t exportPdf(int32_t handle, const WQChar* pdfPath, const WQChar* layoutName,
                               int32_t reserved1, int32_t reserved2);
 };

@@ -3,6 +3,7 @@
 #include "io/GCadImportLibrary.h"
 #include "io/GCadProtocolExtensions.h"
 #include "io/GCadRecordConverter.h"
+#include "model/ICadModel.h"
 
 #include <cstring>
 
@@ -56,6 +57,8 @@ GCadLayoutReader::Result GCadLayoutReader::read(GCadImportLibrary* library, int3
                                           : QStringLiteral("error %1 from the CAD importer").arg(count);
         return result;
     }
+    if (model)
+        model->setLineWeightDisplay(library->lineWeightDisplay(handle) == 1);
     result.ok = true;
     return result;
 }

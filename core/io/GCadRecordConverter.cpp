@@ -22,6 +22,7 @@
 
 #include "ClipChain.h"
 #include "DrawingColours.h"
+#include "EntityGeometry.h"
 
 #include <QPainterPath>
 #include <QStringView>
@@ -559,6 +560,7 @@ void GCadRecordConverter::emitLineOrArc(const WQDXFRecord& r, const CurveSegment
         line->getStartPoint() = seg.start;
         line->getEndPoint() = seg.end;
         line->setLineWidth(r.lineWidth);
+        takeWidthOutline(line);
         m_model->addEdo(edo.release());
         return;
     }
@@ -579,7 +581,17 @@ void GCadRecordConverter::emitLineOrArc(const WQDXFRecord& r, const CurveSegment
     arc->setEndAngle(a1 / kPi * 180.0);
     arc->setRadius(seg.radius);
     arc->setLineWidth(r.lineWidth);
+    takeWidthOutline(arc);
     m_model->addEdo(edo.release());
+}
+
+template <class Edo> void GCadRecordConverter::takeWidthOutline(Edo* edo)
+{
+    // A clipped segment's outline is already cut to the region: its first piece carries it whole.
+    if (!m_widthOutline.isEmpty()) {
+        edo->setWidthOutline(m_widthOutline);
+        m_widthOutline.clear();
+    }
 }
 
 void GCadRecordConverter::emitSegment(const WQDXFRecord& r, const CurveSegment& seg, const ClipRegion* clip)
@@ -710,10 +722,72 @@ void GCadRecordConverter::convertPolyline(const WQDXFRecord& r, const ClipRegion
         if (clip->showsWhole(box))
             clip = nullptr;
     }
+    const std::vector<QVector<QPolygonF>> outlines = widthOutlines(r, clip);
+    auto emitWide = [&](int i, const CurveSegment& seg) {
+        if (size_t(i) < outlines.size())
+            m_widthOutline = outlines[size_t(i)];
+        emitSegment(r, seg, clip);
+        m_widthOutline.clear();
+    };
     for (int i = 0; i + 1 < n; ++i)
-        emitSegment(r, segmentFrom(v[i], v[i + 1]), clip);
+        emitWide(i, segmentFrom(v[i], v[i + 1]));
     if (r.closed && n >= 2)
-        emitSegment(r, segmentFrom(v[n - 1], v[0]), clip);
+        emitWide(n - 1, segmentFrom(v[n - 1], v[0]));
+}
+
+std::vector<QVector<QPolygonF>> GCadRecordConverter::widthOutlines(const WQDXFRecord& r,
+                                                                   const ClipRegion* clip)
+{
+    std::vector<QVector<QPolygonF>> bySegment;
+    const int n = r.count;
+    if (!r.widths || n < 2)
+        return bySegment;
+    // The polyline as the drawing viewer holds it, so that both fill it by the one rule.
+    caddb::EntityPart part;
+    part.kind = caddb::EntityPart::Polyline;
+    part.closed = r.closed != 0;
+    part.count = static_cast<uint32_t>(n);
+    part.widths = 1;
+    std::vector<caddb::PartVertex> vertices(static_cast<size_t>(n));
+    std::vector<float> widths(2 * static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const WQDXFVertex& v = r.vertices[i];
+        const bool bulged = v.hasBulge && std::abs(v.bulge) > kMinBulge;
+        vertices[size_t(i)] = {v.x, v.y, bulged ? v.bulge : 0.0};
+        for (int k = 0; k < 2; ++k) {
+            const double w = r.widths[2 * i + k];
+            widths[size_t(2 * i + k)] = std::isfinite(w) ? static_cast<float>(w) : 0.0f;
+        }
+    }
+    std::vector<QPolygonF> outlines;
+    std::vector<uint32_t> segments;
+    caddb::EntityGeometry::appendWidthOutlines(part, vertices, widths, outlines, 0.0, &segments);
+    if (outlines.empty())
+        return bySegment;
+    bySegment.resize(static_cast<size_t>(n));
+    QPainterPath region;
+    if (clip) {
+        region.setFillRule(Qt::OddEvenFill);
+        for (const Loop* loop : clip->loops) {
+            QPolygonF ring;
+            for (const Point2d& p : *loop)
+                ring.append(QPointF(p.x, p.y));
+            region.addPolygon(ring);
+            region.closeSubpath();
+        }
+    }
+    for (size_t k = 0; k < outlines.size(); ++k) {
+        QVector<QPolygonF>& shown = bySegment[segments[k]];
+        if (!clip) {
+            shown.append(outlines[k]);
+            continue;
+        }
+        QPainterPath piece;
+        piece.addPolygon(outlines[k]);
+        piece.closeSubpath();
+        shown += piece.intersected(region).toFillPolygons().toVector();
+    }
+    return bySegment;
 }
 
 void GCadRecordConverter::convertMergedPolyline(const WQDXFRecord& r, const ClipRegion* clip)

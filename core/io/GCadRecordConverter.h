@@ -6,8 +6,10 @@
 
 #include "WQCADImporter.h"
 
+#include <QPolygonF>
 #include <QSet>
 #include <QString>
+#include <QVector>
 
 #include <vector>
 
@@ -48,6 +50,9 @@ private:
     void convertArc(const WQDXFRecord& r, const ClipRegion* clip);
     void convertPolyline(const WQDXFRecord& r, const ClipRegion* clip);
     void convertMergedPolyline(const WQDXFRecord& r, const ClipRegion* clip);
+    // The filled outline of each segment of a polyline with widths (cut to the clip region), by segment
+    // index; empty when it has no width.
+    static std::vector<QVector<QPolygonF>> widthOutlines(const WQDXFRecord& r, const ClipRegion* clip);
     void convertText(const WQDXFRecord& r, const ClipRegion* clip);
     // Gives a text crossing the border of the clip region's shown area that area to be cut at; false when
     // nothing of it is shown.
@@ -61,6 +66,8 @@ private:
     // Zero-length segments are dropped.
     void emitSegment(const WQDXFRecord& r, const HarlDiffer::CurveSegment& seg, const ClipRegion* clip);
     void emitLineOrArc(const WQDXFRecord& r, const HarlDiffer::CurveSegment& seg);
+    // Gives the entity the width outline of the segment being emitted, if any.
+    template <class Edo> void takeWidthOutline(Edo* edo);
     // Layer, colour and line type of the record.
     void setCommon(ICadEdo* edo, const WQDXFRecord& r);
     int layerId(const WQChar* name);
@@ -75,6 +82,8 @@ private:
     QString m_lastLayerName;
     int m_lastLayerId = 0;
     bool m_hasLastLayer = false;
+    // The width outline of the polyline segment being emitted; taken by the first entity made of it.
+    QVector<QPolygonF> m_widthOutline;
     int m_skipped = 0;
     bool m_failed = false;
 };

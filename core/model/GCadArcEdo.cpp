@@ -12,7 +12,8 @@ GCadArcEdo::GCadArcEdo() = default;
 
 GCadArcEdo::GCadArcEdo(const GCadArcEdo& other)
     : ICadEdo(), GCadEdo(other), ICadArcEdo(), m_center(other.m_center), m_radius(other.m_radius),
-      m_startAngle(other.m_startAngle), m_endAngle(other.m_endAngle), m_lineWidth(other.m_lineWidth)
+      m_startAngle(other.m_startAngle), m_endAngle(other.m_endAngle), m_lineWidth(other.m_lineWidth),
+      m_widthOutline(other.m_widthOutline)
 {
 }
 

@@ -29,6 +29,8 @@ public:
     double getSweepAngle() const override;
     HarlDiffer::Point2d getStartPoint() const override;
     HarlDiffer::Point2d getEndPoint() const override;
+    const QVector<QPolygonF>& getWidthOutline() const override { return m_widthOutline; }
+    void setWidthOutline(const QVector<QPolygonF>& outline) override { m_widthOutline = outline; }
 
 private:
     GCadArcEdo(const GCadArcEdo& other);
@@ -39,4 +41,5 @@ private:
     double m_startAngle = 0.0;
     double m_endAngle = 0.0;
     double m_lineWidth = 1.0;
+    QVector<QPolygonF> m_widthOutline;
 };

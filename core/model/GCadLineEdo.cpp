@@ -11,7 +11,7 @@ GCadLineEdo::GCadLineEdo() = default;
 
 GCadLineEdo::GCadLineEdo(const GCadLineEdo& other)
     : ICadEdo(), GCadEdo(other), ICadLineEdo(), m_start(other.m_start), m_end(other.m_end),
-      m_lineWidth(other.m_lineWidth)
+      m_lineWidth(other.m_lineWidth), m_widthOutline(other.m_widthOutline)
 {
 }
 

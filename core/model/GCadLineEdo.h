@@ -24,6 +24,8 @@ public:
     void setStartPoint(const HarlDiffer::Point2d& p) override { m_start = p; }
     void setEndPoint(const HarlDiffer::Point2d& p) override { m_end = p; }
     double getLength() const override;
+    const QVector<QPolygonF>& getWidthOutline() const override { return m_widthOutline; }
+    void setWidthOutline(const QVector<QPolygonF>& outline) override { m_widthOutline = outline; }
 
 private:
     GCadLineEdo(const GCadLineEdo& other);
@@ -31,4 +33,5 @@ private:
     HarlDiffer::Point2d m_start;
     HarlDiffer::Point2d m_end;
     double m_lineWidth = 1.0;
+    QVector<QPolygonF> m_widthOutline;
 };

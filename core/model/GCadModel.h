@@ -43,6 +43,8 @@ public:
     void setOffsetScale(HarlDiffer::Point2d offset, double scale) override;
     HarlDiffer::Point2d getOffset() const override { return m_offset; }
     double getScale() const override { return m_scale; }
+    bool getLineWeightDisplay() const override { return m_lineWeightDisplay; }
+    void setLineWeightDisplay(bool display) override { m_lineWeightDisplay = display; }
 
     ICadEdo* createEdo(int type) override;
     // For entities made outside createEdo (a loader builds them on worker threads): takeIds hands out the
@@ -69,4 +71,5 @@ private:
     QMutex m_lock;
     HarlDiffer::Point2d m_offset;
     double m_scale = 1.0;
+    bool m_lineWeightDisplay = false;
 };

@@ -3,6 +3,9 @@
 #include "HarlLibExport.h"
 #include "model/ICadEdo.h"
 
+#include <QPolygonF>
+#include <QVector>
+
 // A circular arc (type 1), counter-clockwise from the start angle to the end
 // angle; angles in degrees from +x.
 class HARLLIB_EXPORT ICadArcEdo : public virtual ICadEdo
@@ -23,4 +26,9 @@ public:
     virtual double getSweepAngle() const = 0;
     virtual HarlDiffer::Point2d getStartPoint() const = 0;
     virtual HarlDiffer::Point2d getEndPoint() const = 0;
+    // The filled outline of a segment of a polyline with width (world coordinates, its halves of the
+    // corners it shares with its neighbours included), loops under the even-odd rule; empty for a line
+    // without width. Only drawn: the comparers do not look at it.
+    virtual const QVector<QPolygonF>& getWidthOutline() const = 0;
+    virtual void setWidthOutline(const QVector<QPolygonF>& outline) = 0;
 };

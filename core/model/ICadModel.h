@@ -50,4 +50,8 @@ public:
     virtual void setOffsetScale(HarlDiffer::Point2d offset, double scale) = 0;
     virtual HarlDiffer::Point2d getOffset() const = 0;
     virtual double getScale() const = 0;
+    // Whether the views draw the entities' line weights, as the drawing asks ($LWDISPLAY); else every line
+    // is drawn thin. Stored for the views.
+    virtual bool getLineWeightDisplay() const = 0;
+    virtual void setLineWeightDisplay(bool display) = 0;
 };

@@ -10,6 +10,7 @@
 #include "model/ICadTextEdo.h"
 #include "scene/BuildShxLines.h"
 #include "scene/SceneGeometry.h"
+#include "scene/WidthFills.h"
 #include "shx/GShxFontSet.h"
 
 #include "TextPlacement.h"
@@ -134,11 +135,13 @@ void appendFramedStrokes(GCadTextEdo* text, GShxFontSet* fonts, QVector<QLineF>&
 
 namespace EdoLines {
 
-void appendLine(ICadEdo* edo, QVector<QLineF>& lines)
+void appendLine(ICadEdo* edo, QVector<QLineF>& lines, WidthFills* fills)
 {
     auto* line = dynamic_cast<ICadLineEdo*>(edo);
     if (!line)
         return;
+    if (fills)
+        fills->append(line->getWidthOutline());
     const Point2d& s = line->getStartPoint();
     const Point2d& e = line->getEndPoint();
     lines.append(QLineF(s.x, -s.y, e.x, -e.y));
@@ -153,11 +156,13 @@ void appendCircle(ICadEdo* edo, std::vector<GCurveChunks::Curve>& curves)
     curves.push_back({c.x, c.y, circle->getRadius(), 0.0, 2.0 * M_PI});
 }
 
-void appendArc(ICadEdo* edo, std::vector<GCurveChunks::Curve>& curves)
+void appendArc(ICadEdo* edo, std::vector<GCurveChunks::Curve>& curves, WidthFills* fills)
 {
     auto* arc = dynamic_cast<ICadArcEdo*>(edo);
     if (!arc)
         return;
+    if (fills)
+        fills->append(arc->getWidthOutline());
     const double start = normalisedDegrees(arc->getStartAngle());
     const double end = normalisedDegrees(arc->getEndAngle());
     if (!std::isfinite(start) || !std::isfinite(end))

@@ -12,18 +12,19 @@
 #include <vector>
 
 class ICadEdo;
+class WidthFills;
 
 // Single entities as cached painter geometry (x, -y), shared by the painter and the GL renderers. An
 // entity of another kind adds nothing.
 namespace EdoLines {
 
-// The line from start to end.
-void appendLine(ICadEdo* edo, QVector<QLineF>& lines);
+// The line from start to end; its width outline, if any, goes to the fills (may be null).
+void appendLine(ICadEdo* edo, QVector<QLineF>& lines, WidthFills* fills = nullptr);
 // A circle as the curve of a whole turn from 0 degrees.
 void appendCircle(ICadEdo* edo, std::vector<GCurveChunks::Curve>& curves);
 // An arc counter-clockwise from its start angle to its end angle (past 360 degrees when the end is the
-// smaller).
-void appendArc(ICadEdo* edo, std::vector<GCurveChunks::Curve>& curves);
+// smaller); its width outline, if any, goes to the fills (may be null).
+void appendArc(ICadEdo* edo, std::vector<GCurveChunks::Curve>& curves, WidthFills* fills = nullptr);
 // The strokes of a text's SHX glyphs, turned by its angle about its align point; nothing without the
 // SHX font set.
 void appendTextStrokes(ICadEdo* edo, QVector<QLineF>& strokes);

@@ -9,6 +9,7 @@
 #include "shx/GShxFontSet.h"
 
 #include <QPainter>
+#include <QPen>
 
 GEdoSceneNodeGLRenderer::GEdoSceneNodeGLRenderer(GEdoSceneNode* node) : m_node(node) {}
 
@@ -51,7 +52,7 @@ void GEdoSceneNodeGLRenderer::buildGeometry()
 
 void GEdoSceneNodeGLRenderer::buildLine(ICadEdo* edo)
 {
-    EdoLines::appendLine(edo, m_lines);
+    EdoLines::appendLine(edo, m_lines, &m_widthFills);
 }
 
 void GEdoSceneNodeGLRenderer::buildCircle(ICadEdo* edo)
@@ -61,7 +62,7 @@ void GEdoSceneNodeGLRenderer::buildCircle(ICadEdo* edo)
 
 void GEdoSceneNodeGLRenderer::buildArc(ICadEdo* edo)
 {
-    EdoLines::appendArc(edo, m_curveList);
+    EdoLines::appendArc(edo, m_curveList, &m_widthFills);
 }
 
 void GEdoSceneNodeGLRenderer::buildText(ICadEdo* edo)
@@ -99,14 +100,17 @@ void GEdoSceneNodeGLRenderer::draw(const GRenderContext& context)
     if (!m_built)
         buildGeometry();
     const double scale = context.camera ? context.camera->getScale() : 1.0;
-    context.painter->setPen(GEdoSceneNodeRenderer::nodePen(m_node, context));
+    const QPen pen = GEdoSceneNodeRenderer::nodePen(m_node, context);
+    context.painter->setPen(pen);
     switch (m_node->getStyle().kind) {
     case EdoLine:
+        m_widthFills.draw(context.painter, context.visibleRect, context.pixelSize, pen.color());
         if (!m_lines.isEmpty())
             context.painter->drawLines(m_lines);
         break;
     case EdoArc:
     case EdoCircle:
+        m_widthFills.draw(context.painter, context.visibleRect, context.pixelSize, pen.color());
         m_curves.draw(context.painter, context.visibleRect, context.pixelSize);
         break;
     case EdoText:

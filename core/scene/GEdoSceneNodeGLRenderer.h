@@ -3,6 +3,7 @@
 #include "HarlLibExport.h"
 #include "scene/GCurveChunks.h"
 #include "scene/GSceneNodeRenderer.h"
+#include "scene/WidthFills.h"
 
 #include <QLineF>
 #include <QList>
@@ -59,6 +60,7 @@ private:
     // Circles and arcs: gathered by the builders, then kept in chunks.
     std::vector<GCurveChunks::Curve> m_curveList;
     GCurveChunks m_curves;
+    WidthFills m_widthFills;
     QList<QPolygonF> m_polygons;
     QVector<double> m_areas;
     QVector<QRectF> m_bounds;

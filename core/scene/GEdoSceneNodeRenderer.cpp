@@ -44,7 +44,14 @@ QPen GEdoSceneNodeRenderer::nodePen(const GEdoSceneNode* node, const GRenderCont
 {
     const double scale = context.camera ? context.camera->getScale() : 1.0;
     QPen pen(colourOf(penColour(node, context.highlight)));
-    pen.setWidth(SceneGeometry::truncatedPenWidth(scale));
+    const int weight = node->getStyle().weight;
+    if (weight > 0) {
+        // As wide on the screen at every zoom, as the drawing viewer draws it.
+        pen.setWidth(weight);
+        pen.setCosmetic(true);
+    } else {
+        pen.setWidth(SceneGeometry::truncatedPenWidth(scale));
+    }
     pen.setStyle(Qt::PenStyle(node->getStyle().penStyle));
     return pen;
 }
@@ -62,13 +69,13 @@ void GEdoSceneNodeRenderer::buildGeometry()
     for (ICadEdo* edo : m_node->getEdos()) {
         switch (m_node->getStyle().kind) {
         case EdoLine:
-            EdoLines::appendLine(edo, lines);
+            EdoLines::appendLine(edo, lines, &m_widthFills);
             break;
         case EdoCircle:
             EdoLines::appendCircle(edo, curves);
             break;
         case EdoArc:
-            EdoLines::appendArc(edo, curves);
+            EdoLines::appendArc(edo, curves, &m_widthFills);
             break;
         case EdoText:
             addText(edo, lines, shx);
@@ -152,10 +159,12 @@ void GEdoSceneNodeRenderer::draw(const GRenderContext& context)
     painter->setPen(pen);
     switch (m_node->getStyle().kind) {
     case EdoLine:
+        m_widthFills.draw(painter, context.visibleRect, context.pixelSize, pen.color());
         m_lineChunks.draw(painter, context.visibleRect, context.pixelSize);
         break;
     case EdoArc:
     case EdoCircle:
+        m_widthFills.draw(painter, context.visibleRect, context.pixelSize, pen.color());
         m_curves.draw(painter, context.visibleRect, context.pixelSize);
         break;
     case EdoText:

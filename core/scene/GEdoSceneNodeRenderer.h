@@ -4,6 +4,7 @@
 #include "scene/GCurveChunks.h"
 #include "scene/GLineChunks.h"
 #include "scene/GSceneNodeRenderer.h"
+#include "scene/WidthFills.h"
 
 #include <QLineF>
 #include <QList>
@@ -38,8 +39,8 @@ public:
 
     // The pen colour of the node: highlight (when asked) before checked before the key's colour.
     static int penColour(const GEdoSceneNode* node, bool highlight);
-    // The node's pen: its colour, the camera scale truncated as width (the one-pixel cosmetic pen below 1)
-    // and the key's dash style.
+    // The node's pen: its colour, the camera scale truncated as width (the one-pixel cosmetic pen below 1),
+    // or a cosmetic pen of the key's line weight pixels, and the key's dash style.
     static QPen nodePen(const GEdoSceneNode* node, const GRenderContext& context);
     // True when the node's texts are under kTextLodPixels high at this scale.
     static bool textAsLine(const GEdoSceneNode* node, double scale);
@@ -48,6 +49,7 @@ public:
     const QVector<QLineF>& lines() const { return m_lineChunks.lines(); }
     const QVector<QLineF>& shxLines() const { return m_shxChunks.lines(); }
     const GCurveChunks& curves() const { return m_curves; }
+    const WidthFills& widthFills() const { return m_widthFills; }
     const QList<QPolygonF>& polygons() const { return m_polygons; }
     const QVector<QRectF>& bounds() const { return m_bounds; }
 
@@ -68,6 +70,7 @@ private:
     GLineChunks m_lineChunks;
     GLineChunks m_shxChunks;
     GCurveChunks m_curves;
+    WidthFills m_widthFills;
     QList<QPolygonF> m_polygons;
     QList<QVector<QLineF>> m_hatchLines;
     // Hatch i's loops with its islands as holes; empty when it has one loop (its polygon is filled).

@@ -18,6 +18,9 @@ struct HARLLIB_EXPORT GEdoStyle
     IDifferItem* item = nullptr;
     // Text: the height; arc and circle: ceil(radius / 10); every other kind: 1.
     double sizeClass = 1.0;
+    // The pen width in pixels of the entities' line weight (caddb::LineStyle::weightPixels) in a drawing
+    // that shows its line weights; 0, a hairline, in every other.
+    int weight = 0;
     bool layerVisible = true;
     bool highlighted = false;
     bool checked = false;

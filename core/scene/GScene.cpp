@@ -10,6 +10,7 @@
 #include "model/ICadHatchEdo.h"
 #include "model/ICadLayer.h"
 #include "model/ICadLayers.h"
+#include "model/ICadLineEdo.h"
 #include "model/ICadModel.h"
 #include "model/ICadTextEdo.h"
 #include "results/IDifferItem.h"
@@ -70,6 +71,23 @@ double sizeClassOf(ICadEdo* edo)
     }
     // NaN never equals itself: such an entity would open a node of its own every time.
     return std::isfinite(size) ? size : 0.0;
+}
+
+// The pixels of the entity's line weight when its drawing shows line weights, else 0.
+int weightOf(ICadModel* model, ICadEdo* edo)
+{
+    if (!model || !model->getLineWeightDisplay())
+        return 0;
+    double mm = 0.0;
+    if (auto* line = dynamic_cast<ICadLineEdo*>(edo))
+        mm = line->getLineWidth();
+    else if (auto* arc = dynamic_cast<ICadArcEdo*>(edo))
+        mm = arc->getLineWidth();
+    else if (auto* circle = dynamic_cast<ICadCircleEdo*>(edo))
+        mm = circle->getLineWidth();
+    if (!(mm > 0.0) || !(mm < 100.0))
+        return 0;
+    return static_cast<int>(caddb::LineStyle::weightPixels(static_cast<int>(std::lround(mm * 100.0))));
 }
 
 } // namespace
@@ -275,6 +293,7 @@ void GScene::fillGroup(ICadModel* model, bool byState, bool group2)
         if (!edo)
             continue;
         GEdoStyle style = styleOf(edo);
+        style.weight = weightOf(model, edo);
         if (byState)
             style.color = stateColour(edo->getState());
         placeEntity(model, edo, style, group2);
@@ -315,6 +334,7 @@ void GScene::buildByDifferences(IDifferItems* items, ICadModel* model)
         if (!edo)
             continue;
         GEdoStyle style = styleOf(edo);
+        style.weight = weightOf(model, edo);
         style.item = items ? items->findItemOfEdo(edo) : nullptr;
         style.color = style.item ? style.item->getColor() : kGrey;
         placeEntity(model, edo, style, false);

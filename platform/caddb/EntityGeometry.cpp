@@ -193,69 +193,159 @@ bool segmentWidths(const EntityPart& part, const std::vector<float>& widths, uin
 
 } // namespace
 
+namespace {
+
+// One wide segment of a polyline, flattened: its points and, at each, the offset of its left side (the right
+// side lies the same distance the other way).
+struct WideSegment
+{
+    uint32_t index = 0;
+    std::vector<QPointF> path;
+    std::vector<QPointF> offsets;
+};
+
+// The corner where a wide segment meets the next: the shared vertex, the point the outer sides are joined
+// at (the mitre tip, or the middle of the bevel), and which side is the outer one (+1 left, -1 right).
+struct Corner
+{
+    bool set = false;
+    QPointF vertex, tip;
+    int outer = 0;
+};
+
+double cross(const QPointF& a, const QPointF& b)
+{
+    return a.x() * b.y() - a.y() * b.x();
+}
+
+// The corner between segment a and the next segment b that starts where a ends.
+Corner cornerBetween(const WideSegment& a, const WideSegment& b)
+{
+    Corner c;
+    const size_t n = a.path.size();
+    const QPointF joint = a.path.back();
+    const QPointF ta = joint - a.path[n - 2], tb = b.path[1] - b.path.front();
+    const double la = std::hypot(ta.x(), ta.y()), lb = std::hypot(tb.x(), tb.y());
+    const double ha = std::hypot(a.offsets.back().x(), a.offsets.back().y());
+    const double hb = std::hypot(b.offsets.front().x(), b.offsets.front().y());
+    const double sine = cross(ta, tb) / (la * lb);
+    // Straight on (or straight back): nothing sticks out to be joined.
+    if (!(std::fabs(sine) > 1e-9) || !(std::max(ha, hb) > 0.0))
+        return c;
+    c.set = true;
+    c.vertex = joint;
+    // A left turn opens the corner on the right.
+    c.outer = sine > 0.0 ? -1 : 1;
+    const QPointF from = joint + double(c.outer) * a.offsets.back();
+    const QPointF to = b.path.front() + double(c.outer) * b.offsets.front();
+    // The outer edges as they run into the corner, and where they meet.
+    const QPointF da = from - (a.path[n - 2] + double(c.outer) * a.offsets[n - 2]);
+    const QPointF db = (b.path[1] + double(c.outer) * b.offsets[1]) - to;
+    const double d = cross(da, db);
+    c.tip = (from + to) / 2.0;
+    if (std::fabs(d) > 1e-12 * std::hypot(da.x(), da.y()) * std::hypot(db.x(), db.y())) {
+        const double u = cross(to - from, db) / d;
+        const double v = cross(to - from, da) / d;
+        const QPointF tip = from + u * da;
+        const QPointF out = tip - joint;
+        if (u >= 0.0 && v <= 0.0 &&
+            std::hypot(out.x(), out.y()) <= EntityGeometry::kMitreLimit * std::max(ha, hb))
+            c.tip = tip;
+    }
+    return c;
+}
+
+// The outline of a segment with its halves of the corners at either end.
+QPolygonF segmentOutline(const WideSegment& s, const Corner& start, const Corner& end)
+{
+    const size_t n = s.path.size();
+    QPolygonF outline;
+    outline.reserve(static_cast<int>(2 * n + 4));
+    for (size_t k = 0; k < n; ++k)
+        outline.append(s.path[k] + s.offsets[k]);
+    // The vertex lies on the segment's end edge: the corner's half is the triangle it makes with the tip.
+    if (end.set) {
+        if (end.outer > 0)
+            outline << end.tip << end.vertex;
+        else
+            outline << end.vertex << end.tip;
+    }
+    for (size_t k = n; k-- > 0;)
+        outline.append(s.path[k] - s.offsets[k]);
+    if (start.set) {
+        if (start.outer > 0)
+            outline << start.vertex << start.tip;
+        else
+            outline << start.tip << start.vertex;
+    }
+    return outline;
+}
+
+} // namespace
+
 void EntityGeometry::appendWidthOutlines(const EntityPart& part, const std::vector<PartVertex>& vertices,
                                          const std::vector<float>& widths, std::vector<QPolygonF>& out,
-                                         double pixelSize)
+                                         double pixelSize, std::vector<uint32_t>* segments)
 {
     if (part.kind != EntityPart::Polyline || part.widths == 0)
         return;
     const uint32_t end = std::min<uint32_t>(part.first + part.count, static_cast<uint32_t>(vertices.size()));
-    std::vector<QPointF> path;
-    // The end of the last wide segment: its vertex and the two corners there, for the join to the next.
-    bool joined = false;
-    QPointF joint, jointLeft, jointRight;
+    std::vector<WideSegment> wide;
     for (uint32_t i = part.first; i < end; ++i) {
         const bool last = i + 1 >= end;
         if (last && !part.closed)
             break;
         double w0 = 0.0, w1 = 0.0;
-        if (!segmentWidths(part, widths, i, w0, w1)) {
-            joined = false;
+        if (!segmentWidths(part, widths, i, w0, w1))
             continue;
-        }
         const PartVertex& p = vertices[i];
         const PartVertex& q = vertices[last ? part.first : i + 1];
-        path.clear();
+        WideSegment s;
+        s.index = i - part.first;
         double cx = 0.0, cy = 0.0, r = 0.0, a0 = 0.0, sweep = 0.0;
         const bool arc = bulgeArc(p, q, cx, cy, r, a0, sweep);
         if (arc)
-            arcPoints(cx, cy, r, a0, sweep, path, false, pixelSize);
+            arcPoints(cx, cy, r, a0, sweep, s.path, false, pixelSize);
         else
-            path = {QPointF(p.x, p.y), QPointF(q.x, q.y)};
-        if (path.size() < 2 || path.front() == path.back())
+            s.path = {QPointF(p.x, p.y), QPointF(q.x, q.y)};
+        if (s.path.size() < 2 || s.path.front() == s.path.back())
             continue;
         // Each point is moved along the segment's normal there: the radius on an arc, else the
         // perpendicular of the straight segment.
-        const QPointF along = path.back() - path.front();
+        const QPointF along = s.path.back() - s.path.front();
         const double len = std::hypot(along.x(), along.y());
         const QPointF straightNormal(-along.y() / len, along.x() / len);
-        QPolygonF outline;
-        outline.reserve(static_cast<int>(2 * path.size()));
-        const size_t n = path.size();
-        std::vector<QPointF> offsets(n);
+        const size_t n = s.path.size();
+        s.offsets.resize(n);
         for (size_t k = 0; k < n; ++k) {
-            const double t = n > 1 ? double(k) / double(n - 1) : 0.0;
+            const double t = double(k) / double(n - 1);
             const double half = (w0 + (w1 - w0) * t) / 2.0;
             QPointF normal = straightNormal;
             if (arc) {
-                const QPointF radial(path[k].x() - cx, path[k].y() - cy);
+                const QPointF radial(s.path[k].x() - cx, s.path[k].y() - cy);
                 normal = radial / r * (sweep > 0.0 ? -1.0 : 1.0);
             }
-            offsets[k] = normal * half;
-            outline.append(path[k] + offsets[k]);
+            s.offsets[k] = normal * half;
         }
-        for (size_t k = n; k-- > 0;)
-            outline.append(path[k] - offsets[k]);
-        out.push_back(outline);
-        // Bevel joins close the notch between two wide segments on the outer side of their corner.
-        if (joined && joint == path.front()) {
-            out.push_back(QPolygonF({joint, jointLeft, path.front() + offsets.front()}));
-            out.push_back(QPolygonF({joint, jointRight, path.front() - offsets.front()}));
-        }
-        joined = true;
-        joint = path.back();
-        jointLeft = path.back() + offsets.back();
-        jointRight = path.back() - offsets.back();
+        wide.push_back(std::move(s));
+    }
+    // Two wide segments that follow each other are joined at their common vertex, the last of a closed
+    // polyline to its first.
+    const uint32_t segmentCount = part.closed ? end - part.first : end - part.first - 1;
+    std::vector<Corner> starts(wide.size()), ends(wide.size());
+    for (size_t k = 0; k < wide.size(); ++k) {
+        const size_t next = k + 1 < wide.size() ? k + 1 : 0;
+        const bool follows = wide[next].index == wide[k].index + 1 ||
+                             (part.closed && wide[k].index + 1 == segmentCount && wide[next].index == 0);
+        if (!follows || (next == k) || wide[k].path.back() != wide[next].path.front())
+            continue;
+        ends[k] = cornerBetween(wide[k], wide[next]);
+        starts[next] = ends[k];
+    }
+    for (size_t k = 0; k < wide.size(); ++k) {
+        out.push_back(segmentOutline(wide[k], starts[k], ends[k]));
+        if (segments)
+            segments->push_back(wide[k].index);
     }
 }
 
@@ -273,6 +363,15 @@ void EntityGeometry::addWidthExtents(const EntityPart& part, const std::vector<P
     box[1] -= most / 2.0;
     box[2] += most / 2.0;
     box[3] += most / 2.0;
+    // A mitred corner reaches further out than half the width.
+    if (most > 0.0) {
+        std::vector<QPolygonF> outlines;
+        appendWidthOutlines(part, vertices, widths, outlines);
+        for (const QPolygonF& outline : outlines)
+            for (const QPointF& p : outline)
+                if (finite(p.x()) && finite(p.y()))
+                    grow(box, p.x(), p.y());
+    }
 }
 
 void EntityGeometry::appendChords(const EntityPart& part, const std::vector<PartVertex>& vertices,

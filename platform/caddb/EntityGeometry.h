@@ -35,13 +35,20 @@ public:
     // per pixel, or as finely as ever with 0).
     static void appendPoints(const EntityPart& part, const std::vector<PartVertex>& vertices,
                              std::vector<QPointF>& out, double pixelSize = 0.0);
+    // A mitred corner whose tip would lie further than this many half widths from its vertex (an angle
+    // below about 11.5 degrees, as PostScript's default mitre limit) is bevelled instead.
+    static constexpr double kMitreLimit = 10.0;
     // The filled outlines of a polyline piece with widths (a start and an end width for each vertex, from
     // part.widths): one outline for each segment of some width, its sides half the width either side of the
     // segment, the width changing evenly along it. Segments of no width have none (their chords draw them).
+    // Where two wide segments meet, their outer sides are carried on to the point where they cross (a
+    // mitre, bevelled past kMitreLimit), each segment's outline holding its half of the corner, so that a
+    // view drawing the segments one by one in colours of their own still closes the corner. segments (may
+    // be null) gets, for each outline, the index of its segment in the piece.
     static void appendWidthOutlines(const EntityPart& part, const std::vector<PartVertex>& vertices,
                                     const std::vector<float>& widths, std::vector<QPolygonF>& out,
-                                    double pixelSize = 0.0);
-    // Grows the box by half the piece's greatest width on every side.
+                                    double pixelSize = 0.0, std::vector<uint32_t>* segments = nullptr);
+    // Grows the box by half the piece's greatest width on every side, and over its mitred corners.
     static void addWidthExtents(const EntityPart& part, const std::vector<PartVertex>& vertices,
                                 const std::vector<float>& widths, double box[4]);
     // How many chords draw an arc of the sweep (radians) and radius in a frame of pixelSize world units

@@ -728,6 +728,29 @@ TEST(TCADViewer, InvertedClipsHideFillsAndTextsInsideTheirBoundary)
     EXPECT_GT(inkIn(viewer, shot, 41, 0.5, 45, 3.5), 20) << "the text right of the rectangle";
 }
 
+// The outer corner of a wide polyline is mitred, as CAD programs draw it: the point beyond the bevel's edge
+// near the tip is filled.
+TEST(TCADViewer, WideCornersAreMitred)
+{
+    QTemporaryDir dir;
+    DxfParts p;
+    p.entities = G(0, "LWPOLYLINE") + G(8, "0") + G(90, 3) + G(70, 0) + G(43, 4.0) + G(10, 60.0) +
+                 G(20, 0.0) + G(10, 80.0) + G(20, 0.0) + G(10, 80.0) + G(20, 20.0) + line(0, -10, 90, -10) +
+                 line(0, 30, 90, 30);
+    const QString path = dir.filePath(QStringLiteral("corner.dxf"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dxf(p));
+    f.close();
+    TCADViewer viewer;
+    viewer.resize(800, 600);
+    ASSERT_TRUE(viewer.open(path));
+    const QImage shot = viewer.grab().toImage();
+    // The outer sides y = -2 and x = 82 meet at (82, -2); a bevel would end at x - y = 82.
+    EXPECT_NE(shot.pixel(pixelOf(viewer, OdGePoint3d(81.6, -1.6, 0))), kBackground);
+    EXPECT_EQ(shot.pixel(pixelOf(viewer, OdGePoint3d(82.6, -2.6, 0))), kBackground);
+}
+
 // A line of weight 2 mm is drawn as wide as on paper when the drawing's $LWDISPLAY asks for line weights, and
 // thin when it does not (as ezdxf's valid_lineweights.dxf, whose $LWDISPLAY is 0).
 TEST(TCADViewer, LineWeightsShowAsTheDrawingAsks)

@@ -551,6 +551,47 @@ TEST_F(RecordAttributesTest, LineTypeAndWidthCarriedOver)
     EXPECT_DOUBLE_EQ(line->getLineWidth(), 0.5);
 }
 
+// A polyline with width: each segment's line carries its own filled outline (mitred at the shared corner,
+// cut to a clip region); the line itself is what it would be without width.
+TEST_F(RecordAttributesTest, WideSegmentsCarryTheirOutlinesCutToTheClip)
+{
+    GCadRecordConverter converter(&model, nullptr);
+    const std::vector<double> widths(6, 0.5);
+    WQDXFRecord& corner = b.polyline(WQ_KIND_POLYLINE, {{0, 0}, {2, 0}, {2, 2}}, false);
+    corner.widths = widths.data();
+    converter.convert(corner);
+    converter.convert(b.polyline(WQ_KIND_POLYLINE, {{0, 5}, {2, 5}}, false));
+    std::vector<ICadLineEdo*> lines;
+    std::unique_ptr<ICadEdoIterator> it(model.createIterator());
+    while (it->moveNext())
+        lines.push_back(dynamic_cast<ICadLineEdo*>(it->current()));
+    ASSERT_EQ(lines.size(), 3u);
+    // The outer sides y = -0.25 and x = 2.25 meet at (2.25, -0.25): each segment holds the half of the
+    // corner on its side of the diagonal.
+    const QPointF inCorner[2] = {{2.15, -0.2}, {2.2, -0.15}};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(lines[size_t(i)]);
+        ASSERT_EQ(lines[size_t(i)]->getWidthOutline().size(), 1);
+        EXPECT_TRUE(lines[size_t(i)]->getWidthOutline()[0].containsPoint(inCorner[i], Qt::OddEvenFill)) << i;
+    }
+    EXPECT_EQ(lines[0]->getStartPoint().x, 0.0);
+    EXPECT_EQ(lines[0]->getEndPoint().x, 2.0);
+    EXPECT_TRUE(lines[2]->getWidthOutline().isEmpty()) << "a polyline without width has no outline";
+
+    GCadModel clipped;
+    GCadRecordConverter clipping(&clipped, nullptr);
+    const std::vector<double> wide(4, 1.0);
+    WQDXFRecord& crossing = b.polyline(WQ_KIND_POLYLINE, {{-5, 0}, {5, 0}}, false);
+    crossing.widths = wide.data();
+    crossing.clip = b.square(-1, -1, 1, 1);
+    clipping.convert(crossing);
+    auto* piece = dynamic_cast<ICadLineEdo*>(firstEdo(clipped));
+    ASSERT_NE(piece, nullptr);
+    ASSERT_FALSE(piece->getWidthOutline().isEmpty());
+    for (const QPolygonF& loop : piece->getWidthOutline())
+        EXPECT_LE(loop.boundingRect().width(), 2.0 + 1e-9);
+}
+
 TEST_F(RecordAttributesTest, LayersByNameOnceEach)
 {
     GCadRecordConverter converter(&model, nullptr);
