@@ -393,6 +393,23 @@ struct GCadRecordConverter::ClipRegion
         }
     }
 
+    // The part of an outline that is shown, as polygons.
+    QVector<QPolygonF> cutOutline(const QPolygonF& outline) const
+    {
+        QPainterPath shown;
+        shown.addPolygon(outline);
+        shown.closeSubpath();
+        if (bounded)
+            shown = shown.intersected(pathOf(loops));
+        const QRectF r = outline.boundingRect();
+        const Box2d outlineBox(r.left(), r.top(), r.right(), r.bottom());
+        for (size_t i = 0; i < holes.size(); ++i) {
+            if (BoxRelation(kEpsilon, outlineBox, holeBoxes[i]) != kRelApart)
+                shown = shown.subtracted(pathOf(holes[i]));
+        }
+        return shown.toFillPolygons().toVector();
+    }
+
     // Replaces the loops of a filled area (of the given box) by the part that is shown; false when nothing
     // is left.
     bool cutLoops(LoopSet& area, const Box2d& areaBox) const
@@ -765,27 +782,12 @@ std::vector<QVector<QPolygonF>> GCadRecordConverter::widthOutlines(const WQDXFRe
     if (outlines.empty())
         return bySegment;
     bySegment.resize(static_cast<size_t>(n));
-    QPainterPath region;
-    if (clip) {
-        region.setFillRule(Qt::OddEvenFill);
-        for (const Loop* loop : clip->loops) {
-            QPolygonF ring;
-            for (const Point2d& p : *loop)
-                ring.append(QPointF(p.x, p.y));
-            region.addPolygon(ring);
-            region.closeSubpath();
-        }
-    }
     for (size_t k = 0; k < outlines.size(); ++k) {
         QVector<QPolygonF>& shown = bySegment[segments[k]];
-        if (!clip) {
+        if (clip)
+            shown += clip->cutOutline(outlines[k]);
+        else
             shown.append(outlines[k]);
-            continue;
-        }
-        QPainterPath piece;
-        piece.addPolygon(outlines[k]);
-        piece.closeSubpath();
-        shown += piece.intersected(region).toFillPolygons().toVector();
     }
     return bySegment;
 }

@@ -590,6 +590,23 @@ TEST_F(RecordAttributesTest, WideSegmentsCarryTheirOutlinesCutToTheClip)
     ASSERT_FALSE(piece->getWidthOutline().isEmpty());
     for (const QPolygonF& loop : piece->getWidthOutline())
         EXPECT_LE(loop.boundingRect().width(), 2.0 + 1e-9);
+
+    // An inverted clip takes the middle out of the band and leaves both ends.
+    GCadModel holed;
+    GCadRecordConverter holing(&holed, nullptr);
+    WQDXFRecord& across = b.polyline(WQ_KIND_POLYLINE, {{-5, 0}, {5, 0}}, false);
+    across.widths = wide.data();
+    across.clip = inverted(b.square(-1, -1, 1, 1));
+    holing.convert(across);
+    auto* first = dynamic_cast<ICadLineEdo*>(firstEdo(holed));
+    ASSERT_NE(first, nullptr);
+    bool end[2] = {false, false};
+    for (const QPolygonF& loop : first->getWidthOutline()) {
+        EXPECT_FALSE(loop.containsPoint(QPointF(0, 0.25), Qt::OddEvenFill)) << "the band inside the clip";
+        end[0] = end[0] || loop.containsPoint(QPointF(-4, 0.25), Qt::OddEvenFill);
+        end[1] = end[1] || loop.containsPoint(QPointF(4, 0.25), Qt::OddEvenFill);
+    }
+    EXPECT_TRUE(end[0] && end[1]);
 }
 
 TEST_F(RecordAttributesTest, LayersByNameOnceEach)
