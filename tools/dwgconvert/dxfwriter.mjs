@@ -4,7 +4,8 @@
 // Written: lines, circles, arcs, ellipses, splines, light, 2D and 3D polylines, polyface and mesh polylines,
 // texts, multi-line texts, attributes and their definitions, inserts (MINSERT arrays too), tables as their
 // blocks, dimensions, leaders, multileaders, hatches, solids, traces, 3D faces, points, wipeouts, images,
-// xlines, rays, multilines and viewports; layouts, dictionaries and clip filters among the objects.
+// xlines, rays, multilines and viewports; layouts, dictionaries, clip filters and the records of inverted
+// clips among the objects.
 // Left out: kinds the drawing's reader has no use for (3D solids, regions, bodies, surfaces, lights,
 // tolerances, arc-length and jogged dimensions, OLE frames, proxies, sections) and shapes, which a DXF
 // names by their name in the shape file, a name the DWG does not hold.
@@ -51,6 +52,16 @@ function isUp(n) {
 }
 
 const X_AXIS = { x: 1, y: 0, z: 0 };
+
+// Group codes of real values, and those of them that begin a point (x; y and z follow 10 and 20 later).
+function isRealCode(c) {
+  return (c >= 10 && c <= 59) || (c >= 110 && c <= 149) || (c >= 210 && c <= 239) || (c >= 460 && c <= 469) ||
+    (c >= 1010 && c <= 1059);
+}
+
+function isPointCode(c) {
+  return (c >= 10 && c <= 18) || (c >= 110 && c <= 112) || c === 210 || (c >= 1010 && c <= 1013);
+}
 
 // A direction in the drawing plane: finite, with no z, and of unit length when stored as such (within
 // rounding); null otherwise. A transform's axis carries the transform's scale: it is only normalised.
@@ -448,7 +459,7 @@ export class DxfWriter {
       this.int(281, d.cloningFlag ?? 1);
       for (const [key, handle] of Object.entries(d.entries || {})) {
         if (!key || !handle || handle === '0') continue;
-        this.str(3, key);
+        this.str(3, this.dictionaryKey(key));
         this.pair(350, handle);
       }
     }
@@ -476,6 +487,7 @@ export class DxfWriter {
       if (l.viewportId) this.pair(331, l.viewportId);
     }
     for (const f of o.SPATIAL_FILTER) this.spatialFilter(f);
+    for (const x of this.clipRecords()) this.xrecord(x);
     for (const d of o.IMAGEDEF) {
       this.pair(0, 'IMAGEDEF');
       this.pair(5, d.handle);
@@ -495,6 +507,12 @@ export class DxfWriter {
     const pts = f.vertices || [];
     this.pair(0, 'SPATIAL_FILTER');
     this.pair(5, f.handle);
+    const xdict = this.raw.extensionDictionaries?.get(f.handle);
+    if (xdict) {
+      this.pair(102, '{ACAD_XDICTIONARY');
+      this.pair(360, xdict);
+      this.pair(102, '}');
+    }
     this.pair(330, f.ownerHandle || '0');
     this.pair(100, 'AcDbFilter');
     this.pair(100, 'AcDbSpatialFilter');
@@ -511,6 +529,48 @@ export class DxfWriter {
     for (const m of [f.invertBlockMatrix, f.matrix]) {
       for (let i = 0; i < 12; i++) this.real(40, m && m.length >= 12 ? m[i] : i % 5 === 0 ? 1 : 0);
     }
+  }
+
+  // Keys of drawings before 2007 come packed as subclass texts do (two bytes to a UTF-16 unit, so a key of
+  // two or more characters has units above 0xFF): unpacked, a reference's "ACAD_FILTER" is found again.
+  dictionaryKey(key) {
+    return /[^\x00-\xff]/.test(key) ? this.subclassText(key) : key;
+  }
+
+  // The records in the clip filters' extension dictionaries: an inverted clip's boundary is kept there.
+  // The drawing's reader has no use for other records, so they are left out.
+  clipRecords() {
+    const o = this.db.objects;
+    const records = new Map((o.XRECORD || []).map((x) => [x.handle, x]));
+    const dictionaries = new Map(o.DICTIONARY.map((d) => [d.handle, d]));
+    const out = new Map();
+    for (const f of o.SPATIAL_FILTER) {
+      const d = dictionaries.get(this.raw.extensionDictionaries?.get(f.handle));
+      for (const h of Object.values(d?.entries || {})) if (records.has(h)) out.set(h, records.get(h));
+    }
+    return out.values();
+  }
+
+  xrecord(x) {
+    this.pair(0, 'XRECORD');
+    this.pair(5, x.handle);
+    this.pair(330, x.ownerHandle || '0');
+    this.pair(100, 'AcDbXrecord');
+    this.int(280, x.cloning ?? 1);
+    for (const g of x.data || []) this.group(g.code, g.value);
+  }
+
+  // One group of a record's data, written as its code's kind wants it: points as three groups, binary
+  // data as hex; a value that is none of its code's kind is left out.
+  group(code, v) {
+    if (!Number.isInteger(code) || code < 0 || v == null) return;
+    const real = isRealCode(code);
+    if (typeof v === 'string') this.str(code, v);
+    else if (v instanceof Uint8Array) this.pair(code, Buffer.from(v).toString('hex').toUpperCase());
+    else if (typeof v === 'object' && real && isPointCode(code)) this.point(code, v);
+    else if (typeof v === 'number' && real) this.real(code, v);
+    else if (typeof v === 'number' || typeof v === 'boolean') this.int(code, Number(v));
+    else if (typeof v === 'bigint') this.pair(code, String(v));
   }
 
   // ---- entities

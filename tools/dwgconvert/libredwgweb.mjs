@@ -42,9 +42,9 @@ function colorOf(c) {
   return { aci: c.index, rgb: null };
 }
 
-// Strings read from subclass data of drawings before 2007 come back as their bytes taken two at a time as
-// UTF-16; the bytes are the drawing's code page.
-function unpackBytes(s, decoder) {
+// Strings read from subclass data of drawings before 2007 (and dictionaries' keys) come back as their bytes
+// taken two at a time as UTF-16; the bytes are the drawing's code page.
+export function unpackBytes(s, decoder) {
   const bytes = [];
   for (let i = 0; i < s.length; i++) {
     const c = s.charCodeAt(i);
@@ -96,6 +96,7 @@ class RawPass {
     this.layers = new Map(); // layer handle -> colour as stored
     this.insertedBlock = new Map(); // handle of an INSERT or table -> handle of the block record it shows
     this.extraEntities = []; // entities of kinds the database leaves out, with their owner's handle
+    this.extensionDictionaries = new Map(); // clip filter handle -> its extension dictionary's handle
   }
 
   run() {
@@ -108,6 +109,7 @@ class RawPass {
         if (lib.dwg_object_get_supertype(obj) === this.ENTITY) this.entity(obj);
         else if (lib.dwg_object_get_fixedtype(obj) === this.T.DWG_TYPE_LAYER) this.layer(obj);
         else if (lib.dwg_object_get_fixedtype(obj) === this.T.DWG_TYPE_BLOCK_HEADER) this.blockHeader(obj);
+        else if (lib.dwg_object_get_fixedtype(obj) === this.T.DWG_TYPE_SPATIAL_FILTER) this.spatialFilter(obj);
       } catch {
         // One unreadable object costs that object only.
       }
@@ -130,6 +132,15 @@ class RawPass {
     const handle = this.handleOf(obj);
     for (const r of lib.dwg_ptr_to_object_ref_array(refs, count))
       this.insertedBlock.set(r.absolute_ref.toString(16).toUpperCase(), handle);
+  }
+
+  // An inverted clip keeps the boundary the user drew in a record of the clip filter's extension
+  // dictionary, which the database does not give with the filter.
+  spatialFilter(obj) {
+    const lib = this.lib;
+    const ref = lib.dwg_object_object_get_xdicobjhandle_object(lib.dwg_object_get_tio(obj));
+    if (ref && ref.absolute_ref)
+      this.extensionDictionaries.set(this.handleOf(obj), ref.absolute_ref.toString(16).toUpperCase());
   }
 
   // Where a table of 2010 or later stands: LibreDWG does not decode it, but the table's graphics, kept

@@ -8,10 +8,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <limits>
 
 #include <signal.h>
@@ -230,6 +232,135 @@ TEST_F(Dwg, BundledConverterIsTheLastChoice)
     EXPECT_EQ(wqcad::DwgConverter::config().program, QStringLiteral("/opt/other/dwg2dxf"));
     qunsetenv("CONTRAVA_DWG_CONVERTER");
     EXPECT_EQ(wqcad::DwgConverter::config().program, fallback);
+}
+
+// A reference clipped by an inverted clip, given as LibreDWG's database gives it, written as DXF by the
+// bundled converter's writer (run alone: it needs Node, not the engines). Empty when Node fails.
+QByteArray writtenInvertedClip(const char* version)
+{
+    const QString script = QStringLiteral(R"js(
+import { pathToFileURL } from 'node:url';
+const [dir, version] = process.argv.slice(1);
+const { DxfWriter } = await import(pathToFileURL(dir + '/dxfwriter.mjs').href);
+const { unpackBytes } = await import(pathToFileURL(dir + '/libredwgweb.mjs').href);
+const old = version < 'AC1021';
+// Before 2007 LibreDWG gives dictionary keys packed, two bytes to a UTF-16 unit.
+const pack = (s) => {
+  const b = Buffer.from(s + '\0', 'latin1');
+  let out = '';
+  for (let i = 0; i < b.length; i += 2) out += String.fromCharCode(b[i] | ((b[i + 1] || 0) << 8));
+  return old ? out : s;
+};
+const pt = (x, y) => ({ x, y });
+// The filter's boundary: an outer frame with the user's rectangle cut in through a slit.
+const frame = [pt(-20, -20), pt(20, -20), pt(20, 20), pt(-20, 20), pt(-20, 0), pt(-1, 0), pt(-1, 1), pt(1, 1),
+               pt(1, -1), pt(-1, -1), pt(-1, 0), pt(-20, 0)];
+const points = (pts) => pts.map((p) => ({ code: 10, value: { ...p, z: 0 } }));
+const identity = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0];
+const line = { type: 'LINE', handle: '50', layer: '0', startPoint: { x: -10, y: 0, z: 0 }, endPoint: { x: 10, y: 0, z: 0 } };
+const insert = { type: 'INSERT', handle: '40', layer: '0', name: 'PART', insertionPoint: { x: 100, y: 0, z: 0 },
+                 xScale: 2, yScale: 2, zScale: 1, ownerDictionaryHardId: 'D1' };
+const dict = (handle, ownerHandle, key, target) => ({ handle, ownerHandle, entries: { [pack(key)]: target } });
+const tables = ['VPORT', 'LTYPE', 'LAYER', 'STYLE', 'APPID', 'DIMSTYLE'].map((t) => [t, { entries: [] }]);
+const db = {
+  header: {},
+  tables: Object.fromEntries(tables),
+  objects: {
+    DICTIONARY: [dict('C', '0', 'ACAD_GROUP', 'D'), dict('D1', '40', 'ACAD_FILTER', 'E1'),
+                 dict('E1', 'D1', 'SPATIAL', 'F1'), dict('D3', 'F1', 'ACAD_XREC_ROUNDTRIP', 'A1')],
+    LAYOUT: [],
+    IMAGEDEF: [],
+    SPATIAL_FILTER: [{ handle: 'F1', ownerHandle: 'E1', vertices: frame, origin: { x: 0, y: 0, z: 0 },
+                       clipBoundaryVisible: true, matrix: identity, invertBlockMatrix: identity }],
+    XRECORD: [{ handle: 'A1', ownerHandle: 'D3', cloning: 1, data: [
+      { code: 102, value: 'ACAD_INVERTEDCLIP_ROUNDTRIP' }, ...points([pt(-1, -1), pt(1, 1)]),
+      { code: 102, value: 'ACAD_INVERTEDCLIP_ROUNDTRIP_COMPARE' }, ...points(frame)] },
+      { handle: 'A2', ownerHandle: 'D', data: [{ code: 1, value: 'not a clip record' }] }],
+  },
+};
+db.tables.BLOCK_RECORD = { entries: [{ handle: '1F', name: '*Model_Space', entities: [insert] },
+                                     { handle: '30', name: 'PART', entities: [line] }] };
+const raw = { byHandle: new Map(), insertedBlock: new Map(), extraEntities: [],
+              extensionDictionaries: new Map([['F1', 'D3']]) };
+const subclassText = old ? (s) => unpackBytes(s, new TextDecoder('windows-1252')) : (s) => s;
+process.stdout.write(new DxfWriter({ db, raw, version, codepage: 'ANSI_1252', subclassText }).write());
+)js");
+    QProcess node;
+    node.start(QStringLiteral("node"),
+               {QStringLiteral("--input-type=module"), QStringLiteral("-e"), script,
+                QStringLiteral(CONTRAVA_SOURCE_DIR "/tools/dwgconvert"), QString::fromLatin1(version)});
+    if (!node.waitForFinished(60000) || node.exitCode() != 0) {
+        ADD_FAILURE() << node.readAllStandardError().toStdString();
+        return {};
+    }
+    return node.readAllStandardOutput();
+}
+
+using Pairs = std::vector<std::pair<QByteArray, QByteArray>>;
+
+// The group pairs of the DXF object with this handle, from its group 0 on.
+Pairs objectPairs(const QByteArray& dxf, const QByteArray& handle)
+{
+    const QList<QByteArray> lines = dxf.split('\n');
+    Pairs object;
+    bool found = false;
+    for (int i = 0; i + 1 < lines.size(); i += 2) {
+        const QByteArray code = lines[i].trimmed();
+        if (code == "0" && found)
+            return object;
+        if (code == "0")
+            object.clear();
+        object.emplace_back(code, lines[i + 1].trimmed());
+        found = found || (code == "5" && object.back().second == handle);
+    }
+    return found ? object : Pairs();
+}
+
+bool hasRun(const Pairs& object, const Pairs& run)
+{
+    return std::search(object.begin(), object.end(), run.begin(), run.end()) != object.end();
+}
+
+// An inverted clip's boundary lives in a record of the clip filter's extension dictionary: the writer keeps
+// the filter's link to that dictionary and the record, and nothing of records the drawing has no use for.
+// Dictionary keys of drawings before 2007 come packed: unpacked, the reference's clip is found again.
+TEST(DwgWriterClip, InvertedClipRecordAndClipChainAreWritten)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
+        GTEST_SKIP() << "Node.js is not installed";
+    for (const char* version : {"AC1032", "AC1015"}) {
+        SCOPED_TRACE(version);
+        const QByteArray dxf = writtenInvertedClip(version);
+        ASSERT_FALSE(dxf.isEmpty());
+        const auto recs = modelRecords(dxf);
+        ASSERT_EQ(recs.size(), 1u);
+        EXPECT_EQ(recs[0].clips.size(), 1u) << "the reference's clip";
+        EXPECT_TRUE(hasRun(objectPairs(dxf, "C"), {{"3", "ACAD_GROUP"}, {"350", "D"}}));
+
+        EXPECT_TRUE(hasRun(objectPairs(dxf, "F1"), {{"0", "SPATIAL_FILTER"},
+                                                    {"5", "F1"},
+                                                    {"102", "{ACAD_XDICTIONARY"},
+                                                    {"360", "D3"},
+                                                    {"102", "}"}}));
+        EXPECT_TRUE(hasRun(objectPairs(dxf, "D3"), {{"3", "ACAD_XREC_ROUNDTRIP"}, {"350", "A1"}}));
+        const Pairs record = objectPairs(dxf, "A1");
+        ASSERT_FALSE(record.empty()) << "the inverted clip's record";
+        EXPECT_TRUE(hasRun(record, {{"0", "XRECORD"}, {"5", "A1"}, {"330", "D3"}, {"100", "AcDbXrecord"}}));
+        EXPECT_TRUE(hasRun(record, {{"102", "ACAD_INVERTEDCLIP_ROUNDTRIP"},
+                                    {"10", "-1"},
+                                    {"20", "-1"},
+                                    {"30", "0"},
+                                    {"10", "1"},
+                                    {"20", "1"},
+                                    {"30", "0"},
+                                    {"102", "ACAD_INVERTEDCLIP_ROUNDTRIP_COMPARE"},
+                                    {"10", "-20"},
+                                    {"20", "-20"}}));
+        EXPECT_EQ(std::count_if(record.begin(), record.end(), [](const auto& p) { return p.first == "10"; }),
+                  14)
+            << "the user's 2 corners and the frame's 12 points";
+        EXPECT_TRUE(objectPairs(dxf, "A2").empty());
+    }
 }
 
 } // namespace
