@@ -334,7 +334,8 @@ TEST(DwgWriterClip, InvertedClipRecordAndClipChainAreWritten)
         ASSERT_FALSE(dxf.isEmpty());
         const auto recs = modelRecords(dxf);
         ASSERT_EQ(recs.size(), 1u);
-        EXPECT_EQ(recs[0].clips.size(), 1u) << "the reference's clip";
+        ASSERT_EQ(recs[0].clips.size(), 1u) << "the reference's clip";
+        EXPECT_TRUE(recs[0].clipsInverted[0]) << "read back as the inverted clip the user drew";
         EXPECT_TRUE(hasRun(objectPairs(dxf, "C"), {{"3", "ACAD_GROUP"}, {"350", "D"}}));
 
         EXPECT_TRUE(hasRun(objectPairs(dxf, "F1"), {{"0", "SPATIAL_FILTER"},
