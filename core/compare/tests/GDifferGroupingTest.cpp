@@ -552,3 +552,28 @@ TEST(GDifferGrouping, CancelStopsTheMerge)
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items.get(0), kept);
 }
+
+// A cancel that comes before the grouping, or while it shapes the differences, stops it there: the
+// collection keeps what it held.
+TEST(GDifferGrouping, CancelStopsTheShaping)
+{
+    TestDrawing d1, d2;
+    d2.line(0, 0, 10, 10);
+    d2.line(100, 0, 110, 10);
+    GDifferItems items(0, 0, 1);
+    GDWGCompareOptions options;
+    Box2d none;
+    GDWGComparer comparer(&d1.model, &d2.model, &items, &options, &none);
+    QList<ICadEdo*> t1, t2;
+    comparer.compare(t1, t2);
+    ASSERT_EQ(items.size(), 2);
+
+    items.clear();
+    IDifferItem* kept = items.createItem();
+    items.addItem(kept);
+    comparer.cancel();
+    GDifferGrouping grouping(&comparer);
+    grouping.run();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.get(0), kept);
+}
