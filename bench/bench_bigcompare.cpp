@@ -3,9 +3,10 @@
 // compared (HDCompareWidgets::compare(true): thread, progress dialog, difference list, views, compare log).
 // Measures the time until the difference list is shown and the longest time the window thread answered
 // nothing (a timer on it ticks every few milliseconds), until the views have been painted with the result;
-// then how long closing the window with the result takes. Target: the longest stall <= 200 ms. Then the same
-// comparison once more, cancelled as soon as its progress dialog shows: the longest stall from the press
-// until the views show the drawings again (target <= 200 ms).
+// target: the longest stall <= 200 ms. Then the same comparison once more, cancelled as soon as its progress
+// dialog shows: the longest stall from the press until the views show the drawings again (target <= 200 ms).
+// Last, once more, and the window closed as soon as the dialog shows: how long the close takes while the
+// comparison stops (target <= 1 s).
 //
 // Before the window: the grouping of one connected new region of 50,000 and of 200,000 short lines (1 to 21
 // long, each starting where an earlier one ends) against a drawing of one line (targets <= 1 s and <= 4 s,
@@ -197,6 +198,8 @@ public:
     }
     bool pressed() const { return m_pressed; }
     std::function<void()> onPress;
+    // False when onPress closes the window, and the dialog with it.
+    bool rejects = true;
 
 private:
     void look()
@@ -208,7 +211,8 @@ private:
         m_timer.stop();
         if (onPress)
             onPress();
-        dialog->reject();
+        if (rejects)
+            dialog->reject();
     }
 
     QWidget* m_window;
@@ -234,6 +238,7 @@ int main(int argc, char** argv)
     double stallMs = -1;
     double cancelStallMs = -1;
     double cancelReturnMs = -1;
+    double closeMs = -1;
     int groups = 0;
     QString why;
     QString whyCancel;
@@ -279,6 +284,18 @@ int main(int argc, char** argv)
         } else {
             whyCancel = "the comparison ended before its dialog showed";
         }
+
+        // Once more, and the window closed as the dialog shows: the close waits for the comparison to stop.
+        CancelPress close(window);
+        close.rejects = false;
+        close.onPress = [&]() {
+            QElapsedTimer closing;
+            closing.start();
+            delete window;
+            window = nullptr;
+            closeMs = closing.nsecsElapsed() / 1e6;
+        };
+        widgets->compare(false);
     }
 
     std::printf("\nThe compare window on a comparison of %ld and %ld entities:\n", kEntities1, kEntities2);
@@ -295,13 +312,11 @@ int main(int argc, char** argv)
         RatioReporter::atMost(kStallLimitMs, "ms", 0),
         RatioReporter::format("Compare returned %.0f ms after the press", cancelReturnMs), 40,
         whyCancel.toStdString()));
-    // Closing the window with the result: the list, the items, the scenes and the models go.
-    QElapsedTimer closing;
-    closing.start();
+    // The list, the items, the scenes and the models go; the comparison under way stops first.
+    tally.add(RatioReporter::printTarget("  closing the window during a comparison", closeMs,
+                                         RatioReporter::atMost(1000, "ms", 0), std::string(), 40,
+                                         closeMs < 0 ? "the comparison ended before its dialog showed" : ""));
     delete window;
-    if (why.isEmpty())
-        std::printf("  the window closed with the result in %lld ms\n",
-                    static_cast<long long>(closing.elapsed()));
     tally.print();
     return 0;
 }
