@@ -13,6 +13,7 @@
 // with its ratio to the comparison without grouping), and how soon a cancel stops that grouping (<= 1 s).
 #include "CompareBenchApp.h"
 #include "ComparePair.h"
+#include "ConnectedLines.h"
 #include "RatioReporter.h"
 #include "compare/GDWGCompareOptions.h"
 #include "compare/GDWGComparer.h"
@@ -35,10 +36,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstdio>
 #include <functional>
-#include <random>
 #include <thread>
 
 namespace {
@@ -86,37 +85,17 @@ private:
     qint64 m_longest = 0;
 };
 
-// n short lines (1 to 21 long: a third horizontal, a third vertical, a third oblique), each starting where
-// an earlier one ends (a tenth of them where a random earlier one ends): one connected difference.
+// One connected difference of n short lines in the model.
 void addConnectedLines(GCadModel& model, long n)
 {
-    std::mt19937 rng(17);
-    std::uniform_real_distribution<double> u(0.0, 1.0);
-    std::vector<Point2d> ends{Point2d(0, 0)};
-    Point2d at(0, 0);
-    for (long i = 0; i < n; ++i) {
-        if (u(rng) < 0.1)
-            at = ends[static_cast<size_t>(rng() % ends.size())];
-        const double length = 1.0 + 20.0 * u(rng);
-        const double sign = u(rng) < 0.5 ? -1.0 : 1.0;
-        Point2d to = at;
-        if (i % 3 == 0) {
-            to.x += sign * length;
-        } else if (i % 3 == 1) {
-            to.y += sign * length;
-        } else {
-            const double angle = 2.0 * HarlDiffer::kPi * u(rng);
-            to = Point2d(at.x + length * std::cos(angle), at.y + length * std::sin(angle));
-        }
+    makeConnectedLines(n, 17u, Point2d(0, 0), [&model](const Point2d& from, const Point2d& to) {
         ICadEdo* edo = model.getCreator()->createEdo(EdoLine);
         auto* line = dynamic_cast<ICadLineEdo*>(edo);
-        line->setStartPoint(at);
+        line->setStartPoint(from);
         line->setEndPoint(to);
         edo->normalize();
         model.addEdo(edo);
-        ends.push_back(to);
-        at = to;
-    }
+    });
 }
 
 double secondsOf(const std::function<void()>& work)

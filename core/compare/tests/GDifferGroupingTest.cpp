@@ -1,4 +1,5 @@
 #include "CompareTestDrawing.h"
+#include "ConnectedLines.h"
 
 #include "compare/GDWGCompareOptions.h"
 #include "compare/GDWGComparer.h"
@@ -342,36 +343,11 @@ private:
     std::vector<IDifferItem*> m_items;
 };
 
-// n short lines (1 to 21 long: a third horizontal, a third vertical, a third oblique), each starting where
-// an earlier one ends: one connected difference.
+// One connected difference of n short lines in d.
 void addConnectedLines(TestDrawing& d, int n, unsigned seed, Point2d at)
 {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> u(0.0, 1.0);
-    std::vector<Point2d> ends{at};
-    for (int i = 0; i < n; ++i) {
-        if (u(rng) < 0.1)
-            at = ends[static_cast<size_t>(rng() % ends.size())];
-        const double length = 1.0 + 20.0 * u(rng);
-        const double sign = u(rng) < 0.5 ? -1.0 : 1.0;
-        Point2d to = at;
-        switch (i % 3) {
-        case 0:
-            to.x += sign * length;
-            break;
-        case 1:
-            to.y += sign * length;
-            break;
-        default: {
-            const double angle = 2.0 * M_PI * u(rng);
-            to = Point2d(at.x + length * std::cos(angle), at.y + length * std::sin(angle));
-            break;
-        }
-        }
-        d.line(at.x, at.y, to.x, to.y);
-        ends.push_back(to);
-        at = to;
-    }
+    makeConnectedLines(n, seed, at,
+                       [&d](const Point2d& from, const Point2d& to) { d.line(from.x, from.y, to.x, to.y); });
 }
 
 // Runs the comparison, then the plain scan over the same entities; both must give the same items.
