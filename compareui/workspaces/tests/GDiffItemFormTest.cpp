@@ -61,6 +61,15 @@ QTreeWidget* treeOf(const GDiffItemForm& form)
     return form.tree();
 }
 
+// Short lines apart from each other: a group each, of a group row and an entity row.
+QList<ICadEdo*> linesApart(Edos& edos, int count)
+{
+    QList<ICadEdo*> lines;
+    for (int i = 0; i < count; ++i)
+        lines.append(edos.line(i % 256 * 10, i / 256 * 10, i % 256 * 10 + 1, i / 256 * 10));
+    return lines;
+}
+
 QList<ICadEdo*> rowEdos(QTreeWidgetItem* group)
 {
     QList<ICadEdo*> edos;
@@ -366,15 +375,11 @@ TEST(GDiffItemFormTest, GroupsOpenAndTheFirstColumnShowsTheLongestId)
 TEST(GDiffItemFormTest, AVeryLongListShowsItsGroupsClosed)
 {
     Edos edos;
-    QList<ICadEdo*> list;
-    // Apart from each other: a group each, of a group row and an entity row.
     const int groups = GDiffItemForm::ExpandedRowLimit / 2 + 1;
-    for (int i = 0; i < groups; ++i)
-        list.append(edos.line(i % 256 * 10, i / 256 * 10, i % 256 * 10 + 1, i / 256 * 10));
     GDiffItemForm form;
     form.resize(400, 300);
     form.show();
-    form.build(list, {});
+    form.build(linesApart(edos, groups), {});
     QTreeWidget* tree = treeOf(form);
     ASSERT_EQ(tree->topLevelItemCount(), groups);
     EXPECT_FALSE(tree->topLevelItem(0)->isExpanded());
@@ -389,10 +394,8 @@ TEST(GDiffItemFormTest, AVeryLongListShowsItsGroupsClosed)
 TEST(GDiffItemFormTest, ClearOfALongListEmptiesItAtOnceAndTakesTheRowsOutInSlices)
 {
     Edos edos;
-    QList<ICadEdo*> list;
     const int groups = GDiffItemForm::TakenAtOnceLimit + 1;
-    for (int i = 0; i < groups; ++i)
-        list.append(edos.line(i % 256 * 10, i / 256 * 10, i % 256 * 10 + 1, i / 256 * 10));
+    const QList<ICadEdo*> list = linesApart(edos, groups);
     GDiffItemForm form;
     form.resize(400, 300);
     form.show();
