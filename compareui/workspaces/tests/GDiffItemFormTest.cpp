@@ -416,6 +416,10 @@ TEST(GDiffItemFormTest, ClearOfALongListEmptiesItAtOnceAndTakesTheRowsOutInSlice
     for (int c = 0; c < GDiffItemForm::ColumnCount; ++c)
         EXPECT_EQ(tree->header()->sectionSize(c), widths[c]) << c;
     EXPECT_GE(tree->header()->sectionSize(GDiffItemForm::RemarkColumn), 80);
+    // For the developer to look at, into the folder CONTRAVA_TEST_SHOTS names (when it is set).
+    const QString shots = QString::fromLocal8Bit(qgetenv("CONTRAVA_TEST_SHOTS"));
+    if (!shots.isEmpty())
+        form.grab().save(shots + QStringLiteral("/long-list-cleared.png"));
     QTRY_COMPARE_WITH_TIMEOUT(form.findChildren<GDifferItemTree*>().size(), 1, 60000);
     EXPECT_GT(ticks, 1) << "the rows were taken out in one go";
 
