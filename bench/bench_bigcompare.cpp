@@ -3,15 +3,17 @@
 // compared (HDCompareWidgets::compare(true): thread, progress dialog, difference list, views, compare log).
 // Measures the time until the difference list is shown and the longest time the window thread answered
 // nothing (a timer on it ticks every few milliseconds), until the views have been painted with the result;
-// then how long closing the window with the result takes. Target: the longest stall <= 200 ms. Then the same
-// comparison once more, cancelled as soon as its progress dialog shows: the longest stall from the press
-// until the views show the drawings again (target <= 200 ms).
+// target: the longest stall <= 200 ms. Then the same comparison once more, cancelled as soon as its progress
+// dialog shows: the longest stall from the press until the views show the drawings again (target <= 200 ms).
+// Last, once more, and the window closed as soon as the dialog shows: how long the close takes while the
+// comparison stops (target <= 1 s).
 //
 // Before the window: the grouping of one connected new region of 50,000 and of 200,000 short lines (1 to 21
 // long, each starting where an earlier one ends) against a drawing of one line (targets <= 1 s and <= 4 s,
 // with its ratio to the comparison without grouping), and how soon a cancel stops that grouping (<= 1 s).
 #include "CompareBenchApp.h"
 #include "ComparePair.h"
+#include "ConnectedLines.h"
 #include "RatioReporter.h"
 #include "compare/GDWGCompareOptions.h"
 #include "compare/GDWGComparer.h"
@@ -34,10 +36,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstdio>
 #include <functional>
-#include <random>
 #include <thread>
 
 namespace {
@@ -85,37 +85,17 @@ private:
     qint64 m_longest = 0;
 };
 
-// n short lines (1 to 21 long: a third horizontal, a third vertical, a third oblique), each starting where
-// an earlier one ends (a tenth of them where a random earlier one ends): one connected difference.
+// One connected difference of n short lines in the model.
 void addConnectedLines(GCadModel& model, long n)
 {
-    std::mt19937 rng(17);
-    std::uniform_real_distribution<double> u(0.0, 1.0);
-    std::vector<Point2d> ends{Point2d(0, 0)};
-    Point2d at(0, 0);
-    for (long i = 0; i < n; ++i) {
-        if (u(rng) < 0.1)
-            at = ends[static_cast<size_t>(rng() % ends.size())];
-        const double length = 1.0 + 20.0 * u(rng);
-        const double sign = u(rng) < 0.5 ? -1.0 : 1.0;
-        Point2d to = at;
-        if (i % 3 == 0) {
-            to.x += sign * length;
-        } else if (i % 3 == 1) {
-            to.y += sign * length;
-        } else {
-            const double angle = 2.0 * HarlDiffer::kPi * u(rng);
-            to = Point2d(at.x + length * std::cos(angle), at.y + length * std::sin(angle));
-        }
+    makeConnectedLines(n, 17u, Point2d(0, 0), [&model](const Point2d& from, const Point2d& to) {
         ICadEdo* edo = model.getCreator()->createEdo(EdoLine);
         auto* line = dynamic_cast<ICadLineEdo*>(edo);
-        line->setStartPoint(at);
+        line->setStartPoint(from);
         line->setEndPoint(to);
         edo->normalize();
         model.addEdo(edo);
-        ends.push_back(to);
-        at = to;
-    }
+    });
 }
 
 double secondsOf(const std::function<void()>& work)
@@ -197,6 +177,8 @@ public:
     }
     bool pressed() const { return m_pressed; }
     std::function<void()> onPress;
+    // False when onPress closes the window, and the dialog with it.
+    bool rejects = true;
 
 private:
     void look()
@@ -208,7 +190,8 @@ private:
         m_timer.stop();
         if (onPress)
             onPress();
-        dialog->reject();
+        if (rejects)
+            dialog->reject();
     }
 
     QWidget* m_window;
@@ -234,6 +217,7 @@ int main(int argc, char** argv)
     double stallMs = -1;
     double cancelStallMs = -1;
     double cancelReturnMs = -1;
+    double closeMs = -1;
     int groups = 0;
     QString why;
     QString whyCancel;
@@ -279,6 +263,18 @@ int main(int argc, char** argv)
         } else {
             whyCancel = "the comparison ended before its dialog showed";
         }
+
+        // Once more, and the window closed as the dialog shows: the close waits for the comparison to stop.
+        CancelPress close(window);
+        close.rejects = false;
+        close.onPress = [&]() {
+            QElapsedTimer closing;
+            closing.start();
+            delete window;
+            window = nullptr;
+            closeMs = closing.nsecsElapsed() / 1e6;
+        };
+        widgets->compare(false);
     }
 
     std::printf("\nThe compare window on a comparison of %ld and %ld entities:\n", kEntities1, kEntities2);
@@ -295,13 +291,11 @@ int main(int argc, char** argv)
         RatioReporter::atMost(kStallLimitMs, "ms", 0),
         RatioReporter::format("Compare returned %.0f ms after the press", cancelReturnMs), 40,
         whyCancel.toStdString()));
-    // Closing the window with the result: the list, the items, the scenes and the models go.
-    QElapsedTimer closing;
-    closing.start();
+    // The list, the items, the scenes and the models go; the comparison under way stops first.
+    tally.add(RatioReporter::printTarget("  closing the window during a comparison", closeMs,
+                                         RatioReporter::atMost(1000, "ms", 0), std::string(), 40,
+                                         closeMs < 0 ? "the comparison ended before its dialog showed" : ""));
     delete window;
-    if (why.isEmpty())
-        std::printf("  the window closed with the result in %lld ms\n",
-                    static_cast<long long>(closing.elapsed()));
     tally.print();
     return 0;
 }

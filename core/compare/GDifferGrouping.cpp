@@ -64,11 +64,17 @@ GRegionShape GDifferGrouping::shapeOf(ICadEdo* edo, double gap)
     return GRegionShape(box.minx - gap, box.miny - gap, box.maxx + gap, box.maxy + gap);
 }
 
-void GDifferGrouping::collect(bool ofDrawing1, std::vector<Record>& out) const
+bool GDifferGrouping::collect(bool ofDrawing1, std::vector<Record>& out) const
 {
     const QList<ICadEdo*>& taken = ofDrawing1 ? m_comparer->getTaken1() : m_comparer->getTaken2();
     const double halfTolerance = m_comparer->shortLineLimit(ofDrawing1);
+    out.reserve(static_cast<size_t>(taken.size()));
+    size_t looked = 0;
     for (ICadEdo* e : taken) {
+        // Shaping the differences of a large drawing takes seconds: a cancel is looked at from the first
+        // entity on, every thousand entities.
+        if ((looked++ & 1023) == 0 && m_comparer->isCancelled())
+            return false;
         if (e->getState() == EdoSame)
             continue;
         if (e->getType() == EdoLine) {
@@ -80,6 +86,7 @@ void GDifferGrouping::collect(bool ofDrawing1, std::vector<Record>& out) const
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const Record& a, const Record& b) { return a.shape.box.minx < b.shape.box.minx; });
+    return true;
 }
 
 bool GDifferGrouping::goOn(size_t step)
@@ -331,8 +338,8 @@ void GDifferGrouping::run()
 
     std::vector<Record> records1;
     std::vector<Record> records2;
-    collect(true, records1);
-    collect(false, records2);
+    if (!collect(true, records1) || !collect(false, records2))
+        return;
 
     Box2d extent;
     for (const Record& r : records1)

@@ -51,7 +51,9 @@ private:
     bool goOn(size_t step);
     // The position of the first item a shape touches, from the shapes placed near it; -1 when none.
     int touchedItem(const GRegionShape& shape, const std::vector<int>& nearShapes);
-    void collect(bool ofDrawing1, std::vector<Record>& out) const;
+    // The shapes of a drawing's differing entities, by their left edge; false once the comparison was
+    // cancelled.
+    bool collect(bool ofDrawing1, std::vector<Record>& out) const;
     bool place(const std::vector<Record>& records, bool ofDrawing1, GBoxGridIndex& shapes);
     bool merge();
     bool nest();

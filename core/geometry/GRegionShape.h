@@ -41,6 +41,9 @@ public:
     GRegionShape(const HarlDiffer::Point2d& u, const HarlDiffer::Point2d& v, double ox, double oy);
     GRegionShape(const GRegionShape&) = default;
     GRegionShape& operator=(const GRegionShape&) = default;
+    // Moved, not copied, as lists of shapes grow and sort: a copy allocates the outline anew.
+    GRegionShape(GRegionShape&&) noexcept = default;
+    GRegionShape& operator=(GRegionShape&&) noexcept = default;
 
     // Maps a shape of drawing 2 into drawing 1 (drawing 2 = scale x drawing 1 + offset).
     // A scale of 0, or any mapping that would give non-finite coordinates, is refused:

@@ -23,8 +23,13 @@
 ROAD=road-a
 source "$(dirname "$0")/e2e-lib.bash"
 
-docs=$work/docs
+# The documents lie beside the screenshots, not in the scratch folder under /tmp: the directory view of step 6
+# lists every folder on the way to them, and /tmp holds whatever other programs left there.
+# One folder of a fixed name, laid anew (a road stopped before its end leaves it behind).
+docs=$(dirname "$SHOTS")/$ROAD-docs
+rm -rf "$docs"
 mkdir -p "$docs"
+trap 'cleanup; rm -rf "$docs"' EXIT
 cp "$(corpus_file dxf/ezdxf_viewport_frozen_layers.dxf)" "$docs/layouts.dxf"
 cp "$(corpus_file pdf/qcad_drawcsv_doc_3pages.pdf)" "$docs/pages.pdf"
 cp "$(corpus_file images/ezdxf_dim_linear_rotated.a.png)" "$docs/picture.png"
@@ -171,7 +176,7 @@ shot restarted-dir-view
 ! grep -q "POST /api/client-authenticate" "$work/fake.log" || fail "the road logged in; it must not"
 above "$(share_of "$last_shot" "$VIEW" "$EMPTY")" 0.9 || fail "a restart without a file shows a document"
 folder_row=$(row_of "$last_shot" 120 95 770 "$SELECTED")
-# A big folder on the way (a busy /tmp) loads for a while; the view scrolls once it has.
+# The folders on the way are listed in the background; the view scrolls once they are.
 for _ in $(seq 30); do
   [ -n "$folder_row" ] && break
   sleep 1

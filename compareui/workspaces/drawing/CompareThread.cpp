@@ -11,7 +11,7 @@
 
 CompareThread::CompareThread(const HarlDiffer::Box2d& selection, ICadModel* model1, ICadModel* model2,
                              GDWGCompareOptions* options, bool needUpdateLog)
-    : m_model1(model1), m_model2(model2), m_options(options), m_needUpdateLog(needUpdateLog),
+    : m_model1(model1), m_model2(model2), m_options(*options), m_needUpdateLog(needUpdateLog),
       m_selection(selection)
 {
 }
@@ -62,12 +62,12 @@ void CompareThread::run()
 {
     if (m_beforeComparing)
         m_beforeComparing();
-    const GDWGCompareOptions& options = *m_options;
+    const GDWGCompareOptions& options = m_options;
     m_items.reset(new GDifferItems(options.getOffset().x, options.getOffset().y, options.getScale()));
     QList<ICadEdo*> list1;
     QList<ICadEdo*> list2;
     {
-        GDWGComparer comparer(m_model1, m_model2, m_items.get(), m_options, &m_selection);
+        GDWGComparer comparer(m_model1, m_model2, m_items.get(), &m_options, &m_selection);
         {
             QMutexLocker lock(&m_comparerMutex);
             m_comparer = &comparer;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HarlLibExport.h"
+#include "compare/GDWGCompareOptions.h"
 #include "geometry/Box2d.h"
 #include "scene/GScene.h"
 #include "workspaces/shared/GDiffItemForm.h"
@@ -15,7 +16,6 @@
 #include <memory>
 
 class GDWGComparer;
-class GDWGCompareOptions;
 class GDifferItems;
 class ICadEdo;
 class ICadModel;
@@ -104,7 +104,8 @@ private:
 
     ICadModel* m_model1;
     ICadModel* m_model2;
-    GDWGCompareOptions* m_options;
+    // A copy: the options panel may go (its dock closes with the window) while the thread stops.
+    GDWGCompareOptions m_options;
     bool m_needUpdateLog;
     HarlDiffer::Box2d m_selection;
     QString m_error;

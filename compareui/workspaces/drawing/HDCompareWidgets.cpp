@@ -946,8 +946,7 @@ void HDCompareWidgets::startCompareThread(CompareRun* run)
         run->end();
         return;
     }
-    // The panel's own options object: read from its widgets here, then by the thread while the window
-    // takes no input.
+    // The panel's own options object, read from its widgets here; the thread compares with a copy of it.
     GDWGCompareOptions& options = m_parameters->getOptions();
     if (m_adjustOptions)
         m_adjustOptions(options);

@@ -87,7 +87,7 @@ const char* const TreeStyle = "QCheckBox{color:rgb(51,51,51);padding-left:4px;}"
 
 GDiffItemForm::GDiffItemForm(QWidget* parent)
     : QWidget(parent), m_highlight(new QCheckBox(tr("Highlight selected elements"))),
-      m_checkAll(new QCheckBox(tr("Check All"))), m_tree(new GDifferItemTree(this))
+      m_checkAll(new QCheckBox(tr("Check All"))), m_tree(makeTree())
 {
     m_highlight->setChecked(true);
 
@@ -99,24 +99,6 @@ GDiffItemForm::GDiffItemForm(QWidget* parent)
     topLayout->addWidget(m_checkAll);
     topLayout->addStretch();
 
-    m_tree->setColumnCount(ColumnCount);
-    m_tree->setHeaderLabels({QString(), tr("ID"), tr("Color"), tr("Checked"), tr("Checked by"),
-                             tr("Date Checked"), tr("Remark")});
-    for (int c = 0; c < ColumnCount; ++c)
-        m_tree->headerItem()->setTextAlignment(c, Centred);
-    m_tree->setFrameStyle(QFrame::StyledPanel);
-    m_tree->setItemDelegateForColumn(ColorColumn, new QColorItemDelegate(m_tree));
-    m_tree->setIndentation(RowIndentation);
-    // Every row is one line high: the tree need not ask each row for its height when it lays them out.
-    m_tree->setUniformRowHeights(true);
-    for (int c = GroupColumn; c < RemarkColumn; ++c)
-        adjustColumnWidth(c);
-    // Remark takes the rest, and at least its least width however wide the ids grow.
-    m_tree->setLeastLastColumnWidth(MinimumRemarkWidth);
-    m_tree->setColumnHidden(IdColumn, true);
-    m_tree->setColumnHidden(CheckUserColumn, true);
-    m_tree->setColumnHidden(CheckDateColumn, true);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -125,10 +107,7 @@ GDiffItemForm::GDiffItemForm(QWidget* parent)
     setWindowTitle(tr("Difference List"));
     KVXStyleHelper::getInstance()->setStyle(this, QStringLiteral("default"));
     top->setStyleSheet(QString::fromLatin1(TopStyle));
-    m_tree->setStyleSheet(QString::fromLatin1(TreeStyle));
 
-    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &GDiffItemForm::onItemDoubleClicked);
-    connect(m_tree, &QTreeWidget::itemChanged, this, &GDiffItemForm::onItemChanged);
     connect(m_highlight, &QCheckBox::stateChanged, this, &GDiffItemForm::onHighlightChanged);
     connect(m_checkAll, &QCheckBox::stateChanged, this, &GDiffItemForm::onCheckAllChanged);
     m_retire.setSingleShot(true);
@@ -136,14 +115,46 @@ GDiffItemForm::GDiffItemForm(QWidget* parent)
     connect(&m_retire, &QTimer::timeout, this, &GDiffItemForm::deleteRetiredRowsAside);
     m_fillTimer.setInterval(0);
     connect(&m_fillTimer, &QTimer::timeout, this, &GDiffItemForm::fillSlice);
+    m_emptyTimer.setInterval(0);
+    connect(&m_emptyTimer, &QTimer::timeout, this, &GDiffItemForm::emptyOldTreesSlice);
+}
+
+GDifferItemTree* GDiffItemForm::makeTree()
+{
+    auto* tree = new GDifferItemTree(this);
+    tree->setColumnCount(ColumnCount);
+    tree->setHeaderLabels({QString(), tr("ID"), tr("Color"), tr("Checked"), tr("Checked by"),
+                           tr("Date Checked"), tr("Remark")});
+    for (int c = 0; c < ColumnCount; ++c)
+        tree->headerItem()->setTextAlignment(c, Centred);
+    tree->setFrameStyle(QFrame::StyledPanel);
+    tree->setItemDelegateForColumn(ColorColumn, new QColorItemDelegate(tree));
+    tree->setIndentation(RowIndentation);
+    // Every row is one line high: the tree need not ask each row for its height when it lays them out.
+    tree->setUniformRowHeights(true);
+    for (int c = GroupColumn; c < RemarkColumn; ++c)
+        adjustColumnWidth(tree, c);
+    // Remark takes the rest, and at least its least width however wide the ids grow.
+    tree->setLeastLastColumnWidth(MinimumRemarkWidth);
+    tree->setColumnHidden(IdColumn, true);
+    tree->setColumnHidden(CheckUserColumn, true);
+    tree->setColumnHidden(CheckDateColumn, true);
+    tree->setStyleSheet(QString::fromLatin1(TreeStyle));
+    connect(tree, &QTreeWidget::itemDoubleClicked, this, &GDiffItemForm::onItemDoubleClicked);
+    connect(tree, &QTreeWidget::itemChanged, this, &GDiffItemForm::onItemChanged);
+    return tree;
 }
 
 GDiffItemForm::~GDiffItemForm()
 {
     stopFilling();
     // A panel closed over a long list: its rows are freed on a worker, not by the tree in the window's time.
-    m_tree->blockSignals(true);
-    retireRows(m_tree->invisibleRootItem()->takeChildren());
+    m_emptyTimer.stop();
+    m_oldTrees.append(m_tree);
+    for (GDifferItemTree* tree : qAsConst(m_oldTrees)) {
+        tree->blockSignals(true);
+        retireRows(tree->invisibleRootItem()->takeChildren());
+    }
     deleteRetiredRowsAside();
 }
 
@@ -348,11 +359,66 @@ void GDiffItemForm::clear()
     m_tree->setEmptyText(QString());
     beginUpdate();
     m_tree->setCurrentItem(nullptr);
-    // One removal of all rows, not one per row. No model reset either: the header keeps what it measured
-    // and the view lays the rows out once, at its next paint.
-    retireRows(m_tree->invisibleRootItem()->takeChildren());
+    if (m_tree->topLevelItemCount() > TakenAtOnceLimit) {
+        replaceTree();
+    } else {
+        // One removal of all rows, not one per row. No model reset either: the header keeps what it
+        // measured and the view lays the rows out once, at its next paint.
+        retireRows(m_tree->invisibleRootItem()->takeChildren());
+    }
     m_highlighted.clear();
     endUpdate();
+}
+
+void GDiffItemForm::replaceTree()
+{
+    // Taking rows out of a tree visits every row and its children, in the window's time: a long list
+    // would hold the window for a while. An empty tree with the same columns takes its place at once,
+    // and the old one gives its rows up in slices, out of sight.
+    GDifferItemTree* old = m_tree;
+    const bool hadFocus = old->hasFocus();
+    disconnect(old, nullptr, this, nullptr);
+    old->blockSignals(true);
+    // Each removal passes every open group's persistent index: with every group open that is slow. A
+    // longer list opened only what the user opened (collapsing lays out every group row at once).
+    if (old->topLevelItemCount() <= ExpandedRowLimit)
+        old->collapseAll();
+    m_tree = makeTree();
+    // The columns as the user left them, and as wide as the ids needed.
+    m_tree->header()->restoreState(old->header()->saveState());
+    delete layout()->replaceWidget(old, m_tree);
+    // A widget made in a shown panel shows only when told.
+    m_tree->setVisible(old->isVisibleTo(this));
+    old->hide();
+    if (hadFocus)
+        m_tree->setFocus();
+    m_oldTrees.append(old);
+    m_emptyTimer.start();
+}
+
+void GDiffItemForm::emptyOldTreesSlice()
+{
+    // Rows go from the end, each removal short, until the slice's time is up; the window answers
+    // between slices. An emptied tree goes.
+    constexpr qint64 kSliceNs = 10 * 1000 * 1000;
+    constexpr int kChunk = 256;
+    QElapsedTimer slice;
+    slice.start();
+    while (!m_oldTrees.isEmpty() && slice.nsecsElapsed() < kSliceNs) {
+        GDifferItemTree* tree = m_oldTrees.first();
+        int count = tree->topLevelItemCount();
+        if (count == 0) {
+            delete m_oldTrees.takeFirst();
+            continue;
+        }
+        for (int n = 0; n < kChunk && count > 0; ++n)
+            m_retiredRows.append(tree->takeTopLevelItem(--count));
+    }
+    // Freed all together on one worker once every old tree is empty, as a clear at once frees them.
+    if (m_oldTrees.isEmpty()) {
+        m_emptyTimer.stop();
+        retireRows({});
+    }
 }
 
 void GDiffItemForm::retireRows(const QList<QTreeWidgetItem*>& rows)
@@ -669,26 +735,26 @@ void GDiffItemForm::onHighlightChanged(int)
     emit highlightChanged(m_highlight->checkState() == Qt::Checked);
 }
 
-void GDiffItemForm::adjustColumnWidth(int column)
+void GDiffItemForm::adjustColumnWidth(GDifferItemTree* tree, int column)
 {
     if (column == GroupColumn || column == IdColumn) {
-        m_tree->setColumnWidth(column, GroupWidth);
+        tree->setColumnWidth(column, GroupWidth);
         return;
     }
     if (column == ColorColumn || column == CheckedColumn) {
         // As wide as its title: the colour and the check box beneath are narrower.
-        QHeaderView* header = m_tree->header();
+        QHeaderView* header = tree->header();
         const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-        m_tree->setColumnWidth(
-            column, header->fontMetrics().horizontalAdvance(m_tree->headerItem()->text(column)) + 2 * margin);
+        tree->setColumnWidth(
+            column, header->fontMetrics().horizontalAdvance(tree->headerItem()->text(column)) + 2 * margin);
         return;
     }
     if (column == CheckUserColumn) {
-        m_tree->setColumnWidth(column, UserWidth);
+        tree->setColumnWidth(column, UserWidth);
         return;
     }
-    const int hint = static_cast<QAbstractItemView*>(m_tree)->sizeHintForColumn(column);
+    const int hint = static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(column);
     if (hint <= 0)
         return;
-    m_tree->setColumnWidth(column, column == RemarkColumn ? qMax(hint, MinimumRemarkWidth) : hint);
+    tree->setColumnWidth(column, column == RemarkColumn ? qMax(hint, MinimumRemarkWidth) : hint);
 }

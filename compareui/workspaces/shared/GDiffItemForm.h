@@ -47,6 +47,10 @@ public:
     // A list of more rows shows its groups closed: the tree lays every open row out at once, in the
     // window's time (about a second for a million rows); a closed group opens at a click.
     static constexpr int ExpandedRowLimit = 100000;
+    // A clear of a list of more groups puts an empty tree in its place at once (tree() changes), and takes
+    // the rows out of the old one in slices of the window's time: one removal of them all would hold the
+    // window for a while (about a third of a second for 450,000 groups).
+    static constexpr int TakenAtOnceLimit = 20000;
 
     explicit GDiffItemForm(QWidget* parent = nullptr);
     ~GDiffItemForm() override;
@@ -90,8 +94,8 @@ public:
     // fillProgress reports the rows shown, filled follows the last slice. build and clear stop a fill.
     void fill(std::unique_ptr<PreparedRows> rows);
     bool isFilling() const { return m_fill != nullptr; }
-    // No rows, nothing highlighted. A build or fill of a comparison's items that gives no rows says "No
-    // differences" in the list instead.
+    // No rows, nothing highlighted, at once. A build or fill of a comparison's items that gives no rows says
+    // "No differences" in the list instead.
     void clear();
 
     bool getHighlighted() const;
@@ -135,7 +139,10 @@ private:
     void showIfNoDifferences();
     void stopFilling();
     QList<ICadEdo*> setItemChanged(QTreeWidgetItem* item, int column, Qt::CheckState checkState);
-    void adjustColumnWidth(int column);
+    GDifferItemTree* makeTree();
+    void replaceTree();
+    void emptyOldTreesSlice();
+    void adjustColumnWidth(GDifferItemTree* tree, int column);
     void beginUpdate() { ++m_updateDepth; }
     void endUpdate() { --m_updateDepth; }
     bool isUpdating() const { return m_updateDepth > 0; }
@@ -166,6 +173,9 @@ private:
     int m_filledGroups = 0;
     int m_filledRows = 0;
     QTimer m_fillTimer;
+    // Trees a clear took out of sight with their rows, emptied in slices by the timer, then freed.
+    QList<GDifferItemTree*> m_oldTrees;
+    QTimer m_emptyTimer;
     // Width of the first column's cell by row depth and number of digits, measured once per font and style.
     mutable QHash<quint32, int> m_numberWidths;
     int m_updateDepth = 0;

@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QVector>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,15 @@ private:
 QTreeWidget* treeOf(const GDiffItemForm& form)
 {
     return form.tree();
+}
+
+// Short lines apart from each other: a group each, of a group row and an entity row.
+QList<ICadEdo*> linesApart(Edos& edos, int count)
+{
+    QList<ICadEdo*> lines;
+    for (int i = 0; i < count; ++i)
+        lines.append(edos.line(i % 256 * 10, i / 256 * 10, i % 256 * 10 + 1, i / 256 * 10));
+    return lines;
 }
 
 QList<ICadEdo*> rowEdos(QTreeWidgetItem* group)
@@ -364,21 +375,63 @@ TEST(GDiffItemFormTest, GroupsOpenAndTheFirstColumnShowsTheLongestId)
 TEST(GDiffItemFormTest, AVeryLongListShowsItsGroupsClosed)
 {
     Edos edos;
-    QList<ICadEdo*> list;
-    // Apart from each other: a group each, of a group row and an entity row.
     const int groups = GDiffItemForm::ExpandedRowLimit / 2 + 1;
-    for (int i = 0; i < groups; ++i)
-        list.append(edos.line(i % 256 * 10, i / 256 * 10, i % 256 * 10 + 1, i / 256 * 10));
     GDiffItemForm form;
     form.resize(400, 300);
     form.show();
-    form.build(list, {});
+    form.build(linesApart(edos, groups), {});
     QTreeWidget* tree = treeOf(form);
     ASSERT_EQ(tree->topLevelItemCount(), groups);
     EXPECT_FALSE(tree->topLevelItem(0)->isExpanded());
     EXPECT_FALSE(tree->topLevelItem(groups - 1)->isExpanded());
     tree->topLevelItem(7)->setExpanded(true);
     EXPECT_TRUE(tree->visualItemRect(tree->topLevelItem(7)->child(0)).isValid());
+}
+
+// A clear of a long list (a Cancel over a large result) empties the list at once with the columns as they
+// were, and takes the rows out in slices between which the window answers; the list then fills and checks
+// off as before. A panel that goes while rows are still being taken out frees them all.
+TEST(GDiffItemFormTest, ClearOfALongListEmptiesItAtOnceAndTakesTheRowsOutInSlices)
+{
+    Edos edos;
+    const int groups = GDiffItemForm::TakenAtOnceLimit + 1;
+    const QList<ICadEdo*> list = linesApart(edos, groups);
+    GDiffItemForm form;
+    form.resize(400, 300);
+    form.show();
+    form.build(list, {});
+    ASSERT_EQ(treeOf(form)->topLevelItemCount(), groups);
+    QVector<int> widths;
+    for (int c = 0; c < GDiffItemForm::ColumnCount; ++c)
+        widths.append(treeOf(form)->header()->sectionSize(c));
+
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks]() { ++ticks; });
+    ticker.start(0);
+    form.clear();
+    QTreeWidget* tree = treeOf(form);
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+    EXPECT_TRUE(tree->isVisible());
+    for (int c = 0; c < GDiffItemForm::ColumnCount; ++c)
+        EXPECT_EQ(tree->header()->sectionSize(c), widths[c]) << c;
+    EXPECT_GE(tree->header()->sectionSize(GDiffItemForm::RemarkColumn), 80);
+    // For the developer to look at, into the folder CONTRAVA_TEST_SHOTS names (when it is set).
+    const QString shots = QString::fromLocal8Bit(qgetenv("CONTRAVA_TEST_SHOTS"));
+    if (!shots.isEmpty())
+        form.grab().save(shots + QStringLiteral("/long-list-cleared.png"));
+    QTRY_COMPARE_WITH_TIMEOUT(form.findChildren<GDifferItemTree*>().size(), 1, 60000);
+    EXPECT_GT(ticks, 1) << "the rows were taken out in one go";
+
+    form.build({list.first()}, {});
+    ASSERT_EQ(treeOf(form)->topLevelItemCount(), 1);
+    treeOf(form)->topLevelItem(0)->setCheckState(GDiffItemForm::CheckedColumn, Qt::Checked);
+    EXPECT_TRUE(list.first()->isChecked());
+
+    auto gone = std::make_unique<GDiffItemForm>();
+    gone->build(list, {});
+    gone->clear();
+    gone.reset();
 }
 
 // Docked at its usual width (about 200 pixels), with ids of a real drawing and enough rows for a scroll

@@ -28,7 +28,10 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
+#include <QSemaphore>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -405,6 +408,23 @@ TEST_F(DifferFrameTest, DoubleClickedLineDifferenceZoomsToTheLine)
         EXPECT_NEAR(start.y, camera->getViewHeight() / 2.0, 1.0);
         EXPECT_TRUE(edo->isHighlighted());
     }
+}
+
+// The window closed during a comparison: its options panel goes before the workspace stops the comparison,
+// which reads nothing of it meanwhile. The comparison is held until the panel has gone.
+TEST_F(DifferFrameTest, ClosedDuringAComparison)
+{
+    openPair();
+    HDCompareWidgets* widgets = frame->compareWidgets();
+    widgets->setProgressDialogDelay(0);
+    QSemaphore panelGone;
+    widgets->setBeforeComparing([&panelGone]() { panelGone.tryAcquire(1, 60000); });
+    QObject::connect(frame->parameterWidget(), &QObject::destroyed, [&panelGone]() { panelGone.release(); });
+    QPointer<HDCompareWidgets> alive(widgets);
+    QTimer::singleShot(0, [this]() { frame.reset(); });
+    widgets->compare(true);
+    EXPECT_TRUE(alive.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(DifferFrameTest, LegendFieldFollowsActivation)

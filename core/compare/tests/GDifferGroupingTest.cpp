@@ -1,4 +1,5 @@
 #include "CompareTestDrawing.h"
+#include "ConnectedLines.h"
 
 #include "compare/GDWGCompareOptions.h"
 #include "compare/GDWGComparer.h"
@@ -342,36 +343,11 @@ private:
     std::vector<IDifferItem*> m_items;
 };
 
-// n short lines (1 to 21 long: a third horizontal, a third vertical, a third oblique), each starting where
-// an earlier one ends: one connected difference.
+// One connected difference of n short lines in d.
 void addConnectedLines(TestDrawing& d, int n, unsigned seed, Point2d at)
 {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> u(0.0, 1.0);
-    std::vector<Point2d> ends{at};
-    for (int i = 0; i < n; ++i) {
-        if (u(rng) < 0.1)
-            at = ends[static_cast<size_t>(rng() % ends.size())];
-        const double length = 1.0 + 20.0 * u(rng);
-        const double sign = u(rng) < 0.5 ? -1.0 : 1.0;
-        Point2d to = at;
-        switch (i % 3) {
-        case 0:
-            to.x += sign * length;
-            break;
-        case 1:
-            to.y += sign * length;
-            break;
-        default: {
-            const double angle = 2.0 * M_PI * u(rng);
-            to = Point2d(at.x + length * std::cos(angle), at.y + length * std::sin(angle));
-            break;
-        }
-        }
-        d.line(at.x, at.y, to.x, to.y);
-        ends.push_back(to);
-        at = to;
-    }
+    makeConnectedLines(n, seed, at,
+                       [&d](const Point2d& from, const Point2d& to) { d.line(from.x, from.y, to.x, to.y); });
 }
 
 // Runs the comparison, then the plain scan over the same entities; both must give the same items.
@@ -549,6 +525,31 @@ TEST(GDifferGrouping, CancelStopsTheMerge)
     grouping.run();
     ASSERT_TRUE(comparer.isCancelled());
     EXPECT_LE(grouping.pairTests() - testsAtCancel, 16384u);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.get(0), kept);
+}
+
+// A cancel that comes before the grouping, or while it shapes the differences, stops it there: the
+// collection keeps what it held.
+TEST(GDifferGrouping, CancelStopsTheShaping)
+{
+    TestDrawing d1, d2;
+    d2.line(0, 0, 10, 10);
+    d2.line(100, 0, 110, 10);
+    GDifferItems items(0, 0, 1);
+    GDWGCompareOptions options;
+    Box2d none;
+    GDWGComparer comparer(&d1.model, &d2.model, &items, &options, &none);
+    QList<ICadEdo*> t1, t2;
+    comparer.compare(t1, t2);
+    ASSERT_EQ(items.size(), 2);
+
+    items.clear();
+    IDifferItem* kept = items.createItem();
+    items.addItem(kept);
+    comparer.cancel();
+    GDifferGrouping grouping(&comparer);
+    grouping.run();
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items.get(0), kept);
 }
