@@ -201,25 +201,26 @@ std::unique_ptr<Loop> boundaryLoop(const WQDXFRecord& b)
     return loop;
 }
 
-// The pieces of seg inside the loops, in order along it.
-void clipSegment(const CurveSegment& seg, const LoopSet& loops, std::vector<CurveSegment>& pieces)
+// The pieces of seg between consecutive points, in order along it, whose middle keep() accepts; points
+// closer than kEpsilon along seg make no piece when skipShort is set.
+template <typename Keep>
+void piecesBetween(const CurveSegment& seg, const PointList& points,
+                   std::vector<std::pair<double, Point2d>> along, bool skipShort, Keep keep,
+                   std::vector<CurveSegment>& pieces)
 {
-    PointList points;
-    CurveLoopsIntersections(seg, loops, kEpsilon, points);
-    if (points.size() < 2)
-        return;
     // Ordered by distance along the segment: over an arc of more than a half turn the order of the
     // points' projections on the chord is not their order along the arc.
-    std::vector<std::pair<double, Point2d>> along;
-    along.reserve(points.size());
+    along.reserve(along.size() + points.size());
     for (const Point2d& p : points)
         along.emplace_back(DistanceAlong(seg, p), p);
     std::stable_sort(along.begin(), along.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i + 1 < along.size(); ++i) {
+        if (skipShort && along[i + 1].first - along[i].first <= kEpsilon)
+            continue;
         Point2d mid;
         PointAtDistance(seg, (along[i].first + along[i + 1].first) / 2.0, mid);
-        if (PointInLoops(mid, kEpsilon, loops) == 2)
+        if (!keep(mid))
             continue;
         CurveSegment piece;
         // Runs from the foot of the second point argument to that of the first.
@@ -228,27 +229,26 @@ void clipSegment(const CurveSegment& seg, const LoopSet& loops, std::vector<Curv
     }
 }
 
+// The pieces of seg inside the loops, in order along it.
+void clipSegment(const CurveSegment& seg, const LoopSet& loops, std::vector<CurveSegment>& pieces)
+{
+    PointList points;
+    CurveLoopsIntersections(seg, loops, kEpsilon, points);
+    if (points.size() < 2)
+        return;
+    piecesBetween(
+        seg, points, {}, false, [&](const Point2d& mid) { return PointInLoops(mid, kEpsilon, loops) != 2; },
+        pieces);
+}
+
 // The pieces of seg not strictly inside the loop (a set of one loop), in order along it.
 void cutAwayInside(const CurveSegment& seg, const LoopSet& hole, std::vector<CurveSegment>& pieces)
 {
     PointList points;
     CurveLoopsIntersections(seg, hole, kEpsilon, points);
-    std::vector<std::pair<double, Point2d>> along{{0.0, seg.start}, {DistanceAlong(seg, seg.end), seg.end}};
-    for (const Point2d& p : points)
-        along.emplace_back(DistanceAlong(seg, p), p);
-    std::stable_sort(along.begin(), along.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i + 1 < along.size(); ++i) {
-        if (along[i + 1].first - along[i].first <= kEpsilon)
-            continue;
-        Point2d mid;
-        PointAtDistance(seg, (along[i].first + along[i + 1].first) / 2.0, mid);
-        if (PointInLoops(mid, kEpsilon, hole) == 0)
-            continue;
-        CurveSegment piece;
-        SubSegment(along[i + 1].second, seg, along[i].second, piece);
-        pieces.push_back(piece);
-    }
+    piecesBetween(
+        seg, points, {{0.0, seg.start}, {DistanceAlong(seg, seg.end), seg.end}}, true,
+        [&](const Point2d& mid) { return PointInLoops(mid, kEpsilon, hole) != 0; }, pieces);
 }
 
 QPainterPath pathOf(const LoopSet& loops)
