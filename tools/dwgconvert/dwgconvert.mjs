@@ -9,12 +9,18 @@
 //
 // CONTRAVA_DWGCONVERT_ENGINES=NAME[,NAME...] tries only those engines, in that order.
 //
+// Each engine runs in a process of its own (this script with --engine NAME INPUT PART): one that fails on a
+// damaged drawing may leave its WebAssembly memory behind, or die of the address-space limit it runs
+// under, and neither may take the next engine or the converter's reason down with it.
+//
 // Exit codes: 0 converted, 2 usage, 3 input unreadable, 4 not a DWG (or a DWG header no engine can read), 5 no
 // engine converted it, 6 output not written. One line on stdout says which engine converted; one line on
 // stderr says why it failed.
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
+import { spawnSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
 
 const require = createRequire(import.meta.url);
 
@@ -190,7 +196,56 @@ function writeAtomically(target, bytes) {
   }
 }
 
+const ENGINE_OPTION = '--engine';
+// An engine's error output is read for its last line; more than this is not kept.
+const MAX_ENGINE_OUTPUT = 1 << 20;
+
+// Why an engine's process ended without a result, in one short line.
+function engineFailure(child) {
+  const text = String(child.stderr || '');
+  if (/out of memory|Allocation failed|bad_alloc/i.test(text)) return 'out of memory';
+  const lines = text.split('\n').map((line) => line.trim()).filter(Boolean);
+  if (lines.length) return lines[lines.length - 1];
+  return child.signal ? `stopped by ${child.signal}` : `exit code ${child.status}`;
+}
+
+// Runs one engine in a process of its own (with this process's Node options) and returns its DXF.
+function runEngine(name, input, output) {
+  const part = path.join(path.dirname(output), `.${path.basename(output)}.${name}.${process.pid}.part`);
+  try {
+    const child = spawnSync(
+      process.execPath,
+      [...process.execArgv, fileURLToPath(import.meta.url), ENGINE_OPTION, name, input, part],
+      { stdio: ['ignore', 'ignore', 'pipe'], maxBuffer: MAX_ENGINE_OUTPUT },
+    );
+    if (child.error && child.error.code !== 'ENOBUFS') throw new Error(child.error.code || child.error.message);
+    if (child.status !== 0) throw new Error(engineFailure(child));
+    try {
+      return fs.readFileSync(part);
+    } catch {
+      throw new Error('no output');
+    }
+  } finally {
+    fs.rmSync(part, { force: true });
+  }
+}
+
+// The engine's side: converts INPUT into PART, or says why not in one line and exits 1.
+async function engineMain(name, input, part) {
+  try {
+    if (!Object.hasOwn(ENGINES, name)) throw new Error(`no engine ${name}`);
+    const dxf = await ENGINES[name](fs.readFileSync(input));
+    if (!Buffer.isBuffer(dxf)) throw new Error('no DXF with entities');
+    fs.writeFileSync(part, dxf);
+  } catch (e) {
+    process.stderr.write(`${reason(e)}\n`);
+    process.exit(1);
+  }
+  process.exit(0);
+}
+
 async function main(argv) {
+  if (argv.length === 4 && argv[0] === ENGINE_OPTION) return engineMain(argv[1], argv[2], argv[3]);
   if (argv.length !== 2) fail(EXIT.usage, 'usage: dwgconvert INPUT.dwg OUTPUT.dxf');
   const [input, output] = argv;
   let bytes;
@@ -208,7 +263,7 @@ async function main(argv) {
   for (const name of engineOrder(version)) {
     let dxf;
     try {
-      dxf = await ENGINES[name](bytes);
+      dxf = runEngine(name, input, output);
     } catch (e) {
       reasons.push(`${name}: ${reason(e)}`);
       continue;

@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVector>
@@ -185,15 +186,29 @@ TEST_F(BundledConverter, DrawingNeitherEngineReadsFailsWithTheReason)
     const QString dwg = writeFile(dir, QStringLiteral("cut.dwg"), bytes.left(bytes.size() / 2));
     const int limitSeconds = 120;
     useConverter(converterScript(), limitSeconds);
-    QElapsedTimer clock;
-    clock.start();
-    GCadModel model;
-    GDwgFileImporter importer(dwg);
-    EXPECT_FALSE(importer.importLayout(QStringLiteral("Model"), &model));
-    EXPECT_LT(clock.elapsed(), limitSeconds * 1000);
-    const QString error = QString::fromUtf8(WQDXFLastError());
-    for (const char* part : {"AC1032", "libredwg-web:", "libdxfrw:", "libredwg:"})
-        EXPECT_TRUE(error.contains(QLatin1String(part))) << error.toStdString();
+    // Under the default limit and a smaller one, where an engine runs out of its address space on the
+    // damaged drawing: that engine's failure is one of the reasons, never the converter's end.
+    QSettings settings(QStringLiteral("Harlo"), QStringLiteral("Contrava"));
+    for (int memoryMiB : {0, 2048}) {
+        SCOPED_TRACE(memoryMiB);
+        if (memoryMiB)
+            settings.setValue(QStringLiteral("CadImport/DwgConverterMemory"), memoryMiB);
+        else
+            settings.remove(QStringLiteral("CadImport/DwgConverterMemory"));
+        settings.sync();
+        QElapsedTimer clock;
+        clock.start();
+        GCadModel model;
+        GDwgFileImporter importer(dwg);
+        EXPECT_FALSE(importer.importLayout(QStringLiteral("Model"), &model));
+        EXPECT_LT(clock.elapsed(), limitSeconds * 1000);
+        const QString error = QString::fromUtf8(WQDXFLastError());
+        for (const char* part :
+             {"AC1032", "no engine converted it", "libredwg-web:", "libdxfrw:", "libredwg:"})
+            EXPECT_TRUE(error.contains(QLatin1String(part))) << error.toStdString();
+    }
+    settings.remove(QStringLiteral("CadImport/DwgConverterMemory"));
+    settings.sync();
 }
 
 struct BadDwg
