@@ -65,7 +65,7 @@ Box2d mergedBoxes(const std::vector<ICadEdo*>& edos, size_t first, size_t last, 
 // the order unless a value is NaN or a negative zero; then the boxes are merged in turn after all.
 Box2d extentsOf(const std::vector<ICadEdo*>& edos)
 {
-    if (edos.size() < kParallelExtents || !QThreadPool::globalInstance())
+    if (edos.size() < kParallelExtents || !livePool())
         return mergedBoxes(edos, 0, edos.size(), nullptr);
     struct Range
     {
@@ -205,9 +205,8 @@ GCadModel::~GCadModel()
 void GCadModel::freeEdos()
 {
     // Freeing a large drawing entity by entity keeps a user waiting when closing it: the pool's threads
-    // share the work. Once the program's statics are gone there is no pool, and one thread does it.
-    QThreadPool* pool = QThreadPool::globalInstance();
-    if (m_edos.size() < kParallelFreeEdos || !pool) {
+    // share the work. A model freed at exit (a static) finds no pool, and one thread does it.
+    if (m_edos.size() < kParallelFreeEdos || !livePool()) {
         for (ICadEdo* edo : m_edos)
             delete edo;
         return;

@@ -1,27 +1,46 @@
 #pragma once
 
+#include "HarlLibExport.h"
+
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <memory>
 
+// The global thread pool while the program runs; nullptr once the application object is gone or exit
+// has begun. Qt keeps the pool behind a function-local static that exit destroys like any other, so a
+// static destructor that asks QThreadPool::globalInstance() for it afterwards reads freed memory. Work
+// that may run from such a destructor (freeing a model or a scene) asks here and runs on its own thread
+// when there is no pool.
+HARLLIB_EXPORT QThreadPool* livePool();
+
 // Calls `function` on every element of `sequence` on the global thread pool and waits for all of them.
 // While it waits, the calling thread gives its place in the pool away: a caller that is itself a pool
 // thread (a project loaded in the background) would otherwise wait for places that only callers like it
-// hold, and with the pool full of them nothing would ever run.
+// hold, and with the pool full of them nothing would ever run. Without a pool the calling thread does it.
 template <typename Sequence, typename Function> void poolMap(Sequence& sequence, Function function);
 
 // Deletes the object on the global thread pool: for large structures (scenes of hundreds of thousands of
 // nodes) whose freeing would hold up the window. Their destructor must not need the calling thread.
+// Without a pool it is deleted here.
 template <typename T> void poolDelete(std::unique_ptr<T> object)
 {
-    if (object)
-        QThreadPool::globalInstance()->start([held = object.release()]() { delete held; });
+    if (!object)
+        return;
+    if (QThreadPool* pool = livePool())
+        pool->start([held = object.release()]() { delete held; });
+    else
+        object.reset();
 }
 
 template <typename Sequence, typename Function> void poolMap(Sequence& sequence, Function function)
 {
-    QThreadPool* pool = QThreadPool::globalInstance();
+    QThreadPool* pool = livePool();
+    if (!pool) {
+        for (auto& element : sequence)
+            function(element);
+        return;
+    }
     pool->releaseThread();
     QtConcurrent::blockingMap(sequence, function);
     pool->reserveThread();

@@ -12,10 +12,14 @@
 #include "model/ICadSelSet.h"
 #include "model/ICadTextEdo.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include <memory>
@@ -468,6 +472,40 @@ TEST(GCadModel, LargeModelFreesEveryEntityOnce)
         EXPECT_EQ(freedWhenTold, 0) << count;
         EXPECT_EQ(freed.load(), count);
     }
+}
+
+namespace {
+std::atomic<int> g_freedAtExit{0};
+
+// Ends the way a program holding a large model in a static ends: the model made before the pool's first
+// use, the application made and gone, then exit frees the model and reports how many entities went.
+[[noreturn]] void exitWithLargeStaticModel()
+{
+    struct Report
+    {
+        ~Report() { std::fprintf(stderr, "freed %d\n", g_freedAtExit.load()); }
+    };
+    static Report report; // made first, so it reports after the model is gone
+    static std::unique_ptr<GCadModel> model(new GCadModel());
+    for (int i = 0; i < 200001; ++i)
+        model->addEdo(new CountedPoint(g_freedAtExit));
+    QThreadPool::globalInstance()->start([] {});
+    {
+        int argc = 1;
+        char arg0[] = "LargeModelFreedAtExit";
+        char* argv[] = {arg0, nullptr};
+        QCoreApplication app(argc, argv);
+    }
+    std::exit(0);
+}
+} // namespace
+
+// A large model freed at exit, after the application object and the pool are gone: every entity is
+// freed and the program ends cleanly.
+TEST(GCadModelDeathTest, LargeModelFreedAtExitAfterTheApplication)
+{
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    EXPECT_EXIT(exitWithLargeStaticModel(), ::testing::ExitedWithCode(0), "freed 200001");
 }
 
 TEST(GCadModelContainer, OwnsItsModels)
