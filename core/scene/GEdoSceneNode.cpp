@@ -1,6 +1,8 @@
 #include "scene/GEdoSceneNode.h"
 
+#include "model/ICadArcEdo.h"
 #include "model/ICadEdo.h"
+#include "model/ICadLineEdo.h"
 #include "scene/GEdoSceneNodeRenderer.h"
 
 GEdoSceneNode::GEdoSceneNode(const GEdoStyle& style) : m_style(style) {}
@@ -12,11 +14,35 @@ GSceneNodeRenderer* GEdoSceneNode::createRenderer()
     return new GEdoSceneNodeRenderer(this);
 }
 
+namespace {
+
+// What a line or arc of a wide polyline covers: its filled outline reaches half the width past the centre
+// line, and the view's fit and culling must hold all that is drawn.
+const QVector<QPolygonF>* widthOutlineOf(ICadEdo* edo)
+{
+    if (edo->getType() == EdoLine) {
+        if (auto* line = dynamic_cast<ICadLineEdo*>(edo))
+            return &line->getWidthOutline();
+    } else if (edo->getType() == EdoArc) {
+        if (auto* arc = dynamic_cast<ICadArcEdo*>(edo))
+            return &arc->getWidthOutline();
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool GEdoSceneNode::acceptEntity(const GEdoStyle& style, ICadEdo* edo)
 {
     if (!edo || style != m_style)
         return false;
-    const HarlDiffer::Box2d box = edo->getBox();
+    HarlDiffer::Box2d box = edo->getBox();
+    if (const QVector<QPolygonF>* outline = widthOutlineOf(edo)) {
+        for (const QPolygonF& loop : *outline) {
+            const QRectF r = loop.boundingRect();
+            box.MergeBox(HarlDiffer::Box2d(r.left(), r.top(), r.right(), r.bottom()));
+        }
+    }
     if (m_edos.empty())
         m_box = box;
     else

@@ -157,3 +157,24 @@ TEST(WidthDrawingTest, LineWeightsShowAsTheDrawingAsks)
         }
     }
 }
+
+// The fit holds all of a wide polyline that is drawn: a band 10 wide along a line 40 long reaches 5 past
+// its centre line on both sides, in the single and in the combined view.
+TEST(WidthDrawingTest, FitHoldsTheWholeWidth)
+{
+    scenetest::app();
+    QTemporaryDir dir;
+    GCadModel model;
+    ASSERT_TRUE(importDrawing(dir, QStringLiteral("band.dxf"),
+                              dxfEntities(lwpolyline({{{0, 0, 10, 10}}, {{40, 0, 10, 10}}})), model));
+    GSceneService side(true);
+    side.setModel(&model);
+    GCombineSceneService overlay;
+    overlay.setModels(&model, nullptr);
+    for (const HarlDiffer::Box2d& box : {side.getBoundingBox(), overlay.getBoundingBox()}) {
+        EXPECT_LE(box.miny, -5.0 + 1e-9);
+        EXPECT_GE(box.maxy, 5.0 - 1e-9);
+        EXPECT_DOUBLE_EQ(box.minx, 0.0);
+        EXPECT_DOUBLE_EQ(box.maxx, 40.0);
+    }
+}
