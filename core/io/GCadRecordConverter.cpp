@@ -732,13 +732,8 @@ void GCadRecordConverter::convertPolyline(const WQDXFRecord& r, const ClipRegion
     if (!r.vertices)
         throw BadRecord();
     const WQDXFVertex* v = r.vertices;
-    if (clip) {
-        Box2d box;
-        for (int i = 0; i < n; ++i)
-            box.MergePoint(pointOf(v[i]));
-        if (clip->showsWhole(box))
-            clip = nullptr;
-    }
+    if (clip && clip->showsWhole(reachBox(r)))
+        clip = nullptr;
     const std::vector<QVector<QPolygonF>> outlines = widthOutlines(r, clip);
     auto emitWide = [&](int i, const CurveSegment& seg) {
         if (size_t(i) < outlines.size())
@@ -750,6 +745,36 @@ void GCadRecordConverter::convertPolyline(const WQDXFRecord& r, const ClipRegion
         emitWide(i, segmentFrom(v[i], v[i + 1]));
     if (r.closed && n >= 2)
         emitWide(n - 1, segmentFrom(v[n - 1], v[0]));
+}
+
+Box2d GCadRecordConverter::reachBox(const WQDXFRecord& r)
+{
+    const int n = r.count;
+    const WQDXFVertex* v = r.vertices;
+    Box2d box;
+    for (int i = 0; i < n; ++i) {
+        box.MergePoint(pointOf(v[i]));
+        // A bulge bows out of its chord: its arc lies within (1 + |bulge|) half chords of the chord's middle.
+        const int next = i + 1 < n ? i + 1 : (r.closed ? 0 : -1);
+        if (next < 0 || !v[i].hasBulge || !(std::abs(v[i].bulge) > kMinBulge))
+            continue;
+        const Point2d a = pointOf(v[i]), b = pointOf(v[next]);
+        const double reach = std::hypot(b.x - a.x, b.y - a.y) / 2.0 * (1.0 + std::abs(v[i].bulge));
+        const Point2d mid((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
+        if (std::isfinite(reach))
+            box.MergeBox(Box2d(mid.x - reach, mid.y - reach, mid.x + reach, mid.y + reach));
+    }
+    // A width reaches past the centre line, a mitred corner by up to the mitre limit in half widths.
+    double halfWidth = 0.0;
+    for (int i = 0; r.widths && i < 2 * n; ++i) {
+        if (std::isfinite(r.widths[i]))
+            halfWidth = std::max(halfWidth, std::abs(r.widths[i]) / 2.0);
+    }
+    if (halfWidth > 0.0 && !box.IsNull()) {
+        const double m = halfWidth * caddb::EntityGeometry::kMitreLimit;
+        box = Box2d(box.minx - m, box.miny - m, box.maxx + m, box.maxy + m);
+    }
+    return box;
 }
 
 std::vector<QVector<QPolygonF>> GCadRecordConverter::widthOutlines(const WQDXFRecord& r,

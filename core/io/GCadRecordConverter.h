@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HarlLibExport.h"
+#include "geometry/Box2d.h"
 #include "geometry/CurveSegment.h"
 #include "geometry/LoopSet.h"
 
@@ -50,6 +51,8 @@ private:
     void convertArc(const WQDXFRecord& r, const ClipRegion* clip);
     void convertPolyline(const WQDXFRecord& r, const ClipRegion* clip);
     void convertMergedPolyline(const WQDXFRecord& r, const ClipRegion* clip);
+    // The box of all a polyline may cover: its vertices, its bulges' arcs and its width.
+    static HarlDiffer::Box2d reachBox(const WQDXFRecord& r);
     // The filled outline of each segment of a polyline with widths (cut to the clip region), by segment
     // index; empty when it has no width.
     static std::vector<QVector<QPolygonF>> widthOutlines(const WQDXFRecord& r, const ClipRegion* clip);

@@ -312,6 +312,12 @@ const ConversionCase kCases[] = {
          b.polyline(WQ_KIND_POLYLINE, {{0, 0}, {2, 0}, {2, 0.5}}, false).clip = b.square(-1, -1, 1, 1);
      },
      {"L (0,0)-(1,0)"}},
+    // The vertices lie inside the clip, but the bulge bows the arc out of it below.
+    {"PolylineBulgingOutOfClipIsCut",
+     [](RecordBuilder& b) {
+         b.polyline(WQ_KIND_POLYLINE, {{-0.5, 0, 3.0}, {0.5, 0}}, false).clip = b.square(-1, -1, 1, 1);
+     },
+     {"A (0,-0.6667) r=0.8333 126.8699..-156.4218", "A (0,-0.6667) r=0.8333 -23.5782..53.1301"}},
     {"MergedPolylineClipped",
      [](RecordBuilder& b) {
          b.polyline(WQ_KIND_PATH, {{-2, 0}, {0, 0}, {2, 0}}, false).clip = b.square(-1, -1, 1, 1);
@@ -590,6 +596,20 @@ TEST_F(RecordAttributesTest, WideSegmentsCarryTheirOutlinesCutToTheClip)
     ASSERT_FALSE(piece->getWidthOutline().isEmpty());
     for (const QPolygonF& loop : piece->getWidthOutline())
         EXPECT_LE(loop.boundingRect().width(), 2.0 + 1e-9);
+
+    // A band whose centre line lies inside the clip is still cut where its width reaches past the clip.
+    GCadModel inside;
+    GCadRecordConverter insideConverter(&inside, nullptr);
+    const std::vector<double> broad(4, 4.0);
+    WQDXFRecord& within = b.polyline(WQ_KIND_POLYLINE, {{-0.5, 0}, {0.5, 0}}, false);
+    within.widths = broad.data();
+    within.clip = b.square(-1, -1, 1, 1);
+    insideConverter.convert(within);
+    auto* band = dynamic_cast<ICadLineEdo*>(firstEdo(inside));
+    ASSERT_NE(band, nullptr);
+    ASSERT_FALSE(band->getWidthOutline().isEmpty());
+    for (const QPolygonF& loop : band->getWidthOutline())
+        EXPECT_LE(loop.boundingRect().height(), 2.0 + 1e-9);
 
     // An inverted clip takes the middle out of the band and leaves both ends.
     GCadModel holed;
