@@ -584,44 +584,33 @@ TEST_F(RecordAttributesTest, WideSegmentsCarryTheirOutlinesCutToTheClip)
     EXPECT_EQ(lines[0]->getEndPoint().x, 2.0);
     EXPECT_TRUE(lines[2]->getWidthOutline().isEmpty()) << "a polyline without width has no outline";
 
-    GCadModel clipped;
-    GCadRecordConverter clipping(&clipped, nullptr);
-    const std::vector<double> wide(4, 1.0);
-    WQDXFRecord& crossing = b.polyline(WQ_KIND_POLYLINE, {{-5, 0}, {5, 0}}, false);
-    crossing.widths = wide.data();
-    crossing.clip = b.square(-1, -1, 1, 1);
-    clipping.convert(crossing);
-    auto* piece = dynamic_cast<ICadLineEdo*>(firstEdo(clipped));
-    ASSERT_NE(piece, nullptr);
-    ASSERT_FALSE(piece->getWidthOutline().isEmpty());
-    for (const QPolygonF& loop : piece->getWidthOutline())
+    // The outline of the first piece of a straight wide polyline from x0 to x1 along y = 0, under a clip.
+    const auto clippedBand = [&](double x0, double x1, double width, WQDXFRecord* clip) {
+        GCadModel clipped;
+        GCadRecordConverter converter(&clipped, nullptr);
+        const std::vector<double> widths(4, width);
+        WQDXFRecord& band = b.polyline(WQ_KIND_POLYLINE, {{x0, 0}, {x1, 0}}, false);
+        band.widths = widths.data();
+        band.clip = clip;
+        converter.convert(band);
+        auto* piece = dynamic_cast<ICadLineEdo*>(firstEdo(clipped));
+        return piece ? piece->getWidthOutline() : QVector<QPolygonF>();
+    };
+    const QVector<QPolygonF> crossing = clippedBand(-5, 5, 1.0, b.square(-1, -1, 1, 1));
+    ASSERT_FALSE(crossing.isEmpty());
+    for (const QPolygonF& loop : crossing)
         EXPECT_LE(loop.boundingRect().width(), 2.0 + 1e-9);
 
     // A band whose centre line lies inside the clip is still cut where its width reaches past the clip.
-    GCadModel inside;
-    GCadRecordConverter insideConverter(&inside, nullptr);
-    const std::vector<double> broad(4, 4.0);
-    WQDXFRecord& within = b.polyline(WQ_KIND_POLYLINE, {{-0.5, 0}, {0.5, 0}}, false);
-    within.widths = broad.data();
-    within.clip = b.square(-1, -1, 1, 1);
-    insideConverter.convert(within);
-    auto* band = dynamic_cast<ICadLineEdo*>(firstEdo(inside));
-    ASSERT_NE(band, nullptr);
-    ASSERT_FALSE(band->getWidthOutline().isEmpty());
-    for (const QPolygonF& loop : band->getWidthOutline())
+    const QVector<QPolygonF> within = clippedBand(-0.5, 0.5, 4.0, b.square(-1, -1, 1, 1));
+    ASSERT_FALSE(within.isEmpty());
+    for (const QPolygonF& loop : within)
         EXPECT_LE(loop.boundingRect().height(), 2.0 + 1e-9);
 
     // An inverted clip takes the middle out of the band and leaves both ends.
-    GCadModel holed;
-    GCadRecordConverter holing(&holed, nullptr);
-    WQDXFRecord& across = b.polyline(WQ_KIND_POLYLINE, {{-5, 0}, {5, 0}}, false);
-    across.widths = wide.data();
-    across.clip = inverted(b.square(-1, -1, 1, 1));
-    holing.convert(across);
-    auto* first = dynamic_cast<ICadLineEdo*>(firstEdo(holed));
-    ASSERT_NE(first, nullptr);
+    const QVector<QPolygonF> holed = clippedBand(-5, 5, 1.0, inverted(b.square(-1, -1, 1, 1)));
     bool end[2] = {false, false};
-    for (const QPolygonF& loop : first->getWidthOutline()) {
+    for (const QPolygonF& loop : holed) {
         EXPECT_FALSE(loop.containsPoint(QPointF(0, 0.25), Qt::OddEvenFill)) << "the band inside the clip";
         end[0] = end[0] || loop.containsPoint(QPointF(-4, 0.25), Qt::OddEvenFill);
         end[1] = end[1] || loop.containsPoint(QPointF(4, 0.25), Qt::OddEvenFill);
