@@ -1485,11 +1485,13 @@ void DxfEnumerator::expandInsert(const Entity& e, const Props& p, const State& s
             }
         }
     }
-    // Attributes stand in the reference's own coordinates and take BYBLOCK properties from it.
+    // Attributes stand in the reference's own coordinates and take BYBLOCK properties from it; on layer 0
+    // they take its layer, as the block's own entities do.
     const int first = in[2], count = in[3];
     if (count <= 0 || !running())
         return;
     State attribState = st;
+    attribState.layer0 = p.layer;
     attribState.byBlockColor = p.rgb;
     attribState.byBlockLineType = p.lineType;
     attribState.byBlockWeight = p.weight;

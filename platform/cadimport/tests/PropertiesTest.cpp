@@ -143,6 +143,26 @@ TEST(Properties, LayerPassReportsEveryLayer)
     EXPECT_EQ(c.records[2].color, 0x00FF00u);
 }
 
+// Attributes on layer 0 take the reference's layer, as the block's own layer-0 entities do (and so hide
+// with it); an attribute on a layer of its own keeps that layer.
+TEST(Properties, AttributesOnLayerZeroTakeTheReferencesLayer)
+{
+    auto attrib = [](const QByteArray& layer, const QByteArray& value) {
+        return G(0, "ATTRIB") + G(8, layer) + G(10, 1.0) + G(20, 1.0) + G(40, 1.0) + G(1, value) +
+               G(2, "TAG") + G(70, 0);
+    };
+    DxfParts p;
+    p.tables = layerTable({layer("OFF", -1), layer("TAGS", 3)});
+    p.blocks = block("B", line(0, 0, 1, 0));
+    p.entities = G(0, "INSERT") + G(8, "OFF") + G(66, 1) + G(2, "B") + G(10, 0.0) + G(20, 0.0) +
+                 attrib("0", "ZERO") + attrib("TAGS", "OWN") + G(0, "SEQEND") + G(8, "0");
+    const auto texts = ofKind(modelRecords(dxf(p)), WQ_KIND_TEXT);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, QStringLiteral("ZERO"));
+    EXPECT_EQ(texts[0].layer, QStringLiteral("OFF"));
+    EXPECT_EQ(texts[1].layer, QStringLiteral("TAGS"));
+}
+
 TEST(Properties, HiddenLayersCanBeLeftOut)
 {
     DxfParts p;
