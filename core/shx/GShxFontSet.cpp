@@ -260,10 +260,11 @@ const GShxGlyph* GShxFontSet::getOutlineGlyph(int32_t code)
 void GShxFontSet::makeGlyph(GShxFontSlot* slot, int32_t code, GShxGlyph& glyph)
 {
     GShxStrokeList strokes;
+    double x = 0.0; // where the shape leaves the pen: its advance
     if (code < 1 || code > 4) {
         GShxFont* font = slot->font();
         const double k = slot->scale();
-        double x = 0.0, y = 0.0;
+        double y = 0.0;
         if (!font->drawCharScaled(false, false, uint16_t(code), false, x, y, 0.0, 0.0, k, strokes)) {
             strokes.clear();
             font->resetPen();
@@ -284,6 +285,10 @@ void GShxFontSet::makeGlyph(GShxFontSlot* slot, int32_t code, GShxGlyph& glyph)
             sink.arcTo(Point2d(strokes[i - 1].x, strokes[i - 1].y), p, strokes[i].bulge);
     }
     sink.finish();
+    // A character that draws nothing (a space) still moves the pen by its advance: the layout adds the
+    // gap after it, so it takes its advance less the gap.
+    if (glyph.width < 0.0)
+        glyph.width = std::max(-1.0, x * kGlyphUnits - kGap);
 }
 
 GShxFontPair* GShxFontSet::selectFont(const QString& text)

@@ -10,6 +10,7 @@ struct GShxGlyph
 {
     bool built = false;
     std::vector<HarlDiffer::Point2d> points;
-    // The largest x of the segments; -1 when the character draws nothing.
+    // The largest x of the segments; for a character that draws nothing (a space), its advance less the
+    // set's gap after each glyph, -1 at least.
     double width = 0.0;
 };

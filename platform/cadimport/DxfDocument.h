@@ -40,6 +40,10 @@ enum class EntityType : uint8_t
     Viewport // a paper-space window on the model space
 };
 constexpr size_t kEntityTypeCount = static_cast<size_t>(EntityType::Viewport) + 1;
+// A POLYLINE's reals: its elevation and default start and end widths, then per VERTEX x, y, z, bulge and
+// its start and end widths.
+constexpr uint32_t kPolylineReals = 3;
+constexpr uint32_t kPolylineVertexReals = 6;
 
 enum EntityFlag : uint8_t
 {

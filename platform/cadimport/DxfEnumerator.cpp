@@ -1011,8 +1011,9 @@ void DxfEnumerator::emitPolylineEntity(const Entity& e, const Props& p, const St
     const double* r = doc_.reals.data() + e.real0;
     const int32_t* in = doc_.ints.data() + e.int0;
     const int flags = in[0];
-    const size_t nv = (e.realCount - 1) / 4;
-    auto at = [&](size_t i) { return r + 1 + 4 * i; };
+    const size_t nv =
+        e.realCount >= kPolylineReals ? (e.realCount - kPolylineReals) / kPolylineVertexReals : 0;
+    auto at = [&](size_t i) { return r + kPolylineReals + kPolylineVertexReals * i; };
     std::vector<WQDXFVertex> local;
     if (flags & 64) {
         // Polyface mesh: each face record lists up to four vertices (1-based, negative: hidden edge).
@@ -1052,7 +1053,18 @@ void DxfEnumerator::emitPolylineEntity(const Entity& e, const Props& p, const St
     const bool is3d = (flags & 8) != 0;
     for (size_t i = 0; i < nv; ++i)
         local.push_back(vertex({at(i)[0], at(i)[1]}, is3d ? 0.0 : at(i)[3]));
-    emitPolyline(e, p, st, is3d ? st.m : st.m * ocs(e, r[0]), local, (flags & 1) != 0, WQ_KIND_POLYLINE);
+    // A 2D polyline's widths, start and end of each vertex's segment, as LWPOLYLINE widths are given.
+    std::vector<double> widths;
+    bool wide = false;
+    for (size_t i = 0; i < nv && !is3d; ++i) {
+        for (int k = 4; k < 6; ++k) {
+            const double w = std::isfinite(at(i)[k]) ? std::fabs(at(i)[k]) : 0.0;
+            widths.push_back(w);
+            wide = wide || w > 0.0;
+        }
+    }
+    emitPolyline(e, p, st, is3d ? st.m : st.m * ocs(e, r[0]), local, (flags & 1) != 0, WQ_KIND_POLYLINE,
+                 wide ? widths.data() : nullptr);
 }
 
 void DxfEnumerator::emitLeader(const Entity& e, const Props& p, const State& st)
@@ -1473,11 +1485,13 @@ void DxfEnumerator::expandInsert(const Entity& e, const Props& p, const State& s
             }
         }
     }
-    // Attributes stand in the reference's own coordinates and take BYBLOCK properties from it.
+    // Attributes stand in the reference's own coordinates and take BYBLOCK properties from it; on layer 0
+    // they take its layer, as the block's own entities do.
     const int first = in[2], count = in[3];
     if (count <= 0 || !running())
         return;
     State attribState = st;
+    attribState.layer0 = p.layer;
     attribState.byBlockColor = p.rgb;
     attribState.byBlockLineType = p.lineType;
     attribState.byBlockWeight = p.weight;

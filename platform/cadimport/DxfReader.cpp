@@ -364,7 +364,12 @@ void DxfReader::finishObject()
     if (t == "VERTEX" && openPolyline_ >= 0) {
         Entity& pl = doc_.entities[static_cast<size_t>(openPolyline_)];
         int flags = 0;
-        double v[4] = {0, 0, 0, 0};
+        // x, y, z, bulge, start and end width: the polyline's default widths unless the vertex gives its own.
+        double v[kPolylineVertexReals] = {0, 0, 0, 0, 0, 0};
+        if (pl.realCount >= kPolylineReals) {
+            v[4] = doc_.reals[pl.real0 + 1];
+            v[5] = doc_.reals[pl.real0 + 2];
+        }
         int face[4] = {0, 0, 0, 0};
         for (size_t i = 0; i < count_; ++i) {
             switch (code(i)) {
@@ -379,6 +384,12 @@ void DxfReader::finishObject()
                 break;
             case 42:
                 v[3] = toReal(value(i));
+                break;
+            case 40:
+                v[4] = toReal(value(i));
+                break;
+            case 41:
+                v[5] = toReal(value(i));
                 break;
             case 70:
                 flags = toInt(value(i));
@@ -409,8 +420,8 @@ void DxfReader::finishObject()
             return;
         }
         if (pl.real0 + pl.realCount == doc_.reals.size()) {
-            doc_.reals.insert(doc_.reals.end(), v, v + 4);
-            pl.realCount += 4;
+            doc_.reals.insert(doc_.reals.end(), v, v + kPolylineVertexReals);
+            pl.realCount += kPolylineVertexReals;
         }
         return;
     }
@@ -1230,13 +1241,20 @@ void DxfReader::readLwPolyline(Entity& e, size_t end)
     }
 }
 
-// POLYLINE: flags, mesh size and elevation; its VERTEX entities follow (finishObject).
+// POLYLINE: flags, mesh size; elevation and the default start and end widths; its VERTEX entities follow
+// (finishObject).
 void DxfReader::readPolyline(Entity&, size_t end)
 {
     int flags = 0, m = 0, n = 0;
-    double elevation = 0.0;
+    double elevation = 0.0, startWidth = 0.0, endWidth = 0.0;
     for (size_t i = 0; i < end; ++i) {
         switch (code(i)) {
+        case 40:
+            startWidth = toReal(value(i));
+            break;
+        case 41:
+            endWidth = toReal(value(i));
+            break;
         case 70:
             flags = toInt(value(i));
             break;
@@ -1254,7 +1272,7 @@ void DxfReader::readPolyline(Entity&, size_t end)
         }
     }
     doc_.ints.insert(doc_.ints.end(), {flags, m, n});
-    doc_.reals.push_back(elevation);
+    doc_.reals.insert(doc_.reals.end(), {elevation, startWidth, endWidth});
 }
 
 // SPLINE, HELIX: flags, degree, counts; knots, control points, weights, fit points. A spline given by fit

@@ -728,6 +728,32 @@ TEST(TCADViewer, InvertedClipsHideFillsAndTextsInsideTheirBoundary)
     EXPECT_GT(inkIn(viewer, shot, 41, 0.5, 45, 3.5), 20) << "the text right of the rectangle";
 }
 
+// The attributes on layer 0 of a reference on a layer that is off hide with the reference, as its block's
+// own layer-0 entities do: drawn nowhere, and the fit is the shown drawing's.
+TEST(TCADViewer, AttributesOnLayerZeroHideWithTheirReference)
+{
+    DxfParts p;
+    p.tables = layerTable({layer("OFF", -1)});
+    p.blocks = block("B", line(0, 0, 1, 0));
+    p.entities = line(0, 0, 100, 0) + G(0, "INSERT") + G(8, "OFF") + G(66, 1) + G(2, "B") + G(10, 5000.0) +
+                 G(20, 5000.0) + G(0, "ATTRIB") + G(8, "0") + G(10, 5000.0) + G(20, 5000.0) + G(40, 10.0) +
+                 G(1, "42") + G(2, "TAG") + G(70, 0) + G(0, "SEQEND") + G(8, "0");
+    QTemporaryDir dir;
+    QFile f(dir.filePath("attributes.dxf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dxf(p));
+    f.close();
+
+    TCADViewer viewer;
+    viewer.resize(800, 400);
+    ASSERT_TRUE(viewer.open(f.fileName()));
+    const QImage shot = viewer.grab().toImage();
+    EXPECT_GT(pixelOf(viewer, OdGePoint3d(100, 0, 0)).x() - pixelOf(viewer, OdGePoint3d(0, 0, 0)).x(),
+              0.7 * viewer.width())
+        << "the fit leaves the hidden attribute out";
+    EXPECT_EQ(inkIn(viewer, shot, 4990, 4990, 5030, 5020), 0) << "the attribute is not drawn";
+}
+
 // The outer corner of a wide polyline is mitred, as CAD programs draw it: the point beyond the bevel's edge
 // near the tip is filled.
 TEST(TCADViewer, WideCornersAreMitred)

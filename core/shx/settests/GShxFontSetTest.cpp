@@ -129,8 +129,9 @@ TEST_F(ShxFontSetTest, AdvancesOfSpaceAndEmptyText)
 {
     GShxFontSet set(dir.path());
     double minY = 0, maxY = 0;
-    // 96 units high at width factor 1: one glyph unit each way.
-    EXPECT_DOUBLE_EQ(set.drawText(QStringLiteral(" "), nullptr, &minY, &maxY, 96, 1), 20.0 + 19.0);
+    // 96 units high at width factor 1: one glyph unit each way. The space draws nothing and moves the pen
+    // by its advance, 4 font units.
+    EXPECT_DOUBLE_EQ(set.drawText(QStringLiteral(" "), nullptr, &minY, &maxY, 96, 1), 20.0 + 4 * 15);
     EXPECT_GT(minY, maxY);
     EXPECT_DOUBLE_EQ(set.drawText(QString(), nullptr, &minY, &maxY, 96, 1), 20.0);
     EXPECT_DOUBLE_EQ(minY, 1.0);

@@ -143,6 +143,26 @@ TEST(Properties, LayerPassReportsEveryLayer)
     EXPECT_EQ(c.records[2].color, 0x00FF00u);
 }
 
+// Attributes on layer 0 take the reference's layer, as the block's own layer-0 entities do (and so hide
+// with it); an attribute on a layer of its own keeps that layer.
+TEST(Properties, AttributesOnLayerZeroTakeTheReferencesLayer)
+{
+    auto attrib = [](const QByteArray& layer, const QByteArray& value) {
+        return G(0, "ATTRIB") + G(8, layer) + G(10, 1.0) + G(20, 1.0) + G(40, 1.0) + G(1, value) +
+               G(2, "TAG") + G(70, 0);
+    };
+    DxfParts p;
+    p.tables = layerTable({layer("OFF", -1), layer("TAGS", 3)});
+    p.blocks = block("B", line(0, 0, 1, 0));
+    p.entities = G(0, "INSERT") + G(8, "OFF") + G(66, 1) + G(2, "B") + G(10, 0.0) + G(20, 0.0) +
+                 attrib("0", "ZERO") + attrib("TAGS", "OWN") + G(0, "SEQEND") + G(8, "0");
+    const auto texts = ofKind(modelRecords(dxf(p)), WQ_KIND_TEXT);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, QStringLiteral("ZERO"));
+    EXPECT_EQ(texts[0].layer, QStringLiteral("OFF"));
+    EXPECT_EQ(texts[1].layer, QStringLiteral("TAGS"));
+}
+
 TEST(Properties, HiddenLayersCanBeLeftOut)
 {
     DxfParts p;
@@ -176,4 +196,32 @@ TEST(Properties, PolylineWidthsScaleWithTheReference)
     EXPECT_TRUE(recs[1].widths.empty());
     EXPECT_EQ(recs[2].widths, std::vector<double>({0, 6, 2, 2, 2, 2}));
     EXPECT_EQ(recs[2].vertices.size(), 3u);
+}
+
+// R12 POLYLINE widths: the polyline's default start and end widths (40, 41) for every vertex, a vertex's own
+// over them, through the polyline's object coordinates and scaled with the block reference; a 3D polyline
+// and a polyline without widths report none.
+TEST(Properties, OldStylePolylineWidthsFromItsDefaultsAndVertices)
+{
+    auto vertex = [](double x, double y, const QByteArray& widths = {}) {
+        return G(0, "VERTEX") + G(8, "0") + G(10, x) + G(20, y) + G(30, 0.0) + widths;
+    };
+    auto poly = [&](int flags, const QByteArray& extra, const QByteArray& middle = {}) {
+        return G(0, "POLYLINE") + G(8, "0") + G(66, 1) + G(70, flags) + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) +
+               extra + vertex(0, 0) + vertex(10, 0, middle) + vertex(10, 5) + G(0, "SEQEND") + G(8, "0");
+    };
+    const QByteArray defaults = G(40, 1.0) + G(41, 1.5);
+    const QByteArray mirrored = G(210, 0.0) + G(220, 0.0) + G(230, -1.0);
+    DxfParts p;
+    p.blocks = block("B", poly(0, defaults) + poly(0, defaults, G(40, 0.0) + G(41, 3.0)) +
+                              poly(0, defaults + mirrored) + poly(8, defaults) + poly(0, {}));
+    p.entities = insert("B", 0, 0, 2.0);
+    const auto recs = ofKind(modelRecords(dxf(p)), WQ_KIND_POLYLINE);
+    ASSERT_EQ(recs.size(), 5u);
+    EXPECT_EQ(recs[0].widths, std::vector<double>({2, 3, 2, 3, 2, 3}));
+    EXPECT_EQ(recs[1].widths, std::vector<double>({2, 3, 0, 6, 2, 3}));
+    EXPECT_EQ(recs[2].widths, std::vector<double>({2, 3, 2, 3, 2, 3}));
+    expectVertices(recs[2], {{0, 0}, {-20, 0}, {-20, 10}});
+    EXPECT_TRUE(recs[3].widths.empty());
+    EXPECT_TRUE(recs[4].widths.empty());
 }
