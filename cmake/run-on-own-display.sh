@@ -3,7 +3,9 @@
 # Runs a program on an X server of its own (Xvfb) and stops the server afterwards; the program's status is
 # the script's. Xvfb picks a free display number itself and tells it once it accepts connections
 # (-displayfd), so runs started together never meet on one display. xvfb-run -a guesses a number from the
-# lock files first; after ten lost races it runs the program on a display that is not its own.
+# lock files first; after ten lost races it runs the program on a display that is not its own. The server
+# does not reset when its last client leaves (-noreset): a client that connects during a reset is refused,
+# as a program starting while a script's short X clients come and go.
 set -e
 screen=$1
 shift
@@ -22,7 +24,7 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 mkfifo "$dir/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 "$screen" 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "$screen" 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
 xvfb=$!
 # The number comes with its newline once the server is ready; end of file first means it failed to start.
 number=
