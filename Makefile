@@ -55,15 +55,15 @@ bench: configure-release
 	if [ -n "$$failed" ]; then echo "make bench: these benchmarks did not run to the end:$$failed" >&2; exit 1; fi
 
 # End-to-end roads: the real program under a virtual display, driven by xdotool, screenshots in
-# $(RUN_BUILD)/e2e-shots. Each scripts/e2e/*.sh is one road.
-E2E_SCREEN := -screen 0 1920x1200x24
+# $(RUN_BUILD)/e2e-shots. Each scripts/e2e/*.sh is one road, on an X server of its own.
+E2E_SCREEN := 1920x1200x24
 e2e: configure-release
 	@cmake --build $(RUN_BUILD) -j $(JOBS)
 	@mkdir -p $(RUN_BUILD)/e2e-shots
 	@failed=""; for s in scripts/e2e/*.sh; do \
 	  echo "== $$s"; \
 	  CONTRAVA_BIN=$(CURDIR)/$(RUN_BUILD)/bin/Contrava E2E_SHOTS=$(CURDIR)/$(RUN_BUILD)/e2e-shots \
-	    xvfb-run -a -s "$(E2E_SCREEN)" bash "$$s" || failed="$$failed $$s"; \
+	    sh cmake/run-on-own-display.sh $(E2E_SCREEN) bash "$$s" || failed="$$failed $$s"; \
 	done; \
 	if [ -n "$$failed" ]; then echo "make e2e: these roads failed:$$failed" >&2; exit 1; fi
 

@@ -8,7 +8,7 @@
 #   log_in USER PASSWORD, corpus_file RELATIVE-PATH, share_of PNG GEOMETRY COLOUR, changed PNG PNG GEOMETRY,
 #   row_of PNG X Y0 Y1 COLOUR, drag_in WINDOW X1 Y1 X2 Y2,
 #   shot_pixels FILE COLOUR [REGION [FUZZ]]
-# Runs under a display (make e2e: xvfb-run, 1920x1200x24, no window manager) with xdotool and ImageMagick's
+# Runs under a display (make e2e: an Xvfb of its own, 1920x1200x24, no window manager) with xdotool and ImageMagick's
 # import.
 set -euo pipefail
 

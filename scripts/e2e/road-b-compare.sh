@@ -44,6 +44,12 @@ DRAWING='rgb(25,30,36)'         # a drawing's background
 OVERLAY=800x270+250+460         # the overlay view under the two, once shown
 READ_NOTE=400x24+550+452        # under the progress of a tab whose drawing is read
 DIALOG_LEFT=380x540+240+100     # the compare dialog's left view
+DIALOG_RIGHT=340x480+660+130    # its right view, empty
+EMPTY_PAGE='rgb(180,180,180)'   # a view without a drawing
+LEFT_VIEW=400x300+250+120       # the compare window's two views
+RIGHT_VIEW=400x300+665+120
+PROGRESS_BOX=400x200+450+250    # the progress box over a comparison
+TOOL_BARS=1280x40+0+35          # the tool bar under a window's title
 LARGE_ENTITIES=300000
 LARGE_ENTITIES_2=310000
 
@@ -187,19 +193,25 @@ else
   grep -q "\[Action\]: Compare waits for $docs/large.dxf" "$log" ||
     fail "Compare on a tab being read did not wait for the drawing"
   # The read may end before the shot on a fast machine: then the dialog may be open, but only after it.
+  # The dialog is looked for before the log: the read may end between the two.
+  early_dialog=$(windows_named Dialog)
   if ! grep -q "\[Action\]: $docs/large.dxf is read; Compare goes on." "$log"; then
-    [ -z "$(windows_named Dialog)" ] || fail "the compare dialog opened before the drawing was read"
+    [ -z "$early_dialog" ] || fail "the compare dialog opened before the drawing was read"
     [ "$(changed "$reading" "$last_shot" "$READ_NOTE")" -gt 100 ] || fail "the tab does not say that Compare waits"
   fi
   dialog=$(window 180 Dialog) || fail "the compare dialog did not open once the drawing was read"
-  # The dialog's left view reads the drawing as well; then its lines cover much of the view.
+  # The dialog's left view reads the drawing as well; then its lines cover much of the view. Until the
+  # dialog has painted itself, the window under it shows through: its empty right view tells.
+  dialog_shows_drawing() {
+    above "$(share_of "$1" "$DIALOG_RIGHT" "$EMPTY_PAGE")" 0.9 && above 0.9 "$(share_of "$1" "$DIALOG_LEFT" "$DRAWING")"
+  }
   for _ in $(seq 180); do
     import -window root "$TMPDIR/dialog.png"
-    above 0.9 "$(share_of "$TMPDIR/dialog.png" "$DIALOG_LEFT" "$DRAWING")" && break
+    dialog_shows_drawing "$TMPDIR/dialog.png" && break
     sleep 1
   done
   shot compare-dialog-after-read
-  above 0.9 "$(share_of "$last_shot" "$DIALOG_LEFT" "$DRAWING")" || fail "the dialog does not show the drawing"
+  dialog_shows_drawing "$last_shot" || fail "the dialog does not show the drawing"
 
   # 9. A second large drawing on the right. Compare is pressed as soon as the compare window shows, while its
   #    views still read the pair: the press is kept, the views say that Compare waits, and the comparison
@@ -223,41 +235,60 @@ else
       fail "Compare pressed while the drawings were read did not go on once they were"
   fi
   ! grep -q "\[Compare\]: Compare did not start" "$log" || fail "Compare pressed while the drawings were read did not start"
-  # Both drawings are shown: each view is a drawing's dark page, not the grey empty one.
+  # Done when the difference list holds the result (the compare window's commands log nothing).
+  result_listed() { [ "$(changed "$before_large_list" "$1" "$DIFFERENCES")" -gt 1000 ]; }
+  # A view shows its drawing, coloured by the comparison or not, when its lines cover part of the dark page:
+  # not the grey empty page, nor the dark one with only the waiting animation.
+  shows_drawing() {
+    above 0.1 "$(share_of "$1" "$2" "$EMPTY_PAGE")" && above 0.9 "$(share_of "$1" "$2" "$DRAWING")"
+  }
+  # Both drawings are shown, or the comparison has ended already (then its result shows them).
   for _ in $(seq 300); do
     import -window root "$TMPDIR/large-pair.png"
-    above "$(share_of "$TMPDIR/large-pair.png" 560x300+250+150 "$DRAWING")" 0.5 &&
-      above "$(share_of "$TMPDIR/large-pair.png" 560x300+670+150 "$DRAWING")" 0.5 && break
+    shows_drawing "$TMPDIR/large-pair.png" "$LEFT_VIEW" && shows_drawing "$TMPDIR/large-pair.png" "$RIGHT_VIEW" &&
+      break
+    result_listed "$TMPDIR/large-pair.png" && break
     sleep 1
   done
   # No check on this shot: the comparison the press started may already cover the views with its progress
   # box. The result below shows both drawings compared.
   shot large-pair
-  # Done when the difference list holds the result (the compare window's commands log nothing), with no
-  # second press.
+  # The result, with no second press.
   for _ in $(seq 450); do
     import -window root "$TMPDIR/large-result.png"
-    [ "$(changed "$before_large_list" "$TMPDIR/large-result.png" "$DIFFERENCES")" -gt 1000 ] && break
+    result_listed "$TMPDIR/large-result.png" && break
     sleep 2
   done
   sleep 3
   shot large-compared
   compared_large=$last_shot
-  [ "$(changed "$before_large_list" "$last_shot" "$DIFFERENCES")" -gt 1000 ] ||
-    fail "the comparison pressed while the drawings were read did not finish"
+  result_listed "$last_shot" || fail "the comparison pressed while the drawings were read did not finish"
   click_in "$compare" 36 52
-  sleep 2
-  shot large-comparing-again
+  # A loaded machine shows the progress box a while after the press.
+  for _ in $(seq 30); do
+    sleep 1
+    shot large-comparing-again
+    [ "$(changed "$compared_large" "$last_shot" "$PROGRESS_BOX")" -gt 1000 ] && break
+  done
   comparing_again=$last_shot
-  [ "$(changed "$compared_large" "$comparing_again" 400x200+450+250)" -gt 1000 ] ||
+  [ "$(changed "$compared_large" "$comparing_again" "$PROGRESS_BOX")" -gt 1000 ] ||
     fail "no progress box showed over the large comparison"
   close_window "$compare"
   window_gone 10 "$compare" || fail "the compare window did not close during the comparison"
-  sleep 5
+  # The viewer under it paints itself again once the window has let the cancelled comparison go: its tool
+  # bar is back and the progress box is gone from the screen (until then the closed window's pixels stay,
+  # and the box's progress may still move).
+  repainted() {
+    [ "$(changed "$comparing_again" "$1" "$TOOL_BARS")" -gt 1000 ] &&
+      [ "$(changed "$comparing_again" "$1" "$PROGRESS_BOX")" -gt 1000 ]
+  }
+  for _ in $(seq 60); do
+    sleep 1
+    import -window root "$TMPDIR/closed.png"
+    repainted "$TMPDIR/closed.png" && break
+  done
   shot large-compare-closed
-  # The viewer under it has painted itself again: the progress box is gone from the screen.
-  [ "$(changed "$comparing_again" "$last_shot" 400x200+450+250)" -gt 1000 ] ||
-    fail "the window under the closed compare window did not repaint"
+  repainted "$last_shot" || fail "the window under the closed compare window did not repaint"
   kill -0 "$app" 2>/dev/null || fail "the program ended when the compare window closed during a comparison"
   [ -z "$(windows_named Compare)" ] || fail "the compare window came back after it was closed"
   close_program
