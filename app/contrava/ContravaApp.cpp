@@ -15,6 +15,7 @@
 #include "KVXUiConfig.h"
 #include "VNLPaths.h"
 #include "VNLRegistry.h"
+#include "actions/HDHelpDocument.h"
 #include "hxAutoLoginWorker.h"
 #include "hxBizEngine.h"
 #include "program/HDCrashHandler.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -216,6 +218,14 @@ void ContravaApp::showViewerForm()
     form->showMaximized();
     setWindowIcon(QIcon(iconPath()));
     connectHandOff(form);
+    // Help's PDF opens in a tab of this window when the desktop has no program for it.
+    QPointer<ContravaMainForm> viewer(form);
+    HDHelpDocument::setOwnViewer([viewer](const QString& path) {
+        if (!viewer)
+            return false;
+        viewer->showFileInViewer(path);
+        return true;
+    });
 }
 
 void ContravaApp::connectHandOff(ContravaMainForm* form)
@@ -229,6 +239,7 @@ void ContravaApp::connectHandOff(ContravaMainForm* form)
 
 int ContravaApp::finish(int loopResult)
 {
+    HDHelpDocument::setOwnViewer({});
     FreeApp();
     KVXNetwork::delInstance();
     return loopResult;

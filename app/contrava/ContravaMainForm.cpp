@@ -181,22 +181,36 @@ void ContravaMainForm::showStartup()
 
 void ContravaMainForm::receiveHandOff(const QString& path)
 {
-    if (!path.isEmpty()) {
-        const QFileInfo info(path);
-        auto* app = qobject_cast<KVXUtilityApp*>(QCoreApplication::instance());
-        hxBizEngine* engine = app ? app->getBizEngine() : nullptr;
-        if (info.isRelative()) {
-            qCWarning(lcMainForm).noquote()
-                << "A handed-over path is not absolute and was not opened:" << path;
-        } else if (engine) {
-            // The viewer opens it or says why it cannot, as Open does. Its message waits for the user:
-            // the second start gets its answer first, after this slot returns.
-            const QString file = info.absoluteFilePath();
-            QMetaObject::invokeMethod(
-                engine, [engine, file]() { engine->slotOpenFile(file); }, Qt::QueuedConnection);
-        }
+    if (!path.isEmpty() && QFileInfo(path).isRelative()) {
+        qCWarning(lcMainForm).noquote() << "A handed-over path is not absolute and was not opened:" << path;
+    } else if (!path.isEmpty()) {
+        // The viewer opens it or says why it cannot, as Open does. Its message waits for the user: the
+        // second start gets its answer first, after this slot returns.
+        showFileInViewer(path);
+        return;
+    }
+    ensureDocument();
+    bringToFront();
+}
+
+void ContravaMainForm::showFileInViewer(const QString& path)
+{
+    ensureDocument();
+    auto* app = qobject_cast<KVXUtilityApp*>(QCoreApplication::instance());
+    if (hxBizEngine* engine = app ? app->getBizEngine() : nullptr) {
+        const QString file = QFileInfo(path).absoluteFilePath();
+        QMetaObject::invokeMethod(
+            engine, [engine, file]() { engine->slotOpenFile(file); }, Qt::QueuedConnection);
     }
     bringToFront();
+}
+
+void ContravaMainForm::ensureDocument()
+{
+    // Closing the window closed its documents, and with them the viewers that open files; the program
+    // went on for its compare window. Shown again, the window looks as at the start.
+    if (mdiArea()->subWindowList().isEmpty())
+        open();
 }
 
 void ContravaMainForm::bringToFront()

@@ -65,6 +65,9 @@ public slots:
     // slot has returned (the viewer opens it, or says why it cannot), a relative one is dropped; the window
     // comes forward either way (restored when minimised).
     void receiveHandOff(const QString& path);
+    // Opens an absolute path in this window's viewer once the caller has returned, and brings the window
+    // forward. A window whose documents were all closed gets a new one first: it is the one that opens it.
+    void showFileInViewer(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -72,6 +75,7 @@ protected:
 
 private:
     void bringToFront();
+    void ensureDocument();
 
     ContravaUIFacade* m_facade = nullptr;
     QString m_mode;

@@ -1,14 +1,23 @@
 #include "ContravaApp.h"
+#include "ContravaDisplayCheck.h"
 
 #include "program/HDCrashHandler.h"
 
 #include <QTranslator>
+
+#include <cstdio>
 
 #include <memory>
 #include <vector>
 
 int main(int argc, char** argv)
 {
+    // Without its display the program cannot start: it says so, and no crash report is written for it.
+    const QString noDisplay = ContravaDisplayCheck::problem(argc, argv);
+    if (!noDisplay.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(noDisplay));
+        return 1;
+    }
     // The crash report goes to the user's data folder, which hangs on these names.
     ContravaApp::setIdentityNames();
     installCrashHandlers();

@@ -50,11 +50,41 @@ void openPictures(IVNLFrame* frame, const QString& file1, const QString& file2)
         view2->open(file2, false);
 }
 
+// A view that could not read a file goes on showing what it showed before, or nothing.
+template <class View, class... Signals>
+void watchViews(View* view1, View* view2, QObject* context,
+                const std::function<void(const QString&, const QString&)>& shown, Signals... changes)
+{
+    if (!view1 || !view2)
+        return;
+    const QPointer<View> first(view1), second(view2);
+    const auto report = [first, second, shown]() {
+        if (first && second)
+            shown(first->fileName(), second->fileName());
+    };
+    for (View* view : {view1, view2})
+        (QObject::connect(view, changes, context, report), ...);
+}
+
+void watchDrawings(IVNLFrame* frame, QObject* context,
+                   const std::function<void(const QString&, const QString&)>& shown)
+{
+    watchViews(hdDifferFrameView1(frame), hdDifferFrameView2(frame), context, shown,
+               &HDFileViewWidget::opened, &HDFileViewWidget::openStopped, &HDFileViewWidget::closed);
+}
+
+void watchPictures(IVNLFrame* frame, QObject* context,
+                   const std::function<void(const QString&, const QString&)>& shown)
+{
+    watchViews(imageDifferFrameView1(frame), imageDifferFrameView2(frame), context, shown,
+               &ImageFileViewWidget::opened, &ImageFileViewWidget::closed);
+}
+
 const CompareFrameRoute kRoutes[] = {
     {"dwg", &GUtilFunc::IsCADFile, &createHDDifferFrame, &hdDifferFrameWidget, &hdDifferFrameResetToolBar,
-     &openDrawings, &hdDifferFrameLogRecordChanged},
+     &openDrawings, &hdDifferFrameLogRecordChanged, &watchDrawings},
     {"img", &isRasterOrPdf, &createImageDifferFrame, &imageDifferFrameWidget,
-     &imageDifferFrameResetHostToolBar, &openPictures, &imageDifferFrameLogRecordChanged},
+     &imageDifferFrameResetHostToolBar, &openPictures, &imageDifferFrameLogRecordChanged, &watchPictures},
 };
 
 QString shown(const QString& file)

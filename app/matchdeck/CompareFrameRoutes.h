@@ -2,10 +2,13 @@
 
 #include <QString>
 
+#include <functional>
+
 class HDCompareInfo;
 class HDCompareRecord;
 class IVNLFrame;
 class IVNLUIService;
+class QObject;
 class QToolBar;
 class QWidget;
 
@@ -25,6 +28,10 @@ struct CompareFrameRoute
     // Opens the pair in the frame's views; may run the event loop while the drawings load.
     void (*openPair)(IVNLFrame* frame, const QString& file1, const QString& file2);
     void (*replay)(IVNLFrame* frame, HDCompareRecord& record, HDCompareInfo& info);
+    // Calls shown with the files the frame's two views show (empty for a view that shows none) whenever
+    // that changes, for as long as context lives.
+    void (*watchFiles)(IVNLFrame* frame, QObject* context,
+                       const std::function<void(const QString& file1, const QString& file2)>& shown);
 
     bool hasFrame() const { return create != nullptr; }
 };

@@ -198,6 +198,11 @@ void CompareModuleGroupFrame::makeFrame(const CompareFrameRoute* route)
     m_frameLayout->addWidget(widget);
     widget->show();
     route->resetToolBar(frame, m_toolBar);
+    // The tab names what the views show: a file that could not be read, or another one opened in a view,
+    // changes it.
+    if (route->watchFiles)
+        route->watchFiles(frame, this,
+                          [this](const QString& file1, const QString& file2) { nameDocument(file1, file2); });
     if (isActive())
         frame->activate();
 }
@@ -278,9 +283,16 @@ void CompareModuleGroupFrame::nameDocument(const QString& file1, const QString& 
 {
     // The document's title is its tab's text in the compare window.
     QMdiSubWindow* document = documentWindow();
-    if (QWidget* content = document ? document->widget() : nullptr)
-        content->setWindowTitle(
-            tr("%1 <-> %2").arg(QFileInfo(file1).fileName(), QFileInfo(file2).fileName()));
+    QWidget* content = document ? document->widget() : nullptr;
+    if (!content)
+        return;
+    const QString name1 = QFileInfo(file1).fileName(), name2 = QFileInfo(file2).fileName();
+    if (!name1.isEmpty() && !name2.isEmpty())
+        content->setWindowTitle(tr("%1 <-> %2").arg(name1, name2));
+    else if (!name1.isEmpty() || !name2.isEmpty())
+        content->setWindowTitle(name1 + name2);
+    else
+        content->setWindowTitle(tr("Compare"));
 }
 
 void CompareModuleGroupFrame::showMessage(const QString& text)

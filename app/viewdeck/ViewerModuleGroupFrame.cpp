@@ -541,7 +541,7 @@ void ViewerModuleGroupFrame::onFileDoubleClicked(QString fileName)
     openFile(fileName);
 }
 
-QWidget* ViewerModuleGroupFrame::createViewer(const QString& path, QString&)
+QWidget* ViewerModuleGroupFrame::createViewer(const QString& path, QString& error)
 {
     // A drawing is read on a worker; its tab shows the progress until the drawing is ready.
     if (GUtilFunc::IsCADFile(path)) {
@@ -554,6 +554,7 @@ QWidget* ViewerModuleGroupFrame::createViewer(const QString& path, QString&)
     auto* pdf = new TPdfViewer(this);
     PDFViewer* viewer = pdf->viewer();
     if (!viewer->open(path, QString())) {
+        error = viewer->errorString();
         delete pdf;
         return nullptr;
     }

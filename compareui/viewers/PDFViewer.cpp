@@ -73,6 +73,7 @@ bool PDFViewer::open(const QString& file, const QString& password)
     if (isSameFile(file))
         return true;
     setFileName(file);
+    m_error.clear();
     m_isPDF = QFileInfo(file).suffix().toLower() == QLatin1String("pdf");
     releaseDocument();
     if (m_isPDF) {
@@ -82,6 +83,11 @@ bool PDFViewer::open(const QString& file, const QString& password)
             openFailed(file, info.isFile() && info.isReadable()
                                  ? engineErrorText(VNLPdfCore::getInstance()->fPDFGetLastError())
                                  : QStringLiteral("the file could not be read"));
+            return false;
+        }
+        // A file cut short may still parse as a document, one whose pages are all lost.
+        if (m_document.pageCount() < 1) {
+            openFailed(file, QStringLiteral("no page could be read; the file is damaged or incomplete"));
             return false;
         }
     } else {
@@ -100,6 +106,7 @@ bool PDFViewer::open(const QString& file, const QString& password)
 void PDFViewer::openFailed(const QString& file, const QString& reason)
 {
     qWarning().noquote() << "PDFViewer: cannot open" << file << "-" << reason;
+    m_error = reason;
     closeDocument(m_document);
     setFileName(QString());
     m_isPDF = false;

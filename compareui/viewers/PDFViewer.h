@@ -22,10 +22,12 @@ public:
     ~PDFViewer() override;
 
     // Opens a PDF (shown from the next showPage) or a raster picture. False when the file does not open:
-    // the viewer then holds no file (the reason is logged).
+    // the viewer then holds no file (the reason is logged and kept in errorString).
     bool open(const QString& file, const QString& password);
     bool open(const QString& file) override { return open(file, QString()); }
     void close() override;
+    // Why the last open failed, in words for the user; empty after an open that succeeded.
+    QString errorString() const { return m_error; }
 
     // Shows page pageNo (counted from 1, clamped to the document) and reports the number asked for.
     void showPage(int pageNo);
@@ -71,4 +73,5 @@ private:
     QList<VNLPdfBookMark*>* m_bookMarks = nullptr;
     bool m_isPDF = false;
     int m_bookMarkCount = 0;
+    QString m_error;
 };

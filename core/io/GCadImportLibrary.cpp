@@ -70,3 +70,8 @@ int32_t GCadImportLibrary::exportPdf(int32_t handle, const WQChar* pdfPath, cons
 {
     return ::WQDXFExportPdf(handle, pdfPath, layoutName, reserved1, reserved2);
 }
+
+const char* GCadImportLibrary::lastError()
+{
+    return WQDXFLastError();
+}

@@ -33,4 +33,6 @@ public:
     virtual int32_t lineWeightDisplay(int32_t handle);
     virtual int32_t exportPdf(int32_t handle, const WQChar* pdfPath, const WQChar* layoutName,
                               int32_t reserved1, int32_t reserved2);
+    // Why the last call of the calling thread failed (UTF-8), empty when none did.
+    virtual const char* lastError();
 };

@@ -54,8 +54,10 @@ bool GDwgFileImporter::open()
     m_library->setImportHatch(1);
     m_handle = m_library->open(utf16(m_fileName), &ignoreProgress);
     m_opened = m_handle != 0;
-    if (!m_opened)
-        qWarning("Cannot open drawing %s", qUtf8Printable(m_fileName));
+    if (!m_opened) {
+        m_error = QString::fromUtf8(m_library->lastError());
+        qWarning("Cannot open drawing %s: %s", qUtf8Printable(m_fileName), qUtf8Printable(m_error));
+    }
     return m_opened;
 }
 
@@ -88,6 +90,7 @@ bool GDwgFileImporter::getLayoutNames(QStringList& names)
 bool GDwgFileImporter::importLayout(const QString& layoutName, ICadModel* model)
 {
     m_skippedRecords = 0;
+    m_error.clear();
     if (!model || !open())
         return false;
     const GCadLayoutReader::Result result =
@@ -96,6 +99,7 @@ bool GDwgFileImporter::importLayout(const QString& layoutName, ICadModel* model)
     if (m_skippedRecords > 0)
         qWarning("%d malformed records of %s skipped", m_skippedRecords, qUtf8Printable(m_fileName));
     if (!result.ok) {
+        m_error = result.error;
         qWarning("Import of layout %s of %s failed: %s",
                  qUtf8Printable(GCadLayoutReader::isModelLayout(layoutName) ? QStringLiteral("Model")
                                                                             : layoutName),

@@ -41,6 +41,9 @@ public:
 
     // Records of the last import skipped because their counts or pointers did not hold together.
     int skippedRecords() const { return m_skippedRecords; }
+    // Why the drawing could not be opened or the last import failed, as the library says it; empty when
+    // nothing failed.
+    QString errorString() const { return m_error; }
 
 private:
     struct LayoutEntry
@@ -60,4 +63,5 @@ private:
     ICadLayers* m_layers = nullptr;
     std::vector<LayoutEntry> m_layouts;
     int m_skippedRecords = 0;
+    QString m_error;
 };

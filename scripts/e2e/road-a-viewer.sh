@@ -10,6 +10,8 @@
 #      scrolled with the wheel over the scroll bar: the view scrolls and the page stays; three quarters
 #      round the same.
 #   4. Open, a PNG typed into the file dialog: the picture, no page panel.
+#      Open, a PDF cut short (its first 3,000 bytes): refused with a message, no tab.
+#      Help on the quick access bar, on a desktop without a PDF program: the help document opens in a tab.
 #   5. A second start with a drawing hands it to the running program, which opens it in a tab.
 #   6. Closed and started again, never logged in: the directory view lists the folder of the last file;
 #      a double click there opens a file.
@@ -34,6 +36,8 @@ cp "$(corpus_file dxf/ezdxf_viewport_frozen_layers.dxf)" "$docs/layouts.dxf"
 cp "$(corpus_file pdf/qcad_drawcsv_doc_3pages.pdf)" "$docs/pages.pdf"
 cp "$(corpus_file images/ezdxf_dim_linear_rotated.a.png)" "$docs/picture.png"
 cp "$repo/tests/data/dxf/skymakerolof_arrayed-holes.dxf" "$docs/holes.dxf"
+# Not among the documents: the directory view of step 6 opens the first file of their folder.
+head -c 3000 "$docs/pages.pdf" >"$work/cut-short.pdf"
 
 VIEW=800x560+235+110      # the middle of the viewer, under the tab row
 DRAWING_AREA=1050x670+224+104 # all of a drawing tab's view
@@ -154,6 +158,39 @@ shot png-opened
 [ "$(changed "$tabs_before" "$last_shot" "$TABS")" -gt 100 ] || fail "the picture got no tab"
 above "$(share_of "$last_shot" "$VIEW" "$PAPER")" 0.5 || fail "the picture is not shown"
 [ -z "$(selected_page_row)" ] || fail "the page panel stays for a picture"
+
+# A PDF cut short parses, but no page of it is left: refused as any unreadable file, no tab.
+tabs_before=$last_shot
+click_in "$main" 21 52
+open_in_dialog "$work/cut-short.pdf"
+refusal=$(window 20 Prompt) || fail "the PDF cut short was not refused with a message"
+sleep 1
+shot pdf-cut-short-refused
+[ "$(changed "$tabs_before" "$last_shot" "$TABS")" -lt 100 ] || fail "the PDF cut short got a tab"
+xdotool windowfocus --sync "$refusal" 2>/dev/null || true
+xdotool key Return
+window_gone 20 "$refusal" || fail "the message about the PDF cut short did not close"
+
+# Help ("?" on the quick access bar): without a desktop program for PDF files, HELP.pdf opens in a tab.
+if command -v xdg-open >/dev/null; then
+  echo "road-a: Help skipped: this desktop has xdg-open, which shows HELP.pdf outside the program"
+elif [ ! -f "$(dirname "$BIN")/HELP.pdf" ]; then
+  echo "road-a: Help skipped: no HELP.pdf beside the program (mutool, scripts/install-deps)"
+else
+  sleep 1
+  shot before-help
+  tabs_before=$last_shot
+  click_in "$main" "${HELP_X:-14}" "${HELP_Y:-16}"
+  for _ in $(seq 20); do
+    sleep 1
+    import -window root "$TMPDIR/help.png"
+    [ "$(changed "$tabs_before" "$TMPDIR/help.png" "$TABS")" -gt 100 ] && break
+  done
+  shot help-in-own-viewer
+  [ -z "$(windows_named Prompt)" ] || fail "Help said that nothing could show its document"
+  [ "$(changed "$tabs_before" "$last_shot" "$TABS")" -gt 100 ] || fail "the help document got no tab"
+  above "$(share_of "$last_shot" "$VIEW" "$PAPER")" 0.3 || fail "no page of the help document is shown"
+fi
 
 # 5. A second start with a drawing: handed over (the second process ends with -1), opened in a tab.
 tabs_before=$last_shot

@@ -7,6 +7,9 @@
 #      opens with both drawings aligned side by side, every compare command on its tool bar.
 #   4. Compare: the difference list fills, the compare log lists the pair and records it on disk.
 #   5. Overlay, the Show File boxes and Parameters from the window's tool bar (the ribbon stays folded).
+#   5b. The left drawing closed, and a file that cannot be read chosen in its place: the message names it
+#      and says why on its next line; the tab under the views names the drawing they show, and the list
+#      does not keep the comparison.
 #   6. The next start: a.dxf's tab carries the compare icon, and Compare goes straight to the logged pair,
 #      in a compare window whose compare list holds the earlier run.
 #   7. Login on the viewer's tool bar logs in at the loopback fake; the status bar shows the user.
@@ -136,6 +139,31 @@ click_in "$compare" 1110 58
 sleep 2
 shot parameters
 [ "$(changed "$overlaid" "$last_shot" "$PARAMETER_PANEL")" -gt 1000 ] || fail "the parameter panel did not open"
+
+# 5b. The left view closed and an unreadable file opened in it: the reader's reason under the message; the
+#     tab names b.dxf alone; the comparison's list goes.
+# The overlay and the parameter panel are shown: the two views share the upper half.
+LEFT_CLOSE=601x97              # the close button of the left view's title bar
+LEFT_OPEN=431x249              # the open button in the middle of an empty left view
+DOCUMENT_TAB=600x20+330+752    # the text of the document's tab under the views
+printf 'this is no drawing at all\n' >"$docs/unreadable.dxf"
+before_close=$last_shot
+click_in "$compare" "${LEFT_CLOSE%x*}" "${LEFT_CLOSE#*x}"
+sleep 2
+shot left-view-closed
+[ "$(changed "$before_close" "$last_shot" "$DOCUMENT_TAB")" -gt 50 ] ||
+  fail "the tab under the views still names the drawing the left view closed"
+click_in "$compare" "${LEFT_OPEN%x*}" "${LEFT_OPEN#*x}"
+open_in_dialog "$docs/unreadable.dxf"
+refusal=$(window 20 Prompt) || fail "the unreadable drawing was not refused with a message"
+sleep 1
+shot unreadable-drawing-refused
+xdotool windowfocus --sync "$refusal" 2>/dev/null || true
+xdotool key Return
+window_gone 20 "$refusal" || fail "the message did not close"
+sleep 2
+shot unreadable-drawing-told
+above 0.002 "$(share_of "$last_shot" "$DIFFERENCES" "$DELETED")" || fail "the list still shows the comparison"
 
 # 6. The next start: the compare icon on the tab, and Compare goes straight to the logged pair.
 close_window "$compare"

@@ -6,6 +6,8 @@
 #      shows the user.
 #   3. A restart logs in by the stored token, without a dialog.
 #   4. A second start with a DXF path hands it over and ends with -1; the first window comes forward.
+#   5. The compare window opened from it, the main window closed: the program goes on for the compare
+#      window, and a start with another drawing shows the main window again with that drawing in a tab.
 # Screenshots of every step go to $E2E_SHOTS/road-d.
 ROAD=road-d
 source "$(dirname "$0")/e2e-lib.bash"
@@ -60,4 +62,44 @@ set -e
 sleep 3
 shot handed-over
 kill -0 "$app" || fail "the first instance is gone"
+
+# 5. The compare window from the viewer's Compare (the drawing against a copy of it), then the main window
+#    closed: its documents go, the program stays for the compare window. A start with another drawing hands
+#    it over; the main window comes back with the drawing in a tab, not empty and grey.
+VIEW=800x560+235+110 # the middle of the viewer, under the tab row
+DRAWN='rgb(25,30,36)' # a drawing's background
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+cp "$DRAWING" "$work/copy.dxf"
+cp "$DRAWING" "$work/another.dxf"
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+sleep 1
+click_in "$main" 54 52
+dialog=$(window 20 Dialog) || fail "the compare dialog did not open"
+sleep 3
+click_in "$dialog" 599 311
+open_in_dialog "$work/copy.dxf"
+window_gone 20 "$dialog" || fail "the compare dialog stayed after the second drawing was chosen"
+compare=$(window 60 Compare) || fail "the compare window did not open"
+sleep 3
+shot compare-window
+close_window "$main"
+window_gone 20 "$main" || fail "the main window did not close"
+sleep 2
+kill -0 "$app" || fail "the program ended with its main window while the compare window was open"
+shot main-window-closed
+set +e
+"$BIN" "$work/another.dxf" >"$work/third.log" 2>&1
+third=$?
+set -e
+[ "$third" -eq 255 ] || fail "the start after the main window closed ended with $third, not 255"
+! grep -q "did not answer" "$work/third.log" || fail "the running instance did not answer the hand-off"
+shown=
+for _ in $(seq 30); do
+  sleep 1
+  import -window root "$TMPDIR/handed-over-again.png"
+  above "$(share_of "$TMPDIR/handed-over-again.png" "$VIEW" "$DRAWN")" 0.5 && { shown=1; break; }
+done
+shot handed-over-to-closed-window
+[ -n "$(windows_named HarlDiffer)" ] || fail "the main window was not shown again"
+[ -n "$shown" ] || fail "the main window came back without the handed-over drawing"
 echo "road-d: passed"

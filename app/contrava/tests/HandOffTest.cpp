@@ -4,6 +4,7 @@
 #include "ContravaInstanceChannel.h"
 #include "ContravaMainForm.h"
 #include "MainFormTestSupport.h"
+#include "VNLMdiArea.h"
 #include "hxBizEngine.h"
 
 #include <QCoreApplication>
@@ -375,6 +376,38 @@ TEST(HandOffProgramTest, MinimisedViewerFormOpensTheFileAndComesForward)
     EXPECT_EQ(third.process().exitCode(), 255);
     EXPECT_EQ(opened.size(), 1);
     EXPECT_FALSE(form->isMinimized());
+}
+
+// The viewer window was closed while the compare window kept the program running: closing it closed its
+// documents. A file handed over then opens in a new document of the window, which is shown again.
+TEST(HandOffProgramTest, ClosedViewerFormOpensTheFileInANewDocument)
+{
+    if (ContravaTestEnv::programFile().isEmpty())
+        GTEST_SKIP() << "the program is not built";
+    ASSERT_FALSE(app()->IsRuning());
+    std::unique_ptr<ContravaMainForm> form = MainFormTest::makeForm();
+    app()->connectHandOff(form.get());
+    form->open();
+    form->show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(form->mdiArea()->subWindowList().isEmpty());
+    ASSERT_TRUE(form->close());
+    ASSERT_TRUE(waitUntil([&]() { return form->mdiArea()->subWindowList().isEmpty(); }, 10000));
+    ASSERT_FALSE(form->isVisible());
+    QSignalSpy opened(app()->getBizEngine(), &hxBizEngine::sigOpenFile);
+
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/rev-C.dxf");
+    ContravaTestEnv::writeFile(file, "0\nEOF\n");
+    ProgramChild second;
+    second.start({file});
+    ASSERT_TRUE(second.finish(30000));
+    EXPECT_EQ(second.process().exitCode(), 255);
+    ASSERT_TRUE(waitUntil([&]() { return opened.size() == 1; }, 10000));
+    EXPECT_EQ(opened.at(0).at(0).toString(), file);
+    EXPECT_TRUE(form->isVisible());
+    // The document that receives the file existed before the engine passed the file on.
+    EXPECT_EQ(form->mdiArea()->subWindowList().size(), 1);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "workspaces/shared/HDCompareLogWidget.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
@@ -283,4 +284,47 @@ TEST(MatchDeckRunRouting, ARunOfNoKnownKindIsRefusedInTheActiveWindow)
     EXPECT_EQ(requestApp()->runCompareCount, 0);
     EXPECT_EQ(documents.count(), 1);
     EXPECT_TRUE(showsPair(first, pngs.kind, pngs.file1, pngs.file2));
+}
+
+// The document's tab names the files its views show: not a file that could not be read, and the drawing
+// the user opened in a view in place of the requested one.
+TEST(MatchDeckRunRouting, TheTabNamesTheFilesTheViewsShow)
+{
+    using namespace runrouting;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const char* name, const QByteArray& content) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    };
+    const QByteArray drawing =
+        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n100\n21\n50\n31\n0\n"
+        "0\nENDSEC\n0\nEOF\n";
+    const QString a = write("plan.a.dxf", drawing), b = write("plan.b.dxf", drawing),
+                  c = write("plan.c.dxf", drawing), broken = write("broken.dxf", "this is no drawing\n");
+    ModalBoxes boxes;
+    Documents documents;
+    Workspace* window = documents.open(broken, b);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            HDCompareWidgets* widgets = window->compareWidgets();
+            return widgets && widgets->getView2()->hasOpend() && !boxes.texts.isEmpty();
+        },
+        kRouteLimitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return documents.title(0) == QStringLiteral("plan.b.dxf"); }, 5000))
+        << documents.title(0).toStdString();
+
+    HDFileViewWidget* view1 = window->compareWidgets()->getView1();
+    view1->open(a, true, QStringLiteral("Model"));
+    EXPECT_EQ(documents.title(0), pairTitle(a, b));
+    view1->open(c, true, QStringLiteral("Model"));
+    EXPECT_EQ(documents.title(0), pairTitle(c, b));
+    // A file that cannot be read leaves the view on the drawing it showed.
+    view1->open(broken, true, QStringLiteral("Model"));
+    EXPECT_EQ(documents.title(0), pairTitle(c, b));
+    view1->close();
+    EXPECT_EQ(documents.title(0), QStringLiteral("plan.b.dxf"));
 }

@@ -196,6 +196,26 @@ TEST_F(ViewerFrameTest, UnreadableFilesGetAMessageAndNoTab)
     EXPECT_EQ(frame->viewerStack()->count(), 0);
 }
 
+// A PDF cut short (a download that broke off) still parses, but none of its pages is left: it is refused
+// as an unreadable file is, with the reason, not shown as an empty document without pages.
+TEST_F(ViewerFrameTest, PdfCutShortIsRefusedWithItsReason)
+{
+    writePdf(path(QStringLiteral("whole.pdf")), 3);
+    QFile whole(path(QStringLiteral("whole.pdf")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    ASSERT_GT(bytes.size(), 3000);
+    const QString cut = path(QStringLiteral("cut.pdf"));
+    writeFile(cut, bytes.left(3000));
+    openAndWait(frame, cut);
+    EXPECT_EQ(frame->tabBar()->count(), 0);
+    EXPECT_EQ(frame->viewerStack()->count(), 0);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("cannot be opened: no page could be read")))
+        << messages.first().toStdString();
+    EXPECT_TRUE(messages.first().contains(QDir::toNativeSeparators(cut))) << messages.first().toStdString();
+}
+
 TEST_F(ViewerFrameTest, FileOfACompareRecordCarriesTheCompareIcon)
 {
     writePng(path(QStringLiteral("a.png")));

@@ -586,6 +586,10 @@ void HDCompareWidgets::waitForTheDrawings(bool needUpdateLog)
 
 void HDCompareWidgets::onViewOpenStopped(QString file, bool failed)
 {
+    // The view that could not read its file shows no drawing it compared: the last result is not what
+    // the views show.
+    if (failed && !m_comparing)
+        dropResult();
     if (!m_compareWaiting)
         return;
     if (failed)
@@ -817,31 +821,52 @@ void HDCompareWidgets::cancelComparison(CompareRun* run)
     run->end();
 }
 
+void HDCompareWidgets::dropResult()
+{
+    m_differences->clear();
+    poolDelete(std::move(m_items));
+    m_properties->setCurrent(nullptr);
+    showDrawingsAsLeft(m_compareThread);
+}
+
 void HDCompareWidgets::showDrawingsAsLeft(CompareThread* worker)
 {
-    ICadModel* m1 = model1();
-    ICadModel* m2 = model2();
-    if (!m1 || !m2 || m1->getEdoCount() + m2->getEdoCount() < m_scenesFromEntities) {
-        // Small drawings: the next paint rebuilds them in a moment.
-        refreshAll();
+    if (!worker || worker->isFinished()) {
+        showDrawingsUncompared();
         return;
     }
-    if (!worker) {
-        rebuildScenesAway();
-        return;
-    }
-    // The thread may end before the connection is made: whichever comes first starts the rebuild. A
-    // comparison started meanwhile makes scenes of its own.
+    // The thread may end before the connection is made: whichever comes first shows them. A comparison
+    // started meanwhile sets the states and makes scenes of its own.
     auto started = std::make_shared<bool>(false);
     auto start = [this, started]() {
         if (!*started && !m_comparing) {
             *started = true;
-            rebuildScenesAway();
+            showDrawingsUncompared();
         }
     };
     connect(worker, &QThread::finished, this, start);
     if (worker->isFinished())
         start();
+}
+
+void HDCompareWidgets::showDrawingsUncompared()
+{
+    ICadModel* m1 = model1();
+    ICadModel* m2 = model2();
+    for (ICadModel* model : {m1, m2}) {
+        std::unique_ptr<ICadEdoIterator> it(model ? model->createIterator() : nullptr);
+        // As a comparison starts them: a check mark keeps its entity marked.
+        while (it && it->moveNext()) {
+            if (ICadEdo* edo = it->current())
+                edo->setState(edo->isChecked() ? EdoChanged : EdoNotCompared);
+        }
+    }
+    if (!m1 || !m2 || m1->getEdoCount() + m2->getEdoCount() < m_scenesFromEntities) {
+        // Small drawings: the next paint rebuilds them in a moment.
+        refreshAll();
+        return;
+    }
+    rebuildScenesAway();
 }
 
 void HDCompareWidgets::rebuildScenesAway()

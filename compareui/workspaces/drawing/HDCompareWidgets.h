@@ -166,9 +166,13 @@ private:
     void refreshView2();
     void refreshView3();
     void refreshAll();
-    // After a cancel: the views show the states the comparison left. A large pair's scenes are built on the
-    // pool once the comparison's thread has ended (it writes the states until then), as a result's are.
+    // After a cancel, or a drawing that could not be read: no result stands, and the views show none. Once
+    // the comparison's thread has ended (it writes the states until then) every entity is as before a
+    // comparison; a large pair's scenes are then built on the pool, as a result's are.
     void showDrawingsAsLeft(CompareThread* worker);
+    void showDrawingsUncompared();
+    // The list, its items and the views' colours of the last result go.
+    void dropResult();
     void rebuildScenesAway();
     // Stops a rebuild under way and waits for it: before the states change again, and when the views go.
     void stopRebuildingScenes();

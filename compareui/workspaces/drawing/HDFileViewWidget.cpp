@@ -271,14 +271,28 @@ ICadModel* HDFileViewWidget::loadModel(const QString& file, const QString& layou
     if (!self)
         return nullptr;
     if (job.isFailed()) {
-        // A file that is gone or locked says so; a damaged one gets the plain message.
-        const QString reason = CompareFileCheck::reasonOf(file);
+        // A file that is gone or locked says so; a damaged one says what the reader found wrong.
+        QString reason = CompareFileCheck::reasonOf(file);
+        if (reason.isEmpty())
+            reason = readerReason(job.errorString());
         const QString failed = tr("Open drawing file %1 failed.").arg(file);
         tell(reason.isEmpty() ? failed : failed + QLatin1Char('\n') + reason);
         return nullptr;
     }
     m_container->addModel(loaded.get());
     return loaded.release();
+}
+
+QString HDFileViewWidget::readerReason(const QString& error)
+{
+    // The reader's words, as a line of their own.
+    QString reason = error.trimmed();
+    if (reason.isEmpty())
+        return reason;
+    reason[0] = reason[0].toUpper();
+    if (!reason.endsWith(QLatin1Char('.')))
+        reason += QLatin1Char('.');
+    return reason;
 }
 
 void HDFileViewWidget::tell(const QString& text)
@@ -292,6 +306,7 @@ void HDFileViewWidget::tell(const QString& text)
 
 void HDFileViewWidget::close()
 {
+    const bool wasShown = !m_fileName.isEmpty();
     m_closedWhileLoading = m_loading;
     m_opened = false;
     m_fileName.clear();
@@ -301,6 +316,8 @@ void HDFileViewWidget::close()
     m_sceneService->invalidate();
     m_viewer->refresh();
     m_pages->setCurrentIndex(EmptyPage);
+    if (wasShown)
+        emit closed();
 }
 
 QStringList HDFileViewWidget::getLayoutNames(const QString& file, bool reload)

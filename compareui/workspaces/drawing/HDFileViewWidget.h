@@ -94,6 +94,8 @@ signals:
     // A load ended without showing its drawing: it could not be read (failed), or the view was closed
     // while it loaded.
     void openStopped(QString file, bool failed);
+    // The view let go of the drawing it showed and shows none.
+    void closed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -120,6 +122,7 @@ private:
     void freeModelsNotInUse();
     // A message box over the view, waited for.
     void tell(const QString& text);
+    static QString readerReason(const QString& error);
     void placeNote();
 
     KVXPushButton* m_openButton = nullptr;

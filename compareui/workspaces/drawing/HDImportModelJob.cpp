@@ -44,7 +44,9 @@ bool HDImportModelJob::importCad()
 {
     GDwgFileImporter importer(m_file);
     importer.setLayers(m_layers);
-    return importer.importLayout(m_model->getLayoutName(), m_model);
+    const bool imported = importer.importLayout(m_model->getLayoutName(), m_model);
+    m_error = importer.errorString();
+    return imported;
 }
 
 bool HDImportModelJob::importPdf()
@@ -54,5 +56,15 @@ bool HDImportModelJob::importPdf()
     importer.setImportFill(1);
     importer.setTextMode(2);
     // The importer closes the document it opened when it goes.
-    return importer.importPage(pageIndexOf(m_layout), m_model);
+    const int page = pageIndexOf(m_layout);
+    if (importer.importPage(page, m_model))
+        return true;
+    const int pages = importer.getPageCount();
+    if (pages < 1)
+        m_error = QStringLiteral("not a PDF file or damaged");
+    else if (page >= pages)
+        m_error = QStringLiteral("it has no page %1").arg(page + 1);
+    else
+        m_error = QStringLiteral("its page %1 cannot be read").arg(page + 1);
+    return false;
 }

@@ -31,6 +31,8 @@ public:
 
     // True when the drawing could not be read (read after the job has finished).
     bool isFailed() const { return m_failed; }
+    // Why it could not be read, in the reader's words (empty when it gives none).
+    QString errorString() const { return m_error; }
 
     // Where a file goes: the CAD importer for DWG and DXF, the PDF importer for anything else.
     static bool readsAsCad(const QString& file);
@@ -46,6 +48,7 @@ private:
     ICadModel* m_model;
     ICadLayers* m_layers;
     bool m_failed = false;
+    QString m_error;
     GScene* m_scene = nullptr;
     bool m_byState = false;
 };

@@ -477,6 +477,68 @@ TEST_F(CompareWidgetsTest, ComparisonWithoutDifferencesSaysSoInTheList)
     EXPECT_TRUE(tree->emptyText().isEmpty());
 }
 
+namespace {
+
+// Pixels of a view in the colours that mark compare states (added, deleted, changed).
+int stateColourPixels(QWidget* view)
+{
+    const QImage image = view->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+            count += p == 0x00FF00 || p == 0xFFFF00 || p == 0xFF0000 ? 1 : 0;
+        }
+    return count;
+}
+
+} // namespace
+
+// A drawing that cannot be read, or a Cancel, leaves no result standing: the list does not keep the last
+// one's "No differences" or rows, and no view keeps its colours.
+TEST_F(CompareWidgetsTest, NoResultStaysAfterAFailedOpenOrACancel)
+{
+    GDifferItemTree* tree = ws->differences->tree();
+    const QString garbage = cmpws::writeFile(dir, "garbage.dxf", "this is no drawing at all\n\x01\x02\x03");
+    ws->open(fileA, fileA, false);
+    ws->widgets->compare(true);
+    ASSERT_EQ(tree->emptyText(), "No differences");
+    ws->widgets->getView2()->open(garbage, true, QStringLiteral("Model"));
+    EXPECT_FALSE(messages->texts.isEmpty());
+    EXPECT_TRUE(tree->emptyText().isEmpty());
+    EXPECT_EQ(ws->widgets->differItems(), nullptr);
+
+    // A result with colours, then a comparison cancelled before its thread has looked at the drawings.
+    ws->widgets->getView2()->open(fileB, true, QStringLiteral("Model"));
+    ws->widgets->compare(false);
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    QCoreApplication::processEvents();
+    ASSERT_GT(stateColourPixels(ws->widgets->getView1()->viewer()), 0);
+    ws->widgets->setProgressDialogDelay(0);
+    QSemaphore go;
+    ws->widgets->setBeforeComparing([&]() { go.tryAcquire(1, 60000); });
+    QTimer::singleShot(0, [&]() {
+        const auto dialogs = ws->widgets->findChildren<HDCompareProgressDialog*>();
+        ASSERT_FALSE(dialogs.isEmpty());
+        QTest::keyClick(dialogs.first(), Qt::Key_Escape);
+    });
+    ws->widgets->compare(false);
+    ws->widgets->setBeforeComparing(nullptr);
+    go.release();
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+    // Once the cancelled thread has ended, the drawings are shown as before any comparison.
+    const auto colouredViews = [&] {
+        int coloured = 0;
+        for (QWidget* view : {static_cast<QWidget*>(ws->widgets->getView1()->viewer()),
+                              static_cast<QWidget*>(ws->widgets->getView2()->viewer()),
+                              static_cast<QWidget*>(ws->widgets->getView3()->viewer())})
+            coloured += stateColourPixels(view) > 0 ? 1 : 0;
+        return coloured;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return colouredViews() == 0; }, 15000)) << colouredViews();
+    EXPECT_EQ(cmpws::countState(ws->model1(), EdoDeleted) + cmpws::countState(ws->model2(), EdoAdded), 0);
+}
+
 TEST_F(CompareWidgetsTest, RefusedOptionsCloseTheDialogWithTheMessage)
 {
     ws->open(fileA, fileB, false);
@@ -1265,7 +1327,11 @@ TEST_F(CompareWidgetsTest, UnreadableFileLeavesItsViewEmptyAndCompareDoesNothing
     EXPECT_FALSE(ws->widgets->getView1()->hasOpend());
     EXPECT_TRUE(ws->widgets->getView2()->hasOpend());
     ASSERT_FALSE(messages->texts.isEmpty());
-    EXPECT_EQ(messages->texts.first(), QStringLiteral("Open drawing file %1 failed.").arg(garbage));
+    // The sentence, and on the next line what the reader found wrong with the file.
+    const QStringList lines = messages->texts.first().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << messages->texts.first().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Open drawing file %1 failed.").arg(garbage));
+    EXPECT_FALSE(lines[1].trimmed().isEmpty());
     ws->widgets->compare(true);
     EXPECT_EQ(ws->widgets->differItems(), nullptr);
     EXPECT_EQ(logWidget->treeWidget()->topLevelItemCount(), 0);

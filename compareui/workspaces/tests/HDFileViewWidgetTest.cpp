@@ -160,8 +160,8 @@ TEST_F(FileViewTest, LastFolderIsSharedByAllViews)
     EXPECT_EQ(HDFileViewWidget::s_lastDir, QFileInfo(drawing).absolutePath());
 }
 
-// Unreadable files of every kind give the message, which says when the file is gone; the drawing shown
-// before stays, not counted as open.
+// Unreadable files of every kind give the message and why: the file is gone, or what the reader found; the
+// drawing shown before stays, not counted as open.
 TEST_F(FileViewTest, BadFilesGiveTheMessageAndKeepTheOldDrawing)
 {
     QTemporaryDir dir;
@@ -173,10 +173,12 @@ TEST_F(FileViewTest, BadFilesGiveTheMessageAndKeepTheOldDrawing)
         file.write("this is no drawing at all\n\x01\x02\x03");
     }
     const QString gone = QStringLiteral("\nThe file is missing.");
-    const std::pair<QString, QString> missing[] = {{garbagePdf, QString()},
-                                                   {garbageDxf, QString()},
-                                                   {dir.filePath(QStringLiteral("missing.dwg")), gone},
-                                                   {dir.filePath(QStringLiteral("missing.pdf")), gone}};
+    // On the next line the reason: the reader's words for a damaged file.
+    const std::pair<QString, QString> missing[] = {
+        {garbagePdf, QStringLiteral("\nNot a PDF file or damaged.")},
+        {garbageDxf, QStringLiteral("\nNot a DXF drawing.")},
+        {dir.filePath(QStringLiteral("missing.dwg")), gone},
+        {dir.filePath(QStringLiteral("missing.pdf")), gone}};
 
     view->open(drawing, true, QStringLiteral("Model"));
     ASSERT_TRUE(view->hasOpend());

@@ -5,6 +5,7 @@
 #include "actions/HDActionForAccount.h"
 #include "actions/HDActionForHelp.h"
 #include "actions/HDActionForSupport.h"
+#include "actions/HDHelpDocument.h"
 
 #include "KVXUtilityAboutFrame.h"
 #include "feedback/HDFeedbackDialog.h"
@@ -87,8 +88,9 @@ protected:
     VNLActionContainer container;
 };
 
-// The help document beside the program: shown when present and something can show it; otherwise a
-// message over the window says so, and the command still succeeds.
+// The help document beside the program: shown when present and something can show it, by the program's own
+// viewer when the desktop has nothing for it; otherwise a message over the window says so, and the command
+// still succeeds.
 TEST_F(ActionsTest, HelpShowsTheDocumentOrSaysWhyNot)
 {
     struct Case
@@ -96,12 +98,15 @@ TEST_F(ActionsTest, HelpShowsTheDocumentOrSaysWhyNot)
         const char* name;
         bool present;
         bool showable;
+        bool ownViewer;
+        bool ownViewerShows; // what the own viewer is asked for: the document
         const char* message; // empty: no message
     };
     const Case cases[] = {
-        {"absent", false, true, "is missing"},
-        {"shown", true, true, ""},
-        {"nothing shows it", true, false, "No program could show"},
+        {"absent", false, true, true, false, "is missing"},
+        {"shown", true, true, true, false, ""},
+        {"nothing shows it", true, false, false, false, "No program could show"},
+        {"only our own viewer shows it", true, false, true, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,12 +119,20 @@ TEST_F(ActionsTest, HelpShowsTheDocumentOrSaysWhyNot)
         }
         // A handler that cannot be called stands for a desktop with no program for the file.
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, c.showable ? "open" : "missing");
+        QStringList ownViewerShown;
+        const HDHelpDocument::Viewer recording = [&](const QString& path) {
+            ownViewerShown << path;
+            return true;
+        };
+        HDHelpDocument::setOwnViewer(c.ownViewer ? recording : HDHelpDocument::Viewer());
         auto* help = new HDActionForHelp(QStringLiteral("Help"), QString(), &container, parent);
         ModalCloser closer;
         EXPECT_TRUE(help->doAction());
+        HDHelpDocument::setOwnViewer({});
         ASSERT_EQ(recorder.urls.size(), c.present && c.showable ? 1 : 0);
         if (!recorder.urls.isEmpty())
             EXPECT_EQ(recorder.urls.first().toLocalFile(), helpFile());
+        EXPECT_EQ(ownViewerShown, c.ownViewerShows ? QStringList{helpFile()} : QStringList());
         if (*c.message) {
             EXPECT_TRUE(closer.text.contains(QLatin1String(c.message))) << closer.text.toStdString();
             EXPECT_TRUE(closer.text.contains(QDir::toNativeSeparators(helpFile())))
