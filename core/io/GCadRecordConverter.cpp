@@ -952,17 +952,30 @@ void GCadRecordConverter::setTextStyle(GCadTextEdo* t, const WQDXFRecord& r)
     t->setMirror((r.textFlags & WQ_TEXT_BACKWARDS) != 0, (r.textFlags & WQ_TEXT_UPSIDE_DOWN) != 0);
     if (!r.runs || r.runCount <= 0)
         return;
+    // The compare views keep their own text rule: the viewer's formats (lines, width, slant, face) neither
+    // split a run nor make a plain line formatted.
     caddb::TextRuns runs;
     runs.reserve(static_cast<size_t>(r.runCount));
+    bool plain = true;
     for (int32_t i = 0; i < r.runCount; ++i) {
+        const WQDXFTextRun& in = r.runs[i];
+        const WQDXFTextRun* before = i > 0 ? &r.runs[i - 1] : nullptr;
+        if (before && in.stack == WQ_STACK_NONE && before->stack == WQ_STACK_NONE &&
+            in.scale == before->scale && in.hasColor == before->hasColor &&
+            (!in.hasColor || in.color == before->color)) {
+            runs.back().length += in.length;
+            continue;
+        }
         caddb::TextRun run;
-        run.start = r.runs[i].start;
-        run.length = r.runs[i].length;
-        run.scale = std::isfinite(r.runs[i].scale) && r.runs[i].scale > 0.0f ? r.runs[i].scale : 1.0f;
-        run.stack = r.runs[i].stack;
+        run.start = in.start;
+        run.length = in.length;
+        run.scale = std::isfinite(in.scale) && in.scale > 0.0f ? in.scale : 1.0f;
+        run.stack = in.stack;
         runs.push_back(run);
+        plain = plain && in.scale == 1.0f && !in.hasColor && in.stack == WQ_STACK_NONE;
     }
-    t->setRuns(runs);
+    if (!plain)
+        t->setRuns(runs);
 }
 
 bool GCadRecordConverter::readHatchLoops(const WQDXFRecord& r, LoopSet& loops)

@@ -340,6 +340,8 @@ void EntityBuilder::text(const WQDXFRecord& r, EntityPart& p)
     p.hAlign = static_cast<uint8_t>(r.hAlign);
     p.vAlign = static_cast<uint8_t>(r.vAlign);
     p.count = r.textFlags;
+    if (std::isfinite(r.widthFactor) && r.widthFactor > 0.0f)
+        p.widthFactor = r.widthFactor;
     // A Fit or Aligned text runs from its point along the direction to its second point.
     if (r.point1 && (r.hAlign == 3 || r.hAlign == 5) && finite2(r.point1->x, r.point1->y)) {
         const double dx = r.point1->x - r.point0->x, dy = r.point1->y - r.point0->y;
@@ -361,6 +363,11 @@ void EntityBuilder::text(const WQDXFRecord& r, EntityPart& p)
             run.rgb = bgrToRgb(in.color);
             run.hasColour = in.hasColor != 0;
             run.stack = in.stack;
+            run.format = in.format;
+            if (std::isfinite(in.widthFactor) && in.widthFactor > 0.0f)
+                run.width = in.widthFactor;
+            if (std::isfinite(in.oblique))
+                run.oblique = in.oblique;
             runs.push_back(run);
         }
     }

@@ -41,6 +41,8 @@ struct EntityPart
     OdDbLayerTableRecord* layer = nullptr;
     double a[5] = {0, 0, 0, 0, 0};
     uint32_t first = 0, count = 0;
+    // Text: how wide its characters are drawn, in widths of the font's own (the TEXT's width factor).
+    float widthFactor = 1.0f;
 };
 
 } // namespace caddb

@@ -348,21 +348,27 @@ void GsDrawList::drawText(QPainter& painter, const QTransform& worldToDevice, co
     const TextPlacement placement(p, text, runs);
     const QTransform toDevice = placement.toWorld() * worldToDevice;
     const QColor colour = shown(colorOf(entity, p.rgb));
+    // A colour of its own shows unless the user set the entity's colour.
+    const auto colourOf = [&](const TextRun* run) {
+        return run && run->hasColour && !entity->hasSetColor() ? shown(run->rgb) : colour;
+    };
     painter.save();
-    painter.setFont(TextPlacement::font());
     const QTransform base = painter.transform();
     for (const TextPlacement::Piece& piece : placement.line().pieces) {
-        const TextRun* run = piece.run >= 0 ? &runs[static_cast<size_t>(piece.run)] : nullptr;
-        // A colour of its own shows unless the user set the entity's colour.
-        painter.setPen(run && run->hasColour && !entity->hasSetColor() ? shown(run->rgb) : colour);
-        const double k = piece.scale / TextPlacement::kFontPixels;
-        painter.setTransform(QTransform(k, 0.0, 0.0, -k, piece.x, piece.y) * toDevice * base);
+        const TextRun* run = placement.runOf(piece);
+        painter.setPen(colourOf(run));
+        painter.setFont(TextPlacement::font(run));
+        painter.setTransform(placement.pieceToText(piece) * toDevice * base);
         painter.drawText(QPointF(0.0, 0.0), text.mid(piece.start, piece.length));
     }
     painter.setTransform(base);
     painter.setPen(colour);
     for (const QLineF& bar : placement.line().bars)
         painter.drawLine(toDevice.map(bar));
+    for (const TextPlacement::Rule& rule : placement.rules()) {
+        painter.setPen(colourOf(rule.run >= 0 ? &runs[static_cast<size_t>(rule.run)] : nullptr));
+        painter.drawLine(toDevice.map(rule.line));
+    }
     painter.restore();
 }
 

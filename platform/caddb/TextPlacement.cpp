@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace caddb {
 
@@ -26,6 +27,16 @@ constexpr double kUpperBaseline = 0.45;
 constexpr double kLowerBaseline = -0.35;
 constexpr double kBarHeight = 0.3;
 
+// Where the lines under, over and through a run lie, in heights of the run above its baseline.
+constexpr double kUnderline = -0.2;
+constexpr double kOverline = 1.2;
+constexpr double kStrike = 0.5;
+
+double widthOf(const TextRun* run)
+{
+    return run ? run->width : 1.0;
+}
+
 } // namespace
 
 QTransform TextPlacement::toWorld(const Frame& f)
@@ -37,13 +48,16 @@ QTransform TextPlacement::toWorld(const Frame& f)
     double dy = 0.0;
     const QPointF span = f.second - f.anchor;
     const double length = std::hypot(span.x(), span.y());
+    const double wf = f.widthFactor > 0.0 && std::isfinite(f.widthFactor) ? f.widthFactor : 1.0;
     if (f.stretch && length > 0.0 && f.advance > 0.0 && f.height > 0.0) {
-        // Between the two points, from the first, whatever the rotation says.
+        // Between the two points, from the first, whatever the rotation says; an Aligned text keeps its
+        // width factor.
         angle = std::atan2(span.y(), span.x());
         sx = length / (f.advance * f.height);
         if (f.stretch != 5)
-            sy = sx;
+            sy = sx / wf;
     } else {
+        sx = wf;
         dx = -f.advance * (f.horizontal + 1) / 2.0;
         if (f.vertical == 0)
             dy = -f.extent / 2.0;
@@ -64,20 +78,27 @@ QTransform TextPlacement::toWorld(const Frame& f)
 
 TextPlacement::Line TextPlacement::layout(const QString& text, const TextRuns& runs, const Measure& measure)
 {
+    return layout(text, runs, [&](const QString& s, const TextRun*) { return measure(s); });
+}
+
+TextPlacement::Line TextPlacement::layout(const QString& text, const TextRuns& runs,
+                                          const RunMeasure& runMeasure)
+{
     Line line;
     if (runs.empty()) {
         line.pieces.push_back({0, text.size(), 0.0, 0.0, 1.0, -1});
-        line.advance = measure(text);
+        line.advance = runMeasure(text, nullptr);
         return line;
     }
     const auto piece = [&](size_t i) { return text.mid(runs[i].start, runs[i].length); };
+    const auto measure = [&](const QString& s, size_t i) { return runMeasure(s, &runs[i]); };
     double x = 0.0;
     for (size_t i = 0; i < runs.size(); ++i) {
         const TextRun& r = runs[i];
         if (r.stack != WQ_STACK_UPPER) {
             if (r.stack == WQ_STACK_NONE) {
                 line.pieces.push_back({r.start, r.length, x, 0.0, r.scale, static_cast<int>(i)});
-                x += measure(piece(i)) * r.scale;
+                x += measure(piece(i), i) * r.scale;
             }
             continue;
         }
@@ -86,8 +107,8 @@ TextPlacement::Line TextPlacement::layout(const QString& text, const TextRuns& r
         size_t low = sep < runs.size() && runs[sep].stack != WQ_STACK_LOWER ? sep + 1 : sep;
         const bool hasLower = low < runs.size() && runs[low].stack == WQ_STACK_LOWER;
         const double s = r.scale * kStackScale;
-        const double wu = measure(piece(i)) * s;
-        const double wl = hasLower ? measure(piece(low)) * runs[low].scale * kStackScale : 0.0;
+        const double wu = measure(piece(i), i) * s;
+        const double wl = hasLower ? measure(piece(low), low) * runs[low].scale * kStackScale : 0.0;
         const double w = std::max(wu, wl);
         line.pieces.push_back(
             {r.start, r.length, x + (w - wu) / 2, kUpperBaseline * r.scale, s, static_cast<int>(i)});
@@ -104,28 +125,53 @@ TextPlacement::Line TextPlacement::layout(const QString& text, const TextRuns& r
     return line;
 }
 
-QFont TextPlacement::font()
+QFont TextPlacement::font(const TextRun* run)
 {
     QFont f = QGuiApplication::font();
     f.setPixelSize(static_cast<int>(kFontPixels));
+    if (run && (run->format & WQ_RUN_BOLD))
+        f.setBold(true);
+    if (run && (run->format & WQ_RUN_ITALIC))
+        f.setItalic(true);
     return f;
 }
 
-TextPlacement::TextPlacement(const EntityPart& part, const QString& text, const TextRuns& runs)
-    : m_text(text), m_measured(fontsAvailable())
+double TextPlacement::unitPixels()
 {
+    const QFontMetricsF metrics(font());
+    double cap = metrics.capHeight();
+    // A font that does not say gives the height of its H.
+    if (!(cap > 0.0))
+        cap = metrics.tightBoundingRect(QStringLiteral("H")).height();
+    return cap > 0.0 ? cap : kFontPixels;
+}
+
+TextPlacement::TextPlacement(const EntityPart& part, const QString& text, const TextRuns& runs)
+    : m_text(text), m_runs(runs), m_measured(fontsAvailable())
+{
+    RunMeasure measure;
     if (m_measured) {
-        const QFontMetricsF metrics(font());
-        m_line =
-            layout(text, runs, [&](const QString& s) { return metrics.horizontalAdvance(s) / kFontPixels; });
+        m_unit = unitPixels();
+        const QFontMetricsF plain(font());
+        measure = [this, plain](const QString& s, const TextRun* run) {
+            const double px = run && (run->format & (WQ_RUN_BOLD | WQ_RUN_ITALIC))
+                                  ? QFontMetricsF(font(run)).horizontalAdvance(s)
+                                  : plain.horizontalAdvance(s);
+            return px / m_unit * widthOf(run);
+        };
     } else {
-        m_line = layout(text, runs, [](const QString& s) { return kEstimatedAdvance * s.trimmed().size(); });
+        measure = [](const QString& s, const TextRun* run) {
+            return kEstimatedAdvance * s.trimmed().size() * widthOf(run);
+        };
     }
+    m_line = layout(text, m_runs, measure);
+    addRules(measure);
     Frame f;
     f.anchor = QPointF(part.a[0], part.a[1]);
     f.height = part.a[2];
     f.angle = part.a[3];
     f.advance = m_line.advance;
+    f.widthFactor = part.widthFactor;
     if (part.hAlign == 1 || part.hAlign == 4)
         f.horizontal = 0;
     else if (part.hAlign == 2)
@@ -143,22 +189,52 @@ TextPlacement::TextPlacement(const EntityPart& part, const QString& text, const 
     m_toWorld = toWorld(f);
 }
 
+void TextPlacement::addRules(const RunMeasure& measure)
+{
+    for (const Piece& p : m_line.pieces) {
+        const TextRun* run = runOf(p);
+        if (!run || !(run->format & (WQ_RUN_UNDERLINE | WQ_RUN_OVERLINE | WQ_RUN_STRIKE)))
+            continue;
+        const double end = p.x + measure(m_text.mid(p.start, p.length), run) * p.scale;
+        for (const auto& [bit, at] : {std::pair<int, double>{WQ_RUN_UNDERLINE, kUnderline},
+                                      {WQ_RUN_OVERLINE, kOverline},
+                                      {WQ_RUN_STRIKE, kStrike}}) {
+            if (run->format & bit)
+                m_rules.push_back({QLineF(p.x, p.y + at * p.scale, end, p.y + at * p.scale), p.run});
+        }
+    }
+}
+
+const TextRun* TextPlacement::runOf(const Piece& piece) const
+{
+    return piece.run >= 0 && static_cast<size_t>(piece.run) < m_runs.size()
+               ? &m_runs[static_cast<size_t>(piece.run)]
+               : nullptr;
+}
+
+QTransform TextPlacement::pieceToText(const Piece& piece) const
+{
+    const TextRun* run = runOf(piece);
+    const double k = piece.scale / m_unit;
+    const double slant = run ? std::tan(static_cast<double>(run->oblique)) : 0.0;
+    return QTransform(k * widthOf(run), 0.0, -k * slant, -k, piece.x, piece.y);
+}
+
 std::array<QPointF, 4> TextPlacement::inkCorners() const
 {
     // In text units.
     QRectF ink;
     if (m_measured) {
-        const QFontMetricsF metrics(font());
         for (const Piece& p : m_line.pieces) {
-            const QRectF r = metrics.tightBoundingRect(m_text.mid(p.start, p.length));
+            const QRectF r = QFontMetricsF(font(runOf(p))).tightBoundingRect(m_text.mid(p.start, p.length));
             if (r.isEmpty())
                 continue;
-            const double k = p.scale / kFontPixels;
-            ink |= QRectF(QPointF(p.x + r.left() * k, p.y - r.bottom() * k),
-                          QPointF(p.x + r.right() * k, p.y - r.top() * k));
+            ink |= pieceToText(p).mapRect(r);
         }
         for (const QLineF& bar : m_line.bars)
             ink |= QRectF(bar.p1(), bar.p2()).adjusted(0, -0.01, 0, 0.01);
+        for (const Rule& rule : m_rules)
+            ink |= QRectF(rule.line.p1(), rule.line.p2()).adjusted(0, -0.01, 0, 0.01);
     } else {
         ink = QRectF(0.0, 0.0, m_line.advance, 1.0);
     }

@@ -25,12 +25,13 @@ namespace caddb {
 // the alignment asks for, squeezed or stretched between the two points of a Fit or Aligned text, mirrored
 // by the backwards and upside-down flags, turned by the rotation and scaled to the height.
 //
-// The viewer's text part is drawn with one font at one pixel size; its extents take the box the glyphs
-// cover from the same placement, so that a view fitted to them shows every text whole.
+// The viewer's text part is drawn with one font at one pixel size, its capitals one text height high as a
+// CAD program draws them; its extents take the box the glyphs cover from the same placement, so that a view
+// fitted to them shows every text whole.
 class CADDB_EXPORT TextPlacement
 {
 public:
-    // Font pixels of one text height.
+    // The pixel size the viewer's font is measured and drawn at.
     static constexpr double kFontPixels = 100.0;
     // Height of a stacked numerator or denominator, in heights of its run.
     static constexpr double kStackScale = 0.7;
@@ -49,12 +50,15 @@ public:
         bool upsideDown = false;
         double advance = 0; // in text units
         double extent = 1;  // height that middle and top alignment take, in text units
+        double widthFactor = 1; // the characters' width, in widths of the font's own (not for Fit)
     };
     // Maps text units to world coordinates.
     static QTransform toWorld(const Frame& frame);
 
     // Advance of a piece of text, in text units.
     using Measure = std::function<double(const QString&)>;
+    // The same for the characters of a run (null without runs), as the run draws them.
+    using RunMeasure = std::function<double(const QString&, const TextRun*)>;
     // One piece of a laid-out line, in text units: characters [start, start + length) drawn from (x, y)
     // at scale times the text's height.
     struct Piece
@@ -75,22 +79,43 @@ public:
     // Lays the runs of a line one after another (the whole text as one piece without runs); a stacked
     // numerator and denominator are centred one over the other.
     static Line layout(const QString& text, const TextRuns& runs, const Measure& measure);
+    static Line layout(const QString& text, const TextRuns& runs, const RunMeasure& measure);
 
     TextPlacement(const EntityPart& part, const QString& text, const TextRuns& runs = TextRuns());
 
-    // The font texts are measured and drawn with, at kFontPixels.
-    static QFont font();
+    // The font the viewer measures and draws texts with, at kFontPixels: bold and italic as the run says.
+    static QFont font(const TextRun* run = nullptr);
+    // Font pixels of one text height: the height of the font's capitals.
+    static double unitPixels();
+
+    // A line under, over or through the characters of a run, in text units.
+    struct Rule
+    {
+        QLineF line;
+        int run = -1;
+    };
 
     // Text units to world.
     const QTransform& toWorld() const { return m_toWorld; }
     const Line& line() const { return m_line; }
+    const std::vector<Rule>& rules() const { return m_rules; }
+    // The run a piece is drawn as, null when it has none.
+    const TextRun* runOf(const Piece& piece) const;
+    // From a piece's font pixels (x along its baseline from its start, y down) to text units: as high as
+    // the piece's scale, as wide and as slanted as its run.
+    QTransform pieceToText(const Piece& piece) const;
     // The corners, in world coordinates, of the box the glyphs cover.
     std::array<QPointF, 4> inkCorners() const;
 
 private:
+    void addRules(const RunMeasure& measure);
+
     QString m_text;
+    TextRuns m_runs;
     Line m_line;
+    std::vector<Rule> m_rules;
     QTransform m_toWorld;
+    double m_unit = kFontPixels;
     // Without a GUI application there is no font to measure with; a share of the height per character
     // stands in for the glyphs (nothing is drawn then).
     bool m_measured = false;

@@ -381,6 +381,7 @@ bool DxfEnumerator::begin(int kind, const Entity& e, const Props& p, const State
     rec_->depth = st.depth;
     rec_->entityIndex = topIndex_;
     std::memcpy(rec_->topSourceType, topType_, sizeof rec_->topSourceType);
+    rec_->widthFactor = 1.0f;
     return true;
 }
 
@@ -833,6 +834,14 @@ QString DxfEnumerator::fontName(const Entity& e) const
     return QStringLiteral("txt");
 }
 
+double DxfEnumerator::widthFactor(const Entity& e, double own) const
+{
+    if (own > 0.0 && std::isfinite(own))
+        return own;
+    const TextStyleDef* st = doc_.findStyle(e.str2);
+    return st && st->widthFactor > 0.0 && std::isfinite(st->widthFactor) ? st->widthFactor : 1.0;
+}
+
 void DxfEnumerator::emitText(const Entity& e, const Props& p, const State& st)
 {
     const double* r = doc_.reals.data() + e.real0;
@@ -869,6 +878,7 @@ void DxfEnumerator::emitText(const Entity& e, const Props& p, const State& st)
     rec_->hAlign = h;
     rec_->vAlign = v;
     rec_->textFlags = static_cast<uint8_t>(gen & (WQ_TEXT_BACKWARDS | WQ_TEXT_UPSIDE_DOWN));
+    rec_->widthFactor = static_cast<float>(widthFactor(e, r[8]) * std::hypot(dir.x, dir.y) / scale);
     // Aligned and Fit texts lie between their two points.
     if (has11 && v == 0 && (h == 3 || h == 5)) {
         const Vec2 second = t.map(Vec2{r[3], r[4]});

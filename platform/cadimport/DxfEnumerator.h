@@ -154,6 +154,8 @@ private:
     void expandInsert(const Entity& e, const Props& p, const State& st);
     const SpatialFilterDef* clipFilter(const Entity& e) const;
     QString fontName(const Entity& e) const;
+    // A TEXT's width factor: its own when given (own > 0), else its style's.
+    double widthFactor(const Entity& e, double own) const;
 
     const DxfDocument& doc_;
     const DxfTextCodec codec_;

@@ -1345,10 +1345,11 @@ void DxfReader::readSpline(Entity&, size_t end)
     R.insert(R.end(), fit.begin(), fit.end());
 }
 
-// TEXT, ATTRIB, ATTDEF: first and second alignment points, height, rotation, width factor; alignment.
+// TEXT, ATTRIB, ATTDEF: first and second alignment points, height, rotation, width factor (0 when not
+// given: the style's holds); alignment.
 void DxfReader::readText(Entity& e, size_t end)
 {
-    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 1});
+    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0});
     int h = 0, v = 0, gen = 0, has11 = 0, flags = 0;
     std::string text, tag;
     bool subText = false;

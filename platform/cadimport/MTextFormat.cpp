@@ -1,6 +1,7 @@
 #include "MTextFormat.h"
 
 #include "AciColors.h"
+#include "CadMath.h"
 #include "DxfTextCodec.h"
 #include "MTextPlainText.h"
 
@@ -19,11 +20,16 @@ struct Style
     double scale = 1.0; // in MTEXT heights
     bool hasColour = false;
     uint32_t bgr = 0;
+    uint8_t format = 0;   // WQDXFRunFormat bits
+    double width = 1.0;   // in widths of the plain characters
+    double oblique = 0.0; // radians, clockwise
 
     bool operator==(const Style& o) const
     {
-        return scale == o.scale && hasColour == o.hasColour && (!hasColour || bgr == o.bgr);
+        return scale == o.scale && hasColour == o.hasColour && (!hasColour || bgr == o.bgr) &&
+               format == o.format && width == o.width && oblique == o.oblique;
     }
+    bool plain() const { return scale == 1.0 && !hasColour && format == 0 && width == 1.0 && oblique == 0.0; }
 };
 
 struct Segment
@@ -53,6 +59,10 @@ private:
     void endLine(bool columnBreak = false);
     void stacked(const QString& stack);
     void setHeight(const QString& value);
+    void setWidth(const QString& value);
+    void setOblique(const QString& value);
+    void setFont(const QString& value);
+    void setFormat(uint8_t bit, bool on);
     void setParagraph(const QString& value);
 
     double m_height;
@@ -94,10 +104,13 @@ void Parser::endLine(bool columnBreak)
         r.color = seg.style.bgr;
         r.hasColor = seg.style.hasColour ? 1 : 0;
         r.stack = seg.stack;
+        r.format = seg.style.format;
+        r.widthFactor = static_cast<float>(seg.style.width);
+        r.oblique = static_cast<float>(seg.style.oblique);
         line.runs.push_back(r);
         line.text += text;
         line.scale = std::max(line.scale, seg.style.scale);
-        plain = plain && seg.style.scale == 1.0 && !seg.style.hasColour && seg.stack == WQ_STACK_NONE;
+        plain = plain && seg.style.plain() && seg.stack == WQ_STACK_NONE;
     }
     if (plain)
         line.runs.clear();
@@ -147,6 +160,55 @@ void Parser::setHeight(const QString& value)
     const double scale = relative ? m_style.scale * h : (m_height > 0.0 ? h / m_height : 1.0);
     if (scale > 0.01 && scale < 100.0)
         m_style.scale = scale;
+}
+
+void Parser::setWidth(const QString& value)
+{
+    QString v = value.trimmed();
+    const bool relative = v.endsWith(QLatin1Char('x'), Qt::CaseInsensitive);
+    if (relative)
+        v.chop(1);
+    bool ok = false;
+    const double w = v.toDouble(&ok);
+    if (!ok || !std::isfinite(w))
+        return;
+    const double width = relative ? m_style.width * w : w;
+    if (width >= 0.01 && width <= 100.0)
+        m_style.width = width;
+}
+
+void Parser::setOblique(const QString& value)
+{
+    bool ok = false;
+    const double degrees = value.trimmed().toDouble(&ok);
+    // As the CAD program takes it: at most 85 degrees either way.
+    if (ok && std::isfinite(degrees))
+        m_style.oblique = std::clamp(degrees, -85.0, 85.0) * kPi / 180.0;
+}
+
+void Parser::setFont(const QString& value)
+{
+    // "Arial|b1|i0|c0|p34": the face follows the family; a font without the items is upright and regular.
+    const QStringList items = value.split(QLatin1Char('|'));
+    bool bold = false;
+    bool italic = false;
+    for (int i = 1; i < items.size(); ++i) {
+        const QString item = items[i].trimmed();
+        if (item.size() < 2)
+            continue;
+        if (item[0] == QLatin1Char('b'))
+            bold = item.mid(1).toInt() != 0;
+        else if (item[0] == QLatin1Char('i'))
+            italic = item.mid(1).toInt() != 0;
+    }
+    setFormat(WQ_RUN_BOLD, bold);
+    setFormat(WQ_RUN_ITALIC, italic);
+}
+
+void Parser::setFormat(uint8_t bit, bool on)
+{
+    m_style.format =
+        on ? static_cast<uint8_t>(m_style.format | bit) : static_cast<uint8_t>(m_style.format & ~bit);
 }
 
 void Parser::setParagraph(const QString& value)
@@ -232,10 +294,17 @@ QList<MTextFormat::Line> Parser::run(const QString& s)
             break;
         case 'L':
         case 'l':
+            setFormat(WQ_RUN_UNDERLINE, k == QLatin1Char('L'));
+            ++i;
+            break;
         case 'O':
         case 'o':
+            setFormat(WQ_RUN_OVERLINE, k == QLatin1Char('O'));
+            ++i;
+            break;
         case 'K':
         case 'k':
+            setFormat(WQ_RUN_STRIKE, k == QLatin1Char('K'));
             ++i;
             break;
         case 'U':
@@ -289,14 +358,23 @@ QList<MTextFormat::Line> Parser::run(const QString& s)
             setParagraph(parameter(s, i + 2, &next));
             i = next - 1;
             break;
-        case 'A':
         case 'F':
         case 'f':
+            setFont(parameter(s, i + 2, &next));
+            i = next - 1;
+            break;
+        case 'W':
+            setWidth(parameter(s, i + 2, &next));
+            i = next - 1;
+            break;
         case 'Q':
+            setOblique(parameter(s, i + 2, &next));
+            i = next - 1;
+            break;
+        case 'A':
         case 'q':
         case 'T':
         case 't':
-        case 'W':
         case 'w':
             parameter(s, i + 2, &next);
             i = next - 1;

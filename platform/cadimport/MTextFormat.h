@@ -9,8 +9,9 @@
 namespace wqcad {
 
 // The lines of an MTEXT as it shows them: the plain text of each line (as MTextPlainText gives it) with the
-// runs that the inline codes make of it (colour \C \c, height \H, stacked fractions \S, each kept inside
-// its braces) and the alignment of its paragraph (\pxq.;).
+// runs that the inline codes make of it (colour \C \c, height \H, stacked fractions \S, lines under, over
+// and through \L \O \K, width \W, slant \Q, bold and italic \f...|b1|i1; each kept inside its braces)
+// and the alignment of its paragraph (\pxq.;).
 class MTextFormat
 {
 public:

@@ -102,6 +102,17 @@ enum WQDXFStack
     WQ_STACK_GAP = 4    // the separator of a tolerance
 };
 
+// Bits of a run's format: lines under, over and through its characters (\L, \O, \K), and the bold and
+// italic face of its font (\f...|b1|i1).
+enum WQDXFRunFormat
+{
+    WQ_RUN_UNDERLINE = 1,
+    WQ_RUN_OVERLINE = 2,
+    WQ_RUN_STRIKE = 4,
+    WQ_RUN_BOLD = 8,
+    WQ_RUN_ITALIC = 16
+};
+
 // One run of an MTEXT line: characters [start, start + length) of the record's text, drawn at scale times
 // the record's height in colour (0x00BBGGRR) when hasColor is set, else in the record's colour.
 typedef struct WQDXFTextRun
@@ -113,6 +124,10 @@ typedef struct WQDXFTextRun
     uint8_t hasColor;
     uint8_t stack; // WQDXFStack
     uint8_t reserved[2];
+    uint8_t format; // WQDXFRunFormat bits
+    uint8_t reserved2[3];
+    float widthFactor; // \W: the characters' width, in widths of the plain characters (0 is taken as 1)
+    float oblique;     // \Q: the characters' slant from upright, radians, clockwise
 } WQDXFTextRun;
 
 // Vertex. Arrays of vertices are contiguous (stride sizeof(WQDXFVertex)).
@@ -191,6 +206,9 @@ typedef struct WQDXFRecord
     const double* widths;
     int32_t runCount;
     uint8_t reserved5[4];
+    // Kind 15: how wide the characters are drawn, in widths of the font's own: the TEXT's width factor, else
+    // its style's, stretched as a block reference stretches the text; 1 in other records.
+    float widthFactor;
 } WQDXFRecord;
 
 // Entity callback: called synchronously once per record; returning non-zero stops the enumeration.

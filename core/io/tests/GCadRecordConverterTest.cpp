@@ -4,6 +4,7 @@
 #include "io/GCadRecordConverter.h"
 #include "model/GCadLayers.h"
 #include "model/GCadModel.h"
+#include "model/GCadTextEdo.h"
 #include "model/ICadEdoIterator.h"
 #include "model/ICadHatchEdo.h"
 #include "model/ICadLayer.h"
@@ -17,6 +18,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -734,8 +737,8 @@ TEST_F(RecordAttributesTest, MTextRunsKeepThePlainTextAndGrowTheBox)
     GCadRecordConverter converter(&model, nullptr);
     WQDXFRecord& r = b.text(u"ab cd", 0, 0, 1);
     r.kind = WQ_KIND_MTEXT;
-    const WQDXFTextRun runs[] = {{0, 3, 1.0f, 0x0000FF, 1, WQ_STACK_NONE, {}},
-                                 {3, 2, 2.0f, 0, 0, WQ_STACK_NONE, {}}};
+    const WQDXFTextRun runs[] = {{0, 3, 1.0f, 0x0000FF, 1, WQ_STACK_NONE, {}, 0, {}, 1.0f, 0.0f},
+                                 {3, 2, 2.0f, 0, 0, WQ_STACK_NONE, {}, 0, {}, 1.0f, 0.0f}};
     r.runs = runs;
     r.runCount = 2;
     converter.convert(r);
@@ -744,6 +747,39 @@ TEST_F(RecordAttributesTest, MTextRunsKeepThePlainTextAndGrowTheBox)
     EXPECT_EQ(text->getText(), QStringLiteral("ab cd")); // compared as the plain text
     const Box2d box = text->getBox();
     EXPECT_GT(box.maxy, 1.5); // the double-height run
+}
+
+// Lines, width, slant and face are the viewer's: the compare views draw such runs as the plain text.
+TEST_F(RecordAttributesTest, MTextRunsOfTheViewersFormatsStayOnePieceInTheCompareViews)
+{
+    const struct
+    {
+        std::vector<WQDXFTextRun> runs;
+        std::vector<std::pair<int, int>> kept; // start and length
+    } cases[] = {
+        {{{0, 2, 1.0f, 0, 0, WQ_STACK_NONE, {}, WQ_RUN_UNDERLINE, {}, 1.0f, 0.0f},
+          {2, 3, 1.0f, 0, 0, WQ_STACK_NONE, {}, 0, {}, 2.0f, 0.3f}},
+         {}},
+        {{{0, 1, 1.0f, 0x0000FF, 1, WQ_STACK_NONE, {}, 0, {}, 1.0f, 0.0f},
+          {1, 2, 1.0f, 0, 0, WQ_STACK_NONE, {}, WQ_RUN_BOLD, {}, 1.0f, 0.0f},
+          {3, 2, 1.0f, 0, 0, WQ_STACK_NONE, {}, 0, {}, 1.0f, 0.0f}},
+         {{0, 1}, {1, 4}}},
+    };
+    for (const auto& c : cases) {
+        GCadModel own;
+        GCadRecordConverter converter(&own, nullptr);
+        WQDXFRecord& r = b.text(u"ab cd", 0, 0, 1);
+        r.kind = WQ_KIND_MTEXT;
+        r.runs = c.runs.data();
+        r.runCount = static_cast<int32_t>(c.runs.size());
+        converter.convert(r);
+        auto* text = dynamic_cast<GCadTextEdo*>(firstEdo(own));
+        ASSERT_NE(text, nullptr);
+        std::vector<std::pair<int, int>> kept;
+        for (const caddb::TextRun& run : text->runs())
+            kept.emplace_back(run.start, run.length);
+        EXPECT_EQ(kept, c.kept);
+    }
 }
 
 TEST_F(RecordAttributesTest, ClippedHatchPatternLinesAreClipped)

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace caddb;
 
 namespace {
@@ -205,10 +208,206 @@ TEST(TextPlacement, ViewerDrawsMTextRunsInTheirColours)
     EXPECT_GT(lit(f, QRectF(-1, -2, 40, 20), 0xFF0000).inside, 20);
     EXPECT_GT(lit(f, QRectF(-1, -2, 40, 20), 0xFFFFFF).inside, 20);
     // The line stands on the baseline of its highest letters, 4 below its top: only the red word, twice as
-    // high, reaches above the white ones (which end about 1.5 above that baseline).
-    EXPECT_GT(lit(f, QRectF(-2, 8.0, 40, 2.5), 0xFF0000).inside, 5);
-    EXPECT_EQ(lit(f, QRectF(-2, 8.0, 40, 2.5), 0xFFFFFF).inside, 0);
+    // high, reaches above the white ones (whose capitals end 2 above that baseline).
+    EXPECT_GT(lit(f, QRectF(-2, 8.5, 40, 2.0), 0xFF0000).inside, 5);
+    EXPECT_EQ(lit(f, QRectF(-2, 8.5, 40, 2.0), 0xFFFFFF).inside, 0);
     EXPECT_EQ(lit(f, QRectF(-2, 10.5, 40, 5)).inside, 0);
+}
+
+namespace {
+
+// The world rectangle the lit pixels of a frame cover.
+QRectF litWorld(const Frame& f)
+{
+    QRect box;
+    for (int y = 0; y < f.image.height(); ++y)
+        for (int x = 0; x < f.image.width(); ++x)
+            if (qGray(f.image.pixel(x, y)) > 96)
+                box |= QRect(x, y, 1, 1);
+    return f.worldToImage.inverted().mapRect(QRectF(box));
+}
+
+// The world heights of the pixel rows across which one unbroken line of lit pixels runs at least nine
+// tenths of the way from the first lit column to the last.
+std::vector<double> crossedRows(const Frame& f)
+{
+    const QRect ink = f.worldToImage.mapRect(litWorld(f)).toAlignedRect();
+    std::vector<double> rows;
+    for (int y = 0; y < f.image.height(); ++y) {
+        int run = 0, longest = 0;
+        for (int x = 0; x < f.image.width(); ++x) {
+            run = qGray(f.image.pixel(x, y)) > 96 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest >= 0.9 * ink.width())
+            rows.push_back(f.worldToImage.inverted().map(QPointF(0, y + 0.5)).y());
+    }
+    return rows;
+}
+
+// The mean world x of the first lit pixel of the rows between two world heights.
+double leftEdge(const Frame& f, double y0, double y1)
+{
+    const int top = qRound(f.worldToImage.map(QPointF(0, y1)).y());
+    const int bottom = qRound(f.worldToImage.map(QPointF(0, y0)).y());
+    double sum = 0.0;
+    int n = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = 0; x < f.image.width(); ++x)
+            if (qGray(f.image.pixel(x, y)) > 96) {
+                sum += x;
+                ++n;
+                break;
+            }
+    return n ? f.worldToImage.inverted().map(QPointF(sum / n, 0)).x() : 0.0;
+}
+
+int litCount(const Frame& f)
+{
+    int n = 0;
+    for (int y = 0; y < f.image.height(); ++y)
+        for (int x = 0; x < f.image.width(); ++x)
+            n += qGray(f.image.pixel(x, y)) > 96 ? 1 : 0;
+    return n;
+}
+
+QByteArray styleTable(const QByteArray& name, double widthFactor)
+{
+    return G(0, "TABLE") + G(2, "STYLE") + G(0, "STYLE") + G(2, name) + G(70, 0) + G(40, 0.0) +
+           G(41, widthFactor) + G(3, "txt.shx") + G(0, "ENDTAB");
+}
+
+} // namespace
+
+// A CAD program makes a text's capitals as high as the text: TEXT of height 10 beside a line 10 long is as
+// high as the line. Its width factor (its own, else its style's) makes it narrower or wider.
+TEST(TextPlacement, ViewerDrawsCapitalsOneHeightHighAndAsWideAsTheWidthFactorSays)
+{
+    guiApp();
+    const QByteArray wide =
+        G(0, "TEXT") + G(8, "0") + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) + G(40, 10.0) + G(1, "WIDE");
+    DxfParts plain;
+    plain.entities = wide;
+    const QRectF window(-5, -5, 80, 20);
+    const QRectF one = litWorld(draw(dxf(plain), window, 800, 200));
+    EXPECT_NEAR(one.bottom(), 10.0, 0.25);
+    EXPECT_NEAR(one.top(), 0.0, 0.25);
+    const struct
+    {
+        QByteArray entity;
+        double widthFactor; // of the style NARROW
+        double ratio;       // the width to that of the plain text
+    } cases[] = {
+        {wide + G(41, 0.5), 1.0, 0.5},
+        {wide + G(7, "NARROW"), 0.5, 0.5},
+        {wide + G(7, "NARROW") + G(41, 1.5), 0.5, 1.5},
+        {wide + G(41, 1.0), 0.5, 1.0},
+    };
+    for (const auto& c : cases) {
+        DxfParts p;
+        p.tables = styleTable("NARROW", c.widthFactor);
+        p.entities = c.entity;
+        const QRectF box = litWorld(draw(dxf(p), window, 800, 200));
+        EXPECT_NEAR(box.width(), one.width() * c.ratio, 0.3) << c.entity.toStdString();
+        EXPECT_NEAR(box.height(), one.height(), 0.15) << c.entity.toStdString();
+    }
+}
+
+// Fit takes the extents, which follow the same rule as the drawing.
+TEST(TextPlacement, ExtentsCoverTheCapitalsAndTheWidthFactor)
+{
+    guiApp();
+    const auto extents = [](const QByteArray& drawing) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("t.dxf");
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(drawing);
+        f.close();
+        OdDbDatabasePtr db = OdDbHostAppServices().readFile(OdString(path.toStdWString()));
+        OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject();
+        OdGeExtents3d ext;
+        EXPECT_EQ(ms->getGeomExtents(ext), eOk);
+        return QRectF(QPointF(ext.minPoint().x, ext.minPoint().y),
+                      QPointF(ext.maxPoint().x, ext.maxPoint().y));
+    };
+    const QByteArray h =
+        G(0, "TEXT") + G(8, "0") + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) + G(40, 10.0) + G(1, "HH");
+    const QRectF one = extents(dxfEntities(h));
+    EXPECT_NEAR(one.top(), 0.0, 0.2);
+    EXPECT_NEAR(one.bottom(), 10.0, 0.2);
+    const QRectF half = extents(dxfEntities(h + G(41, 0.5)));
+    EXPECT_NEAR(half.width(), one.width() / 2, 0.1);
+    EXPECT_NEAR(half.height(), one.height(), 0.01);
+}
+
+// The inline codes of an MTEXT as a CAD program draws them: lines under, over and through its characters,
+// wider and slanted characters, bold and italic faces. "IIII" has no stroke across of its own.
+TEST(TextPlacement, ViewerDrawsMTextLinesWidthSlantAndFace)
+{
+    guiApp();
+    const auto mtext = [](const QByteArray& s) {
+        // Two high, its top left corner at (0, 10): capitals from 8 to 10.
+        return dxfEntities(G(0, "MTEXT") + G(8, "0") + G(62, 7) + G(10, 0.0) + G(20, 10.0) + G(30, 0.0) +
+                           G(40, 2.0) + G(71, 1) + G(1, s));
+    };
+    const QRectF window(-1, 4, 14, 8);
+    const Frame plain = draw(mtext("IIII"), window, 700, 400);
+    ASSERT_TRUE(crossedRows(plain).empty());
+    const QRectF ink = litWorld(plain);
+    EXPECT_NEAR(ink.top(), 8.0, 0.1);
+    EXPECT_NEAR(ink.bottom(), 10.0, 0.1);
+
+    enum Check
+    {
+        Below,   // a line across below the baseline
+        Above,   // a line across above the capitals
+        Through, // a line across the capitals
+        Wider,   // twice as wide
+        Slanted, // the tops lean to the right
+        Heavier  // thicker strokes
+    };
+    const struct
+    {
+        QByteArray text;
+        Check check;
+    } cases[] = {
+        {"\\LIIII", Below},
+        {"{\\OIIII}", Above},
+        {"\\KIIII\\k", Through},
+        {"{\\W2;IIII}", Wider},
+        {"\\Q15;IIII", Slanted},
+        {"{\\fSans|b1|i0;IIII}", Heavier},
+        {"{\\fSans|b0|i1;IIII}", Slanted},
+    };
+    for (const auto& c : cases) {
+        const Frame f = draw(mtext(c.text), window, 700, 400);
+        const std::vector<double> rows = crossedRows(f);
+        const QRectF box = litWorld(f);
+        switch (c.check) {
+        case Below:
+        case Above:
+        case Through: {
+            const double low = c.check == Below ? 7.0 : c.check == Above ? 10.05 : 8.3;
+            const double high = c.check == Below ? 7.95 : c.check == Above ? 11.0 : 9.7;
+            ASSERT_FALSE(rows.empty()) << c.text.toStdString();
+            EXPECT_GE(*std::min_element(rows.begin(), rows.end()), low) << c.text.toStdString();
+            EXPECT_LE(*std::max_element(rows.begin(), rows.end()), high) << c.text.toStdString();
+            break;
+        }
+        case Wider:
+            EXPECT_NEAR(box.width(), 2 * ink.width(), 0.1) << c.text.toStdString();
+            EXPECT_NEAR(box.height(), ink.height(), 0.1) << c.text.toStdString();
+            break;
+        case Slanted:
+            EXPECT_GT(leftEdge(f, 9.5, 9.9) - leftEdge(f, 8.1, 8.5), 0.15) << c.text.toStdString();
+            EXPECT_NEAR(leftEdge(plain, 9.5, 9.9), leftEdge(plain, 8.1, 8.5), 0.03);
+            break;
+        case Heavier:
+            EXPECT_GT(litCount(f), 1.25 * litCount(plain)) << c.text.toStdString();
+            break;
+        }
+    }
 }
 
 namespace {

@@ -79,6 +79,7 @@ int32_t RecordCollector::callback(WQDXFRecord* r, void* self)
     c.closed = r->closed != 0;
     c.hAlign = r->hAlign;
     c.textFlags = r->textFlags;
+    c.widthFactor = r->widthFactor;
     if (r->runs)
         c.runs.assign(r->runs, r->runs + r->runCount);
     c.vAlign = r->vAlign;

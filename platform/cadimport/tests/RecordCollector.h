@@ -36,6 +36,7 @@ struct Rec
     bool closed = false;
     int hAlign = 0, vAlign = 0;
     int textFlags = 0;
+    float widthFactor = 1.0f;
     std::vector<WQDXFTextRun> runs;
     uint64_t handle = 0;
     int depth = 0, entityIndex = 0;

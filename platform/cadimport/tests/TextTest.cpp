@@ -7,6 +7,9 @@
 #include "MTextPlainText.h"
 #include "TestSupport.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -44,6 +47,25 @@ TEST(Text, StyleGivesTheFontFile)
     const auto recs = modelRecords(dxf(p));
     ASSERT_EQ(recs.size(), 1u);
     EXPECT_EQ(recs[0].font, QStringLiteral("txt.shx"));
+}
+
+TEST(Text, WidthFactorIsTheTextsElseItsStyles)
+{
+    DxfParts p;
+    p.tables = G(0, "TABLE") + G(2, "STYLE") + G(0, "STYLE") + G(2, "NARROW") + G(70, 0) + G(40, 0.0) +
+               G(41, 0.5) + G(3, "txt.shx") + G(0, "ENDTAB");
+    const QByteArray plain = G(0, "TEXT") + G(8, "0") + G(10, 0.0) + G(20, 0.0) + G(40, 1.0) + G(1, "t");
+    p.blocks = block("B", plain + G(41, 0.8));
+    p.entities = plain + G(41, 2.0) + G(7, "NARROW") + plain + G(7, "NARROW") + plain + plain + G(41, 0.0) +
+                 G(0, "INSERT") + G(8, "0") + G(2, "B") + G(10, 0.0) + G(20, 0.0) + G(41, 3.0) + G(42, 1.5);
+    const auto recs = modelRecords(dxf(p));
+    // Its own, the style's, none, a zero (none), and a reference's stretch along the text times its own.
+    const float expected[] = {2.0f, 0.5f, 1.0f, 1.0f, 1.6f};
+    ASSERT_EQ(recs.size(), std::size(expected));
+    for (size_t i = 0; i < recs.size(); ++i)
+        EXPECT_NEAR(recs[i].widthFactor, expected[i], 1e-6) << i;
+    // Other records draw their characters as the font makes them.
+    EXPECT_FLOAT_EQ(modelRecords(dxfEntities(line(0, 0, 1, 1)))[0].widthFactor, 1.0f);
 }
 
 TEST(Text, AttributesTakeTheirVerticalAlignmentFrom74)
@@ -240,6 +262,44 @@ TEST(Text, MTextInlineCodesMakeRuns)
     EXPECT_EQ(lines[3].text, QStringLiteral("plain"));
     EXPECT_TRUE(lines[3].runs.isEmpty());
     EXPECT_EQ(lines[3].alignment, MTextFormat::AlignRight); // paragraph properties carry on
+}
+
+TEST(Text, MTextLinesWidthSlantAndFaceMakeRuns)
+{
+    using wqcad::MTextFormat;
+    const double q15 = 15.0 * 3.14159265358979323846 / 180.0;
+    const struct
+    {
+        const char* formatted;
+        uint8_t format;
+        float width;
+        float oblique;
+    } cases[] = {
+        {"a\\Lx\\l b", WQ_RUN_UNDERLINE, 1.0f, 0.0f},
+        {"a{\\Ox}b", WQ_RUN_OVERLINE, 1.0f, 0.0f},
+        {"a\\K\\Lx\\k\\l b", WQ_RUN_STRIKE | WQ_RUN_UNDERLINE, 1.0f, 0.0f},
+        {"a{\\W2;x}b", 0, 2.0f, 0.0f},
+        {"\\W0.5;a{\\W2x;x}b", 0, 1.0f, 0.0f},
+        {"a{\\Q15;x}b", 0, 1.0f, static_cast<float>(q15)},
+        {"a{\\fArial|b1|i0|c0|p34;x}b", WQ_RUN_BOLD, 1.0f, 0.0f},
+        {"a{\\fArial|b1|i1;x\\fArial|b0|i1;}b", WQ_RUN_BOLD | WQ_RUN_ITALIC, 1.0f, 0.0f},
+        {"a{\\fArial|i1;x}b", WQ_RUN_ITALIC, 1.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        const QList<MTextFormat::Line> lines = MTextFormat::lines(QString::fromLatin1(c.formatted), 1.0);
+        ASSERT_EQ(lines.size(), 1) << c.formatted;
+        EXPECT_EQ(QString(lines[0].text).remove(QLatin1Char(' ')), QStringLiteral("axb")) << c.formatted;
+        const int x = lines[0].text.indexOf(QLatin1Char('x'));
+        const auto run = std::find_if(lines[0].runs.begin(), lines[0].runs.end(), [&](const WQDXFTextRun& r) {
+            return r.start <= x && x < r.start + r.length;
+        });
+        ASSERT_NE(run, lines[0].runs.end()) << c.formatted;
+        // "x" is a run of its own.
+        EXPECT_EQ(run->length, 1) << c.formatted;
+        EXPECT_EQ(run->format, c.format) << c.formatted;
+        EXPECT_FLOAT_EQ(run->widthFactor, c.width) << c.formatted;
+        EXPECT_NEAR(run->oblique, c.oblique, 1e-6) << c.formatted;
+    }
 }
 
 TEST(Text, MTextParagraphsAlignInTheReferenceWidth)
