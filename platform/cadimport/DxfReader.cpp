@@ -1509,8 +1509,7 @@ void DxfReader::readMText(Entity& e, size_t end)
         }
     }
     // Up to 2013 they are in the extended data.
-    if (!(r[11] > 0.0))
-        readMTextColumnXData(e, r, heights, end);
+    readMTextColumnXData(e, r, heights, end);
     constexpr size_t kMaxColumns = 1000;
     if (heights.size() > kMaxColumns)
         heights.resize(kMaxColumns);
@@ -1522,7 +1521,7 @@ void DxfReader::readMText(Entity& e, size_t end)
 
 // The column values are pairs of a 1070 key (the group code 2018 gives the value) and the value; the
 // further columns are MTEXTs of their own, each with its part of the text at its own place, listed by handle.
-bool DxfReader::readMTextColumnXData(Entity& e, double* r, std::vector<double>& heights, size_t from)
+void DxfReader::readMTextColumnXData(Entity& e, double* r, std::vector<double>& heights, size_t from)
 {
     enum class Part
     {
@@ -1533,6 +1532,7 @@ bool DxfReader::readMTextColumnXData(Entity& e, double* r, std::vector<double>& 
     };
     Part part = Part::None;
     bool acad = false, info = false;
+    double values[16] = {};
     std::vector<uint64_t> links;
     std::vector<double> own;
     for (size_t i = from; i < count_; ++i) {
@@ -1551,7 +1551,7 @@ bool DxfReader::readMTextColumnXData(Entity& e, double* r, std::vector<double>& 
             info = info || part == Part::Info;
         } else if (c == 1005 && part == Part::Links) {
             const uint64_t h = toHandle(value(i));
-            if (h != 0 && links.size() < 1000)
+            if (h != 0 && h != e.handle && links.size() < 1000)
                 links.push_back(h);
         } else if (c == 1070 && part != Part::None && i + 1 < count_ &&
                    (code(i + 1) == 1070 || code(i + 1) == 1040)) {
@@ -1560,9 +1560,10 @@ bool DxfReader::readMTextColumnXData(Entity& e, double* r, std::vector<double>& 
             // Counts and flags as whole numbers, whatever the pair's type.
             const bool whole = key == 75 || key == 76 || key == 79 || key == 50;
             const double v = whole ? toInt(value(i)) : toReal(value(i));
-            if (part == Part::DefinedHeight && key == 46 && !(r[10] > 0.0)) {
-                r[10] = v;
+            if (part == Part::DefinedHeight && key == 46) {
+                values[10] = v;
             } else if (part == Part::Info) {
+                // Into the places readMText keeps them in.
                 const int slot = key == 75   ? 11
                                  : key == 76 ? 12
                                  : key == 48 ? 13
@@ -1570,27 +1571,28 @@ bool DxfReader::readMTextColumnXData(Entity& e, double* r, std::vector<double>& 
                                  : key == 79 ? 15
                                              : 0;
                 if (slot)
-                    r[slot] = v;
+                    values[slot] = v;
                 // The heights of the columns one by one: their count, then each.
                 for (int k = 0; key == 50 && k < v && i + 1 < count_ && code(i + 1) == 1040; ++k)
                     own.push_back(toReal(value(++i)));
             }
         }
     }
-    if (!info)
-        return false;
-    heights = std::move(own);
+    // What the entity's own values (2007 and later) say comes first.
+    if (!(r[10] > 0.0))
+        r[10] = values[10];
+    if (info && !(r[11] > 0.0)) {
+        std::copy(values + 11, values + 16, r + 11);
+        heights = std::move(own);
+    }
     // Each column stands on its own: this one holds the first column's text only.
     const double width = r[13];
     if (!links.empty() && width > 0.0 && std::isfinite(width)) {
         r[4] = width;
         r[11] = 0;
-        for (uint64_t h : links) {
-            if (h != e.handle)
-                linkedColumns_.emplace_back(h, width);
-        }
+        for (uint64_t h : links)
+            linkedColumns_.emplace_back(h, width);
     }
-    return true;
 }
 
 void DxfReader::resolveMTextColumns()

@@ -108,8 +108,8 @@ private:
     void readText(Entity& e, size_t end);
     void readMText(Entity& e, size_t end);
     // The columns that 2000 to 2013 keep in an MTEXT's ACAD extended data (from pair `from` on), into the
-    // MTEXT's column values r and heights; returns whether there were any.
-    bool readMTextColumnXData(Entity& e, double* r, std::vector<double>& heights, size_t from);
+    // MTEXT's column values r and heights, and the MTEXTs it links as its further columns.
+    void readMTextColumnXData(Entity& e, double* r, std::vector<double>& heights, size_t from);
     // Gives each MTEXT that a column MTEXT links as one of its further columns that column's width.
     void resolveMTextColumns();
     void readInsert(Entity& e, size_t end);
