@@ -48,6 +48,14 @@ bool inRange(Vec2 p)
     return inRange(p.x) && inRange(p.y);
 }
 
+// A text's letters run along dir with their tops towards up; the record gives dir as its rotation. Where up
+// lies clockwise of dir (the text seen from behind: an extrusion towards -z, a mirrored reference) the
+// letters are mirrored across their baseline.
+uint8_t mirroredFrame(Vec2 dir, Vec2 up)
+{
+    return dir.x * up.y - dir.y * up.x < 0.0 ? WQ_TEXT_UPSIDE_DOWN : 0;
+}
+
 // Points of the arc a bulged piece from a to b makes, after a and up to b, so many per piece.
 void appendArcPoints(Vec2 a, Vec2 b, double bulge, std::vector<Vec2>& out)
 {
@@ -877,7 +885,8 @@ void DxfEnumerator::emitText(const Entity& e, const Props& p, const State& st)
     rec_->rotation = static_cast<float>(std::atan2(dir.y, dir.x));
     rec_->hAlign = h;
     rec_->vAlign = v;
-    rec_->textFlags = static_cast<uint8_t>(gen & (WQ_TEXT_BACKWARDS | WQ_TEXT_UPSIDE_DOWN));
+    rec_->textFlags =
+        static_cast<uint8_t>((gen & (WQ_TEXT_BACKWARDS | WQ_TEXT_UPSIDE_DOWN)) ^ mirroredFrame(dir, up));
     rec_->widthFactor = static_cast<float>(widthFactor(e, r[8]) * std::hypot(dir.x, dir.y) / scale);
     // Aligned and Fit texts lie between their two points.
     if (has11 && v == 0 && (h == 3 || h == 5)) {
@@ -898,11 +907,14 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
     const double height = r[3];
     if (!inRange(height))
         return;
-    // Direction in world coordinates: the x-axis vector when given, else the rotation in the OCS.
+    // Direction in world coordinates: the x-axis vector when given, else the rotation in the OCS. With
+    // neither, the world's x axis (the value left out), unless it leaves the text's plane.
     Vec2 dir{r[5], r[6]};
     if (!in[1] || !(std::hypot(dir.x, dir.y) > 0.0) || !inRange(dir)) {
+        const bool rotated = e.intCount > 2 && in[2];
+        const bool worldX = !(e.flags & kExtrusion) || std::fabs(e.extrusionXY.x) < 1e-9;
         const double a = std::isfinite(r[8]) ? r[8] * kDeg : 0.0;
-        dir = ocs(e, 0.0).mapVector(std::cos(a), std::sin(a));
+        dir = !rotated && worldX ? Vec2{1.0, 0.0} : ocs(e, 0.0).mapVector(std::cos(a), std::sin(a));
     }
     const double dl = std::hypot(dir.x, dir.y);
     if (!(dl > 0.0))
@@ -984,6 +996,7 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
     const Vec2 wup = st.m.mapVector(up.x, up.y);
     const double scale = std::hypot(wup.x, wup.y);
     const float rotation = static_cast<float>(std::atan2(wdir.y, wdir.x));
+    const uint8_t mirrored = mirroredFrame(wdir, wup);
     font_ = fontName(e);
     bool sent = false;
     for (int i = 0; i < n && running(); ++i) {
@@ -1007,6 +1020,7 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
         rec_->rotation = rotation;
         rec_->hAlign = align;
         rec_->vAlign = 3;
+        rec_->textFlags = mirrored;
         if (!l.runs.isEmpty()) {
             rec_->runs = l.runs.constData();
             rec_->runCount = l.runs.size();

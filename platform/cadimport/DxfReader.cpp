@@ -1422,7 +1422,7 @@ void DxfReader::readText(Entity& e, size_t end)
 
 // MTEXT: insertion point, height, reference width, direction, rotation, line spacing; then its columns:
 // defined height, column type (0 none, 1 static, 2 dynamic), count, width, gutter, auto height and the
-// heights of the columns given one by one; attachment.
+// heights of the columns given one by one; attachment, whether the direction and the rotation are given.
 void DxfReader::readMText(Entity& e, size_t end)
 {
     double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0});
@@ -1527,13 +1527,107 @@ void DxfReader::readMText(Entity& e, size_t end)
             }
         }
     }
+    // Up to 2013 they are in the extended data.
+    readMTextColumnXData(e, r, heights, end);
     constexpr size_t kMaxColumns = 1000;
     if (heights.size() > kMaxColumns)
         heights.resize(kMaxColumns);
     doc_.reals.insert(doc_.reals.end(), heights.begin(), heights.end());
     e.str = static_cast<int32_t>(doc_.strings.size());
     doc_.strings.push_back(std::move(text));
-    doc_.ints.insert(doc_.ints.end(), {attach, hasDir});
+    doc_.ints.insert(doc_.ints.end(), {attach, hasDir, haveRotation ? 1 : 0});
+}
+
+// The column values are pairs of a 1070 key (the group code 2018 gives the value) and the value; the
+// further columns are MTEXTs of their own, each with its part of the text at its own place, listed by handle.
+void DxfReader::readMTextColumnXData(Entity& e, double* r, std::vector<double>& heights, size_t from)
+{
+    enum class Part
+    {
+        None,
+        Info,
+        Links,
+        DefinedHeight
+    };
+    Part part = Part::None;
+    bool acad = false, info = false;
+    double values[16] = {};
+    std::vector<uint64_t> links;
+    std::vector<double> own;
+    for (size_t i = from; i < count_; ++i) {
+        const int c = code(i);
+        if (c == 1001) {
+            acad = value(i) == "ACAD";
+            part = Part::None;
+        } else if (!acad) {
+            continue;
+        } else if (c == 1000) {
+            const std::string& v = value(i);
+            part = v == "ACAD_MTEXT_COLUMN_INFO_BEGIN"      ? Part::Info
+                   : v == "ACAD_MTEXT_COLUMNS_BEGIN"        ? Part::Links
+                   : v == "ACAD_MTEXT_DEFINED_HEIGHT_BEGIN" ? Part::DefinedHeight
+                                                            : Part::None;
+            info = info || part == Part::Info;
+        } else if (c == 1005 && part == Part::Links) {
+            const uint64_t h = toHandle(value(i));
+            if (h != 0 && h != e.handle && links.size() < 1000)
+                links.push_back(h);
+        } else if (c == 1070 && part != Part::None && i + 1 < count_ &&
+                   (code(i + 1) == 1070 || code(i + 1) == 1040)) {
+            const int key = toInt(value(i));
+            ++i;
+            // Counts and flags as whole numbers, whatever the pair's type.
+            const bool whole = key == 75 || key == 76 || key == 79 || key == 50;
+            const double v = whole ? toInt(value(i)) : toReal(value(i));
+            if (part == Part::DefinedHeight && key == 46) {
+                values[10] = v;
+            } else if (part == Part::Info) {
+                // Into the places readMText keeps them in.
+                const int slot = key == 75   ? 11
+                                 : key == 76 ? 12
+                                 : key == 48 ? 13
+                                 : key == 49 ? 14
+                                 : key == 79 ? 15
+                                             : 0;
+                if (slot)
+                    values[slot] = v;
+                // The heights of the columns one by one: their count, then each.
+                for (int k = 0; key == 50 && k < v && i + 1 < count_ && code(i + 1) == 1040; ++k)
+                    own.push_back(toReal(value(++i)));
+            }
+        }
+    }
+    // What the entity's own values (2007 and later) say comes first.
+    if (!(r[10] > 0.0))
+        r[10] = values[10];
+    if (info && !(r[11] > 0.0)) {
+        std::copy(values + 11, values + 16, r + 11);
+        heights = std::move(own);
+    }
+    // Each column stands on its own: this one holds the first column's text only.
+    const double width = r[13];
+    if (!links.empty() && width > 0.0 && std::isfinite(width)) {
+        r[4] = width;
+        r[11] = 0;
+        for (uint64_t h : links)
+            linkedColumns_.emplace_back(h, width);
+    }
+}
+
+void DxfReader::resolveMTextColumns()
+{
+    if (linkedColumns_.empty())
+        return;
+    // A linked column's own reference width is that of all the columns together.
+    const std::unordered_map<uint64_t, double> widths(linkedColumns_.begin(), linkedColumns_.end());
+    for (const Entity& e : doc_.entities) {
+        if (e.type != EntityType::MText || e.realCount <= 4)
+            continue;
+        const auto it = widths.find(e.handle);
+        if (it != widths.end())
+            doc_.reals[e.real0 + 4] = it->second;
+    }
+    linkedColumns_.clear();
 }
 
 // INSERT, ACAD_TABLE: block name, insertion point, scales, rotation, array spacing and size.
@@ -2229,6 +2323,8 @@ DxfReader::PiecePlace DxfReader::placePiece(DxfDocument& part, const DxfReader& 
     if (partReader.section_ == Section::Blocks)
         block_ = partReader.block_ >= 0 ? partReader.block_ + blockBase : -1;
     p.leftOpen = openPolyline_ >= 0 || openInsert_ >= 0;
+    linkedColumns_.insert(linkedColumns_.end(), partReader.linkedColumns_.begin(),
+                          partReader.linkedColumns_.end());
     return p;
 }
 
@@ -2364,6 +2460,7 @@ void DxfReader::finish()
     }
     resolveLayouts();
     resolveInvertedClips();
+    resolveMTextColumns();
     buildHatchPatterns();
 
     // Names are final now: decode them and resolve layers and line types by name once.

@@ -107,6 +107,11 @@ private:
     void readSpline(Entity& e, size_t end);
     void readText(Entity& e, size_t end);
     void readMText(Entity& e, size_t end);
+    // The columns that 2000 to 2013 keep in an MTEXT's ACAD extended data (from pair `from` on), into the
+    // MTEXT's column values r and heights, and the MTEXTs it links as its further columns.
+    void readMTextColumnXData(Entity& e, double* r, std::vector<double>& heights, size_t from);
+    // Gives each MTEXT that a column MTEXT links as one of its further columns that column's width.
+    void resolveMTextColumns();
     void readInsert(Entity& e, size_t end);
     void readDimension(Entity& e, size_t end);
     void readDimStyleOverrides(DimensionDef& d, size_t begin);
@@ -148,6 +153,8 @@ private:
         std::vector<Vec2> compare;
     };
     std::unordered_map<uint64_t, InvertedClip> invertedClips_; // XRECORD handle
+    // MTEXTs that stand as further columns of another (2000 to 2013): handle, the column width.
+    std::vector<std::pair<uint64_t, double>> linkedColumns_;
 };
 
 } // namespace wqcad

@@ -77,7 +77,8 @@ enum WQDXFError
     WQ_ERR_UNSUPPORTED = -6 // no writer for the requested output
 };
 
-// Bits of a text record's textFlags: the TEXT's generation flags.
+// Bits of a text record's textFlags: how its letters are mirrored (a TEXT's generation flags; a text seen
+// from behind or in a mirrored reference is mirrored across its baseline).
 enum WQDXFTextFlags
 {
     WQ_TEXT_BACKWARDS = 2,  // mirrored along its baseline: it reads from right to left
@@ -155,7 +156,7 @@ typedef struct WQDXFRecord
     uint16_t kind;      // WQDXFRecordKind
     uint16_t count;     // vertices (polylines, clip boundaries) or loops (hatches)
     uint8_t layerState; // layer pass: WQDXFLayerState bits
-    uint8_t textFlags;  // kind 15: WQDXFTextFlags bits; clip boundary records: WQDXFClipFlags bits
+    uint8_t textFlags;  // kinds 15, 17: WQDXFTextFlags bits; clip boundary records: WQDXFClipFlags bits
     uint8_t reserved0;
     uint8_t lineType; // WQDXFLineType
     // The DXF entity of the layout that the record belongs to ("INSERT" for the records of an expanded block

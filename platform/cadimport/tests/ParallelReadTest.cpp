@@ -53,8 +53,16 @@ QByteArray mixedEntity(int i)
     case 2:
         return G(0, "TEXT") + common + G(7, "STYLE" + QByteArray::number(i % 3)) + G(10, x) + G(20, y) +
                G(40, 2.5) + G(1, "Room " + QByteArray::number(i));
-    case 3:
-        return G(0, "MTEXT") + common + G(10, x) + G(20, y) + G(40, 2.0) + G(1, QByteArray(300, 'm'));
+    case 3: {
+        // Every other one the first of two columns, whose second is the next MTEXT of this kind.
+        const QByteArray next = QByteArray::number(0x400 + i + 11, 16).toUpper();
+        const QByteArray columns =
+            G(1001, "ACAD") + G(1000, "ACAD_MTEXT_COLUMN_INFO_BEGIN") + G(1070, 75) + G(1070, 1) +
+            G(1070, 76) + G(1070, 2) + G(1070, 48) + G(1040, 30.0) + G(1000, "ACAD_MTEXT_COLUMN_INFO_END") +
+            G(1000, "ACAD_MTEXT_COLUMNS_BEGIN") + G(1005, next) + G(1000, "ACAD_MTEXT_COLUMNS_END");
+        return G(0, "MTEXT") + common + G(10, x) + G(20, y) + G(40, 2.0) + G(41, 65.0) +
+               G(1, QByteArray(300, 'm')) + (i % 2 ? QByteArray() : columns);
+    }
     case 4:
         return hatchSquare(x, y, i % 2 == 0);
     case 5:

@@ -337,6 +337,113 @@ TEST(Text, MTextColumnsFlowIntoTheirColumns)
     }
 }
 
+// An MTEXT of height 1 with two static columns 4 wide, a gutter of 1 and a height of 3 (two lines each).
+QByteArray columnMText(const QByteArray& handle, double x, double width, const QByteArray& text,
+                       const QByteArray& tail)
+{
+    return G(0, "MTEXT") + G(5, handle) + G(8, "0") + G(100, "AcDbMText") + G(10, x) + G(20, 0.0) +
+           G(30, 0.0) + G(40, 1.0) + G(41, width) + G(71, 1) + G(1, text) + tail;
+}
+
+QByteArray columnInfoXData()
+{
+    return G(1000, "ACAD_MTEXT_COLUMN_INFO_BEGIN") + G(1070, 75) + G(1070, 1) + G(1070, 79) + G(1070, 0) +
+           G(1070, 76) + G(1070, 2) + G(1070, 78) + G(1070, 0) + G(1070, 48) + G(1040, 4.0) + G(1070, 49) +
+           G(1040, 1.0) + G(1000, "ACAD_MTEXT_COLUMN_INFO_END");
+}
+
+QByteArray definedHeightXData()
+{
+    return G(1000, "ACAD_MTEXT_DEFINED_HEIGHT_BEGIN") + G(1070, 46) + G(1040, 3.0) +
+           G(1000, "ACAD_MTEXT_DEFINED_HEIGHT_END");
+}
+
+TEST(Text, MTextColumnsOf2000FlowAsThoseOf2018)
+{
+    const QByteArray words = "aa bb cc dd ee ff gg";
+    const QByteArray embedded = G(101, "Embedded Object") + G(70, 1) + G(10, 1.0) + G(20, 0.0) + G(11, 0.0) +
+                                G(21, 0.0) + G(40, 4.0) + G(41, 3.0) + G(71, 1) + G(72, 2) + G(44, 4.0) +
+                                G(45, 1.0) + G(73, 0) + G(74, 0);
+    DxfParts r2018;
+    r2018.version = "AC1032";
+    r2018.entities = columnMText("A0", 0.0, 4.0, words, G(46, 3.0) + embedded);
+    const auto want = modelRecords(dxf(r2018));
+    // Wrapped at the column width: "aa bb" and "cc dd" in the first column, "ee ff" and "gg" in the second.
+    ASSERT_EQ(want.size(), 4u);
+    EXPECT_EQ(want[2].text, QStringLiteral("ee ff"));
+    EXPECT_PT(want[2].points[0], 5.0, 0.0);
+
+    const struct
+    {
+        const char* name;
+        QByteArray entities;
+    } cases[] = {
+        // As AutoCAD keeps them: each column an MTEXT with its part of the text, the first listing the
+        // others;
+        // their own reference widths are not the column's (the further ones' that of both columns).
+        {"linked columns",
+         columnMText("A0", 0.0, 6.0, "aa bb cc dd",
+                     G(1001, "ACAD") + columnInfoXData() + G(1000, "ACAD_MTEXT_COLUMNS_BEGIN") + G(1070, 47) +
+                         G(1070, 2) + G(1005, "A1") + G(1000, "ACAD_MTEXT_COLUMNS_END") +
+                         definedHeightXData()) +
+             line(20, 20, 21, 21) +
+             columnMText("A1", 5.0, 9.0, "ee ff gg", G(1001, "ACAD") + definedHeightXData())},
+        // The whole text in one MTEXT that has the column values only.
+        {"one MTEXT",
+         columnMText("A0", 0.0, 9.0, words, G(1001, "ACAD") + columnInfoXData() + definedHeightXData())},
+    };
+    for (const auto& c : cases) {
+        const auto recs = ofKind(modelRecords(dxfEntities(c.entities)), WQ_KIND_MTEXT);
+        ASSERT_EQ(recs.size(), want.size()) << c.name;
+        for (size_t i = 0; i < recs.size(); ++i) {
+            EXPECT_EQ(recs[i].text, want[i].text) << c.name << " " << i;
+            EXPECT_PT(recs[i].points[0], want[i].points[0].x, want[i].points[0].y);
+        }
+    }
+}
+
+TEST(Text, TextsSeenFromBehindAreMirrored)
+{
+    // Extrusion -z: the object x axis is the world's -x, the letters' tops point along the extrusion crossed
+    // with the direction.
+    const QByteArray behind = G(210, 0.0) + G(220, 0.0) + G(230, -1.0);
+    const auto mtext = [&](const QByteArray& more) {
+        return G(0, "MTEXT") + G(8, "0") + G(100, "AcDbMText") + G(10, 10.0) + G(20, 5.0) + G(30, 0.0) +
+               G(40, 2.0) + G(71, 1) + G(1, "AB\\PCD") + more;
+    };
+    const struct
+    {
+        const char* name;
+        QByteArray entity;
+        double x, y, rotation, nextY; // first line's point and rotation, second line's y
+        int flags;
+    } cases[] = {
+        {"upright", mtext({}), 10, 5, 0, 5 - 10.0 / 3, 0},
+        // No direction: the world x axis stays; the tops point to -y, the lines follow upwards.
+        {"from behind", mtext(behind), 10, 5, 0, 5 + 10.0 / 3, WQ_TEXT_UPSIDE_DOWN},
+        {"from behind along -x", mtext(behind + G(11, -1.0) + G(21, 0.0) + G(31, 0.0)), 10, 5, kPi,
+         5 - 10.0 / 3, WQ_TEXT_UPSIDE_DOWN},
+        // A rotation turns in the object coordinates.
+        {"from behind, turned", mtext(behind + G(50, 90.0)), 10, 5, kPi / 2, 5, WQ_TEXT_UPSIDE_DOWN},
+        // A TEXT's point is in its object coordinates; it reads along the object x axis, right to left.
+        {"TEXT from behind",
+         G(0, "TEXT") + G(8, "0") + G(10, 10.0) + G(20, 5.0) + G(30, 0.0) + G(40, 2.0) + G(1, "AB") + behind,
+         -10, 5, kPi, 5, WQ_TEXT_UPSIDE_DOWN},
+    };
+    for (const auto& c : cases) {
+        const auto recs = modelRecords(dxfEntities(c.entity));
+        ASSERT_FALSE(recs.empty()) << c.name;
+        const Rec& r = recs[0];
+        EXPECT_NEAR(r.points[0].x, c.x, 1e-9) << c.name;
+        EXPECT_NEAR(r.points[0].y, c.y, 1e-9) << c.name;
+        EXPECT_NEAR(std::remainder(r.rotation - c.rotation, 2 * kPi), 0.0, 1e-6) << c.name;
+        EXPECT_EQ(r.textFlags, c.flags) << c.name;
+        if (recs.size() > 1) {
+            EXPECT_NEAR(recs[1].points[0].y, c.nextY, 1e-9) << c.name;
+        }
+    }
+}
+
 TEST(Text, MTextColumnsOfTheCorpusDrawing)
 {
     const QString path = corpusFileIfPresent(QStringLiteral("dxf/ezdxf_mtext_columns_R2018.dxf"));
