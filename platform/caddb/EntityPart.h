@@ -41,6 +41,9 @@ struct EntityPart
     OdDbLayerTableRecord* layer = nullptr;
     double a[5] = {0, 0, 0, 0, 0};
     uint32_t first = 0, count = 0;
+    // Fill: how many of the parts after this one are further loops of its area (holes, islands in them),
+    // filled with it even-odd rather than on their own.
+    uint32_t areaLoops = 0;
 };
 
 } // namespace caddb
