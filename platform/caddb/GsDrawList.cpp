@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 
 namespace caddb {
@@ -134,6 +135,14 @@ void GsDrawList::addPiece(std::vector<Piece>& pieces, uint8_t kind, const Piece&
     pieces.push_back(piece);
 }
 
+// A box as EntityGeometry grows it; one that grew from nothing is not known (not finite).
+QRectF GsDrawList::boxOf(const double box[4])
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    return box[0] <= box[2] && box[1] <= box[3] ? QRectF(QPointF(box[0], box[1]), QPointF(box[2], box[3]))
+                                                : QRectF(nan, nan, nan, nan);
+}
+
 QRectF GsDrawList::boxOf(const Run& r) const
 {
     double box[4] = {1e300, 1e300, -1e300, -1e300};
@@ -143,7 +152,7 @@ QRectF GsDrawList::boxOf(const Run& r) const
         if (parts[i].widths > 0)
             EntityGeometry::addWidthExtents(parts[i], r.entity->vertices(), r.entity->widths(), box);
     }
-    return box[0] <= box[2] ? QRectF(QPointF(box[0], box[1]), QPointF(box[2], box[3])) : QRectF();
+    return boxOf(box);
 }
 
 QRectF GsDrawList::boxOf(const Piece& piece, bool text) const
@@ -157,7 +166,8 @@ QRectF GsDrawList::boxOf(const Piece& piece, bool text) const
             scale = std::max(scale, run.scale);
         const double reach =
             std::fabs(p.a[2]) * scale * (piece.entity->strings()[p.first].size() + 2) + std::fabs(p.a[4]);
-        return std::isfinite(reach) ? QRectF(p.a[0] - reach, p.a[1] - reach, 2 * reach, 2 * reach) : QRectF();
+        const double box[4] = {p.a[0] - reach, p.a[1] - reach, p.a[0] + reach, p.a[1] + reach};
+        return boxOf(box);
     }
     double box[4] = {1e300, 1e300, -1e300, -1e300};
     const uint32_t last = std::min<uint32_t>(piece.part + (p.kind == EntityPart::Fill ? p.areaLoops : 0),
@@ -166,7 +176,7 @@ QRectF GsDrawList::boxOf(const Piece& piece, bool text) const
         EntityGeometry::addExtents(parts[i], piece.entity->vertices(), box);
     if (p.widths > 0)
         EntityGeometry::addWidthExtents(p, piece.entity->vertices(), piece.entity->widths(), box);
-    return box[0] <= box[2] ? QRectF(QPointF(box[0], box[1]), QPointF(box[2], box[3])) : QRectF();
+    return boxOf(box);
 }
 
 void GsDrawList::stageInOrder()
@@ -179,8 +189,8 @@ void GsDrawList::stageInOrder()
             boxes.push_back(kind == kAddedRun
                                 ? boxOf(m_runs[index])
                                 : boxOf((kind == kAddedText ? m_texts : m_fills)[index], kind == kAddedText));
-            if (!boxes.back().isNull())
-                world = world.isNull() ? boxes.back() : world.united(boxes.back());
+            if (std::isfinite(boxes.back().width()) && std::isfinite(boxes.back().height()))
+                world = world.united(boxes.back());
         }
         DrawStages stages(world);
         for (size_t k = 0; k < m_added.size(); ++k) {

@@ -92,6 +92,7 @@ private:
     void addPiece(std::vector<Piece>& pieces, uint8_t kind, const Piece& piece);
     // Puts the runs, texts and fills into the stages of the drawing order (in which they were added).
     void stageInOrder();
+    static QRectF boxOf(const double box[4]);
     QRectF boxOf(const Run& r) const;
     QRectF boxOf(const Piece& p, bool text) const;
     void endStages();

@@ -192,6 +192,7 @@ TEST(TCADViewerFill, FillsDrawnInTheDrawingsOrder)
     const QByteArray red = G(62, 1);
     const QByteArray fill = solidHatch(square(0, 30), 1, 0, G(5, "11") + G(330, "1F"));
     const QByteArray across = line(-5, 15, 35, 15, G(5, "10") + G(330, "1F") + red);
+    const QByteArray far = line(600, 600, 601, 600);
     const QByteArray blockFill = solidHatch(square(0, 30), 1, 0, G(5, "23") + G(330, "20"));
     const QByteArray blockLine = line(-5, 15, 35, 15, G(5, "22") + G(330, "20") + red);
     const QByteArray cell = G(0, "BLOCK") + G(5, "21") + G(330, "20") + G(100, "AcDbEntity") + G(8, "0") +
@@ -207,6 +208,9 @@ TEST(TCADViewerFill, FillsDrawnInTheDrawingsOrder)
     const Case cases[] = {
         {"line, then hatch", across + fill, {}, false},
         {"hatch, then line", fill + across, {}, true},
+        // With a line far away both are small pieces of a large drawing.
+        {"small: line, then hatch", across + fill + far, {}, false},
+        {"small: hatch, then line", fill + across + far, {}, true},
         {"line, then hatch sorted before it", across + fill, sortTable("30", "31", "1F", "11", "F"), true},
         {"in a block: line, then hatch",
          insert("CELL", 0, 0, 1.0, 0.0, G(5, "50") + G(330, "1F")),
