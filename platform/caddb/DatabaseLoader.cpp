@@ -15,6 +15,8 @@
 #include "OdDbSpline.h"
 #include "OdDbText.h"
 
+#include "EntityGeometry.h"
+#include "HatchIslands.h"
 #include "WQCADImporter.h"
 
 #include <QHash>
@@ -125,6 +127,7 @@ private:
     void polyline(const WQDXFRecord& r, EntityPart& p);
     void text(const WQDXFRecord& r, EntityPart& p);
     void hatch(const WQDXFRecord& r, EntityPart& p);
+    void fillArea(size_t from, int style);
     bool addVertices(const WQDXFVertex* v, size_t n, EntityPart& p);
     uint16_t clipOf(const WQDXFRecord* clip);
     bool tell(int32_t entityIndex);
@@ -284,8 +287,14 @@ void EntityBuilder::quad(const WQDXFRecord& r, EntityPart& p)
     }
     p.kind = EntityPart::Polyline;
     p.closed = true;
-    if (addVertices(v, 4, p))
+    if (!addVertices(v, 4, p))
+        return;
+    m_current->m_parts.push_back(p);
+    // A SOLID or TRACE is an area; its outline stays, so that one too thin to fill is still seen.
+    if (r.filled && m_db->fillMode()) {
+        p.kind = EntityPart::Fill;
         m_current->m_parts.push_back(p);
+    }
 }
 
 void EntityBuilder::circle(const WQDXFRecord& r, EntityPart& p)
@@ -374,6 +383,33 @@ void EntityBuilder::text(const WQDXFRecord& r, EntityPart& p)
     m_current->m_parts.push_back(p);
 }
 
+// The loops of a solid hatch (its parts from 'from' on) as one area, as the hatch style fills them: the loops
+// the style leaves out become boundary loops that are not drawn, after those that make the area.
+void EntityBuilder::fillArea(size_t from, int style)
+{
+    std::vector<EntityPart>& parts = m_current->m_parts;
+    if (parts.size() - from < 2)
+        return;
+    std::vector<QPolygonF> loops;
+    for (size_t i = from; i < parts.size(); ++i) {
+        std::vector<QPointF> points;
+        EntityGeometry::appendPoints(parts[i], m_current->m_vertices, points);
+        loops.emplace_back(QVector<QPointF>(points.begin(), points.end()));
+    }
+    const std::vector<bool> filled = HatchIslands::filledLoops(loops, style);
+    std::vector<EntityPart> area, left;
+    for (size_t i = from; i < parts.size(); ++i)
+        (filled[i - from] ? area : left).push_back(parts[i]);
+    if (area.empty())
+        return;
+    area.front().areaLoops = static_cast<uint32_t>(area.size() - 1);
+    for (EntityPart& part : left)
+        part.kind = EntityPart::Loop;
+    parts.resize(from);
+    parts.insert(parts.end(), area.begin(), area.end());
+    parts.insert(parts.end(), left.begin(), left.end());
+}
+
 void EntityBuilder::hatch(const WQDXFRecord& r, EntityPart& p)
 {
     const bool solid = r.kind == WQ_KIND_FILL;
@@ -383,6 +419,7 @@ void EntityBuilder::hatch(const WQDXFRecord& r, EntityPart& p)
         h->m_seeds += r.seedCount;
         h->m_solid = solid;
     }
+    const size_t loopsFrom = m_current->m_parts.size();
     for (int i = 0; r.loops && i < r.count; ++i) {
         const WQDXFVertex* loop = r.loops[i];
         if (!loop || loop[0].loopCount <= 0)
@@ -393,6 +430,8 @@ void EntityBuilder::hatch(const WQDXFRecord& r, EntityPart& p)
         if (addVertices(loop, static_cast<size_t>(loop[0].loopCount), part))
             m_current->m_parts.push_back(part);
     }
+    if (solid)
+        fillArea(loopsFrom, r.hatchStyle);
     if (r.kind != WQ_KIND_HATCH || !r.patternStarts || !r.patternEnds || r.patternCount <= 0)
         return;
     std::vector<PartVertex>& out = m_current->m_vertices;
@@ -481,6 +520,7 @@ OdDbDatabasePtr DatabaseLoader::read(const QString& fileName, const Progress& pr
     if (const char* warning = WQDXFLastWarning(); warning && *warning)
         db->m_readWarnings.append(QString::fromUtf8(warning));
     db->m_lineWeightDisplay = WQDXFLineWeightDisplay(db->m_handle) == 1;
+    db->m_fillMode = WQDXFFillMode(db->m_handle) != 0;
     LayoutList list;
     if (WQDXFEnumLayouts(db->m_handle, &LayoutList::onLayout, &list) < 0)
         throw OdError(eCantOpenFile, lastError("layouts"));
@@ -562,8 +602,9 @@ void DatabaseLoader::loadBlock(const OdDbBlockTableRecord* block, const Progress
         WQDXFRecord buffer;
         WQInitProtocolExtensions();
         WQDXFSetImportHatch(1);
-        const int32_t n = WQDXFEnum(db->m_handle, WQ_ENUM_ALL, &buffer, &EntityBuilder::onRecord, &builder,
-                                    layout, 0, nullptr);
+        // In draw order: the views draw a fill over what comes before it and under what comes after.
+        const int32_t n = WQDXFEnum(db->m_handle, WQ_ENUM_DRAW_ORDER, &buffer, &EntityBuilder::onRecord,
+                                    &builder, layout, 0, nullptr);
         WQUnInitProtocolExtensions();
         if (n == WQ_ERR_CANCELLED && progress) {
             block->m_entities.clear();

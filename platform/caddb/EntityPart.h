@@ -43,6 +43,9 @@ struct EntityPart
     uint32_t first = 0, count = 0;
     // Text: how wide its characters are drawn, in widths of the font's own (the TEXT's width factor).
     float widthFactor = 1.0f;
+    // Fill: how many of the parts after this one are further loops of its area (holes, islands in them),
+    // filled with it even-odd rather than on their own.
+    uint32_t areaLoops = 0;
 };
 
 } // namespace caddb

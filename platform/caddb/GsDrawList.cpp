@@ -1,6 +1,7 @@
 #include "GsDrawList.h"
 
 #include "DisplayGeneration.h"
+#include "DrawStages.h"
 #include "EntityGeometry.h"
 #include "LineStyle.h"
 #include "OdDbBlockTableRecord.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 
 namespace caddb {
@@ -29,6 +31,8 @@ void GsDrawList::clear()
     m_groups.clear();
     m_fills.clear();
     m_texts.clear();
+    m_stages.clear();
+    m_added.clear();
 }
 
 namespace {
@@ -90,6 +94,7 @@ void GsDrawList::build(const std::vector<const OdGiDrawable*>& drawables)
     m_runs.reserve(entities);
     forEachEntity(drawables, [this](const OdDbEntity* e) { addEntity(e); });
     m_runs.shrink_to_fit();
+    stageInOrder();
     m_built = true;
     m_generation = 0;
 }
@@ -101,30 +106,116 @@ void GsDrawList::addEntity(const OdDbEntity* e)
         const EntityPart& p = parts[i];
         if (p.kind == EntityPart::Text) {
             if (p.first < e->strings().size())
-                m_texts.push_back({e, i});
+                addPiece(m_texts, kAddedText, {e, i});
         } else if (p.kind == EntityPart::Fill) {
-            m_fills.push_back({e, i});
+            addPiece(m_fills, kAddedFill, {e, i});
+            // The further loops of its area are drawn with it.
+            i += std::min<uint32_t>(p.areaLoops, static_cast<uint32_t>(parts.size()) - 1u - i);
         } else if (isLineWork(p.kind)) {
-            // A polyline with widths is filled to them; its chords draw the segments without width.
-            if (p.widths > 0)
-                m_fills.push_back({e, i});
             // Pieces of one entity on one layer in one colour and line type share a run.
             Run* last = m_runs.empty() ? nullptr : &m_runs.back();
             const EntityPart* head = last && last->entity == e ? &parts[last->first] : nullptr;
             if (head && head->layer == p.layer && head->rgb == p.rgb && head->lineType == p.lineType &&
-                head->weight == p.weight && last->end == i)
+                head->weight == p.weight && last->end == i) {
                 last->end = i + 1;
-            else
+            } else {
+                m_added.emplace_back(kAddedRun, static_cast<uint32_t>(m_runs.size()));
                 m_runs.push_back({e, i, i + 1});
+            }
+            // A polyline with widths is filled to them; its chords draw the segments without width.
+            if (p.widths > 0)
+                addPiece(m_fills, kAddedFill, {e, i});
         }
     }
+}
+
+void GsDrawList::addPiece(std::vector<Piece>& pieces, uint8_t kind, const Piece& piece)
+{
+    m_added.emplace_back(kind, static_cast<uint32_t>(pieces.size()));
+    pieces.push_back(piece);
+}
+
+// A box as EntityGeometry grows it; one that grew from nothing is not known (not finite).
+QRectF GsDrawList::boxOf(const double box[4])
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    return box[0] <= box[2] && box[1] <= box[3] ? QRectF(QPointF(box[0], box[1]), QPointF(box[2], box[3]))
+                                                : QRectF(nan, nan, nan, nan);
+}
+
+QRectF GsDrawList::boxOf(const Run& r) const
+{
+    double box[4] = {1e300, 1e300, -1e300, -1e300};
+    const std::vector<EntityPart>& parts = r.entity->parts();
+    for (uint32_t i = r.first; i < r.end; ++i) {
+        EntityGeometry::addExtents(parts[i], r.entity->vertices(), box);
+        if (parts[i].widths > 0)
+            EntityGeometry::addWidthExtents(parts[i], r.entity->vertices(), r.entity->widths(), box);
+    }
+    return boxOf(box);
+}
+
+QRectF GsDrawList::boxOf(const Piece& piece, bool text) const
+{
+    const std::vector<EntityPart>& parts = piece.entity->parts();
+    const EntityPart& p = parts[piece.part];
+    if (text) {
+        // Generously: a text reaches no further from its point than its characters' heights and its length.
+        float scale = 1.0f;
+        for (const TextRun& run : piece.entity->runsOf(p.first))
+            scale = std::max(scale, run.scale);
+        const double reach =
+            std::fabs(p.a[2]) * scale * (piece.entity->strings()[p.first].size() + 2) + std::fabs(p.a[4]);
+        const double box[4] = {p.a[0] - reach, p.a[1] - reach, p.a[0] + reach, p.a[1] + reach};
+        return boxOf(box);
+    }
+    double box[4] = {1e300, 1e300, -1e300, -1e300};
+    const uint32_t last = std::min<uint32_t>(piece.part + (p.kind == EntityPart::Fill ? p.areaLoops : 0),
+                                             static_cast<uint32_t>(parts.size()) - 1u);
+    for (uint32_t i = piece.part; i <= last; ++i)
+        EntityGeometry::addExtents(parts[i], piece.entity->vertices(), box);
+    if (p.widths > 0)
+        EntityGeometry::addWidthExtents(p, piece.entity->vertices(), piece.entity->widths(), box);
+    return boxOf(box);
+}
+
+void GsDrawList::stageInOrder()
+{
+    if (!m_fills.empty()) {
+        std::vector<QRectF> boxes;
+        boxes.reserve(m_added.size());
+        QRectF world;
+        for (const auto& [kind, index] : m_added) {
+            boxes.push_back(kind == kAddedRun
+                                ? boxOf(m_runs[index])
+                                : boxOf((kind == kAddedText ? m_texts : m_fills)[index], kind == kAddedText));
+            if (std::isfinite(boxes.back().width()) && std::isfinite(boxes.back().height()))
+                world = world.united(boxes.back());
+        }
+        DrawStages stages(world);
+        for (size_t k = 0; k < m_added.size(); ++k) {
+            const auto [kind, index] = m_added[k];
+            if (kind == kAddedRun)
+                m_runs[index].stage = stages.placeLine(boxes[k]);
+            else if (kind == kAddedText)
+                m_texts[index].stage = stages.placeLine(boxes[k]);
+            else
+                m_fills[index].stage = stages.placeFill(boxes[k]);
+        }
+        auto byStage = [](const Piece& a, const Piece& b) { return a.stage < b.stage; };
+        std::stable_sort(m_texts.begin(), m_texts.end(), byStage);
+        std::stable_sort(m_fills.begin(), m_fills.end(), byStage);
+    }
+    m_added.clear();
+    m_added.shrink_to_fit();
 }
 
 size_t GsDrawList::heldBytes() const
 {
     size_t n = m_runs.capacity() * sizeof(Run) + m_fills.capacity() * sizeof(Piece) +
-               m_texts.capacity() * sizeof(Piece) + m_groups.capacity() * sizeof(Group) +
-               m_batch.capacity() * sizeof(QLineF) + m_points.capacity() * sizeof(QPointF);
+               m_stages.capacity() * sizeof(StageEnd) + m_texts.capacity() * sizeof(Piece) +
+               m_groups.capacity() * sizeof(Group) + m_batch.capacity() * sizeof(QLineF) +
+               m_points.capacity() * sizeof(QPointF);
     for (const Group& g : m_groups)
         n += g.runs.capacity() * sizeof(uint32_t);
     return n;
@@ -157,13 +248,15 @@ void GsDrawList::regroup()
         const OdDbDatabase* db = r.entity->database();
         const uint8_t weight = db && db->lineWeightDisplay() ? head.weight : 0;
         const uint64_t key = (reinterpret_cast<uintptr_t>(head.layer) << 24) ^ rgb ^
-                             (uint64_t(head.lineType) << 56) ^ (uint64_t(weight) << 48);
+                             (uint64_t(head.lineType) << 56) ^ (uint64_t(weight) << 48) ^
+                             (uint64_t(r.stage) * 0x9E3779B97F4A7C15ull);
         auto it = index.find(key);
         if (it == index.end() || m_groups[it->second].layer != head.layer ||
             m_groups[it->second].color.rgb() != (0xFF000000u | rgb) ||
-            m_groups[it->second].lineType != head.lineType || m_groups[it->second].weight != weight) {
+            m_groups[it->second].lineType != head.lineType || m_groups[it->second].weight != weight ||
+            m_groups[it->second].stage != r.stage) {
             it = index.insert_or_assign(key, m_groups.size()).first;
-            m_groups.push_back({head.layer, QColor::fromRgb(rgb), head.lineType, weight, {}});
+            m_groups.push_back({head.layer, QColor::fromRgb(rgb), head.lineType, weight, {}, r.stage});
             sizes.push_back(0);
         }
         groupOf[i] = static_cast<uint32_t>(it->second);
@@ -174,6 +267,32 @@ void GsDrawList::regroup()
     for (size_t i = 0; i < m_runs.size(); ++i)
         if (groupOf[i] != UINT32_MAX)
             m_groups[groupOf[i]].runs.push_back(static_cast<uint32_t>(i));
+    endStages();
+}
+
+void GsDrawList::endStages()
+{
+    std::stable_sort(m_groups.begin(), m_groups.end(),
+                     [](const Group& a, const Group& b) { return a.stage < b.stage; });
+    uint32_t count = 1;
+    for (const Group& g : m_groups)
+        count = std::max(count, g.stage + 1);
+    for (const Piece& p : m_texts)
+        count = std::max(count, p.stage + 1);
+    for (const Piece& p : m_fills)
+        count = std::max(count, p.stage + 1);
+    m_stages.assign(count, StageEnd());
+    for (const Group& g : m_groups)
+        ++m_stages[g.stage].groups;
+    for (const Piece& p : m_texts)
+        ++m_stages[p.stage].texts;
+    for (const Piece& p : m_fills)
+        ++m_stages[p.stage].fills;
+    for (size_t s = 1; s < m_stages.size(); ++s) {
+        m_stages[s].groups += m_stages[s - 1].groups;
+        m_stages[s].texts += m_stages[s - 1].texts;
+        m_stages[s].fills += m_stages[s - 1].fills;
+    }
 }
 
 void GsDrawList::prepare()
@@ -200,26 +319,55 @@ bool GsDrawList::drawSome(QPainter& painter, const QTransform& worldToDevice, Gs
     const double det = std::fabs(worldToDevice.determinant());
     const double pixelSize = det > 0.0 && std::isfinite(det) ? 1.0 / std::sqrt(det) : 0.0;
     const QRectF visible = visibleWorld(painter, worldToDevice);
-    bool done = true;
-    painter.save();
-    painter.setTransform(worldToDevice);
-    if (at.phase == GsDrawCursor::Lines)
-        done = drawLines(painter, pixelSize, visible, at, deadline);
-    if (done && at.phase == GsDrawCursor::Fills)
-        done = drawFills(painter, pixelSize, at, deadline);
-    painter.restore();
-    if (done && at.phase == GsDrawCursor::Texts)
-        done = drawTexts(painter, worldToDevice, at, deadline);
-    return done;
+    // Stage after stage of the drawing order: its line work, its texts, its fills.
+    while (at.phase != GsDrawCursor::Done) {
+        if (at.stage >= m_stages.size()) {
+            at.phase = GsDrawCursor::Done;
+            break;
+        }
+        const StageEnd& end = m_stages[at.stage];
+        bool done = true;
+        if (at.phase == GsDrawCursor::Texts) {
+            done = drawTexts(painter, worldToDevice, at, end.texts, deadline);
+        } else {
+            painter.save();
+            painter.setTransform(worldToDevice);
+            done = at.phase == GsDrawCursor::Lines
+                       ? drawLines(painter, pixelSize, visible, at, end.groups, deadline)
+                       : drawFills(painter, pixelSize, at, end.fills, deadline);
+            painter.restore();
+        }
+        if (!done)
+            return false;
+        nextPhase(at);
+    }
+    return true;
+}
+
+void GsDrawList::nextPhase(GsDrawCursor& at) const
+{
+    const StageEnd start = at.stage > 0 ? m_stages[at.stage - 1] : StageEnd();
+    at.offset = 0;
+    if (at.phase == GsDrawCursor::Lines) {
+        at.phase = GsDrawCursor::Texts;
+        at.item = start.texts;
+    } else if (at.phase == GsDrawCursor::Texts) {
+        at.phase = GsDrawCursor::Fills;
+        at.item = start.fills;
+    } else {
+        at.phase = GsDrawCursor::Lines;
+        at.item = m_stages[at.stage].groups;
+        ++at.stage;
+    }
 }
 
 bool GsDrawList::drawLines(QPainter& painter, double pixelSize, const QRectF& visible, GsDrawCursor& at,
-                           const QDeadlineTimer& deadline)
+                           size_t end, const QDeadlineTimer& deadline)
 {
     // Chords go in batches of whole runs, the clock looked at after each.
     constexpr size_t kBatch = size_t(1) << 15;
     painter.setBrush(Qt::NoBrush);
-    for (; at.item < m_groups.size(); ++at.item, at.offset = 0) {
+    for (; at.item < end; ++at.item, at.offset = 0) {
         const Group& g = m_groups[at.item];
         if (g.layer && !g.layer->isVisible())
             continue;
@@ -254,16 +402,14 @@ bool GsDrawList::drawLines(QPainter& painter, double pixelSize, const QRectF& vi
                 return false;
         }
     }
-    at.phase = GsDrawCursor::Fills;
-    at.item = at.offset = 0;
     return true;
 }
 
-bool GsDrawList::drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at,
+bool GsDrawList::drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at, size_t end,
                            const QDeadlineTimer& deadline)
 {
     painter.setPen(Qt::NoPen);
-    while (at.item < m_fills.size()) {
+    while (at.item < end) {
         const Piece& f = m_fills[at.item++];
         const EntityPart& p = f.entity->parts()[f.part];
         if (f.entity->isErased() || (p.layer && !p.layer->isVisible()))
@@ -280,6 +426,8 @@ bool GsDrawList::drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at
                                                 pixelSize);
             for (const QPolygonF& outline : m_outlines)
                 painter.drawPolygon(outline);
+        } else if (p.kind == EntityPart::Fill && p.areaLoops > 0) {
+            painter.drawPath(areaPath(f.entity, f.part, pixelSize));
         } else {
             m_points.clear();
             EntityGeometry::appendPoints(p, f.entity->vertices(), m_points, pixelSize);
@@ -290,21 +438,34 @@ bool GsDrawList::drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at
         if ((at.item & 0x3FF) == 0 && deadline.hasExpired())
             return false;
     }
-    at.phase = GsDrawCursor::Texts;
-    at.item = 0;
     return true;
 }
 
-bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, GsDrawCursor& at,
+// A fill with further loops: all its loops as one path, filled even-odd, so that islands are holes and
+// islands in them filled again.
+QPainterPath GsDrawList::areaPath(const OdDbEntity* entity, uint32_t part, double pixelSize)
+{
+    const std::vector<EntityPart>& parts = entity->parts();
+    QPainterPath area;
+    area.setFillRule(Qt::OddEvenFill);
+    const size_t last = std::min<size_t>(part + size_t(parts[part].areaLoops), parts.size() - 1);
+    for (size_t i = part; i <= last; ++i) {
+        m_points.clear();
+        EntityGeometry::appendPoints(parts[i], entity->vertices(), m_points, pixelSize);
+        area.addPolygon(QPolygonF(QVector<QPointF>(m_points.begin(), m_points.end())));
+        area.closeSubpath();
+    }
+    return area;
+}
+
+bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, GsDrawCursor& at, size_t end,
                            const QDeadlineTimer& deadline)
 {
     // Fonts need the GUI application; a program drawing without one gets the lines and fills only.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        at.phase = GsDrawCursor::Done;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return true;
-    }
     const double scale = std::sqrt(std::fabs(worldToDevice.determinant()));
-    while (at.item < m_texts.size()) {
+    while (at.item < end) {
         const Piece& t = m_texts[at.item++];
         const EntityPart& p = t.entity->parts()[t.part];
         const double px = p.a[2] * scale;
@@ -324,7 +485,6 @@ bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, G
         if ((at.item & 0xFF) == 0 && deadline.hasExpired())
             return false;
     }
-    at.phase = GsDrawCursor::Done;
     return true;
 }
 

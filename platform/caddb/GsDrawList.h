@@ -58,6 +58,7 @@ private:
     {
         const OdDbEntity* entity;
         uint32_t first, end;
+        uint32_t stage = 0; // of the drawing order (DrawStages)
     };
     struct Group
     {
@@ -66,23 +67,48 @@ private:
         uint8_t lineType;
         uint8_t weight;             // shown line weight, 0 for a hairline
         std::vector<uint32_t> runs; // indices into m_runs
+        uint32_t stage = 0;
     };
     // A solid-filled loop, a polyline with widths or a text: part of its entity.
     struct Piece
     {
         const OdDbEntity* entity;
         uint32_t part;
+        uint32_t stage = 0;
+    };
+    // Where each stage's groups, texts and fills end in m_groups, m_texts and m_fills.
+    struct StageEnd
+    {
+        size_t groups = 0, texts = 0, fills = 0;
     };
 
     void addEntity(const OdDbEntity* e);
+    enum : uint8_t
+    {
+        kAddedRun,
+        kAddedText,
+        kAddedFill
+    };
+    void addPiece(std::vector<Piece>& pieces, uint8_t kind, const Piece& piece);
+    // Puts the runs, texts and fills into the stages of the drawing order (in which they were added).
+    void stageInOrder();
+    static QRectF boxOf(const double box[4]);
+    QRectF boxOf(const Run& r) const;
+    QRectF boxOf(const Piece& p, bool text) const;
+    void endStages();
     void regroup();
     static uint32_t colorOf(const OdDbEntity* e, uint32_t own);
     QColor shown(uint32_t rgb) const;
-    bool drawLines(QPainter& painter, double pixelSize, const QRectF& visible, GsDrawCursor& at,
+    // Each draws its pieces from the cursor's item up to end (of the stage being drawn).
+    bool drawLines(QPainter& painter, double pixelSize, const QRectF& visible, GsDrawCursor& at, size_t end,
                    const QDeadlineTimer& deadline);
-    bool drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at, const QDeadlineTimer& deadline);
-    bool drawTexts(QPainter& painter, const QTransform& worldToDevice, GsDrawCursor& at,
+    bool drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at, size_t end,
                    const QDeadlineTimer& deadline);
+    bool drawTexts(QPainter& painter, const QTransform& worldToDevice, GsDrawCursor& at, size_t end,
+                   const QDeadlineTimer& deadline);
+    // From a stage's line work to its texts, to its fills, to the next stage.
+    void nextPhase(GsDrawCursor& at) const;
+    QPainterPath areaPath(const OdDbEntity* entity, uint32_t part, double pixelSize);
     void drawText(QPainter& painter, const QTransform& worldToDevice, const OdDbEntity* entity,
                   const EntityPart& p) const;
     // The area a clip chain shows (world coordinates), as the painter's clip; kept while the pieces of one
@@ -96,6 +122,9 @@ private:
     std::vector<Group> m_groups;
     std::vector<Piece> m_fills;
     std::vector<Piece> m_texts;
+    std::vector<StageEnd> m_stages;
+    // While building: the order the runs (0), texts (1) and fills (2) were added in, with their index.
+    std::vector<std::pair<uint8_t, uint32_t>> m_added;
     // Scratch of the frame being drawn: the chords of one batch, the points of one curve.
     std::vector<QLineF> m_batch;
     std::vector<QPointF> m_points;

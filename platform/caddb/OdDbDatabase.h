@@ -40,6 +40,8 @@ public:
     const QStringList& readWarnings() const { return m_readWarnings; }
     // Whether the drawing shows its line weights ($LWDISPLAY), or draws every line thin.
     bool lineWeightDisplay() const { return m_lineWeightDisplay; }
+    // Whether SOLIDs and TRACEs are drawn filled ($FILLMODE), or as their outlines.
+    bool fillMode() const { return m_fillMode; }
 
     // Reactors are told of the database's end; not owned.
     void addReactor(OdDbDatabaseReactor* reactor);
@@ -52,6 +54,7 @@ private:
     QString m_fileName;
     QStringList m_readWarnings;
     bool m_lineWeightDisplay = false;
+    bool m_fillMode = true;
     int32_t m_handle = 0; // the importer's document, kept for the layouts read on first use
     std::mutex m_importLock;
     OdDbLayerTablePtr m_layers;

@@ -29,6 +29,7 @@ struct GsDrawCursor
     int phase = Lines;
     size_t item = 0;
     size_t offset = 0;
+    size_t stage = 0; // the stage of the drawing order being drawn (GsDrawList)
 };
 
 class GsDrawList;

@@ -110,6 +110,7 @@ struct BlockDef
     int flags = 0;       // 70: 4 external reference
     uint64_t record = 0; // its BLOCK_RECORD handle (330 of BLOCK)
     std::vector<uint32_t> entities;
+    std::vector<uint32_t> drawOrder; // entities as its SORTENTSTABLE orders them; empty: file order
 };
 
 struct HatchPatternLine
@@ -129,6 +130,7 @@ struct HatchDef
     bool patternDouble = false;
     double elevation = 0.0;
     int seedCount = 0; // 98: seed points
+    int style = 0;     // 75: 0 normal (nested loops alternate), 1 outer, 2 ignore (the outer loop whole)
     // Boundary loops flattened to points in the hatch's object coordinates.
     std::vector<std::vector<Vec2>> loops;
     std::vector<HatchPatternLine> patternLines; // from the file, already scaled and rotated
@@ -146,6 +148,7 @@ struct LayoutDef
     uint64_t blockRecord = 0;
     bool model = false;
     std::vector<uint32_t> entities;
+    std::vector<uint32_t> drawOrder; // entities as its SORTENTSTABLE orders them; empty: file order
 };
 
 struct SpatialFilterDef
@@ -220,6 +223,7 @@ public:
     bool utf8 = false;              // text is UTF-8 (2007 and later)
     bool metric = false;            // $MEASUREMENT
     bool lineWeightDisplay = false; // $LWDISPLAY: line weights are shown
+    bool fillMode = true;           // $FILLMODE: SOLIDs and TRACEs are drawn filled
     double dimArrowSize = 0.18;
     int hatchCount = 0;
 

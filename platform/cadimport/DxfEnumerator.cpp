@@ -232,7 +232,7 @@ void DxfEnumerator::showViewport(const LayoutDef& layout, uint32_t index, const 
     for (const LayoutDef& model : doc_.layouts) {
         if (!model.model)
             continue;
-        for (uint32_t e : model.entities) {
+        for (uint32_t e : ordered(model.entities, model.drawOrder)) {
             if (!running())
                 break;
             visit(e, st);
@@ -241,6 +241,12 @@ void DxfEnumerator::showViewport(const LayoutDef& layout, uint32_t index, const 
     }
     viewClip_ = nullptr;
     viewFrozen_.clear();
+}
+
+const std::vector<uint32_t>& DxfEnumerator::ordered(const std::vector<uint32_t>& entities,
+                                                    const std::vector<uint32_t>& drawOrder) const
+{
+    return (opt_.flags & WQ_ENUM_DRAW_ORDER) && !drawOrder.empty() ? drawOrder : entities;
 }
 
 int32_t DxfEnumerator::enumerate(const LayoutDef& layout)
@@ -254,7 +260,7 @@ int32_t DxfEnumerator::enumerate(const LayoutDef& layout)
     State root;
     root.stack = &stack;
     int32_t index = 0;
-    for (uint32_t e : layout.entities) {
+    for (uint32_t e : ordered(layout.entities, layout.drawOrder)) {
         if (!running())
             break;
         topIndex_ = index++;
@@ -830,6 +836,8 @@ void DxfEnumerator::emitQuad(const Entity& e, const Props& p, const State& st, c
     rec_->point1 = &points_[1];
     rec_->point2 = &points_[2];
     rec_->point3 = &points_[3];
+    // A 3DFACE is its edges; SOLIDs, TRACEs and the arrowheads drawn here are areas.
+    rec_->filled = e.type != EntityType::Face3d ? 1 : 0;
     send();
 }
 
@@ -1406,6 +1414,7 @@ void DxfEnumerator::emitHatch(const Entity& e, const Props& p, const State& st)
     rec_->patternStarts = starts_.empty() ? nullptr : starts_.data();
     rec_->patternEnds = ends_.empty() ? nullptr : ends_.data();
     rec_->seedCount = h.seedCount;
+    rec_->hatchStyle = static_cast<uint8_t>(h.style);
     send();
 }
 
@@ -1476,7 +1485,7 @@ void DxfEnumerator::expandBlock(const Entity&, const Props& p, const State& st, 
         child.clip = &node.record;
     }
     stack.push_back(block);
-    for (uint32_t index : b.entities) {
+    for (uint32_t index : ordered(b.entities, b.drawOrder)) {
         if (!running())
             break;
         visit(index, child);

@@ -96,6 +96,9 @@ private:
     void chooseViewports(const LayoutDef& layout, double paperEntities);
     // The model space seen through one viewport.
     void showViewport(const LayoutDef& layout, uint32_t index, const State& root);
+    // The entities in the order the enumeration reports them: their draw order when asked for and known.
+    const std::vector<uint32_t>& ordered(const std::vector<uint32_t>& entities,
+                                         const std::vector<uint32_t>& drawOrder) const;
     // The outline of a viewport clipped to an entity of the layout; empty when that entity gives none.
     std::vector<Vec2> boundaryOf(const LayoutDef& layout, uint64_t handle) const;
     void deliver();

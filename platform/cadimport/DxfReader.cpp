@@ -344,6 +344,8 @@ void DxfReader::finishObject()
             readSpatialFilter();
         else if (t == "XRECORD")
             readXRecord();
+        else if (t == "SORTENTSTABLE")
+            readSortTable();
         return;
     case Section::Blocks:
         if (t == "BLOCK") {
@@ -485,6 +487,8 @@ void DxfReader::readHeader()
             doc_.metric = toInt(value(i)) == 1;
         else if (var == "$LWDISPLAY" && code(i) == 290)
             doc_.lineWeightDisplay = toInt(value(i)) != 0;
+        else if (var == "$FILLMODE" && code(i) == 70)
+            doc_.fillMode = toInt(value(i)) != 0;
         else if (var == "$DIMASZ" && code(i) == 40)
             dimAsz = toReal(value(i));
         else if (var == "$DIMSCALE" && code(i) == 40)
@@ -798,6 +802,28 @@ void DxfReader::readSpatialFilter()
     }
     if (handle)
         doc_.spatialFilters[handle] = std::move(f);
+}
+
+// The draw order of a block record's entities: after the table's own handle, pairs of an entity's handle
+// (331) and the handle it sorts as (5).
+void DxfReader::readSortTable()
+{
+    uint64_t record = 0;
+    bool table = false;
+    std::vector<std::pair<uint64_t, uint64_t>> pairs;
+    for (size_t i = 0; i < count_; ++i) {
+        const int c = code(i);
+        if (c == 100)
+            table = value(i) == "AcDbSortentsTable";
+        else if (c == 330 && table && record == 0)
+            record = toHandle(value(i));
+        else if (c == 331)
+            pairs.emplace_back(toHandle(value(i)), 0);
+        else if (c == 5 && !pairs.empty())
+            pairs.back().second = toHandle(value(i));
+    }
+    if (record != 0 && !pairs.empty())
+        sortTables_[record] = std::move(pairs);
 }
 
 // An inverted clip is kept in a record of the filter's extension dictionary: after the marker
@@ -2113,6 +2139,8 @@ void DxfReader::readHatch(Entity& e, size_t end)
             h.patternDouble = toInt(value(i++)) != 0;
         } else if (c == 98) {
             h.seedCount = std::max(0, toInt(value(i++)));
+        } else if (c == 75) {
+            h.style = std::clamp(toInt(value(i++)), 0, 2);
         } else if (c == 91) {
             const int loops = toInt(value(i++));
             for (int l = 0; l < loops && at(92); ++l) {
@@ -2459,6 +2487,7 @@ void DxfReader::finish()
         doc_.layers.push_back(zero);
     }
     resolveLayouts();
+    resolveDrawOrder();
     resolveInvertedClips();
     resolveMTextColumns();
     buildHatchPatterns();
@@ -2485,6 +2514,49 @@ void DxfReader::finish()
     doc_.shapeFiles16.clear();
     for (const std::string& f : doc_.shapeFiles)
         doc_.shapeFiles16.push_back(codec.decode(f).toStdU16String());
+}
+
+namespace {
+
+// The entities as the sort table orders them: by the handle each sorts as, its own unless the table gives
+// another; entities of equal sort handles keep their file order. Empty when the table changes nothing.
+std::vector<uint32_t> sortedEntities(const DxfDocument& doc, const std::vector<uint32_t>& entities,
+                                     const std::vector<std::pair<uint64_t, uint64_t>>& table)
+{
+    std::unordered_map<uint64_t, uint64_t> sortAs(table.begin(), table.end());
+    std::vector<std::pair<uint64_t, uint32_t>> keyed;
+    keyed.reserve(entities.size());
+    for (uint32_t e : entities) {
+        const uint64_t handle = doc.entities[e].handle;
+        const auto it = handle ? sortAs.find(handle) : sortAs.end();
+        keyed.emplace_back(it != sortAs.end() && it->second ? it->second : handle, e);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<uint32_t> order;
+    order.reserve(keyed.size());
+    for (const auto& k : keyed)
+        order.push_back(k.second);
+    return order == entities ? std::vector<uint32_t>() : order;
+}
+
+} // namespace
+
+void DxfReader::resolveDrawOrder()
+{
+    if (sortTables_.empty())
+        return;
+    for (LayoutDef& l : doc_.layouts) {
+        const auto table = l.blockRecord ? sortTables_.find(l.blockRecord) : sortTables_.end();
+        if (table != sortTables_.end())
+            l.drawOrder = sortedEntities(doc_, l.entities, table->second);
+    }
+    for (BlockDef& b : doc_.blocks) {
+        const auto table = b.record ? sortTables_.find(b.record) : sortTables_.end();
+        if (table != sortTables_.end())
+            b.drawOrder = sortedEntities(doc_, b.entities, table->second);
+    }
+    sortTables_.clear();
 }
 
 void DxfReader::resolveLayouts()

@@ -84,6 +84,9 @@ private:
     void readDictionary();
     void readSpatialFilter();
     void readXRecord();
+    void readSortTable();
+    // Orders the entities of the layouts and blocks that have a SORTENTSTABLE as it says.
+    void resolveDrawOrder();
     // Marks the spatial filters that an inverted clip record still matches as inverted.
     void resolveInvertedClips();
     // Returns the new entity's index, or -1 when the object is no entity.
@@ -155,6 +158,8 @@ private:
     std::unordered_map<uint64_t, InvertedClip> invertedClips_; // XRECORD handle
     // MTEXTs that stand as further columns of another (2000 to 2013): handle, the column width.
     std::vector<std::pair<uint64_t, double>> linkedColumns_;
+    // SORTENTSTABLE per block record handle: (entity handle, sort handle) pairs.
+    std::unordered_map<uint64_t, std::vector<std::pair<uint64_t, uint64_t>>> sortTables_;
 };
 
 } // namespace wqcad

@@ -297,6 +297,14 @@ int32_t WQDXFLineWeightDisplay(int32_t handle)
     return doc->lineWeightDisplay ? 1 : 0;
 }
 
+int32_t WQDXFFillMode(int32_t handle)
+{
+    const auto doc = document(handle);
+    if (!doc)
+        return WQ_ERR_HANDLE;
+    return doc->fillMode ? 1 : 0;
+}
+
 int32_t WQDXFExportPdf(int32_t handle, const WQChar* pdfPath, const WQChar* layoutName, int32_t, int32_t)
 {
     if (!document(handle))

@@ -62,7 +62,17 @@ enum WQDXFEnumFlags
 {
     WQ_ENUM_ALL = 0,
     WQ_ENUM_SKIP_HIDDEN_LAYERS = 1, // leave out entities on layers that are off or frozen
-    WQ_ENUM_NO_CLIP = 2             // report block contents unclipped (clip stays null)
+    WQ_ENUM_NO_CLIP = 2,            // report block contents unclipped (clip stays null)
+    WQ_ENUM_DRAW_ORDER = 4          // report the layout's and the blocks' entities in their draw order (as a
+                                    // SORTENTSTABLE sets it), not in file order
+};
+
+// How a hatch fills its loops (DXF code 75). Loops nest: the outer loops, islands in them, islands in those.
+enum WQDXFHatchStyle
+{
+    WQ_HATCH_NORMAL = 0, // nested loops alternate: filled, hole, filled, ...
+    WQ_HATCH_OUTER = 1,  // the outermost area only: the outer loops without their first islands
+    WQ_HATCH_IGNORE = 2  // the outer loops whole, islands ignored
 };
 
 // Error codes returned (negative) by the calls; see WQDXFLastError for the text.
@@ -210,6 +220,10 @@ typedef struct WQDXFRecord
     // Kind 15: how wide the characters are drawn, in widths of the font's own: the TEXT's width factor, else
     // its style's, stretched as a block reference stretches the text; 1 in other records.
     float widthFactor;
+    uint8_t filled;     // kind 7: non-zero when the corners bound a filled area (SOLID, TRACE, an arrowhead),
+                        // zero for a 3DFACE's edges
+    uint8_t hatchStyle; // kinds 21, 31: WQDXFHatchStyle
+    uint8_t reserved6[6];
 } WQDXFRecord;
 
 // Entity callback: called synchronously once per record; returning non-zero stops the enumeration.
@@ -287,6 +301,9 @@ WQCADIMPORTER_EXPORT int32_t WQDXFEntityCount(int32_t handle, const WQChar* layo
 // 1 when the drawing asks for its line weights to be shown ($LWDISPLAY), 0 when it draws every line thin, or
 // a negative error.
 WQCADIMPORTER_EXPORT int32_t WQDXFLineWeightDisplay(int32_t handle);
+// 1 when the drawing's SOLIDs and TRACEs are drawn filled ($FILLMODE, the default), 0 when as their outlines,
+// or a negative error.
+WQCADIMPORTER_EXPORT int32_t WQDXFFillMode(int32_t handle);
 
 // Writes one layout to a PDF file through the installed PDF writer. Returns WQ_OK, or a negative error
 // (WQ_ERR_UNSUPPORTED while no writer is installed); a failed export leaves no file behind.
