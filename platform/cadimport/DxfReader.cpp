@@ -108,6 +108,14 @@ EntityType entityType(const std::string& t)
         if (t == "POINT")
             return EntityType::Point;
         break;
+    case 'R':
+        if (t == "RAY")
+            return EntityType::Ray;
+        break;
+    case 'X':
+        if (t == "XLINE")
+            return EntityType::XLine;
+        break;
     case 'S':
         if (t == "SOLID")
             return EntityType::Solid;
@@ -474,6 +482,10 @@ void DxfReader::readHeader()
             doc_.metric = toInt(value(i)) == 1;
         else if (var == "$LWDISPLAY" && code(i) == 290)
             doc_.lineWeightDisplay = toInt(value(i)) != 0;
+        else if (var == "$PDMODE" && code(i) == 70)
+            doc_.pointMode = toInt(value(i));
+        else if (var == "$PDSIZE" && code(i) == 40)
+            doc_.pointSize = toReal(value(i));
         else if (var == "$DIMASZ" && code(i) == 40)
             dimAsz = toReal(value(i));
         else if (var == "$DIMSCALE" && code(i) == 40)
@@ -885,7 +897,7 @@ DxfReader::KindReader DxfReader::kindReader(EntityType type)
     // Indexed by EntityType.
     static const KindReader kReaders[] = {
         &DxfReader::readNothing,    // Other
-        &DxfReader::readNothing,    // Point
+        &DxfReader::readLine,       // Point: its position
         &DxfReader::readLine,       // Line
         &DxfReader::readCircle,     // Circle
         &DxfReader::readCircle,     // Arc
@@ -911,6 +923,8 @@ DxfReader::KindReader DxfReader::kindReader(EntityType type)
         &DxfReader::readImage,      // Image
         &DxfReader::readShape,      // Shape
         &DxfReader::readViewport,   // Viewport
+        &DxfReader::readLine,       // XLine: base point and direction
+        &DxfReader::readLine,       // Ray
     };
     static_assert(sizeof(kReaders) / sizeof(kReaders[0]) == kEntityTypeCount, "one reader per entity type");
     return kReaders[static_cast<size_t>(type)];
@@ -1103,7 +1117,8 @@ void DxfReader::readShape(Entity& e, size_t end)
     }
 }
 
-// LINE, 3DLINE: start 10/20/30, end 11/21/31.
+// LINE, 3DLINE: start 10/20/30, end 11/21/31; POINT: 10/20/30; XLINE, RAY: base 10/20/30, direction
+// 11/21/31.
 void DxfReader::readLine(Entity& e, size_t end)
 {
     double* r = pushReals(e, {0, 0, 0, 0, 0, 0});
