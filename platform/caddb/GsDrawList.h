@@ -75,6 +75,8 @@ private:
     };
 
     void addEntity(const OdDbEntity* e);
+    // Notes the entity's points, XLINEs and RAYs, which the view sizes and cuts.
+    void addMarks(const OdDbEntity* e);
     void regroup();
     static uint32_t colorOf(const OdDbEntity* e, uint32_t own);
     QColor shown(uint32_t rgb) const;
@@ -85,6 +87,9 @@ private:
                    const QDeadlineTimer& deadline);
     void drawText(QPainter& painter, const QTransform& worldToDevice, const OdDbEntity* entity,
                   const EntityPart& p) const;
+    // Points as their drawing's mark, XLINEs across and RAYs to the edge of the visible area (world
+    // coordinates); in device pixels, the painter's transform the device's.
+    void drawMarks(QPainter& painter, const QTransform& worldToDevice, const QRectF& visible);
     // The area a clip chain shows (world coordinates), as the painter's clip; kept while the pieces of one
     // reference, which share their chain, are drawn.
     const QPainterPath& clipPath(const ClipChain& clip, const QRectF& within);
@@ -96,6 +101,7 @@ private:
     std::vector<Group> m_groups;
     std::vector<Piece> m_fills;
     std::vector<Piece> m_texts;
+    std::vector<Piece> m_marks; // points, XLINEs and RAYs
     // Scratch of the frame being drawn: the chords of one batch, the points of one curve.
     std::vector<QLineF> m_batch;
     std::vector<QPointF> m_points;

@@ -40,6 +40,9 @@ public:
     const QStringList& readWarnings() const { return m_readWarnings; }
     // Whether the drawing shows its line weights ($LWDISPLAY), or draws every line thin.
     bool lineWeightDisplay() const { return m_lineWeightDisplay; }
+    // How points are shown: the drawing's $PDMODE and $PDSIZE (see PointMark).
+    int32_t pointMode() const { return m_pointMode; }
+    double pointSize() const { return m_pointSize; }
 
     // Reactors are told of the database's end; not owned.
     void addReactor(OdDbDatabaseReactor* reactor);
@@ -52,6 +55,8 @@ private:
     QString m_fileName;
     QStringList m_readWarnings;
     bool m_lineWeightDisplay = false;
+    int32_t m_pointMode = 0;
+    double m_pointSize = 0.0;
     int32_t m_handle = 0; // the importer's document, kept for the layouts read on first use
     std::mutex m_importLock;
     OdDbLayerTablePtr m_layers;
