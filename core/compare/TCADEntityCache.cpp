@@ -19,7 +19,8 @@ HarlDiffer::Box2d TCADEntityCache::extentsOf(const caddb::OdDbEntity* entity)
 {
     caddb::OdGeExtents3d ext;
     try {
-        if (entity->getGeomExtents(ext) != caddb::eOk)
+        // Points are the viewer's, not the comparison's.
+        if (entity->getExtentsWithoutPoints(ext) != caddb::eOk)
             return {};
     } catch (const caddb::OdError&) {
         return {};

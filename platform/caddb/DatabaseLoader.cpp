@@ -128,6 +128,8 @@ private:
     void text(const WQDXFRecord& r, EntityPart& p);
     void hatch(const WQDXFRecord& r, EntityPart& p);
     void fillArea(size_t from, int style);
+    // A point, XLINE or RAY.
+    void mark(const WQDXFRecord& r, EntityPart& p);
     bool addVertices(const WQDXFVertex* v, size_t n, EntityPart& p);
     uint16_t clipOf(const WQDXFRecord* clip);
     bool tell(int32_t entityIndex);
@@ -206,6 +208,8 @@ void EntityBuilder::add(const WQDXFRecord& r)
         {WQ_KIND_PATH, &EntityBuilder::polyline},     {WQ_KIND_MERGED_PATH, &EntityBuilder::polyline},
         {WQ_KIND_TEXT, &EntityBuilder::text},         {WQ_KIND_MTEXT, &EntityBuilder::text},
         {WQ_KIND_HATCH, &EntityBuilder::hatch},       {WQ_KIND_FILL, &EntityBuilder::hatch},
+        {WQ_KIND_POINT, &EntityBuilder::mark},        {WQ_KIND_XLINE, &EntityBuilder::mark},
+        {WQ_KIND_RAY, &EntityBuilder::mark},
     };
     const auto h = handlers.find(r.kind);
     if (h == handlers.end())
@@ -450,6 +454,28 @@ void EntityBuilder::hatch(const WQDXFRecord& r, EntityPart& p)
         m_current->m_parts.push_back(p);
 }
 
+void EntityBuilder::mark(const WQDXFRecord& r, EntityPart& p)
+{
+    if (!r.point0 || !finite2(r.point0->x, r.point0->y))
+        return;
+    p.a[0] = r.point0->x;
+    p.a[1] = r.point0->y;
+    if (r.kind == WQ_KIND_POINT) {
+        p.kind = EntityPart::Point;
+    } else {
+        if (!r.point1)
+            return;
+        const double dx = r.point1->x - r.point0->x, dy = r.point1->y - r.point0->y;
+        const double length = std::hypot(dx, dy);
+        if (!(length > 0.0) || !std::isfinite(length))
+            return;
+        p.kind = r.kind == WQ_KIND_XLINE ? EntityPart::XLine : EntityPart::Ray;
+        p.a[2] = dx / length;
+        p.a[3] = dy / length;
+    }
+    m_current->m_parts.push_back(p);
+}
+
 namespace {
 
 struct LayoutList
@@ -521,6 +547,10 @@ OdDbDatabasePtr DatabaseLoader::read(const QString& fileName, const Progress& pr
         db->m_readWarnings.append(QString::fromUtf8(warning));
     db->m_lineWeightDisplay = WQDXFLineWeightDisplay(db->m_handle) == 1;
     db->m_fillMode = WQDXFFillMode(db->m_handle) != 0;
+    if (WQDXFPointDisplay(db->m_handle, &db->m_pointMode, &db->m_pointSize) != WQ_OK) {
+        db->m_pointMode = 0;
+        db->m_pointSize = 0.0;
+    }
     LayoutList list;
     if (WQDXFEnumLayouts(db->m_handle, &LayoutList::onLayout, &list) < 0)
         throw OdError(eCantOpenFile, lastError("layouts"));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace caddb {
 
@@ -115,12 +116,19 @@ void EntityGeometry::arcPoints(double cx, double cy, double r, double a0, double
 bool EntityGeometry::addExtents(const EntityPart& part, const std::vector<PartVertex>& vertices,
                                 double box[4], const QString& text, const TextRuns& runs)
 {
+    // Endless lines reach past any box: CAD programs leave them out of the extents.
+    if (part.kind == EntityPart::XLine || part.kind == EntityPart::Ray)
+        return true;
     double b[4] = {1e300, 1e300, -1e300, -1e300};
     const double* a = part.a;
     switch (part.kind) {
     case EntityPart::Line:
         grow(b, a[0], a[1]);
         grow(b, a[2], a[3]);
+        break;
+    case EntityPart::Point:
+        // Its mark is sized by the view, not the drawing.
+        grow(b, a[0], a[1]);
         break;
     case EntityPart::Circle:
         growArc(b, a[0], a[1], a[2], 0.0, kTwoPi);
@@ -154,6 +162,31 @@ bool EntityGeometry::addExtents(const EntityPart& part, const std::vector<PartVe
             return false;
     grow(box, b[0], b[1]);
     grow(box, b[2], b[3]);
+    return true;
+}
+
+bool EntityGeometry::endlessLineWithin(const EntityPart& part, const QRectF& area, QLineF& out)
+{
+    if ((part.kind != EntityPart::XLine && part.kind != EntityPart::Ray) || !area.isValid())
+        return false;
+    const double x = part.a[0], y = part.a[1], dx = part.a[2], dy = part.a[3];
+    // The parameters along the line where it is inside the area on both axes (Liang-Barsky).
+    double t0 = part.kind == EntityPart::Ray ? 0.0 : -std::numeric_limits<double>::infinity();
+    double t1 = std::numeric_limits<double>::infinity();
+    const auto within = [&t0, &t1](double from, double step, double lo, double hi) {
+        if (step == 0.0)
+            return from >= lo && from <= hi;
+        double a = (lo - from) / step, b = (hi - from) / step;
+        if (a > b)
+            std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        return t0 <= t1;
+    };
+    if (!within(x, dx, area.left(), area.right()) || !within(y, dy, area.top(), area.bottom()) ||
+        !std::isfinite(t0) || !std::isfinite(t1))
+        return false;
+    out = QLineF(x + t0 * dx, y + t0 * dy, x + t1 * dx, y + t1 * dy);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QLineF>
 #include <QPointF>
 #include <QPolygonF>
+#include <QRectF>
 #include <QString>
 
 #include <vector>
@@ -21,9 +22,12 @@ class CADDB_EXPORT EntityGeometry
 {
 public:
     // Grows the box (min x, min y, max x, max y) by one piece; false when the piece is not finite. A text
-    // piece (whose string is text) grows it by the box its glyphs are drawn in.
+    // piece (whose string is text) grows it by the box its glyphs are drawn in, a point by the point alone;
+    // an XLINE or RAY leaves it as it is.
     static bool addExtents(const EntityPart& part, const std::vector<PartVertex>& vertices, double box[4],
                            const QString& text = QString(), const TextRuns& runs = TextRuns());
+    // The part of an XLINE or RAY piece that lies in the area (world coordinates); false when none does.
+    static bool endlessLineWithin(const EntityPart& part, const QRectF& area, QLineF& out);
     // Appends the chords of a line, polyline, circle, arc or pattern piece.
     static void appendChords(const EntityPart& part, const std::vector<PartVertex>& vertices,
                              std::vector<QLineF>& out);

@@ -26,7 +26,10 @@ struct EntityPart
                   // first: index of the string (and of its runs); hAlign, vAlign; count: WQDXFTextFlags
         Fill,     // a solid-filled loop: vertices
         Loop,     // a boundary loop of a pattern hatch (not drawn): vertices
-        Pattern   // pattern lines: count / 2 pairs of vertices
+        Pattern,  // pattern lines: count / 2 pairs of vertices
+        Point,    // a: x y; drawn as its database's point mark, sized by the view
+        XLine,    // a: x y dx dy (a unit direction); endless both ways: drawn across the view, no extents
+        Ray       // a: x y dx dy; endless from x y along dx dy
     };
     Kind kind = Line;
     bool closed = false;

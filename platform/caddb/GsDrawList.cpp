@@ -7,6 +7,7 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
 #include "OdDbLayerTableRecord.h"
+#include "PointMark.h"
 #include "TextPlacement.h"
 
 #include <QDeadlineTimer>
@@ -33,13 +34,20 @@ void GsDrawList::clear()
     m_texts.clear();
     m_stages.clear();
     m_added.clear();
+    m_marks.clear();
 }
 
 namespace {
 
+// Drawn at the view's scale and cut to the view, not as chords of their own.
+bool isMark(EntityPart::Kind kind)
+{
+    return kind == EntityPart::Point || kind == EntityPart::XLine || kind == EntityPart::Ray;
+}
+
 bool isLineWork(EntityPart::Kind kind)
 {
-    return kind != EntityPart::Text && kind != EntityPart::Fill && kind != EntityPart::Loop;
+    return kind != EntityPart::Text && kind != EntityPart::Fill && kind != EntityPart::Loop && !isMark(kind);
 }
 
 template <typename F> void forEachEntity(const std::vector<const OdGiDrawable*>& drawables, F f)
@@ -93,6 +101,7 @@ void GsDrawList::build(const std::vector<const OdGiDrawable*>& drawables)
     forEachEntity(drawables, [&](const OdDbEntity*) { ++entities; });
     m_runs.reserve(entities);
     forEachEntity(drawables, [this](const OdDbEntity* e) { addEntity(e); });
+    forEachEntity(drawables, [this](const OdDbEntity* e) { addMarks(e); });
     m_runs.shrink_to_fit();
     stageInOrder();
     m_built = true;
@@ -208,6 +217,12 @@ void GsDrawList::stageInOrder()
     }
     m_added.clear();
     m_added.shrink_to_fit();
+void GsDrawList::addMarks(const OdDbEntity* e)
+{
+    const std::vector<EntityPart>& parts = e->parts();
+    for (uint32_t i = 0; i < parts.size(); ++i)
+        if (isMark(parts[i].kind))
+            m_marks.push_back({e, i});
 }
 
 size_t GsDrawList::heldBytes() const
@@ -341,6 +356,8 @@ bool GsDrawList::drawSome(QPainter& painter, const QTransform& worldToDevice, Gs
             return false;
         nextPhase(at);
     }
+    // Once a frame, with its last piece: points and endless lines, which the view sizes and cuts.
+    drawMarks(painter, worldToDevice, visible.isNull() ? shownWorld(painter, worldToDevice) : visible);
     return true;
 }
 
@@ -528,6 +545,54 @@ void GsDrawList::drawText(QPainter& painter, const QTransform& worldToDevice, co
     for (const TextPlacement::Rule& rule : placement.rules()) {
         painter.setPen(colourOf(rule.run >= 0 ? &runs[static_cast<size_t>(rule.run)] : nullptr));
         painter.drawLine(toDevice.map(rule.line));
+    }
+    painter.restore();
+}
+
+void GsDrawList::drawMarks(QPainter& painter, const QTransform& worldToDevice, const QRectF& visible)
+{
+    if (m_marks.empty() || !visible.isValid())
+        return;
+    const double scale = std::sqrt(std::fabs(worldToDevice.determinant()));
+    // A few pixels beyond the visible area, so that no end of an endless line shows.
+    const double margin = scale > 0.0 ? 4.0 / scale : 0.0;
+    const QRectF area = visible.adjusted(-margin, -margin, margin, margin);
+    const double viewHeight =
+        painter.hasClipping() ? painter.clipBoundingRect().height() : double(painter.viewport().height());
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    for (const Piece& m : m_marks) {
+        const EntityPart& p = m.entity->parts()[m.part];
+        if (m.entity->isErased() || (p.layer && !p.layer->isVisible()))
+            continue;
+        const OdDbDatabase* db = m.entity->database();
+        QPen pen(shown(colorOf(m.entity, p.rgb)),
+                 LineStyle::weightPixels(db && db->lineWeightDisplay() ? p.weight : 0));
+        pen.setCosmetic(true);
+        const ClipChain* clip = m.entity->clipOf(p);
+        if (p.kind == EntityPart::Point) {
+            const QPointF at(p.a[0], p.a[1]);
+            const PointMark mark(db ? db->pointMode() : 0, db ? db->pointSize() : 0.0);
+            const double pixels = mark.pixels(viewHeight, scale);
+            const double reach = scale > 0.0 ? pixels / scale : 0.0;
+            if (!area.adjusted(-reach, -reach, reach, reach).contains(at) || (clip && !clip->contains(at)))
+                continue;
+            painter.setPen(pen);
+            mark.draw(painter, worldToDevice.map(at), pixels);
+            continue;
+        }
+        QLineF line;
+        if (!EntityGeometry::endlessLineWithin(p, area, line))
+            continue;
+        pen.setStyle(LineStyle::penStyle(p.lineType));
+        painter.setPen(pen);
+        m_chords.clear();
+        if (clip)
+            clip->cut(line, m_chords);
+        else
+            m_chords.push_back(line);
+        for (const QLineF& piece : m_chords)
+            painter.drawLine(worldToDevice.map(piece));
     }
     painter.restore();
 }

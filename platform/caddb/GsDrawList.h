@@ -96,6 +96,8 @@ private:
     QRectF boxOf(const Run& r) const;
     QRectF boxOf(const Piece& p, bool text) const;
     void endStages();
+    // Notes the entity's points, XLINEs and RAYs, which the view sizes and cuts.
+    void addMarks(const OdDbEntity* e);
     void regroup();
     static uint32_t colorOf(const OdDbEntity* e, uint32_t own);
     QColor shown(uint32_t rgb) const;
@@ -111,6 +113,9 @@ private:
     QPainterPath areaPath(const OdDbEntity* entity, uint32_t part, double pixelSize);
     void drawText(QPainter& painter, const QTransform& worldToDevice, const OdDbEntity* entity,
                   const EntityPart& p) const;
+    // Points as their drawing's mark, XLINEs across and RAYs to the edge of the visible area (world
+    // coordinates); in device pixels, the painter's transform the device's.
+    void drawMarks(QPainter& painter, const QTransform& worldToDevice, const QRectF& visible);
     // The area a clip chain shows (world coordinates), as the painter's clip; kept while the pieces of one
     // reference, which share their chain, are drawn.
     const QPainterPath& clipPath(const ClipChain& clip, const QRectF& within);
@@ -125,6 +130,7 @@ private:
     std::vector<StageEnd> m_stages;
     // While building: the order the runs (0), texts (1) and fills (2) were added in, with their index.
     std::vector<std::pair<uint8_t, uint32_t>> m_added;
+    std::vector<Piece> m_marks; // points, XLINEs and RAYs
     // Scratch of the frame being drawn: the chords of one batch, the points of one curve.
     std::vector<QLineF> m_batch;
     std::vector<QPointF> m_points;

@@ -84,12 +84,19 @@ OdResult OdDbEntity::getShownExtents(OdGeExtents3d& extents) const
     return extentsOf(extents, true);
 }
 
-OdResult OdDbEntity::extentsOf(OdGeExtents3d& extents, bool shownOnly) const
+OdResult OdDbEntity::getExtentsWithoutPoints(OdGeExtents3d& extents) const
+{
+    return extentsOf(extents, false, false);
+}
+
+OdResult OdDbEntity::extentsOf(OdGeExtents3d& extents, bool shownOnly, bool withPoints) const
 {
     double box[4] = {1e300, 1e300, -1e300, -1e300};
     bool any = false;
     for (const EntityPart& p : m_parts) {
         if (shownOnly && p.layer && !p.layer->isVisible())
+            continue;
+        if (!withPoints && p.kind == EntityPart::Point)
             continue;
         const QString text =
             p.kind == EntityPart::Text && p.first < m_strings.size() ? m_strings[p.first] : QString();

@@ -42,6 +42,9 @@ public:
     bool lineWeightDisplay() const { return m_lineWeightDisplay; }
     // Whether SOLIDs and TRACEs are drawn filled ($FILLMODE), or as their outlines.
     bool fillMode() const { return m_fillMode; }
+    // How points are shown: the drawing's $PDMODE and $PDSIZE (see PointMark).
+    int32_t pointMode() const { return m_pointMode; }
+    double pointSize() const { return m_pointSize; }
 
     // Reactors are told of the database's end; not owned.
     void addReactor(OdDbDatabaseReactor* reactor);
@@ -55,6 +58,8 @@ private:
     QStringList m_readWarnings;
     bool m_lineWeightDisplay = false;
     bool m_fillMode = true;
+    int32_t m_pointMode = 0;
+    double m_pointSize = 0.0;
     int32_t m_handle = 0; // the importer's document, kept for the layouts read on first use
     std::mutex m_importLock;
     OdDbLayerTablePtr m_layers;

@@ -39,6 +39,9 @@ public:
     // The extents of what views show of it: its pieces on layers that are neither off nor frozen, cut by
     // its clip; eInvalidExtents when nothing of it is shown.
     OdResult getShownExtents(OdGeExtents3d& extents) const;
+    // The extents of its pieces other than points, which a comparison of two drawings measures (points are
+    // not compared); eInvalidExtents when it has no other finite geometry.
+    OdResult getExtentsWithoutPoints(OdGeExtents3d& extents) const;
 
     // The picture as read: its pieces, their vertices and texts.
     const std::vector<EntityPart>& parts() const { return m_parts; }
@@ -67,7 +70,7 @@ protected:
     uint32_t m_ownRgb = 0xFFFFFF;
 
 private:
-    OdResult extentsOf(OdGeExtents3d& extents, bool shownOnly) const;
+    OdResult extentsOf(OdGeExtents3d& extents, bool shownOnly, bool withPoints = true) const;
     // -1 while none is set, else 0x00RRGGBB.
     std::atomic<int64_t> m_setRgb{-1};
 };

@@ -32,14 +32,16 @@ enum class EntityType : uint8_t
     Solid,
     Trace,
     Face3d,
-    MLeader, // MULTILEADER: leader lines, arrowheads, dogleg and its text
-    MLine,   // its element lines
-    Wipeout, // its boundary
-    Image,   // its frame (or clip boundary)
-    Shape,   // its strokes, from the drawing's shape files
-    Viewport // a paper-space window on the model space
+    MLeader,  // MULTILEADER: leader lines, arrowheads, dogleg and its text
+    MLine,    // its element lines
+    Wipeout,  // its boundary
+    Image,    // its frame (or clip boundary)
+    Shape,    // its strokes, from the drawing's shape files
+    Viewport, // a paper-space window on the model space
+    XLine,    // a construction line through its base point, endless both ways
+    Ray       // a construction line from its base point, endless one way
 };
-constexpr size_t kEntityTypeCount = static_cast<size_t>(EntityType::Viewport) + 1;
+constexpr size_t kEntityTypeCount = static_cast<size_t>(EntityType::Ray) + 1;
 // A POLYLINE's reals: its elevation and default start and end widths, then per VERTEX x, y, z, bulge and
 // its start and end widths.
 constexpr uint32_t kPolylineReals = 3;
@@ -223,6 +225,8 @@ public:
     bool utf8 = false;              // text is UTF-8 (2007 and later)
     bool metric = false;            // $MEASUREMENT
     bool lineWeightDisplay = false; // $LWDISPLAY: line weights are shown
+    int pointMode = 0;              // $PDMODE: the mark POINT entities are shown as
+    double pointSize = 0.0;         // $PDSIZE: the size of that mark
     bool fillMode = true;           // $FILLMODE: SOLIDs and TRACEs are drawn filled
     double dimArrowSize = 0.18;
     int hatchCount = 0;

@@ -569,10 +569,42 @@ void DxfEnumerator::visit(uint32_t index, const State& st)
         emitShape(e, p, st);
         break;
     case EntityType::Point:
+        emitPoint(e, p, st, st.m.map(r[0], r[1]));
+        break;
+    case EntityType::XLine:
+    case EntityType::Ray:
+        emitConstructionLine(e, p, st, st.m.map(r[0], r[1]), st.m.mapVector(r[3], r[4]));
+        break;
     case EntityType::Viewport:
     case EntityType::Other:
         break;
     }
+}
+
+void DxfEnumerator::emitPoint(const Entity& e, const Props& p, const State& st, Vec2 at)
+{
+    if (!inRange(at) || !begin(WQ_KIND_POINT, e, p, st))
+        return;
+    points_[0] = vertex(at);
+    rec_->point0 = &points_[0];
+    send();
+}
+
+void DxfEnumerator::emitConstructionLine(const Entity& e, const Props& p, const State& st, Vec2 base,
+                                         Vec2 direction)
+{
+    // A direction straight along the extrusion has no extent on the drawing: nothing to show.
+    const double length = std::hypot(direction.x, direction.y);
+    if (!inRange(base) || !(length > 1e-12) || !std::isfinite(length))
+        return;
+    const int kind = e.type == EntityType::XLine ? WQ_KIND_XLINE : WQ_KIND_RAY;
+    if (!begin(kind, e, p, st))
+        return;
+    points_[0] = vertex(base);
+    points_[1] = vertex({base.x + direction.x / length, base.y + direction.y / length});
+    rec_->point0 = &points_[0];
+    rec_->point1 = &points_[1];
+    send();
 }
 
 void DxfEnumerator::emitLine(const Entity& e, const Props& p, const State& st, Vec2 a, Vec2 b)

@@ -110,6 +110,9 @@ private:
     void send();
 
     void emitLine(const Entity& e, const Props& p, const State& st, Vec2 a, Vec2 b);
+    void emitPoint(const Entity& e, const Props& p, const State& st, Vec2 at);
+    // XLINE and RAY: world base point and direction (of any length).
+    void emitConstructionLine(const Entity& e, const Props& p, const State& st, Vec2 base, Vec2 direction);
     void emitCircle(const Entity& e, const Props& p, const State& st, const Affine2d& t, Vec2 c, double r);
     void emitArc(const Entity& e, const Props& p, const State& st, const Affine2d& t, Vec2 c, double r,
                  double a0, double a1);

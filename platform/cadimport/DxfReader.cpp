@@ -108,6 +108,14 @@ EntityType entityType(const std::string& t)
         if (t == "POINT")
             return EntityType::Point;
         break;
+    case 'R':
+        if (t == "RAY")
+            return EntityType::Ray;
+        break;
+    case 'X':
+        if (t == "XLINE")
+            return EntityType::XLine;
+        break;
     case 'S':
         if (t == "SOLID")
             return EntityType::Solid;
@@ -489,6 +497,10 @@ void DxfReader::readHeader()
             doc_.lineWeightDisplay = toInt(value(i)) != 0;
         else if (var == "$FILLMODE" && code(i) == 70)
             doc_.fillMode = toInt(value(i)) != 0;
+        else if (var == "$PDMODE" && code(i) == 70)
+            doc_.pointMode = toInt(value(i));
+        else if (var == "$PDSIZE" && code(i) == 40)
+            doc_.pointSize = toReal(value(i));
         else if (var == "$DIMASZ" && code(i) == 40)
             dimAsz = toReal(value(i));
         else if (var == "$DIMSCALE" && code(i) == 40)
@@ -922,7 +934,7 @@ DxfReader::KindReader DxfReader::kindReader(EntityType type)
     // Indexed by EntityType.
     static const KindReader kReaders[] = {
         &DxfReader::readNothing,    // Other
-        &DxfReader::readNothing,    // Point
+        &DxfReader::readLine,       // Point: its position
         &DxfReader::readLine,       // Line
         &DxfReader::readCircle,     // Circle
         &DxfReader::readCircle,     // Arc
@@ -948,6 +960,8 @@ DxfReader::KindReader DxfReader::kindReader(EntityType type)
         &DxfReader::readImage,      // Image
         &DxfReader::readShape,      // Shape
         &DxfReader::readViewport,   // Viewport
+        &DxfReader::readLine,       // XLine: base point and direction
+        &DxfReader::readLine,       // Ray
     };
     static_assert(sizeof(kReaders) / sizeof(kReaders[0]) == kEntityTypeCount, "one reader per entity type");
     return kReaders[static_cast<size_t>(type)];
@@ -1140,7 +1154,8 @@ void DxfReader::readShape(Entity& e, size_t end)
     }
 }
 
-// LINE, 3DLINE: start 10/20/30, end 11/21/31.
+// LINE, 3DLINE: start 10/20/30, end 11/21/31; POINT: 10/20/30; XLINE, RAY: base 10/20/30, direction
+// 11/21/31.
 void DxfReader::readLine(Entity& e, size_t end)
 {
     double* r = pushReals(e, {0, 0, 0, 0, 0, 0});

@@ -313,6 +313,16 @@ void ViewportClip::cut(WQDXFRecord& r, const std::function<void()>& send)
             break;
         }
         break;
+    case WQ_KIND_POINT:
+        if (r.point0 && contains(pointOf(*r.point0)))
+            send();
+        break;
+    case WQ_KIND_XLINE:
+    case WQ_KIND_RAY:
+        // Endless: what the viewport shows of it is known only where it is drawn.
+        if (r.point0 && r.point1 && outline_.size() >= 3)
+            sendCutWhereDrawn(r, send);
+        break;
     default:
         send();
         break;
@@ -420,8 +430,12 @@ void ViewportClip::cutText(WQDXFRecord& r, const std::function<void()>& send)
         send();
         return;
     }
-    // Drawn cut at the outline: the outline goes at the head of the text's clip chain, whose boundaries
-    // all bound what is shown.
+    sendCutWhereDrawn(r, send);
+}
+
+void ViewportClip::sendCutWhereDrawn(WQDXFRecord& r, const std::function<void()>& send)
+{
+    // The outline goes at the head of the record's clip chain, whose boundaries all bound what is shown.
     boundaryVertices_.clear();
     for (const Vec2& p : outline_)
         boundaryVertices_.push_back(vertexAt(p));

@@ -10,8 +10,9 @@ namespace wqcad {
 
 // Cuts the records of what a viewport shows to its outline on the paper, so that every consumer gets the
 // part of the model the viewport shows and nothing beyond it. Lines, arcs, circles and polylines are cut
-// exactly where they cross the outline; a text that crosses it is reported with the outline at the head of
-// its clip chain, to be cut where it is drawn, and one wholly outside is left out; hatch
+// exactly where they cross the outline; a text that crosses it, and an endless construction line, is
+// reported with the outline at the head of its clip chain, to be cut where it is drawn, and one wholly
+// outside is left out; a point is reported when the outline holds it; hatch
 // boundaries are cut to the outline (to its convex hull when the outline is not convex) and their pattern
 // lines are cut exactly.
 class ViewportClip
@@ -53,6 +54,8 @@ private:
     void sendRuns(WQDXFRecord& r, const std::function<void()>& send);
     void cutHatch(WQDXFRecord& r, const std::function<void()>& send);
     void cutText(WQDXFRecord& r, const std::function<void()>& send);
+    // Sends the record with the outline at the head of its clip chain, to be cut where it is drawn.
+    void sendCutWhereDrawn(WQDXFRecord& r, const std::function<void()>& send);
     // The loop cut to the convex outline; empty when nothing of it is left.
     std::vector<Vec2> clipLoop(const std::vector<Vec2>& loop) const;
     bool insideConvex(Vec2 p) const;

@@ -305,6 +305,18 @@ int32_t WQDXFFillMode(int32_t handle)
     return doc->fillMode ? 1 : 0;
 }
 
+int32_t WQDXFPointDisplay(int32_t handle, int32_t* mode, double* size)
+{
+    const auto doc = document(handle);
+    if (!doc)
+        return WQ_ERR_HANDLE;
+    if (!mode || !size)
+        return WQ_ERR_ARGUMENT;
+    *mode = doc->pointMode;
+    *size = doc->pointSize;
+    return WQ_OK;
+}
+
 int32_t WQDXFExportPdf(int32_t handle, const WQChar* pdfPath, const WQChar* layoutName, int32_t, int32_t)
 {
     if (!document(handle))

@@ -26,6 +26,9 @@ typedef char16_t WQChar;
 enum WQDXFRecordKind
 {
     WQ_KIND_LAYER = 1,     // layer pass only: layerName, color, lineType, lineWidth (no geometry)
+    WQ_KIND_POINT = 2,     // POINT: point0 (drawn as the mark WQDXFPointDisplay tells)
+    WQ_KIND_XLINE = 3,     // XLINE, endless both ways: point0 a point of it, point1 = point0 + unit direction
+    WQ_KIND_RAY = 4,       // RAY from point0 through point1 = point0 + unit direction, endless beyond
     WQ_KIND_LINE = 6,      // point0 -> point1; point0's bulge may turn it into an arc
     WQ_KIND_QUAD = 7,      // SOLID, TRACE, 3DFACE outline: point0..point3
     WQ_KIND_CIRCLE = 8,    // point0 centre, radius
@@ -304,6 +307,11 @@ WQCADIMPORTER_EXPORT int32_t WQDXFLineWeightDisplay(int32_t handle);
 // 1 when the drawing's SOLIDs and TRACEs are drawn filled ($FILLMODE, the default), 0 when as their outlines,
 // or a negative error.
 WQCADIMPORTER_EXPORT int32_t WQDXFFillMode(int32_t handle);
+
+// How POINT entities are shown: *mode the drawing's $PDMODE (0 a dot, 1 nothing, 2 a plus, 3 a cross, 4 a
+// tick upward, plus 32 a circle round it, 64 a square round it) and *size its $PDSIZE (0: 5 % of the view's
+// height, negative: that percentage of it, positive: drawing units). Returns WQ_OK or a negative error.
+WQCADIMPORTER_EXPORT int32_t WQDXFPointDisplay(int32_t handle, int32_t* mode, double* size);
 
 // Writes one layout to a PDF file through the installed PDF writer. Returns WQ_OK, or a negative error
 // (WQ_ERR_UNSUPPORTED while no writer is installed); a failed export leaves no file behind.

@@ -803,3 +803,58 @@ TEST(TCADViewer, LineWeightsShowAsTheDrawingAsks)
     EXPECT_LE(thickness[0], 2);
     EXPECT_GE(thickness[1], 6);
 }
+
+namespace {
+
+// The view Fit gives: its target and field.
+std::vector<double> fitOf(const QString& path)
+{
+    TCADViewer viewer;
+    viewer.resize(400, 300);
+    EXPECT_TRUE(viewer.open(path));
+    viewer.zoomAll();
+    OdGsView* view = viewer.getActiveTopGsView();
+    if (!view)
+        return {};
+    return {view->target().x, view->target().y, view->fieldWidth(), view->fieldHeight()};
+}
+
+} // namespace
+
+// Fit leaves XLINEs and RAYs out, as CAD programs do: a drawing fits as it does without them, also the corpus
+// drawing whose construction lines have their points beyond its other entities.
+TEST(TCADViewer, FitLeavesConstructionLinesOut)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const QString& name, const QByteArray& entities) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dxfEntities(entities));
+        return path;
+    };
+    const QByteArray plan = line(0, 0, 100, 0) + line(50, -40, 50, 40);
+    const QByteArray construction = G(0, "XLINE") + G(8, "0") + G(10, 500.0) + G(20, 900.0) + G(30, 0.0) +
+                                    G(11, 0.6) + G(21, 0.8) + G(31, 0.0) + G(0, "RAY") + G(8, "0") +
+                                    G(10, -300.0) + G(20, 0.0) + G(30, 0.0) + G(11, -1.0) + G(21, 0.0) +
+                                    G(31, 0.0);
+    EXPECT_EQ(fitOf(write(QStringLiteral("with.dxf"), plan + construction)),
+              fitOf(write(QStringLiteral("without.dxf"), plan)));
+
+    const QString sample = corpusFileIfPresent(QStringLiteral("dxf-pairs/netdxf_sample_dims.a.dxf"));
+    if (sample.isEmpty())
+        GTEST_SKIP() << corpusAbsentMessage();
+    QFile source(sample);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    // The sample with its construction lines' type names made unknown ones, which are not drawn.
+    QByteArray bytes = source.readAll();
+    for (const QByteArray& type : {QByteArray("RAY"), QByteArray("XLINE")})
+        bytes.replace("\n" + type + "\r\n", "\nNOT_" + type + "\r\n")
+            .replace("\n" + type + "\n", "\nNOT_" + type + "\n");
+    const QString bare = dir.filePath(QStringLiteral("bare.dxf"));
+    QFile out(bare);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    EXPECT_EQ(fitOf(sample), fitOf(bare));
+}

@@ -333,3 +333,89 @@ TEST(DimensionRevisionCompare, AddedAndRemovedDimensionsAreAddedAndDeletedWhole)
     EXPECT_EQ(static_cast<int>(inItems1.size()), deleted);
     EXPECT_EQ(static_cast<int>(inItems2.size()), addedCount);
 }
+
+namespace {
+
+// What a comparison found: its items and, per drawing, how many entities ended in each state.
+struct CompareOutcome
+{
+    int items = 0;
+    std::map<int, int> states1, states2;
+    int entities1 = 0, entities2 = 0;
+    bool operator==(const CompareOutcome& o) const
+    {
+        return items == o.items && states1 == o.states1 && states2 == o.states2 && entities1 == o.entities1 &&
+               entities2 == o.entities2;
+    }
+};
+
+CompareOutcome compareFiles(const QString& path1, const QString& path2)
+{
+    auto m1 = importDrawing(path1);
+    auto m2 = importDrawing(path2);
+    if (!m1 || !m2)
+        return {};
+    const CompareRun run = alignAndCompare(m1.get(), m2.get());
+    if (!run.ok)
+        return {};
+    return {run.items->size(), statesOf(m1.get()), statesOf(m2.get()), m1->getEdoCount(), m2->getEdoCount()};
+}
+
+} // namespace
+
+// Points and construction lines are the viewer's, not the comparison's: a pair given points, XLINEs and
+// RAYs (different ones in either drawing, also inside a block) compares as it did without them.
+TEST(MarksCompare, PointsAndConstructionLinesLeaveTheComparisonAsItWas)
+{
+    auto construction = [](const char* type, double x, double y, double dx, double dy) {
+        return G(0, type) + G(8, "0") + G(10, x) + G(20, y) + G(30, 0.0) + G(11, dx) + G(21, dy) + G(31, 0.0);
+    };
+    auto point = [](double x, double y) {
+        return G(0, "POINT") + G(8, "0") + G(10, x) + G(20, y) + G(30, 0.0);
+    };
+    auto drawing = [&](bool revised, bool marks) {
+        QByteArray lines;
+        for (int i = 0; i < 8; ++i)
+            lines += line(10 + 10 * i, 5, 14 + 11 * i, 8 + 2 * i);
+        lines += line(0, 0, 100, 0) + line(100, 0, 100, 50) + line(0, 50, 0, 0);
+        lines += revised ? line(100, 50, 10, 60) : line(100, 50, 0, 50);
+        DxfParts p;
+        p.blocks = block("MARKS", point(1, 1) + construction("RAY", 0, 0, 1, 1));
+        p.entities = lines;
+        if (marks)
+            p.entities += revised ? point(500, 500) + point(50, 25) + construction("XLINE", 0, 0, 0, 1) +
+                                        insert("MARKS", -300, 40)
+                                  : point(-20, -20) + construction("RAY", 20, 20, -1, 0.5) +
+                                        construction("XLINE", 1e6, 1e6, 1, 0) + insert("MARKS", 50, 50);
+        return dxf(p);
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString paths[2][2]; // [marks][revised]
+    for (int marks = 0; marks < 2; ++marks)
+        for (int revised = 0; revised < 2; ++revised) {
+            paths[marks][revised] = dir.filePath(QStringLiteral("d%1%2.dxf").arg(marks).arg(revised));
+            ASSERT_TRUE(writeFile(paths[marks][revised], drawing(revised, marks)));
+        }
+    const CompareOutcome plain = compareFiles(paths[0][0], paths[0][1]);
+    ASSERT_GT(plain.items, 0) << "the revision differs";
+    EXPECT_TRUE(compareFiles(paths[1][0], paths[1][1]) == plain);
+
+    // The corpus pair whose dimensions carry points and which has an XLINE and a RAY, against itself
+    // without its own (model space) ones.
+    const QString a = corpusDrawing(QStringLiteral("dxf-pairs/netdxf_sample_dims.a.dxf"));
+    const QString b = corpusDrawing(QStringLiteral("dxf-pairs/netdxf_sample_dims.b.dxf"));
+    if (a.isEmpty() || b.isEmpty())
+        GTEST_SKIP() << "the drawing corpus is absent (" << corpusDir().toStdString() << ")";
+    QString bare[2];
+    for (int k = 0; k < 2; ++k) {
+        QFile source(k == 0 ? a : b);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        bare[k] = dir.filePath(QStringLiteral("bare%1.dxf").arg(k));
+        ASSERT_TRUE(writeFile(
+            bare[k], DxfLines(source.readAll()).withEntities([](const QByteArray& type, const QByteArray&) {
+                return type != "POINT" && type != "XLINE" && type != "RAY";
+            })));
+    }
+    EXPECT_TRUE(compareFiles(a, b) == compareFiles(bare[0], bare[1]));
+}

@@ -86,6 +86,26 @@ TEST(TCADComparer, MovedLineIsChangedAndRed)
     EXPECT_EQ(b->color().rgb(), kRgbRed);
 }
 
+// Points are shown, not compared: whatever points either drawing has, they stay grey in state 0 and the lines
+// beside them compare as they would alone.
+TEST(TCADComparer, PointsAreNotCompared)
+{
+    const auto point = [](double x, double y) {
+        return G(0, "POINT") + G(8, "0") + G(10, x) + G(20, y) + G(30, 0.0);
+    };
+    Pair pair(line(0, 0, 10, 0) + point(3, 3), line(0, 0, 10, 0) + point(50, 50) + point(3, 3.5));
+    ASSERT_TRUE(pair.compare());
+    const auto first = entities(pair.db1), second = entities(pair.db2);
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_EQ(TCADComparer::entityState(first[0].get()), 1);
+    EXPECT_EQ(TCADComparer::entityState(second[0].get()), 1);
+    for (const OdDbEntityPtr& p : {first[1], second[1], second[2]}) {
+        EXPECT_EQ(TCADComparer::entityState(p.get()), 0);
+        EXPECT_EQ(p->color().rgb(), kRgbGrey);
+    }
+}
+
 // Candidates that are the same as entities of their own drawing make no change: a line added from an
 // unchanged line's end is added, one removed from over part of an unchanged line deleted.
 TEST(TCADComparer, CandidatesThatAreTheSameElsewhereMakeNoChange)

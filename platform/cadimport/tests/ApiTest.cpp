@@ -84,6 +84,28 @@ int32_t throwing(WQDXFRecord*, void*)
     throw std::runtime_error("from the callback");
 }
 
+TEST(Api, PointDisplayFromTheHeader)
+{
+    DxfParts p;
+    p.header = G(9, "$PDMODE") + G(70, 35) + G(9, "$PDSIZE") + G(40, -7.5);
+    p.entities = line(0, 0, 1, 0);
+    auto d = openFixture(dxf(p));
+    ASSERT_TRUE(d->ok());
+    int32_t mode = -1;
+    double size = 1.0;
+    EXPECT_EQ(WQDXFPointDisplay(d->handle(), &mode, &size), WQ_OK);
+    EXPECT_EQ(mode, 35);
+    EXPECT_DOUBLE_EQ(size, -7.5);
+    EXPECT_EQ(WQDXFPointDisplay(d->handle(), nullptr, &size), WQ_ERR_ARGUMENT);
+
+    auto plain = openFixture(dxfEntities(line(0, 0, 1, 0)));
+    ASSERT_TRUE(plain->ok());
+    EXPECT_EQ(WQDXFPointDisplay(plain->handle(), &mode, &size), WQ_OK);
+    EXPECT_EQ(mode, 0) << "a dot";
+    EXPECT_DOUBLE_EQ(size, 0.0) << "sized by the view";
+    EXPECT_EQ(WQDXFPointDisplay(0, &mode, &size), WQ_ERR_HANDLE);
+}
+
 TEST(Api, CallbackStopsOrThrows)
 {
     auto d = openFixture(threeKinds());

@@ -124,12 +124,46 @@ TEST(Geometry, QuadCornersRunAroundTheOutline)
     }
 }
 
-TEST(Geometry, PointHasNoRecord)
+TEST(Geometry, PointXLineAndRayInWorldCoordinates)
+{
+    auto construction = [](const char* type, double x, double y, double dx, double dy) {
+        return G(0, type) + G(8, "0") + G(10, x) + G(20, y) + G(30, 0.0) + G(11, dx) + G(21, dy) + G(31, 0.0);
+    };
+    const QByteArray own = G(0, "POINT") + G(8, "0") + G(10, 1.0) + G(20, 2.0) + G(30, 0.0) +
+                           construction("XLINE", 3, 4, 0, 2) + construction("RAY", -1, 0, 3, 4);
+    // The block at (10, 5), scaled 2 and turned a quarter: (x, y) goes to (10 - 2y, 5 + 2x).
+    DxfParts p;
+    p.blocks = block("B", own);
+    p.entities = own + insert("B", 10, 5, 2.0, 90.0);
+    const auto recs = modelRecords(dxf(p));
+    struct Want
+    {
+        int kind;
+        double x0, y0, x1, y1; // point0; point1 the base point plus the unit direction
+    };
+    const Want want[] = {
+        {WQ_KIND_POINT, 1, 2, 0, 0}, {WQ_KIND_XLINE, 3, 4, 3, 5},   {WQ_KIND_RAY, -1, 0, -0.4, 0.8},
+        {WQ_KIND_POINT, 6, 7, 0, 0}, {WQ_KIND_XLINE, 2, 11, 1, 11}, {WQ_KIND_RAY, 10, 3, 9.2, 3.6},
+    };
+    ASSERT_EQ(recs.size(), std::size(want));
+    for (size_t i = 0; i < recs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(recs[i].kind, want[i].kind);
+        ASSERT_EQ(recs[i].points.size(), want[i].kind == WQ_KIND_POINT ? 1u : 2u);
+        EXPECT_PT(recs[i].points[0], want[i].x0, want[i].y0);
+        if (want[i].kind != WQ_KIND_POINT)
+            EXPECT_PT(recs[i].points[1], want[i].x1, want[i].y1);
+    }
+    EXPECT_EQ(recs[5].entityIndex, 3);
+}
+
+TEST(Geometry, ConstructionLineAlongTheViewingDirectionHasNoRecord)
 {
     const auto recs =
-        modelRecords(dxfEntities(G(0, "POINT") + G(8, "0") + G(10, 1.0) + G(20, 1.0) + line(0, 0, 1, 0)));
+        modelRecords(dxfEntities(G(0, "XLINE") + G(8, "0") + G(10, 1.0) + G(20, 1.0) + G(30, 0.0) +
+                                 G(11, 0.0) + G(21, 0.0) + G(31, 1.0) + line(0, 0, 1, 0)));
     ASSERT_EQ(recs.size(), 1u);
-    EXPECT_EQ(recs[0].entityIndex, 1);
+    EXPECT_EQ(recs[0].kind, WQ_KIND_LINE);
 }
 
 TEST(Geometry, InsertScaledRotatedAndNested)

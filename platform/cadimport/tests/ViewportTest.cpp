@@ -250,6 +250,38 @@ TEST(ViewportClip, CutsCirclesToArcsThatEndOnTheOutline)
     EXPECT_EQ(r.kind, WQ_KIND_CIRCLE) << "the record is as it was";
 }
 
+TEST(ViewportClip, KeepsPointsInsideAndCutsConstructionLinesWhereDrawn)
+{
+    const std::vector<wqcad::Vec2> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    wqcad::ViewportClip clip(square);
+    WQDXFVertex at[2] = {};
+    WQDXFRecord r{};
+    r.point0 = &at[0];
+    r.point1 = &at[1];
+    RecordCollector c;
+    const auto cut = [&](int kind, double x, double y) {
+        c.records.clear();
+        r.kind = static_cast<uint16_t>(kind);
+        at[0].x = x;
+        at[0].y = y;
+        at[1].x = x + 1;
+        at[1].y = y;
+        clip.cut(r, [&] { RecordCollector::callback(&r, &c); });
+    };
+    cut(WQ_KIND_POINT, 5, 5);
+    EXPECT_EQ(c.records.size(), 1u);
+    cut(WQ_KIND_POINT, 15, 5);
+    EXPECT_TRUE(c.records.empty()) << "outside the outline";
+    for (const int kind : {WQ_KIND_XLINE, WQ_KIND_RAY}) {
+        // Its base far outside: an endless line may still cross the viewport.
+        cut(kind, -100, 5);
+        ASSERT_EQ(c.records.size(), 1u) << kind;
+        ASSERT_EQ(c.records[0].clips.size(), 1u) << "the outline heads the clip chain";
+        EXPECT_EQ(c.records[0].clips[0].size(), square.size());
+        EXPECT_EQ(r.clip, nullptr) << "the record is as it was";
+    }
+}
+
 TEST(ViewportClip, CutsHatchLoopsAndPatternLines)
 {
     wqcad::ViewportClip clip({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
