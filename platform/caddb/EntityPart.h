@@ -5,6 +5,7 @@
 namespace caddb {
 
 class OdDbLayerTableRecord;
+struct LinePattern;
 
 // A vertex of a polyline, a loop or a pair of pattern-line ends: world coordinates and the bulge
 // (tan of a quarter of the included angle) of the piece to the next vertex.
@@ -41,6 +42,9 @@ struct EntityPart
     OdDbLayerTableRecord* layer = nullptr;
     double a[5] = {0, 0, 0, 0, 0};
     uint32_t first = 0, count = 0;
+    // The dashes of its line type (held by the database) that a line, polyline, circle or arc is drawn in;
+    // null when it is drawn solid.
+    const LinePattern* pattern = nullptr;
 };
 
 } // namespace caddb

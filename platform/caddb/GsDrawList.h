@@ -23,6 +23,7 @@ namespace caddb {
 using wqcad::DrawingColours;
 
 class ClipChain;
+class LineDasher;
 class OdDbEntity;
 class OdDbLayerTableRecord;
 class OdGiDrawable;
@@ -80,6 +81,9 @@ private:
     QColor shown(uint32_t rgb) const;
     bool drawLines(QPainter& painter, double pixelSize, const QRectF& visible, GsDrawCursor& at,
                    const QDeadlineTimer& deadline);
+    // The chords of a line-work piece, or its line type's dashes where the frame shows them.
+    void appendLineWork(const LineDasher& dasher, const EntityPart& part,
+                        const std::vector<PartVertex>& vertices, std::vector<QLineF>& out, double pixelSize);
     bool drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at, const QDeadlineTimer& deadline);
     bool drawTexts(QPainter& painter, const QTransform& worldToDevice, GsDrawCursor& at,
                    const QDeadlineTimer& deadline);
