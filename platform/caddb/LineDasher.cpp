@@ -89,21 +89,23 @@ void LineDasher::appendPath(const LinePattern& pattern, const QPointF* points, s
         double t0 = 0.0, t1 = 1.0;
         if (clip(a, b, t0, t1)) {
             const QPointF step = (b - a) / length; // one world unit along the chord
-            const double from = t0 * length, to = t1 * length;
-            // The element under the chord's first shown point, and how far into it that point lies.
-            double into = std::fmod(phase + from, period);
+            // Measured from the first shown point, so that a chord starting far outside keeps its precision.
+            const QPointF start = a + step * (t0 * length);
+            const double shown = (t1 - t0) * length;
+            // The element under the first shown point, and how far into it that point lies.
+            double into = std::fmod(phase + t0 * length, period);
             size_t k = 0;
             while (k + 1 < dashes.size() && into > std::fabs(dashes[k])) {
                 into -= std::fabs(dashes[k]);
                 ++k;
             }
-            for (double d = from; d < to; k = (k + 1) % dashes.size(), into = 0.0) {
+            for (double d = 0.0; d < shown; k = (k + 1) % dashes.size(), into = 0.0) {
                 const double element = dashes[k];
                 const double rest = std::fabs(element) - into;
                 if (element > 0.0 && rest > 0.0)
-                    out.emplace_back(a + step * d, a + step * std::min(d + rest, to));
+                    out.emplace_back(start + step * d, start + step * std::min(d + rest, shown));
                 else if (element == 0.0)
-                    out.emplace_back(a + step * d, a + step * (d + m_pixelSize)); // a dot: one pixel
+                    out.emplace_back(start + step * d, start + step * (d + m_pixelSize)); // a dot: one pixel
                 d += std::max(rest, 0.0);
             }
         }
