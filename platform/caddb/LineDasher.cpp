@@ -83,11 +83,15 @@ void LineDasher::appendPath(const LinePattern& pattern, const QPointF* points, s
     double phase = 0.0; // how far into the pattern the path has come at the current chord's start
     for (size_t c = 1; c < count; ++c) {
         const QPointF a = points[c - 1], b = points[c];
+        double t0 = 0.0, t1 = 1.0;
+        const bool shows = clip(a, b, t0, t1);
+        // Most chords of a drawing seen closely lie outside: the last of a path needs not even its length.
+        if (!shows && c + 1 == count)
+            break;
         const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
         if (!(length > 0.0) || !std::isfinite(length))
             continue;
-        double t0 = 0.0, t1 = 1.0;
-        if (clip(a, b, t0, t1)) {
+        if (shows) {
             const QPointF step = (b - a) / length; // one world unit along the chord
             // Measured from the first shown point, so that a chord starting far outside keeps its precision.
             const QPointF start = a + step * (t0 * length);
