@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <map>
 #include <unordered_map>
 
 Q_LOGGING_CATEGORY(lcCadDb, "contrava.caddb")
@@ -113,6 +115,8 @@ public:
     }
 
     void add(const WQDXFRecord& r);
+    // Where the line types' patterns of the records go (the database's).
+    void setPatterns(std::deque<LinePattern>* patterns) { m_patterns = patterns; }
 
     OdDbLayerTableRecord* layerOf(const WQChar* name);
     static OdDbLayerTableRecord* newLayer(OdDbDatabase* db, OdDbLayerTable* table, const QString& name);
@@ -132,6 +136,8 @@ private:
     void mark(const WQDXFRecord& r, EntityPart& p);
     bool addVertices(const WQDXFVertex* v, size_t n, EntityPart& p);
     uint16_t clipOf(const WQDXFRecord* clip);
+    // The pattern of the record's dashes, kept once however many pieces are drawn in it; null: solid.
+    const LinePattern* patternOf(const WQDXFRecord& r);
     bool tell(int32_t entityIndex);
 
     OdDbDatabase* m_db;
@@ -146,6 +152,9 @@ private:
     int m_from = 0;
     int m_to = 100;
     int m_told = -1;
+    std::deque<LinePattern>* m_patterns = nullptr;
+    std::map<std::pair<std::vector<double>, bool>, const LinePattern*> m_patternIndex;
+    const LinePattern* m_lastPattern = nullptr;
 };
 
 bool EntityBuilder::tell(int32_t entityIndex)
@@ -222,7 +231,42 @@ void EntityBuilder::add(const WQDXFRecord& r)
     p.lineType = r.lineType;
     p.weight = static_cast<uint8_t>(std::clamp(std::lround(r.lineWidth * 100.0f), 0L, 255L));
     p.clip = clipOf(r.clip);
+    p.pattern = patternOf(r);
     (this->*(h->second))(r, p);
+}
+
+const LinePattern* EntityBuilder::patternOf(const WQDXFRecord& r)
+{
+    if (!m_patterns || !r.dashes || r.dashCount <= 0)
+        return nullptr;
+    // A fitted curve's arcs carry the pattern on; a polyline starts it anew at each vertex.
+    const bool throughVertices = r.kind == WQ_KIND_CURVE;
+    const size_t n = static_cast<size_t>(r.dashCount);
+    // Neighbouring records mostly share their line type.
+    if (m_lastPattern && m_lastPattern->throughVertices == throughVertices &&
+        m_lastPattern->dashes.size() == n &&
+        std::equal(r.dashes, r.dashes + n, m_lastPattern->dashes.begin()))
+        return m_lastPattern;
+    LinePattern pattern;
+    pattern.throughVertices = throughVertices;
+    bool gaps = false;
+    for (size_t i = 0; i < n; ++i) {
+        const double d = std::isfinite(r.dashes[i]) ? r.dashes[i] : 0.0;
+        pattern.dashes.push_back(d);
+        pattern.length += std::fabs(d);
+        gaps = gaps || d < 0.0;
+    }
+    // Without a gap the line is drawn solid.
+    if (!gaps || !std::isfinite(pattern.length))
+        return nullptr;
+    auto key = std::make_pair(pattern.dashes, throughVertices);
+    auto it = m_patternIndex.find(key);
+    if (it == m_patternIndex.end()) {
+        m_patterns->push_back(std::move(pattern));
+        it = m_patternIndex.emplace(std::move(key), &m_patterns->back()).first;
+    }
+    m_lastPattern = it->second;
+    return m_lastPattern;
 }
 
 uint16_t EntityBuilder::clipOf(const WQDXFRecord* clip)
@@ -627,6 +671,7 @@ void DatabaseLoader::loadBlock(const OdDbBlockTableRecord* block, const Progress
             return;
         const WQChar* layout = reinterpret_cast<const WQChar*>(block->m_layoutName.utf16());
         EntityBuilder builder(db, db->m_layers.get(), block->m_entities);
+        builder.setPatterns(&db->m_linePatterns);
         if (progress)
             builder.setProgress(progress, WQDXFEntityCount(db->m_handle, layout), kOpenShare, 100);
         WQDXFRecord buffer;

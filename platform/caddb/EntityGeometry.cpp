@@ -190,6 +190,18 @@ bool EntityGeometry::endlessLineWithin(const EntityPart& part, const QRectF& are
     return true;
 }
 
+void EntityGeometry::appendSegmentPoints(const PartVertex& p, const PartVertex& q, std::vector<QPointF>& out,
+                                         double pixelSize)
+{
+    double cx, cy, r, a0, sweep;
+    if (bulgeArc(p, q, cx, cy, r, a0, sweep)) {
+        arcPoints(cx, cy, r, a0, sweep, out, false, pixelSize);
+        return;
+    }
+    out.emplace_back(p.x, p.y);
+    out.emplace_back(q.x, q.y);
+}
+
 void EntityGeometry::appendPoints(const EntityPart& part, const std::vector<PartVertex>& vertices,
                                   std::vector<QPointF>& out, double pixelSize)
 {

@@ -63,6 +63,9 @@ public:
     // Points of the arc about (cx, cy) from angle a0 through sweep, both ends included.
     static void arcPoints(double cx, double cy, double r, double a0, double sweep, std::vector<QPointF>& out,
                           bool skipFirst = false, double pixelSize = 0.0);
+    // The points of one segment of a polyline, from p to q along p's bulge, both ends included.
+    static void appendSegmentPoints(const PartVertex& p, const PartVertex& q, std::vector<QPointF>& out,
+                                    double pixelSize = 0.0);
 };
 
 } // namespace caddb

@@ -5,6 +5,7 @@
 namespace caddb {
 
 class OdDbLayerTableRecord;
+struct LinePattern;
 
 // A vertex of a polyline, a loop or a pair of pattern-line ends: world coordinates and the bulge
 // (tan of a quarter of the included angle) of the piece to the next vertex.
@@ -49,6 +50,9 @@ struct EntityPart
     // Fill: how many of the parts after this one are further loops of its area (holes, islands in them),
     // filled with it even-odd rather than on their own.
     uint32_t areaLoops = 0;
+    // The dashes of its line type (held by the database) that a line, polyline, circle or arc is drawn in;
+    // null when it is drawn solid.
+    const LinePattern* pattern = nullptr;
 };
 
 } // namespace caddb

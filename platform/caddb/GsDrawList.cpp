@@ -3,6 +3,7 @@
 #include "DisplayGeneration.h"
 #include "DrawStages.h"
 #include "EntityGeometry.h"
+#include "LineDasher.h"
 #include "LineStyle.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
@@ -384,13 +385,14 @@ bool GsDrawList::drawLines(QPainter& painter, double pixelSize, const QRectF& vi
     // Chords go in batches of whole runs, the clock looked at after each.
     constexpr size_t kBatch = size_t(1) << 15;
     painter.setBrush(Qt::NoBrush);
+    // Line types are drawn in their own dashes, cut in world units, with a solid pen.
+    const LineDasher dasher(pixelSize, visible.isNull() ? shownWorld(painter, painter.transform()) : visible);
     for (; at.item < end; ++at.item, at.offset = 0) {
         const Group& g = m_groups[at.item];
         if (g.layer && !g.layer->isVisible())
             continue;
         QPen pen(shown(g.color.rgb() & 0xFFFFFFu), LineStyle::weightPixels(g.weight));
         pen.setCosmetic(true);
-        pen.setStyle(LineStyle::penStyle(g.lineType));
         painter.setPen(pen);
         while (at.offset < g.runs.size()) {
             m_batch.clear();
@@ -402,14 +404,12 @@ bool GsDrawList::drawLines(QPainter& painter, double pixelSize, const QRectF& vi
                         continue;
                     const ClipChain* clip = r.entity->clipOf(parts[i]);
                     if (!clip) {
-                        EntityGeometry::appendChords(parts[i], r.entity->vertices(), m_batch, pixelSize,
-                                                     m_points);
+                        appendLineWork(dasher, parts[i], r.entity->vertices(), m_batch, pixelSize);
                         continue;
                     }
                     // A clipped block reference shows what lies inside its boundaries.
                     m_chords.clear();
-                    EntityGeometry::appendChords(parts[i], r.entity->vertices(), m_chords, pixelSize,
-                                                 m_points);
+                    appendLineWork(dasher, parts[i], r.entity->vertices(), m_chords, pixelSize);
                     for (const QLineF& chord : m_chords)
                         clip->cut(chord, m_batch);
                 }
@@ -420,6 +420,16 @@ bool GsDrawList::drawLines(QPainter& painter, double pixelSize, const QRectF& vi
         }
     }
     return true;
+}
+
+void GsDrawList::appendLineWork(const LineDasher& dasher, const EntityPart& part,
+                                const std::vector<PartVertex>& vertices, std::vector<QLineF>& out,
+                                double pixelSize)
+{
+    if (dasher.dashes(part))
+        dasher.append(part, vertices, out, m_points);
+    else
+        EntityGeometry::appendChords(part, vertices, out, pixelSize, m_points);
 }
 
 bool GsDrawList::drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at, size_t end,

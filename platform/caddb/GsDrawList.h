@@ -23,6 +23,7 @@ namespace caddb {
 using wqcad::DrawingColours;
 
 class ClipChain;
+class LineDasher;
 class OdDbEntity;
 class OdDbLayerTableRecord;
 class OdGiDrawable;
@@ -104,6 +105,9 @@ private:
     // Each draws its pieces from the cursor's item up to end (of the stage being drawn).
     bool drawLines(QPainter& painter, double pixelSize, const QRectF& visible, GsDrawCursor& at, size_t end,
                    const QDeadlineTimer& deadline);
+    // The chords of a line-work piece, or its line type's dashes where the frame shows them.
+    void appendLineWork(const LineDasher& dasher, const EntityPart& part,
+                        const std::vector<PartVertex>& vertices, std::vector<QLineF>& out, double pixelSize);
     bool drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at, size_t end,
                    const QDeadlineTimer& deadline);
     bool drawTexts(QPainter& painter, const QTransform& worldToDevice, GsDrawCursor& at, size_t end,

@@ -7,10 +7,10 @@
 
 namespace caddb {
 
-// How every view of a drawing draws a line type: the importer's line type codes (continuous, dashed,
-// dotted, dash-dot, dash-dot-dot) as Qt's dash styles, whose dashes are measured in pen widths, so that a
-// view's hairline pen shows them at the same size on the screen at every zoom. A code without a dash
-// style draws solid rather than not at all.
+// How the compare views draw a line type: the importer's line type codes (continuous, dashed, dotted,
+// dash-dot, dash-dot-dot) as Qt's dash styles, whose dashes are measured in pen widths, so that a view's
+// hairline pen shows them at the same size on the screen at every zoom. A code without a dash style draws
+// solid rather than not at all. (The drawing viewer draws each line type's own dashes: LineDasher.)
 class LineStyle
 {
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LinePattern.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLayerTable.h"
 #include "OdDbLayout.h"
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -69,6 +71,9 @@ private:
     size_t m_current = 0;
     mutable std::mutex m_reactorLock;
     std::vector<OdDbDatabaseReactor*> m_reactors;
+    // The line types' dash patterns the entities' pieces point to, each once; added to under the import lock
+    // as layouts are read, never moved, so that frames drawn meanwhile may follow the pointers.
+    std::deque<LinePattern> m_linePatterns;
 };
 
 using OdDbDatabasePtr = OdSmartPtr<OdDbDatabase>;

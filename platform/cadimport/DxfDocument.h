@@ -75,6 +75,7 @@ struct Entity
     uint32_t int0 = 0, intCount = 0;
     Vec2 extrusionXY; // with kExtrusion: normal x, y (z in extrusionZ)
     double extrusionZ = 1.0;
+    float lineTypeScale = 1.0f; // 48: the entity's own scale of its line type's dashes
 };
 
 struct LayerDef
@@ -230,6 +231,7 @@ public:
     bool fillMode = true;           // $FILLMODE: SOLIDs and TRACEs are drawn filled
     double dimArrowSize = 0.18;
     int hatchCount = 0;
+    double lineTypeScale = 1.0; // $LTSCALE: the dashes of every line type are drawn this much longer
 
     std::vector<std::string> names;      // interned short strings: layers, types, line types
     std::vector<std::u16string> names16; // the same, decoded (zero-terminated through c_str())
@@ -273,6 +275,8 @@ public:
     int findLayer(int nameIndex) const { return layerOfName_[static_cast<size_t>(nameIndex)]; }
     // Line type code of an interned line type name.
     int lineTypeCode(int nameIndex) const { return lineTypeCodeOfName_[static_cast<size_t>(nameIndex)]; }
+    // The line type table's entry of an interned line type name; -1 when the table has none.
+    int findLineType(int nameIndex) const { return lineTypeOfName_[static_cast<size_t>(nameIndex)]; }
     const TextStyleDef* findStyle(int nameIndex) const;
     // The variables a dimension is drawn with: the header's, its style's, then its own overrides.
     DimStyleDef dimStyleOf(const DimensionDef& d) const;
@@ -285,6 +289,7 @@ private:
     std::unordered_map<std::string, int> internIndex_;
     std::vector<int> layerOfName_;
     std::vector<int> lineTypeCodeOfName_;
+    std::vector<int> lineTypeOfName_;
 
     friend class DxfReader;
 };

@@ -341,6 +341,13 @@ DxfEnumerator::Props DxfEnumerator::resolve(const Entity& e, const State& st) co
         p.lineType = st.byBlockLineType;
     else
         p.lineType = doc_.lineTypeCode(e.lineType);
+    if (e.lineType == -1)
+        p.pattern = layer && layer->lineType >= 0 ? doc_.findLineType(layer->lineType) : -1;
+    else if (e.lineType == -2)
+        p.pattern = st.byBlockPattern;
+    else
+        p.pattern = doc_.findLineType(e.lineType);
+    p.patternScale = doc_.lineTypeScale * e.lineTypeScale * st.referenceScale;
 
     if (e.lineWeight == -1)
         p.weight = layer ? layer->lineWeight : -3;
@@ -396,7 +403,26 @@ bool DxfEnumerator::begin(int kind, const Entity& e, const Props& p, const State
     rec_->entityIndex = topIndex_;
     std::memcpy(rec_->topSourceType, topType_, sizeof rec_->topSourceType);
     rec_->widthFactor = 1.0f;
+    setDashes(kind, p);
     return true;
+}
+
+void DxfEnumerator::setDashes(int kind, const Props& p)
+{
+    const bool lineWork = kind == WQ_KIND_LINE || kind == WQ_KIND_QUAD || kind == WQ_KIND_CIRCLE ||
+                          kind == WQ_KIND_ARC || kind == WQ_KIND_POLYLINE || kind == WQ_KIND_CURVE ||
+                          kind == WQ_KIND_PATH;
+    if (!lineWork || p.pattern < 0 || !std::isfinite(p.patternScale))
+        return;
+    if (p.pattern != dashesPattern_ || p.patternScale != dashesScale_) {
+        dashes_.clear();
+        for (double d : doc_.lineTypes[static_cast<size_t>(p.pattern)].elements)
+            dashes_.push_back(std::isfinite(d) ? d * p.patternScale : 0.0);
+        dashesPattern_ = p.pattern;
+        dashesScale_ = p.patternScale;
+    }
+    rec_->dashes = dashes_.empty() ? nullptr : dashes_.data();
+    rec_->dashCount = static_cast<int32_t>(dashes_.size());
 }
 
 void DxfEnumerator::send()
@@ -1491,6 +1517,9 @@ void DxfEnumerator::expandBlock(const Entity&, const Props& p, const State& st, 
     child.byBlockColor = p.rgb;
     child.byBlockLineType = p.lineType;
     child.byBlockWeight = p.weight;
+    child.byBlockPattern = p.pattern;
+    const double outer = st.m.scale();
+    child.referenceScale = st.referenceScale * (outer > 0.0 ? m.scale() / outer : 1.0);
     child.clip = st.clip;
     child.depth = st.depth + 1;
     child.base = st.base;
@@ -1560,6 +1589,7 @@ void DxfEnumerator::expandInsert(const Entity& e, const Props& p, const State& s
     attribState.byBlockColor = p.rgb;
     attribState.byBlockLineType = p.lineType;
     attribState.byBlockWeight = p.weight;
+    attribState.byBlockPattern = p.pattern;
     for (int i = 0; i < count && running(); ++i)
         visit(static_cast<uint32_t>(first + i), attribState);
 }

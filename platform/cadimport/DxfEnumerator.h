@@ -60,6 +60,8 @@ private:
         uint32_t byBlockColor = 0xFFFFFF;
         int byBlockLineType = 0;
         int byBlockWeight = -3;
+        int byBlockPattern = -1;     // the reference's line type table entry, -1 continuous
+        double referenceScale = 1.0; // of the block references around: their contents' dashes grow with them
         WQDXFRecord* clip = nullptr;
         int depth = 0;
         int base = 0; // depth of the entities of the layout drawn (1 for the model seen through a viewport)
@@ -72,6 +74,8 @@ private:
         int lineType = 0;
         int weight = -3; // 1/100 mm, -3 default
         bool hidden = false;
+        int pattern = -1;          // line type table entry whose dashes the lines get, -1 continuous
+        double patternScale = 1.0; // $LTSCALE, the entity's own and its references' scales
     };
     // The strokes of one shape name, asked of the shape drawer once per enumeration.
     struct ShapeDrawing
@@ -107,6 +111,8 @@ private:
     void visit(uint32_t index, const State& st);
 
     bool begin(int kind, const Entity& e, const Props& p, const State& st);
+    // The record's dashes: those of the line type times its scale, for the kinds that draw lines.
+    void setDashes(int kind, const Props& p);
     void send();
 
     void emitLine(const Entity& e, const Props& p, const State& st, Vec2 a, Vec2 b);
@@ -181,6 +187,9 @@ private:
     WQDXFVertex points_[4];
     std::vector<WQDXFVertex> vertices_;
     std::vector<double> widths_; // of vertices_, two each, when the polyline has widths
+    std::vector<double> dashes_; // the record's dashes, kept while the next records share them
+    int dashesPattern_ = -1;
+    double dashesScale_ = 0.0;
     double closingWidths_[4] = {};
     std::vector<std::vector<WQDXFVertex>> loopStore_;
     std::vector<WQDXFVertex*> loopPointers_;

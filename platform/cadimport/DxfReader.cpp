@@ -211,6 +211,13 @@ void splineEdge(int degree, const std::vector<double>& knots, const std::vector<
     CurveFlattener::spline(degree, knots, ctrl, weights, fit, out);
 }
 
+// A line type scale as drawn: one that is not a positive finite number leaves the dashes as the table has
+// them.
+double positiveScale(double scale)
+{
+    return std::isfinite(scale) && scale > 0.0 && scale < 1e30 ? scale : 1.0;
+}
+
 } // namespace
 
 double DxfReader::toReal(const std::string& s)
@@ -501,6 +508,8 @@ void DxfReader::readHeader()
             doc_.pointMode = toInt(value(i));
         else if (var == "$PDSIZE" && code(i) == 40)
             doc_.pointSize = toReal(value(i));
+        else if (var == "$LTSCALE" && code(i) == 40)
+            doc_.lineTypeScale = positiveScale(toReal(value(i)));
         else if (var == "$DIMASZ" && code(i) == 40)
             dimAsz = toReal(value(i));
         else if (var == "$DIMSCALE" && code(i) == 40)
@@ -971,6 +980,8 @@ size_t DxfReader::readCommon(Entity& e)
 {
     double ext[3] = {0.0, 0.0, 1.0};
     int group = 0; // 0 none, 1 reactors, 2 extension dictionary
+    // Outside the common entity data 48 means something of the entity's own (an MTEXT's column width).
+    bool common = true;
     size_t end = count_;
     for (size_t i = 0; i < count_; ++i) {
         const int c = code(i);
@@ -1010,6 +1021,13 @@ size_t DxfReader::readCommon(Entity& e)
         case 67:
             if (toInt(value(i)) == 1)
                 e.flags |= kPaperSpace;
+            break;
+        case 100:
+            common = value(i) == "AcDbEntity";
+            break;
+        case 48:
+            if (common)
+                e.lineTypeScale = static_cast<float>(positiveScale(toReal(value(i))));
             break;
         case 102:
             group = value(i) == "{ACAD_XDICTIONARY" ? 2 : (!value(i).empty() && value(i)[0] == '{') ? 1 : 0;
@@ -2511,6 +2529,7 @@ void DxfReader::finish()
     doc_.names16.resize(doc_.names.size());
     doc_.layerOfName_.assign(doc_.names.size(), -1);
     doc_.lineTypeCodeOfName_.assign(doc_.names.size(), 0);
+    doc_.lineTypeOfName_.assign(doc_.names.size(), -1);
     for (size_t i = 0; i < doc_.names.size(); ++i) {
         doc_.names16[i] = codec.decode(doc_.names[i]).toStdU16String();
         const std::string key = DxfDocument::upper(doc_.names[i]);
@@ -2518,6 +2537,8 @@ void DxfReader::finish()
         if (layer != doc_.layerIndex.end())
             doc_.layerOfName_[i] = layer->second;
         const auto lt = doc_.lineTypeIndex.find(key);
+        if (lt != doc_.lineTypeIndex.end())
+            doc_.lineTypeOfName_[i] = lt->second;
         doc_.lineTypeCodeOfName_[i] = lt != doc_.lineTypeIndex.end()
                                           ? doc_.lineTypes[static_cast<size_t>(lt->second)].code
                                           : LineTypeClassifier::classifyName(doc_.names[i]);

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace caddb;
@@ -630,6 +631,92 @@ TEST(TCADViewer, DrawsLineTypesWidthsAndClipsAndLeavesHiddenLayersOut)
     EXPECT_TRUE(inkAround(thawed, pixelOf(viewer, OdGePoint3d(1500, 0, 0))));
     EXPECT_LT(pixelOf(viewer, OdGePoint3d(100, 0, 0)).x() - pixelOf(viewer, OdGePoint3d(0, 0, 0)).x(),
               0.2 * viewer.width());
+}
+
+namespace {
+
+// DASHED, HIDDEN and CENTER lines (0..100) at y = 0, 1 and 2, their dashes four times as long ($LTSCALE).
+QString writeLineTypeDrawing(const QTemporaryDir& dir)
+{
+    DxfParts p;
+    p.header = G(9, "$LTSCALE") + G(40, 4.0);
+    p.tables = G(0, "TABLE") + G(2, "LTYPE") + G(0, "LTYPE") + G(2, "DASHED") + G(70, 0) + G(73, 2) +
+               G(40, 0.75) + G(49, 0.5) + G(49, -0.25) + G(0, "LTYPE") + G(2, "HIDDEN") + G(70, 0) +
+               G(73, 2) + G(40, 0.375) + G(49, 0.25) + G(49, -0.125) + G(0, "LTYPE") + G(2, "CENTER") +
+               G(70, 0) + G(73, 4) + G(40, 2.0) + G(49, 1.25) + G(49, -0.25) + G(49, 0.25) + G(49, -0.25) +
+               G(0, "ENDTAB");
+    p.entities = line(0, 0, 100, 0, G(6, "DASHED")) + line(0, 1, 100, 1, G(6, "HIDDEN")) +
+                 line(0, 2, 100, 2, G(6, "CENTER"));
+    QFile f(dir.filePath("linetypes.dxf"));
+    f.open(QIODevice::WriteOnly);
+    f.write(dxf(p));
+    return f.fileName();
+}
+
+// The lengths in pixels of the drawn runs along the row of the line at world y, across the screen.
+std::vector<int> runsAlong(TCADViewer& viewer, const QImage& shot, double y)
+{
+    const int row = pixelOf(viewer, OdGePoint3d(0, y, 0)).y();
+    const int from = std::max(0, pixelOf(viewer, OdGePoint3d(0, y, 0)).x() + 1);
+    const int to = std::min(shot.width(), pixelOf(viewer, OdGePoint3d(100, y, 0)).x() - 1);
+    std::vector<int> runs;
+    int run = 0;
+    for (int x = from; x < to; ++x) {
+        if (shot.pixel(x, row) != kBackground) {
+            ++run;
+            continue;
+        }
+        if (run > 0)
+            runs.push_back(run);
+        run = 0;
+    }
+    if (run > 0)
+        runs.push_back(run);
+    return runs;
+}
+
+int longest(const std::vector<int>& runs)
+{
+    return runs.empty() ? 0 : *std::max_element(runs.begin(), runs.end());
+}
+
+} // namespace
+
+// Line types are drawn in their own dashes in drawing units, as a CAD program draws them: DASHED twice as
+// long as HIDDEN, CENTER with its long and its short dash, and all of them longer on the screen when zoomed
+// in.
+TEST(TCADViewer, LineTypesKeepTheirDashLengthsInDrawingUnits)
+{
+    QTemporaryDir dir;
+    TCADViewer viewer;
+    viewer.resize(800, 600);
+    ASSERT_TRUE(viewer.open(writeLineTypeDrawing(dir)));
+    const QString folder = QString::fromLocal8Bit(qgetenv("CONTRAVA_TEST_SHOTS"));
+    const QImage fit = viewer.grab().toImage();
+    const int dashed = longest(runsAlong(viewer, fit, 0)), hidden = longest(runsAlong(viewer, fit, 1));
+    const std::vector<int> center = runsAlong(viewer, fit, 2);
+    // About 7 pixels a unit: DASHED dashes of 2 units, HIDDEN of 1, CENTER of 5 and 1.
+    EXPECT_GT(hidden, 3);
+    EXPECT_GT(dashed, 1.5 * hidden) << "DASHED and HIDDEN look alike";
+    EXPECT_GT(longest(center), 1.5 * dashed) << "CENTER lost its long dash";
+    EXPECT_TRUE(std::any_of(center.begin(), center.end(), [&](int r) { return r < longest(center) / 3; }))
+        << "CENTER lost its short dash";
+
+    const QPoint cursor = pixelOf(viewer, OdGePoint3d(50, 1, 0));
+    for (int notch = 0; notch < 10; ++notch) {
+        QWheelEvent wheel(QPointF(cursor), QPointF(viewer.mapToGlobal(cursor)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&viewer, &wheel);
+    }
+    const QImage zoomed = viewer.grab().toImage();
+    const int dashedIn = longest(runsAlong(viewer, zoomed, 0)),
+              hiddenIn = longest(runsAlong(viewer, zoomed, 1));
+    EXPECT_GT(dashedIn, 5 * dashed) << "the dashes do not grow with the zoom";
+    EXPECT_GT(dashedIn, 1.5 * hiddenIn);
+    if (!folder.isEmpty()) {
+        fit.save(folder + QStringLiteral("/viewer_linetypes_fit.png"));
+        zoomed.save(folder + QStringLiteral("/viewer_linetypes_zoomed.png"));
+    }
 }
 
 namespace {

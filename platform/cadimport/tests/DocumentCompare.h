@@ -31,7 +31,8 @@ inline std::string entityText(const wqcad::DxfDocument& d, size_t i)
         "#" + std::to_string(i) + " " + d.name(e.typeName) + " handle " + std::to_string(e.handle);
     s += " flags " + std::to_string(e.flags) + " aci " + std::to_string(e.aci) + " weight " +
          std::to_string(e.lineWeight) + " rgb " + std::to_string(e.trueColor) + " layer " + d.name(e.layer);
-    s += " ltype " + (e.lineType >= 0 ? d.name(e.lineType) : std::to_string(e.lineType));
+    s += " ltype " + (e.lineType >= 0 ? d.name(e.lineType) : std::to_string(e.lineType)) + " ltscale " +
+         std::to_string(e.lineTypeScale);
     s += " str " + (e.str >= 0 ? d.strings[static_cast<size_t>(e.str)] : std::string("-"));
     s += " str2 " + (e.str2 >= 0 ? d.name(e.str2) : std::string("-"));
     s += " owner " + std::to_string(e.owner) + " xdict " + std::to_string(e.xdict);

@@ -98,6 +98,48 @@ TEST(Properties, LineTypeClassification)
         EXPECT_EQ(wqcad::LineTypeClassifier::classify(c.name, c.elements), c.code) << c.name;
 }
 
+// The records carry each line type's own dashes in world units: times $LTSCALE, the entity's line type scale
+// (48) and the scale of the block reference the entity lies in.
+TEST(Properties, LineTypeDashesCarryTheirScales)
+{
+    DxfParts p;
+    p.header = G(9, "$LTSCALE") + G(40, 2.0);
+    p.tables = lineTypes();
+    p.tables.insert(p.tables.lastIndexOf(G(0, "ENDTAB")), G(0, "LTYPE") + G(2, "HIDDEN") + G(70, 0) +
+                                                              G(73, 2) + G(40, 0.375) + G(49, 0.25) +
+                                                              G(49, -0.125));
+    p.tables += layerTable({layer("AXES", 1, "CENTER")});
+    p.blocks = block("B", line(0, 0, 1, 0, G(6, "MYDASH") + G(48, 0.5)) + line(0, 0, 1, 0, G(6, "BYBLOCK")));
+    p.entities = line(0, 0, 1, 0, G(6, "MYDASH")) +
+                 line(0, 1, 1, 1, G(100, "AcDbEntity") + G(6, "HIDDEN") + G(48, 0.5) + G(100, "AcDbLine")) +
+                 G(0, "LINE") + G(8, "AXES") + G(10, 0.0) + G(20, 2.0) + G(11, 1.0) + G(21, 2.0) +
+                 G(0, "CIRCLE") + G(8, "0") + G(6, "HIDDEN") + G(10, 0.0) + G(20, 0.0) + G(40, 1.0) +
+                 line(0, 3, 1, 3, G(6, "CONTINUOUS")) + line(0, 4, 1, 4) +
+                 insert("B", 0, 5, 3.0, 0.0, G(6, "CENTER"));
+    const auto recs = modelRecords(dxf(p));
+    struct Case
+    {
+        const char* what;
+        std::vector<double> dashes;
+    };
+    const Case cases[] = {
+        {"DASHED times $LTSCALE", {1.0, -0.5}},
+        {"HIDDEN times $LTSCALE and its own 0.5", {0.25, -0.125}},
+        {"CENTER of its layer", {2.5, -0.5, 0.5, -0.5}},
+        {"a circle's HIDDEN", {0.5, -0.25}},
+        {"CONTINUOUS", {}},
+        {"BYLAYER on a continuous layer", {}},
+        {"in a reference scaled 3, its own 0.5", {1.5, -0.75}},
+        {"BYBLOCK: the reference's CENTER, scaled 3", {7.5, -1.5, 1.5, -1.5}},
+    };
+    ASSERT_EQ(recs.size(), std::size(cases));
+    for (size_t i = 0; i < recs.size(); ++i) {
+        ASSERT_EQ(recs[i].dashes.size(), cases[i].dashes.size()) << cases[i].what;
+        for (size_t k = 0; k < cases[i].dashes.size(); ++k)
+            EXPECT_NEAR(recs[i].dashes[k], cases[i].dashes[k], 1e-12) << cases[i].what << " element " << k;
+    }
+}
+
 TEST(Properties, LineWeightInMillimetres)
 {
     DxfParts p;

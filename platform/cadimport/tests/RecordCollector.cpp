@@ -67,6 +67,8 @@ int32_t RecordCollector::callback(WQDXFRecord* r, void* self)
         if (r->kind == WQ_KIND_POLYLINE && r->widths)
             c.widths.assign(r->widths, r->widths + 2 * r->count);
     }
+    if (r->dashes && r->dashCount > 0)
+        c.dashes.assign(r->dashes, r->dashes + r->dashCount);
     for (const WQDXFRecord* b = r->clip; b; b = b->clip) {
         std::vector<Pt> loop;
         for (int i = 0; i < b->count; ++i)

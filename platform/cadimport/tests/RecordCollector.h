@@ -28,6 +28,7 @@ struct Rec
     std::vector<Pt> points; // point0..point3 as present
     std::vector<Pt> vertices;
     std::vector<double> widths; // start and end width per vertex, when the record has them
+    std::vector<double> dashes; // the line type's dash elements in world units
     std::vector<std::vector<Pt>> loops;
     std::vector<std::pair<Pt, Pt>> pattern;
     std::vector<std::vector<Pt>> clips; // the clip chain
