@@ -226,13 +226,13 @@ typedef struct WQDXFRecord
     uint8_t filled;     // kind 7: non-zero when the corners bound a filled area (SOLID, TRACE, an arrowhead),
                         // zero for a 3DFACE's edges
     uint8_t hatchStyle; // kinds 21, 31: WQDXFHatchStyle
-    uint8_t reserved6[6];
+    uint8_t reserved6[2];
     // Kinds 6 to 12: the dash elements of the line type (dash > 0, gap < 0, dot 0) in world units, as a CAD
     // program draws them: times $LTSCALE, the entity's line type scale and the scales of the block references
     // it lies in. Null (dashCount 0) for a continuous line.
     const double* dashes;
     int32_t dashCount;
-    uint8_t reserved6[4];
+    uint8_t reserved7[4];
 } WQDXFRecord;
 
 // Entity callback: called synchronously once per record; returning non-zero stops the enumeration.
