@@ -438,13 +438,17 @@ void EntityBuilder::fillArea(size_t from, int style)
     std::vector<EntityPart>& parts = m_current->m_parts;
     if (parts.size() - from < 2)
         return;
-    std::vector<QPolygonF> loops;
-    for (size_t i = from; i < parts.size(); ++i) {
-        std::vector<QPointF> points;
-        EntityGeometry::appendPoints(parts[i], m_current->m_vertices, points);
-        loops.emplace_back(QVector<QPointF>(points.begin(), points.end()));
+    // The normal style fills every loop even-odd; the others need to know how the loops nest.
+    std::vector<bool> filled(parts.size() - from, true);
+    if (style == WQ_HATCH_OUTER || style == WQ_HATCH_IGNORE) {
+        std::vector<QPolygonF> loops;
+        for (size_t i = from; i < parts.size(); ++i) {
+            std::vector<QPointF> points;
+            EntityGeometry::appendPoints(parts[i], m_current->m_vertices, points);
+            loops.emplace_back(QVector<QPointF>(points.begin(), points.end()));
+        }
+        filled = HatchIslands::filledLoops(loops, style);
     }
-    const std::vector<bool> filled = HatchIslands::filledLoops(loops, style);
     std::vector<EntityPart> area, left;
     for (size_t i = from; i < parts.size(); ++i)
         (filled[i - from] ? area : left).push_back(parts[i]);
