@@ -218,6 +218,8 @@ void GsDrawList::stageInOrder()
     }
     m_added.clear();
     m_added.shrink_to_fit();
+}
+
 void GsDrawList::addMarks(const OdDbEntity* e)
 {
     const std::vector<EntityPart>& parts = e->parts();
