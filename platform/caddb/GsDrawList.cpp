@@ -232,8 +232,8 @@ size_t GsDrawList::heldBytes() const
 {
     size_t n = m_runs.capacity() * sizeof(Run) + m_fills.capacity() * sizeof(Piece) +
                m_stages.capacity() * sizeof(StageEnd) + m_texts.capacity() * sizeof(Piece) +
-               m_groups.capacity() * sizeof(Group) + m_batch.capacity() * sizeof(QLineF) +
-               m_points.capacity() * sizeof(QPointF);
+               m_marks.capacity() * sizeof(Piece) + m_groups.capacity() * sizeof(Group) +
+               m_batch.capacity() * sizeof(QLineF) + m_points.capacity() * sizeof(QPointF);
     for (const Group& g : m_groups)
         n += g.runs.capacity() * sizeof(uint32_t);
     return n;
@@ -593,20 +593,26 @@ void GsDrawList::drawMarks(QPainter& painter, const QTransform& worldToDevice, c
             mark.draw(painter, worldToDevice.map(at), pixels);
             continue;
         }
-        QLineF line;
-        if (!EntityGeometry::endlessLineWithin(p, area, line))
-            continue;
         pen.setStyle(LineStyle::penStyle(p.lineType));
         painter.setPen(pen);
-        m_chords.clear();
-        if (clip)
-            clip->cut(line, m_chords);
-        else
-            m_chords.push_back(line);
-        for (const QLineF& piece : m_chords)
-            painter.drawLine(worldToDevice.map(piece));
+        drawEndlessLine(painter, worldToDevice, p, clip, area);
     }
     painter.restore();
+}
+
+void GsDrawList::drawEndlessLine(QPainter& painter, const QTransform& worldToDevice, const EntityPart& p,
+                                 const ClipChain* clip, const QRectF& area)
+{
+    QLineF line;
+    if (!EntityGeometry::endlessLineWithin(p, area, line))
+        return;
+    m_chords.clear();
+    if (clip)
+        clip->cut(line, m_chords);
+    else
+        m_chords.push_back(line);
+    for (const QLineF& piece : m_chords)
+        painter.drawLine(worldToDevice.map(piece));
 }
 
 } // namespace caddb

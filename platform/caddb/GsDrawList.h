@@ -120,6 +120,9 @@ private:
     // Points as their drawing's mark, XLINEs across and RAYs to the edge of the visible area (world
     // coordinates); in device pixels, the painter's transform the device's.
     void drawMarks(QPainter& painter, const QTransform& worldToDevice, const QRectF& visible);
+    // The part of an XLINE or RAY in the area that its clip (may be null) shows, with the painter's pen.
+    void drawEndlessLine(QPainter& painter, const QTransform& worldToDevice, const EntityPart& p,
+                         const ClipChain* clip, const QRectF& area);
     // The area a clip chain shows (world coordinates), as the painter's clip; kept while the pieces of one
     // reference, which share their chain, are drawn.
     const QPainterPath& clipPath(const ClipChain& clip, const QRectF& within);

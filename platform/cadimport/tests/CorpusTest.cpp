@@ -59,9 +59,9 @@ std::vector<ScannedEntity> scan(const QByteArray& bytes)
         cur = nullptr;
     };
     static const std::set<std::string> drawable = {
-        "LINE",   "ARC",    "CIRCLE",  "LWPOLYLINE",  "POLYLINE", "TEXT",    "MTEXT",
-        "HATCH",  "SPLINE", "ELLIPSE", "SOLID",       "TRACE",    "3DFACE",  "3DLINE",
-        "LEADER", "ATTDEF", "HELIX",   "MULTILEADER", "MLINE",    "WIPEOUT", "IMAGE"};
+        "LINE",   "ARC",         "CIRCLE", "LWPOLYLINE", "POLYLINE", "TEXT",   "MTEXT",  "HATCH",
+        "SPLINE", "ELLIPSE",     "SOLID",  "TRACE",      "3DFACE",   "3DLINE", "LEADER", "ATTDEF",
+        "HELIX",  "MULTILEADER", "MLINE",  "WIPEOUT",    "IMAGE",    "POINT"};
     std::string last;
     for (int i = 0; i + 1 < lines.size(); i += 2) {
         const int code = lines[i].trimmed().toInt();
@@ -229,7 +229,7 @@ TEST_P(Corpus, OpensEnumeratesAndAgreesWithTheManifest)
         EXPECT_EQ(static_cast<size_t>(rc), recs.size());
         std::map<std::string, std::set<int>> delivered;
         for (const Rec& r : recs) {
-            EXPECT_GE(r.kind, 6);
+            EXPECT_GE(r.kind, WQ_KIND_POINT) << "no layer records among the entities'";
             EXPECT_FALSE(r.layer.isEmpty());
             for (const Pt& p : r.points)
                 ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
