@@ -593,7 +593,6 @@ void GsDrawList::drawMarks(QPainter& painter, const QTransform& worldToDevice, c
             mark.draw(painter, worldToDevice.map(at), pixels);
             continue;
         }
-        pen.setStyle(LineStyle::penStyle(p.lineType));
         painter.setPen(pen);
         drawEndlessLine(painter, worldToDevice, p, clip, area);
     }
@@ -606,13 +605,37 @@ void GsDrawList::drawEndlessLine(QPainter& painter, const QTransform& worldToDev
     QLineF line;
     if (!EntityGeometry::endlessLineWithin(p, area, line))
         return;
+    m_batch.clear();
+    appendEndlessDashes(p, line, area, std::sqrt(std::fabs(worldToDevice.determinant())), m_batch);
     m_chords.clear();
-    if (clip)
-        clip->cut(line, m_chords);
-    else
-        m_chords.push_back(line);
+    for (const QLineF& piece : m_batch) {
+        if (clip)
+            clip->cut(piece, m_chords);
+        else
+            m_chords.push_back(piece);
+    }
     for (const QLineF& piece : m_chords)
         painter.drawLine(worldToDevice.map(piece));
+}
+
+void GsDrawList::appendEndlessDashes(const EntityPart& p, const QLineF& shown, const QRectF& area,
+                                     double scale, std::vector<QLineF>& out)
+{
+    const LinePattern* pattern = p.pattern;
+    const double pixelSize = scale > 0.0 ? 1.0 / scale : 0.0;
+    const double along = std::hypot(p.a[2], p.a[3]);
+    if (!pattern || !(pixelSize > 0.0) || !(along > 0.0) ||
+        !(pattern->length >= LineDasher::kSolidPixels * pixelSize)) {
+        out.push_back(shown);
+        return;
+    }
+    // The pattern keeps its place on the line, counted from the base point, wherever the view cuts it.
+    const QPointF base(p.a[0], p.a[1]);
+    const QPointF step(p.a[2] / along, p.a[3] / along);
+    const QPointF from = shown.p1() - base;
+    const double t = from.x() * step.x() + from.y() * step.y();
+    const QPointF points[2] = {base + step * (std::floor(t / pattern->length) * pattern->length), shown.p2()};
+    LineDasher(pixelSize, area).appendPath(*pattern, points, 2, out);
 }
 
 } // namespace caddb

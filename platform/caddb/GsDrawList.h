@@ -123,6 +123,9 @@ private:
     // The part of an XLINE or RAY in the area that its clip (may be null) shows, with the painter's pen.
     void drawEndlessLine(QPainter& painter, const QTransform& worldToDevice, const EntityPart& p,
                          const ClipChain* clip, const QRectF& area);
+    // The dashes of an XLINE's or RAY's line type along its shown piece (the piece whole when drawn solid).
+    static void appendEndlessDashes(const EntityPart& p, const QLineF& shown, const QRectF& area,
+                                    double scale, std::vector<QLineF>& out);
     // The area a clip chain shows (world coordinates), as the painter's clip; kept while the pieces of one
     // reference, which share their chain, are drawn.
     const QPainterPath& clipPath(const ClipChain& clip, const QRectF& within);

@@ -411,7 +411,7 @@ void DxfEnumerator::setDashes(int kind, const Props& p)
 {
     const bool lineWork = kind == WQ_KIND_LINE || kind == WQ_KIND_QUAD || kind == WQ_KIND_CIRCLE ||
                           kind == WQ_KIND_ARC || kind == WQ_KIND_POLYLINE || kind == WQ_KIND_CURVE ||
-                          kind == WQ_KIND_PATH;
+                          kind == WQ_KIND_PATH || kind == WQ_KIND_XLINE || kind == WQ_KIND_RAY;
     if (!lineWork || p.pattern < 0 || !std::isfinite(p.patternScale))
         return;
     if (p.pattern != dashesPattern_ || p.patternScale != dashesScale_) {

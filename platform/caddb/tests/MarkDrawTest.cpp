@@ -34,11 +34,13 @@ QByteArray endless(const char* type, double x, double y, double dx, double dy)
 }
 
 // A drawing whose extents are (0, 0)-(100, 100) besides what it adds, with the header given.
-OdDbDatabasePtr readDrawing(const QTemporaryDir& dir, const QByteArray& added, const QByteArray& header = {})
+OdDbDatabasePtr readDrawing(const QTemporaryDir& dir, const QByteArray& added, const QByteArray& header = {},
+                            const QByteArray& tables = {})
 {
     static int serial = 0;
     DxfParts p;
     p.header = header;
+    p.tables = tables;
     p.entities = line(0, 0, 1, 0) + line(99, 100, 100, 100) + added;
     const QString path = dir.filePath(QStringLiteral("d%1.dxf").arg(++serial));
     QFile f(path);
@@ -167,6 +169,41 @@ TEST(EndlessLines, CrossTheViewAndRunToItsEdgeAtEveryZoom)
         EXPECT_TRUE(litNear(image, QPointF(base - 5, rayY))) << "RAY by its base";
         EXPECT_FALSE(litNear(image, QPointF(base + 5, rayY))) << "behind the RAY's base";
         EXPECT_FALSE(litNear(image, QPointF(kSide - 3.0, rayY)));
+    }
+}
+
+// The longest run of lit pixels along a device row, from x0 to x1.
+int longestLitRun(const QImage& image, int y, int x0, int x1)
+{
+    int longest = 0, run = 0;
+    for (int x = x0; x <= x1; ++x) {
+        run = (image.pixel(x, y) & 0xFFFFFF) != 0 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// An endless line is drawn in its line type's own dashes, in drawing units, as other lines are: they grow
+// with the zoom.
+TEST(EndlessLines, DrawnInTheirLineTypesDashes)
+{
+    QTemporaryDir dir;
+    const QByteArray dashed = G(0, "TABLE") + G(2, "LTYPE") + G(0, "LTYPE") + G(2, "DASHED") + G(70, 0) +
+                              G(73, 2) + G(40, 20.0) + G(49, 10.0) + G(49, -10.0) + G(0, "ENDTAB");
+    const QByteArray lines = G(0, "XLINE") + G(8, "0") + G(6, "DASHED") + G(10, 50.0) + G(20, 50.0) +
+                             G(30, 0.0) + G(11, 1.0) + G(21, 0.0) + G(31, 0.0);
+    const OdDbDatabasePtr db = readDrawing(dir, lines, {}, dashed);
+    ASSERT_TRUE(db);
+    const OdGsLayoutHelperPtr device = fittedView(db);
+    for (const double zoom : {1.0, 2.0}) {
+        SCOPED_TRACE("zoom " + std::to_string(zoom));
+        device->activeView()->zoom(zoom);
+        const QImage image = frameOf(device);
+        const double dash = deviceOf(device, 10, 50).x() - deviceOf(device, 0, 50).x();
+        const int y = int(std::lround(deviceOf(device, 50, 50).y()));
+        const int longest = longestLitRun(image, y, 2, kSide - 3);
+        EXPECT_NEAR(longest, dash, 2.0) << "dashes of 10 drawing units";
+        EXPECT_LT(litPixels(image.copy(0, y - 1, kSide, 3)), kSide * 3 * 0.8) << "the gaps show";
     }
 }
 
