@@ -5,7 +5,7 @@
 #   shot NAME (its file in $last_shot), fail MESSAGE, skip MESSAGE, windows_named NAME,
 #   window SECONDS NAME [EXCEPT], window_gone SECONDS ID, click_in WINDOW X Y, wait_log SECONDS PATTERN [FILE],
 #   start_program ARGS..., stop_program, close_program (sets $app_status), close_window ID, open_in_dialog PATH,
-#   log_in USER PASSWORD, corpus_file RELATIVE-PATH, share_of PNG GEOMETRY COLOUR, changed PNG PNG GEOMETRY,
+#   log_in USER PASSWORD, need_corpus RELATIVE-PATH..., corpus_file RELATIVE-PATH, share_of PNG GEOMETRY COLOUR, changed PNG PNG GEOMETRY,
 #   row_of PNG X Y0 Y1 COLOUR, drag_in WINDOW X1 Y1 X2 Y2,
 #   shot_pixels FILE COLOUR [REGION [FUZZ]]
 # Runs under a display (make e2e: an Xvfb of its own, 1920x1200x24, no window manager) with xdotool and ImageMagick's
@@ -227,11 +227,18 @@ log_in() {
   shot typed
   click_in "$dialog" 442 236
 }
-# A file of the wider corpus (../shared/data); the road skips when it is absent.
+# A file of the wider corpus (../shared/data), as an absolute path.
 corpus_file() {
   local data=${CONTRAVA_DATA_DIR:-$repo/../shared/data}
-  [ -f "$data/$1" ] || skip "the corpus file $data/$1 is absent (../shared/data beside the checkout)"
-  echo "$(cd "$(dirname "$data/$1")" && pwd)/$(basename "$1")"
+  echo "$(cd "$(dirname "$data/$1")" 2>/dev/null && pwd)/$(basename "$1")"
+}
+# The road skips when a corpus file it names is absent. Called in the road's own shell: a skip inside $(...)
+# would end only the subshell, and the road would go on to fail.
+need_corpus() {
+  local f
+  for f; do
+    [ -f "$(corpus_file "$f")" ] || skip "the corpus file $f is absent (../shared/data beside the checkout)"
+  done
 }
 # The share (0..1) of a region WxH+X+Y of a screenshot that has a colour ("rgb(r,g,b)", within 3 %).
 share_of() {

@@ -32,6 +32,7 @@ docs=$(dirname "$SHOTS")/$ROAD-docs
 rm -rf "$docs"
 mkdir -p "$docs"
 trap 'cleanup; rm -rf "$docs"' EXIT
+need_corpus dxf/ezdxf_viewport_frozen_layers.dxf pdf/qcad_drawcsv_doc_3pages.pdf images/ezdxf_dim_linear_rotated.a.png
 cp "$(corpus_file dxf/ezdxf_viewport_frozen_layers.dxf)" "$docs/layouts.dxf"
 cp "$(corpus_file pdf/qcad_drawcsv_doc_3pages.pdf)" "$docs/pages.pdf"
 cp "$(corpus_file images/ezdxf_dim_linear_rotated.a.png)" "$docs/picture.png"

@@ -27,6 +27,7 @@ PASSWORD=e2e-pass
 
 docs=$work/docs
 mkdir -p "$docs"
+need_corpus dxf-pairs/qcad_flange_lines.a.dxf dxf-pairs/qcad_flange_lines.b.dxf pdf/qcad_flange.pdf
 cp "$(corpus_file dxf-pairs/qcad_flange_lines.a.dxf)" "$(corpus_file dxf-pairs/qcad_flange_lines.b.dxf)" "$docs/"
 cp "$(corpus_file pdf/qcad_flange.pdf)" "$docs/"
 A=$docs/qcad_flange_lines.a.dxf
