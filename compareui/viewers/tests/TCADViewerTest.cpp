@@ -819,12 +819,7 @@ TEST(TCADViewer, InvertedClipsHideFillsAndTextsInsideTheirBoundary)
 // own layer-0 entities do: drawn nowhere, and the fit is the shown drawing's.
 TEST(TCADViewer, AttributesOnLayerZeroHideWithTheirReference)
 {
-    DxfParts p;
-    p.tables = layerTable({layer("OFF", -1)});
-    p.blocks = block("B", line(0, 0, 1, 0));
-    p.entities = line(0, 0, 100, 0) + G(0, "INSERT") + G(8, "OFF") + G(66, 1) + G(2, "B") + G(10, 5000.0) +
-                 G(20, 5000.0) + G(0, "ATTRIB") + G(8, "0") + G(10, 5000.0) + G(20, 5000.0) + G(40, 10.0) +
-                 G(1, "42") + G(2, "TAG") + G(70, 0) + G(0, "SEQEND") + G(8, "0");
+    const DxfParts p = referenceOffWithAttributeOnLayerZero();
     QTemporaryDir dir;
     QFile f(dir.filePath("attributes.dxf"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -88,3 +88,16 @@ inline QByteArray layer(const QByteArray& name, int color, const QByteArray& lin
 {
     return G(0, "LAYER") + G(2, name) + G(70, flags) + G(62, color) + G(6, lineType);
 }
+
+// A line (0, 0)-(100, 0) and, far out at (5000, 5000), a reference on the layer "OFF" (off) with an attribute
+// on layer 0, which hides with its reference.
+inline DxfParts referenceOffWithAttributeOnLayerZero()
+{
+    DxfParts p;
+    p.tables = layerTable({layer("OFF", -1)});
+    p.blocks = block("B", line(0, 0, 1, 0));
+    p.entities = line(0, 0, 100, 0) + G(0, "INSERT") + G(8, "OFF") + G(66, 1) + G(2, "B") + G(10, 5000.0) +
+                 G(20, 5000.0) + G(0, "ATTRIB") + G(8, "0") + G(10, 5000.0) + G(20, 5000.0) + G(40, 10.0) +
+                 G(1, "42") + G(2, "TAG") + G(70, 0) + G(0, "SEQEND") + G(8, "0");
+    return p;
+}

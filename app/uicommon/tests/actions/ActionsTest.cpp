@@ -130,8 +130,9 @@ TEST_F(ActionsTest, HelpShowsTheDocumentOrSaysWhyNot)
         EXPECT_TRUE(help->doAction());
         HDHelpDocument::setOwnViewer({});
         ASSERT_EQ(recorder.urls.size(), c.present && c.showable ? 1 : 0);
-        if (!recorder.urls.isEmpty())
+        if (!recorder.urls.isEmpty()) {
             EXPECT_EQ(recorder.urls.first().toLocalFile(), helpFile());
+        }
         EXPECT_EQ(ownViewerShown, c.ownViewerShows ? QStringList{helpFile()} : QStringList());
         if (*c.message) {
             EXPECT_TRUE(closer.text.contains(QLatin1String(c.message))) << closer.text.toStdString();
