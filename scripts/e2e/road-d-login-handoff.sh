@@ -73,7 +73,12 @@ cp "$DRAWING" "$work/copy.dxf"
 cp "$DRAWING" "$work/another.dxf"
 xdotool windowfocus --sync "$main" 2>/dev/null || true
 sleep 1
-click_in "$main" 54 52
+# Onto Compare first, then pressed, as a person does: a move and a press sent together right after the
+# hand-off raised the window were at times taken as a move alone (no window manager to hand the pointer over).
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove $((X + 54)) $((Y + 52))
+sleep 0.5
+xdotool click 1
 dialog=$(window 20 Dialog) || fail "the compare dialog did not open"
 sleep 3
 click_in "$dialog" 599 311
