@@ -48,8 +48,8 @@ public:
         int stretch = 0;     // 0, or 3 Aligned (both scaled), 5 Fit (the width only)
         bool backwards = false;
         bool upsideDown = false;
-        double advance = 0; // in text units
-        double extent = 1;  // height that middle and top alignment take, in text units
+        double advance = 0;     // in text units
+        double extent = 1;      // height that middle and top alignment take, in text units
         double widthFactor = 1; // the characters' width, in widths of the font's own (not for Fit)
     };
     // Maps text units to world coordinates.

@@ -227,9 +227,9 @@ typedef struct WQDXFRecord
                         // zero for a 3DFACE's edges
     uint8_t hatchStyle; // kinds 21, 31: WQDXFHatchStyle
     uint8_t reserved6[2];
-    // Kinds 3, 4 and 6 to 12: the dash elements of the line type (dash > 0, gap < 0, dot 0) in world units, as a CAD
-    // program draws them: times $LTSCALE, the entity's line type scale and the scales of the block references
-    // it lies in. Null (dashCount 0) for a continuous line.
+    // Kinds 3, 4 and 6 to 12: the dash elements of the line type (dash > 0, gap < 0, dot 0) in world units,
+    // as a CAD program draws them: times $LTSCALE, the entity's line type scale and the scales of the block
+    // references it lies in. Null (dashCount 0) for a continuous line.
     const double* dashes;
     int32_t dashCount;
     uint8_t reserved7[4];
