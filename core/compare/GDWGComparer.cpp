@@ -101,6 +101,11 @@ GDWGComparer::GDWGComparer(ICadModel* model1, ICadModel* model2, IDifferItems* i
             tree = new GBoxTree2d();
 }
 
+int GDWGComparer::startState(const ICadEdo& e)
+{
+    return e.isChecked() ? EdoChanged : EdoNotCompared;
+}
+
 GDWGComparer::~GDWGComparer()
 {
     // Large trees are freed side by side.
@@ -183,7 +188,7 @@ void GDWGComparer::takeDrawing(ICadModel* model, bool ofDrawing1)
     const auto look = [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             ICadEdo* e = edos[i];
-            e->setState(e->isChecked() ? EdoChanged : EdoNotCompared);
+            e->setState(startState(*e));
             signed char v = kTakenOnly;
             if (!whole && !e->getBox().IsIntersectant(rect, kEpsilon)) {
                 v = kNotTaken;

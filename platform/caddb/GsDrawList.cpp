@@ -102,7 +102,6 @@ void GsDrawList::build(const std::vector<const OdGiDrawable*>& drawables)
     forEachEntity(drawables, [&](const OdDbEntity*) { ++entities; });
     m_runs.reserve(entities);
     forEachEntity(drawables, [this](const OdDbEntity* e) { addEntity(e); });
-    forEachEntity(drawables, [this](const OdDbEntity* e) { addMarks(e); });
     m_runs.shrink_to_fit();
     stageInOrder();
     m_built = true;
@@ -117,6 +116,8 @@ void GsDrawList::addEntity(const OdDbEntity* e)
         if (p.kind == EntityPart::Text) {
             if (p.first < e->strings().size())
                 addPiece(m_texts, kAddedText, {e, i});
+        } else if (isMark(p.kind)) {
+            m_marks.push_back({e, i});
         } else if (p.kind == EntityPart::Fill) {
             addPiece(m_fills, kAddedFill, {e, i});
             // The further loops of its area are drawn with it.
@@ -218,14 +219,6 @@ void GsDrawList::stageInOrder()
     }
     m_added.clear();
     m_added.shrink_to_fit();
-}
-
-void GsDrawList::addMarks(const OdDbEntity* e)
-{
-    const std::vector<EntityPart>& parts = e->parts();
-    for (uint32_t i = 0; i < parts.size(); ++i)
-        if (isMark(parts[i].kind))
-            m_marks.push_back({e, i});
 }
 
 size_t GsDrawList::heldBytes() const
@@ -606,7 +599,12 @@ void GsDrawList::drawEndlessLine(QPainter& painter, const QTransform& worldToDev
     if (!EntityGeometry::endlessLineWithin(p, area, line))
         return;
     m_batch.clear();
-    appendEndlessDashes(p, line, area, std::sqrt(std::fabs(worldToDevice.determinant())), m_batch);
+    const double scale = std::sqrt(std::fabs(worldToDevice.determinant()));
+    const LineDasher dasher(scale > 0.0 ? 1.0 / scale : 0.0, area);
+    if (dasher.dashes(p))
+        dasher.appendEndless(p, line, m_batch);
+    else
+        m_batch.push_back(line);
     m_chords.clear();
     for (const QLineF& piece : m_batch) {
         if (clip)
@@ -616,26 +614,6 @@ void GsDrawList::drawEndlessLine(QPainter& painter, const QTransform& worldToDev
     }
     for (const QLineF& piece : m_chords)
         painter.drawLine(worldToDevice.map(piece));
-}
-
-void GsDrawList::appendEndlessDashes(const EntityPart& p, const QLineF& shown, const QRectF& area,
-                                     double scale, std::vector<QLineF>& out)
-{
-    const LinePattern* pattern = p.pattern;
-    const double pixelSize = scale > 0.0 ? 1.0 / scale : 0.0;
-    const double along = std::hypot(p.a[2], p.a[3]);
-    if (!pattern || !(pixelSize > 0.0) || !(along > 0.0) ||
-        !(pattern->length >= LineDasher::kSolidPixels * pixelSize)) {
-        out.push_back(shown);
-        return;
-    }
-    // The pattern keeps its place on the line, counted from the base point, wherever the view cuts it.
-    const QPointF base(p.a[0], p.a[1]);
-    const QPointF step(p.a[2] / along, p.a[3] / along);
-    const QPointF from = shown.p1() - base;
-    const double t = from.x() * step.x() + from.y() * step.y();
-    const QPointF points[2] = {base + step * (std::floor(t / pattern->length) * pattern->length), shown.p2()};
-    LineDasher(pixelSize, area).appendPath(*pattern, points, 2, out);
 }
 
 } // namespace caddb

@@ -97,8 +97,6 @@ private:
     QRectF boxOf(const Run& r) const;
     QRectF boxOf(const Piece& p, bool text) const;
     void endStages();
-    // Notes the entity's points, XLINEs and RAYs, which the view sizes and cuts.
-    void addMarks(const OdDbEntity* e);
     void regroup();
     static uint32_t colorOf(const OdDbEntity* e, uint32_t own);
     QColor shown(uint32_t rgb) const;
@@ -123,9 +121,6 @@ private:
     // The part of an XLINE or RAY in the area that its clip (may be null) shows, with the painter's pen.
     void drawEndlessLine(QPainter& painter, const QTransform& worldToDevice, const EntityPart& p,
                          const ClipChain* clip, const QRectF& area);
-    // The dashes of an XLINE's or RAY's line type along its shown piece (the piece whole when drawn solid).
-    static void appendEndlessDashes(const EntityPart& p, const QLineF& shown, const QRectF& area,
-                                    double scale, std::vector<QLineF>& out);
     // The area a clip chain shows (world coordinates), as the painter's clip; kept while the pieces of one
     // reference, which share their chain, are drawn.
     const QPainterPath& clipPath(const ClipChain& clip, const QRectF& within);

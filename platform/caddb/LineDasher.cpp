@@ -27,7 +27,8 @@ bool LineDasher::dashes(const EntityPart& part) const
     if (!part.pattern || m_window.isNull() || !(m_pixelSize > 0.0) || !std::isfinite(m_pixelSize))
         return false;
     const bool lineWork = part.kind == EntityPart::Line || part.kind == EntityPart::Polyline ||
-                          part.kind == EntityPart::Circle || part.kind == EntityPart::Arc;
+                          part.kind == EntityPart::Circle || part.kind == EntityPart::Arc ||
+                          part.kind == EntityPart::XLine || part.kind == EntityPart::Ray;
     return lineWork && part.pattern->length >= kSolidPixels * m_pixelSize;
 }
 
@@ -71,6 +72,17 @@ void LineDasher::append(const EntityPart& part, const std::vector<PartVertex>& v
         return;
     }
     appendPath(pattern, points.data(), points.size(), out);
+}
+
+void LineDasher::appendEndless(const EntityPart& part, const QLineF& shown, std::vector<QLineF>& out) const
+{
+    const LinePattern& pattern = *part.pattern;
+    // The direction is a unit vector (a[2], a[3]).
+    const QPointF base(part.a[0], part.a[1]), step(part.a[2], part.a[3]);
+    const QPointF from = shown.p1() - base;
+    const double t = from.x() * step.x() + from.y() * step.y();
+    const QPointF points[2] = {base + step * (std::floor(t / pattern.length) * pattern.length), shown.p2()};
+    appendPath(pattern, points, 2, out);
 }
 
 void LineDasher::appendPath(const LinePattern& pattern, const QPointF* points, size_t count,

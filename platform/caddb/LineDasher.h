@@ -29,6 +29,9 @@ public:
     // Appends the dashes of a line, polyline, circle or arc piece that dashes() accepts. points is scratch.
     void append(const EntityPart& part, const std::vector<PartVertex>& vertices, std::vector<QLineF>& out,
                 std::vector<QPointF>& points) const;
+    // Appends the dashes of an XLINE's or RAY's piece that the frame shows: the pattern keeps its place on
+    // the line, counted from the base point, wherever the view cuts it.
+    void appendEndless(const EntityPart& part, const QLineF& shown, std::vector<QLineF>& out) const;
     // Appends the dashes along the path through the points, the pattern starting at the first point.
     void appendPath(const LinePattern& pattern, const QPointF* points, size_t count,
                     std::vector<QLineF>& out) const;

@@ -53,12 +53,18 @@ shot restarted-logged-in
 
 # 4. A second start with a drawing: handed over (the running instance answers), the second process ends
 #    with -1 (255). Without a window manager nothing minimises; the in-process test covers the restore.
-set +e
-"$BIN" "$DRAWING" >"$work/second.log" 2>&1
-second=$?
-set -e
-[ "$second" -eq 255 ] || fail "the second start ended with $second, not 255"
-! grep -q "did not answer" "$work/second.log" || fail "the running instance did not answer the hand-off"
+# Starts the program again with a drawing ($1): the running instance takes it, and this start ends with
+# -1 (255). $2 names the start in the messages.
+hand_over() {
+  local status
+  set +e
+  "$BIN" "$1" >"$work/$2.log" 2>&1
+  status=$?
+  set -e
+  [ "$status" -eq 255 ] || fail "the $2 start ended with $status, not 255"
+  ! grep -q "did not answer" "$work/$2.log" || fail "the running instance did not answer the $2 hand-off"
+}
+hand_over "$DRAWING" second
 sleep 3
 shot handed-over
 kill -0 "$app" || fail "the first instance is gone"
@@ -92,12 +98,7 @@ window_gone 20 "$main" || fail "the main window did not close"
 sleep 2
 kill -0 "$app" || fail "the program ended with its main window while the compare window was open"
 shot main-window-closed
-set +e
-"$BIN" "$work/another.dxf" >"$work/third.log" 2>&1
-third=$?
-set -e
-[ "$third" -eq 255 ] || fail "the start after the main window closed ended with $third, not 255"
-! grep -q "did not answer" "$work/third.log" || fail "the running instance did not answer the hand-off"
+hand_over "$work/another.dxf" third
 shown=
 for _ in $(seq 30); do
   sleep 1

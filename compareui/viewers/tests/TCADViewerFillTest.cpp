@@ -25,10 +25,9 @@ const QRgb kGreen = 0x00FF00u;
 
 QString writeDxf(const QTemporaryDir& dir, const QString& name, const DxfParts& p)
 {
-    QFile f(dir.filePath(name));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dxf(p));
-    return f.fileName();
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(writeDxfFile(path, p));
+    return path;
 }
 
 // The pixel a view-plane point lands on: the view's centre plus the point at the view's scale.

@@ -819,16 +819,13 @@ TEST(TCADViewer, InvertedClipsHideFillsAndTextsInsideTheirBoundary)
 // own layer-0 entities do: drawn nowhere, and the fit is the shown drawing's.
 TEST(TCADViewer, AttributesOnLayerZeroHideWithTheirReference)
 {
-    const DxfParts p = referenceOffWithAttributeOnLayerZero();
     QTemporaryDir dir;
-    QFile f(dir.filePath("attributes.dxf"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dxf(p));
-    f.close();
+    const QString path = dir.filePath(QStringLiteral("attributes.dxf"));
+    ASSERT_TRUE(writeDxfFile(path, referenceOffWithAttributeOnLayerZero()));
 
     TCADViewer viewer;
     viewer.resize(800, 400);
-    ASSERT_TRUE(viewer.open(f.fileName()));
+    ASSERT_TRUE(viewer.open(path));
     const QImage shot = viewer.grab().toImage();
     EXPECT_GT(pixelOf(viewer, OdGePoint3d(100, 0, 0)).x() - pixelOf(viewer, OdGePoint3d(0, 0, 0)).x(),
               0.7 * viewer.width())

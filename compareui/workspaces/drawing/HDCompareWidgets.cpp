@@ -2,6 +2,7 @@
 
 #include "KVXLog.h"
 #include "KVXStyleHelper.h"
+#include "compare/GDWGComparer.h"
 #include "model/GCadPolygonEdo.h"
 #include "model/GPoolMap.h"
 #include "model/ICadEdo.h"
@@ -855,10 +856,9 @@ void HDCompareWidgets::showDrawingsUncompared()
     ICadModel* m2 = model2();
     for (ICadModel* model : {m1, m2}) {
         std::unique_ptr<ICadEdoIterator> it(model ? model->createIterator() : nullptr);
-        // As a comparison starts them: a check mark keeps its entity marked.
         while (it && it->moveNext()) {
             if (ICadEdo* edo = it->current())
-                edo->setState(edo->isChecked() ? EdoChanged : EdoNotCompared);
+                edo->setState(GDWGComparer::startState(*edo));
         }
     }
     if (!m1 || !m2 || m1->getEdoCount() + m2->getEdoCount() < m_scenesFromEntities) {

@@ -19,14 +19,11 @@ using HarlDiffer::Box2d;
 TEST(HiddenReferenceFitTest, AttributesOnLayerZeroLeaveTheFitWithTheirReference)
 {
     scenetest::app();
-    const DxfParts p = referenceOffWithAttributeOnLayerZero();
     QTemporaryDir dir;
-    QFile f(dir.filePath(QStringLiteral("attributes.dxf")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dxf(p));
-    f.close();
+    const QString path = dir.filePath(QStringLiteral("attributes.dxf"));
+    ASSERT_TRUE(writeDxfFile(path, referenceOffWithAttributeOnLayerZero()));
     GCadModel model;
-    GDwgFileImporter importer(f.fileName());
+    GDwgFileImporter importer(path);
     ASSERT_TRUE(importer.importLayout(QString(), &model));
     GSceneService service(false);
     service.setModel(&model);

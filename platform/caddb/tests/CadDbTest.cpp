@@ -1,3 +1,4 @@
+#include "DeviceFrame.h"
 #include "DxfFixture.h"
 
 #include "ClipChain.h"
@@ -282,18 +283,6 @@ QByteArray circle(double x, double y, double r)
     return G(0, "CIRCLE") + G(8, "0") + G(10, x) + G(20, y) + G(30, 0.0) + G(40, r);
 }
 
-// The frame of a device of w x h pixels on a black background.
-QImage frameOf(const OdGsLayoutHelperPtr& device, int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    device->setPaintTarget(&painter);
-    device->update();
-    device->setPaintTarget(nullptr);
-    return image;
-}
-
 uint32_t pixelAt(const QImage& image, const OdGsLayoutHelperPtr& device, double x, double y)
 {
     const OdGePoint3d p = device->activeView()->worldToDeviceMatrix() * OdGePoint3d(x, y, 0);
@@ -449,8 +438,9 @@ TEST(CadDb, BlackIsDrawnInTheBackgroundsContrastColour)
         const QImage image = frameOf(device, 200, 200);
         EXPECT_EQ(pixelAt(image, device, 50, 0), bg.black) << "layer black on " << bg.r;
         EXPECT_EQ(pixelAt(image, device, 50, 40), bg.black) << "entity black on " << bg.r;
-        if (bg.black == 0xFFFFFF) // colour 7 is read as white, the contrast colour of a dark background
+        if (bg.black == 0xFFFFFF) { // colour 7 is read as white, the contrast colour of a dark background
             EXPECT_EQ(pixelAt(image, device, 50, 20), 0xFFFFFFu);
+        }
         EXPECT_EQ(pixelAt(image, device, 50, 60), 0xFF0000u) << "red on " << bg.r;
     }
 }

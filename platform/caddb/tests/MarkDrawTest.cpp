@@ -1,5 +1,6 @@
 // Points, XLINEs and RAYs in the viewer's picture: points as the drawing's $PDMODE and $PDSIZE say, endless
 // lines across the view at every zoom, and neither pushing the extents out.
+#include "DeviceFrame.h"
 #include "DxfFixture.h"
 
 #include "EntityGeometry.h"
@@ -43,10 +44,8 @@ OdDbDatabasePtr readDrawing(const QTemporaryDir& dir, const QByteArray& added, c
     p.tables = tables;
     p.entities = line(0, 0, 1, 0) + line(99, 100, 100, 100) + added;
     const QString path = dir.filePath(QStringLiteral("d%1.dxf").arg(++serial));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(dxf(p));
-    f.close();
+    if (!writeDxfFile(path, p))
+        return OdDbDatabasePtr();
     return OdDbHostAppServices().readFile(OdString(path.toStdWString()));
 }
 
@@ -64,13 +63,7 @@ OdGsLayoutHelperPtr fittedView(const OdDbDatabasePtr& db)
 
 QImage frameOf(const OdGsLayoutHelperPtr& device)
 {
-    QImage image(kSide, kSide, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    device->setPaintTarget(&painter);
-    device->update();
-    device->setPaintTarget(nullptr);
-    return image;
+    return caddb::frameOf(device, kSide, kSide);
 }
 
 QPointF deviceOf(const OdGsLayoutHelperPtr& device, double x, double y)

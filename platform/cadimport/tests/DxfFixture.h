@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <initializer_list>
@@ -87,6 +88,13 @@ inline QByteArray layer(const QByteArray& name, int color, const QByteArray& lin
                         int flags = 0)
 {
     return G(0, "LAYER") + G(2, name) + G(70, flags) + G(62, color) + G(6, lineType);
+}
+
+// Writes the drawing to the file; false when it cannot be written.
+inline bool writeDxfFile(const QString& path, const DxfParts& p)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(dxf(p)) >= 0;
 }
 
 // A line (0, 0)-(100, 0) and, far out at (5000, 5000), a reference on the layer "OFF" (off) with an attribute
