@@ -72,16 +72,22 @@ struct Frame
     QTransform worldToImage;
 };
 
-// The model space of a drawing drawn on black over the world window.
-Frame draw(const QByteArray& drawing, const QRectF& window, int w, int h)
+// The drawing's bytes written into the folder and read.
+OdDbDatabasePtr readBytes(const QTemporaryDir& dir, const QByteArray& drawing)
 {
-    QTemporaryDir dir;
     const QString path = dir.filePath("t.dxf");
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(drawing);
     f.close();
-    OdDbDatabasePtr db = OdDbHostAppServices().readFile(OdString(path.toStdWString()));
+    return OdDbHostAppServices().readFile(OdString(path.toStdWString()));
+}
+
+// The model space of a drawing drawn on black over the world window.
+Frame draw(const QByteArray& drawing, const QRectF& window, int w, int h)
+{
+    QTemporaryDir dir;
+    OdDbDatabasePtr db = readBytes(dir, drawing);
     OdGsLayoutHelperPtr device = OdGsLayoutHelper::setupActiveLayoutViews(db.get());
     device->onSize(OdGsDCRect(0, w, h, 0));
     device->activeView()->zoomExtents(OdGePoint3d(window.left(), window.top(), 0),
@@ -319,12 +325,7 @@ TEST(TextPlacement, ExtentsCoverTheCapitalsAndTheWidthFactor)
     guiApp();
     const auto extents = [](const QByteArray& drawing) {
         QTemporaryDir dir;
-        const QString path = dir.filePath("t.dxf");
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(drawing);
-        f.close();
-        OdDbDatabasePtr db = OdDbHostAppServices().readFile(OdString(path.toStdWString()));
+        OdDbDatabasePtr db = readBytes(dir, drawing);
         OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject();
         OdGeExtents3d ext;
         EXPECT_EQ(ms->getGeomExtents(ext), eOk);
