@@ -740,13 +740,35 @@ void DxfEnumerator::emitEllipse(const Entity& e, const Props& p, const State& st
     emitFitted(e, p, st, full, WQ_KIND_CURVE);
 }
 
-void DxfEnumerator::emitFitted(const Entity& e, const Props& p, const State& st, bool closed, int kind)
+void DxfEnumerator::emitFitted(const Entity& e, const Props& p, const State& st, bool closed, int kind,
+                               const double* widths)
 {
     std::vector<WQDXFVertex> world;
     world.reserve(fitted_.size());
     for (const ArcFitter::Vertex& q : fitted_)
         world.push_back(vertex(q.p, q.bulge));
-    emitPolyline(e, p, st, Affine2d(), world, closed, kind);
+    emitPolyline(e, p, st, Affine2d(), world, closed, kind, widths);
+}
+
+void DxfEnumerator::taperWidths(size_t from, double w0, double w1)
+{
+    // The pieces fitted_[from..] of one segment, their widths in proportion to how far along it they lie.
+    double total = 0.0;
+    for (size_t j = from; j + 1 < fitted_.size(); ++j)
+        total += std::hypot(fitted_[j + 1].p.x - fitted_[j].p.x, fitted_[j + 1].p.y - fitted_[j].p.y);
+    w0 = std::isfinite(w0) ? std::fabs(w0) : 0.0;
+    w1 = std::isfinite(w1) ? std::fabs(w1) : 0.0;
+    fittedWidths_.resize(2 * from, 0.0);
+    double along = 0.0;
+    for (size_t j = from; j + 1 < fitted_.size(); ++j) {
+        const double step =
+            std::hypot(fitted_[j + 1].p.x - fitted_[j].p.x, fitted_[j + 1].p.y - fitted_[j].p.y);
+        const double a = total > 0.0 ? along / total : 0.0;
+        along += step;
+        const double b = total > 0.0 ? along / total : 1.0;
+        fittedWidths_.push_back(w0 + (w1 - w0) * a);
+        fittedWidths_.push_back(w0 + (w1 - w0) * b);
+    }
 }
 
 size_t DxfEnumerator::lwVertexCount(const Entity& e) const
@@ -766,18 +788,25 @@ void DxfEnumerator::emitPolyline(const Entity& e, const Props& p, const State& s
     for (const WQDXFVertex& v : local)
         bulges = bulges || (v.hasBulge && std::isfinite(v.bulge) && std::fabs(v.bulge) > 1e-12);
     if (bulges && !t.isSimilarity()) {
-        // Arcs do not survive a non-uniform scale: they become elliptic arcs, fitted with arcs again.
+        // Arcs do not survive a non-uniform scale (or an object coordinate system tilted off the drawing's
+        // plane): they become elliptic arcs, fitted with arcs again. Each fitted piece keeps the width of
+        // its segment there, tapering along it as the segment does.
         fitted_.clear();
+        fittedWidths_.clear();
         const size_t n = local.size();
         fitted_.push_back({t.map(local[0].x, local[0].y), 0.0});
         for (size_t i = 0; i < n; ++i) {
             if (i + 1 == n && !closed)
                 break;
+            const size_t from = fitted_.size() - 1;
             appendBulge(t, local[i], local[(i + 1) % n]);
+            if (widths)
+                taperWidths(from, widths[2 * i] * t.scale(), widths[2 * i + 1] * t.scale());
         }
         if (closed && fitted_.size() > 2)
             fitted_.pop_back(); // back at the first vertex; the closing piece's bulge stays on the last
-        emitFitted(e, p, st, closed, kind);
+        fittedWidths_.resize(2 * fitted_.size(), 0.0);
+        emitFitted(e, p, st, closed, kind, widths ? fittedWidths_.data() : nullptr);
         return;
     }
     const double sign = t.mirrors() ? -1.0 : 1.0;

@@ -130,8 +130,13 @@ private:
     // axes make one, else arcs fitted to the curve.
     void emitEllipse(const Entity& e, const Props& p, const State& st, Vec2 c, Vec2 u, Vec2 v, double p0,
                      double p1);
-    // The vertices in fitted_ as one polyline record of the given kind.
-    void emitFitted(const Entity& e, const Props& p, const State& st, bool closed, int kind);
+    // The vertices in fitted_ as one polyline record of the given kind, with their widths when given (two
+    // per vertex).
+    void emitFitted(const Entity& e, const Props& p, const State& st, bool closed, int kind,
+                    const double* widths = nullptr);
+    // The start and end widths of the pieces fitted_[from..] of one segment, tapering from w0 to w1 along
+    // it, into fittedWidths_.
+    void taperWidths(size_t from, double w0, double w1);
     // The piece from a to b (a's bulge) under t, appended to fitted_ (which ends at a).
     void appendBulge(const Affine2d& t, const WQDXFVertex& a, const WQDXFVertex& b);
     // Vertices with bulges in the coordinates of t.
@@ -196,6 +201,7 @@ private:
     std::vector<WQDXFPoint> starts_, ends_;
     std::vector<Vec2> scratch_;
     std::vector<ArcFitter::Vertex> fitted_;
+    std::vector<double> fittedWidths_; // of fitted_, two each, when the fitted polyline has widths
     QString text_, font_;
     std::deque<ClipNode> clips_;
     std::vector<uint32_t> viewports_;              // of the layout, to draw
