@@ -937,6 +937,12 @@ QString DxfEnumerator::fontName(const Entity& e) const
     return QStringLiteral("txt");
 }
 
+uint8_t DxfEnumerator::face(const Entity& e) const
+{
+    const TextStyleDef* st = doc_.findStyle(e.str2);
+    return st ? st->face : 0;
+}
+
 double DxfEnumerator::widthFactor(const Entity& e, double own) const
 {
     if (own > 0.0 && std::isfinite(own))
@@ -983,6 +989,20 @@ void DxfEnumerator::emitText(const Entity& e, const Props& p, const State& st)
     rec_->textFlags =
         static_cast<uint8_t>((gen & (WQ_TEXT_BACKWARDS | WQ_TEXT_UPSIDE_DOWN)) ^ mirroredFrame(dir, up));
     rec_->widthFactor = static_cast<float>(widthFactor(e, r[8]) * std::hypot(dir.x, dir.y) / scale);
+    // The face of its style and its slant (its own, else its style's) make the text one run.
+    const TextStyleDef* style = doc_.findStyle(e.str2);
+    double oblique = e.realCount > 9 && std::isfinite(r[9]) ? r[9] : style ? style->oblique : 0.0;
+    oblique = std::isfinite(oblique) ? std::clamp(oblique, -85.0, 85.0) : 0.0;
+    if (face(e) != 0 || oblique != 0.0) {
+        textRun_ = {};
+        textRun_.length = static_cast<int32_t>(text_.size());
+        textRun_.scale = 1.0f;
+        textRun_.format = face(e);
+        textRun_.widthFactor = 1.0f;
+        textRun_.oblique = static_cast<float>(oblique * kDeg);
+        rec_->runs = &textRun_;
+        rec_->runCount = 1;
+    }
     // Aligned and Fit texts lie between their two points.
     if (has11 && v == 0 && (h == 3 || h == 5)) {
         const Vec2 second = t.map(Vec2{r[3], r[4]});
@@ -1040,8 +1060,8 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
 
     // Lines longer than the reference width wrap, as they are shown.
     const QList<MTextFormat::Line> lines = MTextFormat::wrap(
-        MTextFormat::lines(codec_.decodeRaw(doc_.strings[static_cast<size_t>(e.str)]), height), width,
-        height);
+        MTextFormat::lines(codec_.decodeRaw(doc_.strings[static_cast<size_t>(e.str)]), height, face(e)),
+        width, height);
     double spacing = r[9];
     if (!(spacing >= 0.25 && spacing <= 4.0))
         spacing = 1.0;

@@ -173,6 +173,8 @@ private:
     QString fontName(const Entity& e) const;
     // A TEXT's width factor: its own when given (own > 0), else its style's.
     double widthFactor(const Entity& e, double own) const;
+    // The bold and italic bits (WQDXFRunFormat) of a text's style.
+    uint8_t face(const Entity& e) const;
 
     const DxfDocument& doc_;
     const DxfTextCodec codec_;
@@ -190,6 +192,7 @@ private:
     char topType_[20] = {};
 
     WQDXFVertex points_[4];
+    WQDXFTextRun textRun_ = {}; // a TEXT's face and slant
     std::vector<WQDXFVertex> vertices_;
     std::vector<double> widths_; // of vertices_, two each, when the polyline has widths
     std::vector<double> dashes_; // the record's dashes, kept while the next records share them

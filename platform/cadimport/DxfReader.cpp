@@ -3,6 +3,7 @@
 
 #include "CurveFlattener.h"
 #include "DxfTextCodec.h"
+#include "FontFace.h"
 #include "HatchPatternFiller.h"
 #include "HugePages.h"
 #include "LineTypeClassifier.h"
@@ -626,8 +627,19 @@ void DxfReader::readStyle()
 {
     TextStyleDef st;
     int flags = 0;
+    bool acadData = false; // within the extended data of the ACAD application
     for (size_t i = 0; i < count_; ++i) {
         switch (code(i)) {
+        case 1001:
+            acadData = value(i) == "ACAD";
+            break;
+        case 1071:
+            if (acadData)
+                st.face |= FontFace::ofFlags(toInt(value(i)));
+            break;
+        case 50:
+            st.oblique = toReal(value(i));
+            break;
         case 2:
             st.name = value(i);
             break;
@@ -663,6 +675,10 @@ void DxfReader::readStyle()
     }
     if (st.name.empty())
         return;
+    // A shape font has no faces; the extended data of a TrueType style names its family's.
+    if (FontFace::isShapeFont(st.font))
+        st.face = 0;
+    st.face |= FontFace::ofFile(st.font);
     const std::string key = DxfDocument::upper(st.name);
     if (doc_.styleIndex.count(key))
         return;
@@ -1405,10 +1421,10 @@ void DxfReader::readSpline(Entity&, size_t end)
 }
 
 // TEXT, ATTRIB, ATTDEF: first and second alignment points, height, rotation, width factor (0 when not
-// given: the style's holds); alignment.
+// given: the style's holds), oblique angle (NaN when not given: the style's holds); alignment.
 void DxfReader::readText(Entity& e, size_t end)
 {
-    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0});
+    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0, std::nan("")});
     int h = 0, v = 0, gen = 0, has11 = 0, flags = 0;
     std::string text, tag;
     bool subText = false;
@@ -1437,6 +1453,9 @@ void DxfReader::readText(Entity& e, size_t end)
             break;
         case 41:
             r[8] = toReal(value(i));
+            break;
+        case 51:
+            r[9] = toReal(value(i));
             break;
         case 1:
             text = value(i);
