@@ -1014,7 +1014,8 @@ void DxfEnumerator::emitText(const Entity& e, const Props& p, const State& st)
     send();
 }
 
-void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, bool withColumns)
+void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, bool withColumns,
+                              double frameGap)
 {
     const double* r = doc_.reals.data() + e.real0;
     const int32_t* in = doc_.ints.data() + e.int0;
@@ -1143,6 +1144,27 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
         send();
         sent = true;
     }
+    if (!(frameGap >= 0.0) || !sent || !running())
+        return;
+    // The frame: a rectangle the gap away from the lines, as far along as the widest reaches (or the
+    // reference width), from the first line's top to the last line's foot.
+    double from = std::numeric_limits<double>::infinity(), to = -from;
+    for (int i = 0; i < n; ++i) {
+        const MTextFormat::Line& l = lines[i];
+        const int align = l.alignment == MTextFormat::AlignDefault ? side : l.alignment;
+        const double along = left0 + column[static_cast<size_t>(i)] * columnStep + box * align / 2.0;
+        const double w =
+            width > 0.0 && inRange(width) ? box : MTextPlainText::estimatedWidth(l.text, height * l.scale);
+        from = std::min(from, along - w * align / 2.0);
+        to = std::max(to, along + w * (2 - align) / 2.0);
+    }
+    const double top = top0 + frameGap, foot = top0 - total - frameGap;
+    from -= frameGap;
+    to += frameGap;
+    scratch_.clear();
+    for (const Vec2& q : {Vec2{from, foot}, Vec2{to, foot}, Vec2{to, top}, Vec2{from, top}})
+        scratch_.push_back(st.m.map(r[0] + dir.x * q.x + up.x * q.y, r[1] + dir.y * q.x + up.y * q.y));
+    emitPoints(e, p, st, scratch_, true, WQ_KIND_POLYLINE);
 }
 
 void DxfEnumerator::emitPolylineEntity(const Entity& e, const Props& p, const State& st)
@@ -1243,9 +1265,10 @@ void DxfEnumerator::emitArrowhead(const Entity& e, const Props& p, const State& 
 
 void DxfEnumerator::emitMLeader(const Entity& e, const Props& p, const State& st)
 {
-    // Layout of DxfReader::readMLeader: the text as an MTEXT's, the arrowhead size, then the paths.
-    constexpr size_t kTextReals = 10, kPathReals = 11;
-    constexpr size_t kPathInts = 4;
+    // Layout of DxfReader::readMLeader: the text as an MTEXT's, the arrowhead size, the landing gap, then the
+    // paths; the ints: the text's, the leader line type, the path count, the text frame, then the paths.
+    constexpr size_t kTextReals = 10, kGapReal = 11, kPathReals = 12;
+    constexpr size_t kFrameInt = 4, kPathInts = 5;
     if (e.realCount < kPathReals || e.intCount < kPathInts)
         return;
     const double* r = doc_.reals.data() + e.real0;
@@ -1276,7 +1299,8 @@ void DxfEnumerator::emitMLeader(const Entity& e, const Props& p, const State& st
         // The text content is an MTEXT in all but name.
         Entity text = e;
         text.type = EntityType::MText;
-        emitMText(text, p, st, false);
+        const double gap = std::isfinite(r[kGapReal]) ? std::max(0.0, r[kGapReal]) : 0.0;
+        emitMText(text, p, st, false, in[kFrameInt] != 0 ? gap : -1.0);
     }
 }
 

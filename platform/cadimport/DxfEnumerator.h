@@ -152,7 +152,9 @@ private:
     void emitText(const Entity& e, const Props& p, const State& st);
     // withColumns: the entity is an MTEXT of its own, whose values go on with its columns (not the text of a
     // MULTILEADER).
-    void emitMText(const Entity& e, const Props& p, const State& st, bool withColumns = true);
+    // frameGap >= 0: a frame is drawn around the lines, that far from them (a MULTILEADER's text frame).
+    void emitMText(const Entity& e, const Props& p, const State& st, bool withColumns = true,
+                   double frameGap = -1.0);
     void emitHatch(const Entity& e, const Props& p, const State& st);
     void emitPolylineEntity(const Entity& e, const Props& p, const State& st);
     void emitLeader(const Entity& e, const Props& p, const State& st);

@@ -1907,8 +1907,9 @@ void DxfReader::readLeader(Entity& e, size_t end)
 }
 
 // MULTILEADER: the text of its MTEXT content laid out like an MTEXT (the first values, as readMText lays
-// them out), its arrowhead size, and the paths of its leaders: every leader line runs from its arrowhead
-// through its vertices to the leader's landing point, and the dogleg continues from there.
+// them out), its arrowhead size, its landing gap (how far a text frame stands off the text), whether the
+// text is framed, and the paths of its leaders: every leader line runs from its arrowhead through its
+// vertices to the leader's landing point, and the dogleg continues from there.
 void DxfReader::readMLeader(Entity& e, size_t end)
 {
     struct Leader
@@ -1918,8 +1919,8 @@ void DxfReader::readMLeader(Entity& e, size_t end)
         bool hasLast = false;
         double doglegLength = 0.0;
     };
-    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0});
-    int attach = 1, hasDir = 0, hasText = 1, lineType = 1, doglegOn = 1, contentType = 2;
+    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0});
+    int attach = 1, hasDir = 0, hasText = 1, lineType = 1, doglegOn = 1, contentType = 2, frame = 0;
     double mainArrow = 0.0;
     std::string text;
     std::vector<Leader> leaders;
@@ -1995,6 +1996,9 @@ void DxfReader::readMLeader(Entity& e, size_t end)
             case 140:
                 r[10] = toReal(v);
                 break;
+            case 145:
+                r[11] = toReal(v);
+                break;
             case 171:
                 attach = std::max(1, std::min(3, toInt(v)));
                 break;
@@ -2021,6 +2025,9 @@ void DxfReader::readMLeader(Entity& e, size_t end)
                 break;
             case 172:
                 contentType = toInt(v);
+                break;
+            case 292:
+                frame = toInt(v);
                 break;
             default:
                 break;
@@ -2054,7 +2061,8 @@ void DxfReader::readMLeader(Entity& e, size_t end)
             addPath({l.last, {l.last.x + l.dogleg.x * k, l.last.y + l.dogleg.y * k}}, false);
         }
     }
-    doc_.ints.insert(doc_.ints.end(), {attach, hasDir, lineType, static_cast<int32_t>(paths.size() / 2)});
+    doc_.ints.insert(doc_.ints.end(),
+                     {attach, hasDir, lineType, static_cast<int32_t>(paths.size() / 2), frame != 0 ? 1 : 0});
     doc_.ints.insert(doc_.ints.end(), paths.begin(), paths.end());
 }
 

@@ -1,5 +1,5 @@
-// Text faces: the bold and italic face of a text's style (its font file or its extended data) and a TEXT's
-// slant.
+// Text faces: the bold and italic face of a text's style (its font file or its extended data), a TEXT's
+// slant, and the frame a MULTILEADER draws around its text.
 
 #include "FontFace.h"
 #include "TestSupport.h"
@@ -150,4 +150,54 @@ TEST(TextFace, TextSlantIsItsOwnElseItsStyles)
         EXPECT_NEAR(recs[i].runs[0].oblique, want[i].degrees * kPi / 180.0, 1e-6) << i;
         EXPECT_EQ(recs[i].runs[0].format, want[i].face) << i;
     }
+}
+
+namespace {
+
+// A MULTILEADER whose text "Framed" (height 2.5) stands with its top left corner at (50, 40), with a
+// landing gap of 2 and its text frame flag as given; its leader runs from (40, 30) to (48, 40).
+QByteArray mleader(int frame)
+{
+    return G(0, "MULTILEADER") + G(8, "0") + G(100, "AcDbMLeader") + G(300, "CONTEXT_DATA{") + G(40, 1.0) +
+           G(10, 48.0) + G(20, 38.75) + G(30, 0.0) + G(41, 2.5) + G(140, 4.0) + G(145, 2.0) + G(290, 1) +
+           G(304, "Framed") + G(11, 0.0) + G(21, 0.0) + G(31, 1.0) + G(12, 50.0) + G(22, 40.0) + G(32, 0.0) +
+           G(13, 1.0) + G(23, 0.0) + G(33, 0.0) + G(42, 0.0) + G(43, 0.0) + G(171, 1) + G(302, "LEADER{") +
+           G(290, 1) + G(291, 1) + G(10, 48.0) + G(20, 40.0) + G(30, 0.0) + G(11, 1.0) + G(21, 0.0) +
+           G(31, 0.0) + G(304, "LEADER_LINE{") + G(10, 40.0) + G(20, 30.0) + G(30, 0.0) + G(305, "}") +
+           G(303, "}") + G(301, "}") + G(170, 1) + G(291, 0) + G(172, 2) + G(292, frame);
+}
+
+} // namespace
+
+// A MULTILEADER whose text frame flag is set draws a rectangle around its text, as far from it as its
+// landing gap: from the landing point on the left to past the text's end, from the gap above its top to the
+// gap below its foot.
+TEST(TextFace, MLeaderTextFrameSurroundsItsText)
+{
+    const auto framed = modelRecords(dxfEntities(mleader(1)));
+    const auto plain = modelRecords(dxfEntities(mleader(0)));
+    ASSERT_EQ(plain.size() + 1, framed.size());
+    EXPECT_TRUE(ofKind(plain, WQ_KIND_POLYLINE).empty());
+    const auto frames = ofKind(framed, WQ_KIND_POLYLINE);
+    ASSERT_EQ(frames.size(), 1u);
+    const Rec& f = frames[0];
+    EXPECT_EQ(f.sourceType, "MULTILEADER");
+    EXPECT_TRUE(f.closed);
+    ASSERT_EQ(f.vertices.size(), 4u);
+    double left = 1e300, right = -1e300, foot = 1e300, top = -1e300;
+    for (const Pt& v : f.vertices) {
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+        foot = std::min(foot, v.y);
+        top = std::max(top, v.y);
+    }
+    EXPECT_NEAR(left, 48.0, 1e-9);
+    EXPECT_NEAR(top, 42.0, 1e-9);
+    EXPECT_NEAR(foot, 40.0 - 2.5 - 2.0, 1e-9);
+    // Six characters of height 2.5 reach some 10 to 15 units.
+    EXPECT_GT(right, 50.0 + 10.0 + 2.0);
+    EXPECT_LT(right, 50.0 + 15.0 + 2.0);
+    const auto texts = ofKind(framed, WQ_KIND_MTEXT);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, QStringLiteral("Framed"));
 }
