@@ -129,6 +129,9 @@ private:
     void circle(const WQDXFRecord& r, EntityPart& p);
     void arc(const WQDXFRecord& r, EntityPart& p);
     void polyline(const WQDXFRecord& r, EntityPart& p);
+    // The segments without width of a polyline with widths, as polylines of their own; drops the widths
+    // when no segment has one.
+    void addThinSegments(EntityPart& wide);
     void text(const WQDXFRecord& r, EntityPart& p);
     void hatch(const WQDXFRecord& r, EntityPart& p);
     void fillArea(size_t from, int style);
@@ -381,8 +384,54 @@ void EntityBuilder::polyline(const WQDXFRecord& r, EntityPart& p)
         p.widths = static_cast<uint32_t>(w.size()) + 1u;
         for (uint32_t i = 0; i < 2u * r.count; ++i)
             w.push_back(std::isfinite(r.widths[i]) ? static_cast<float>(r.widths[i]) : 0.0f);
+        // A drawing that does not fill shows the wide segments as their outlines: the others are drawn as
+        // line work of their own.
+        if (!m_db->fillMode())
+            addThinSegments(p);
     }
     m_current->m_parts.push_back(p);
+}
+
+void EntityBuilder::addThinSegments(EntityPart& wide)
+{
+    const std::vector<float>& w = m_current->m_widths;
+    const uint32_t n = wide.count;
+    const uint32_t segments = wide.closed ? n : n - 1;
+    const auto thin = [&](uint32_t k) {
+        const size_t at = wide.widths - 1u + 2u * k;
+        return !(std::fabs(w[at]) > 0.0f) && !(std::fabs(w[at + 1]) > 0.0f);
+    };
+    uint32_t firstWide = segments;
+    for (uint32_t k = 0; k < segments && firstWide == segments; ++k)
+        firstWide = thin(k) ? firstWide : k;
+    if (firstWide == segments) {
+        wide.widths = 0; // no segment has a width
+        return;
+    }
+    // A closed polyline's segments are taken from the one after a wide one, so that a run may pass its end.
+    std::vector<PartVertex>& vertices = m_current->m_vertices;
+    const uint32_t offset = wide.closed ? firstWide + 1 : 0;
+    for (uint32_t j = 0; j < segments;) {
+        if (!thin((offset + j) % segments)) {
+            ++j;
+            continue;
+        }
+        const uint32_t start = j;
+        while (j < segments && thin((offset + j) % segments))
+            ++j;
+        EntityPart part = wide;
+        part.widths = 0;
+        part.closed = false;
+        part.first = static_cast<uint32_t>(vertices.size());
+        part.count = j - start + 1;
+        for (uint32_t v = start; v <= j; ++v) {
+            PartVertex copy = vertices[wide.first + (offset + v) % n];
+            if (v == j)
+                copy.bulge = 0.0;
+            vertices.push_back(copy);
+        }
+        m_current->m_parts.push_back(part);
+    }
 }
 
 void EntityBuilder::text(const WQDXFRecord& r, EntityPart& p)
@@ -476,13 +525,14 @@ void EntityBuilder::hatch(const WQDXFRecord& r, EntityPart& p)
         const WQDXFVertex* loop = r.loops[i];
         if (!loop || loop[0].loopCount <= 0)
             continue;
+        // A drawing that does not fill shows a solid hatch as its loops.
         EntityPart part = p;
-        part.kind = solid ? EntityPart::Fill : EntityPart::Loop;
+        part.kind = !solid ? EntityPart::Loop : m_db->fillMode() ? EntityPart::Fill : EntityPart::Polyline;
         part.closed = true;
         if (addVertices(loop, static_cast<size_t>(loop[0].loopCount), part))
             m_current->m_parts.push_back(part);
     }
-    if (solid)
+    if (solid && m_db->fillMode())
         fillArea(loopsFrom, r.hatchStyle);
     if (r.kind != WQ_KIND_HATCH || !r.patternStarts || !r.patternEnds || r.patternCount <= 0)
         return;

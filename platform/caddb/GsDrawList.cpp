@@ -51,6 +51,12 @@ bool isLineWork(EntityPart::Kind kind)
     return kind != EntityPart::Text && kind != EntityPart::Fill && kind != EntityPart::Loop && !isMark(kind);
 }
 
+// Whether the entity's drawing fills its areas ($FILLMODE).
+bool fills(const OdDbEntity* e)
+{
+    return !e->database() || e->database()->fillMode();
+}
+
 template <typename F> void forEachEntity(const std::vector<const OdGiDrawable*>& drawables, F f)
 {
     for (const OdGiDrawable* d : drawables) {
@@ -123,6 +129,12 @@ void GsDrawList::addEntity(const OdDbEntity* e)
             // The further loops of its area are drawn with it.
             i += std::min<uint32_t>(p.areaLoops, static_cast<uint32_t>(parts.size()) - 1u - i);
         } else if (isLineWork(p.kind)) {
+            // A polyline with widths is filled to them; its chords draw the segments without width. A drawing
+            // that does not fill shows only its outlines (its thin segments are parts of their own).
+            if (p.widths > 0 && !fills(e)) {
+                addPiece(m_fills, kAddedFill, {e, i});
+                continue;
+            }
             // Pieces of one entity on one layer in one colour and line type share a run.
             Run* last = m_runs.empty() ? nullptr : &m_runs.back();
             const EntityPart* head = last && last->entity == e ? &parts[last->first] : nullptr;
@@ -133,7 +145,6 @@ void GsDrawList::addEntity(const OdDbEntity* e)
                 m_added.emplace_back(kAddedRun, static_cast<uint32_t>(m_runs.size()));
                 m_runs.push_back({e, i, i + 1});
             }
-            // A polyline with widths is filled to them; its chords draw the segments without width.
             if (p.widths > 0)
                 addPiece(m_fills, kAddedFill, {e, i});
         }
@@ -443,11 +454,15 @@ bool GsDrawList::drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at
         }
         painter.setBrush(shown(colorOf(f.entity, p.rgb)));
         if (p.kind == EntityPart::Polyline) {
-            m_outlines.clear();
-            EntityGeometry::appendWidthOutlines(p, f.entity->vertices(), f.entity->widths(), m_outlines,
-                                                pixelSize);
-            for (const QPolygonF& outline : m_outlines)
-                painter.drawPolygon(outline);
+            if (fills(f.entity)) {
+                m_outlines.clear();
+                EntityGeometry::appendWidthOutlines(p, f.entity->vertices(), f.entity->widths(), m_outlines,
+                                                    pixelSize);
+                for (const QPolygonF& outline : m_outlines)
+                    painter.drawPolygon(outline);
+            } else {
+                drawBorder(painter, f.entity, p, pixelSize);
+            }
         } else if (p.kind == EntityPart::Fill && p.areaLoops > 0) {
             painter.drawPath(areaPath(f.entity, f.part, pixelSize));
         } else {
@@ -461,6 +476,20 @@ bool GsDrawList::drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at
             return false;
     }
     return true;
+}
+
+// A wide polyline where its drawing does not fill: the border of its width, with a pen of its colour.
+void GsDrawList::drawBorder(QPainter& painter, const OdDbEntity* entity, const EntityPart& p,
+                            double pixelSize)
+{
+    const OdDbDatabase* db = entity->database();
+    QPen pen(painter.brush().color(), LineStyle::weightPixels(db && db->lineWeightDisplay() ? p.weight : 0));
+    pen.setCosmetic(true);
+    painter.save();
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(EntityGeometry::widthBorder(p, entity->vertices(), entity->widths(), pixelSize));
+    painter.restore();
 }
 
 // A fill with further loops: all its loops as one path, filled even-odd, so that islands are holes and

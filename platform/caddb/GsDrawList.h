@@ -113,6 +113,7 @@ private:
     // From a stage's line work to its texts, to its fills, to the next stage.
     void nextPhase(GsDrawCursor& at) const;
     QPainterPath areaPath(const OdDbEntity* entity, uint32_t part, double pixelSize);
+    void drawBorder(QPainter& painter, const OdDbEntity* entity, const EntityPart& p, double pixelSize);
     void drawText(QPainter& painter, const QTransform& worldToDevice, const OdDbEntity* entity,
                   const EntityPart& p) const;
     // Points as their drawing's mark, XLINEs across and RAYs to the edge of the visible area (world

@@ -42,7 +42,8 @@ public:
     const QStringList& readWarnings() const { return m_readWarnings; }
     // Whether the drawing shows its line weights ($LWDISPLAY), or draws every line thin.
     bool lineWeightDisplay() const { return m_lineWeightDisplay; }
-    // Whether SOLIDs and TRACEs are drawn filled ($FILLMODE), or as their outlines.
+    // Whether SOLIDs, TRACEs, solid hatches and wide polylines are drawn filled ($FILLMODE), or as their
+    // outlines.
     bool fillMode() const { return m_fillMode; }
     // How points are shown: the drawing's $PDMODE and $PDSIZE (see PointMark).
     int32_t pointMode() const { return m_pointMode; }

@@ -103,6 +103,8 @@ struct TextStyleDef
     std::string font;    // 3: primary font file
     std::string bigFont; // 4
     double widthFactor = 1.0;
+    double oblique = 0.0; // 50: degrees, clockwise from upright
+    uint8_t face = 0;     // WQDXFRunFormat bold and italic bits: its font file's face or its extended data's
     std::u16string fontName; // decoded: the font file, else the style name
 };
 

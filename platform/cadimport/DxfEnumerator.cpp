@@ -740,13 +740,35 @@ void DxfEnumerator::emitEllipse(const Entity& e, const Props& p, const State& st
     emitFitted(e, p, st, full, WQ_KIND_CURVE);
 }
 
-void DxfEnumerator::emitFitted(const Entity& e, const Props& p, const State& st, bool closed, int kind)
+void DxfEnumerator::emitFitted(const Entity& e, const Props& p, const State& st, bool closed, int kind,
+                               const double* widths)
 {
     std::vector<WQDXFVertex> world;
     world.reserve(fitted_.size());
     for (const ArcFitter::Vertex& q : fitted_)
         world.push_back(vertex(q.p, q.bulge));
-    emitPolyline(e, p, st, Affine2d(), world, closed, kind);
+    emitPolyline(e, p, st, Affine2d(), world, closed, kind, widths);
+}
+
+void DxfEnumerator::taperWidths(size_t from, double w0, double w1)
+{
+    // The pieces fitted_[from..] of one segment, their widths in proportion to how far along it they lie.
+    double total = 0.0;
+    for (size_t j = from; j + 1 < fitted_.size(); ++j)
+        total += std::hypot(fitted_[j + 1].p.x - fitted_[j].p.x, fitted_[j + 1].p.y - fitted_[j].p.y);
+    w0 = std::isfinite(w0) ? std::fabs(w0) : 0.0;
+    w1 = std::isfinite(w1) ? std::fabs(w1) : 0.0;
+    fittedWidths_.resize(2 * from, 0.0);
+    double along = 0.0;
+    for (size_t j = from; j + 1 < fitted_.size(); ++j) {
+        const double step =
+            std::hypot(fitted_[j + 1].p.x - fitted_[j].p.x, fitted_[j + 1].p.y - fitted_[j].p.y);
+        const double a = total > 0.0 ? along / total : 0.0;
+        along += step;
+        const double b = total > 0.0 ? along / total : 1.0;
+        fittedWidths_.push_back(w0 + (w1 - w0) * a);
+        fittedWidths_.push_back(w0 + (w1 - w0) * b);
+    }
 }
 
 size_t DxfEnumerator::lwVertexCount(const Entity& e) const
@@ -766,18 +788,25 @@ void DxfEnumerator::emitPolyline(const Entity& e, const Props& p, const State& s
     for (const WQDXFVertex& v : local)
         bulges = bulges || (v.hasBulge && std::isfinite(v.bulge) && std::fabs(v.bulge) > 1e-12);
     if (bulges && !t.isSimilarity()) {
-        // Arcs do not survive a non-uniform scale: they become elliptic arcs, fitted with arcs again.
+        // Arcs do not survive a non-uniform scale (or an object coordinate system tilted off the drawing's
+        // plane): they become elliptic arcs, fitted with arcs again. Each fitted piece keeps the width of
+        // its segment there, tapering along it as the segment does.
         fitted_.clear();
+        fittedWidths_.clear();
         const size_t n = local.size();
         fitted_.push_back({t.map(local[0].x, local[0].y), 0.0});
         for (size_t i = 0; i < n; ++i) {
             if (i + 1 == n && !closed)
                 break;
+            const size_t from = fitted_.size() - 1;
             appendBulge(t, local[i], local[(i + 1) % n]);
+            if (widths)
+                taperWidths(from, widths[2 * i] * t.scale(), widths[2 * i + 1] * t.scale());
         }
         if (closed && fitted_.size() > 2)
             fitted_.pop_back(); // back at the first vertex; the closing piece's bulge stays on the last
-        emitFitted(e, p, st, closed, kind);
+        fittedWidths_.resize(2 * fitted_.size(), 0.0);
+        emitFitted(e, p, st, closed, kind, widths ? fittedWidths_.data() : nullptr);
         return;
     }
     const double sign = t.mirrors() ? -1.0 : 1.0;
@@ -908,6 +937,12 @@ QString DxfEnumerator::fontName(const Entity& e) const
     return QStringLiteral("txt");
 }
 
+uint8_t DxfEnumerator::face(const Entity& e) const
+{
+    const TextStyleDef* st = doc_.findStyle(e.str2);
+    return st ? st->face : 0;
+}
+
 double DxfEnumerator::widthFactor(const Entity& e, double own) const
 {
     if (own > 0.0 && std::isfinite(own))
@@ -954,6 +989,20 @@ void DxfEnumerator::emitText(const Entity& e, const Props& p, const State& st)
     rec_->textFlags =
         static_cast<uint8_t>((gen & (WQ_TEXT_BACKWARDS | WQ_TEXT_UPSIDE_DOWN)) ^ mirroredFrame(dir, up));
     rec_->widthFactor = static_cast<float>(widthFactor(e, r[8]) * std::hypot(dir.x, dir.y) / scale);
+    // The face of its style and its slant (its own, else its style's) make the text one run.
+    const TextStyleDef* style = doc_.findStyle(e.str2);
+    double oblique = e.realCount > 9 && std::isfinite(r[9]) ? r[9] : style ? style->oblique : 0.0;
+    oblique = std::isfinite(oblique) ? std::clamp(oblique, -85.0, 85.0) : 0.0;
+    if (face(e) != 0 || oblique != 0.0) {
+        textRun_ = {};
+        textRun_.length = static_cast<int32_t>(text_.size());
+        textRun_.scale = 1.0f;
+        textRun_.format = face(e);
+        textRun_.widthFactor = 1.0f;
+        textRun_.oblique = static_cast<float>(oblique * kDeg);
+        rec_->runs = &textRun_;
+        rec_->runCount = 1;
+    }
     // Aligned and Fit texts lie between their two points.
     if (has11 && v == 0 && (h == 3 || h == 5)) {
         const Vec2 second = t.map(Vec2{r[3], r[4]});
@@ -965,7 +1014,8 @@ void DxfEnumerator::emitText(const Entity& e, const Props& p, const State& st)
     send();
 }
 
-void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, bool withColumns)
+void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, bool withColumns,
+                              double frameGap)
 {
     const double* r = doc_.reals.data() + e.real0;
     const int32_t* in = doc_.ints.data() + e.int0;
@@ -1011,8 +1061,8 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
 
     // Lines longer than the reference width wrap, as they are shown.
     const QList<MTextFormat::Line> lines = MTextFormat::wrap(
-        MTextFormat::lines(codec_.decodeRaw(doc_.strings[static_cast<size_t>(e.str)]), height), width,
-        height);
+        MTextFormat::lines(codec_.decodeRaw(doc_.strings[static_cast<size_t>(e.str)]), height, face(e)),
+        width, height);
     double spacing = r[9];
     if (!(spacing >= 0.25 && spacing <= 4.0))
         spacing = 1.0;
@@ -1094,6 +1144,27 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
         send();
         sent = true;
     }
+    if (!(frameGap >= 0.0) || !sent || !running())
+        return;
+    // The frame: a rectangle the gap away from the lines, as far along as the widest reaches (or the
+    // reference width), from the first line's top to the last line's foot.
+    double from = std::numeric_limits<double>::infinity(), to = -from;
+    for (int i = 0; i < n; ++i) {
+        const MTextFormat::Line& l = lines[i];
+        const int align = l.alignment == MTextFormat::AlignDefault ? side : l.alignment;
+        const double along = left0 + column[static_cast<size_t>(i)] * columnStep + box * align / 2.0;
+        const double w =
+            width > 0.0 && inRange(width) ? box : MTextPlainText::estimatedWidth(l.text, height * l.scale);
+        from = std::min(from, along - w * align / 2.0);
+        to = std::max(to, along + w * (2 - align) / 2.0);
+    }
+    const double top = top0 + frameGap, foot = top0 - total - frameGap;
+    from -= frameGap;
+    to += frameGap;
+    scratch_.clear();
+    for (const Vec2& q : {Vec2{from, foot}, Vec2{to, foot}, Vec2{to, top}, Vec2{from, top}})
+        scratch_.push_back(st.m.map(r[0] + dir.x * q.x + up.x * q.y, r[1] + dir.y * q.x + up.y * q.y));
+    emitPoints(e, p, st, scratch_, true, WQ_KIND_POLYLINE);
 }
 
 void DxfEnumerator::emitPolylineEntity(const Entity& e, const Props& p, const State& st)
@@ -1194,9 +1265,10 @@ void DxfEnumerator::emitArrowhead(const Entity& e, const Props& p, const State& 
 
 void DxfEnumerator::emitMLeader(const Entity& e, const Props& p, const State& st)
 {
-    // Layout of DxfReader::readMLeader: the text as an MTEXT's, the arrowhead size, then the paths.
-    constexpr size_t kTextReals = 10, kPathReals = 11;
-    constexpr size_t kPathInts = 4;
+    // Layout of DxfReader::readMLeader: the text as an MTEXT's, the arrowhead size, the landing gap, then the
+    // paths; the ints: the text's, the leader line type, the path count, the text frame, then the paths.
+    constexpr size_t kTextReals = 10, kGapReal = 11, kPathReals = 12;
+    constexpr size_t kFrameInt = 4, kPathInts = 5;
     if (e.realCount < kPathReals || e.intCount < kPathInts)
         return;
     const double* r = doc_.reals.data() + e.real0;
@@ -1227,7 +1299,8 @@ void DxfEnumerator::emitMLeader(const Entity& e, const Props& p, const State& st
         // The text content is an MTEXT in all but name.
         Entity text = e;
         text.type = EntityType::MText;
-        emitMText(text, p, st, false);
+        const double gap = std::isfinite(r[kGapReal]) ? std::max(0.0, r[kGapReal]) : 0.0;
+        emitMText(text, p, st, false, in[kFrameInt] != 0 ? gap : -1.0);
     }
 }
 

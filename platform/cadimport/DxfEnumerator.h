@@ -130,8 +130,13 @@ private:
     // axes make one, else arcs fitted to the curve.
     void emitEllipse(const Entity& e, const Props& p, const State& st, Vec2 c, Vec2 u, Vec2 v, double p0,
                      double p1);
-    // The vertices in fitted_ as one polyline record of the given kind.
-    void emitFitted(const Entity& e, const Props& p, const State& st, bool closed, int kind);
+    // The vertices in fitted_ as one polyline record of the given kind, with their widths when given (two
+    // per vertex).
+    void emitFitted(const Entity& e, const Props& p, const State& st, bool closed, int kind,
+                    const double* widths = nullptr);
+    // The start and end widths of the pieces fitted_[from..] of one segment, tapering from w0 to w1 along
+    // it, into fittedWidths_.
+    void taperWidths(size_t from, double w0, double w1);
     // The piece from a to b (a's bulge) under t, appended to fitted_ (which ends at a).
     void appendBulge(const Affine2d& t, const WQDXFVertex& a, const WQDXFVertex& b);
     // Vertices with bulges in the coordinates of t.
@@ -147,7 +152,9 @@ private:
     void emitText(const Entity& e, const Props& p, const State& st);
     // withColumns: the entity is an MTEXT of its own, whose values go on with its columns (not the text of a
     // MULTILEADER).
-    void emitMText(const Entity& e, const Props& p, const State& st, bool withColumns = true);
+    // frameGap >= 0: a frame is drawn around the lines, that far from them (a MULTILEADER's text frame).
+    void emitMText(const Entity& e, const Props& p, const State& st, bool withColumns = true,
+                   double frameGap = -1.0);
     void emitHatch(const Entity& e, const Props& p, const State& st);
     void emitPolylineEntity(const Entity& e, const Props& p, const State& st);
     void emitLeader(const Entity& e, const Props& p, const State& st);
@@ -168,6 +175,8 @@ private:
     QString fontName(const Entity& e) const;
     // A TEXT's width factor: its own when given (own > 0), else its style's.
     double widthFactor(const Entity& e, double own) const;
+    // The bold and italic bits (WQDXFRunFormat) of a text's style.
+    uint8_t face(const Entity& e) const;
 
     const DxfDocument& doc_;
     const DxfTextCodec codec_;
@@ -185,6 +194,7 @@ private:
     char topType_[20] = {};
 
     WQDXFVertex points_[4];
+    WQDXFTextRun textRun_ = {}; // a TEXT's face and slant
     std::vector<WQDXFVertex> vertices_;
     std::vector<double> widths_; // of vertices_, two each, when the polyline has widths
     std::vector<double> dashes_; // the record's dashes, kept while the next records share them
@@ -196,6 +206,7 @@ private:
     std::vector<WQDXFPoint> starts_, ends_;
     std::vector<Vec2> scratch_;
     std::vector<ArcFitter::Vertex> fitted_;
+    std::vector<double> fittedWidths_; // of fitted_, two each, when the fitted polyline has widths
     QString text_, font_;
     std::deque<ClipNode> clips_;
     std::vector<uint32_t> viewports_;              // of the layout, to draw

@@ -3,6 +3,7 @@
 
 #include "CurveFlattener.h"
 #include "DxfTextCodec.h"
+#include "FontFace.h"
 #include "HatchPatternFiller.h"
 #include "HugePages.h"
 #include "LineTypeClassifier.h"
@@ -626,8 +627,19 @@ void DxfReader::readStyle()
 {
     TextStyleDef st;
     int flags = 0;
+    bool acadData = false; // within the extended data of the ACAD application
     for (size_t i = 0; i < count_; ++i) {
         switch (code(i)) {
+        case 1001:
+            acadData = value(i) == "ACAD";
+            break;
+        case 1071:
+            if (acadData)
+                st.face |= FontFace::ofFlags(toInt(value(i)));
+            break;
+        case 50:
+            st.oblique = toReal(value(i));
+            break;
         case 2:
             st.name = value(i);
             break;
@@ -663,6 +675,10 @@ void DxfReader::readStyle()
     }
     if (st.name.empty())
         return;
+    // A shape font has no faces; the extended data of a TrueType style names its family's.
+    if (FontFace::isShapeFont(st.font))
+        st.face = 0;
+    st.face |= FontFace::ofFile(st.font);
     const std::string key = DxfDocument::upper(st.name);
     if (doc_.styleIndex.count(key))
         return;
@@ -1405,10 +1421,10 @@ void DxfReader::readSpline(Entity&, size_t end)
 }
 
 // TEXT, ATTRIB, ATTDEF: first and second alignment points, height, rotation, width factor (0 when not
-// given: the style's holds); alignment.
+// given: the style's holds), oblique angle (NaN when not given: the style's holds); alignment.
 void DxfReader::readText(Entity& e, size_t end)
 {
-    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0});
+    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0, std::nan("")});
     int h = 0, v = 0, gen = 0, has11 = 0, flags = 0;
     std::string text, tag;
     bool subText = false;
@@ -1437,6 +1453,9 @@ void DxfReader::readText(Entity& e, size_t end)
             break;
         case 41:
             r[8] = toReal(value(i));
+            break;
+        case 51:
+            r[9] = toReal(value(i));
             break;
         case 1:
             text = value(i);
@@ -1888,8 +1907,9 @@ void DxfReader::readLeader(Entity& e, size_t end)
 }
 
 // MULTILEADER: the text of its MTEXT content laid out like an MTEXT (the first values, as readMText lays
-// them out), its arrowhead size, and the paths of its leaders: every leader line runs from its arrowhead
-// through its vertices to the leader's landing point, and the dogleg continues from there.
+// them out), its arrowhead size, its landing gap (how far a text frame stands off the text), whether the
+// text is framed, and the paths of its leaders: every leader line runs from its arrowhead through its
+// vertices to the leader's landing point, and the dogleg continues from there.
 void DxfReader::readMLeader(Entity& e, size_t end)
 {
     struct Leader
@@ -1899,8 +1919,8 @@ void DxfReader::readMLeader(Entity& e, size_t end)
         bool hasLast = false;
         double doglegLength = 0.0;
     };
-    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0});
-    int attach = 1, hasDir = 0, hasText = 1, lineType = 1, doglegOn = 1, contentType = 2;
+    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0});
+    int attach = 1, hasDir = 0, hasText = 1, lineType = 1, doglegOn = 1, contentType = 2, frame = 0;
     double mainArrow = 0.0;
     std::string text;
     std::vector<Leader> leaders;
@@ -1976,6 +1996,9 @@ void DxfReader::readMLeader(Entity& e, size_t end)
             case 140:
                 r[10] = toReal(v);
                 break;
+            case 145:
+                r[11] = toReal(v);
+                break;
             case 171:
                 attach = std::max(1, std::min(3, toInt(v)));
                 break;
@@ -2002,6 +2025,9 @@ void DxfReader::readMLeader(Entity& e, size_t end)
                 break;
             case 172:
                 contentType = toInt(v);
+                break;
+            case 292:
+                frame = toInt(v);
                 break;
             default:
                 break;
@@ -2035,7 +2061,8 @@ void DxfReader::readMLeader(Entity& e, size_t end)
             addPath({l.last, {l.last.x + l.dogleg.x * k, l.last.y + l.dogleg.y * k}}, false);
         }
     }
-    doc_.ints.insert(doc_.ints.end(), {attach, hasDir, lineType, static_cast<int32_t>(paths.size() / 2)});
+    doc_.ints.insert(doc_.ints.end(),
+                     {attach, hasDir, lineType, static_cast<int32_t>(paths.size() / 2), frame != 0 ? 1 : 0});
     doc_.ints.insert(doc_.ints.end(), paths.begin(), paths.end());
 }
 

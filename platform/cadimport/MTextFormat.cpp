@@ -50,7 +50,7 @@ QString parameter(const QString& s, int from, int* next)
 class Parser
 {
 public:
-    explicit Parser(double height) : m_height(height) {}
+    Parser(double height, uint8_t face) : m_height(height) { m_style.format = face; }
 
     QList<MTextFormat::Line> run(const QString& s);
 
@@ -392,9 +392,9 @@ QList<MTextFormat::Line> Parser::run(const QString& s)
 
 } // namespace
 
-QList<MTextFormat::Line> MTextFormat::lines(const QString& formatted, double height)
+QList<MTextFormat::Line> MTextFormat::lines(const QString& formatted, double height, uint8_t face)
 {
-    return Parser(height).run(formatted);
+    return Parser(height, face).run(formatted);
 }
 
 QList<MTextFormat::Line> MTextFormat::wrap(const QList<Line>& lines, double width, double height)

@@ -36,8 +36,9 @@ public:
     };
 
     // The lines of a formatted MTEXT string, before wrapping. height: the MTEXT's height, which absolute
-    // \H values are taken relative to.
-    static QList<Line> lines(const QString& formatted, double height);
+    // \H values are taken relative to; face: the bold and italic bits of its style's font, which hold until
+    // a \f code sets a font.
+    static QList<Line> lines(const QString& formatted, double height, uint8_t face = 0);
 
     // Breaks lines longer than width (in MTEXT heights times height) as MTextPlainText::wrap does, each
     // piece keeping its runs, alignment and room.

@@ -213,7 +213,8 @@ typedef struct WQDXFRecord
     int32_t hAlign; // DXF horizontal justification: 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit
     int32_t vAlign; // DXF vertical justification: 0 baseline, 1 bottom, 2 middle, 3 top
     // Kind 17: the formatting of the line, runCount runs in text order that together cover the text; null
-    // when the whole line is drawn as the MTEXT's own height and colour.
+    // when the whole line is drawn as the MTEXT's own height and colour. Kind 15: one run with the face of
+    // the TEXT's style and its slant; null when it is upright and regular.
     const struct WQDXFTextRun* runs;
     // kind 10: the start and end width (world units) of the segment from each vertex, 2 * count values; null
     // when the polyline has no width
