@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kFrameWidth = 1024, kFrameHeight = 768;
 constexpr double kLimit = 1.5;
-// The grid: a text of this height in a cell of this size, its capitals about 4 units wide each.
+// The grid: a text of this height in each cell of this size.
 constexpr double kTextHeight = 2.5, kCellWidth = 40.0, kCellHeight = 10.0;
 
 enum Kind
@@ -126,7 +126,7 @@ void frame(benchmark::State& state, Kind kind, const Scale& scale, Step move)
     }
     setScale(viewer, scale);
     QImage image(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
-    viewer.render(&image); // the first frame tessellates
+    viewer.render(&image); // the first frame builds the picture and shapes the texts in view
     caddb::OdGsView* view = viewer.getActiveTopGsView();
     const caddb::OdGeMatrix3d m = view->worldToDeviceMatrix();
     const double pixel = 1.0 / std::hypot(m(0, 0), m(1, 0));
