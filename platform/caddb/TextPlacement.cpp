@@ -166,11 +166,16 @@ TextPlacement::TextPlacement(const EntityPart& part, const QString& text, const 
     }
     m_line = layout(text, m_runs, measure);
     addRules(measure);
+    m_toWorld = toWorld(frameOf(part, m_line.advance));
+}
+
+TextPlacement::Frame TextPlacement::frameOf(const EntityPart& part, double advance)
+{
     Frame f;
     f.anchor = QPointF(part.a[0], part.a[1]);
     f.height = part.a[2];
     f.angle = part.a[3];
-    f.advance = m_line.advance;
+    f.advance = advance;
     f.widthFactor = part.widthFactor;
     if (part.hAlign == 1 || part.hAlign == 4)
         f.horizontal = 0;
@@ -186,7 +191,7 @@ TextPlacement::TextPlacement(const EntityPart& part, const QString& text, const 
     }
     f.backwards = (part.count & WQ_TEXT_BACKWARDS) != 0;
     f.upsideDown = (part.count & WQ_TEXT_UPSIDE_DOWN) != 0;
-    m_toWorld = toWorld(f);
+    return f;
 }
 
 void TextPlacement::addRules(const RunMeasure& measure)

@@ -54,6 +54,8 @@ public:
     };
     // Maps text units to world coordinates.
     static QTransform toWorld(const Frame& frame);
+    // The frame of a text part whose line is advance text units long.
+    static Frame frameOf(const EntityPart& part, double advance);
 
     // Advance of a piece of text, in text units.
     using Measure = std::function<double(const QString&)>;
