@@ -359,6 +359,22 @@ DxfEnumerator::Props DxfEnumerator::resolve(const Entity& e, const State& st) co
     return p;
 }
 
+void DxfEnumerator::hideWithFrozenReference(Props& p, const State& st)
+{
+    if (st.frozenReference < 0 || p.hidden)
+        return;
+    p.layer = st.frozenReference;
+    p.hidden = true;
+}
+
+int DxfEnumerator::frozenReferenceOf(const Props& reference, const State& st) const
+{
+    if (st.frozenReference >= 0)
+        return st.frozenReference;
+    const int li = doc_.findLayer(reference.layer);
+    return li >= 0 && doc_.layers[static_cast<size_t>(li)].frozen ? reference.layer : -1;
+}
+
 Affine2d DxfEnumerator::ocs(const Entity& e, double elevation) const
 {
     if (!(e.flags & kExtrusion))
@@ -460,14 +476,15 @@ void DxfEnumerator::visit(uint32_t index, const State& st)
     const Entity& e = doc_.entities[index];
     if (e.flags & kInvisible)
         return;
-    const Props p = resolve(e, st);
-    if (p.hidden && (opt_.flags & WQ_ENUM_SKIP_HIDDEN_LAYERS))
-        return;
+    Props p = resolve(e, st);
     if (!viewFrozen_.empty()) {
         const int layer = doc_.findLayer(p.layer);
         if (layer >= 0 && viewFrozen_[static_cast<size_t>(layer)])
             return;
     }
+    hideWithFrozenReference(p, st);
+    if (p.hidden && (opt_.flags & WQ_ENUM_SKIP_HIDDEN_LAYERS))
+        return;
     const double* r = doc_.reals.data() + e.real0;
     switch (e.type) {
     case EntityType::Line:
@@ -1524,6 +1541,7 @@ void DxfEnumerator::expandBlock(const Entity&, const Props& p, const State& st, 
     child.depth = st.depth + 1;
     child.base = st.base;
     child.stack = st.stack;
+    child.frozenReference = frozenReferenceOf(p, st);
     if (filter) {
         // The boundary is stored in the reference's coordinates at clipping time; the inverse reference
         // transform brings it into the block, whose transform brings it into the world.
@@ -1590,6 +1608,7 @@ void DxfEnumerator::expandInsert(const Entity& e, const Props& p, const State& s
     attribState.byBlockLineType = p.lineType;
     attribState.byBlockWeight = p.weight;
     attribState.byBlockPattern = p.pattern;
+    attribState.frozenReference = frozenReferenceOf(p, st);
     for (int i = 0; i < count && running(); ++i)
         visit(static_cast<uint32_t>(first + i), attribState);
 }

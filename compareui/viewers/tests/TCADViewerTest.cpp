@@ -937,3 +937,34 @@ TEST(TCADViewer, FitLeavesConstructionLinesOut)
     out.close();
     EXPECT_EQ(fitOf(sample), fitOf(bare));
 }
+
+namespace {
+
+QString writeFixture(const QTemporaryDir& dir, const QString& name, const DxfParts& parts)
+{
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(writeDxfFile(path, parts));
+    return path;
+}
+
+} // namespace
+
+// A reference on a frozen layer is hidden whole, whatever layers its block's entities lie on, nested in a
+// shown reference too: drawn nowhere and out of the fit. Thawing the layer shows it.
+TEST(TCADViewer, AReferenceOnAFrozenLayerIsHiddenWhole)
+{
+    QTemporaryDir dir;
+    TCADViewer viewer;
+    viewer.resize(800, 400);
+    ASSERT_TRUE(viewer.open(writeFixture(dir, QStringLiteral("frozen.dxf"), referencesOnAFrozenLayer())));
+    EXPECT_GT(pixelOf(viewer, OdGePoint3d(100, 0, 0)).x() - pixelOf(viewer, OdGePoint3d(0, 0, 0)).x(),
+              0.7 * viewer.width())
+        << "the fit leaves the frozen references out";
+    viewer.setLayerIsOff(QStringLiteral("FROZEN"), false);
+    viewer.zoomAll();
+    const QImage thawed = viewer.grab().toImage();
+    EXPECT_TRUE(inkAround(thawed, pixelOf(viewer, OdGePoint3d(5005, 5000, 0))))
+        << "the outer reference's line";
+    EXPECT_TRUE(inkAround(thawed, pixelOf(viewer, OdGePoint3d(50, 5005, 0))))
+        << "the nested reference's line";
+}

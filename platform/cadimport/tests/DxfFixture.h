@@ -109,3 +109,25 @@ inline DxfParts referenceOffWithAttributeOnLayerZero()
                  G(1, "42") + G(2, "TAG") + G(70, 0) + G(0, "SEQEND") + G(8, "0");
     return p;
 }
+
+// Block references on the frozen layer "FROZEN", whose blocks' entities lie on the layer "LINES", which is
+// shown. The drawing shows the line (0, 0)-(100, 0) and, from a reference on layer 0 at (50, 0), the line
+// (50, 0)-(60, 0) on LINES. Far out lie what the frozen layer hides: at (5000, 5000) a reference on FROZEN
+// whose block holds a line, a reference and an attribute on LINES; and in the reference at (50, 0), 5000 up,
+// a reference on FROZEN whose block holds a line on LINES.
+inline DxfParts referencesOnAFrozenLayer()
+{
+    auto on = [](const QByteArray& layer, const QByteArray& entity) {
+        return QByteArray(entity).replace("\n8\n0\n", "\n8\n" + layer + "\n");
+    };
+    DxfParts p;
+    p.tables = layerTable({layer("FROZEN", 1, "CONTINUOUS", 1), layer("LINES", 3)});
+    p.blocks = block("INNER", on("LINES", line(0, 0, 0, 10))) +
+               block("OUTER", on("LINES", line(0, 0, 10, 0)) + on("LINES", insert("INNER", 20, 0))) +
+               block("HOLDER", on("LINES", line(0, 0, 10, 0)) + on("FROZEN", insert("INNER", 0, 5000)));
+    p.entities = line(0, 0, 100, 0) + G(0, "INSERT") + G(8, "FROZEN") + G(66, 1) + G(2, "OUTER") +
+                 G(10, 5000.0) + G(20, 5000.0) + G(0, "ATTRIB") + G(8, "LINES") + G(10, 5000.0) +
+                 G(20, 5000.0) + G(40, 10.0) + G(1, "42") + G(2, "TAG") + G(70, 0) + G(0, "SEQEND") +
+                 G(8, "0") + insert("HOLDER", 50, 0);
+    return p;
+}
