@@ -39,9 +39,10 @@ enum class EntityType : uint8_t
     Shape,    // its strokes, from the drawing's shape files
     Viewport, // a paper-space window on the model space
     XLine,    // a construction line through its base point, endless both ways
-    Ray       // a construction line from its base point, endless one way
+    Ray,      // a construction line from its base point, endless one way
+    Mesh      // MESH: the edges of its faces
 };
-constexpr size_t kEntityTypeCount = static_cast<size_t>(EntityType::Ray) + 1;
+constexpr size_t kEntityTypeCount = static_cast<size_t>(EntityType::Mesh) + 1;
 // A POLYLINE's reals: its elevation and default start and end widths, then per VERTEX x, y, z, bulge and
 // its start and end widths.
 constexpr uint32_t kPolylineReals = 3;

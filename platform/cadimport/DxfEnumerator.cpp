@@ -618,6 +618,9 @@ void DxfEnumerator::visit(uint32_t index, const State& st)
     case EntityType::Ray:
         emitConstructionLine(e, p, st, st.m.map(r[0], r[1]), st.m.mapVector(r[3], r[4]));
         break;
+    case EntityType::Mesh:
+        emitMesh(e, p, st);
+        break;
     case EntityType::Viewport:
     case EntityType::Other:
         break;
@@ -1172,6 +1175,29 @@ void DxfEnumerator::emitPolylineEntity(const Entity& e, const Props& p, const St
     }
     emitPolyline(e, p, st, is3d ? st.m : st.m * ocs(e, r[0]), local, (flags & 1) != 0, WQ_KIND_POLYLINE,
                  wide ? widths.data() : nullptr);
+}
+
+void DxfEnumerator::emitMesh(const Entity& e, const Props& p, const State& st)
+{
+    // Drawn as a polyface mesh is: each face as the closed outline of its vertices (world coordinates).
+    const double* r = doc_.reals.data() + e.real0;
+    const int32_t* in = doc_.ints.data() + e.int0;
+    const size_t nv = e.realCount / 2, items = e.intCount;
+    std::vector<WQDXFVertex> local;
+    for (size_t f = 0; f < items && running();) {
+        const int32_t n = in[f++];
+        if (n <= 0 || static_cast<size_t>(n) > items - f)
+            break;
+        local.clear();
+        for (size_t k = 0; k < static_cast<size_t>(n); ++k) {
+            const int32_t idx = in[f + k];
+            if (idx >= 0 && static_cast<size_t>(idx) < nv)
+                local.push_back(
+                    vertex({r[2 * static_cast<size_t>(idx)], r[2 * static_cast<size_t>(idx) + 1]}));
+        }
+        f += static_cast<size_t>(n);
+        emitPolyline(e, p, st, st.m, local, true, WQ_KIND_POLYLINE);
+    }
 }
 
 void DxfEnumerator::emitLeader(const Entity& e, const Props& p, const State& st)

@@ -158,6 +158,7 @@ private:
     void emitMText(const Entity& e, const Props& p, const State& st, bool withColumns = true);
     void emitHatch(const Entity& e, const Props& p, const State& st);
     void emitPolylineEntity(const Entity& e, const Props& p, const State& st);
+    void emitMesh(const Entity& e, const Props& p, const State& st);
     void emitLeader(const Entity& e, const Props& p, const State& st);
     // Closed filled arrowhead of the given world size at tip, along the segment to next.
     void emitArrowhead(const Entity& e, const Props& p, const State& st, Vec2 tip, Vec2 next, double size);

@@ -968,3 +968,21 @@ TEST(TCADViewer, AReferenceOnAFrozenLayerIsHiddenWhole)
     EXPECT_TRUE(inkAround(thawed, pixelOf(viewer, OdGePoint3d(50, 5005, 0))))
         << "the nested reference's line";
 }
+
+// A MESH is drawn as a polyface mesh is, the edges of its faces, and fitted.
+TEST(TCADViewer, MeshFacesAreDrawnAndFitted)
+{
+    QTemporaryDir dir;
+    DxfParts p;
+    p.entities = mesh();
+    TCADViewer viewer;
+    viewer.resize(400, 400);
+    ASSERT_TRUE(viewer.open(writeFixture(dir, QStringLiteral("mesh.dxf"), p)));
+    const QImage shot = viewer.grab().toImage();
+    for (const OdGePoint3d& edge : {OdGePoint3d(5, 0, 0), OdGePoint3d(10, 15, 0), OdGePoint3d(20, 5, 0),
+                                    OdGePoint3d(15, 20, 0), OdGePoint3d(15, 10, 0)})
+        EXPECT_TRUE(inkAround(shot, pixelOf(viewer, edge))) << edge.x << ", " << edge.y;
+    EXPECT_EQ(inkIn(viewer, shot, 2, 2, 8, 8), 0) << "inside a face";
+    EXPECT_GT(pixelOf(viewer, OdGePoint3d(20, 0, 0)).x() - pixelOf(viewer, OdGePoint3d(0, 0, 0)).x(),
+              0.8 * viewer.width());
+}

@@ -131,3 +131,23 @@ inline DxfParts referencesOnAFrozenLayer()
                  G(8, "0") + insert("HOLDER", 50, 0);
     return p;
 }
+
+// A MESH of four square faces, 10 wide, on the vertices (0..20, 0..20) moved by (x, y), with its edge list,
+// a crease and its proxy graphics' byte count (92 before the mesh's own 92) as CAD programs write them.
+inline QByteArray mesh(double x = 0.0, double y = 0.0)
+{
+    QByteArray out = G(0, "MESH") + G(8, "0") + G(100, "AcDbEntity") + G(92, 0) + G(100, "AcDbSubDMesh") +
+                     G(71, 2) + G(72, 0) + G(91, 0) + G(92, 9);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            out += G(10, x + 10.0 * j) + G(20, y + 10.0 * i) + G(30, 5.0);
+    out += G(93, 20);
+    for (int f : {0, 1, 3, 4})
+        out += G(90, 4) + G(90, f) + G(90, f + 1) + G(90, f + 4) + G(90, f + 3);
+    const int edges[12][2] = {{0, 1}, {1, 2}, {3, 4}, {4, 5}, {6, 7}, {7, 8},
+                              {0, 3}, {3, 6}, {1, 4}, {4, 7}, {2, 5}, {5, 8}};
+    out += G(94, 12);
+    for (const auto& e : edges)
+        out += G(90, e[0]) + G(90, e[1]);
+    return out + G(95, 1) + G(90, 4) + G(140, 1.0) + G(90, 0);
+}
