@@ -197,8 +197,9 @@ struct DimStyleDef
 // A DIMENSION's own geometry (object coordinates), kept to draw it when its block is missing.
 struct DimensionDef
 {
-    int type =
-        0; // 70 & 7: 0 rotated, 1 aligned, 2 angular, 3 diameter, 4 radius, 5 angular 3 point, 6 ordinate
+    // 70 & 7: 0 rotated, 1 aligned, 2 angular, 3 diameter, 4 radius, 5 angular 3 point, 6 ordinate; -1 none
+    // to draw it from (ARC_DIMENSION, LARGE_RADIAL_DIMENSION)
+    int type = 0;
     bool ordinateX = false; // 70 & 64
     Vec2 p10, p11, p13, p14, p15, p16;
     double angle = 0.0;     // 50, degrees

@@ -61,6 +61,8 @@ EntityType entityType(const std::string& t)
             return EntityType::AttDef;
         if (t == "ACAD_TABLE")
             return EntityType::Table;
+        if (t == "ARC_DIMENSION")
+            return EntityType::Dimension;
         break;
     case 'C':
         if (t == "CIRCLE")
@@ -93,6 +95,8 @@ EntityType entityType(const std::string& t)
             return EntityType::LwPolyline;
         if (t == "LEADER")
             return EntityType::Leader;
+        if (t == "LARGE_RADIAL_DIMENSION")
+            return EntityType::Dimension;
         break;
     case 'M':
         if (t == "MTEXT")
@@ -1856,6 +1860,10 @@ void DxfReader::readDimension(Entity& e, size_t end)
             break;
         }
     }
+    // An arc-length or a jogged radius dimension is drawn from its block only: its own points are none of
+    // the kinds a missing block is drawn from.
+    if (doc_.name(e.typeName) != "DIMENSION")
+        d.type = -1;
     readDimStyleOverrides(d, end);
     e.str = static_cast<int32_t>(doc_.strings.size());
     doc_.strings.push_back(std::move(name));

@@ -986,3 +986,19 @@ TEST(TCADViewer, MeshFacesAreDrawnAndFitted)
     EXPECT_GT(pixelOf(viewer, OdGePoint3d(20, 0, 0)).x() - pixelOf(viewer, OdGePoint3d(0, 0, 0)).x(),
               0.8 * viewer.width());
 }
+
+// An arc-length and a jogged radius dimension are drawn from their blocks, as DIMENSIONs are.
+TEST(TCADViewer, ArcLengthAndJoggedRadiusDimensionsAreDrawn)
+{
+    QTemporaryDir dir;
+    TCADViewer viewer;
+    viewer.resize(800, 400);
+    ASSERT_TRUE(viewer.open(writeFixture(dir, QStringLiteral("dimensions.dxf"), newerDimensions())));
+    const QImage shot = viewer.grab().toImage();
+    EXPECT_TRUE(inkAround(shot, pixelOf(viewer, OdGePoint3d(0, 11, 0)))) << "the arc";
+    EXPECT_TRUE(inkAround(shot, pixelOf(viewer, OdGePoint3d(-11, 0, 0)))) << "the arc's end";
+    EXPECT_TRUE(inkAround(shot, pixelOf(viewer, OdGePoint3d(36, 7, 0)))) << "the jogged line";
+    EXPECT_GT(inkIn(viewer, shot, -3, 12.5, 3, 15), 10) << "the text";
+    EXPECT_GT(pixelOf(viewer, OdGePoint3d(40, 0, 0)).x() - pixelOf(viewer, OdGePoint3d(-11, 0, 0)).x(),
+              0.3 * viewer.width());
+}

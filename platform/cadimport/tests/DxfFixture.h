@@ -151,3 +151,26 @@ inline QByteArray mesh(double x = 0.0, double y = 0.0)
         out += G(90, e[0]) + G(90, e[1]);
     return out + G(95, 1) + G(90, 4) + G(140, 1.0) + G(90, 0);
 }
+
+// An arc-length dimension (ARC_DIMENSION, handle A1) of the upper half of the circle of radius 10 about the
+// origin, drawn by its block as an arc of radius 11 and the text "31.42", and a jogged radius
+// (LARGE_RADIAL_DIMENSION, handle A2) drawn by its block as three lines from (20, 0) to (40, 10); both on the
+// layer DIMS, their blocks' entities on layer 0.
+inline DxfParts newerDimensions()
+{
+    auto pt = [](int code, double x, double y) { return G(code, x) + G(code + 10, y) + G(code + 20, 0.0); };
+    DxfParts p;
+    p.entities = G(0, "ARC_DIMENSION") + G(5, "A1") + G(8, "DIMS") + G(100, "AcDbDimension") + G(2, "*D1") +
+                 pt(10, 0.0, 12.0) + pt(11, 0.0, 12.5) + G(70, 37) + G(1, "") + G(3, "Standard") +
+                 G(100, "AcDbArcDimension") + pt(13, 10.0, 0.0) + pt(14, -10.0, 0.0) + pt(15, 0.0, 0.0) +
+                 G(40, 0.0) + G(41, 3.141592653589793) + G(70, 0) + G(71, 0);
+    p.entities += G(0, "LARGE_RADIAL_DIMENSION") + G(5, "A2") + G(8, "DIMS") + G(100, "AcDbDimension") +
+                  G(2, "*D2") + pt(10, 0.0, 0.0) + pt(11, 30.0, 5.0) + G(70, 41) + G(3, "Standard") +
+                  G(100, "AcDbRadialDimensionLarge") + pt(13, 20.0, 0.0) + pt(14, 40.0, 10.0) +
+                  pt(15, 30.0, 2.0) + G(40, 0.8);
+    p.blocks = block("*D1", G(0, "ARC") + G(8, "0") + G(10, 0.0) + G(20, 0.0) + G(40, 11.0) + G(50, 0.0) +
+                                G(51, 180.0) + G(0, "TEXT") + G(8, "0") + G(10, 0.0) + G(20, 12.5) +
+                                G(40, 2.5) + G(1, "31.42")) +
+               block("*D2", line(20, 0, 30, 2) + line(30, 2, 32, 4) + line(32, 4, 40, 10));
+    return p;
+}
