@@ -75,6 +75,7 @@ OdDbEntity* newEntityOf(const char* type)
         {"ACAD_TABLE", &make<OdDbBlockReference>},
         {"DIMENSION", &make<OdDbDimension>},
         {"ARC_DIMENSION", &make<OdDbDimension>},
+        {"LARGE_RADIAL_DIMENSION", &make<OdDbDimension>},
         {"LEADER", &make<OdDbLeader>},
         {"MULTILEADER", &make<OdDbLeader>},
         {"MLEADER", &make<OdDbLeader>},
@@ -83,7 +84,13 @@ OdDbEntity* newEntityOf(const char* type)
         {"TRACE", &make<OdDbSolid>},
         {"3DFACE", &make<OdDbSolid>},
     };
-    const auto it = classes.find(type);
+    auto it = classes.find(type);
+    // A record names its layout's entity in as many characters as topSourceType holds: a longer name
+    // (LARGE_RADIAL_DIMENSION) arrives cut to that length.
+    constexpr size_t kNameLength = sizeof(WQDXFRecord::topSourceType) - 1;
+    if (it == classes.end() && std::strlen(type) == kNameLength)
+        it = std::find_if(classes.begin(), classes.end(),
+                          [type](const auto& c) { return c.first.compare(0, kNameLength, type) == 0; });
     return it != classes.end() ? it->second() : new OdDbEntity;
 }
 

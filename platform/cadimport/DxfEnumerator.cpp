@@ -359,6 +359,22 @@ DxfEnumerator::Props DxfEnumerator::resolve(const Entity& e, const State& st) co
     return p;
 }
 
+void DxfEnumerator::hideWithFrozenReference(Props& p, const State& st)
+{
+    if (st.frozenReference < 0 || p.hidden)
+        return;
+    p.layer = st.frozenReference;
+    p.hidden = true;
+}
+
+int DxfEnumerator::frozenReferenceOf(const Props& reference, const State& st) const
+{
+    if (st.frozenReference >= 0)
+        return st.frozenReference;
+    const int li = doc_.findLayer(reference.layer);
+    return li >= 0 && doc_.layers[static_cast<size_t>(li)].frozen ? reference.layer : -1;
+}
+
 Affine2d DxfEnumerator::ocs(const Entity& e, double elevation) const
 {
     if (!(e.flags & kExtrusion))
@@ -460,14 +476,15 @@ void DxfEnumerator::visit(uint32_t index, const State& st)
     const Entity& e = doc_.entities[index];
     if (e.flags & kInvisible)
         return;
-    const Props p = resolve(e, st);
-    if (p.hidden && (opt_.flags & WQ_ENUM_SKIP_HIDDEN_LAYERS))
-        return;
+    Props p = resolve(e, st);
     if (!viewFrozen_.empty()) {
         const int layer = doc_.findLayer(p.layer);
         if (layer >= 0 && viewFrozen_[static_cast<size_t>(layer)])
             return;
     }
+    hideWithFrozenReference(p, st);
+    if (p.hidden && (opt_.flags & WQ_ENUM_SKIP_HIDDEN_LAYERS))
+        return;
     const double* r = doc_.reals.data() + e.real0;
     switch (e.type) {
     case EntityType::Line:
@@ -600,6 +617,9 @@ void DxfEnumerator::visit(uint32_t index, const State& st)
     case EntityType::XLine:
     case EntityType::Ray:
         emitConstructionLine(e, p, st, st.m.map(r[0], r[1]), st.m.mapVector(r[3], r[4]));
+        break;
+    case EntityType::Mesh:
+        emitMesh(e, p, st);
         break;
     case EntityType::Viewport:
     case EntityType::Other:
@@ -1228,6 +1248,29 @@ void DxfEnumerator::emitPolylineEntity(const Entity& e, const Props& p, const St
                  wide ? widths.data() : nullptr);
 }
 
+void DxfEnumerator::emitMesh(const Entity& e, const Props& p, const State& st)
+{
+    // Drawn as a polyface mesh is: each face as the closed outline of its vertices (world coordinates).
+    const double* r = doc_.reals.data() + e.real0;
+    const int32_t* in = doc_.ints.data() + e.int0;
+    const size_t nv = e.realCount / 2, items = e.intCount;
+    std::vector<WQDXFVertex> local;
+    for (size_t f = 0; f < items && running();) {
+        const int32_t n = in[f++];
+        if (n <= 0 || static_cast<size_t>(n) > items - f)
+            break;
+        local.clear();
+        for (size_t k = 0; k < static_cast<size_t>(n); ++k) {
+            const int32_t idx = in[f + k];
+            if (idx >= 0 && static_cast<size_t>(idx) < nv)
+                local.push_back(
+                    vertex({r[2 * static_cast<size_t>(idx)], r[2 * static_cast<size_t>(idx) + 1]}));
+        }
+        f += static_cast<size_t>(n);
+        emitPolyline(e, p, st, st.m, local, true, WQ_KIND_POLYLINE);
+    }
+}
+
 void DxfEnumerator::emitLeader(const Entity& e, const Props& p, const State& st)
 {
     const double* r = doc_.reals.data() + e.real0;
@@ -1597,6 +1640,7 @@ void DxfEnumerator::expandBlock(const Entity&, const Props& p, const State& st, 
     child.depth = st.depth + 1;
     child.base = st.base;
     child.stack = st.stack;
+    child.frozenReference = frozenReferenceOf(p, st);
     if (filter) {
         // The boundary is stored in the reference's coordinates at clipping time; the inverse reference
         // transform brings it into the block, whose transform brings it into the world.
@@ -1663,6 +1707,7 @@ void DxfEnumerator::expandInsert(const Entity& e, const Props& p, const State& s
     attribState.byBlockLineType = p.lineType;
     attribState.byBlockWeight = p.weight;
     attribState.byBlockPattern = p.pattern;
+    attribState.frozenReference = frozenReferenceOf(p, st);
     for (int i = 0; i < count && running(); ++i)
         visit(static_cast<uint32_t>(first + i), attribState);
 }

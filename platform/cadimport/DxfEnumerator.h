@@ -66,6 +66,9 @@ private:
         int depth = 0;
         int base = 0; // depth of the entities of the layout drawn (1 for the model seen through a viewport)
         std::vector<int>* stack = nullptr; // blocks being expanded
+        // The layer (interned name) of the outermost block reference around that lies on a frozen layer,
+        // -1 when none: such a reference is hidden whole, whatever layers its contents lie on.
+        int frozenReference = -1;
     };
     struct Props
     {
@@ -107,6 +110,11 @@ private:
     std::vector<Vec2> boundaryOf(const LayoutDef& layout, uint64_t handle) const;
     void deliver();
     Props resolve(const Entity& e, const State& st) const;
+    // Contents of a reference on a frozen layer are reported on that layer, and so hide with it, unless a
+    // layer of their own already hides them.
+    static void hideWithFrozenReference(Props& p, const State& st);
+    // The frozenReference of what a reference with these properties holds.
+    int frozenReferenceOf(const Props& reference, const State& st) const;
     Affine2d ocs(const Entity& e, double elevation) const;
     void visit(uint32_t index, const State& st);
 
@@ -157,6 +165,7 @@ private:
                    double frameGap = -1.0);
     void emitHatch(const Entity& e, const Props& p, const State& st);
     void emitPolylineEntity(const Entity& e, const Props& p, const State& st);
+    void emitMesh(const Entity& e, const Props& p, const State& st);
     void emitLeader(const Entity& e, const Props& p, const State& st);
     // Closed filled arrowhead of the given world size at tip, along the segment to next.
     void emitArrowhead(const Entity& e, const Props& p, const State& st, Vec2 tip, Vec2 next, double size);

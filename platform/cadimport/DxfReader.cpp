@@ -62,6 +62,8 @@ EntityType entityType(const std::string& t)
             return EntityType::AttDef;
         if (t == "ACAD_TABLE")
             return EntityType::Table;
+        if (t == "ARC_DIMENSION")
+            return EntityType::Dimension;
         break;
     case 'C':
         if (t == "CIRCLE")
@@ -94,6 +96,8 @@ EntityType entityType(const std::string& t)
             return EntityType::LwPolyline;
         if (t == "LEADER")
             return EntityType::Leader;
+        if (t == "LARGE_RADIAL_DIMENSION")
+            return EntityType::Dimension;
         break;
     case 'M':
         if (t == "MTEXT")
@@ -102,6 +106,8 @@ EntityType entityType(const std::string& t)
             return EntityType::MLeader;
         if (t == "MLINE")
             return EntityType::MLine;
+        if (t == "MESH")
+            return EntityType::Mesh;
         break;
     case 'P':
         if (t == "POLYLINE")
@@ -987,6 +993,7 @@ DxfReader::KindReader DxfReader::kindReader(EntityType type)
         &DxfReader::readViewport,   // Viewport
         &DxfReader::readLine,       // XLine: base point and direction
         &DxfReader::readLine,       // Ray
+        &DxfReader::readMesh,       // Mesh
     };
     static_assert(sizeof(kReaders) / sizeof(kReaders[0]) == kEntityTypeCount, "one reader per entity type");
     return kReaders[static_cast<size_t>(type)];
@@ -1085,6 +1092,34 @@ double* DxfReader::pushReals(const Entity& e, std::initializer_list<double> init
 }
 
 void DxfReader::readNothing(Entity&, size_t) {}
+
+// MESH: x, y of each vertex; the face list as given (each face its vertex count, then its vertices' indexes).
+void DxfReader::readMesh(Entity&, size_t end)
+{
+    std::vector<double>& R = doc_.reals;
+    bool vertex = false;  // an x was read whose y has not come yet
+    size_t faceItems = 0; // items of the face list still to come
+    bool faces = false;   // the face list began
+    for (size_t i = 0; i < end; ++i) {
+        const int c = code(i);
+        if (faces && faceItems == 0)
+            break; // edges, creases and overrides follow, which draw nothing
+        if (c == 10 && !faces) {
+            R.push_back(toReal(value(i)));
+            R.push_back(0.0);
+            vertex = true;
+        } else if (c == 20 && vertex) {
+            R.back() = toReal(value(i));
+            vertex = false;
+        } else if (c == 93 && !faces) {
+            faces = true;
+            faceItems = static_cast<size_t>(std::max(0, toInt(value(i))));
+        } else if (c == 90 && faces) {
+            doc_.ints.push_back(toInt(value(i)));
+            --faceItems;
+        }
+    }
+}
 
 // SHAPE: insertion point, size, rotation (degrees), width factor, oblique angle (degrees); the shape's name
 // as an interned name.
@@ -1844,6 +1879,10 @@ void DxfReader::readDimension(Entity& e, size_t end)
             break;
         }
     }
+    // An arc-length or a jogged radius dimension is drawn from its block only: its own points are none of
+    // the kinds a missing block is drawn from.
+    if (doc_.name(e.typeName) != "DIMENSION")
+        d.type = -1;
     readDimStyleOverrides(d, end);
     e.str = static_cast<int32_t>(doc_.strings.size());
     doc_.strings.push_back(std::move(name));

@@ -125,6 +125,7 @@ private:
     void readImage(Entity& e, size_t end);
     void readShape(Entity& e, size_t end);
     void readViewport(Entity& e, size_t end);
+    void readMesh(Entity& e, size_t end);
     void placeEntity(int index);
     void addBlock(BlockDef&& b);
     void resolveLayouts();

@@ -217,6 +217,39 @@ TEST(Properties, HiddenLayersCanBeLeftOut)
     EXPECT_EQ(d->records(QStringLiteral("Model"), nullptr, WQ_ENUM_SKIP_HIDDEN_LAYERS).size(), 1u);
 }
 
+// A reference on a frozen layer hides whole: what its block holds on other layers (nested references and
+// attributes among it) is reported on the frozen layer, so that it hides with it, and left out with the
+// hidden layers; a reference on a frozen layer inside a shown one hides alone. Contents on a layer that hides
+// them anyway keep it.
+TEST(Properties, ReferencesOnAFrozenLayerHideWhole)
+{
+    DxfParts p = referencesOnAFrozenLayer();
+    p.tables = layerTable({layer("FROZEN", 1, "CONTINUOUS", 1), layer("LINES", 3), layer("OFF", -4)});
+    p.blocks +=
+        block("HIDING", G(0, "LINE") + G(8, "OFF") + G(10, 0.0) + G(20, 0.0) + G(11, 1.0) + G(21, 0.0));
+    p.entities += G(0, "INSERT") + G(8, "FROZEN") + G(2, "HIDING") + G(10, 7000.0) + G(20, 0.0);
+    auto d = openFixture(dxf(p));
+    ASSERT_TRUE(d->ok());
+    const std::vector<Rec> recs = d->records();
+    int far = 0, near = 0;
+    for (const Rec& r : recs) {
+        const Pt& at = r.points.at(0);
+        if (at.x > 6000) {
+            EXPECT_EQ(r.layer, QStringLiteral("OFF")) << "hidden by a layer of its own";
+        } else if (at.x > 1000 || at.y > 1000) {
+            ++far;
+            EXPECT_EQ(r.layer, QStringLiteral("FROZEN")) << r.sourceType << " at " << at.x << ", " << at.y;
+        } else {
+            ++near;
+            EXPECT_NE(r.layer, QStringLiteral("FROZEN"));
+        }
+    }
+    EXPECT_EQ(far, 4)
+        << "the outer reference's line, its nested line, its attribute; the nested reference's line";
+    EXPECT_EQ(near, 2);
+    EXPECT_EQ(d->records(QStringLiteral("Model"), nullptr, WQ_ENUM_SKIP_HIDDEN_LAYERS).size(), 2u);
+}
+
 } // namespace
 
 // LWPOLYLINE widths: the constant width for every vertex, a vertex's own start and end widths over it,

@@ -347,6 +347,43 @@ TEST(Viewports, LayoutOfTheFrozenLayersDrawingShowsEachViewportsModel)
     }
 }
 
+// A reference on a layer that a viewport freezes is hidden whole in that viewport, whatever layers its
+// block's entities lie on, nested in a shown reference too; one on a frozen layer is seen through the
+// viewport on that layer, as in the model.
+TEST(Viewports, AReferenceOnALayerTheViewportFreezesIsLeftOutWhole)
+{
+    DxfParts p = referencesOnAFrozenLayer();
+    p.tables =
+        layerTable({handleLayer("FROZEN", "F1"), handleLayer("LINES", "E1"), handleLayer("SHUT", "D1")});
+    p.tables.replace(G(2, "FROZEN") + G(70, 0), G(2, "FROZEN") + G(70, 1));
+    p.blocks += block("SHUTTER", onLayer("LINES", line(0, 0, 10, 0)) +
+                                     onLayer("SHUT", G(0, "INSERT") + G(8, "0") + G(2, "INNER") + G(10, 0.0) +
+                                                         G(20, -5.0)));
+    p.entities += onLayer("SHUT", insert("INNER", 30, -10)) + insert("SHUTTER", 70, 0);
+    ViewportSpec own;
+    own.id = 1;
+    own.width = own.height = own.viewHeight = 20000;
+    ViewportSpec shut;
+    shut.width = shut.height = shut.viewHeight = 20000;
+    shut.frozen = "D1";
+    p.entities += viewport(own) + viewport(shut);
+    const auto d = openFixture(dxf(p));
+    ASSERT_TRUE(d->ok()) << d->error().toStdString();
+    const auto recs = byEntity(d->records(QStringLiteral("Layout1")));
+    ASSERT_EQ(recs.count(1), 1u);
+    int shown = 0;
+    for (const Rec& r : recs.at(1)) {
+        EXPECT_NE(r.layer, QStringLiteral("SHUT"));
+        const Pt& at = r.points.at(0);
+        EXPECT_FALSE(at.y < -1) << "a line of a reference on the frozen SHUT at " << at.x << ", " << at.y;
+        if (at.x < 1000 && at.y < 1000)
+            ++shown;
+        else
+            EXPECT_EQ(r.layer, QStringLiteral("FROZEN")) << "at " << at.x << ", " << at.y;
+    }
+    EXPECT_EQ(shown, 3) << "the line, the line of the reference at (50, 0), SHUTTER's own line";
+}
+
 // A layout of fifteen viewports at several scales (in two revisions): what each shows lies inside it.
 TEST(Viewports, CorpusLayoutOfManyViewportsKeepsEachViewInsideItsViewport)
 {
