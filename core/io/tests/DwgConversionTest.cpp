@@ -194,7 +194,7 @@ struct DxfEntity
     }
 };
 
-std::vector<DxfEntity> dxfEntities(const QByteArray& dxf)
+std::vector<DxfEntity> entitiesOfDxf(const QByteArray& dxf)
 {
     const QList<QByteArray> lines = dxf.split('\n');
     std::vector<DxfEntity> out;
@@ -269,8 +269,8 @@ TEST_F(BundledConverter, ArcLengthDimensionKeepsItsPicture)
         ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
         QFile written(dxf);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-        const auto converted = dxfEntities(written.readAll());
-        const auto expected = dxfEntities(reference.readAll());
+        const auto converted = entitiesOfDxf(written.readAll());
+        const auto expected = entitiesOfDxf(reference.readAll());
 
         std::vector<DxfEntity> dimensions;
         std::copy_if(converted.begin(), converted.end(), std::back_inserter(dimensions),
