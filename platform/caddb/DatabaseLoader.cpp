@@ -129,6 +129,7 @@ private:
     void circle(const WQDXFRecord& r, EntityPart& p);
     void arc(const WQDXFRecord& r, EntityPart& p);
     void polyline(const WQDXFRecord& r, EntityPart& p);
+    void wipeout(const WQDXFRecord& r, EntityPart& p);
     void text(const WQDXFRecord& r, EntityPart& p);
     void hatch(const WQDXFRecord& r, EntityPart& p);
     void fillArea(size_t from, int style);
@@ -371,6 +372,10 @@ void EntityBuilder::arc(const WQDXFRecord& r, EntityPart& p)
 
 void EntityBuilder::polyline(const WQDXFRecord& r, EntityPart& p)
 {
+    if (r.kind == WQ_KIND_POLYLINE && r.filled) {
+        wipeout(r, p);
+        return;
+    }
     p.kind = EntityPart::Polyline;
     p.closed = r.closed != 0;
     if (!addVertices(r.vertices, r.count, p))
@@ -382,6 +387,23 @@ void EntityBuilder::polyline(const WQDXFRecord& r, EntityPart& p)
         for (uint32_t i = 0; i < 2u * r.count; ++i)
             w.push_back(std::isfinite(r.widths[i]) ? static_cast<float>(r.widths[i]) : 0.0f);
     }
+    m_current->m_parts.push_back(p);
+}
+
+void EntityBuilder::wipeout(const WQDXFRecord& r, EntityPart& p)
+{
+    // Its area, in the drawing's order, hides what was drawn before it; its frame follows when the drawing
+    // shows wipeouts' frames.
+    p.kind = EntityPart::Fill;
+    p.closed = true;
+    p.mask = true;
+    if (!addVertices(r.vertices, r.count, p))
+        return;
+    m_current->m_parts.push_back(p);
+    if (!m_db->wipeoutFrame())
+        return;
+    p.kind = EntityPart::Polyline;
+    p.mask = false;
     m_current->m_parts.push_back(p);
 }
 
@@ -595,6 +617,7 @@ OdDbDatabasePtr DatabaseLoader::read(const QString& fileName, const Progress& pr
         db->m_readWarnings.append(QString::fromUtf8(warning));
     db->m_lineWeightDisplay = WQDXFLineWeightDisplay(db->m_handle) == 1;
     db->m_fillMode = WQDXFFillMode(db->m_handle) != 0;
+    db->m_wipeoutFrame = WQDXFWipeoutFrame(db->m_handle) != 0;
     if (WQDXFPointDisplay(db->m_handle, &db->m_pointMode, &db->m_pointSize) != WQ_OK) {
         db->m_pointMode = 0;
         db->m_pointSize = 0.0;

@@ -403,6 +403,7 @@ bool DxfEnumerator::begin(int kind, const Entity& e, const Props& p, const State
     rec_->entityIndex = topIndex_;
     std::memcpy(rec_->topSourceType, topType_, sizeof rec_->topSourceType);
     rec_->widthFactor = 1.0f;
+    rec_->filled = masking_ ? 1 : 0;
     setDashes(kind, p);
     return true;
 }
@@ -1293,8 +1294,12 @@ void DxfEnumerator::emitImageFrame(const Entity& e, const Props& p, const State&
                               Vec2{width - 0.5, -0.5}, Vec2{-0.5, -0.5}})
             scratch_.push_back(corner(q.x, q.y));
     }
-    if (scratch_.size() >= 3)
-        emitPoints(e, p, st, scratch_, true, WQ_KIND_POLYLINE);
+    if (scratch_.size() < 3)
+        return;
+    // A wipeout's outline bounds the area it hides.
+    masking_ = e.type == EntityType::Wipeout;
+    emitPoints(e, p, st, scratch_, true, WQ_KIND_POLYLINE);
+    masking_ = false;
 }
 
 void DxfEnumerator::emitShape(const Entity& e, const Props& p, const State& st)

@@ -183,6 +183,7 @@ private:
     uint64_t topHandle_ = 0;
     int32_t topIndex_ = 0;
     char topType_[20] = {};
+    bool masking_ = false; // the outline being reported bounds a wipeout's area
 
     WQDXFVertex points_[4];
     std::vector<WQDXFVertex> vertices_;

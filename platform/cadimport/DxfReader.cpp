@@ -361,6 +361,8 @@ void DxfReader::finishObject()
             readXRecord();
         else if (t == "SORTENTSTABLE")
             readSortTable();
+        else if (t == "WIPEOUTVARIABLES")
+            readWipeoutVariables();
         return;
     case Section::Blocks:
         if (t == "BLOCK") {
@@ -850,6 +852,15 @@ void DxfReader::readSortTable()
 // An inverted clip is kept in a record of the filter's extension dictionary: after the marker
 // "ACAD_INVERTEDCLIP_ROUNDTRIP" the boundary the user drew, after "ACAD_INVERTEDCLIP_ROUNDTRIP_COMPARE" the
 // filter's own boundary. Other records are of no use to the drawing and are not kept.
+// The drawing's settings for its wipeouts: whether their frames are shown (0 hides them).
+void DxfReader::readWipeoutVariables()
+{
+    for (size_t i = 0; i < count_; ++i) {
+        if (code(i) == 70)
+            doc_.wipeoutFrame = toInt(value(i)) != 0;
+    }
+}
+
 void DxfReader::readXRecord()
 {
     uint64_t handle = 0;

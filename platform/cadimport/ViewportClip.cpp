@@ -307,7 +307,11 @@ void ViewportClip::cut(WQDXFRecord& r, const std::function<void()>& send)
             send();
             break;
         case Fate::Cut:
-            sendRuns(r, send);
+            // A wipeout stays one area, which hides what lies under it only inside the outline.
+            if (r.kind == WQ_KIND_POLYLINE && r.filled)
+                sendCutWhereDrawn(r, send);
+            else
+                sendRuns(r, send);
             break;
         case Fate::Outside:
             break;

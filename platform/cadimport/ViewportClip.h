@@ -14,7 +14,8 @@ namespace wqcad {
 // reported with the outline at the head of its clip chain, to be cut where it is drawn, and one wholly
 // outside is left out; a point is reported when the outline holds it; hatch
 // boundaries are cut to the outline (to its convex hull when the outline is not convex) and their pattern
-// lines are cut exactly.
+// lines are cut exactly. A wipeout's outline, which bounds an area, goes with the outline at the head of its
+// clip chain.
 class ViewportClip
 {
 public:
