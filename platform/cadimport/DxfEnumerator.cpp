@@ -454,8 +454,6 @@ void DxfEnumerator::setDashes(int kind, const Props& p)
 void DxfEnumerator::send()
 {
     if (viewClip_) {
-        // The viewport's cut makes new vertex runs, to which the widths no longer pair.
-        rec_->widths = nullptr;
         viewClip_->cut(*rec_, [this] { deliver(); });
         return;
     }

@@ -1,5 +1,5 @@
 // A paper-space layout as the CAD program draws it: each viewport's outline on its layer, the layout's own
-// view without one.
+// view without one, and what a viewport shows at its scale, wide polylines as wide.
 #include "DxfFixture.h"
 #include "ViewerPixels.h"
 #include "ViewportFixture.h"
@@ -39,6 +39,42 @@ ViewportSpec viewportAt(int id, double cx, double cy, double width, double heigh
 QByteArray onLayer(const QByteArray& layer, const QByteArray& entity)
 {
     return QByteArray(entity).replace("\n8\n0\n", "\n8\n" + layer + "\n");
+}
+
+// The red pixels in the column of the paper point, counted up and down from it.
+int redThickness(TCADViewer& viewer, const QImage& shot, double x, double y)
+{
+    const QPoint at = pixelOf(viewer, x, y);
+    int n = 0;
+    for (int py = 0; py < shot.height(); ++py)
+        n += std::abs(py - at.y()) < 40 && (shot.pixel(at.x(), py) & 0xFFFFFFu) == kRed;
+    return n;
+}
+
+// The model: a red polyline 4 wide along y = 0 from 0 to 100. Each case's viewport shows it at half its size
+// on the paper, where the viewer draws it 2 wide, as model space draws it 4 wide.
+TEST(TCADViewerViewport, WidePolylineSeenThroughAViewportKeepsItsWidthAtItsScale)
+{
+    DxfParts p;
+    p.entities = G(0, "LWPOLYLINE") + G(8, "0") + G(62, 1) + G(90, 2) + G(70, 0) + G(43, 4.0) + G(10, 0.0) +
+                 G(20, 0.0) + G(10, 100.0) + G(20, 0.0);
+    // Paper = (50, 50) + 0.5 (model - (50, 0)): the polyline from (25, 50) to (75, 50), wider than the view
+    // at both ends.
+    ViewportSpec half = viewportAt(2, 50, 50, 40, 20);
+    half.viewX = 50;
+    half.viewHeight = 40;
+    p.entities += viewport(half);
+    QTemporaryDir dir;
+    TCADViewer viewer;
+    viewer.resize(400, 400);
+    ASSERT_TRUE(viewer.open(writeLayout(dir, QStringLiteral("wide.dxf"), p)));
+    ASSERT_TRUE(viewer.changeToLayout("Layout1"));
+    const QImage shot = grabShot(viewer, QStringLiteral("wide-through-viewport.png"));
+    // 2 paper units wide; at the view's scale (the 40-wide viewport fills the 400 pixels) 20 pixels.
+    const double pixels = (pixelOf(viewer, 2, 0) - pixelOf(viewer, 0, 0)).x();
+    EXPECT_GT(pixels, 10.0);
+    for (const double x : {40.0, 50.0, 60.0})
+        EXPECT_NEAR(redThickness(viewer, shot, x, 50), pixels, 2.0) << "at x = " << x;
 }
 
 // Viewports on the layer VP (green) and on an off and a frozen layer, round the layout's own view: the

@@ -546,3 +546,32 @@ TEST(Viewports, EachViewportComesWithItsOutlineOnItsLayer)
     EXPECT_TRUE(hasLine(recs.at(1), 30, 50, 70, 50));
 }
 
+// A wide polyline seen through a viewport keeps its widths at the viewport's scale; one cut by the outline
+// keeps them too, each piece as wide as the polyline is where it is cut.
+TEST(Viewports, WidePolylinesKeepTheirWidthsAtTheViewportsScale)
+{
+    DxfParts p;
+    // Constant width 2 along y = 0; tapering from 0 to 4 along y = 20, past the viewport's right edge.
+    p.entities = G(0, "LWPOLYLINE") + G(8, "0") + G(90, 2) + G(70, 0) + G(43, 2.0) + G(10, 0.0) + G(20, 0.0) +
+                 G(10, 40.0) + G(20, 0.0) + G(0, "LWPOLYLINE") + G(8, "0") + G(90, 2) + G(70, 0) +
+                 G(10, 0.0) + G(20, 20.0) + G(40, 0.0) + G(41, 4.0) + G(10, 100.0) + G(20, 20.0);
+    // Paper = (50, 50) + 0.5 (model - (20, 20)); the viewport spans 30..70 both ways, model x up to 60.
+    ViewportSpec half;
+    half.cx = half.cy = 50;
+    half.width = half.height = 40;
+    half.viewX = half.viewY = 20;
+    half.viewHeight = 80;
+    p.entities += viewport(half);
+    const auto d = openFixture(dxf(p));
+    ASSERT_TRUE(d->ok()) << d->error().toStdString();
+    const auto polylines = ofKind(seenThrough(d->records(QStringLiteral("Layout1"))), WQ_KIND_POLYLINE);
+    ASSERT_EQ(polylines.size(), 2u);
+    expectVertices(polylines[0], {{40, 40}, {60, 40}});
+    ASSERT_EQ(polylines[0].widths.size(), 4u) << "the whole polyline lies inside";
+    EXPECT_DOUBLE_EQ(polylines[0].widths[0], 1.0);
+    EXPECT_DOUBLE_EQ(polylines[0].widths[1], 1.0);
+    expectVertices(polylines[1], {{40, 50}, {70, 50}});
+    ASSERT_EQ(polylines[1].widths.size(), 4u) << "cut at the viewport's edge";
+    EXPECT_NEAR(polylines[1].widths[0], 0.0, 1e-12);
+    EXPECT_NEAR(polylines[1].widths[1], 1.2, 1e-12) << "2.4 wide where it is cut (0.6 of the way), halved";
+}
