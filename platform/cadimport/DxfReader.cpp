@@ -849,9 +849,6 @@ void DxfReader::readSortTable()
         sortTables_[record] = std::move(pairs);
 }
 
-// An inverted clip is kept in a record of the filter's extension dictionary: after the marker
-// "ACAD_INVERTEDCLIP_ROUNDTRIP" the boundary the user drew, after "ACAD_INVERTEDCLIP_ROUNDTRIP_COMPARE" the
-// filter's own boundary. Other records are of no use to the drawing and are not kept.
 // The drawing's settings for its wipeouts: whether their frames are shown (0 hides them).
 void DxfReader::readWipeoutVariables()
 {
@@ -861,6 +858,9 @@ void DxfReader::readWipeoutVariables()
     }
 }
 
+// An inverted clip is kept in a record of the filter's extension dictionary: after the marker
+// "ACAD_INVERTEDCLIP_ROUNDTRIP" the boundary the user drew, after "ACAD_INVERTEDCLIP_ROUNDTRIP_COMPARE" the
+// filter's own boundary. Other records are of no use to the drawing and are not kept.
 void DxfReader::readXRecord()
 {
     uint64_t handle = 0;
