@@ -22,7 +22,8 @@ struct ViewportView;
 // expanded into world coordinates, properties resolved (BYLAYER, BYBLOCK, layer 0 inside blocks), curves
 // the records cannot carry flattened, clip boundaries of clipped references chained to their records. A
 // paper-space layout's viewports (all but its own paper-space view) show the model space in paper
-// coordinates, cut to their outlines, without the layers each of them freezes.
+// coordinates, cut to their outlines, without the layers each of them freezes, and are drawn as their
+// outlines.
 class DxfEnumerator
 {
 public:

@@ -4,7 +4,8 @@
 // layout as flat records through a callback. Block references, dimensions and leaders arrive expanded into
 // world coordinates; curves the records cannot carry (splines, ellipses) arrive flattened to polylines. A
 // paper-space layout's viewports arrive as what they show: the model space on the paper, cut to each
-// viewport's outline, without the layers the viewport freezes.
+// viewport's outline, without the layers the viewport freezes, and as their outlines (all but the layout's
+// own view).
 //
 // Strings are zero-terminated UTF-16 (char16_t; a QString's utf16() can be passed directly). Every string and
 // pointer inside a record stays valid only until the entity callback returns.
