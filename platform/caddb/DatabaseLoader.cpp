@@ -139,6 +139,7 @@ private:
     // The segments without width of a polyline with widths, as polylines of their own; drops the widths
     // when no segment has one.
     void addThinSegments(EntityPart& wide);
+    void wipeout(const WQDXFRecord& r, EntityPart& p);
     void text(const WQDXFRecord& r, EntityPart& p);
     void hatch(const WQDXFRecord& r, EntityPart& p);
     void fillArea(size_t from, int style);
@@ -381,6 +382,10 @@ void EntityBuilder::arc(const WQDXFRecord& r, EntityPart& p)
 
 void EntityBuilder::polyline(const WQDXFRecord& r, EntityPart& p)
 {
+    if (r.kind == WQ_KIND_POLYLINE && r.filled) {
+        wipeout(r, p);
+        return;
+    }
     p.kind = EntityPart::Polyline;
     p.closed = r.closed != 0;
     if (!addVertices(r.vertices, r.count, p))
@@ -439,6 +444,23 @@ void EntityBuilder::addThinSegments(EntityPart& wide)
         }
         m_current->m_parts.push_back(part);
     }
+}
+
+void EntityBuilder::wipeout(const WQDXFRecord& r, EntityPart& p)
+{
+    // Its area, in the drawing's order, hides what was drawn before it; its frame follows when the drawing
+    // shows wipeouts' frames.
+    p.kind = EntityPart::Fill;
+    p.closed = true;
+    p.mask = true;
+    if (!addVertices(r.vertices, r.count, p))
+        return;
+    m_current->m_parts.push_back(p);
+    if (!m_db->wipeoutFrame())
+        return;
+    p.kind = EntityPart::Polyline;
+    p.mask = false;
+    m_current->m_parts.push_back(p);
 }
 
 void EntityBuilder::text(const WQDXFRecord& r, EntityPart& p)
@@ -652,6 +674,7 @@ OdDbDatabasePtr DatabaseLoader::read(const QString& fileName, const Progress& pr
         db->m_readWarnings.append(QString::fromUtf8(warning));
     db->m_lineWeightDisplay = WQDXFLineWeightDisplay(db->m_handle) == 1;
     db->m_fillMode = WQDXFFillMode(db->m_handle) != 0;
+    db->m_wipeoutFrame = WQDXFWipeoutFrame(db->m_handle) != 0;
     if (WQDXFPointDisplay(db->m_handle, &db->m_pointMode, &db->m_pointSize) != WQ_OK) {
         db->m_pointMode = 0;
         db->m_pointSize = 0.0;

@@ -464,7 +464,8 @@ bool GsDrawList::drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at
             painter.save();
             painter.setClipPath(clipPath(*clip, shownWorld(painter, painter.transform())), Qt::IntersectClip);
         }
-        painter.setBrush(shown(colorOf(f.entity, p.rgb)));
+        // A mask is the canvas itself, whatever colour its entity is given.
+        painter.setBrush(p.mask ? QColor::fromRgb(m_background) : shown(colorOf(f.entity, p.rgb)));
         if (p.kind == EntityPart::Polyline) {
             if (fills(f.entity)) {
                 m_outlines.clear();

@@ -233,6 +233,7 @@ public:
     int pointMode = 0;              // $PDMODE: the mark POINT entities are shown as
     double pointSize = 0.0;         // $PDSIZE: the size of that mark
     bool fillMode = true;           // $FILLMODE: SOLIDs and TRACEs are drawn filled
+    bool wipeoutFrame = true;       // WIPEOUTVARIABLES: the frames of wipeouts are shown
     double dimArrowSize = 0.18;
     int hatchCount = 0;
     double lineTypeScale = 1.0; // $LTSCALE: the dashes of every line type are drawn this much longer

@@ -121,31 +121,36 @@ bool DxfEnumerator::checkExpansion(const LayoutDef& layout)
 void DxfEnumerator::chooseViewports(const LayoutDef& layout, double paperEntities)
 {
     viewports_.clear();
-    const auto model =
-        std::find_if(doc_.layouts.begin(), doc_.layouts.end(), [](const LayoutDef& l) { return l.model; });
-    if (layout.model || model == doc_.layouts.end())
+    overall_ = UINT32_MAX;
+    if (layout.model)
         return;
-    // The layout's own paper-space view is the viewport of id 1, else its first one: it shows the paper.
+    // The layout's own paper-space view, which shows the paper and has no outline, is the viewport of id 1;
+    // a layout written without one has none. A layout saved while it was not the current one numbers none
+    // of its viewports (all 0): its first one is that view then.
     std::vector<uint32_t> found;
-    size_t own = 0;
-    bool ownById = false;
+    bool numbered = false;
     for (uint32_t index : layout.entities) {
         ViewportView v;
         if (!ViewportView::read(doc_, doc_.entities[index], v))
             continue;
-        if (v.id == 1 && !ownById) {
-            own = found.size();
-            ownById = true;
-        }
+        if (v.id == 1 && overall_ == UINT32_MAX)
+            overall_ = index;
+        numbered = numbered || v.id > 0;
         found.push_back(index);
     }
+    if (!numbered && !found.empty())
+        overall_ = found.front();
+    const auto model =
+        std::find_if(doc_.layouts.begin(), doc_.layouts.end(), [](const LayoutDef& l) { return l.model; });
+    if (model == doc_.layouts.end())
+        return;
     double modelEntities = -1.0;
     double total = paperEntities;
     size_t left = 0;
     for (size_t i = 0; i < found.size(); ++i) {
         ViewportView v;
         Affine2d m;
-        if (i == own || !ViewportView::read(doc_, doc_.entities[found[i]], v) || !v.isOn() ||
+        if (found[i] == overall_ || !ViewportView::read(doc_, doc_.entities[found[i]], v) || !v.isOn() ||
             !v.modelToPaper(m))
             continue;
         if (modelEntities < 0.0)
@@ -205,18 +210,35 @@ std::vector<Vec2> DxfEnumerator::boundaryOf(const LayoutDef& layout, uint64_t ha
     return out;
 }
 
+std::vector<Vec2> DxfEnumerator::outlineOf(const LayoutDef& layout, const ViewportView& v) const
+{
+    std::vector<Vec2> outline;
+    if (v.clipsToBoundary())
+        outline = boundaryOf(layout, v.clipBoundary);
+    if (outline.size() < 3)
+        outline = v.rectangle();
+    return outline;
+}
+
+void DxfEnumerator::emitViewportFrame(const LayoutDef& layout, uint32_t index, const State& root)
+{
+    const Entity& e = doc_.entities[index];
+    ViewportView v;
+    if ((e.flags & kInvisible) || !ViewportView::read(doc_, e, v))
+        return;
+    const Props p = resolve(e, root);
+    if (p.hidden && (opt_.flags & WQ_ENUM_SKIP_HIDDEN_LAYERS))
+        return;
+    emitPoints(e, p, root, outlineOf(layout, v), true, WQ_KIND_POLYLINE);
+}
+
 void DxfEnumerator::showViewport(const LayoutDef& layout, uint32_t index, const State& root)
 {
     ViewportView v;
     Affine2d m;
     if (!ViewportView::read(doc_, doc_.entities[index], v) || !v.modelToPaper(m))
         return;
-    std::vector<Vec2> outline;
-    if (v.clipsToBoundary())
-        outline = boundaryOf(layout, v.clipBoundary);
-    if (outline.size() < 3)
-        outline = v.rectangle();
-    ViewportClip clip(outline);
+    ViewportClip clip(outlineOf(layout, v));
     viewFrozen_.assign(doc_.layers.size(), 0);
     for (uint64_t handle : v.frozenLayers) {
         for (size_t i = 0; i < doc_.layers.size(); ++i) {
@@ -271,6 +293,9 @@ int32_t DxfEnumerator::enumerate(const LayoutDef& layout)
         if (doc_.entities[e].type == EntityType::Viewport) {
             if (std::find(viewports_.begin(), viewports_.end(), e) != viewports_.end())
                 showViewport(layout, e, root);
+            // Every viewport but the layout's own view is drawn with its outline, switched off or not.
+            if (!layout.model && e != overall_)
+                emitViewportFrame(layout, e, root);
             continue;
         }
         visit(e, root);
@@ -419,6 +444,7 @@ bool DxfEnumerator::begin(int kind, const Entity& e, const Props& p, const State
     rec_->entityIndex = topIndex_;
     std::memcpy(rec_->topSourceType, topType_, sizeof rec_->topSourceType);
     rec_->widthFactor = 1.0f;
+    rec_->filled = masking_ ? 1 : 0;
     setDashes(kind, p);
     return true;
 }
@@ -444,8 +470,6 @@ void DxfEnumerator::setDashes(int kind, const Props& p)
 void DxfEnumerator::send()
 {
     if (viewClip_) {
-        // The viewport's cut makes new vertex runs, to which the widths no longer pair.
-        rec_->widths = nullptr;
         viewClip_->cut(*rec_, [this] { deliver(); });
         return;
     }
@@ -1409,8 +1433,12 @@ void DxfEnumerator::emitImageFrame(const Entity& e, const Props& p, const State&
                               Vec2{width - 0.5, -0.5}, Vec2{-0.5, -0.5}})
             scratch_.push_back(corner(q.x, q.y));
     }
-    if (scratch_.size() >= 3)
-        emitPoints(e, p, st, scratch_, true, WQ_KIND_POLYLINE);
+    if (scratch_.size() < 3)
+        return;
+    // A wipeout's outline bounds the area it hides.
+    masking_ = e.type == EntityType::Wipeout;
+    emitPoints(e, p, st, scratch_, true, WQ_KIND_POLYLINE);
+    masking_ = false;
 }
 
 void DxfEnumerator::emitShape(const Entity& e, const Props& p, const State& st)

@@ -16,11 +16,14 @@
 
 namespace wqcad {
 
+struct ViewportView;
+
 // Walks the entities of one layout and reports them as records: block references, dimensions and tables
 // expanded into world coordinates, properties resolved (BYLAYER, BYBLOCK, layer 0 inside blocks), curves
 // the records cannot carry flattened, clip boundaries of clipped references chained to their records. A
 // paper-space layout's viewports (all but its own paper-space view) show the model space in paper
-// coordinates, cut to their outlines, without the layers each of them freezes.
+// coordinates, cut to their outlines, without the layers each of them freezes, and are drawn as their
+// outlines.
 class DxfEnumerator
 {
 public:
@@ -103,6 +106,10 @@ private:
     void chooseViewports(const LayoutDef& layout, double paperEntities);
     // The model space seen through one viewport.
     void showViewport(const LayoutDef& layout, uint32_t index, const State& root);
+    // A viewport's outline on the paper (its clip boundary when it is cut to one), on its layer and in its
+    // colour.
+    void emitViewportFrame(const LayoutDef& layout, uint32_t index, const State& root);
+    std::vector<Vec2> outlineOf(const LayoutDef& layout, const ViewportView& v) const;
     // The entities in the order the enumeration reports them: their draw order when asked for and known.
     const std::vector<uint32_t>& ordered(const std::vector<uint32_t>& entities,
                                          const std::vector<uint32_t>& drawOrder) const;
@@ -201,6 +208,7 @@ private:
     uint64_t topHandle_ = 0;
     int32_t topIndex_ = 0;
     char topType_[20] = {};
+    bool masking_ = false; // the outline being reported bounds a wipeout's area
 
     WQDXFVertex points_[4];
     WQDXFTextRun textRun_ = {}; // a TEXT's face and slant
@@ -219,6 +227,7 @@ private:
     QString text_, font_;
     std::deque<ClipNode> clips_;
     std::vector<uint32_t> viewports_;              // of the layout, to draw
+    uint32_t overall_ = UINT32_MAX;                // the layout's own paper-space view, if it has one
     ViewportClip* viewClip_ = nullptr;             // the viewport being drawn
     std::vector<char> viewFrozen_;                 // by layer: frozen in the viewport being drawn
     std::unordered_map<int, ShapeDrawing> shapes_; // by interned shape name

@@ -368,6 +368,8 @@ void DxfReader::finishObject()
             readXRecord();
         else if (t == "SORTENTSTABLE")
             readSortTable();
+        else if (t == "WIPEOUTVARIABLES")
+            readWipeoutVariables();
         return;
     case Section::Blocks:
         if (t == "BLOCK") {
@@ -867,6 +869,15 @@ void DxfReader::readSortTable()
     }
     if (record != 0 && !pairs.empty())
         sortTables_[record] = std::move(pairs);
+}
+
+// The drawing's settings for its wipeouts: whether their frames are shown (0 hides them).
+void DxfReader::readWipeoutVariables()
+{
+    for (size_t i = 0; i < count_; ++i) {
+        if (code(i) == 70)
+            doc_.wipeoutFrame = toInt(value(i)) != 0;
+    }
 }
 
 // An inverted clip is kept in a record of the filter's extension dictionary: after the marker

@@ -85,6 +85,7 @@ private:
     void readSpatialFilter();
     void readXRecord();
     void readSortTable();
+    void readWipeoutVariables();
     // Orders the entities of the layouts and blocks that have a SORTENTSTABLE as it says.
     void resolveDrawOrder();
     // Marks the spatial filters that an inverted clip record still matches as inverted.

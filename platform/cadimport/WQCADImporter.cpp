@@ -305,6 +305,14 @@ int32_t WQDXFFillMode(int32_t handle)
     return doc->fillMode ? 1 : 0;
 }
 
+int32_t WQDXFWipeoutFrame(int32_t handle)
+{
+    const auto doc = document(handle);
+    if (!doc)
+        return WQ_ERR_HANDLE;
+    return doc->wipeoutFrame ? 1 : 0;
+}
+
 int32_t WQDXFPointDisplay(int32_t handle, int32_t* mode, double* size)
 {
     const auto doc = document(handle);

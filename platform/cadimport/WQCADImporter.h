@@ -4,8 +4,9 @@
 // layout as flat records through a callback. Block references, dimensions and leaders arrive expanded into
 // world coordinates; curves the records cannot carry (splines, ellipses) arrive flattened to polylines. A
 // paper-space layout's viewports arrive as what they show: the model space on the paper, cut to each
-// viewport's outline, without the layers the viewport freezes. What a block reference on a frozen layer holds
-// arrives on that layer (unless a layer of its own hides it), so that the reference hides whole.
+// viewport's outline, without the layers the viewport freezes, and as their outlines (all but the layout's
+// own view). What a block reference on a frozen layer holds arrives on that layer (unless a layer of its
+// own hides it), so that the reference hides whole.
 //
 // Strings are zero-terminated UTF-16 (char16_t; a QString's utf16() can be passed directly). Every string and
 // pointer inside a record stays valid only until the entity callback returns.
@@ -225,8 +226,9 @@ typedef struct WQDXFRecord
     // Kind 15: how wide the characters are drawn, in widths of the font's own: the TEXT's width factor, else
     // its style's, stretched as a block reference stretches the text; 1 in other records.
     float widthFactor;
-    uint8_t filled;     // kind 7: non-zero when the corners bound a filled area (SOLID, TRACE, an arrowhead),
-                        // zero for a 3DFACE's edges
+    uint8_t filled; // kind 7: non-zero when the corners bound a filled area (SOLID, TRACE, an arrowhead),
+                    // zero for a 3DFACE's edges; kind 10: non-zero for the outline of a WIPEOUT, whose area
+                    // hides what is drawn before it (see WQDXFWipeoutFrame)
     uint8_t hatchStyle; // kinds 21, 31: WQDXFHatchStyle
     uint8_t reserved6[2];
     // Kinds 3, 4 and 6 to 12: the dash elements of the line type (dash > 0, gap < 0, dot 0) in world units,
@@ -315,6 +317,10 @@ WQCADIMPORTER_EXPORT int32_t WQDXFLineWeightDisplay(int32_t handle);
 // 1 when the drawing's SOLIDs and TRACEs are drawn filled ($FILLMODE, the default), 0 when as their outlines,
 // or a negative error.
 WQCADIMPORTER_EXPORT int32_t WQDXFFillMode(int32_t handle);
+
+// 1 when the frames of the drawing's wipeouts are shown (its WIPEOUTVARIABLES object says so, or it has
+// none), 0 when a wipeout only hides what lies under it, or a negative error.
+WQCADIMPORTER_EXPORT int32_t WQDXFWipeoutFrame(int32_t handle);
 
 // How POINT entities are shown: *mode the drawing's $PDMODE (0 a dot, 1 nothing, 2 a plus, 3 a cross, 4 a
 // tick upward, plus 32 a circle round it, 64 a square round it) and *size its $PDSIZE (0: 5 % of the view's

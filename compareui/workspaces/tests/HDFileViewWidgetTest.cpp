@@ -266,14 +266,15 @@ TEST_F(FileViewTest, LayoutsAreListedAndAnotherLayoutReloads)
 }
 
 // A paper-space layout compares with what its viewports show: the three labels of the carried drawing's
-// layout, and its four model texts through each of three viewports, but the layer each one freezes.
+// layout, and its four model texts through each of three viewports, but the layer each one freezes, and the
+// three viewports' outlines of four lines each.
 TEST_F(FileViewTest, LayoutOpensWithWhatItsViewportsShow)
 {
     view->open(testDataFile(QStringLiteral("dxf/ezdxf_viewport_frozen_layers.dxf")), true,
                QStringLiteral("Layout1"));
     ASSERT_TRUE(view->hasOpend());
     EXPECT_EQ(view->model()->getLayoutName(), "Layout1");
-    EXPECT_EQ(entityCount(view->model()), 3 + 4 + 3 + 3);
+    EXPECT_EQ(entityCount(view->model()), 3 + 4 + 3 + 3 + 3 * 4);
 }
 
 // Damaged drawings open as far as the importer reads them, or give the message; an empty one opens.
