@@ -387,7 +387,7 @@ TEST(Viewports, AReferenceOnALayerTheViewportFreezesIsLeftOutWhole)
     const auto recs = byEntity(d->records(QStringLiteral("Layout1")));
     ASSERT_EQ(recs.count(1), 1u);
     int shown = 0;
-    for (const Rec& r : recs.at(1)) {
+    for (const Rec& r : seenThrough(recs.at(1))) {
         EXPECT_NE(r.layer, QStringLiteral("SHUT"));
         const Pt& at = r.points.at(0);
         EXPECT_FALSE(at.y < -1) << "a line of a reference on the frozen SHUT at " << at.x << ", " << at.y;
