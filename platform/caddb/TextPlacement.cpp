@@ -26,6 +26,8 @@ constexpr double kEstimatedAdvance = 0.8;
 constexpr double kUpperBaseline = 0.45;
 constexpr double kLowerBaseline = -0.35;
 constexpr double kBarHeight = 0.3;
+// The room the slanted bar of a diagonal fraction takes between its numerator and its denominator.
+constexpr double kSlashRun = 0.4;
 
 // Where the lines under, over and through a run lie, in heights of the run above its baseline.
 constexpr double kUnderline = -0.2;
@@ -109,6 +111,19 @@ TextPlacement::Line TextPlacement::layout(const QString& text, const TextRuns& r
         const double s = r.scale * kStackScale;
         const double wu = measure(piece(i), i) * s;
         const double wl = hasLower ? measure(piece(low), low) * runs[low].scale * kStackScale : 0.0;
+        if (sep < runs.size() && runs[sep].stack == WQ_STACK_SLASH) {
+            // A diagonal one stands side by side instead: the numerator's tops at the line's capitals, a bar
+            // slanting up from the baseline, the denominator on the baseline after it.
+            const double slash = kSlashRun * r.scale;
+            line.pieces.push_back({r.start, r.length, x, r.scale - s, s, static_cast<int>(i)});
+            line.bars.emplace_back(x + wu, 0.0, x + wu + slash, r.scale);
+            if (hasLower)
+                line.pieces.push_back({runs[low].start, runs[low].length, x + wu + slash, 0.0,
+                                       runs[low].scale * kStackScale, static_cast<int>(low)});
+            x += wu + slash + wl;
+            i = hasLower ? low : i;
+            continue;
+        }
         const double w = std::max(wu, wl);
         line.pieces.push_back(
             {r.start, r.length, x + (w - wu) / 2, kUpperBaseline * r.scale, s, static_cast<int>(i)});

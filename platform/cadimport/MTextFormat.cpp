@@ -138,7 +138,10 @@ void Parser::stacked(const QString& stack)
         return;
     }
     add(stack.left(sep), WQ_STACK_UPPER);
-    add(QStringLiteral("/"), stack[sep] == QLatin1Char('^') ? WQ_STACK_GAP : WQ_STACK_BAR);
+    const QChar kind = stack[sep];
+    add(QStringLiteral("/"), kind == QLatin1Char('^')   ? WQ_STACK_GAP
+                             : kind == QLatin1Char('#') ? WQ_STACK_SLASH
+                                                        : WQ_STACK_BAR);
     QString lower = stack.mid(sep + 1);
     for (QChar& ch : lower) {
         if (ch == QLatin1Char('^') || ch == QLatin1Char('#'))

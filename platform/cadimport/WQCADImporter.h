@@ -106,14 +106,16 @@ enum WQDXFClipFlags
 
 // How a run of an MTEXT line is stacked: a fraction's numerator and denominator share one place, the
 // numerator above. The separator between them is in the text as '/' and is not drawn as a character: a
-// fraction ('/' or '#' in the MTEXT) has a bar across, a tolerance ('^') has none.
+// fraction ('/' in the MTEXT) has a bar across, a tolerance ('^') has none, and a diagonal fraction ('#')
+// has its numerator raised before a slanted bar and its denominator after it.
 enum WQDXFStack
 {
     WQ_STACK_NONE = 0,
     WQ_STACK_UPPER = 1, // numerator
     WQ_STACK_BAR = 2,   // the separator of a fraction
     WQ_STACK_LOWER = 3, // denominator
-    WQ_STACK_GAP = 4    // the separator of a tolerance
+    WQ_STACK_GAP = 4,   // the separator of a tolerance
+    WQ_STACK_SLASH = 5  // the separator of a diagonal fraction
 };
 
 // Bits of a run's format: lines under, over and through its characters (\L, \O, \K), and the bold and

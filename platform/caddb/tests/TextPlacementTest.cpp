@@ -420,7 +420,44 @@ void saveShot(const QImage& image, const char* name)
         image.save(folder + QLatin1Char('/') + QLatin1String(name));
 }
 
+// The mean world x of the lit pixels above (or below) a world height.
+double meanLitX(const Frame& f, double y, bool above)
+{
+    const double row = f.worldToImage.map(QPointF(0, y)).y();
+    double sum = 0.0;
+    int n = 0;
+    for (int py = 0; py < f.image.height(); ++py) {
+        if ((py < row) != above)
+            continue;
+        for (int px = 0; px < f.image.width(); ++px)
+            if (qGray(f.image.pixel(px, py)) > 96) {
+                sum += px;
+                ++n;
+            }
+    }
+    return n ? f.worldToImage.inverted().map(QPointF(sum / n, 0)).x() : 0.0;
+}
+
 } // namespace
+
+// "\S1#2;" is a diagonal fraction: its numerator raised before a slanted bar, its denominator after it;
+// "\S1/2;" has its bar across, the numerator over the denominator.
+TEST(TextPlacement, ViewerSlantsTheBarOfADiagonalFraction)
+{
+    guiApp();
+    const auto stack = [](const QByteArray& code) {
+        return dxfEntities(G(0, "MTEXT") + G(8, "0") + G(62, 7) + G(10, 0.0) + G(20, 10.0) + G(30, 0.0) +
+                           G(40, 10.0) + G(71, 1) + G(1, code));
+    };
+    const QRectF window(-2, -6, 24, 18);
+    const Frame across = draw(stack("\\S1/2;"), window, 480, 360);
+    ASSERT_FALSE(crossedRows(across).empty());
+    EXPECT_NEAR(meanLitX(across, 5.0, true), meanLitX(across, 5.0, false), 0.5);
+    const Frame diagonal = draw(stack("\\S1#2;"), window, 480, 360);
+    EXPECT_TRUE(crossedRows(diagonal).empty());
+    EXPECT_LT(meanLitX(diagonal, 5.0, true), meanLitX(diagonal, 5.0, false) - 2.0);
+    saveShot(diagonal.image, "viewer-mtext-diagonal-fraction.png");
+}
 
 // The texts of the compare views' own test, as the viewer draws them, and the columns of the corpus MTEXT:
 // pictures for the developer to look at (CONTRAVA_TEST_SHOTS).

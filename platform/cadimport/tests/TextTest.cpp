@@ -402,6 +402,14 @@ TEST(Text, MTextColumnsOf2000FlowAsThoseOf2018)
     }
 }
 
+TEST(Text, MTextDiagonalFractionIsSlashed)
+{
+    const QList<wqcad::MTextFormat::Line> lines = wqcad::MTextFormat::lines(QStringLiteral("\\S1#2;"), 1.0);
+    ASSERT_EQ(lines.size(), 1);
+    ASSERT_EQ(lines[0].runs.size(), 3);
+    EXPECT_EQ(lines[0].runs[1].stack, WQ_STACK_SLASH);
+}
+
 TEST(Text, TextsSeenFromBehindAreMirrored)
 {
     // Extrusion -z: the object x axis is the world's -x, the letters' tops point along the extrusion crossed
