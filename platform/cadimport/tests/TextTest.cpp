@@ -212,6 +212,18 @@ TEST(Text, MTextWrapCases)
     EXPECT_EQ(MTextPlainText::wrap({"  aaaa bbbb"}, 4.0, 1.0), QStringList({"  aaaa", "bbbb"}));
 }
 
+namespace {
+
+QStringList textsOf(const std::vector<Rec>& recs)
+{
+    QStringList out;
+    for (const Rec& r : recs)
+        out << r.text;
+    return out;
+}
+
+} // namespace
+
 TEST(Text, FitAlignedAndMirroredTextsCarryTheirSecondPointAndFlags)
 {
     const auto recs = modelRecords(
@@ -398,6 +410,89 @@ TEST(Text, MTextColumnsOf2000FlowAsThoseOf2018)
         for (size_t i = 0; i < recs.size(); ++i) {
             EXPECT_EQ(recs[i].text, want[i].text) << c.name << " " << i;
             EXPECT_PT(recs[i].points[0], want[i].points[0].x, want[i].points[0].y);
+        }
+    }
+}
+
+namespace {
+
+QByteArray dynamicColumnInfo(bool autoHeight, const QByteArray& heights)
+{
+    return G(1000, "ACAD_MTEXT_COLUMN_INFO_BEGIN") + G(1070, 75) + G(1070, 2) + G(1070, 79) +
+           G(1070, autoHeight ? 1 : 0) + G(1070, 76) + G(1070, 3) + G(1070, 78) + G(1070, 0) + G(1070, 48) +
+           G(1040, 4.0) + G(1070, 49) + G(1040, 1.0) + heights + G(1000, "ACAD_MTEXT_COLUMN_INFO_END");
+}
+
+} // namespace
+
+// Dynamic columns 4 wide with a gutter of 1: of a height of 3 each (two lines at height 1), or of their own
+// heights 3, 5 and the rest. The text flows into them whether 2018's embedded object or the extended data of
+// 2000 to 2013 keeps them; there the further columns are MTEXTs listed by the first, which may hold the whole
+// text (as ezdxf writes them) or each its part.
+TEST(Text, MTextDynamicColumnsFlowInBothStorages)
+{
+    const QByteArray words = "aa bb cc dd ee ff gg hh uu vv xx yy";
+    const QByteArray firstPart = "aa bb cc dd", rest = "ee ff gg hh uu vv xx yy";
+    const auto embedded = [](bool autoHeight) {
+        QByteArray o = G(101, "Embedded Object") + G(70, 1) + G(10, 1.0) + G(20, 0.0) + G(11, 0.0) +
+                       G(21, 0.0) + G(40, 4.0) + G(41, autoHeight ? 3.0 : 0.0) + G(71, 2) +
+                       G(72, autoHeight ? 0 : 3) + G(44, 4.0) + G(45, 1.0) + G(73, autoHeight ? 1 : 0) +
+                       G(74, 0);
+        if (!autoHeight)
+            o += G(46, 3.0) + G(46, 5.0) + G(46, 0.0);
+        return o;
+    };
+    const auto linked = [&](bool autoHeight, const QByteArray& first, const QByteArray& second) {
+        const QByteArray heights =
+            autoHeight ? QByteArray() : G(1070, 50) + G(1070, 3) + G(1040, 3.0) + G(1040, 5.0) + G(1040, 0.0);
+        const QByteArray defined = autoHeight ? definedHeightXData() : QByteArray();
+        return columnMText("A0", 0.0, 4.0, first,
+                           G(1001, "ACAD") + dynamicColumnInfo(autoHeight, heights) +
+                               G(1000, "ACAD_MTEXT_COLUMNS_BEGIN") + G(1070, 47) + G(1070, 3) +
+                               G(1005, "A1") + G(1005, "A2") + G(1000, "ACAD_MTEXT_COLUMNS_END") + defined) +
+               columnMText("A1", 5.0, 14.0, second, G(1001, "ACAD") + defined) +
+               columnMText("A2", 10.0, 14.0, "", G(1001, "ACAD") + defined);
+    };
+    const double step = 5.0 / 3.0;
+    const struct
+    {
+        const char* name;
+        QByteArray version;
+        QByteArray entities;
+        std::vector<std::pair<double, double>> points; // of the six lines, two words each
+    } cases[] = {
+        {"auto height, 2018",
+         "AC1032",
+         columnMText("A0", 0.0, 14.0, words, G(46, 3.0) + embedded(true)),
+         {{0, 0}, {0, -step}, {5, 0}, {5, -step}, {10, 0}, {10, -step}}},
+        {"auto height, 2000, the whole text in the first",
+         "AC1015",
+         linked(true, words, ""),
+         {{0, 0}, {0, -step}, {5, 0}, {5, -step}, {10, 0}, {10, -step}}},
+        {"auto height, 2000, each its part",
+         "AC1015",
+         linked(true, firstPart, rest),
+         {{0, 0}, {0, -step}, {5, 0}, {5, -step}, {10, 0}, {10, -step}}},
+        {"own heights, 2018",
+         "AC1032",
+         columnMText("A0", 0.0, 14.0, words, embedded(false)),
+         {{0, 0}, {0, -step}, {5, 0}, {5, -step}, {5, -2 * step}, {10, 0}}},
+        {"own heights, 2000, the whole text in the first",
+         "AC1015",
+         linked(false, words, ""),
+         {{0, 0}, {0, -step}, {5, 0}, {5, -step}, {5, -2 * step}, {10, 0}}},
+    };
+    for (const auto& c : cases) {
+        DxfParts p;
+        p.version = c.version;
+        p.entities = c.entities;
+        const auto recs = ofKind(modelRecords(dxf(p)), WQ_KIND_MTEXT);
+        EXPECT_EQ(textsOf(recs), QStringList({"aa bb", "cc dd", "ee ff", "gg hh", "uu vv", "xx yy"}))
+            << c.name;
+        ASSERT_EQ(recs.size(), c.points.size()) << c.name;
+        for (size_t i = 0; i < recs.size(); ++i) {
+            EXPECT_NEAR(recs[i].points[0].x, c.points[i].first, 1e-9) << c.name << " " << i;
+            EXPECT_NEAR(recs[i].points[0].y, c.points[i].second, 1e-9) << c.name << " " << i;
         }
     }
 }
