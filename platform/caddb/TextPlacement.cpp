@@ -161,24 +161,38 @@ double TextPlacement::unitPixels()
     return cap > 0.0 ? cap : kFontPixels;
 }
 
-TextPlacement::TextPlacement(const EntityPart& part, const QString& text, const TextRuns& runs)
-    : m_text(text), m_runs(runs), m_measured(fontsAvailable())
+bool TextPlacement::measuresFonts()
 {
-    RunMeasure measure;
-    if (m_measured) {
-        m_unit = unitPixels();
-        const QFontMetricsF plain(font());
-        measure = [this, plain](const QString& s, const TextRun* run) {
-            const double px = run && (run->format & (WQ_RUN_BOLD | WQ_RUN_ITALIC))
-                                  ? QFontMetricsF(font(run)).horizontalAdvance(s)
-                                  : plain.horizontalAdvance(s);
-            return px / m_unit * widthOf(run);
-        };
-    } else {
-        measure = [](const QString& s, const TextRun* run) {
+    return fontsAvailable();
+}
+
+TextPlacement::RunMeasure TextPlacement::measurer(double unit)
+{
+    if (!fontsAvailable()) {
+        return [](const QString& s, const TextRun* run) {
             return kEstimatedAdvance * s.trimmed().size() * widthOf(run);
         };
     }
+    const QFontMetricsF plain(font());
+    return [unit, plain](const QString& s, const TextRun* run) {
+        const double px = run && (run->format & (WQ_RUN_BOLD | WQ_RUN_ITALIC))
+                              ? QFontMetricsF(font(run)).horizontalAdvance(s)
+                              : plain.horizontalAdvance(s);
+        return px / unit * widthOf(run);
+    };
+}
+
+double TextPlacement::advance(const QString& text, const TextRuns& runs)
+{
+    return layout(text, runs, measurer(fontsAvailable() ? unitPixels() : kFontPixels)).advance;
+}
+
+TextPlacement::TextPlacement(const EntityPart& part, const QString& text, const TextRuns& runs)
+    : m_text(text), m_runs(runs), m_measured(fontsAvailable())
+{
+    if (m_measured)
+        m_unit = unitPixels();
+    const RunMeasure measure = measurer(m_unit);
     m_line = layout(text, m_runs, measure);
     addRules(measure);
     Frame f;

@@ -4,6 +4,7 @@
 #include "CorpusData.h"
 #include "DxfTextCodec.h"
 #include "MTextFormat.h"
+#include "MTextMeasure.h"
 #include "MTextPlainText.h"
 #include "TestSupport.h"
 
@@ -200,19 +201,56 @@ TEST(Text, MTextWrapsAtItsReferenceWidth)
     EXPECT_NEAR(recs[1].points[0].y, -5.0 / 3.0, 1e-9); // wrapped lines take the line spacing
 }
 
+namespace {
+
+// Plain paragraphs wrapped at a width in heights, by the library's own estimate.
+QStringList wrapped(const QStringList& paragraphs, double width)
+{
+    QList<wqcad::MTextFormat::Line> lines;
+    for (const QString& text : paragraphs) {
+        wqcad::MTextFormat::Line line;
+        line.text = text;
+        lines << line;
+    }
+    QStringList out;
+    for (const wqcad::MTextFormat::Line& line : wqcad::MTextFormat::wrap(lines, width, wqcad::MTextMeasure()))
+        out << line.text;
+    return out;
+}
+
+} // namespace
+
 TEST(Text, MTextWrapCases)
 {
-    using wqcad::MTextPlainText;
     // No width, or a line that fits: unchanged.
-    EXPECT_EQ(MTextPlainText::wrap({"a b c d e f g h"}, 0.0, 1.0), QStringList({"a b c d e f g h"}));
-    EXPECT_EQ(MTextPlainText::wrap({"ab", ""}, 10.0, 1.0), QStringList({"ab", ""}));
+    EXPECT_EQ(wrapped({"a b c d e f g h"}, 0.0), QStringList({"a b c d e f g h"}));
+    EXPECT_EQ(wrapped({"ab", ""}, 10.0), QStringList({"ab", ""}));
     // East Asian characters break anywhere; leading spaces of a paragraph stay.
-    EXPECT_EQ(MTextPlainText::wrap({QString::fromUtf8("图层颜色白色")}, 3.0, 1.0),
+    EXPECT_EQ(wrapped({QString::fromUtf8("图层颜色白色")}, 3.0),
               QStringList({QString::fromUtf8("图层颜"), QString::fromUtf8("色白色")}));
-    EXPECT_EQ(MTextPlainText::wrap({"  aaaa bbbb"}, 4.0, 1.0), QStringList({"  aaaa", "bbbb"}));
+    EXPECT_EQ(wrapped({"  aaaa bbbb"}, 4.0), QStringList({"  aaaa", "bbbb"}));
 }
 
 namespace {
+
+// Every character one height wide, times its run's height and width.
+double wideMeasure(const WQChar* /*text*/, int32_t length, const WQDXFTextRun* runs, int32_t runCount,
+                   const WQChar* /*font*/, void* calls)
+{
+    ++*static_cast<int*>(calls);
+    if (!runs)
+        return length;
+    double a = 0.0;
+    for (int32_t i = 0; i < runCount; ++i)
+        a += runs[i].length * runs[i].scale * runs[i].widthFactor;
+    return a;
+}
+
+QByteArray mtext(double width, const QByteArray& text, const QByteArray& more = {})
+{
+    return G(0, "MTEXT") + G(8, "0") + G(100, "AcDbMText") + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) +
+           G(40, 1.0) + G(41, width) + G(71, 1) + more + G(1, text);
+}
 
 QStringList textsOf(const std::vector<Rec>& recs)
 {
@@ -223,6 +261,30 @@ QStringList textsOf(const std::vector<Rec>& recs)
 }
 
 } // namespace
+
+// A line breaks where the next word would take it past the width, measured run by run at each run's own
+// height: a paragraph that begins twice as high is not wrapped at half its width.
+TEST(Text, MTextWrapsAtItsWidthWhateverTheHeightsOfItsRuns)
+{
+    const QByteArray words = "aaaa bbbb cccc dddd eeee ffff gggg hhhh";
+    const auto recs = modelRecords(dxfEntities(mtext(12.0, "\\H2x;W\\H0.5x; " + words)));
+    // By the estimate a W is 1 height wide (2 at twice the height), a word of four 2.8, a space 0.5.
+    EXPECT_EQ(textsOf(recs), QStringList({"W aaaa bbbb cccc", "dddd eeee ffff", "gggg hhhh"}));
+}
+
+// Where the consumer says how its characters are drawn, lines break by its measure; without, by the
+// library's estimate.
+TEST(Text, MTextIsMeasuredAsTheConsumerDrawsIt)
+{
+    const QByteArray drawing = dxfEntities(mtext(10.0, "aaaa bbbb cccc {\\H2x;dd} ee"));
+    int calls = 0;
+    WQDXFSetTextMeasure(&wideMeasure, &calls);
+    const auto measured = modelRecords(drawing);
+    WQDXFSetTextMeasure(nullptr, nullptr);
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(textsOf(measured), QStringList({"aaaa bbbb", "cccc dd", "ee"}));
+    EXPECT_EQ(textsOf(modelRecords(drawing)), QStringList({"aaaa bbbb cccc", "dd ee"}));
+}
 
 TEST(Text, FitAlignedAndMirroredTextsCarryTheirSecondPointAndFlags)
 {
@@ -493,6 +555,36 @@ TEST(Text, MTextDynamicColumnsFlowInBothStorages)
         for (size_t i = 0; i < recs.size(); ++i) {
             EXPECT_NEAR(recs[i].points[0].x, c.points[i].first, 1e-9) << c.name << " " << i;
             EXPECT_NEAR(recs[i].points[0].y, c.points[i].second, 1e-9) << c.name << " " << i;
+        }
+    }
+}
+
+// A paragraph's indents (\pi first line, l the others, r the right) and tab stops (t, each left, c centred
+// or r right; without them one every four heights), in heights of the MTEXT: a bullet stands at the first
+// line's indent and its text at the tab stop, where the lines it wraps into begin too.
+TEST(Text, MTextParagraphIndentsAndTabStops)
+{
+    const struct
+    {
+        const char* formatted;
+        std::vector<std::pair<const char*, double>> pieces; // the records' texts and their x
+        std::vector<double> ys;
+    } cases[] = {
+        {"\\pxi-3,l4,t4;\\U+2022^Iaaaa bbbb cccc dddd\\P\\U+2022^Iee",
+         {{"•", 1.0}, {"aaaa bbbb", 4.0}, {"cccc dddd", 4.0}, {"•", 1.0}, {"ee", 4.0}},
+         {0.0, 0.0, -5.0 / 3.0, -10.0 / 3.0, -10.0 / 3.0}},
+        {"a^Ib", {{"a", 0.0}, {"b", 4.0}}, {0.0, 0.0}},
+        {"\\pxtr10;a^Ibb", {{"a", 0.0}, {"bb", 10.0 - 1.4}}, {0.0, 0.0}},
+        {"\\pxtc10;a^Ibb", {{"a", 0.0}, {"bb", 10.0 - 0.7}}, {0.0, 0.0}},
+        {"\\pxl1,r2,qr;aaaa bbbb cccc", {{"aaaa bbbb", 10.0}, {"cccc", 10.0}}, {0.0, -5.0 / 3.0}},
+    };
+    for (const auto& c : cases) {
+        const auto recs = modelRecords(dxfEntities(mtext(12.0, c.formatted)));
+        ASSERT_EQ(recs.size(), c.pieces.size()) << c.formatted;
+        for (size_t i = 0; i < recs.size(); ++i) {
+            EXPECT_EQ(recs[i].text, QString::fromUtf8(c.pieces[i].first)) << c.formatted << " " << i;
+            EXPECT_NEAR(recs[i].points[0].x, c.pieces[i].second, 1e-9) << c.formatted << " " << i;
+            EXPECT_NEAR(recs[i].points[0].y, c.ys[i], 1e-9) << c.formatted << " " << i;
         }
     }
 }
