@@ -73,23 +73,33 @@ TextRuns runsOf(const WQDXFTextRun* in, int32_t count)
     return runs;
 }
 
-// The importer breaks MTEXT lines and sets them at their tab stops as the viewer draws them.
-double measureMTextLine(const WQChar* text, int32_t length, const WQDXFTextRun* runs, int32_t runCount,
-                        const WQChar* /*fontName*/, void* /*user*/)
+// Has the importer break the MTEXT lines of the enumerations in its scope, and set them at their tab stops,
+// as the viewer draws them, where it has a font to measure them with.
+class ViewerTextMeasure
 {
-    return TextPlacement::advance(QString::fromUtf16(text, length), runsOf(runs, runCount));
-}
-
-// Measures the MTEXT lines of the enumerations in its scope with the viewer's font, where there is one.
-struct ViewerTextMeasure
-{
+public:
     ViewerTextMeasure()
     {
-        WQDXFSetTextMeasure(TextPlacement::measuresFonts() ? &measureMTextLine : nullptr, nullptr);
+        if (!TextPlacement::measuresFonts())
+            return;
+        m_measure = TextPlacement::measurer();
+        WQDXFSetTextMeasure(&ViewerTextMeasure::measure, this);
     }
     ~ViewerTextMeasure() { WQDXFSetTextMeasure(nullptr, nullptr); }
     ViewerTextMeasure(const ViewerTextMeasure&) = delete;
     ViewerTextMeasure& operator=(const ViewerTextMeasure&) = delete;
+
+private:
+    static double measure(const WQChar* text, int32_t length, const WQDXFTextRun* runs, int32_t runCount,
+                          const WQChar* /*fontName*/, void* self)
+    {
+        const QString s = QString::fromUtf16(text, length);
+        return TextPlacement::layout(s, runsOf(runs, runCount),
+                                     static_cast<ViewerTextMeasure*>(self)->m_measure)
+            .advance;
+    }
+
+    TextPlacement::RunMeasure m_measure;
 };
 
 using Factory = OdDbEntity* (*)();

@@ -166,6 +166,7 @@ bool TextPlacement::measuresFonts()
     return fontsAvailable();
 }
 
+// At unit font pixels a text unit.
 TextPlacement::RunMeasure TextPlacement::measurer(double unit)
 {
     if (!fontsAvailable()) {
@@ -182,9 +183,9 @@ TextPlacement::RunMeasure TextPlacement::measurer(double unit)
     };
 }
 
-double TextPlacement::advance(const QString& text, const TextRuns& runs)
+TextPlacement::RunMeasure TextPlacement::measurer()
 {
-    return layout(text, runs, measurer(fontsAvailable() ? unitPixels() : kFontPixels)).advance;
+    return measurer(fontsAvailable() ? unitPixels() : kFontPixels);
 }
 
 TextPlacement::TextPlacement(const EntityPart& part, const QString& text, const TextRuns& runs)

@@ -80,9 +80,9 @@ public:
     // numerator and denominator are centred one over the other.
     static Line layout(const QString& text, const TextRuns& runs, const Measure& measure);
     static Line layout(const QString& text, const TextRuns& runs, const RunMeasure& measure);
-    // The advance of a line of text and its runs, in text units, as the viewer draws it.
-    static double advance(const QString& text, const TextRuns& runs);
-    // Whether texts are measured in the viewer's font: where a GUI application runs.
+    // How the viewer measures the characters of a run, in text units: in its font where a GUI application
+    // runs (measuresFonts), else by a share of the height per character.
+    static RunMeasure measurer();
     static bool measuresFonts();
 
     TextPlacement(const EntityPart& part, const QString& text, const TextRuns& runs = TextRuns());
@@ -112,7 +112,6 @@ public:
     std::array<QPointF, 4> inkCorners() const;
 
 private:
-    // How the viewer measures the characters of a run, at unit font pixels a text unit.
     static RunMeasure measurer(double unit);
     void addRules(const RunMeasure& measure);
 

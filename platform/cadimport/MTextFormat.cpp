@@ -469,7 +469,12 @@ MTextFormat::Line MTextFormat::slice(const Line& line, int from, int to)
     if (line.runs.isEmpty())
         return part;
     part.scale = 1.0;
-    for (const WQDXFTextRun& r : line.runs) {
+    // The runs follow each other in text order: from the first that reaches past from.
+    const auto first =
+        std::upper_bound(line.runs.begin(), line.runs.end(), from,
+                         [](int at, const WQDXFTextRun& r) { return at < r.start + r.length; });
+    for (auto it = first; it != line.runs.end() && it->start < to; ++it) {
+        const WQDXFTextRun& r = *it;
         const int b = std::max(r.start, from);
         const int e = std::min(r.start + r.length, to);
         if (b >= e)
@@ -484,6 +489,10 @@ MTextFormat::Line MTextFormat::slice(const Line& line, int from, int to)
 }
 
 namespace {
+
+// How far beyond the limit, in shares of the line's room, the guess at a line's end may fall and the line
+// still be measured.
+constexpr double kGuessMargin = 0.15;
 
 bool isBlank(QChar c)
 {
@@ -513,34 +522,64 @@ QList<MTextFormat::Line> MTextFormat::wrap(const QList<Line>& lines, double widt
             part.indent = first ? line.indent : line.paragraph.left;
             out.push_back(part);
         };
-        if (!(width > 0.0) || !std::isfinite(width) ||
-            measure.end(line, 0, chopBlanks(text, 0, n), line.indent) <= limit) {
+        const double whole = measure.end(line, 0, chopBlanks(text, 0, n), line.indent);
+        if (!(width > 0.0) || !std::isfinite(width) || whole <= limit) {
             piece(0, n, true);
             continue;
         }
         // Pieces that are never split: a word with the blanks after it, or one wide character.
-        int start = 0, end = 0;
-        bool first = true;
-        while (end < n) {
-            int j = end;
+        struct Unit
+        {
+            int from, word, to; // the word ends at word, its blanks at to
+        };
+        std::vector<Unit> units;
+        for (int i = 0; i < n;) {
+            int j = i;
             if (MTextPlainText::isWide(text[j])) {
                 j += text[j].isHighSurrogate() && j + 1 < n ? 2 : 1;
             } else {
                 while (j < n && !isBlank(text[j]) && !MTextPlainText::isWide(text[j]))
                     ++j;
             }
+            const int word = j;
             while (j < n && isBlank(text[j]))
                 ++j;
-            const double indent = first ? line.indent : line.paragraph.left;
-            if (chopBlanks(text, start, end) > start &&
-                measure.end(line, start, chopBlanks(text, start, j), indent) > limit) {
-                piece(start, end, first);
-                start = end;
-                first = false;
-            }
-            end = j;
+            units.push_back({i, word, j});
+            i = j;
         }
-        piece(start, n, first);
+        // Each line takes the units that end within the limit, a word too long for it a line of its own. The
+        // drawn measure is dear: the break is guessed from the estimate, scaled as the whole paragraph's
+        // measure is to its estimate, then checked and moved until the line fits and one more unit would not
+        // (which the guess settles where it puts that unit well beyond the limit).
+        const double estimated =
+            measure.end(line, 0, chopBlanks(text, 0, n), line.indent, MTextMeasure::Estimated);
+        const double scale =
+            estimated > line.indent ? (whole - line.indent) / (estimated - line.indent) : 1.0;
+        bool first = true;
+        for (size_t s = 0; s < units.size();) {
+            const double x = first ? line.indent : line.paragraph.left;
+            const auto guess = [&](size_t k) {
+                return x + (measure.end(line, units[s].from, units[k].word, x, MTextMeasure::Estimated) - x) *
+                               scale;
+            };
+            const auto fits = [&](size_t k) {
+                return measure.end(line, units[s].from, units[k].word, x) <= limit;
+            };
+            // Blanks that begin a paragraph stay with its first word.
+            size_t least = s;
+            while (least + 1 < units.size() && units[least].word == units[least].from)
+                ++least;
+            size_t k = least;
+            while (k + 1 < units.size() && guess(k + 1) <= limit)
+                ++k;
+            while (k > least && !fits(k))
+                --k;
+            while (k + 1 < units.size() && guess(k + 1) <= limit + kGuessMargin * (limit - x) && fits(k + 1))
+                ++k;
+            piece(units[s].from, units[k].to, first);
+            s = k + 1;
+            first = false;
+        }
     }
     return out;
 }

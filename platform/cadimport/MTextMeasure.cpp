@@ -42,12 +42,12 @@ MTextMeasure::MTextMeasure(WQDXFTextMeasureProc proc, void* user, const QString&
 {
 }
 
-double MTextMeasure::advance(const MTextFormat::Line& line, int from, int to) const
+double MTextMeasure::advance(const MTextFormat::Line& line, int from, int to, Mode mode) const
 {
     if (from >= to)
         return 0.0;
     const MTextFormat::Line piece = MTextFormat::slice(line, from, to);
-    if (m_proc) {
+    if (m_proc && mode == Drawn) {
         const double a = m_proc(reinterpret_cast<const WQChar*>(piece.text.utf16()), piece.text.size(),
                                 piece.runs.isEmpty() ? nullptr : piece.runs.constData(), piece.runs.size(),
                                 reinterpret_cast<const WQChar*>(m_fontName.utf16()), m_user);
@@ -91,7 +91,7 @@ double MTextMeasure::estimate(const MTextFormat::Line& piece) const
 }
 
 std::vector<MTextMeasure::Piece> MTextMeasure::pieces(const MTextFormat::Line& line, int from, int to,
-                                                      double x) const
+                                                      double x, Mode mode) const
 {
     std::vector<Piece> out;
     MTextFormat::TabStop stop;
@@ -103,7 +103,7 @@ std::vector<MTextMeasure::Piece> MTextMeasure::pieces(const MTextFormat::Line& l
         Piece p;
         p.from = start;
         p.to = k;
-        p.width = advance(line, start, k);
+        p.width = advance(line, start, k, mode);
         p.x = x;
         if (afterTab) {
             // Never back over what stands before the tab.
@@ -123,9 +123,9 @@ std::vector<MTextMeasure::Piece> MTextMeasure::pieces(const MTextFormat::Line& l
     return out;
 }
 
-double MTextMeasure::end(const MTextFormat::Line& line, int from, int to, double x) const
+double MTextMeasure::end(const MTextFormat::Line& line, int from, int to, double x, Mode mode) const
 {
-    const std::vector<Piece> all = pieces(line, from, to, x);
+    const std::vector<Piece> all = pieces(line, from, to, x, mode);
     return all.empty() ? x : all.back().x + all.back().width;
 }
 

@@ -18,8 +18,16 @@ public:
     explicit MTextMeasure(WQDXFTextMeasureProc proc = nullptr, void* user = nullptr,
                           const QString& fontName = QString());
 
+    // How a stretch of a line is measured: as the consumer draws it, or by the library's estimate alone
+    // (which costs next to nothing).
+    enum Mode
+    {
+        Drawn,
+        Estimated
+    };
+
     // The advance of characters [from, to) of a line, which hold no tab.
-    double advance(const MTextFormat::Line& line, int from, int to) const;
+    double advance(const MTextFormat::Line& line, int from, int to, Mode mode = Drawn) const;
 
     // A stretch of a line between its tabs: characters [from, to), starting at x (MTEXT heights from the
     // left of the text's box), width wide.
@@ -32,9 +40,10 @@ public:
     };
     // The pieces of characters [from, to) of a line that starts at x: each after a tab at the next of the
     // paragraph's tab stops, as the stop aligns it.
-    std::vector<Piece> pieces(const MTextFormat::Line& line, int from, int to, double x) const;
+    std::vector<Piece> pieces(const MTextFormat::Line& line, int from, int to, double x,
+                              Mode mode = Drawn) const;
     // Where characters [from, to) of a line that starts at x end.
-    double end(const MTextFormat::Line& line, int from, int to, double x) const;
+    double end(const MTextFormat::Line& line, int from, int to, double x, Mode mode = Drawn) const;
 
 private:
     double estimate(const MTextFormat::Line& piece) const;
