@@ -17,6 +17,7 @@
 
 #include "EntityGeometry.h"
 #include "HatchIslands.h"
+#include "TextPlacement.h"
 #include "WQCADImporter.h"
 
 #include <QHash>
@@ -49,6 +50,57 @@ bool finite2(double x, double y)
 {
     return std::isfinite(x) && std::isfinite(y);
 }
+
+// The runs of an MTEXT line as the importer reports them.
+TextRuns runsOf(const WQDXFTextRun* in, int32_t count)
+{
+    TextRuns runs;
+    for (int32_t i = 0; in && i < count; ++i) {
+        TextRun run;
+        run.start = in[i].start;
+        run.length = in[i].length;
+        run.scale = std::isfinite(in[i].scale) && in[i].scale > 0.0f ? in[i].scale : 1.0f;
+        run.rgb = bgrToRgb(in[i].color);
+        run.hasColour = in[i].hasColor != 0;
+        run.stack = in[i].stack;
+        run.format = in[i].format;
+        if (std::isfinite(in[i].widthFactor) && in[i].widthFactor > 0.0f)
+            run.width = in[i].widthFactor;
+        if (std::isfinite(in[i].oblique))
+            run.oblique = in[i].oblique;
+        runs.push_back(run);
+    }
+    return runs;
+}
+
+// Has the importer break the MTEXT lines of the enumerations in its scope, and set them at their tab stops,
+// as the viewer draws them, where it has a font to measure them with.
+class ViewerTextMeasure
+{
+public:
+    ViewerTextMeasure()
+    {
+        if (!TextPlacement::measuresFonts())
+            return;
+        m_measure = TextPlacement::measurer();
+        WQDXFSetTextMeasure(&ViewerTextMeasure::measure, this);
+    }
+    ~ViewerTextMeasure() { WQDXFSetTextMeasure(nullptr, nullptr); }
+    ViewerTextMeasure(const ViewerTextMeasure&) = delete;
+    ViewerTextMeasure& operator=(const ViewerTextMeasure&) = delete;
+
+private:
+    static double measure(const WQChar* text, int32_t length, const WQDXFTextRun* runs, int32_t runCount,
+                          const WQChar* /*fontName*/, void* self)
+    {
+        const QString s = QString::fromUtf16(text, length);
+        return TextPlacement::layout(s, runsOf(runs, runCount),
+                                     static_cast<ViewerTextMeasure*>(self)->m_measure)
+            .advance;
+    }
+
+    TextPlacement::RunMeasure m_measure;
+};
 
 using Factory = OdDbEntity* (*)();
 template <class T> OdDbEntity* make()
@@ -488,23 +540,7 @@ void EntityBuilder::text(const WQDXFRecord& r, EntityPart& p)
     m_current->m_strings.push_back(fromWq(r.text));
     if (r.runs && r.runCount > 0) {
         m_current->m_runs.resize(m_current->m_strings.size());
-        TextRuns& runs = m_current->m_runs.back();
-        for (int32_t i = 0; i < r.runCount; ++i) {
-            const WQDXFTextRun& in = r.runs[i];
-            TextRun run;
-            run.start = in.start;
-            run.length = in.length;
-            run.scale = std::isfinite(in.scale) && in.scale > 0.0f ? in.scale : 1.0f;
-            run.rgb = bgrToRgb(in.color);
-            run.hasColour = in.hasColor != 0;
-            run.stack = in.stack;
-            run.format = in.format;
-            if (std::isfinite(in.widthFactor) && in.widthFactor > 0.0f)
-                run.width = in.widthFactor;
-            if (std::isfinite(in.oblique))
-                run.oblique = in.oblique;
-            runs.push_back(run);
-        }
+        m_current->m_runs.back() = runsOf(r.runs, r.runCount);
     }
     m_current->m_parts.push_back(p);
 }
@@ -761,6 +797,7 @@ void DatabaseLoader::loadBlock(const OdDbBlockTableRecord* block, const Progress
         WQDXFRecord buffer;
         WQInitProtocolExtensions();
         WQDXFSetImportHatch(1);
+        const ViewerTextMeasure measure;
         // In draw order: the views draw a fill over what comes before it and under what comes after.
         const int32_t n = WQDXFEnum(db->m_handle, WQ_ENUM_DRAW_ORDER, &buffer, &EntityBuilder::onRecord,
                                     &builder, layout, 0, nullptr);

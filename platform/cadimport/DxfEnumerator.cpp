@@ -8,7 +8,7 @@
 #include "DimensionGraphics.h"
 #include "HatchPatternFiller.h"
 #include "MTextFormat.h"
-#include "MTextPlainText.h"
+#include "MTextMeasure.h"
 #include "ViewportView.h"
 
 #include <algorithm>
@@ -1103,10 +1103,12 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
     }
     const double width = columnType ? columnWidth : r[4];
 
-    // Lines longer than the reference width wrap, as they are shown.
+    // Lines longer than the reference width wrap, as they are drawn.
+    font_ = fontName(e);
+    const MTextMeasure measure(opt_.textMeasure, opt_.textMeasureUser, font_);
     const QList<MTextFormat::Line> lines = MTextFormat::wrap(
         MTextFormat::lines(codec_.decodeRaw(doc_.strings[static_cast<size_t>(e.str)]), height, face(e)),
-        width, height);
+        height > 0.0 ? width / height : 0.0, measure);
     double spacing = r[9];
     if (!(spacing >= 0.25 && spacing <= 4.0))
         spacing = 1.0;
@@ -1146,7 +1148,8 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
     if (!(box > 0.0)) {
         for (const MTextFormat::Line& l : lines)
             if (l.alignment != MTextFormat::AlignDefault && l.alignment != side)
-                box = std::max(box, MTextPlainText::estimatedWidth(l.text, height * l.scale));
+                box =
+                    std::max(box, (measure.end(l, 0, l.text.size(), l.indent) + l.paragraph.right) * height);
     }
     const double columnStep = box + gutter;
     const double whole = columnType ? (col + 1) * columnStep - gutter : box;
@@ -1157,20 +1160,12 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
     const double scale = std::hypot(wup.x, wup.y);
     const float rotation = static_cast<float>(std::atan2(wdir.y, wdir.x));
     const uint8_t mirrored = mirroredFrame(wdir, wup);
-    font_ = fontName(e);
     bool sent = false;
-    for (int i = 0; i < n && running(); ++i) {
-        const MTextFormat::Line& l = lines[i];
-        const bool last = i + 1 == n;
-        if (l.text.trimmed().isEmpty() && !(last && !sent))
-            continue; // empty lines only take up space; a wholly empty text still reports one record
-        const int align = l.alignment == MTextFormat::AlignDefault ? side : l.alignment;
-        const double along = left0 + column[static_cast<size_t>(i)] * columnStep + box * align / 2.0;
-        // A line with higher letters stands lower, their tops at the line's top.
-        const double off = top0 - depth[static_cast<size_t>(i)] - (l.scale - 1.0) * height;
+    // One record: a line, or the piece of one between its tabs, its point along the box's top edge.
+    const auto sendLine = [&](const MTextFormat::Line& l, double along, double off, int align) {
         const Vec2 pos = st.m.map(r[0] + dir.x * along + up.x * off, r[1] + dir.y * along + up.y * off);
         if (!inRange(pos) || !begin(WQ_KIND_MTEXT, e, p, st))
-            return;
+            return false;
         text_ = l.text;
         points_[0] = vertex(pos);
         rec_->point0 = &points_[0];
@@ -1187,6 +1182,36 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
         }
         send();
         sent = true;
+        return true;
+    };
+    for (int i = 0; i < n && running(); ++i) {
+        const MTextFormat::Line& l = lines[i];
+        const bool last = i + 1 == n;
+        if (l.text.trimmed().isEmpty() && !(last && !sent))
+            continue; // empty lines only take up space; a wholly empty text still reports one record
+        const int align = l.alignment == MTextFormat::AlignDefault ? side : l.alignment;
+        // A line with higher letters stands lower, their tops at the line's top.
+        const double off = top0 - depth[static_cast<size_t>(i)] - (l.scale - 1.0) * height;
+        const double columnLeft = left0 + column[static_cast<size_t>(i)] * columnStep;
+        // Between the paragraph's indents.
+        const double from = l.indent * height, to = box - l.paragraph.right * height;
+        if (!l.text.contains(QLatin1Char('\t'))) {
+            const double along = columnLeft + (align == 0 ? from : align == 1 ? (from + to) / 2.0 : to);
+            if (!sendLine(l, along, off, align))
+                return;
+            continue;
+        }
+        // Each piece after a tab at its tab stop; a centred or right-aligned line moves as a whole.
+        const std::vector<MTextMeasure::Piece> pieces = measure.pieces(l, 0, l.text.size(), l.indent);
+        const double room = to / height - (pieces.back().x + pieces.back().width);
+        const double shift = align == 0 ? 0.0 : align == 1 ? room / 2.0 : room;
+        for (const MTextMeasure::Piece& piece : pieces) {
+            const MTextFormat::Line part = MTextFormat::slice(l, piece.from, piece.to);
+            if (part.text.trimmed().isEmpty())
+                continue;
+            if (!sendLine(part, columnLeft + (piece.x + shift) * height, off, 0))
+                return;
+        }
     }
     if (!(frameGap >= 0.0) || !sent || !running())
         return;
@@ -1198,7 +1223,7 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
         const int align = l.alignment == MTextFormat::AlignDefault ? side : l.alignment;
         const double along = left0 + column[static_cast<size_t>(i)] * columnStep + box * align / 2.0;
         const double w =
-            width > 0.0 && inRange(width) ? box : MTextPlainText::estimatedWidth(l.text, height * l.scale);
+            width > 0.0 && inRange(width) ? box : measure.end(l, 0, l.text.size(), 0.0) * height;
         from = std::min(from, along - w * align / 2.0);
         to = std::max(to, along + w * (2 - align) / 2.0);
     }

@@ -41,6 +41,8 @@ public:
         int maxDepth = 16;
         WQDXFShapeProc shapeProc = nullptr; // draws SHAPE entities; none: they are left out
         void* shapeUser = nullptr;
+        WQDXFTextMeasureProc textMeasure = nullptr; // measures MTEXT lines; none: the library's estimate
+        void* textMeasureUser = nullptr;
     };
 
     DxfEnumerator(const DxfDocument& doc, WQDXFRecord* buffer, WQDXFEntityProc proc, void* userData,

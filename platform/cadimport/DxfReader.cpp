@@ -1728,28 +1728,64 @@ void DxfReader::readMTextColumnXData(Entity& e, double* r, std::vector<double>& 
         std::copy(values + 11, values + 16, r + 11);
         heights = std::move(own);
     }
-    // Each column stands on its own: this one holds the first column's text only.
-    const double width = r[13];
-    if (!links.empty() && width > 0.0 && std::isfinite(width)) {
-        r[4] = width;
-        r[11] = 0;
+    // The further columns hold the rest of the text; read on, it flows into the columns as 2018 keeps it.
+    const int type = static_cast<int>(r[11]);
+    if (!links.empty() && (type == 1 || type == 2) && r[13] > 0.0 && std::isfinite(r[13])) {
         for (uint64_t h : links)
-            linkedColumns_.emplace_back(h, width);
+            linkedColumns_.push_back({e.handle, h, type == 1});
     }
 }
+
+namespace {
+
+bool endsWith(const std::string& s, const char* tail)
+{
+    const size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// The text of a further column after the text before it: a static column starts a new column; a dynamic one
+// goes on with the text, a space between the words that the columns parted.
+void appendColumn(std::string& text, const std::string& more, bool newColumn)
+{
+    if (newColumn) {
+        if (!endsWith(text, "\\N"))
+            text += "\\N";
+    } else if (!text.empty() && !more.empty() && text.back() != ' ' && more.front() != ' ' &&
+               !endsWith(text, "\\P") && !endsWith(text, "\\N")) {
+        text += ' ';
+    }
+    text += more;
+}
+
+} // namespace
 
 void DxfReader::resolveMTextColumns()
 {
     if (linkedColumns_.empty())
         return;
-    // A linked column's own reference width is that of all the columns together.
-    const std::unordered_map<uint64_t, double> widths(linkedColumns_.begin(), linkedColumns_.end());
-    for (const Entity& e : doc_.entities) {
-        if (e.type != EntityType::MText || e.realCount <= 4)
+    // The first column's MTEXT shows the whole text; the further columns' MTEXTs are not drawn themselves.
+    std::unordered_map<uint64_t, size_t> mtexts;
+    for (size_t i = 0; i < doc_.entities.size(); ++i) {
+        const Entity& e = doc_.entities[i];
+        if (e.type == EntityType::MText && e.handle != 0 && e.str >= 0)
+            mtexts.emplace(e.handle, i);
+    }
+    std::vector<bool> taken(doc_.entities.size(), false);
+    for (const LinkedColumn& link : linkedColumns_) {
+        const auto first = mtexts.find(link.first);
+        const auto column = mtexts.find(link.column);
+        if (first == mtexts.end() || column == mtexts.end() || first->second == column->second ||
+            taken[first->second] || taken[column->second])
             continue;
-        const auto it = widths.find(e.handle);
-        if (it != widths.end())
-            doc_.reals[e.real0 + 4] = it->second;
+        Entity& more = doc_.entities[column->second];
+        std::string& text = doc_.strings[static_cast<size_t>(doc_.entities[first->second].str)];
+        const std::string& rest = doc_.strings[static_cast<size_t>(more.str)];
+        if (text.size() + rest.size() + 2 > kMaxTextBytes)
+            continue;
+        appendColumn(text, rest, link.newColumn);
+        more.flags |= kInvisible;
+        taken[column->second] = true;
     }
     linkedColumns_.clear();
 }

@@ -39,7 +39,8 @@ enum WQDXFRecordKind
     WQ_KIND_CURVE = 11,    // SPLINE, ELLIPSE, HELIX as fitted arcs: vertices[count] with bulges, closed
     WQ_KIND_PATH = 12,     // LEADER, MULTILEADER path: vertices[count], collinear runs may be merged
     WQ_KIND_TEXT = 15,     // TEXT, ATTRIB (one line)
-    WQ_KIND_MTEXT = 17,    // one line of an MTEXT (or a MULTILEADER's text), formatting removed
+    WQ_KIND_MTEXT = 17,    // one line of an MTEXT (or a MULTILEADER's text), formatting removed; a line
+                           // with tabs as one record per piece between them, each at its tab stop
     WQ_KIND_MERGED_PATH = 18, // like WQ_KIND_PATH; consumers accept it, this library does not report it
     WQ_KIND_HATCH = 21,       // HATCH with a pattern: loops[count] plus generated pattern lines
     WQ_KIND_FILL = 31         // solid-filled HATCH: loops[count]
@@ -108,14 +109,16 @@ enum WQDXFClipFlags
 
 // How a run of an MTEXT line is stacked: a fraction's numerator and denominator share one place, the
 // numerator above. The separator between them is in the text as '/' and is not drawn as a character: a
-// fraction ('/' or '#' in the MTEXT) has a bar across, a tolerance ('^') has none.
+// fraction ('/' in the MTEXT) has a bar across, a tolerance ('^') has none, and a diagonal fraction ('#')
+// has its numerator raised before a slanted bar and its denominator after it.
 enum WQDXFStack
 {
     WQ_STACK_NONE = 0,
     WQ_STACK_UPPER = 1, // numerator
     WQ_STACK_BAR = 2,   // the separator of a fraction
     WQ_STACK_LOWER = 3, // denominator
-    WQ_STACK_GAP = 4    // the separator of a tolerance
+    WQ_STACK_GAP = 4,   // the separator of a tolerance
+    WQ_STACK_SLASH = 5  // the separator of a diagonal fraction
 };
 
 // Bits of a run's format: lines under, over and through its characters (\L, \O, \K), and the bold and
@@ -264,6 +267,11 @@ typedef struct WQDXFShapePoint
 typedef int32_t (*WQDXFShapeProc)(const WQChar* shapeName, const WQChar* const* shapeFiles, int32_t fileCount,
                                   const WQChar* drawingPath, WQDXFShapePoint* points, int32_t capacity,
                                   double* unitsPerSize, void* userData);
+// Measures a piece of an MTEXT line as the consumer draws it: the advance of length characters of text,
+// formatted by runCount runs as a kind-17 record's runs are (null: plain), in the font that fontName names
+// (as a record names it), in heights of the text. Called on the enumerating thread.
+typedef double (*WQDXFTextMeasureProc)(const WQChar* text, int32_t length, const struct WQDXFTextRun* runs,
+                                       int32_t runCount, const WQChar* fontName, void* userData);
 // PDF writer installed by the system's PDF export (see WQDXFSetPdfWriter); returns 0 on success.
 typedef int32_t (*WQDXFPdfWriterProc)(int32_t handle, const WQChar* pdfPath, const WQChar* layoutName,
                                       void* userData);
@@ -275,6 +283,11 @@ WQCADIMPORTER_EXPORT void WQUnInitTeigha(void);
 
 // Whether hatches are reported by the following opens and enumerations of the calling thread (default 1).
 WQCADIMPORTER_EXPORT void WQDXFSetImportHatch(int32_t enable);
+
+// How the following enumerations of the calling thread measure the lines of an MTEXT where they break them
+// at its width and set them at its tab stops: through proc, as the consumer draws them; with null (the
+// default) by a mean of the usual CAD fonts.
+WQCADIMPORTER_EXPORT void WQDXFSetTextMeasure(WQDXFTextMeasureProc proc, void* userData);
 
 // Text DXF files of at least minBytes are read on every core by the following opens (process-wide); smaller
 // ones, binary DXF and the DXF a DWG converts to below that size, serially. Negative: always serially; 0
