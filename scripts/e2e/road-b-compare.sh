@@ -169,6 +169,7 @@ RIGHT_CLOSE=975x97             # the same of the right view
 RIGHT_OPEN=805x249
 LEFT_NOTE=360x120+250+250      # the lower half of the left view, where the views' note shows
 DOCUMENT_TAB=600x20+330+752    # the text of the document's tab under the views
+LISTED=30x90+1050+172          # the colour column of the difference list above the parameter panel
 compares_done() { grep -c "\[Action\]: Compare done." "$log" || true; }
 
 # 5a. The right view closed: the list goes, the tab names a.dxf alone, and Compare says which drawing is
@@ -177,7 +178,7 @@ before_close=$last_shot
 click_in "$compare" "${RIGHT_CLOSE%x*}" "${RIGHT_CLOSE#*x}"
 sleep 2
 shot right-view-closed
-above 0.002 "$(share_of "$last_shot" "$DIFFERENCES" "$DELETED")" ||
+above 0.002 "$(share_of "$last_shot" "$LISTED" "$DELETED")" ||
   fail "the list still shows the comparison after the right drawing was closed"
 [ "$(changed "$before_close" "$last_shot" "$DOCUMENT_TAB")" -gt 50 ] ||
   fail "the tab under the views still names the drawing the right view closed"
@@ -197,7 +198,7 @@ click_in "$compare" 36 52
 for _ in $(seq 120); do [ "$(compares_done)" -gt "$done_before" ] && break; sleep 0.5; done
 sleep 2
 shot compared-again
-above "$(share_of "$last_shot" "$DIFFERENCES" "$DELETED")" 0.02 ||
+above "$(share_of "$last_shot" "$LISTED" "$DELETED")" 0.02 ||
   fail "the comparison after b.dxf was opened again lists no differences"
 
 # 5b. The left view closed and an unreadable file opened in it: the reader's reason under the message; the
@@ -218,7 +219,7 @@ xdotool key Return
 window_gone 20 "$refusal" || fail "the message did not close"
 sleep 2
 shot unreadable-drawing-told
-above 0.002 "$(share_of "$last_shot" "$DIFFERENCES" "$DELETED")" || fail "the list still shows the comparison"
+above 0.002 "$(share_of "$last_shot" "$LISTED" "$DELETED")" || fail "the list still shows the comparison"
 
 # 6. The next start: the compare icon on the tab, and Compare goes straight to the logged pair.
 close_window "$compare"

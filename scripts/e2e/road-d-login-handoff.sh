@@ -111,9 +111,12 @@ shot handed-over-to-closed-window
 [ -n "$(windows_named HarlDiffer)" ] || fail "the main window was not shown again"
 [ -n "$shown" ] || fail "the main window came back without the handed-over drawing"
 
-# 6. The main window closed during the read of a large picture ends the program.
+# 6. The main window closed during the read of a large picture ends the program. First the program ends as a
+#    person ends it: the compare window closed, then the main window (shown again, under a window of its own).
+compare=$(window 20 Compare) || fail "the compare window is gone"
 close_window "$compare"
 window_gone 20 "$compare" || fail "the compare window did not close"
+main=$(window 20 HarlDiffer) || fail "the main window is gone"
 close_program
 [ "$app_status" -eq 0 ] || fail "the program ended with status $app_status"
 python3 - "$work/large.png" <<'PY'
