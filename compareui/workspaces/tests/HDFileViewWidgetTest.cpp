@@ -199,6 +199,36 @@ TEST_F(FileViewTest, BadFilesGiveTheMessageAndKeepTheOldDrawing)
     EXPECT_EQ(opened.count(), 0);
 }
 
+// A view that shows no drawing (the compare dialog's right view, a closed view) and is given a file it
+// cannot read: after the message it offers its open button again, not an empty drawing page.
+TEST_F(FileViewTest, AnUnreadableFileInAnEmptyViewLeavesItsOpenButton)
+{
+    QTemporaryDir dir;
+    const QString garbage = dir.filePath(QStringLiteral("garbage.dxf"));
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("this is no drawing at all\n");
+    file.close();
+    auto* openButton = view->findChild<QPushButton*>(QStringLiteral("KVXPushButton_0"));
+    ASSERT_NE(openButton, nullptr);
+    QSignalSpy stopped(view.get(), &HDFileViewWidget::openStopped);
+    const auto tryGarbage = [&] {
+        messages->texts.clear();
+        view->open(garbage, true, QStringLiteral("Model"));
+        ASSERT_EQ(messages->texts.size(), 1);
+        EXPECT_FALSE(view->hasOpend());
+        EXPECT_EQ(view->currentPage(), HDFileViewWidget::EmptyPage);
+        EXPECT_TRUE(openButton->isVisible());
+    };
+    tryGarbage();
+    // The same after a drawing was shown and its view closed.
+    view->open(drawing, true, QStringLiteral("Model"));
+    ASSERT_TRUE(view->hasOpend());
+    view->close();
+    tryGarbage();
+    EXPECT_EQ(stopped.count(), 2);
+}
+
 TEST_F(FileViewTest, ASecondOpenDuringALoadIsRefused)
 {
     const QString second = testDataFile(QStringLiteral("dxf/ezdxf_edgeminer_1_polylines.dxf"));
