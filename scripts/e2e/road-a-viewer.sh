@@ -13,11 +13,14 @@
 #      Open, a PDF cut short (its first 3,000 bytes): refused with a message, no tab.
 #      Help on the quick access bar, on a desktop without a PDF program: the help document opens in a tab.
 #   5. A second start with a drawing hands it to the running program, which opens it in a tab.
-#   6. Closed and started again, never logged in: the directory view lists the folder of the last file;
+#   6. Open, the probe drawing of what a CAD program draws unlike plain lines: a red bar under a wipeout is
+#      cut in two by it, a blue polyline of width 2 is drawn wide; in its layout "TwoViews" the polyline seen
+#      through both viewports (one twisted) is wide too.
+#   7. Closed and started again, never logged in: the directory view lists the folder of the last file;
 #      a double click there opens a file.
-#   7. A drawing of 10^6 entities (when the tool that writes it is built): read with its progress on its tab,
+#   8. A drawing of 10^6 entities (when the tool that writes it is built): read with its progress on its tab,
 #      the window answering meanwhile.
-#   8. The continuous PDF viewer (the viewer library's demo; no window of the program offers it): page 2,
+#   9. The continuous PDF viewer (the viewer library's demo; no window of the program offers it): page 2,
 #      with a selection and two annotations, zoomed in and out with Ctrl and the wheel: it stays on page 2
 #      and the annotations stay on their words.
 # Screenshots of every step go to $E2E_SHOTS/road-a. Points are measured from the main window's corner
@@ -37,6 +40,7 @@ cp "$(corpus_file dxf/ezdxf_viewport_frozen_layers.dxf)" "$docs/layouts.dxf"
 cp "$(corpus_file pdf/qcad_drawcsv_doc_3pages.pdf)" "$docs/pages.pdf"
 cp "$(corpus_file images/ezdxf_dim_linear_rotated.a.png)" "$docs/picture.png"
 cp "$repo/tests/data/dxf/skymakerolof_arrayed-holes.dxf" "$docs/holes.dxf"
+cp "$repo/tests/data/dxf/contrava_viewer_probe.dxf" "$docs/probe.dxf"
 # Not among the documents: the directory view of step 6 opens the first file of their folder.
 head -c 3000 "$docs/pages.pdf" >"$work/cut-short.pdf"
 
@@ -205,7 +209,51 @@ shot handed-over
 [ "$(changed "$tabs_before" "$last_shot" "$TABS")" -gt 100 ] || fail "the handed-over drawing got no tab"
 above "$(share_of "$last_shot" "$VIEW" "$DRAWING")" 0.5 || fail "the handed-over drawing is not shown"
 
-# 6. Closed and started again without a file, never logged in: the directory view shows the last folder.
+# 6. The probe drawing through Open, shown once its tab holds a drawing that no longer changes.
+# Waits up to $1 seconds for the view to show a drawing that has settled; the last screenshot shows it.
+wait_drawing() {
+  local shown=""
+  for _ in $(seq "$1"); do
+    sleep 1
+    shot "$2"
+    if [ -n "$shown" ] && [ "$(changed "$shown" "$last_shot" "$VIEW")" -lt 20 ] &&
+      above "$(share_of "$last_shot" "$VIEW" "$DRAWING")" 0.5; then
+      return 0
+    fi
+    shown=$last_shot
+  done
+  return 1
+}
+# The blue of a wide polyline: far more pixels than a hairline over its box would give.
+wide_blue() {
+  local n l t r b
+  read -r n l t r b < <(shot_pixels "$last_shot" blue "$DRAWING_AREA")
+  [ "$n" -gt 0 ] || fail "$1: the wide polyline is not shown"
+  [ "$n" -gt $((2 * (r - l + b - t))) ] || fail "$1: the wide polyline is a hairline ($n pixels in $((r - l + 1)) x $((b - t + 1)))"
+}
+tabs_before=$last_shot
+click_in "$main" 21 52
+open_in_dialog "$docs/probe.dxf"
+wait_drawing 30 probe-opening || fail "the probe drawing is not shown"
+shot probe-model
+# The wipeout covers the middle of the red bar: a column through the bar's middle holds no red.
+read -r reds red_l red_t red_r red_b < <(shot_pixels "$last_shot" red "$DRAWING_AREA")
+[ "$reds" -gt 0 ] || fail "the probe's red bar is not shown"
+middle=$(((red_l + red_r) / 2))
+read -r covered _ < <(shot_pixels "$last_shot" red "3x$((red_b - red_t + 1))+$((middle - 1))+$red_t")
+[ "$covered" -eq 0 ] || fail "the wipeout does not cover the red bar ($covered red pixels in its middle)"
+wide_blue "model space"
+# Its layouts: Model and TwoViews.
+model=$last_shot
+click_in "$main" 264 51
+sleep 1
+xdotool key Down Return
+wait_drawing 30 probe-layout-drawing || fail "the probe's layout is not shown"
+shot probe-layout
+[ "$(changed "$model" "$last_shot" "$VIEW")" -gt 500 ] || fail "choosing the probe's layout changed nothing"
+wide_blue "the layout's viewports"
+
+# 7. Closed and started again without a file, never logged in: the directory view shows the last folder.
 close_program
 desktop=$HOME/Documents/Harlo/HarlDiffer/DefaultDesktop/Desktop.ini
 grep -qx "lastdir=$docs" "$desktop" 2>/dev/null || fail "the last folder was not saved ($desktop)"
@@ -243,11 +291,11 @@ done
 shot opened-from-dir-view
 above 0.05 "$(share_of "$last_shot" "$VIEW" "$EMPTY")" || fail "a double click in the directory view opened nothing"
 
-# 7. The drawing of 10^6 entities: its tab is there at once and shows the progress while a worker reads
+# 8. The drawing of 10^6 entities: its tab is there at once and shows the progress while a worker reads
 #    it; meanwhile the window answers (the first tab can be chosen); then the drawing is shown.
 BIGDXF=$(dirname "$BIN")/bigdxf
 if [ ! -x "$BIGDXF" ]; then
-  echo "road-a: step 7 skipped: no $BIGDXF to write the drawing of 10^6 entities"
+  echo "road-a: step 8 skipped: no $BIGDXF to write the drawing of 10^6 entities"
 else
   "$BIGDXF" "$docs/big.dxf" 1000000 >/dev/null || fail "bigdxf could not write the drawing"
   first_document=$last_shot
@@ -283,11 +331,11 @@ else
   above 0.9 "$(share_of "$last_shot" "$VIEW" "$DRAWING")" || fail "the big drawing shows nothing"
 fi
 
-# 8. The continuous PDF viewer: page 2 marked, zoomed in and out about the middle with Ctrl and the wheel.
+# 9. The continuous PDF viewer: page 2 marked, zoomed in and out about the middle with Ctrl and the wheel.
 DEMO=$(dirname "$BIN")/pdfviewer_demo
 GREEN='rgb(2,142,71)' # the annotations' frames
 if [ ! -x "$DEMO" ]; then
-  echo "road-a: step 8 skipped: no $DEMO"
+  echo "road-a: step 9 skipped: no $DEMO"
 else
   "$DEMO" --show "$docs/pages.pdf" 2 >"$work/demo.log" 2>"$work/demo.err" &
   pids+=($!)

@@ -1,0 +1,90 @@
+"""Writes contrava_viewer_probe.dxf: one cell per thing a CAD program draws unlike plain lines, laid out in a
+grid, and the layout "TwoViews" with two viewports, one of them twisted.
+Usage: /usr/bin/python3 contrava_viewer_probe.py OUT.dxf   (needs python3-ezdxf)
+"""
+import sys
+
+import ezdxf
+from ezdxf.math import Vec2
+from ezdxf.render import mleader
+
+doc = ezdxf.new("R2018", setup=True)
+msp = doc.modelspace()
+doc.header["$FILLMODE"] = 1
+
+def label(x, y, s):
+    msp.add_text(s, dxfattribs={"height": 2.5, "layer": "LABELS"}).set_placement((x, y - 6))
+
+doc.layers.add("LABELS", color=7)
+doc.layers.add("FROZEN", color=1).freeze()
+doc.layers.add("VISIBLE", color=3)
+doc.layers.add("VPFROZEN", color=4)
+
+# 1. A reference on a frozen layer whose block's lines lie on a visible layer (and a nested one).
+blk = doc.blocks.new("BOX_ON_VISIBLE")
+blk.add_lwpolyline([(0, 0), (20, 0), (20, 20), (0, 20)], close=True, dxfattribs={"layer": "VISIBLE"})
+blk.add_line((0, 0), (20, 20), dxfattribs={"layer": "VISIBLE"})
+outer = doc.blocks.new("NEST")
+outer.add_blockref("BOX_ON_VISIBLE", (0, 0), dxfattribs={"layer": "FROZEN"})
+msp.add_blockref("BOX_ON_VISIBLE", (0, 0), dxfattribs={"layer": "FROZEN"})
+msp.add_blockref("NEST", (25, 0), dxfattribs={"layer": "VISIBLE"})
+msp.add_blockref("BOX_ON_VISIBLE", (50, 0), dxfattribs={"layer": "VISIBLE"})
+label(0, 0, "1 frozen ref hidden; nested hidden; visible ref drawn")
+
+# 2. A solid bar under a WIPEOUT.
+hatch = msp.add_hatch(color=1)
+hatch.paths.add_polyline_path([(100, 5), (160, 5), (160, 15), (100, 15)])
+w = msp.add_wipeout([(115, 0), (145, 0), (145, 20), (115, 20)])
+msp.add_text("OVER", dxfattribs={"height": 4}).set_placement((122, 8))
+label(100, 0, "2 wipeout masks the red bar")
+
+# 3. A MESH of four faces.
+mesh = msp.add_mesh()
+with mesh.edit_data() as d:
+    d.vertices = [(200, 0, 0), (210, 0, 0), (220, 0, 0), (200, 10, 0), (210, 10, 0), (220, 10, 0),
+                  (200, 20, 0), (210, 20, 0), (220, 20, 0)]
+    d.faces = [(0, 1, 4, 3), (1, 2, 5, 4), (3, 4, 7, 6), (4, 5, 8, 7)]
+label(200, 0, "3 mesh 2x2")
+
+# 5. MTEXT 60 wide starting with \H2x;
+m = msp.add_mtext(r"\H2x;Word\H0.5x; and then many more words follow so that the paragraph wraps at the full width of sixty units",
+                  dxfattribs={"char_height": 2.5, "width": 60, "insert": (0, 80)})
+msp.add_lwpolyline([(0, 80), (60, 80)], dxfattribs={"color": 8})
+label(0, 50, "5 MTEXT 60 wide, \\H2x")
+mt = msp.add_mtext_dynamic_auto_height_columns("Column text " * 20, width=30, gutter_width=5, height=30,
+    count=3, dxfattribs={"char_height": 2.5, "insert": (100, 80)})
+label(100, 40, "5 dynamic columns h=30")
+
+# 6. A donut in a mirrored block.
+donut = doc.blocks.new("DONUT")
+donut.add_lwpolyline([(0, 0, 2, 2, 1), (10, 0, 2, 2, 1)], format="xyseb", close=True)
+msp.add_blockref("DONUT", (315, 70), dxfattribs={"xscale": -1})
+msp.add_blockref("DONUT", (335, 70))
+label(300, 50, "6 donut mirrored | plain")
+
+# 7. Bold TrueType style and an oblique TEXT; an MLEADER with a text frame.
+doc.styles.new("BOLD", dxfattribs={"font": "arialbd.ttf"})
+doc.styles.new("ITAL", dxfattribs={"font": "ariali.ttf"})
+msp.add_text("Bold arialbd", dxfattribs={"height": 4, "style": "BOLD"}).set_placement((0, 130))
+msp.add_text("Italic ariali", dxfattribs={"height": 4, "style": "ITAL"}).set_placement((0, 122))
+msp.add_text("Oblique 30", dxfattribs={"height": 4, "oblique": 30}).set_placement((0, 114))
+label(0, 110, "7 bold, italic, oblique")
+ml = msp.add_multileader_mtext("Standard")
+ml.set_content("Framed", char_height=3, alignment=mleader.TextAlignment.left)
+ml.add_leader_line(mleader.ConnectionSide.left, [Vec2(95, 115)])
+ml.build(insert=Vec2(110, 125))
+ml.multileader.context.mtext.has_bg_fill = 0
+ml.multileader.text_attachment_direction = 0
+ml.multileader.dxf.has_text_frame = 1
+label(100, 110, "7 mleader with frame")
+
+# 8. A wide polyline in the model; a layout with two viewports, one twisted.
+msp.add_lwpolyline([(200, 110), (240, 110), (240, 130)], dxfattribs={"const_width": 2, "color": 5})
+label(200, 105, "8 wide polyline")
+layout = doc.layouts.new("TwoViews")
+doc.layouts.delete("Layout1")  # the chooser then lists Model and TwoViews only
+vp1 = layout.add_viewport(center=(80, 100), size=(140, 90), view_center_point=(125, 65), view_height=160)
+vp2 = layout.add_viewport(center=(220, 100), size=(100, 90), view_center_point=(130.53, 213.92), view_height=50)
+vp2.dxf.view_twist_angle = 30
+
+doc.saveas(sys.argv[1])
