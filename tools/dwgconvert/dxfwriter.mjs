@@ -3,12 +3,12 @@
 //
 // Written: lines, circles, arcs, ellipses, splines, light, 2D and 3D polylines, polyface and mesh polylines,
 // texts, multi-line texts, attributes and their definitions, inserts (MINSERT arrays too), tables as their
-// blocks, dimensions (arc-length ones too), leaders, multileaders, hatches, solids, traces, 3D faces,
-// points, wipeouts, images, xlines, rays, multilines and viewports; layouts, dictionaries, clip filters and
-// the records of inverted clips among the objects.
+// blocks, dimensions (arc-length ones and jogged radii too), leaders, multileaders, hatches, solids, traces,
+// 3D faces, points, wipeouts, images, xlines, rays, multilines and viewports; layouts, dictionaries, clip
+// filters and the records of inverted clips among the objects.
 // Left out: kinds the drawing's reader has no use for (3D solids, regions, bodies, surfaces, lights,
-// tolerances, jogged dimensions, OLE frames, proxies, sections) and shapes, which a DXF names by their
-// name in the shape file, a name the DWG does not hold.
+// tolerances, OLE frames, proxies, sections) and shapes, which a DXF names by their name in the shape
+// file, a name the DWG does not hold.
 import { interpolate } from './fitspline.mjs';
 import { dxfLineweight } from './libredwgweb.mjs';
 
@@ -980,19 +980,24 @@ export class DxfWriter {
     }
   }
 
-  // An arc-length dimension, given by LibreDWG's objects: like any dimension it shows its block.
-  arcDimension(e, owner, paper) {
-    this.common(e, 'ARC_DIMENSION', owner, paper, 'AcDbDimension');
+  // The AcDbDimension part of a dimension given by LibreDWG's objects (the kinds the database leaves out):
+  // like any dimension it shows its block. `kind` is the type DXF gives the kind in group 70.
+  dimensionFromObjects(e, type, kind, owner, paper) {
+    this.common(e, type, owner, paper, 'AcDbDimension');
     this.str(2, this.recordNames.get(e.blockHandle) || '');
     this.point(10, e.definitionPoint);
     this.point(11, { x: e.textPoint?.x, y: e.textPoint?.y, z: e.elevation || 0 });
-    this.int(70, ((e.flags || 0) & ~15) | 5); // 5: the type an arc-length dimension has in DXF
+    this.int(70, ((e.flags || 0) & ~15) | kind);
     if (e.attachmentPoint) this.int(71, e.attachmentPoint);
     this.real(42, e.measurement);
     if (e.text) this.str(1, e.text);
     if (e.textRotation) this.real(53, e.textRotation * DEG);
     this.extrusion(e.extrusionDirection);
     this.str(3, this.dimstyleNames.get(e.styleHandle) || 'Standard');
+  }
+
+  arcDimension(e, owner, paper) {
+    this.dimensionFromObjects(e, 'ARC_DIMENSION', 5, owner, paper);
     this.pair(100, 'AcDbArcDimension');
     this.point(13, e.xline1Point);
     this.point(14, e.xline2Point);
@@ -1003,6 +1008,18 @@ export class DxfWriter {
     this.int(71, e.hasLeader ? 1 : 0);
     this.point(16, e.leader1Point);
     this.point(17, e.leader2Point);
+  }
+
+  // A jogged radius, its points in the groups AutoCAD's own DXF gives them: the centre is the definition
+  // point (10), the dimension line runs from the override centre (13) through the jog (14) to the chord point
+  // on the arc (15), the jog angle (40) in radians. LibreDWG's dwg2dxf writes 13 and 14 the other way round.
+  largeRadialDimension(e, owner, paper) {
+    this.dimensionFromObjects(e, 'LARGE_RADIAL_DIMENSION', 9, owner, paper);
+    this.pair(100, 'AcDbRadialDimensionLarge');
+    this.point(13, e.overrideCenter);
+    this.point(14, e.jogPoint);
+    this.point(15, e.chordPoint);
+    this.real(40, e.jogAngle);
   }
 
   leader(e, owner, paper) {
@@ -1332,6 +1349,7 @@ const ENTITY_WRITERS = {
   ACAD_TABLE: DxfWriter.prototype.table,
   DIMENSION: DxfWriter.prototype.dimension,
   ARC_DIMENSION: DxfWriter.prototype.arcDimension,
+  LARGE_RADIAL_DIMENSION: DxfWriter.prototype.largeRadialDimension,
   LEADER: DxfWriter.prototype.leader,
   MULTILEADER: DxfWriter.prototype.multileader,
   HATCH: DxfWriter.prototype.hatch,

@@ -2,7 +2,7 @@
 // plus what that database leaves out or gets wrong, read from LibreDWG's own objects: line types given as
 // BYBLOCK or CONTINUOUS, colours as stored, spline flags, attribute definitions' default values,
 // multileader texts of older versions, and the kinds it does not convert (polyface and mesh polylines,
-// MINSERT, TRACE, arc-length dimensions).
+// MINSERT, TRACE, arc-length and jogged radius dimensions).
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
@@ -200,6 +200,7 @@ class RawPass {
     else if (type === T.DWG_TYPE_TRACE) extra = this.trace(field);
     else if (type === T.DWG_TYPE_MINSERT) extra = this.minsert(obj, tio, field);
     else if (type === T.DWG_TYPE_ARC_DIMENSION) extra = this.arcDimension(field);
+    else if (type === T.DWG_TYPE_LARGE_RADIAL_DIMENSION) extra = this.largeRadialDimension(field);
     if (extra) {
       const owner = lib.dwg_object_entity_get_ownerhandle_object(ent).absolute_ref;
       this.extraEntities.push({
@@ -312,16 +313,16 @@ class RawPass {
     };
   }
 
-  // An arc-length dimension: its picture is its block, as other dimensions' are. Drawings before 2000 keep
-  // no user text or measurement (zero here); their own DXF export shows the block as an anonymous reference.
-  arcDimension(field) {
+  // What every dimension LibreDWG's objects give holds: the block that holds its picture, its style and its
+  // AcDbDimension points and flags.
+  dimension(type, field) {
     const handle = (name) => {
       const ref = field(name);
       const h = ref ? this.lib.dwg_ref_get_absref(ref) : 0;
       return h ? h.toString(16).toUpperCase() : '';
     };
     return {
-      type: 'ARC_DIMENSION',
+      type,
       blockHandle: handle('block'),
       styleHandle: handle('dimstyle'),
       definitionPoint: field('def_pt'),
@@ -333,6 +334,14 @@ class RawPass {
       text: field('user_text'),
       textRotation: field('text_rotation'),
       extrusionDirection: field('extrusion'),
+    };
+  }
+
+  // An arc-length dimension: its picture is its block, as other dimensions' are. Drawings before 2000 keep
+  // no user text or measurement (zero here); their own DXF export shows the block as an anonymous reference.
+  arcDimension(field) {
+    return {
+      ...this.dimension('ARC_DIMENSION', field),
       xline1Point: field('xline1_pt'),
       xline2Point: field('xline2_pt'),
       centerPoint: field('center_pt'),
@@ -342,6 +351,17 @@ class RawPass {
       hasLeader: field('has_leader'),
       leader1Point: field('leader1_pt'),
       leader2Point: field('leader2_pt'),
+    };
+  }
+
+  // A jogged radius: its picture is its block too. The definition point is the arc's centre.
+  largeRadialDimension(field) {
+    return {
+      ...this.dimension('LARGE_RADIAL_DIMENSION', field),
+      chordPoint: field('chord_pt'),
+      overrideCenter: field('ovr_center'),
+      jogPoint: field('jog_pt'),
+      jogAngle: field('jog_angle'),
     };
   }
 }

@@ -364,9 +364,11 @@ TEST(DwgWriterClip, InvertedClipRecordAndClipChainAreWritten)
     }
 }
 
-// An arc-length dimension as LibreDWG's objects give it (the database leaves it out), written by the bundled
-// converter's writer (run alone: it needs Node, not the engines): it names the block that holds its picture.
-TEST(DwgWriterArcDimension, NamesTheBlockThatHoldsItsPicture)
+// An arc-length dimension and a jogged radius as LibreDWG's objects give them (the database leaves both
+// out), written by the bundled converter's writer (run alone: it needs Node, not the engines): each names the
+// block that holds its picture, and keeps its style, flags and points in the groups AutoCAD's own DXF gives
+// them (a jogged radius: centre 10, override centre 13, jog 14, chord point on the arc 15; type 9).
+TEST(DwgWriterDimensionFromObjects, NamesTheBlockThatHoldsItsPicture)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
         GTEST_SKIP() << "Node.js is not installed";
@@ -381,14 +383,20 @@ const db = { header: {}, objects: { DICTIONARY: [], LAYOUT: [], IMAGEDEF: [], SP
                        BLOCK_RECORD: { entries: [
                          { handle: '1F', name: '*Model_Space', entities: [] },
                          { handle: '39A', name: '*D5', entities: [
-                           { type: 'ARC', handle: '3AB', center: pt(0, 0), radius: 10, startAngle: 0, endAngle: 3 }] }] } } };
+                           { type: 'ARC', handle: '3AB', center: pt(0, 0), radius: 10, startAngle: 0, endAngle: 3 }] },
+                         { handle: '3C0', name: '*D6', entities: [
+                           { type: 'LINE', handle: '3C1', startPoint: pt(6, 2), endPoint: pt(30, 40) }] }] } } };
 // Model space drawings before 2004 give no owner: the entity's space says where it lies.
-const dimension = { type: 'ARC_DIMENSION', handle: '399', layer: { handle: '10' }, blockHandle: '39A',
-                    styleHandle: '27', definitionPoint: pt(7, 7), textPoint: { x: 8, y: 9 }, flags: 32,
-                    xline1Point: pt(10, 0), xline2Point: pt(-10, 0), centerPoint: pt(0, 0),
-                    startParameter: 0, endParameter: 3, leader1Point: pt(10, 0), leader2Point: pt(-10, 0) };
+const arc = { type: 'ARC_DIMENSION', handle: '399', layer: { handle: '10' }, blockHandle: '39A',
+              styleHandle: '27', definitionPoint: pt(7, 7), textPoint: { x: 8, y: 9 }, flags: 32,
+              xline1Point: pt(10, 0), xline2Point: pt(-10, 0), centerPoint: pt(0, 0),
+              startParameter: 0, endParameter: 3, leader1Point: pt(10, 0), leader2Point: pt(-10, 0) };
+const jogged = { type: 'LARGE_RADIAL_DIMENSION', handle: '3BF', layer: { handle: '10' }, blockHandle: '3C0',
+                 styleHandle: '27', definitionPoint: pt(0, 0), textPoint: { x: 20, y: 25 }, flags: 160,
+                 measurement: 50, chordPoint: pt(30, 40), overrideCenter: pt(6, 2), jogPoint: pt(15, 20),
+                 jogAngle: 0.5 };
 const raw = { byHandle: new Map(), insertedBlock: new Map(), extensionDictionaries: new Map(),
-              extraEntities: [{ owner: '0', space: 2, entity: dimension }] };
+              extraEntities: [arc, jogged].map((entity) => ({ owner: '0', space: 2, entity })) };
 process.stdout.write(new DxfWriter({ db, raw, version: 'AC1014', codepage: 'ANSI_1252', subclassText: (s) => s }).write());
 )js");
     QProcess node;
@@ -396,16 +404,38 @@ process.stdout.write(new DxfWriter({ db, raw, version: 'AC1014', codepage: 'ANSI
                                         QStringLiteral(CONTRAVA_SOURCE_DIR "/tools/dwgconvert")});
     ASSERT_TRUE(node.waitForFinished(60000));
     ASSERT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
-    const Pairs dimension = objectPairs(node.readAllStandardOutput(), "399");
-    ASSERT_FALSE(dimension.empty()) << "the arc-length dimension is written";
-    EXPECT_TRUE(
-        hasRun(dimension, {{"0", "ARC_DIMENSION"}, {"5", "399"}, {"330", "1F"}, {"100", "AcDbEntity"}}));
-    EXPECT_TRUE(hasRun(dimension, {{"8", "DIMS"}}));
-    EXPECT_TRUE(hasRun(dimension, {{"100", "AcDbDimension"}, {"2", "*D5"}, {"10", "7"}}));
-    EXPECT_TRUE(hasRun(dimension, {{"11", "8"}, {"21", "9"}, {"31", "0"}, {"70", "37"}}));
-    EXPECT_TRUE(hasRun(dimension, {{"3", "ISO-25"}, {"100", "AcDbArcDimension"}, {"13", "10"}}));
-    EXPECT_TRUE(
-        hasRun(dimension, {{"15", "0"}, {"25", "0"}, {"35", "0"}, {"70", "0"}, {"40", "0"}, {"41", "3"}}));
+    const QByteArray dxf = node.readAllStandardOutput();
+
+    const struct
+    {
+        QByteArray handle, type;
+        std::vector<Pairs> runs; // the dimension's own, from its AcDbDimension part on
+    } cases[] = {
+        {"399",
+         "ARC_DIMENSION",
+         {{{"100", "AcDbDimension"}, {"2", "*D5"}, {"10", "7"}},
+          {{"11", "8"}, {"21", "9"}, {"31", "0"}, {"70", "37"}},
+          {{"3", "ISO-25"}, {"100", "AcDbArcDimension"}, {"13", "10"}},
+          {{"15", "0"}, {"25", "0"}, {"35", "0"}, {"70", "0"}, {"40", "0"}, {"41", "3"}}}},
+        {"3BF",
+         "LARGE_RADIAL_DIMENSION",
+         {{{"100", "AcDbDimension"}, {"2", "*D6"}, {"10", "0"}, {"20", "0"}},
+          {{"11", "20"}, {"21", "25"}, {"31", "0"}, {"70", "169"}},
+          {{"42", "50"}},
+          {{"3", "ISO-25"}, {"100", "AcDbRadialDimensionLarge"}},
+          {{"13", "6"}, {"23", "2"}, {"33", "0"}, {"14", "15"}, {"24", "20"}, {"34", "0"}},
+          {{"15", "30"}, {"25", "40"}, {"35", "0"}, {"40", "0.5"}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type.toStdString());
+        const Pairs dimension = objectPairs(dxf, c.handle);
+        ASSERT_FALSE(dimension.empty()) << "the dimension is written";
+        EXPECT_TRUE(
+            hasRun(dimension, {{"0", c.type}, {"5", c.handle}, {"330", "1F"}, {"100", "AcDbEntity"}}));
+        EXPECT_TRUE(hasRun(dimension, {{"8", "DIMS"}}));
+        for (const Pairs& run : c.runs)
+            EXPECT_TRUE(hasRun(dimension, run)) << "from group " << run.front().first.constData();
+    }
 }
 
 } // namespace
