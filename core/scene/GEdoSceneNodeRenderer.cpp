@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPen>
+#include <QTransform>
 
 #include <cmath>
 
@@ -18,6 +19,8 @@ namespace {
 
 constexpr int kBlue = 0x0000FF;
 constexpr int kGrey = 0x666666;
+// The text height at which the Qt font lays texts out (drawing units of the layout).
+constexpr double kFontLayoutHeight = 100.0;
 
 QColor colourOf(int rgb)
 {
@@ -193,14 +196,22 @@ void GEdoSceneNodeRenderer::drawTexts(const GRenderContext& context, double scal
 
 void GEdoSceneNodeRenderer::drawTextsWithFont(const GRenderContext& context)
 {
-    const double size = m_node->getStyle().sizeClass * 0.75;
-    if (!(size > 0.0) || !std::isfinite(size))
+    const double height = m_node->getStyle().sizeClass;
+    if (!(height > 0.0) || !std::isfinite(height))
         return;
     QPainter* painter = context.painter;
     const QFont saved = painter->font();
     QFont font = saved;
-    font.setPointSizeF(size);
+    // The font is laid out at a fixed size and scaled to the text's height: at the text's own size, a few
+    // drawing units, its line metrics would be rounded to whole units, which lifts the text off its box
+    // and below a unit leaves no font at all.
+    font.setPointSizeF(kFontLayoutHeight * 0.75);
     painter->setFont(font);
+    const double k = height / kFontLayoutHeight;
+    const QTransform world = painter->worldTransform();
+    const QTransform layout = QTransform::fromScale(k, k) * world;
+    // The box places the text; it does not clip it: the font's glyphs may reach above it or past its end.
+    const int flags = Qt::AlignLeft | Qt::AlignBottom | Qt::TextDontClip;
     for (ICadEdo* edo : m_node->getEdos()) {
         auto* text = dynamic_cast<ICadTextEdo*>(edo);
         const HarlDiffer::Box2d b = edo->getBox();
@@ -209,15 +220,22 @@ void GEdoSceneNodeRenderer::drawTextsWithFont(const GRenderContext& context)
             !SceneGeometry::isFinite(rect.bottomRight()) ||
             !SceneGeometry::rectsMeet(rect, context.visibleRect))
             continue;
+        const QRectF place(rect.x() / k, rect.y() / k, rect.width() / k, rect.height() / k);
+        if (!SceneGeometry::isFinite(place.topLeft()) || !SceneGeometry::isFinite(place.bottomRight()))
+            continue;
         if (text->getClip().isEmpty()) {
-            painter->drawText(rect, Qt::AlignLeft | Qt::AlignBottom, text->getText());
+            painter->setWorldTransform(layout);
+            painter->drawText(place, flags, text->getText());
             continue;
         }
         painter->save();
+        painter->setWorldTransform(world);
         painter->setClipPath(EdoLines::textClipPath(edo), Qt::IntersectClip);
-        painter->drawText(rect, Qt::AlignLeft | Qt::AlignBottom, text->getText());
+        painter->setWorldTransform(layout);
+        painter->drawText(place, flags, text->getText());
         painter->restore();
     }
+    painter->setWorldTransform(world);
     painter->setFont(saved);
 }
 

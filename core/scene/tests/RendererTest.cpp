@@ -21,6 +21,7 @@
 #include "scene/GSceneCamera.h"
 #include "shx/GShxFontSet.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -182,6 +183,55 @@ TEST(RendererTest, TextCutAtItsClipInEveryLevelOfDetail)
         }
         if (c.fonts)
             GShxFontSet::shutdown();
+    }
+}
+
+// Without SHX fonts a text is drawn in the Qt font at its point size, on the bottom of its box. However many
+// drawing units high the text is, its glyphs stand whole where the font puts them: the box places them and
+// cuts neither their tops nor their ends.
+TEST(RendererTest, QtFontTextStandsWholeOnItsBox)
+{
+    struct Case
+    {
+        double height;
+        double width; // of the box, in text heights
+    } cases[] = {{0.25, 3.0}, {2.5, 3.0}, {2500.0, 3.0}, {2.5, 1.0}};
+    const double pixels = 62.5; // every text as high on the screen
+    const QString s = QStringLiteral("HIH");
+    scenetest::app();
+    for (const Case& c : cases) {
+        GCadModel model;
+        ModelBuilder(model).onLayer("0").text(s, 0, 0, c.height, c.width * c.height);
+        GScene scene;
+        scene.buildByEntityColour(&model);
+        GSceneCamera cam;
+        aim(cam, 400, 200, c.height / pixels, 1.5 * c.height, 0.5 * c.height);
+        QImage image(400, 200, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QFont font;
+        {
+            QPainter painter(&image);
+            font = painter.font();
+            drawScene(&scene, contextFor(&painter, cam));
+        }
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFFu) != 0)
+                    ink |= QRect(x, y, 1, 1);
+        if (ink.isEmpty()) {
+            ADD_FAILURE() << "no ink for a text " << c.height << " high";
+            continue;
+        }
+        // The ink of the same font as high as the text is on the screen, on the box's bottom left.
+        font.setPointSizeF(pixels * 0.75);
+        const QFontMetricsF metrics(font, &image);
+        const Point2d corner = cam.worldToScreen(Point2d(0, 0));
+        const double baseline = corner.y - metrics.descent();
+        const QRectF glyphs = metrics.tightBoundingRect(s).translated(corner.x, baseline);
+        EXPECT_NEAR(ink.top(), glyphs.top(), 2.0) << c.height << " " << c.width;
+        EXPECT_NEAR(ink.bottom() + 1, glyphs.bottom(), 2.0) << c.height << " " << c.width;
+        EXPECT_NEAR(ink.right() + 1, glyphs.right(), 2.0) << c.height << " " << c.width;
     }
 }
 
