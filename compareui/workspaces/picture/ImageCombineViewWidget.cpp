@@ -129,6 +129,7 @@ void ImageCombineViewWidget::compare()
         ImageComparer comparer;
         m_grey1.restore(m_shown1, m_source1);
         m_grey2.restore(m_shown2, m_source2);
+        comparer.setPapers(m_grey1.paper().grey(), m_grey2.paper().grey());
         comparer.compare(m_shown1, options, m_shown2, m_showMask);
         // The pictures on screen now are the marked ones; the others get their grey back meanwhile. Picture 1
         // mostly takes no marks (its differences are painted onto picture 2): then it needs no copy at all.

@@ -146,6 +146,60 @@ TEST_F(ImageCombineViewWidgetTest, ComparisonMarksGreyCopiesAndStartsAfreshEachT
     EXPECT_EQ(rastertest::findMarks(m_view->shownImage1()).count, 0);
 }
 
+// The drawing as a screenshot on a dark background shows it: light grey lines on dark grey.
+QImage onDarkScreen(const QImage& drawing)
+{
+    QImage dark = drawing.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < dark.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(dark.scanLine(y));
+        for (int x = 0; x < dark.width(); ++x) {
+            const int g = 30 + (255 - qGray(line[x])) * 190 / 255;
+            line[x] = qRgb(g, g, g + 6);
+        }
+    }
+    return dark;
+}
+
+// Screenshots on a dark background: each picture's own paper tells its ink, so the change is marked.
+TEST_F(ImageCombineViewWidgetTest, PicturesOnDarkPaperShowTheirChange)
+{
+    m_view->setImages(single(onDarkScreen(rastertest::drawing(200, 100, false))),
+                      single(onDarkScreen(rastertest::drawing(200, 100, true))));
+    m_view->compare();
+    const rastertest::Marks marks = rastertest::findMarks(m_view->shownImage1(), m_view->shownImage2());
+    EXPECT_GT(marks.count, 50);
+    // Only the line that picture 2 adds, from (100, 50) to (190, 90).
+    EXPECT_TRUE(QRect(QPoint(97, 47), QPoint(193, 93)).contains(rastertest::bounds(marks)));
+}
+
+// Scans stored in grey (8 bits, here on paper of grey 245) or in one bit are compared, and stay shown
+// after the comparison.
+TEST_F(ImageCombineViewWidgetTest, GreyAndOneBitScansAreComparedAndStayShown)
+{
+    for (const QImage::Format format : {QImage::Format_Grayscale8, QImage::Format_Mono}) {
+        SCOPED_TRACE(format);
+        const auto scan = [format](bool extra) {
+            const QImage drawing = rastertest::drawing(200, 100, extra);
+            if (format == QImage::Format_Mono)
+                return drawing.convertToFormat(format, Qt::ThresholdDither);
+            QImage grey(drawing.size(), format);
+            for (int y = 0; y < grey.height(); ++y)
+                for (int x = 0; x < grey.width(); ++x)
+                    grey.scanLine(y)[x] = uchar(qGray(drawing.pixel(x, y)) * 245 / 255);
+            return grey;
+        };
+        m_view->setImages(single(scan(false)), single(scan(true)));
+        m_view->compare();
+        for (const QMultiImage* shown : {&m_view->shownImage1(), &m_view->shownImage2()}) {
+            ASSERT_EQ(shown->tiles().size(), 1);
+            EXPECT_FALSE(shown->tiles().first().image.isNull());
+        }
+        const rastertest::Marks marks = rastertest::findMarks(m_view->shownImage1(), m_view->shownImage2());
+        EXPECT_GT(marks.count, 50);
+        EXPECT_TRUE(QRect(QPoint(97, 47), QPoint(193, 93)).contains(rastertest::bounds(marks)));
+    }
+}
+
 // With picture 2 shown, picture 1 is not marked and is kept without a copy; after a comparison that marked
 // it (picture 2 hidden) it is grey again.
 TEST_F(ImageCombineViewWidgetTest, PictureOneIsCleanWheneverPictureTwoIsShown)
