@@ -207,6 +207,7 @@ void ImageCompareWidgets::onView1Opened(QString, bool isClicked)
 {
     viewOpened(isClicked);
     m_view3->setImage1(m_view1->image());
+    renderPagesAtOneScale();
     pagesChanged();
     requestFit();
 }
@@ -215,9 +216,22 @@ void ImageCompareWidgets::onView2Opened(QString, bool isClicked)
 {
     viewOpened(isClicked);
     m_view3->setImage2(m_view2->image());
+    renderPagesAtOneScale();
     m_propertyPanel->clear();
     pagesChanged();
     requestFit();
+}
+
+void ImageCompareWidgets::renderPagesAtOneScale()
+{
+    // Each page at its own scale would draw a page whose box grew smaller, and every line would differ:
+    // both go at the scale that brings the larger page to the render size. A picture keeps its pixels.
+    const bool pages = m_view1->isPDFImage() && m_view2->isPDFImage();
+    const double span = pages ? qMax(m_view1->pageSpan(), m_view2->pageSpan()) : 0;
+    if (m_view1->setRenderSpan(span))
+        m_view3->setImage1(m_view1->image());
+    if (m_view2->setRenderSpan(span))
+        m_view3->setImage2(m_view2->image());
 }
 
 void ImageCompareWidgets::onViewClosed()

@@ -117,6 +117,8 @@ private:
     // What both views do when they opened a file.
     void viewOpened(bool isClicked);
     void onViewClosed();
+    // Two PDF pages are rendered at one scale.
+    void renderPagesAtOneScale();
     void clearAll();
     void zoomToFit();
     // A file view fits its own camera even while it is hidden or not laid out, and the overlay follows

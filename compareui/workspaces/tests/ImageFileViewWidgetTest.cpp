@@ -116,6 +116,41 @@ TEST_F(ImageFileViewWidgetTest, RasterFileIsOneTileAndKeepsItsRenderSize)
     EXPECT_EQ(tileSizes(m_view->image()), QList<QSize>{QSize(100, 50)});
 }
 
+// Two pages compared at one scale: the render size spans the larger page's longer side.
+TEST_F(ImageFileViewWidgetTest, RenderSpanTable)
+{
+    struct Case
+    {
+        QSizeF points;
+        int size;
+        double span;
+        QSize pixels;
+    } cases[] = {{{400, 300}, 1800, 600, {1200, 900}},
+                 {{300, 400}, 1800, 600, {900, 1200}},
+                 {{842, 595}, 2000, 0, {2000, 1413}},
+                 {{842, 595}, 2000, 842, {2000, 1413}},
+                 {{842, 595}, 2000, 500, {2000, 1413}},
+                 {{10, 1}, 1000, 100000, {1, 1}},
+                 {{0, 595}, 2000, 842, {}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ImageFileViewWidget::renderedSize(c.points, c.size, c.span), c.pixels)
+            << c.points.width() << "x" << c.points.height() << " spanning " << c.span;
+    // A view takes the span and renders its page again only when the pixels change.
+    ASSERT_TRUE(rastertest::writePdf(file("small.pdf"), QSizeF(400, 300)));
+    m_view->setRenderSize(1800);
+    m_view->open(file("small.pdf"), false);
+    EXPECT_EQ(m_view->pageSpan(), 400);
+    EXPECT_EQ(tileSizes(m_view->image()), QList<QSize>{QSize(1800, 1350)});
+    EXPECT_FALSE(m_view->setRenderSpan(400));
+    EXPECT_TRUE(m_view->setRenderSpan(600));
+    EXPECT_EQ(tileSizes(m_view->image()), QList<QSize>{QSize(1200, 900)});
+    // Another file is rendered at its own scale until told otherwise.
+    ASSERT_TRUE(rastertest::writePdf(file("other.pdf"), QSizeF(400, 300)));
+    m_view->open(file("other.pdf"), false);
+    EXPECT_EQ(m_view->renderSpan(), 0);
+    EXPECT_EQ(tileSizes(m_view->image()), QList<QSize>{QSize(1800, 1350)});
+}
+
 TEST_F(ImageFileViewWidgetTest, SameFileAgainEmitsNothing)
 {
     ASSERT_TRUE(rastertest::writePng(file("a.png"), 100, 50, false));
