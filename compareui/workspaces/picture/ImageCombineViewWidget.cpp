@@ -3,6 +3,7 @@
 #include "KVXStyleHelper.h"
 #include "compare/GDWGCompareOptions.h"
 #include "compare/ImageComparer.h"
+#include "scene/ISceneCamera.h"
 #include "workspaces/picture/ImageCompareParameterWidget.h"
 
 #include <QKeyEvent>
@@ -342,7 +343,16 @@ void ImageCombineViewWidget::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         m_dragging = true;
         m_pressPos = event->pos();
+        m_pressWorld = camera()->screenToWorld(HarlDiffer::Point2d(m_pressPos));
     }
+}
+
+QPoint ImageCombineViewWidget::dragOffset(const QPoint& pos) const
+{
+    // Picture 2 follows the pointer at every zoom: the drag's length in world units, which are picture 1's
+    // pixels (world y up, picture y down).
+    const HarlDiffer::Point2d at = camera()->screenToWorld(HarlDiffer::Point2d(pos));
+    return m_offset + QPoint(qRound(at.x - m_pressWorld.x), qRound(m_pressWorld.y - at.y));
 }
 
 void ImageCombineViewWidget::mouseMoveEvent(QMouseEvent* event)
@@ -353,7 +363,7 @@ void ImageCombineViewWidget::mouseMoveEvent(QMouseEvent* event)
     }
     // The offset field moves only when the drag ends.
     if (m_dragging)
-        moveImage2(event->pos() - m_pressPos + m_offset, true);
+        moveImage2(dragOffset(event->pos()), true);
 }
 
 void ImageCombineViewWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -368,7 +378,7 @@ void ImageCombineViewWidget::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::LeftButton && m_dragging)
-        m_offset += event->pos() - m_pressPos;
+        m_offset = dragOffset(event->pos());
     m_dragging = false;
 }
 

@@ -243,6 +243,46 @@ TEST_F(ImageCombineViewWidgetTest, DragMovesPictureTwoAndTheOffsetBoxes)
     EXPECT_EQ(m_moves.size(), 2);
 }
 
+// Picture 2 follows the pointer whatever the zoom (fitted, a picture three times the window's size is
+// shown at about a third): the offset is the drag in picture 1's pixels, in the panel as well.
+TEST_F(ImageCombineViewWidgetTest, DraggedPictureTwoFollowsThePointerAtEveryZoom)
+{
+    m_view->setImages(single(rastertest::drawing(1200, 900, false)),
+                      single(rastertest::drawing(1200, 900, true)));
+    m_view->camera()->setViewSize(400, 300);
+    m_view->setMoveEnable(true);
+    listenMoves();
+    // Camera scales in picture pixels per screen pixel: fitted, then 1:1, then zoomed in twice as far.
+    for (const double scale : {0.0, 1.0, 0.5}) {
+        m_view->zoomAll();
+        if (scale > 0)
+            m_view->camera()->zoomAt(scale / m_view->camera()->getScale(), 600, -450);
+        const double perPixel = m_view->camera()->getScale();
+        if (scale == 0) {
+            EXPECT_GT(perPixel, 2.9);
+        }
+        const QPoint start = m_view->offset();
+        const QPoint press(150, 120), drag(100, 30);
+        // The point of picture 2 under the pointer, in picture 2's own pixels.
+        const HarlDiffer::Point2d grabbed = m_view->camera()->screenToWorld(HarlDiffer::Point2d(press));
+        send(QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, press + drag / 2, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, press + drag, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, press + drag, Qt::LeftButton, Qt::NoButton);
+        const QPoint moved(qRound(drag.x() * perPixel), qRound(drag.y() * perPixel));
+        EXPECT_EQ(m_view->offset(), start + moved) << "at " << perPixel << " picture pixels a screen pixel";
+        EXPECT_EQ(m_moves.last(), HarlDiffer::Point2d(start.x() + moved.x(), start.y() + moved.y()));
+        EXPECT_EQ(m_panel.xOffsetBox()->value(), start.x() + moved.x());
+        EXPECT_EQ(m_panel.yOffsetBox()->value(), start.y() + moved.y());
+        // That point of picture 2 now lies under the pointer (within the rounding to whole pixels).
+        const HarlDiffer::Point2d now(grabbed.x + (m_view->offset() - start).x(),
+                                      grabbed.y - (m_view->offset() - start).y());
+        const HarlDiffer::Point2d screen = m_view->camera()->worldToScreen(now);
+        EXPECT_NEAR(screen.x, press.x() + drag.x(), 1.0);
+        EXPECT_NEAR(screen.y, press.y() + drag.y(), 1.0);
+    }
+}
+
 TEST_F(ImageCombineViewWidgetTest, ArrowKeysNudgeByOnePixelAndCompareEachTime)
 {
     m_view->setImages(single(rastertest::drawing(200, 100, false)),
