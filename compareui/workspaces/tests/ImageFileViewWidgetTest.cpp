@@ -3,6 +3,7 @@
 
 #include "VNLPdfCore.h"
 #include "viewers/QMultiImageViewer.h"
+#include "viewers/tests/SidewaysPhoto.h"
 #include "workspaces/picture/ImageFileViewWidget.h"
 #include "workspaces/picture/ImagePropertyWidget.h"
 
@@ -114,6 +115,20 @@ TEST_F(ImageFileViewWidgetTest, RasterFileIsOneTileAndKeepsItsRenderSize)
     EXPECT_EQ(tileSizes(m_view->image()), QList<QSize>{QSize(100, 50)});
     m_view->setRenderSize(5000);
     EXPECT_EQ(tileSizes(m_view->image()), QList<QSize>{QSize(100, 50)});
+}
+
+// A phone photo of a sheet is compared as it is shown, upright.
+TEST_F(ImageFileViewWidgetTest, PhotoIsShownUprightAsItsOrientationTagSays)
+{
+    for (const int orientation : {3, 6, 8}) {
+        SCOPED_TRACE(orientation);
+        const QString path = file(QStringLiteral("photo%1.jpg").arg(orientation));
+        ASSERT_TRUE(sidewaysphoto::write(path, orientation));
+        m_view->open(path, false);
+        ASSERT_TRUE(m_view->hasOpend());
+        ASSERT_EQ(m_view->image().tiles().size(), 1);
+        EXPECT_TRUE(sidewaysphoto::upright(m_view->image().tiles().first().image, orientation));
+    }
 }
 
 // Two pages compared at one scale: the render size spans the larger page's longer side.
