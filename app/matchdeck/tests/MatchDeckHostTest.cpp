@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -272,6 +273,70 @@ TEST(MatchDeckHost, PdfPairComparedAgainAtANewRenderSizeIsLoggedUnderItsImgRecor
         EXPECT_EQ(record.getCompareInfo().last().getOptions().getRenderSize(), 3000);
     }
     EXPECT_TRUE(logged);
+}
+
+// The runs the compare log holds for a record name.
+int loggedRuns(const QString& name)
+{
+    int runs = 0;
+    for (HDCompareRecord& record : HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord())
+        if (record.getName() == name)
+            runs += record.getCompareInfo().size();
+    return runs;
+}
+
+// A picture comparison in a shown window of the program's size.
+std::unique_ptr<Workspace> shownWorkspace()
+{
+    auto workspace = std::make_unique<Workspace>();
+    workspace->start();
+    workspace->resize(1280, 800);
+    workspace->show();
+    return workspace;
+}
+
+// The window reads the pictures of a new comparison on its own thread: a Compare pressed meanwhile waits in
+// the window system's queue, which the window then handles before anything else it has to do. The press
+// reaches Compare, on a tool bar laid out before the pictures were read, and compares them once read.
+TEST(MatchDeckHost, ComparePressedWhileThePicturesAreReadComparesThemOnceRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString a = dir.filePath("early.a.png"), b = dir.filePath("early.b.png");
+    ASSERT_TRUE(rastertest::writePng(a, 300, 200, false) && rastertest::writePng(b, 300, 200, true));
+    const QString name = QStringLiteral("[img]early.a.png<->early.b.png");
+    // Where Compare lies in such a window once it is laid out.
+    QPoint at;
+    {
+        auto settled = shownWorkspace();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(settled.get()));
+        app()->request(a, b);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return toolBarAction(*settled, QStringLiteral("Compare")); }, 5000));
+        QTest::qWait(50);
+        QWidget* button = settled->plainToolBar()->widgetForAction(toolBarAction(*settled, "Compare"));
+        ASSERT_NE(button, nullptr);
+        at = button->mapTo(settled->window(), button->rect().center());
+    }
+    auto workspace = shownWorkspace();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+    QWindow* window = workspace->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const int before = loggedRuns(name);
+    bool pressed = false;
+    app()->request(a, b);
+    // Queued after the request's reading of the pair: the press and release that came meanwhile, handled
+    // by the window at once (through the window system's path: the widget under the point takes it).
+    QTimer::singleShot(0, window, [&] {
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+        pressed = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pressed; }, kLoadLimitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loggedRuns(name) == before + 1; }, 5000))
+        << "Compare pressed while the pictures were read was lost";
+    const auto pictures = workspace->container()->findChild<ImageCompareWidgets*>();
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_GT(rastertest::findMarks(pictures->getView3()->shownImage2()).count, 0);
 }
 
 TEST(MatchDeckHost, EachRequestGoesToTheWindowMadeForIt)
