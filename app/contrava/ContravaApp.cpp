@@ -200,8 +200,13 @@ int ContravaApp::start()
 
     showViewerForm();
     ContravaCrashNotice::show(getMainForm(), takeUnreadCrashReport());
-    if (!m_sFileToOpen.isEmpty())
-        engine->slotOpenFile(m_sFileToOpen);
+    // Once the event loop runs: a window closed while the file opens then ends the program, as any
+    // close of the last window does (Qt quits only from within its loop).
+    if (!m_sFileToOpen.isEmpty()) {
+        const QString file = m_sFileToOpen;
+        QMetaObject::invokeMethod(
+            engine, [engine, file]() { engine->slotOpenFile(file); }, Qt::QueuedConnection);
+    }
     connect(engine, SIGNAL(sigNeedLogin()), this, SLOT(slotLoginPrompt()));
     (new hxAutoLoginWorker)->runInThread();
     return 0;

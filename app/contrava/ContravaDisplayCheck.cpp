@@ -21,22 +21,32 @@ bool ContravaDisplayCheck::isX11(const QString& platform)
     return platform.isEmpty() || platform.section(QLatin1Char(':'), 0, 0) == QLatin1String("xcb");
 }
 
+QString ContravaDisplayCheck::platform(int argc, char** argv)
+{
+    const QString chosen = argumentValue(argc, argv, "-platform");
+    return chosen.isEmpty() ? QString::fromLocal8Bit(qgetenv("QT_QPA_PLATFORM")) : chosen;
+}
+
+QString ContravaDisplayCheck::display(int argc, char** argv)
+{
+    const QString chosen = argumentValue(argc, argv, "-display");
+    return chosen.isEmpty() ? QString::fromLocal8Bit(qgetenv("DISPLAY")) : chosen;
+}
+
 QString ContravaDisplayCheck::problem(int argc, char** argv)
 {
-    QString platform = argumentValue(argc, argv, "-platform");
-    if (platform.isEmpty())
-        platform = QString::fromLocal8Bit(qgetenv("QT_QPA_PLATFORM"));
-    if (!isX11(platform))
+    if (!isX11(platform(argc, argv)))
         return QString();
-    QString display = argumentValue(argc, argv, "-display");
-    if (display.isEmpty())
-        display = QString::fromLocal8Bit(qgetenv("DISPLAY"));
-    const QByteArray name = display.toLocal8Bit();
-    xcb_connection_t* connection = xcb_connect(name.isEmpty() ? nullptr : name.constData(), nullptr);
+    const QString name = display(argc, argv);
+    const QByteArray bytes = name.toLocal8Bit();
+    xcb_connection_t* connection = xcb_connect(bytes.isEmpty() ? nullptr : bytes.constData(), nullptr);
     const bool opened = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
-    if (opened)
-        return QString();
+    return opened ? QString() : cannotOpen(name);
+}
+
+QString ContravaDisplayCheck::cannotOpen(const QString& display)
+{
     const QString advice =
         QStringLiteral("Start Contrava on a desktop, or set DISPLAY to the X display to show it on.");
     if (display.isEmpty())

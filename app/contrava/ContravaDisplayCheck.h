@@ -11,8 +11,15 @@ public:
     // (QT_QPA_PLATFORM, DISPLAY). Empty when the display opens or another platform than X11 is chosen;
     // otherwise what the user is told.
     static QString problem(int argc, char** argv);
+    // The platform the program starts on, as Qt chooses it: "-platform" or QT_QPA_PLATFORM; empty: the
+    // default, X11.
+    static QString platform(int argc, char** argv);
+    // The X display Qt opens: "-display" or DISPLAY.
+    static QString display(int argc, char** argv);
+    static bool isX11(const QString& platform);
+    // What the user is told when that display cannot be opened.
+    static QString cannotOpen(const QString& display);
 
 private:
     static QString argumentValue(int argc, char** argv, const char* name);
-    static bool isX11(const QString& platform);
 };

@@ -1,5 +1,6 @@
 #include "ContravaApp.h"
 #include "ContravaDisplayCheck.h"
+#include "ContravaPlatformStart.h"
 
 #include "program/HDCrashHandler.h"
 
@@ -22,7 +23,10 @@ int main(int argc, char** argv)
     ContravaApp::setIdentityNames();
     installCrashHandlers();
 
+    // The display may refuse Qt's own connection all the same.
+    ContravaPlatformStart platformStart(argc, argv);
     ContravaApp app(argc, argv);
+    platformStart.end();
     const QString folder = QCoreApplication::applicationDirPath();
     std::vector<std::unique_ptr<QTranslator>> translators;
     for (const char* file :

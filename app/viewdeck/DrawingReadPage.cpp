@@ -1,5 +1,8 @@
 #include "DrawingReadPage.h"
 
+#include "CancellableFile.h"
+#include "raster/PictureOnPage.h"
+#include "viewers/RasterFileReader.h"
 #include "viewers/TCADViewer.h"
 
 #include <QCoreApplication>
@@ -43,45 +46,81 @@ QThreadPool& readerThread()
 struct DrawingReadPage::Job
 {
     QString file;
+    bool isPicture = false;
     std::atomic<int> percent{0};
     std::atomic<bool> cancelled{false};
     // The worker's results, read after it ended.
     caddb::OdDbDatabasePtr database;
     caddb::OdGsLayoutHelperPtr view;
+    QImage picture;
     QString error;
+
+    void readPicture()
+    {
+        CancellableFile device(file, cancelled);
+        if (!device.open(QIODevice::ReadOnly)) {
+            error = device.errorString();
+            return;
+        }
+        QString reason;
+        const QImage read = RasterFileReader::read(&device, &reason);
+        if (cancelled.load())
+            return;
+        if (read.isNull()) {
+            error = reason.isEmpty() ? QStringLiteral("not a picture this viewer can read") : reason;
+            return;
+        }
+        // Transparent pixels are white, whatever colour they store: here, not on the GUI thread.
+        picture = pictureOnPage(read);
+        percent.store(100, std::memory_order_relaxed);
+    }
+
+    void readDrawing()
+    {
+        database = TCADViewer::readDatabase(file, &error, [this](int p) {
+            percent.store(p, std::memory_order_relaxed);
+            return !cancelled.load(std::memory_order_relaxed);
+        });
+        // The picture of a large drawing takes long to make: here, not on the GUI thread.
+        if (database && !cancelled.load())
+            view = TCADViewer::prepareView(database);
+    }
 
     void run()
     {
         // A read that waited behind another may have been dropped meanwhile: its file is not opened.
-        if (!cancelled.load())
-            database = TCADViewer::readDatabase(file, &error, [this](int p) {
-                percent.store(p, std::memory_order_relaxed);
-                return !cancelled.load(std::memory_order_relaxed);
-            });
-        // The picture of a large drawing takes long to make: here, not on the GUI thread.
-        if (database && !cancelled.load())
-            view = TCADViewer::prepareView(database);
-        // Nobody takes a cancelled read: the drawing goes here, off the GUI thread.
+        if (!cancelled.load()) {
+            if (isPicture)
+                readPicture();
+            else
+                readDrawing();
+        }
+        // Nobody takes a cancelled read: what it made goes here, off the GUI thread.
         if (cancelled.load()) {
             view.release();
             database.release();
+            picture = QImage();
         }
         s_running.fetch_sub(1);
     }
 };
 
-DrawingReadPage::DrawingReadPage(const QString& file, QWidget* parent)
+DrawingReadPage::DrawingReadPage(const QString& file, QWidget* parent, bool picture)
     : QWidget(parent), m_file(file), m_job(std::make_shared<Job>())
 {
     setObjectName(QStringLiteral("DrawingReadPage"));
     setAutoFillBackground(true);
     m_job->file = file;
+    m_job->isPicture = picture;
     m_label = new QLabel(tr("Reading %1 ...").arg(QFileInfo(file).fileName()), this);
     m_label->setAlignment(Qt::AlignCenter);
     m_bar = new QProgressBar(this);
     m_bar->setRange(0, 100);
     m_bar->setValue(0);
     m_bar->setFormat(QStringLiteral("%p%"));
+    // A picture's reader tells nothing of how far it has come.
+    if (picture)
+        m_bar->setRange(0, 0);
     m_bar->setFixedWidth(420);
     auto* box = new QVBoxLayout(this);
     box->addStretch(1);
@@ -170,6 +209,12 @@ void DrawingReadPage::onWorkerDone()
     if (m_job->cancelled.load())
         return;
     showProgress();
+    if (m_job->isPicture) {
+        const QImage picture = m_job->picture;
+        m_job->picture = QImage();
+        emit pictureRead(this, picture, m_job->error);
+        return;
+    }
     const caddb::OdDbDatabasePtr database = m_job->database;
     const caddb::OdGsLayoutHelperPtr view = m_job->view;
     m_job->database.release();

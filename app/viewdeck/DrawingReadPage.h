@@ -6,6 +6,7 @@
 #include "OdGsLayoutHelper.h"
 
 #include <QFutureWatcher>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -17,16 +18,17 @@ class QProgressBar;
 class QTimer;
 
 // The page of a drawing tab while its file is read: the file's name and the reader's progress. The read
-// runs on the drawings' reader thread (one read after another) into a database of its own; finished
-// hands it over on the GUI thread. A page that goes (its tab closed, its window gone) stops the read, and
-// whatever the worker still makes is dropped there.
+// runs on the drawings' reader thread (one read after another) into a database of its own, or, for a
+// picture, into an image as it lies on the page; finished (pictureRead) hands it over on the GUI thread. A
+// page that goes (its tab closed, its window gone) stops the read, and whatever the worker still makes is
+// dropped there.
 class VIEWDECK_EXPORT DrawingReadPage : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Reads the drawing file (an absolute path) once start is called.
-    explicit DrawingReadPage(const QString& file, QWidget* parent = nullptr);
+    // Reads the drawing file (an absolute path) once start is called; a picture when `picture` is set.
+    explicit DrawingReadPage(const QString& file, QWidget* parent = nullptr, bool picture = false);
     ~DrawingReadPage() override;
 
     void start();
@@ -52,6 +54,8 @@ signals:
     // made on the worker, or a null database with the reader's reason.
     void finished(DrawingReadPage* page, caddb::OdDbDatabasePtr database, caddb::OdGsLayoutHelperPtr view,
                   QString error);
+    // The same for a picture: the picture as it lies on the page, or a null one with the reader's reason.
+    void pictureRead(DrawingReadPage* page, QImage picture, QString error);
     void progressChanged(int percent);
 
 private:

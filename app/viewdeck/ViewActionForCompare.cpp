@@ -5,6 +5,7 @@
 #include "KVXLog.h"
 #include "TPdfViewer.h"
 #include "ViewerModuleGroupFrame.h"
+#include "model/GUtilFunc.h"
 #include "results/HDCompareLog.h"
 #include "viewers/PDFViewer.h"
 #include "viewers/TCADViewer.h"
@@ -154,7 +155,7 @@ void ViewActionForCompare::onFileRead(const QString& file, bool ok)
         return; // the frame has said why the drawing cannot be shown
     KVXLog::logInfo(QStringLiteral("[Action]: %1 is read; Compare goes on.").arg(file));
     // Outside the frame's signal: the compare may run the partner dialog.
-    QTimer::singleShot(0, this, [this, file] { compareFile(file, true); });
+    QTimer::singleShot(0, this, [this, file] { compareFile(file, GUtilFunc::IsCADFile(file)); });
 }
 
 void ViewActionForCompare::stopWaiting()

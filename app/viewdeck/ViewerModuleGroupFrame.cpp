@@ -543,10 +543,13 @@ void ViewerModuleGroupFrame::onFileDoubleClicked(QString fileName)
 
 QWidget* ViewerModuleGroupFrame::createViewer(const QString& path, QString& error)
 {
-    // A drawing is read on a worker; its tab shows the progress until the drawing is ready.
-    if (GUtilFunc::IsCADFile(path)) {
-        auto* page = new DrawingReadPage(path, this);
+    // A drawing or a picture is read on a worker; its tab shows the progress until it is ready, and the
+    // window goes on answering (and may be closed, which stops the read). A PDF opens at once.
+    const bool picture = !GUtilFunc::IsCADFile(path) && !GUtilFunc::IsPDFFile(path);
+    if (GUtilFunc::IsCADFile(path) || picture) {
+        auto* page = new DrawingReadPage(path, this, picture);
         connect(page, &DrawingReadPage::finished, this, &ViewerModuleGroupFrame::onDrawingRead);
+        connect(page, &DrawingReadPage::pictureRead, this, &ViewerModuleGroupFrame::onPictureRead);
         connect(page, &DrawingReadPage::progressChanged, this,
                 [this, page](int percent) { emit drawingReadProgress(page->fileName(), percent); });
         return page;
@@ -621,8 +624,7 @@ void ViewerModuleGroupFrame::reportUnreadable(const QString& file, const QString
 void ViewerModuleGroupFrame::onDrawingRead(DrawingReadPage* page, caddb::OdDbDatabasePtr database,
                                            caddb::OdGsLayoutHelperPtr view, QString error)
 {
-    const int index = m_viewerStack->indexOf(page);
-    if (index < 0)
+    if (m_viewerStack->indexOf(page) < 0)
         return; // its tab was closed meanwhile
     const QString file = page->fileName();
     TCADViewer* cad = nullptr;
@@ -636,25 +638,45 @@ void ViewerModuleGroupFrame::onDrawingRead(DrawingReadPage* page, caddb::OdDbDat
             cad = nullptr;
         }
     }
-    // The page goes either way: the drawing takes its place, or the tab goes with it.
+    if (showReadDocument(page, cad, error))
+        reportReadInPart(file, database->readWarnings());
+}
+
+void ViewerModuleGroupFrame::onPictureRead(DrawingReadPage* page, QImage picture, QString error)
+{
+    if (m_viewerStack->indexOf(page) < 0)
+        return; // its tab was closed meanwhile
+    TPdfViewer* pdf = nullptr;
+    if (!picture.isNull()) {
+        pdf = new TPdfViewer(this);
+        pdf->viewer()->showPicture(page->fileName(), picture);
+    }
+    showReadDocument(page, pdf, error);
+}
+
+bool ViewerModuleGroupFrame::showReadDocument(DrawingReadPage* page, QWidget* viewer, const QString& error)
+{
+    const int index = m_viewerStack->indexOf(page);
+    const QString file = page->fileName();
+    // The page goes either way: the document takes its place, or the tab goes with it.
     m_viewerStack->removeWidget(page);
     page->deleteLater();
-    if (!cad) {
+    if (!viewer) {
         const QSignalBlocker blocker(m_tabBar);
         m_tabBar->removeTab(index);
         m_viewerStack->setCurrentIndex(m_tabBar->currentIndex());
         onTabChanged(m_tabBar->currentIndex());
         reportUnreadable(file, error);
-        return;
+        return false;
     }
-    m_viewerStack->insertWidget(index, cad);
+    m_viewerStack->insertWidget(index, viewer);
     m_viewerStack->setCurrentIndex(m_tabBar->currentIndex());
     if (m_tabBar->currentIndex() == index) {
         onTabChanged(index);
         fitCurrentViewer();
     }
     emit fileOpened(file, true);
-    reportReadInPart(file, database->readWarnings());
+    return true;
 }
 
 void ViewerModuleGroupFrame::reportReadInPart(const QString& file, const QStringList& warnings)

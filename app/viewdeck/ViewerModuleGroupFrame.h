@@ -8,6 +8,7 @@
 #include "OdGsLayoutHelper.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QList>
 #include <QPointer>
@@ -72,11 +73,11 @@ public:
     void updateActions() override;
 
     // Opens the file in a new tab, or selects the tab that already shows it; then fits the current view.
-    // A file that cannot be read is reported and gets no tab. A drawing is read on a worker: its tab shows
-    // the reader's progress at once and gets the drawing when it is ready, or goes (with the message)
-    // when the file cannot be read. fileOpened tells the outcome.
+    // A file that cannot be read is reported and gets no tab. A drawing or a picture is read on a worker:
+    // its tab shows the reader's progress at once and gets the document when it is ready, or goes (with
+    // the message) when the file cannot be read. fileOpened tells the outcome.
     void openFile(const QString& path);
-    // Drawing tabs whose file is still being read.
+    // Drawing and picture tabs whose file is still being read.
     int drawingReadsRunning() const;
     void buildPdfGroup();
     void buildDwgGroup();
@@ -136,7 +137,7 @@ public:
 signals:
     // A file given to openFile is shown (ok) or was reported as unreadable; not for a selected tab.
     void fileOpened(const QString& file, bool ok);
-    // The reader's progress (0 to 100) of a drawing tab.
+    // The reader's progress (0 to 100) of a drawing or picture tab.
     void drawingReadProgress(const QString& file, int percent);
 
 public slots:
@@ -180,6 +181,10 @@ private:
     void fitCurrentViewer();
     void onDrawingRead(DrawingReadPage* page, caddb::OdDbDatabasePtr database,
                        caddb::OdGsLayoutHelperPtr view, QString error);
+    void onPictureRead(DrawingReadPage* page, QImage picture, QString error);
+    // The document read takes its read page's place in its tab; without one (null) the tab goes and the
+    // user is told why. True when the document is shown.
+    bool showReadDocument(DrawingReadPage* page, QWidget* viewer, const QString& error);
     void reportUnreadable(const QString& file, const QString& error);
     void reportReadInPart(const QString& file, const QStringList& warnings);
     void showPage(int pageNo);

@@ -104,6 +104,21 @@ bool PDFViewer::open(const QString& file, const QString& password)
     return true;
 }
 
+void PDFViewer::showPicture(const QString& file, const QImage& picture)
+{
+    setFileName(file);
+    m_error.clear();
+    m_isPDF = false;
+    releaseDocument();
+    setScaleType(TransformScale);
+    QImage image = scale() == 1.0
+                       ? picture
+                       : picture.scaled(int(picture.width() * scale()), int(picture.height() * scale()),
+                                        Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    setImage(image);
+    updateCursor();
+}
+
 void PDFViewer::openFailed(const QString& file, const QString& reason)
 {
     qWarning().noquote() << "PDFViewer: cannot open" << file << "-" << reason;

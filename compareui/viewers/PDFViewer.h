@@ -25,6 +25,9 @@ public:
     // the viewer then holds no file (the reason is logged and kept in errorString).
     bool open(const QString& file, const QString& password);
     bool open(const QString& file) override { return open(file, QString()); }
+    // Shows a picture read elsewhere (on a worker, as it lies on the page) as open shows the picture of
+    // that file.
+    void showPicture(const QString& file, const QImage& picture);
     void close() override;
     // Why the last open failed, in words for the user; empty after an open that succeeded.
     QString errorString() const { return m_error; }

@@ -17,6 +17,7 @@
 
 #include "EntityGeometry.h"
 #include "HatchIslands.h"
+#include "TextPlacement.h"
 #include "WQCADImporter.h"
 
 #include <QHash>
@@ -50,6 +51,57 @@ bool finite2(double x, double y)
     return std::isfinite(x) && std::isfinite(y);
 }
 
+// The runs of an MTEXT line as the importer reports them.
+TextRuns runsOf(const WQDXFTextRun* in, int32_t count)
+{
+    TextRuns runs;
+    for (int32_t i = 0; in && i < count; ++i) {
+        TextRun run;
+        run.start = in[i].start;
+        run.length = in[i].length;
+        run.scale = std::isfinite(in[i].scale) && in[i].scale > 0.0f ? in[i].scale : 1.0f;
+        run.rgb = bgrToRgb(in[i].color);
+        run.hasColour = in[i].hasColor != 0;
+        run.stack = in[i].stack;
+        run.format = in[i].format;
+        if (std::isfinite(in[i].widthFactor) && in[i].widthFactor > 0.0f)
+            run.width = in[i].widthFactor;
+        if (std::isfinite(in[i].oblique))
+            run.oblique = in[i].oblique;
+        runs.push_back(run);
+    }
+    return runs;
+}
+
+// Has the importer break the MTEXT lines of the enumerations in its scope, and set them at their tab stops,
+// as the viewer draws them, where it has a font to measure them with.
+class ViewerTextMeasure
+{
+public:
+    ViewerTextMeasure()
+    {
+        if (!TextPlacement::measuresFonts())
+            return;
+        m_measure = TextPlacement::measurer();
+        WQDXFSetTextMeasure(&ViewerTextMeasure::measure, this);
+    }
+    ~ViewerTextMeasure() { WQDXFSetTextMeasure(nullptr, nullptr); }
+    ViewerTextMeasure(const ViewerTextMeasure&) = delete;
+    ViewerTextMeasure& operator=(const ViewerTextMeasure&) = delete;
+
+private:
+    static double measure(const WQChar* text, int32_t length, const WQDXFTextRun* runs, int32_t runCount,
+                          const WQChar* /*fontName*/, void* self)
+    {
+        const QString s = QString::fromUtf16(text, length);
+        return TextPlacement::layout(s, runsOf(runs, runCount),
+                                     static_cast<ViewerTextMeasure*>(self)->m_measure)
+            .advance;
+    }
+
+    TextPlacement::RunMeasure m_measure;
+};
+
 using Factory = OdDbEntity* (*)();
 template <class T> OdDbEntity* make()
 {
@@ -75,6 +127,7 @@ OdDbEntity* newEntityOf(const char* type)
         {"ACAD_TABLE", &make<OdDbBlockReference>},
         {"DIMENSION", &make<OdDbDimension>},
         {"ARC_DIMENSION", &make<OdDbDimension>},
+        {"LARGE_RADIAL_DIMENSION", &make<OdDbDimension>},
         {"LEADER", &make<OdDbLeader>},
         {"MULTILEADER", &make<OdDbLeader>},
         {"MLEADER", &make<OdDbLeader>},
@@ -83,7 +136,13 @@ OdDbEntity* newEntityOf(const char* type)
         {"TRACE", &make<OdDbSolid>},
         {"3DFACE", &make<OdDbSolid>},
     };
-    const auto it = classes.find(type);
+    auto it = classes.find(type);
+    // A record names its layout's entity in as many characters as topSourceType holds: a longer name
+    // (LARGE_RADIAL_DIMENSION) arrives cut to that length.
+    constexpr size_t kNameLength = sizeof(WQDXFRecord::topSourceType) - 1;
+    if (it == classes.end() && std::strlen(type) == kNameLength)
+        it = std::find_if(classes.begin(), classes.end(),
+                          [type](const auto& c) { return c.first.compare(0, kNameLength, type) == 0; });
     return it != classes.end() ? it->second() : new OdDbEntity;
 }
 
@@ -129,6 +188,10 @@ private:
     void circle(const WQDXFRecord& r, EntityPart& p);
     void arc(const WQDXFRecord& r, EntityPart& p);
     void polyline(const WQDXFRecord& r, EntityPart& p);
+    // The segments without width of a polyline with widths, as polylines of their own; drops the widths
+    // when no segment has one.
+    void addThinSegments(EntityPart& wide);
+    void wipeout(const WQDXFRecord& r, EntityPart& p);
     void text(const WQDXFRecord& r, EntityPart& p);
     void hatch(const WQDXFRecord& r, EntityPart& p);
     void fillArea(size_t from, int style);
@@ -371,6 +434,10 @@ void EntityBuilder::arc(const WQDXFRecord& r, EntityPart& p)
 
 void EntityBuilder::polyline(const WQDXFRecord& r, EntityPart& p)
 {
+    if (r.kind == WQ_KIND_POLYLINE && r.filled) {
+        wipeout(r, p);
+        return;
+    }
     p.kind = EntityPart::Polyline;
     p.closed = r.closed != 0;
     if (!addVertices(r.vertices, r.count, p))
@@ -381,7 +448,70 @@ void EntityBuilder::polyline(const WQDXFRecord& r, EntityPart& p)
         p.widths = static_cast<uint32_t>(w.size()) + 1u;
         for (uint32_t i = 0; i < 2u * r.count; ++i)
             w.push_back(std::isfinite(r.widths[i]) ? static_cast<float>(r.widths[i]) : 0.0f);
+        // A drawing that does not fill shows the wide segments as their outlines: the others are drawn as
+        // line work of their own.
+        if (!m_db->fillMode())
+            addThinSegments(p);
     }
+    m_current->m_parts.push_back(p);
+}
+
+void EntityBuilder::addThinSegments(EntityPart& wide)
+{
+    const std::vector<float>& w = m_current->m_widths;
+    const uint32_t n = wide.count;
+    const uint32_t segments = wide.closed ? n : n - 1;
+    const auto thin = [&](uint32_t k) {
+        const size_t at = wide.widths - 1u + 2u * k;
+        return !(std::fabs(w[at]) > 0.0f) && !(std::fabs(w[at + 1]) > 0.0f);
+    };
+    uint32_t firstWide = segments;
+    for (uint32_t k = 0; k < segments && firstWide == segments; ++k)
+        firstWide = thin(k) ? firstWide : k;
+    if (firstWide == segments) {
+        wide.widths = 0; // no segment has a width
+        return;
+    }
+    // A closed polyline's segments are taken from the one after a wide one, so that a run may pass its end.
+    std::vector<PartVertex>& vertices = m_current->m_vertices;
+    const uint32_t offset = wide.closed ? firstWide + 1 : 0;
+    for (uint32_t j = 0; j < segments;) {
+        if (!thin((offset + j) % segments)) {
+            ++j;
+            continue;
+        }
+        const uint32_t start = j;
+        while (j < segments && thin((offset + j) % segments))
+            ++j;
+        EntityPart part = wide;
+        part.widths = 0;
+        part.closed = false;
+        part.first = static_cast<uint32_t>(vertices.size());
+        part.count = j - start + 1;
+        for (uint32_t v = start; v <= j; ++v) {
+            PartVertex copy = vertices[wide.first + (offset + v) % n];
+            if (v == j)
+                copy.bulge = 0.0;
+            vertices.push_back(copy);
+        }
+        m_current->m_parts.push_back(part);
+    }
+}
+
+void EntityBuilder::wipeout(const WQDXFRecord& r, EntityPart& p)
+{
+    // Its area, in the drawing's order, hides what was drawn before it; its frame follows when the drawing
+    // shows wipeouts' frames.
+    p.kind = EntityPart::Fill;
+    p.closed = true;
+    p.mask = true;
+    if (!addVertices(r.vertices, r.count, p))
+        return;
+    m_current->m_parts.push_back(p);
+    if (!m_db->wipeoutFrame())
+        return;
+    p.kind = EntityPart::Polyline;
+    p.mask = false;
     m_current->m_parts.push_back(p);
 }
 
@@ -410,23 +540,7 @@ void EntityBuilder::text(const WQDXFRecord& r, EntityPart& p)
     m_current->m_strings.push_back(fromWq(r.text));
     if (r.runs && r.runCount > 0) {
         m_current->m_runs.resize(m_current->m_strings.size());
-        TextRuns& runs = m_current->m_runs.back();
-        for (int32_t i = 0; i < r.runCount; ++i) {
-            const WQDXFTextRun& in = r.runs[i];
-            TextRun run;
-            run.start = in.start;
-            run.length = in.length;
-            run.scale = std::isfinite(in.scale) && in.scale > 0.0f ? in.scale : 1.0f;
-            run.rgb = bgrToRgb(in.color);
-            run.hasColour = in.hasColor != 0;
-            run.stack = in.stack;
-            run.format = in.format;
-            if (std::isfinite(in.widthFactor) && in.widthFactor > 0.0f)
-                run.width = in.widthFactor;
-            if (std::isfinite(in.oblique))
-                run.oblique = in.oblique;
-            runs.push_back(run);
-        }
+        m_current->m_runs.back() = runsOf(r.runs, r.runCount);
     }
     m_current->m_parts.push_back(p);
 }
@@ -476,13 +590,14 @@ void EntityBuilder::hatch(const WQDXFRecord& r, EntityPart& p)
         const WQDXFVertex* loop = r.loops[i];
         if (!loop || loop[0].loopCount <= 0)
             continue;
+        // A drawing that does not fill shows a solid hatch as its loops.
         EntityPart part = p;
-        part.kind = solid ? EntityPart::Fill : EntityPart::Loop;
+        part.kind = !solid ? EntityPart::Loop : m_db->fillMode() ? EntityPart::Fill : EntityPart::Polyline;
         part.closed = true;
         if (addVertices(loop, static_cast<size_t>(loop[0].loopCount), part))
             m_current->m_parts.push_back(part);
     }
-    if (solid)
+    if (solid && m_db->fillMode())
         fillArea(loopsFrom, r.hatchStyle);
     if (r.kind != WQ_KIND_HATCH || !r.patternStarts || !r.patternEnds || r.patternCount <= 0)
         return;
@@ -595,6 +710,7 @@ OdDbDatabasePtr DatabaseLoader::read(const QString& fileName, const Progress& pr
         db->m_readWarnings.append(QString::fromUtf8(warning));
     db->m_lineWeightDisplay = WQDXFLineWeightDisplay(db->m_handle) == 1;
     db->m_fillMode = WQDXFFillMode(db->m_handle) != 0;
+    db->m_wipeoutFrame = WQDXFWipeoutFrame(db->m_handle) != 0;
     if (WQDXFPointDisplay(db->m_handle, &db->m_pointMode, &db->m_pointSize) != WQ_OK) {
         db->m_pointMode = 0;
         db->m_pointSize = 0.0;
@@ -681,6 +797,7 @@ void DatabaseLoader::loadBlock(const OdDbBlockTableRecord* block, const Progress
         WQDXFRecord buffer;
         WQInitProtocolExtensions();
         WQDXFSetImportHatch(1);
+        const ViewerTextMeasure measure;
         // In draw order: the views draw a fill over what comes before it and under what comes after.
         const int32_t n = WQDXFEnum(db->m_handle, WQ_ENUM_DRAW_ORDER, &buffer, &EntityBuilder::onRecord,
                                     &builder, layout, 0, nullptr);

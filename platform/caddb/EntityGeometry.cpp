@@ -328,14 +328,23 @@ QPolygonF segmentOutline(const WideSegment& s, const Corner& start, const Corner
 
 } // namespace
 
-void EntityGeometry::appendWidthOutlines(const EntityPart& part, const std::vector<PartVertex>& vertices,
-                                         const std::vector<float>& widths, std::vector<QPolygonF>& out,
-                                         double pixelSize, std::vector<uint32_t>* segments)
+namespace {
+
+// The wide segments of a piece with their corners: where each meets the one before and the one after.
+struct WideSegments
 {
-    if (part.kind != EntityPart::Polyline || part.widths == 0)
-        return;
-    const uint32_t end = std::min<uint32_t>(part.first + part.count, static_cast<uint32_t>(vertices.size()));
     std::vector<WideSegment> wide;
+    std::vector<Corner> starts, ends;
+};
+
+WideSegments wideSegmentsOf(const EntityPart& part, const std::vector<PartVertex>& vertices,
+                            const std::vector<float>& widths, double pixelSize)
+{
+    WideSegments out;
+    if (part.kind != EntityPart::Polyline || part.widths == 0)
+        return out;
+    std::vector<WideSegment>& wide = out.wide;
+    const uint32_t end = std::min<uint32_t>(part.first + part.count, static_cast<uint32_t>(vertices.size()));
     for (uint32_t i = part.first; i < end; ++i) {
         const bool last = i + 1 >= end;
         if (last && !part.closed)
@@ -350,7 +359,7 @@ void EntityGeometry::appendWidthOutlines(const EntityPart& part, const std::vect
         double cx = 0.0, cy = 0.0, r = 0.0, a0 = 0.0, sweep = 0.0;
         const bool arc = bulgeArc(p, q, cx, cy, r, a0, sweep);
         if (arc)
-            arcPoints(cx, cy, r, a0, sweep, s.path, false, pixelSize);
+            EntityGeometry::arcPoints(cx, cy, r, a0, sweep, s.path, false, pixelSize);
         else
             s.path = {QPointF(p.x, p.y), QPointF(q.x, q.y)};
         if (s.path.size() < 2 || s.path.front() == s.path.back())
@@ -377,21 +386,69 @@ void EntityGeometry::appendWidthOutlines(const EntityPart& part, const std::vect
     // Two wide segments that follow each other are joined at their common vertex, the last of a closed
     // polyline to its first.
     const uint32_t segmentCount = part.closed ? end - part.first : end - part.first - 1;
-    std::vector<Corner> starts(wide.size()), ends(wide.size());
+    out.starts.resize(wide.size());
+    out.ends.resize(wide.size());
     for (size_t k = 0; k < wide.size(); ++k) {
         const size_t next = k + 1 < wide.size() ? k + 1 : 0;
         const bool follows = wide[next].index == wide[k].index + 1 ||
                              (part.closed && wide[k].index + 1 == segmentCount && wide[next].index == 0);
         if (!follows || (next == k) || wide[k].path.back() != wide[next].path.front())
             continue;
-        ends[k] = cornerBetween(wide[k], wide[next]);
-        starts[next] = ends[k];
+        out.ends[k] = cornerBetween(wide[k], wide[next]);
+        out.starts[next] = out.ends[k];
     }
-    for (size_t k = 0; k < wide.size(); ++k) {
-        out.push_back(segmentOutline(wide[k], starts[k], ends[k]));
+    return out;
+}
+
+// The signed area of a polygon (negative clockwise).
+double signedArea(const QPolygonF& polygon)
+{
+    double twice = 0.0;
+    for (int i = 0, n = polygon.size(); i < n; ++i)
+        twice += cross(polygon[i], polygon[(i + 1) % n]);
+    return twice / 2.0;
+}
+
+} // namespace
+
+void EntityGeometry::appendWidthOutlines(const EntityPart& part, const std::vector<PartVertex>& vertices,
+                                         const std::vector<float>& widths, std::vector<QPolygonF>& out,
+                                         double pixelSize, std::vector<uint32_t>* segments)
+{
+    const WideSegments w = wideSegmentsOf(part, vertices, widths, pixelSize);
+    for (size_t k = 0; k < w.wide.size(); ++k) {
+        out.push_back(segmentOutline(w.wide[k], w.starts[k], w.ends[k]));
         if (segments)
-            segments->push_back(wide[k].index);
+            segments->push_back(w.wide[k].index);
     }
+}
+
+QPainterPath EntityGeometry::widthBorder(const EntityPart& part, const std::vector<PartVertex>& vertices,
+                                         const std::vector<float>& widths, double pixelSize)
+{
+    const WideSegments w = wideSegmentsOf(part, vertices, widths, pixelSize);
+    // The outlines all run clockwise, so that where they overlap they add up.
+    QPainterPath band;
+    band.setFillRule(Qt::WindingFill);
+    const auto add = [&band](QPolygonF polygon) {
+        if (signedArea(polygon) > 0.0)
+            std::reverse(polygon.begin(), polygon.end());
+        band.addPolygon(polygon);
+        band.closeSubpath();
+    };
+    for (size_t k = 0; k < w.wide.size(); ++k) {
+        add(segmentOutline(w.wide[k], w.starts[k], w.ends[k]));
+        // Where two segments meet at a slight angle their sides may miss each other by a sliver: the
+        // triangles between the vertex and both sides' ends close it.
+        if (!w.ends[k].set)
+            continue;
+        const WideSegment& a = w.wide[k];
+        const WideSegment& b = w.wide[k + 1 < w.wide.size() ? k + 1 : 0];
+        for (const double side : {-1.0, 1.0})
+            add(QPolygonF({a.path.back(), a.path.back() + side * a.offsets.back(),
+                           b.path.front() + side * b.offsets.front()}));
+    }
+    return band.simplified();
 }
 
 void EntityGeometry::addWidthExtents(const EntityPart& part, const std::vector<PartVertex>& vertices,

@@ -5,6 +5,7 @@
 #include "TextRun.h"
 
 #include <QLineF>
+#include <QPainterPath>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
@@ -52,6 +53,10 @@ public:
     static void appendWidthOutlines(const EntityPart& part, const std::vector<PartVertex>& vertices,
                                     const std::vector<float>& widths, std::vector<QPolygonF>& out,
                                     double pixelSize = 0.0, std::vector<uint32_t>* segments = nullptr);
+    // The border of the area the outlines of a piece with widths cover together: for a drawing that shows
+    // its wide polylines as their outlines ($FILLMODE 0).
+    static QPainterPath widthBorder(const EntityPart& part, const std::vector<PartVertex>& vertices,
+                                    const std::vector<float>& widths, double pixelSize = 0.0);
     // Grows the box by half the piece's greatest width on every side, and over its mitred corners.
     static void addWidthExtents(const EntityPart& part, const std::vector<PartVertex>& vertices,
                                 const std::vector<float>& widths, double box[4]);

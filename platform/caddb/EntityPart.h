@@ -34,6 +34,8 @@ struct EntityPart
     };
     Kind kind = Line;
     bool closed = false;
+    // Fill: an area that hides what lies under it (a wipeout), filled with the view's background.
+    bool mask = false;
     uint8_t hAlign = 0, vAlign = 0;
     uint8_t lineType = 0;    // the importer's line type code (LineStyle)
     uint8_t weight = 0;      // line weight in hundredths of a millimetre, 0 for the default

@@ -36,6 +36,8 @@ void GsDrawList::clear()
     m_stages.clear();
     m_added.clear();
     m_marks.clear();
+    m_textCache.reset({});
+    m_textBoxes.clear();
 }
 
 namespace {
@@ -49,6 +51,12 @@ bool isMark(EntityPart::Kind kind)
 bool isLineWork(EntityPart::Kind kind)
 {
     return kind != EntityPart::Text && kind != EntityPart::Fill && kind != EntityPart::Loop && !isMark(kind);
+}
+
+// Whether the entity's drawing fills its areas ($FILLMODE).
+bool fills(const OdDbEntity* e)
+{
+    return !e->database() || e->database()->fillMode();
 }
 
 template <typename F> void forEachEntity(const std::vector<const OdGiDrawable*>& drawables, F f)
@@ -104,6 +112,11 @@ void GsDrawList::build(const std::vector<const OdGiDrawable*>& drawables)
     forEachEntity(drawables, [this](const OdDbEntity* e) { addEntity(e); });
     m_runs.shrink_to_fit();
     stageInOrder();
+    std::vector<float> heights;
+    heights.reserve(m_texts.size());
+    for (const Piece& t : m_texts)
+        heights.push_back(static_cast<float>(t.entity->parts()[t.part].a[2]));
+    m_textCache.reset(std::move(heights));
     m_built = true;
     m_generation = 0;
 }
@@ -123,6 +136,12 @@ void GsDrawList::addEntity(const OdDbEntity* e)
             // The further loops of its area are drawn with it.
             i += std::min<uint32_t>(p.areaLoops, static_cast<uint32_t>(parts.size()) - 1u - i);
         } else if (isLineWork(p.kind)) {
+            // A polyline with widths is filled to them; its chords draw the segments without width. A drawing
+            // that does not fill shows only its outlines (its thin segments are parts of their own).
+            if (p.widths > 0 && !fills(e)) {
+                addPiece(m_fills, kAddedFill, {e, i});
+                continue;
+            }
             // Pieces of one entity on one layer in one colour and line type share a run.
             Run* last = m_runs.empty() ? nullptr : &m_runs.back();
             const EntityPart* head = last && last->entity == e ? &parts[last->first] : nullptr;
@@ -133,7 +152,6 @@ void GsDrawList::addEntity(const OdDbEntity* e)
                 m_added.emplace_back(kAddedRun, static_cast<uint32_t>(m_runs.size()));
                 m_runs.push_back({e, i, i + 1});
             }
-            // A polyline with widths is filled to them; its chords draw the segments without width.
             if (p.widths > 0)
                 addPiece(m_fills, kAddedFill, {e, i});
         }
@@ -226,7 +244,8 @@ size_t GsDrawList::heldBytes() const
     size_t n = m_runs.capacity() * sizeof(Run) + m_fills.capacity() * sizeof(Piece) +
                m_stages.capacity() * sizeof(StageEnd) + m_texts.capacity() * sizeof(Piece) +
                m_marks.capacity() * sizeof(Piece) + m_groups.capacity() * sizeof(Group) +
-               m_batch.capacity() * sizeof(QLineF) + m_points.capacity() * sizeof(QPointF);
+               m_batch.capacity() * sizeof(QLineF) + m_points.capacity() * sizeof(QPointF) +
+               m_textCache.heldBytes();
     for (const Group& g : m_groups)
         n += g.runs.capacity() * sizeof(uint32_t);
     return n;
@@ -326,6 +345,8 @@ bool GsDrawList::drawSome(QPainter& painter, const QTransform& worldToDevice, Gs
 {
     prepare();
     m_clipOf = nullptr; // the drawing may have changed since the last pass
+    if (at.stage == 0 && at.phase == GsDrawCursor::Lines && at.item == 0 && at.offset == 0)
+        m_textCache.beginFrame();
     // World units per device pixel: curves get no more chords than this scale shows.
     const double det = std::fabs(worldToDevice.determinant());
     const double pixelSize = det > 0.0 && std::isfinite(det) ? 1.0 / std::sqrt(det) : 0.0;
@@ -339,7 +360,9 @@ bool GsDrawList::drawSome(QPainter& painter, const QTransform& worldToDevice, Gs
         const StageEnd& end = m_stages[at.stage];
         bool done = true;
         if (at.phase == GsDrawCursor::Texts) {
-            done = drawTexts(painter, worldToDevice, at, end.texts, deadline);
+            done = drawTexts(painter, worldToDevice,
+                             visible.isNull() ? shownWorld(painter, worldToDevice) : visible, at, end.texts,
+                             deadline);
         } else {
             painter.save();
             painter.setTransform(worldToDevice);
@@ -441,13 +464,18 @@ bool GsDrawList::drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at
             painter.save();
             painter.setClipPath(clipPath(*clip, shownWorld(painter, painter.transform())), Qt::IntersectClip);
         }
-        painter.setBrush(shown(colorOf(f.entity, p.rgb)));
+        // A mask is the canvas itself, whatever colour its entity is given.
+        painter.setBrush(p.mask ? QColor::fromRgb(m_background) : shown(colorOf(f.entity, p.rgb)));
         if (p.kind == EntityPart::Polyline) {
-            m_outlines.clear();
-            EntityGeometry::appendWidthOutlines(p, f.entity->vertices(), f.entity->widths(), m_outlines,
-                                                pixelSize);
-            for (const QPolygonF& outline : m_outlines)
-                painter.drawPolygon(outline);
+            if (fills(f.entity)) {
+                m_outlines.clear();
+                EntityGeometry::appendWidthOutlines(p, f.entity->vertices(), f.entity->widths(), m_outlines,
+                                                    pixelSize);
+                for (const QPolygonF& outline : m_outlines)
+                    painter.drawPolygon(outline);
+            } else {
+                drawBorder(painter, f.entity, p, pixelSize);
+            }
         } else if (p.kind == EntityPart::Fill && p.areaLoops > 0) {
             painter.drawPath(areaPath(f.entity, f.part, pixelSize));
         } else {
@@ -461,6 +489,20 @@ bool GsDrawList::drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at
             return false;
     }
     return true;
+}
+
+// A wide polyline where its drawing does not fill: the border of its width, with a pen of its colour.
+void GsDrawList::drawBorder(QPainter& painter, const OdDbEntity* entity, const EntityPart& p,
+                            double pixelSize)
+{
+    const OdDbDatabase* db = entity->database();
+    QPen pen(painter.brush().color(), LineStyle::weightPixels(db && db->lineWeightDisplay() ? p.weight : 0));
+    pen.setCosmetic(true);
+    painter.save();
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(EntityGeometry::widthBorder(p, entity->vertices(), entity->widths(), pixelSize));
+    painter.restore();
 }
 
 // A fill with further loops: all its loops as one path, filled even-odd, so that islands are holes and
@@ -480,19 +522,33 @@ QPainterPath GsDrawList::areaPath(const OdDbEntity* entity, uint32_t part, doubl
     return area;
 }
 
-bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, GsDrawCursor& at, size_t end,
-                           const QDeadlineTimer& deadline)
+bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, const QRectF& visible,
+                           GsDrawCursor& at, size_t end, const QDeadlineTimer& deadline)
 {
     // Fonts need the GUI application; a program drawing without one gets the lines and fills only.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return true;
     const double scale = std::sqrt(std::fabs(worldToDevice.determinant()));
+    if (at.offset == 0) {
+        if (m_textCache.leastHeight() * scale < kReadablePixels &&
+            !drawSmallTexts(painter, worldToDevice, visible, at, end, deadline))
+            return false;
+        at.offset = 1;
+        at.item = at.stage > 0 ? m_stages[at.stage - 1].texts : 0;
+    }
+    if (!(m_textCache.greatestHeight() * scale >= kReadablePixels))
+        at.item = std::max(at.item, end);
     while (at.item < end) {
-        const Piece& t = m_texts[at.item++];
+        const size_t i = at.item++;
+        if (!(m_textCache.height(i) * scale >= kReadablePixels))
+            continue;
+        const Piece& t = m_texts[i];
         const EntityPart& p = t.entity->parts()[t.part];
-        const double px = p.a[2] * scale;
-        // Too small to read: the text would only cost time.
-        if (px < 2.0 || t.entity->isErased() || (p.layer && !p.layer->isVisible()))
+        if (t.entity->isErased() || (p.layer && !p.layer->isVisible()))
+            continue;
+        // Texts out of view cost nothing but this test.
+        const GsTextCache::Box& box = m_textCache.box(i, t.entity, p);
+        if (box.blank() || (!visible.isNull() && !box.reach().intersects(visible)))
             continue;
         const ClipChain* clip = t.entity->clipOf(p);
         if (clip) {
@@ -501,13 +557,84 @@ bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, G
                 worldToDevice.map(clipPath(*clip, shownWorld(painter, worldToDevice * painter.transform()))),
                 Qt::IntersectClip);
         }
-        drawText(painter, worldToDevice, t.entity, p);
+        drawText(painter, worldToDevice, t.entity, p, m_textCache.shaped(i, t.entity, p));
         if (clip)
             painter.restore();
         if ((at.item & 0xFF) == 0 && deadline.hasExpired())
             return false;
     }
     return true;
+}
+
+// At a scale where characters cannot be read, shaping and drawing them would cost much and show a smudge:
+// the box (or baseline) shows where each text is, in its colour, drawn as the line work of its stage is,
+// batched by colour.
+bool GsDrawList::drawSmallTexts(QPainter& painter, const QTransform& worldToDevice, const QRectF& visible,
+                                GsDrawCursor& at, size_t end, const QDeadlineTimer& deadline)
+{
+    const double scale = std::sqrt(std::fabs(worldToDevice.determinant()));
+    for (auto& colour : m_textBoxes)
+        colour.second.clear();
+    size_t last = 0; // the colour of the text before, which the next one mostly shares
+    const auto linesOf = [this, &last](uint32_t rgb) -> std::vector<QLineF>& {
+        if (last < m_textBoxes.size() && m_textBoxes[last].first == rgb)
+            return m_textBoxes[last].second;
+        for (last = 0; last < m_textBoxes.size(); ++last)
+            if (m_textBoxes[last].first == rgb)
+                return m_textBoxes[last].second;
+        m_textBoxes.emplace_back(rgb, std::vector<QLineF>());
+        return m_textBoxes.back().second;
+    };
+    bool done = true;
+    while (at.item < end) {
+        const size_t i = at.item++;
+        const double pixels = m_textCache.height(i) * scale;
+        if (!(pixels > 0.0 && pixels < kReadablePixels))
+            continue;
+        const Piece& t = m_texts[i];
+        const EntityPart& p = t.entity->parts()[t.part];
+        if (t.entity->isErased() || (p.layer && !p.layer->isVisible()))
+            continue;
+        const GsTextCache::Box& box = m_textCache.box(i, t.entity, p);
+        if (box.blank() || (!visible.isNull() && !box.reach().intersects(visible)))
+            continue;
+        const ClipChain* clip = t.entity->clipOf(p);
+        std::vector<QLineF>& lines = linesOf(colorOf(t.entity, p.rgb));
+        // A clipped reference's texts are cut to it as its lines are.
+        std::vector<QLineF>& out = clip ? m_chords : lines;
+        if (clip)
+            m_chords.clear();
+        const QPointF up = box.up() * double(box.top - box.bottom);
+        const QPointF start = box.origin() + box.up() * double(box.bottom);
+        if (pixels * (box.top - box.bottom) < 1.0) {
+            out.emplace_back(box.origin(), box.origin() + box.along());
+        } else {
+            out.emplace_back(start, start + box.along());
+            out.emplace_back(start + box.along(), start + box.along() + up);
+            out.emplace_back(start + box.along() + up, start + up);
+            out.emplace_back(start + up, start);
+        }
+        if (clip)
+            for (const QLineF& line : m_chords)
+                clip->cut(line, lines);
+        if ((at.item & 0xFFF) == 0 && deadline.hasExpired()) {
+            done = false;
+            break;
+        }
+    }
+    painter.save();
+    painter.setTransform(worldToDevice);
+    painter.setBrush(Qt::NoBrush);
+    for (const auto& [rgb, lines] : m_textBoxes) {
+        if (lines.empty())
+            continue;
+        QPen pen(shown(rgb), 0);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+    }
+    painter.restore();
+    return done;
 }
 
 const QPainterPath& GsDrawList::clipPath(const ClipChain& clip, const QRectF& within)
@@ -520,38 +647,35 @@ const QPainterPath& GsDrawList::clipPath(const ClipChain& clip, const QRectF& wi
     return m_clipPath;
 }
 
-// A text part, drawn as its placement says: each piece in the placement's font, from font pixels (y down)
-// to text units to the device.
+// A text part, drawn from its glyphs where its placement puts them: each piece in its font, from font
+// pixels (y down) to text units to the device.
 void GsDrawList::drawText(QPainter& painter, const QTransform& worldToDevice, const OdDbEntity* entity,
-                          const EntityPart& p) const
+                          const EntityPart& p, const ShapedText& shaped) const
 {
-    const QString& text = entity->strings()[p.first];
     const TextRuns& runs = entity->runsOf(p.first);
-    const TextPlacement placement(p, text, runs);
-    const QTransform toDevice = placement.toWorld() * worldToDevice;
+    const QTransform toDevice = shaped.toWorld() * worldToDevice;
     const QColor colour = shown(colorOf(entity, p.rgb));
     // A colour of its own shows unless the user set the entity's colour.
-    const auto colourOf = [&](const TextRun* run) {
-        return run && run->hasColour && !entity->hasSetColor() ? shown(run->rgb) : colour;
+    const auto colourOf = [&](int run) {
+        const TextRun* r =
+            run >= 0 && static_cast<size_t>(run) < runs.size() ? &runs[static_cast<size_t>(run)] : nullptr;
+        return r && r->hasColour && !entity->hasSetColor() ? shown(r->rgb) : colour;
     };
-    painter.save();
     const QTransform base = painter.transform();
-    for (const TextPlacement::Piece& piece : placement.line().pieces) {
-        const TextRun* run = placement.runOf(piece);
-        painter.setPen(colourOf(run));
-        painter.setFont(TextPlacement::font(run));
-        painter.setTransform(placement.pieceToText(piece) * toDevice * base);
-        painter.drawText(QPointF(0.0, 0.0), text.mid(piece.start, piece.length));
+    for (const ShapedText::Piece& piece : shaped.pieces()) {
+        painter.setPen(colourOf(piece.run));
+        painter.setTransform(piece.toText * toDevice * base);
+        for (const QGlyphRun& glyphs : piece.glyphs)
+            painter.drawGlyphRun(QPointF(0.0, 0.0), glyphs);
     }
     painter.setTransform(base);
     painter.setPen(colour);
-    for (const QLineF& bar : placement.line().bars)
+    for (const QLineF& bar : shaped.bars())
         painter.drawLine(toDevice.map(bar));
-    for (const TextPlacement::Rule& rule : placement.rules()) {
-        painter.setPen(colourOf(rule.run >= 0 ? &runs[static_cast<size_t>(rule.run)] : nullptr));
+    for (const TextPlacement::Rule& rule : shaped.rules()) {
+        painter.setPen(colourOf(rule.run));
         painter.drawLine(toDevice.map(rule.line));
     }
-    painter.restore();
 }
 
 void GsDrawList::drawMarks(QPainter& painter, const QTransform& worldToDevice, const QRectF& visible)

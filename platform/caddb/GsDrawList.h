@@ -9,6 +9,7 @@
 
 #include "CadDbExport.h"
 #include "DrawingColours.h"
+#include "GsTextCache.h"
 #include "OdGsView.h"
 
 #include <cstdint>
@@ -51,6 +52,12 @@ public:
                   const QDeadlineTimer& deadline);
     // Bytes the picture holds beside the database (the batch it draws from included).
     size_t heldBytes() const;
+    // How many of its texts hold their shaped glyphs.
+    size_t shapedTexts() const { return m_textCache.shapedCount(); }
+
+    // A text whose capitals are fewer pixels high than this cannot be read: it is drawn as its box, or as
+    // its baseline when the box is under a pixel high, as CAD programs show such texts.
+    static constexpr double kReadablePixels = 3.0;
 
 private:
     // Consecutive line-work pieces (parts first..end) of one entity on one layer in one colour, which
@@ -108,13 +115,18 @@ private:
                         const std::vector<PartVertex>& vertices, std::vector<QLineF>& out, double pixelSize);
     bool drawFills(QPainter& painter, double pixelSize, GsDrawCursor& at, size_t end,
                    const QDeadlineTimer& deadline);
-    bool drawTexts(QPainter& painter, const QTransform& worldToDevice, GsDrawCursor& at, size_t end,
-                   const QDeadlineTimer& deadline);
+    // Texts too small to read first, as line work batched by colour (the cursor's offset 0), then the
+    // others in their order (offset 1).
+    bool drawTexts(QPainter& painter, const QTransform& worldToDevice, const QRectF& visible,
+                   GsDrawCursor& at, size_t end, const QDeadlineTimer& deadline);
+    bool drawSmallTexts(QPainter& painter, const QTransform& worldToDevice, const QRectF& visible,
+                        GsDrawCursor& at, size_t end, const QDeadlineTimer& deadline);
     // From a stage's line work to its texts, to its fills, to the next stage.
     void nextPhase(GsDrawCursor& at) const;
     QPainterPath areaPath(const OdDbEntity* entity, uint32_t part, double pixelSize);
+    void drawBorder(QPainter& painter, const OdDbEntity* entity, const EntityPart& p, double pixelSize);
     void drawText(QPainter& painter, const QTransform& worldToDevice, const OdDbEntity* entity,
-                  const EntityPart& p) const;
+                  const EntityPart& p, const ShapedText& shaped) const;
     // Points as their drawing's mark, XLINEs across and RAYs to the edge of the visible area (world
     // coordinates); in device pixels, the painter's transform the device's.
     void drawMarks(QPainter& painter, const QTransform& worldToDevice, const QRectF& visible);
@@ -136,6 +148,9 @@ private:
     // While building: the order the runs (0), texts (1) and fills (2) were added in, with their index.
     std::vector<std::pair<uint8_t, uint32_t>> m_added;
     std::vector<Piece> m_marks; // points, XLINEs and RAYs
+    GsTextCache m_textCache;    // by index into m_texts
+    // The line work of the texts too small to read in one frame, by colour (0x00RRGGBB).
+    std::vector<std::pair<uint32_t, std::vector<QLineF>>> m_textBoxes;
     // Scratch of the frame being drawn: the chords of one batch, the points of one curve.
     std::vector<QLineF> m_batch;
     std::vector<QPointF> m_points;

@@ -42,8 +42,11 @@ public:
     const QStringList& readWarnings() const { return m_readWarnings; }
     // Whether the drawing shows its line weights ($LWDISPLAY), or draws every line thin.
     bool lineWeightDisplay() const { return m_lineWeightDisplay; }
-    // Whether SOLIDs and TRACEs are drawn filled ($FILLMODE), or as their outlines.
+    // Whether SOLIDs, TRACEs, solid hatches and wide polylines are drawn filled ($FILLMODE), or as their
+    // outlines.
     bool fillMode() const { return m_fillMode; }
+    // Whether wipeouts are drawn with their frames (WIPEOUTVARIABLES), or only hide what lies under them.
+    bool wipeoutFrame() const { return m_wipeoutFrame; }
     // How points are shown: the drawing's $PDMODE and $PDSIZE (see PointMark).
     int32_t pointMode() const { return m_pointMode; }
     double pointSize() const { return m_pointSize; }
@@ -60,6 +63,7 @@ private:
     QStringList m_readWarnings;
     bool m_lineWeightDisplay = false;
     bool m_fillMode = true;
+    bool m_wipeoutFrame = true;
     int32_t m_pointMode = 0;
     double m_pointSize = 0.0;
     int32_t m_handle = 0; // the importer's document, kept for the layouts read on first use

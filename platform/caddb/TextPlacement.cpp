@@ -26,6 +26,8 @@ constexpr double kEstimatedAdvance = 0.8;
 constexpr double kUpperBaseline = 0.45;
 constexpr double kLowerBaseline = -0.35;
 constexpr double kBarHeight = 0.3;
+// The room the slanted bar of a diagonal fraction takes between its numerator and its denominator.
+constexpr double kSlashRun = 0.4;
 
 // Where the lines under, over and through a run lie, in heights of the run above its baseline.
 constexpr double kUnderline = -0.2;
@@ -109,6 +111,19 @@ TextPlacement::Line TextPlacement::layout(const QString& text, const TextRuns& r
         const double s = r.scale * kStackScale;
         const double wu = measure(piece(i), i) * s;
         const double wl = hasLower ? measure(piece(low), low) * runs[low].scale * kStackScale : 0.0;
+        if (sep < runs.size() && runs[sep].stack == WQ_STACK_SLASH) {
+            // A diagonal one stands side by side instead: the numerator's tops at the line's capitals, a bar
+            // slanting up from the baseline, the denominator on the baseline after it.
+            const double slash = kSlashRun * r.scale;
+            line.pieces.push_back({r.start, r.length, x, r.scale - s, s, static_cast<int>(i)});
+            line.bars.emplace_back(x + wu, 0.0, x + wu + slash, r.scale);
+            if (hasLower)
+                line.pieces.push_back({runs[low].start, runs[low].length, x + wu + slash, 0.0,
+                                       runs[low].scale * kStackScale, static_cast<int>(low)});
+            x += wu + slash + wl;
+            i = hasLower ? low : i;
+            continue;
+        }
         const double w = std::max(wu, wl);
         line.pieces.push_back(
             {r.start, r.length, x + (w - wu) / 2, kUpperBaseline * r.scale, s, static_cast<int>(i)});
@@ -146,31 +161,51 @@ double TextPlacement::unitPixels()
     return cap > 0.0 ? cap : kFontPixels;
 }
 
-TextPlacement::TextPlacement(const EntityPart& part, const QString& text, const TextRuns& runs)
-    : m_text(text), m_runs(runs), m_measured(fontsAvailable())
+bool TextPlacement::measuresFonts()
 {
-    RunMeasure measure;
-    if (m_measured) {
-        m_unit = unitPixels();
-        const QFontMetricsF plain(font());
-        measure = [this, plain](const QString& s, const TextRun* run) {
-            const double px = run && (run->format & (WQ_RUN_BOLD | WQ_RUN_ITALIC))
-                                  ? QFontMetricsF(font(run)).horizontalAdvance(s)
-                                  : plain.horizontalAdvance(s);
-            return px / m_unit * widthOf(run);
-        };
-    } else {
-        measure = [](const QString& s, const TextRun* run) {
+    return fontsAvailable();
+}
+
+// At unit font pixels a text unit.
+TextPlacement::RunMeasure TextPlacement::measurer(double unit)
+{
+    if (!fontsAvailable()) {
+        return [](const QString& s, const TextRun* run) {
             return kEstimatedAdvance * s.trimmed().size() * widthOf(run);
         };
     }
+    const QFontMetricsF plain(font());
+    return [unit, plain](const QString& s, const TextRun* run) {
+        const double px = run && (run->format & (WQ_RUN_BOLD | WQ_RUN_ITALIC))
+                              ? QFontMetricsF(font(run)).horizontalAdvance(s)
+                              : plain.horizontalAdvance(s);
+        return px / unit * widthOf(run);
+    };
+}
+
+TextPlacement::RunMeasure TextPlacement::measurer()
+{
+    return measurer(fontsAvailable() ? unitPixels() : kFontPixels);
+}
+
+TextPlacement::TextPlacement(const EntityPart& part, const QString& text, const TextRuns& runs)
+    : m_text(text), m_runs(runs), m_measured(fontsAvailable())
+{
+    if (m_measured)
+        m_unit = unitPixels();
+    const RunMeasure measure = measurer(m_unit);
     m_line = layout(text, m_runs, measure);
     addRules(measure);
+    m_toWorld = toWorld(frameOf(part, m_line.advance));
+}
+
+TextPlacement::Frame TextPlacement::frameOf(const EntityPart& part, double advance)
+{
     Frame f;
     f.anchor = QPointF(part.a[0], part.a[1]);
     f.height = part.a[2];
     f.angle = part.a[3];
-    f.advance = m_line.advance;
+    f.advance = advance;
     f.widthFactor = part.widthFactor;
     if (part.hAlign == 1 || part.hAlign == 4)
         f.horizontal = 0;
@@ -186,7 +221,7 @@ TextPlacement::TextPlacement(const EntityPart& part, const QString& text, const 
     }
     f.backwards = (part.count & WQ_TEXT_BACKWARDS) != 0;
     f.upsideDown = (part.count & WQ_TEXT_UPSIDE_DOWN) != 0;
-    m_toWorld = toWorld(f);
+    return f;
 }
 
 void TextPlacement::addRules(const RunMeasure& measure)

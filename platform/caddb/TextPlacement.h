@@ -54,6 +54,8 @@ public:
     };
     // Maps text units to world coordinates.
     static QTransform toWorld(const Frame& frame);
+    // The frame of a text part whose line is advance text units long.
+    static Frame frameOf(const EntityPart& part, double advance);
 
     // Advance of a piece of text, in text units.
     using Measure = std::function<double(const QString&)>;
@@ -80,6 +82,10 @@ public:
     // numerator and denominator are centred one over the other.
     static Line layout(const QString& text, const TextRuns& runs, const Measure& measure);
     static Line layout(const QString& text, const TextRuns& runs, const RunMeasure& measure);
+    // How the viewer measures the characters of a run, in text units: in its font where a GUI application
+    // runs (measuresFonts), else by a share of the height per character.
+    static RunMeasure measurer();
+    static bool measuresFonts();
 
     TextPlacement(const EntityPart& part, const QString& text, const TextRuns& runs = TextRuns());
 
@@ -108,6 +114,7 @@ public:
     std::array<QPointF, 4> inkCorners() const;
 
 private:
+    static RunMeasure measurer(double unit);
     void addRules(const RunMeasure& measure);
 
     QString m_text;

@@ -39,9 +39,10 @@ enum class EntityType : uint8_t
     Shape,    // its strokes, from the drawing's shape files
     Viewport, // a paper-space window on the model space
     XLine,    // a construction line through its base point, endless both ways
-    Ray       // a construction line from its base point, endless one way
+    Ray,      // a construction line from its base point, endless one way
+    Mesh      // MESH: the edges of its faces
 };
-constexpr size_t kEntityTypeCount = static_cast<size_t>(EntityType::Ray) + 1;
+constexpr size_t kEntityTypeCount = static_cast<size_t>(EntityType::Mesh) + 1;
 // A POLYLINE's reals: its elevation and default start and end widths, then per VERTEX x, y, z, bulge and
 // its start and end widths.
 constexpr uint32_t kPolylineReals = 3;
@@ -103,6 +104,8 @@ struct TextStyleDef
     std::string font;    // 3: primary font file
     std::string bigFont; // 4
     double widthFactor = 1.0;
+    double oblique = 0.0; // 50: degrees, clockwise from upright
+    uint8_t face = 0;     // WQDXFRunFormat bold and italic bits: its font file's face or its extended data's
     std::u16string fontName; // decoded: the font file, else the style name
 };
 
@@ -196,8 +199,9 @@ struct DimStyleDef
 // A DIMENSION's own geometry (object coordinates), kept to draw it when its block is missing.
 struct DimensionDef
 {
-    int type =
-        0; // 70 & 7: 0 rotated, 1 aligned, 2 angular, 3 diameter, 4 radius, 5 angular 3 point, 6 ordinate
+    // 70 & 7: 0 rotated, 1 aligned, 2 angular, 3 diameter, 4 radius, 5 angular 3 point, 6 ordinate; -1 none
+    // to draw it from (ARC_DIMENSION, LARGE_RADIAL_DIMENSION)
+    int type = 0;
     bool ordinateX = false; // 70 & 64
     Vec2 p10, p11, p13, p14, p15, p16;
     double angle = 0.0;     // 50, degrees
@@ -229,6 +233,7 @@ public:
     int pointMode = 0;              // $PDMODE: the mark POINT entities are shown as
     double pointSize = 0.0;         // $PDSIZE: the size of that mark
     bool fillMode = true;           // $FILLMODE: SOLIDs and TRACEs are drawn filled
+    bool wipeoutFrame = true;       // WIPEOUTVARIABLES: the frames of wipeouts are shown
     double dimArrowSize = 0.18;
     int hatchCount = 0;
     double lineTypeScale = 1.0; // $LTSCALE: the dashes of every line type are drawn this much longer

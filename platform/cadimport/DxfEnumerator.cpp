@@ -8,7 +8,7 @@
 #include "DimensionGraphics.h"
 #include "HatchPatternFiller.h"
 #include "MTextFormat.h"
-#include "MTextPlainText.h"
+#include "MTextMeasure.h"
 #include "ViewportView.h"
 
 #include <algorithm>
@@ -121,31 +121,36 @@ bool DxfEnumerator::checkExpansion(const LayoutDef& layout)
 void DxfEnumerator::chooseViewports(const LayoutDef& layout, double paperEntities)
 {
     viewports_.clear();
-    const auto model =
-        std::find_if(doc_.layouts.begin(), doc_.layouts.end(), [](const LayoutDef& l) { return l.model; });
-    if (layout.model || model == doc_.layouts.end())
+    overall_ = UINT32_MAX;
+    if (layout.model)
         return;
-    // The layout's own paper-space view is the viewport of id 1, else its first one: it shows the paper.
+    // The layout's own paper-space view, which shows the paper and has no outline, is the viewport of id 1;
+    // a layout written without one has none. A layout saved while it was not the current one numbers none
+    // of its viewports (all 0): its first one is that view then.
     std::vector<uint32_t> found;
-    size_t own = 0;
-    bool ownById = false;
+    bool numbered = false;
     for (uint32_t index : layout.entities) {
         ViewportView v;
         if (!ViewportView::read(doc_, doc_.entities[index], v))
             continue;
-        if (v.id == 1 && !ownById) {
-            own = found.size();
-            ownById = true;
-        }
+        if (v.id == 1 && overall_ == UINT32_MAX)
+            overall_ = index;
+        numbered = numbered || v.id > 0;
         found.push_back(index);
     }
+    if (!numbered && !found.empty())
+        overall_ = found.front();
+    const auto model =
+        std::find_if(doc_.layouts.begin(), doc_.layouts.end(), [](const LayoutDef& l) { return l.model; });
+    if (model == doc_.layouts.end())
+        return;
     double modelEntities = -1.0;
     double total = paperEntities;
     size_t left = 0;
     for (size_t i = 0; i < found.size(); ++i) {
         ViewportView v;
         Affine2d m;
-        if (i == own || !ViewportView::read(doc_, doc_.entities[found[i]], v) || !v.isOn() ||
+        if (found[i] == overall_ || !ViewportView::read(doc_, doc_.entities[found[i]], v) || !v.isOn() ||
             !v.modelToPaper(m))
             continue;
         if (modelEntities < 0.0)
@@ -205,18 +210,35 @@ std::vector<Vec2> DxfEnumerator::boundaryOf(const LayoutDef& layout, uint64_t ha
     return out;
 }
 
+std::vector<Vec2> DxfEnumerator::outlineOf(const LayoutDef& layout, const ViewportView& v) const
+{
+    std::vector<Vec2> outline;
+    if (v.clipsToBoundary())
+        outline = boundaryOf(layout, v.clipBoundary);
+    if (outline.size() < 3)
+        outline = v.rectangle();
+    return outline;
+}
+
+void DxfEnumerator::emitViewportFrame(const LayoutDef& layout, uint32_t index, const State& root)
+{
+    const Entity& e = doc_.entities[index];
+    ViewportView v;
+    if ((e.flags & kInvisible) || !ViewportView::read(doc_, e, v))
+        return;
+    const Props p = resolve(e, root);
+    if (p.hidden && (opt_.flags & WQ_ENUM_SKIP_HIDDEN_LAYERS))
+        return;
+    emitPoints(e, p, root, outlineOf(layout, v), true, WQ_KIND_POLYLINE);
+}
+
 void DxfEnumerator::showViewport(const LayoutDef& layout, uint32_t index, const State& root)
 {
     ViewportView v;
     Affine2d m;
     if (!ViewportView::read(doc_, doc_.entities[index], v) || !v.modelToPaper(m))
         return;
-    std::vector<Vec2> outline;
-    if (v.clipsToBoundary())
-        outline = boundaryOf(layout, v.clipBoundary);
-    if (outline.size() < 3)
-        outline = v.rectangle();
-    ViewportClip clip(outline);
+    ViewportClip clip(outlineOf(layout, v));
     viewFrozen_.assign(doc_.layers.size(), 0);
     for (uint64_t handle : v.frozenLayers) {
         for (size_t i = 0; i < doc_.layers.size(); ++i) {
@@ -271,6 +293,9 @@ int32_t DxfEnumerator::enumerate(const LayoutDef& layout)
         if (doc_.entities[e].type == EntityType::Viewport) {
             if (std::find(viewports_.begin(), viewports_.end(), e) != viewports_.end())
                 showViewport(layout, e, root);
+            // Every viewport but the layout's own view is drawn with its outline, switched off or not.
+            if (!layout.model && e != overall_)
+                emitViewportFrame(layout, e, root);
             continue;
         }
         visit(e, root);
@@ -359,6 +384,22 @@ DxfEnumerator::Props DxfEnumerator::resolve(const Entity& e, const State& st) co
     return p;
 }
 
+void DxfEnumerator::hideWithFrozenReference(Props& p, const State& st)
+{
+    if (st.frozenReference < 0 || p.hidden)
+        return;
+    p.layer = st.frozenReference;
+    p.hidden = true;
+}
+
+int DxfEnumerator::frozenReferenceOf(const Props& reference, const State& st) const
+{
+    if (st.frozenReference >= 0)
+        return st.frozenReference;
+    const int li = doc_.findLayer(reference.layer);
+    return li >= 0 && doc_.layers[static_cast<size_t>(li)].frozen ? reference.layer : -1;
+}
+
 Affine2d DxfEnumerator::ocs(const Entity& e, double elevation) const
 {
     if (!(e.flags & kExtrusion))
@@ -403,6 +444,7 @@ bool DxfEnumerator::begin(int kind, const Entity& e, const Props& p, const State
     rec_->entityIndex = topIndex_;
     std::memcpy(rec_->topSourceType, topType_, sizeof rec_->topSourceType);
     rec_->widthFactor = 1.0f;
+    rec_->filled = masking_ ? 1 : 0;
     setDashes(kind, p);
     return true;
 }
@@ -428,8 +470,6 @@ void DxfEnumerator::setDashes(int kind, const Props& p)
 void DxfEnumerator::send()
 {
     if (viewClip_) {
-        // The viewport's cut makes new vertex runs, to which the widths no longer pair.
-        rec_->widths = nullptr;
         viewClip_->cut(*rec_, [this] { deliver(); });
         return;
     }
@@ -460,14 +500,15 @@ void DxfEnumerator::visit(uint32_t index, const State& st)
     const Entity& e = doc_.entities[index];
     if (e.flags & kInvisible)
         return;
-    const Props p = resolve(e, st);
-    if (p.hidden && (opt_.flags & WQ_ENUM_SKIP_HIDDEN_LAYERS))
-        return;
+    Props p = resolve(e, st);
     if (!viewFrozen_.empty()) {
         const int layer = doc_.findLayer(p.layer);
         if (layer >= 0 && viewFrozen_[static_cast<size_t>(layer)])
             return;
     }
+    hideWithFrozenReference(p, st);
+    if (p.hidden && (opt_.flags & WQ_ENUM_SKIP_HIDDEN_LAYERS))
+        return;
     const double* r = doc_.reals.data() + e.real0;
     switch (e.type) {
     case EntityType::Line:
@@ -600,6 +641,9 @@ void DxfEnumerator::visit(uint32_t index, const State& st)
     case EntityType::XLine:
     case EntityType::Ray:
         emitConstructionLine(e, p, st, st.m.map(r[0], r[1]), st.m.mapVector(r[3], r[4]));
+        break;
+    case EntityType::Mesh:
+        emitMesh(e, p, st);
         break;
     case EntityType::Viewport:
     case EntityType::Other:
@@ -740,13 +784,35 @@ void DxfEnumerator::emitEllipse(const Entity& e, const Props& p, const State& st
     emitFitted(e, p, st, full, WQ_KIND_CURVE);
 }
 
-void DxfEnumerator::emitFitted(const Entity& e, const Props& p, const State& st, bool closed, int kind)
+void DxfEnumerator::emitFitted(const Entity& e, const Props& p, const State& st, bool closed, int kind,
+                               const double* widths)
 {
     std::vector<WQDXFVertex> world;
     world.reserve(fitted_.size());
     for (const ArcFitter::Vertex& q : fitted_)
         world.push_back(vertex(q.p, q.bulge));
-    emitPolyline(e, p, st, Affine2d(), world, closed, kind);
+    emitPolyline(e, p, st, Affine2d(), world, closed, kind, widths);
+}
+
+void DxfEnumerator::taperWidths(size_t from, double w0, double w1)
+{
+    // The pieces fitted_[from..] of one segment, their widths in proportion to how far along it they lie.
+    double total = 0.0;
+    for (size_t j = from; j + 1 < fitted_.size(); ++j)
+        total += std::hypot(fitted_[j + 1].p.x - fitted_[j].p.x, fitted_[j + 1].p.y - fitted_[j].p.y);
+    w0 = std::isfinite(w0) ? std::fabs(w0) : 0.0;
+    w1 = std::isfinite(w1) ? std::fabs(w1) : 0.0;
+    fittedWidths_.resize(2 * from, 0.0);
+    double along = 0.0;
+    for (size_t j = from; j + 1 < fitted_.size(); ++j) {
+        const double step =
+            std::hypot(fitted_[j + 1].p.x - fitted_[j].p.x, fitted_[j + 1].p.y - fitted_[j].p.y);
+        const double a = total > 0.0 ? along / total : 0.0;
+        along += step;
+        const double b = total > 0.0 ? along / total : 1.0;
+        fittedWidths_.push_back(w0 + (w1 - w0) * a);
+        fittedWidths_.push_back(w0 + (w1 - w0) * b);
+    }
 }
 
 size_t DxfEnumerator::lwVertexCount(const Entity& e) const
@@ -766,18 +832,25 @@ void DxfEnumerator::emitPolyline(const Entity& e, const Props& p, const State& s
     for (const WQDXFVertex& v : local)
         bulges = bulges || (v.hasBulge && std::isfinite(v.bulge) && std::fabs(v.bulge) > 1e-12);
     if (bulges && !t.isSimilarity()) {
-        // Arcs do not survive a non-uniform scale: they become elliptic arcs, fitted with arcs again.
+        // Arcs do not survive a non-uniform scale (or an object coordinate system tilted off the drawing's
+        // plane): they become elliptic arcs, fitted with arcs again. Each fitted piece keeps the width of
+        // its segment there, tapering along it as the segment does.
         fitted_.clear();
+        fittedWidths_.clear();
         const size_t n = local.size();
         fitted_.push_back({t.map(local[0].x, local[0].y), 0.0});
         for (size_t i = 0; i < n; ++i) {
             if (i + 1 == n && !closed)
                 break;
+            const size_t from = fitted_.size() - 1;
             appendBulge(t, local[i], local[(i + 1) % n]);
+            if (widths)
+                taperWidths(from, widths[2 * i] * t.scale(), widths[2 * i + 1] * t.scale());
         }
         if (closed && fitted_.size() > 2)
             fitted_.pop_back(); // back at the first vertex; the closing piece's bulge stays on the last
-        emitFitted(e, p, st, closed, kind);
+        fittedWidths_.resize(2 * fitted_.size(), 0.0);
+        emitFitted(e, p, st, closed, kind, widths ? fittedWidths_.data() : nullptr);
         return;
     }
     const double sign = t.mirrors() ? -1.0 : 1.0;
@@ -908,6 +981,12 @@ QString DxfEnumerator::fontName(const Entity& e) const
     return QStringLiteral("txt");
 }
 
+uint8_t DxfEnumerator::face(const Entity& e) const
+{
+    const TextStyleDef* st = doc_.findStyle(e.str2);
+    return st ? st->face : 0;
+}
+
 double DxfEnumerator::widthFactor(const Entity& e, double own) const
 {
     if (own > 0.0 && std::isfinite(own))
@@ -954,6 +1033,20 @@ void DxfEnumerator::emitText(const Entity& e, const Props& p, const State& st)
     rec_->textFlags =
         static_cast<uint8_t>((gen & (WQ_TEXT_BACKWARDS | WQ_TEXT_UPSIDE_DOWN)) ^ mirroredFrame(dir, up));
     rec_->widthFactor = static_cast<float>(widthFactor(e, r[8]) * std::hypot(dir.x, dir.y) / scale);
+    // The face of its style and its slant (its own, else its style's) make the text one run.
+    const TextStyleDef* style = doc_.findStyle(e.str2);
+    double oblique = e.realCount > 9 && std::isfinite(r[9]) ? r[9] : style ? style->oblique : 0.0;
+    oblique = std::isfinite(oblique) ? std::clamp(oblique, -85.0, 85.0) : 0.0;
+    if (face(e) != 0 || oblique != 0.0) {
+        textRun_ = {};
+        textRun_.length = static_cast<int32_t>(text_.size());
+        textRun_.scale = 1.0f;
+        textRun_.format = face(e);
+        textRun_.widthFactor = 1.0f;
+        textRun_.oblique = static_cast<float>(oblique * kDeg);
+        rec_->runs = &textRun_;
+        rec_->runCount = 1;
+    }
     // Aligned and Fit texts lie between their two points.
     if (has11 && v == 0 && (h == 3 || h == 5)) {
         const Vec2 second = t.map(Vec2{r[3], r[4]});
@@ -965,7 +1058,8 @@ void DxfEnumerator::emitText(const Entity& e, const Props& p, const State& st)
     send();
 }
 
-void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, bool withColumns)
+void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, bool withColumns,
+                              double frameGap)
 {
     const double* r = doc_.reals.data() + e.real0;
     const int32_t* in = doc_.ints.data() + e.int0;
@@ -1009,10 +1103,12 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
     }
     const double width = columnType ? columnWidth : r[4];
 
-    // Lines longer than the reference width wrap, as they are shown.
+    // Lines longer than the reference width wrap, as they are drawn.
+    font_ = fontName(e);
+    const MTextMeasure measure(opt_.textMeasure, opt_.textMeasureUser, font_);
     const QList<MTextFormat::Line> lines = MTextFormat::wrap(
-        MTextFormat::lines(codec_.decodeRaw(doc_.strings[static_cast<size_t>(e.str)]), height), width,
-        height);
+        MTextFormat::lines(codec_.decodeRaw(doc_.strings[static_cast<size_t>(e.str)]), height, face(e)),
+        height > 0.0 ? width / height : 0.0, measure);
     double spacing = r[9];
     if (!(spacing >= 0.25 && spacing <= 4.0))
         spacing = 1.0;
@@ -1052,7 +1148,8 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
     if (!(box > 0.0)) {
         for (const MTextFormat::Line& l : lines)
             if (l.alignment != MTextFormat::AlignDefault && l.alignment != side)
-                box = std::max(box, MTextPlainText::estimatedWidth(l.text, height * l.scale));
+                box =
+                    std::max(box, (measure.end(l, 0, l.text.size(), l.indent) + l.paragraph.right) * height);
     }
     const double columnStep = box + gutter;
     const double whole = columnType ? (col + 1) * columnStep - gutter : box;
@@ -1063,20 +1160,12 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
     const double scale = std::hypot(wup.x, wup.y);
     const float rotation = static_cast<float>(std::atan2(wdir.y, wdir.x));
     const uint8_t mirrored = mirroredFrame(wdir, wup);
-    font_ = fontName(e);
     bool sent = false;
-    for (int i = 0; i < n && running(); ++i) {
-        const MTextFormat::Line& l = lines[i];
-        const bool last = i + 1 == n;
-        if (l.text.trimmed().isEmpty() && !(last && !sent))
-            continue; // empty lines only take up space; a wholly empty text still reports one record
-        const int align = l.alignment == MTextFormat::AlignDefault ? side : l.alignment;
-        const double along = left0 + column[static_cast<size_t>(i)] * columnStep + box * align / 2.0;
-        // A line with higher letters stands lower, their tops at the line's top.
-        const double off = top0 - depth[static_cast<size_t>(i)] - (l.scale - 1.0) * height;
+    // One record: a line, or the piece of one between its tabs, its point along the box's top edge.
+    const auto sendLine = [&](const MTextFormat::Line& l, double along, double off, int align) {
         const Vec2 pos = st.m.map(r[0] + dir.x * along + up.x * off, r[1] + dir.y * along + up.y * off);
         if (!inRange(pos) || !begin(WQ_KIND_MTEXT, e, p, st))
-            return;
+            return false;
         text_ = l.text;
         points_[0] = vertex(pos);
         rec_->point0 = &points_[0];
@@ -1093,7 +1182,58 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
         }
         send();
         sent = true;
+        return true;
+    };
+    for (int i = 0; i < n && running(); ++i) {
+        const MTextFormat::Line& l = lines[i];
+        const bool last = i + 1 == n;
+        if (l.text.trimmed().isEmpty() && !(last && !sent))
+            continue; // empty lines only take up space; a wholly empty text still reports one record
+        const int align = l.alignment == MTextFormat::AlignDefault ? side : l.alignment;
+        // A line with higher letters stands lower, their tops at the line's top.
+        const double off = top0 - depth[static_cast<size_t>(i)] - (l.scale - 1.0) * height;
+        const double columnLeft = left0 + column[static_cast<size_t>(i)] * columnStep;
+        // Between the paragraph's indents.
+        const double from = l.indent * height, to = box - l.paragraph.right * height;
+        if (!l.text.contains(QLatin1Char('\t'))) {
+            const double along = columnLeft + (align == 0 ? from : align == 1 ? (from + to) / 2.0 : to);
+            if (!sendLine(l, along, off, align))
+                return;
+            continue;
+        }
+        // Each piece after a tab at its tab stop; a centred or right-aligned line moves as a whole.
+        const std::vector<MTextMeasure::Piece> pieces = measure.pieces(l, 0, l.text.size(), l.indent);
+        const double room = to / height - (pieces.back().x + pieces.back().width);
+        const double shift = align == 0 ? 0.0 : align == 1 ? room / 2.0 : room;
+        for (const MTextMeasure::Piece& piece : pieces) {
+            const MTextFormat::Line part = MTextFormat::slice(l, piece.from, piece.to);
+            if (part.text.trimmed().isEmpty())
+                continue;
+            if (!sendLine(part, columnLeft + (piece.x + shift) * height, off, 0))
+                return;
+        }
     }
+    if (!(frameGap >= 0.0) || !sent || !running())
+        return;
+    // The frame: a rectangle the gap away from the lines, as far along as the widest reaches (or the
+    // reference width), from the first line's top to the last line's foot.
+    double from = std::numeric_limits<double>::infinity(), to = -from;
+    for (int i = 0; i < n; ++i) {
+        const MTextFormat::Line& l = lines[i];
+        const int align = l.alignment == MTextFormat::AlignDefault ? side : l.alignment;
+        const double along = left0 + column[static_cast<size_t>(i)] * columnStep + box * align / 2.0;
+        const double w =
+            width > 0.0 && inRange(width) ? box : measure.end(l, 0, l.text.size(), 0.0) * height;
+        from = std::min(from, along - w * align / 2.0);
+        to = std::max(to, along + w * (2 - align) / 2.0);
+    }
+    const double top = top0 + frameGap, foot = top0 - total - frameGap;
+    from -= frameGap;
+    to += frameGap;
+    scratch_.clear();
+    for (const Vec2& q : {Vec2{from, foot}, Vec2{to, foot}, Vec2{to, top}, Vec2{from, top}})
+        scratch_.push_back(st.m.map(r[0] + dir.x * q.x + up.x * q.y, r[1] + dir.y * q.x + up.y * q.y));
+    emitPoints(e, p, st, scratch_, true, WQ_KIND_POLYLINE);
 }
 
 void DxfEnumerator::emitPolylineEntity(const Entity& e, const Props& p, const State& st)
@@ -1157,6 +1297,29 @@ void DxfEnumerator::emitPolylineEntity(const Entity& e, const Props& p, const St
                  wide ? widths.data() : nullptr);
 }
 
+void DxfEnumerator::emitMesh(const Entity& e, const Props& p, const State& st)
+{
+    // Drawn as a polyface mesh is: each face as the closed outline of its vertices (world coordinates).
+    const double* r = doc_.reals.data() + e.real0;
+    const int32_t* in = doc_.ints.data() + e.int0;
+    const size_t nv = e.realCount / 2, items = e.intCount;
+    std::vector<WQDXFVertex> local;
+    for (size_t f = 0; f < items && running();) {
+        const int32_t n = in[f++];
+        if (n <= 0 || static_cast<size_t>(n) > items - f)
+            break;
+        local.clear();
+        for (size_t k = 0; k < static_cast<size_t>(n); ++k) {
+            const int32_t idx = in[f + k];
+            if (idx >= 0 && static_cast<size_t>(idx) < nv)
+                local.push_back(
+                    vertex({r[2 * static_cast<size_t>(idx)], r[2 * static_cast<size_t>(idx) + 1]}));
+        }
+        f += static_cast<size_t>(n);
+        emitPolyline(e, p, st, st.m, local, true, WQ_KIND_POLYLINE);
+    }
+}
+
 void DxfEnumerator::emitLeader(const Entity& e, const Props& p, const State& st)
 {
     const double* r = doc_.reals.data() + e.real0;
@@ -1194,9 +1357,10 @@ void DxfEnumerator::emitArrowhead(const Entity& e, const Props& p, const State& 
 
 void DxfEnumerator::emitMLeader(const Entity& e, const Props& p, const State& st)
 {
-    // Layout of DxfReader::readMLeader: the text as an MTEXT's, the arrowhead size, then the paths.
-    constexpr size_t kTextReals = 10, kPathReals = 11;
-    constexpr size_t kPathInts = 4;
+    // Layout of DxfReader::readMLeader: the text as an MTEXT's, the arrowhead size, the landing gap, then the
+    // paths; the ints: the text's, the leader line type, the path count, the text frame, then the paths.
+    constexpr size_t kTextReals = 10, kGapReal = 11, kPathReals = 12;
+    constexpr size_t kFrameInt = 4, kPathInts = 5;
     if (e.realCount < kPathReals || e.intCount < kPathInts)
         return;
     const double* r = doc_.reals.data() + e.real0;
@@ -1227,7 +1391,8 @@ void DxfEnumerator::emitMLeader(const Entity& e, const Props& p, const State& st
         // The text content is an MTEXT in all but name.
         Entity text = e;
         text.type = EntityType::MText;
-        emitMText(text, p, st, false);
+        const double gap = std::isfinite(r[kGapReal]) ? std::max(0.0, r[kGapReal]) : 0.0;
+        emitMText(text, p, st, false, in[kFrameInt] != 0 ? gap : -1.0);
     }
 }
 
@@ -1293,8 +1458,12 @@ void DxfEnumerator::emitImageFrame(const Entity& e, const Props& p, const State&
                               Vec2{width - 0.5, -0.5}, Vec2{-0.5, -0.5}})
             scratch_.push_back(corner(q.x, q.y));
     }
-    if (scratch_.size() >= 3)
-        emitPoints(e, p, st, scratch_, true, WQ_KIND_POLYLINE);
+    if (scratch_.size() < 3)
+        return;
+    // A wipeout's outline bounds the area it hides.
+    masking_ = e.type == EntityType::Wipeout;
+    emitPoints(e, p, st, scratch_, true, WQ_KIND_POLYLINE);
+    masking_ = false;
 }
 
 void DxfEnumerator::emitShape(const Entity& e, const Props& p, const State& st)
@@ -1524,6 +1693,7 @@ void DxfEnumerator::expandBlock(const Entity&, const Props& p, const State& st, 
     child.depth = st.depth + 1;
     child.base = st.base;
     child.stack = st.stack;
+    child.frozenReference = frozenReferenceOf(p, st);
     if (filter) {
         // The boundary is stored in the reference's coordinates at clipping time; the inverse reference
         // transform brings it into the block, whose transform brings it into the world.
@@ -1590,6 +1760,7 @@ void DxfEnumerator::expandInsert(const Entity& e, const Props& p, const State& s
     attribState.byBlockLineType = p.lineType;
     attribState.byBlockWeight = p.weight;
     attribState.byBlockPattern = p.pattern;
+    attribState.frozenReference = frozenReferenceOf(p, st);
     for (int i = 0; i < count && running(); ++i)
         visit(static_cast<uint32_t>(first + i), attribState);
 }

@@ -16,11 +16,14 @@
 
 namespace wqcad {
 
+struct ViewportView;
+
 // Walks the entities of one layout and reports them as records: block references, dimensions and tables
 // expanded into world coordinates, properties resolved (BYLAYER, BYBLOCK, layer 0 inside blocks), curves
 // the records cannot carry flattened, clip boundaries of clipped references chained to their records. A
 // paper-space layout's viewports (all but its own paper-space view) show the model space in paper
-// coordinates, cut to their outlines, without the layers each of them freezes.
+// coordinates, cut to their outlines, without the layers each of them freezes, and are drawn as their
+// outlines.
 class DxfEnumerator
 {
 public:
@@ -38,6 +41,8 @@ public:
         int maxDepth = 16;
         WQDXFShapeProc shapeProc = nullptr; // draws SHAPE entities; none: they are left out
         void* shapeUser = nullptr;
+        WQDXFTextMeasureProc textMeasure = nullptr; // measures MTEXT lines; none: the library's estimate
+        void* textMeasureUser = nullptr;
     };
 
     DxfEnumerator(const DxfDocument& doc, WQDXFRecord* buffer, WQDXFEntityProc proc, void* userData,
@@ -66,6 +71,9 @@ private:
         int depth = 0;
         int base = 0; // depth of the entities of the layout drawn (1 for the model seen through a viewport)
         std::vector<int>* stack = nullptr; // blocks being expanded
+        // The layer (interned name) of the outermost block reference around that lies on a frozen layer,
+        // -1 when none: such a reference is hidden whole, whatever layers its contents lie on.
+        int frozenReference = -1;
     };
     struct Props
     {
@@ -100,6 +108,10 @@ private:
     void chooseViewports(const LayoutDef& layout, double paperEntities);
     // The model space seen through one viewport.
     void showViewport(const LayoutDef& layout, uint32_t index, const State& root);
+    // A viewport's outline on the paper (its clip boundary when it is cut to one), on its layer and in its
+    // colour.
+    void emitViewportFrame(const LayoutDef& layout, uint32_t index, const State& root);
+    std::vector<Vec2> outlineOf(const LayoutDef& layout, const ViewportView& v) const;
     // The entities in the order the enumeration reports them: their draw order when asked for and known.
     const std::vector<uint32_t>& ordered(const std::vector<uint32_t>& entities,
                                          const std::vector<uint32_t>& drawOrder) const;
@@ -107,6 +119,11 @@ private:
     std::vector<Vec2> boundaryOf(const LayoutDef& layout, uint64_t handle) const;
     void deliver();
     Props resolve(const Entity& e, const State& st) const;
+    // Contents of a reference on a frozen layer are reported on that layer, and so hide with it, unless a
+    // layer of their own already hides them.
+    static void hideWithFrozenReference(Props& p, const State& st);
+    // The frozenReference of what a reference with these properties holds.
+    int frozenReferenceOf(const Props& reference, const State& st) const;
     Affine2d ocs(const Entity& e, double elevation) const;
     void visit(uint32_t index, const State& st);
 
@@ -130,8 +147,13 @@ private:
     // axes make one, else arcs fitted to the curve.
     void emitEllipse(const Entity& e, const Props& p, const State& st, Vec2 c, Vec2 u, Vec2 v, double p0,
                      double p1);
-    // The vertices in fitted_ as one polyline record of the given kind.
-    void emitFitted(const Entity& e, const Props& p, const State& st, bool closed, int kind);
+    // The vertices in fitted_ as one polyline record of the given kind, with their widths when given (two
+    // per vertex).
+    void emitFitted(const Entity& e, const Props& p, const State& st, bool closed, int kind,
+                    const double* widths = nullptr);
+    // The start and end widths of the pieces fitted_[from..] of one segment, tapering from w0 to w1 along
+    // it, into fittedWidths_.
+    void taperWidths(size_t from, double w0, double w1);
     // The piece from a to b (a's bulge) under t, appended to fitted_ (which ends at a).
     void appendBulge(const Affine2d& t, const WQDXFVertex& a, const WQDXFVertex& b);
     // Vertices with bulges in the coordinates of t.
@@ -147,9 +169,12 @@ private:
     void emitText(const Entity& e, const Props& p, const State& st);
     // withColumns: the entity is an MTEXT of its own, whose values go on with its columns (not the text of a
     // MULTILEADER).
-    void emitMText(const Entity& e, const Props& p, const State& st, bool withColumns = true);
+    // frameGap >= 0: a frame is drawn around the lines, that far from them (a MULTILEADER's text frame).
+    void emitMText(const Entity& e, const Props& p, const State& st, bool withColumns = true,
+                   double frameGap = -1.0);
     void emitHatch(const Entity& e, const Props& p, const State& st);
     void emitPolylineEntity(const Entity& e, const Props& p, const State& st);
+    void emitMesh(const Entity& e, const Props& p, const State& st);
     void emitLeader(const Entity& e, const Props& p, const State& st);
     // Closed filled arrowhead of the given world size at tip, along the segment to next.
     void emitArrowhead(const Entity& e, const Props& p, const State& st, Vec2 tip, Vec2 next, double size);
@@ -168,6 +193,8 @@ private:
     QString fontName(const Entity& e) const;
     // A TEXT's width factor: its own when given (own > 0), else its style's.
     double widthFactor(const Entity& e, double own) const;
+    // The bold and italic bits (WQDXFRunFormat) of a text's style.
+    uint8_t face(const Entity& e) const;
 
     const DxfDocument& doc_;
     const DxfTextCodec codec_;
@@ -183,8 +210,10 @@ private:
     uint64_t topHandle_ = 0;
     int32_t topIndex_ = 0;
     char topType_[20] = {};
+    bool masking_ = false; // the outline being reported bounds a wipeout's area
 
     WQDXFVertex points_[4];
+    WQDXFTextRun textRun_ = {}; // a TEXT's face and slant
     std::vector<WQDXFVertex> vertices_;
     std::vector<double> widths_; // of vertices_, two each, when the polyline has widths
     std::vector<double> dashes_; // the record's dashes, kept while the next records share them
@@ -196,9 +225,11 @@ private:
     std::vector<WQDXFPoint> starts_, ends_;
     std::vector<Vec2> scratch_;
     std::vector<ArcFitter::Vertex> fitted_;
+    std::vector<double> fittedWidths_; // of fitted_, two each, when the fitted polyline has widths
     QString text_, font_;
     std::deque<ClipNode> clips_;
     std::vector<uint32_t> viewports_;              // of the layout, to draw
+    uint32_t overall_ = UINT32_MAX;                // the layout's own paper-space view, if it has one
     ViewportClip* viewClip_ = nullptr;             // the viewport being drawn
     std::vector<char> viewFrozen_;                 // by layer: frozen in the viewport being drawn
     std::unordered_map<int, ShapeDrawing> shapes_; // by interned shape name

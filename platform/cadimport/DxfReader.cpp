@@ -3,6 +3,7 @@
 
 #include "CurveFlattener.h"
 #include "DxfTextCodec.h"
+#include "FontFace.h"
 #include "HatchPatternFiller.h"
 #include "HugePages.h"
 #include "LineTypeClassifier.h"
@@ -61,6 +62,8 @@ EntityType entityType(const std::string& t)
             return EntityType::AttDef;
         if (t == "ACAD_TABLE")
             return EntityType::Table;
+        if (t == "ARC_DIMENSION")
+            return EntityType::Dimension;
         break;
     case 'C':
         if (t == "CIRCLE")
@@ -93,6 +96,8 @@ EntityType entityType(const std::string& t)
             return EntityType::LwPolyline;
         if (t == "LEADER")
             return EntityType::Leader;
+        if (t == "LARGE_RADIAL_DIMENSION")
+            return EntityType::Dimension;
         break;
     case 'M':
         if (t == "MTEXT")
@@ -101,6 +106,8 @@ EntityType entityType(const std::string& t)
             return EntityType::MLeader;
         if (t == "MLINE")
             return EntityType::MLine;
+        if (t == "MESH")
+            return EntityType::Mesh;
         break;
     case 'P':
         if (t == "POLYLINE")
@@ -361,6 +368,8 @@ void DxfReader::finishObject()
             readXRecord();
         else if (t == "SORTENTSTABLE")
             readSortTable();
+        else if (t == "WIPEOUTVARIABLES")
+            readWipeoutVariables();
         return;
     case Section::Blocks:
         if (t == "BLOCK") {
@@ -626,8 +635,19 @@ void DxfReader::readStyle()
 {
     TextStyleDef st;
     int flags = 0;
+    bool acadData = false; // within the extended data of the ACAD application
     for (size_t i = 0; i < count_; ++i) {
         switch (code(i)) {
+        case 1001:
+            acadData = value(i) == "ACAD";
+            break;
+        case 1071:
+            if (acadData)
+                st.face |= FontFace::ofFlags(toInt(value(i)));
+            break;
+        case 50:
+            st.oblique = toReal(value(i));
+            break;
         case 2:
             st.name = value(i);
             break;
@@ -663,6 +683,10 @@ void DxfReader::readStyle()
     }
     if (st.name.empty())
         return;
+    // A shape font has no faces; the extended data of a TrueType style names its family's.
+    if (FontFace::isShapeFont(st.font))
+        st.face = 0;
+    st.face |= FontFace::ofFile(st.font);
     const std::string key = DxfDocument::upper(st.name);
     if (doc_.styleIndex.count(key))
         return;
@@ -847,6 +871,15 @@ void DxfReader::readSortTable()
         sortTables_[record] = std::move(pairs);
 }
 
+// The drawing's settings for its wipeouts: whether their frames are shown (0 hides them).
+void DxfReader::readWipeoutVariables()
+{
+    for (size_t i = 0; i < count_; ++i) {
+        if (code(i) == 70)
+            doc_.wipeoutFrame = toInt(value(i)) != 0;
+    }
+}
+
 // An inverted clip is kept in a record of the filter's extension dictionary: after the marker
 // "ACAD_INVERTEDCLIP_ROUNDTRIP" the boundary the user drew, after "ACAD_INVERTEDCLIP_ROUNDTRIP_COMPARE" the
 // filter's own boundary. Other records are of no use to the drawing and are not kept.
@@ -971,6 +1004,7 @@ DxfReader::KindReader DxfReader::kindReader(EntityType type)
         &DxfReader::readViewport,   // Viewport
         &DxfReader::readLine,       // XLine: base point and direction
         &DxfReader::readLine,       // Ray
+        &DxfReader::readMesh,       // Mesh
     };
     static_assert(sizeof(kReaders) / sizeof(kReaders[0]) == kEntityTypeCount, "one reader per entity type");
     return kReaders[static_cast<size_t>(type)];
@@ -1069,6 +1103,34 @@ double* DxfReader::pushReals(const Entity& e, std::initializer_list<double> init
 }
 
 void DxfReader::readNothing(Entity&, size_t) {}
+
+// MESH: x, y of each vertex; the face list as given (each face its vertex count, then its vertices' indexes).
+void DxfReader::readMesh(Entity&, size_t end)
+{
+    std::vector<double>& R = doc_.reals;
+    bool vertex = false;  // an x was read whose y has not come yet
+    size_t faceItems = 0; // items of the face list still to come
+    bool faces = false;   // the face list began
+    for (size_t i = 0; i < end; ++i) {
+        const int c = code(i);
+        if (faces && faceItems == 0)
+            break; // edges, creases and overrides follow, which draw nothing
+        if (c == 10 && !faces) {
+            R.push_back(toReal(value(i)));
+            R.push_back(0.0);
+            vertex = true;
+        } else if (c == 20 && vertex) {
+            R.back() = toReal(value(i));
+            vertex = false;
+        } else if (c == 93 && !faces) {
+            faces = true;
+            faceItems = static_cast<size_t>(std::max(0, toInt(value(i))));
+        } else if (c == 90 && faces) {
+            doc_.ints.push_back(toInt(value(i)));
+            --faceItems;
+        }
+    }
+}
 
 // SHAPE: insertion point, size, rotation (degrees), width factor, oblique angle (degrees); the shape's name
 // as an interned name.
@@ -1405,10 +1467,10 @@ void DxfReader::readSpline(Entity&, size_t end)
 }
 
 // TEXT, ATTRIB, ATTDEF: first and second alignment points, height, rotation, width factor (0 when not
-// given: the style's holds); alignment.
+// given: the style's holds), oblique angle (NaN when not given: the style's holds); alignment.
 void DxfReader::readText(Entity& e, size_t end)
 {
-    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0});
+    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0, std::nan("")});
     int h = 0, v = 0, gen = 0, has11 = 0, flags = 0;
     std::string text, tag;
     bool subText = false;
@@ -1437,6 +1499,9 @@ void DxfReader::readText(Entity& e, size_t end)
             break;
         case 41:
             r[8] = toReal(value(i));
+            break;
+        case 51:
+            r[9] = toReal(value(i));
             break;
         case 1:
             text = value(i);
@@ -1663,28 +1728,64 @@ void DxfReader::readMTextColumnXData(Entity& e, double* r, std::vector<double>& 
         std::copy(values + 11, values + 16, r + 11);
         heights = std::move(own);
     }
-    // Each column stands on its own: this one holds the first column's text only.
-    const double width = r[13];
-    if (!links.empty() && width > 0.0 && std::isfinite(width)) {
-        r[4] = width;
-        r[11] = 0;
+    // The further columns hold the rest of the text; read on, it flows into the columns as 2018 keeps it.
+    const int type = static_cast<int>(r[11]);
+    if (!links.empty() && (type == 1 || type == 2) && r[13] > 0.0 && std::isfinite(r[13])) {
         for (uint64_t h : links)
-            linkedColumns_.emplace_back(h, width);
+            linkedColumns_.push_back({e.handle, h, type == 1});
     }
 }
+
+namespace {
+
+bool endsWith(const std::string& s, const char* tail)
+{
+    const size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// The text of a further column after the text before it: a static column starts a new column; a dynamic one
+// goes on with the text, a space between the words that the columns parted.
+void appendColumn(std::string& text, const std::string& more, bool newColumn)
+{
+    if (newColumn) {
+        if (!endsWith(text, "\\N"))
+            text += "\\N";
+    } else if (!text.empty() && !more.empty() && text.back() != ' ' && more.front() != ' ' &&
+               !endsWith(text, "\\P") && !endsWith(text, "\\N")) {
+        text += ' ';
+    }
+    text += more;
+}
+
+} // namespace
 
 void DxfReader::resolveMTextColumns()
 {
     if (linkedColumns_.empty())
         return;
-    // A linked column's own reference width is that of all the columns together.
-    const std::unordered_map<uint64_t, double> widths(linkedColumns_.begin(), linkedColumns_.end());
-    for (const Entity& e : doc_.entities) {
-        if (e.type != EntityType::MText || e.realCount <= 4)
+    // The first column's MTEXT shows the whole text; the further columns' MTEXTs are not drawn themselves.
+    std::unordered_map<uint64_t, size_t> mtexts;
+    for (size_t i = 0; i < doc_.entities.size(); ++i) {
+        const Entity& e = doc_.entities[i];
+        if (e.type == EntityType::MText && e.handle != 0 && e.str >= 0)
+            mtexts.emplace(e.handle, i);
+    }
+    std::vector<bool> taken(doc_.entities.size(), false);
+    for (const LinkedColumn& link : linkedColumns_) {
+        const auto first = mtexts.find(link.first);
+        const auto column = mtexts.find(link.column);
+        if (first == mtexts.end() || column == mtexts.end() || first->second == column->second ||
+            taken[first->second] || taken[column->second])
             continue;
-        const auto it = widths.find(e.handle);
-        if (it != widths.end())
-            doc_.reals[e.real0 + 4] = it->second;
+        Entity& more = doc_.entities[column->second];
+        std::string& text = doc_.strings[static_cast<size_t>(doc_.entities[first->second].str)];
+        const std::string& rest = doc_.strings[static_cast<size_t>(more.str)];
+        if (text.size() + rest.size() + 2 > kMaxTextBytes)
+            continue;
+        appendColumn(text, rest, link.newColumn);
+        more.flags |= kInvisible;
+        taken[column->second] = true;
     }
     linkedColumns_.clear();
 }
@@ -1825,6 +1926,10 @@ void DxfReader::readDimension(Entity& e, size_t end)
             break;
         }
     }
+    // An arc-length or a jogged radius dimension is drawn from its block only: its own points are none of
+    // the kinds a missing block is drawn from.
+    if (doc_.name(e.typeName) != "DIMENSION")
+        d.type = -1;
     readDimStyleOverrides(d, end);
     e.str = static_cast<int32_t>(doc_.strings.size());
     doc_.strings.push_back(std::move(name));
@@ -1888,8 +1993,9 @@ void DxfReader::readLeader(Entity& e, size_t end)
 }
 
 // MULTILEADER: the text of its MTEXT content laid out like an MTEXT (the first values, as readMText lays
-// them out), its arrowhead size, and the paths of its leaders: every leader line runs from its arrowhead
-// through its vertices to the leader's landing point, and the dogleg continues from there.
+// them out), its arrowhead size, its landing gap (how far a text frame stands off the text), whether the
+// text is framed, and the paths of its leaders: every leader line runs from its arrowhead through its
+// vertices to the leader's landing point, and the dogleg continues from there.
 void DxfReader::readMLeader(Entity& e, size_t end)
 {
     struct Leader
@@ -1899,8 +2005,8 @@ void DxfReader::readMLeader(Entity& e, size_t end)
         bool hasLast = false;
         double doglegLength = 0.0;
     };
-    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0});
-    int attach = 1, hasDir = 0, hasText = 1, lineType = 1, doglegOn = 1, contentType = 2;
+    double* r = pushReals(e, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0});
+    int attach = 1, hasDir = 0, hasText = 1, lineType = 1, doglegOn = 1, contentType = 2, frame = 0;
     double mainArrow = 0.0;
     std::string text;
     std::vector<Leader> leaders;
@@ -1976,6 +2082,9 @@ void DxfReader::readMLeader(Entity& e, size_t end)
             case 140:
                 r[10] = toReal(v);
                 break;
+            case 145:
+                r[11] = toReal(v);
+                break;
             case 171:
                 attach = std::max(1, std::min(3, toInt(v)));
                 break;
@@ -2002,6 +2111,9 @@ void DxfReader::readMLeader(Entity& e, size_t end)
                 break;
             case 172:
                 contentType = toInt(v);
+                break;
+            case 292:
+                frame = toInt(v);
                 break;
             default:
                 break;
@@ -2035,7 +2147,8 @@ void DxfReader::readMLeader(Entity& e, size_t end)
             addPath({l.last, {l.last.x + l.dogleg.x * k, l.last.y + l.dogleg.y * k}}, false);
         }
     }
-    doc_.ints.insert(doc_.ints.end(), {attach, hasDir, lineType, static_cast<int32_t>(paths.size() / 2)});
+    doc_.ints.insert(doc_.ints.end(),
+                     {attach, hasDir, lineType, static_cast<int32_t>(paths.size() / 2), frame != 0 ? 1 : 0});
     doc_.ints.insert(doc_.ints.end(), paths.begin(), paths.end());
 }
 

@@ -85,6 +85,7 @@ private:
     void readSpatialFilter();
     void readXRecord();
     void readSortTable();
+    void readWipeoutVariables();
     // Orders the entities of the layouts and blocks that have a SORTENTSTABLE as it says.
     void resolveDrawOrder();
     // Marks the spatial filters that an inverted clip record still matches as inverted.
@@ -125,6 +126,7 @@ private:
     void readImage(Entity& e, size_t end);
     void readShape(Entity& e, size_t end);
     void readViewport(Entity& e, size_t end);
+    void readMesh(Entity& e, size_t end);
     void placeEntity(int index);
     void addBlock(BlockDef&& b);
     void resolveLayouts();
@@ -156,8 +158,14 @@ private:
         std::vector<Vec2> compare;
     };
     std::unordered_map<uint64_t, InvertedClip> invertedClips_; // XRECORD handle
-    // MTEXTs that stand as further columns of another (2000 to 2013): handle, the column width.
-    std::vector<std::pair<uint64_t, double>> linkedColumns_;
+    // MTEXTs that hold further columns of another's text (2000 to 2013), in the order it lists them.
+    struct LinkedColumn
+    {
+        uint64_t first = 0;     // the MTEXT of the first column, which lists the others
+        uint64_t column = 0;    // the further column
+        bool newColumn = false; // static columns: each MTEXT holds one column
+    };
+    std::vector<LinkedColumn> linkedColumns_;
     // SORTENTSTABLE per block record handle: (entity handle, sort handle) pairs.
     std::unordered_map<uint64_t, std::vector<std::pair<uint64_t, uint64_t>>> sortTables_;
 };

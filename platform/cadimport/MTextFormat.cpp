@@ -3,6 +3,7 @@
 #include "AciColors.h"
 #include "CadMath.h"
 #include "DxfTextCodec.h"
+#include "MTextMeasure.h"
 #include "MTextPlainText.h"
 
 #include <QStringList>
@@ -50,7 +51,7 @@ QString parameter(const QString& s, int from, int* next)
 class Parser
 {
 public:
-    explicit Parser(double height) : m_height(height) {}
+    Parser(double height, uint8_t face) : m_height(height) { m_style.format = face; }
 
     QList<MTextFormat::Line> run(const QString& s);
 
@@ -64,11 +65,13 @@ private:
     void setFont(const QString& value);
     void setFormat(uint8_t bit, bool on);
     void setParagraph(const QString& value);
+    void addTabStop(const QString& value);
 
     double m_height;
     Style m_style;
     QVector<Style> m_saved;
     int m_alignment = MTextFormat::AlignDefault;
+    MTextFormat::Paragraph m_paragraph;
     QVector<Segment> m_line;
     bool m_nextStartsColumn = false;
     QList<MTextFormat::Line> m_out;
@@ -90,6 +93,8 @@ void Parser::endLine(bool columnBreak)
 {
     MTextFormat::Line line;
     line.alignment = m_alignment;
+    line.paragraph = m_paragraph;
+    line.indent = m_paragraph.left + m_paragraph.first;
     line.columnBreak = m_nextStartsColumn;
     m_nextStartsColumn = columnBreak;
     bool plain = true;
@@ -138,7 +143,10 @@ void Parser::stacked(const QString& stack)
         return;
     }
     add(stack.left(sep), WQ_STACK_UPPER);
-    add(QStringLiteral("/"), stack[sep] == QLatin1Char('^') ? WQ_STACK_GAP : WQ_STACK_BAR);
+    const QChar kind = stack[sep];
+    add(QStringLiteral("/"), kind == QLatin1Char('^')   ? WQ_STACK_GAP
+                             : kind == QLatin1Char('#') ? WQ_STACK_SLASH
+                                                        : WQ_STACK_BAR);
     QString lower = stack.mid(sep + 1);
     for (QChar& ch : lower) {
         if (ch == QLatin1Char('^') || ch == QLatin1Char('#'))
@@ -211,13 +219,52 @@ void Parser::setFormat(uint8_t bit, bool on)
         on ? static_cast<uint8_t>(m_style.format | bit) : static_cast<uint8_t>(m_style.format & ~bit);
 }
 
+// An indent or a tab stop in MTEXT heights; '*' (the default) is 0. False when it is no number.
+bool paragraphValue(const QString& text, double* value)
+{
+    const QString v = text.trimmed();
+    if (v == QLatin1String("*")) {
+        *value = 0.0;
+        return true;
+    }
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return false;
+    // A paragraph further out than this is damage, not layout.
+    *value = std::clamp(d, -1000.0, 1000.0);
+    return true;
+}
+
 void Parser::setParagraph(const QString& value)
 {
-    // "xqc", "xi1,l2,t3,qr", ...: the q item aligns the paragraph.
+    // "xqc", "xi-3,l4,t4", "xi1,l2,r1,qr,t2,c8,r12", ...: the q item aligns the paragraph, i, l and r indent
+    // it, and t begins its tab stops, which run to the end.
+    bool tabs = false;
     for (QString item : value.split(QLatin1Char(','))) {
+        item = item.trimmed();
+        if (tabs) {
+            addTabStop(item);
+            continue;
+        }
         if (item.startsWith(QLatin1Char('x')))
             item.remove(0, 1);
-        if (!item.startsWith(QLatin1Char('q')) || item.size() < 2)
+        if (item.isEmpty())
+            continue;
+        const QChar key = item[0];
+        double v = 0.0;
+        if (key == QLatin1Char('t')) {
+            tabs = true;
+            m_paragraph.tabs.clear();
+            addTabStop(item.mid(1));
+        } else if (key == QLatin1Char('i') && paragraphValue(item.mid(1), &v)) {
+            m_paragraph.first = v;
+        } else if (key == QLatin1Char('l') && paragraphValue(item.mid(1), &v)) {
+            m_paragraph.left = v;
+        } else if (key == QLatin1Char('r') && paragraphValue(item.mid(1), &v)) {
+            m_paragraph.right = v;
+        }
+        if (key != QLatin1Char('q') || item.size() < 2)
             continue;
         switch (item[1].unicode()) {
         case 'l':
@@ -238,6 +285,22 @@ void Parser::setParagraph(const QString& value)
             break;
         }
     }
+}
+
+void Parser::addTabStop(const QString& value)
+{
+    // "8" a left stop, "c8" a centred one, "r8" a right one.
+    constexpr int kMaxTabStops = 64;
+    MTextFormat::TabStop stop;
+    QString v = value.trimmed();
+    if (v.startsWith(QLatin1Char('c')) || v.startsWith(QLatin1Char('r'))) {
+        stop.kind = v[0] == QLatin1Char('c') ? MTextFormat::TabCentre : MTextFormat::TabRight;
+        v.remove(0, 1);
+    }
+    if (v.isEmpty() || v == QLatin1String("*") || !paragraphValue(v, &stop.at) ||
+        m_paragraph.tabs.size() >= kMaxTabStops)
+        return;
+    m_paragraph.tabs.push_back(stop);
 }
 
 QList<MTextFormat::Line> Parser::run(const QString& s)
@@ -261,7 +324,7 @@ QList<MTextFormat::Line> Parser::run(const QString& s)
             else if (k == QLatin1Char('J') || k == QLatin1Char('M'))
                 endLine();
             else if (k == QLatin1Char('I'))
-                add(QStringLiteral(" "));
+                add(QStringLiteral("\t"));
             else if (k.unicode() < 0x40 || k.unicode() > 0x5F)
                 add(QLatin1Char('^') + QString(k));
             continue;
@@ -392,47 +455,129 @@ QList<MTextFormat::Line> Parser::run(const QString& s)
 
 } // namespace
 
-QList<MTextFormat::Line> MTextFormat::lines(const QString& formatted, double height)
+QList<MTextFormat::Line> MTextFormat::lines(const QString& formatted, double height, uint8_t face)
 {
-    return Parser(height).run(formatted);
+    return Parser(height, face).run(formatted);
 }
 
-QList<MTextFormat::Line> MTextFormat::wrap(const QList<Line>& lines, double width, double height)
+MTextFormat::Line MTextFormat::slice(const Line& line, int from, int to)
+{
+    Line part = line;
+    part.text = line.text.mid(from, to - from);
+    part.runs.clear();
+    part.columnBreak = line.columnBreak && from == 0;
+    if (line.runs.isEmpty())
+        return part;
+    part.scale = 1.0;
+    // The runs follow each other in text order: from the first that reaches past from.
+    const auto first =
+        std::upper_bound(line.runs.begin(), line.runs.end(), from,
+                         [](int at, const WQDXFTextRun& r) { return at < r.start + r.length; });
+    for (auto it = first; it != line.runs.end() && it->start < to; ++it) {
+        const WQDXFTextRun& r = *it;
+        const int b = std::max(r.start, from);
+        const int e = std::min(r.start + r.length, to);
+        if (b >= e)
+            continue;
+        WQDXFTextRun cut = r;
+        cut.start = b - from;
+        cut.length = e - b;
+        part.runs.push_back(cut);
+        part.scale = std::max(part.scale, static_cast<double>(r.scale));
+    }
+    return part;
+}
+
+namespace {
+
+// How far beyond the limit, in shares of the line's room, the guess at a line's end may fall and the line
+// still be measured.
+constexpr double kGuessMargin = 0.15;
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// The end of characters [from, to) without the blanks at their end.
+int chopBlanks(const QString& text, int from, int to)
+{
+    while (to > from && isBlank(text[to - 1]))
+        --to;
+    return to;
+}
+
+} // namespace
+
+QList<MTextFormat::Line> MTextFormat::wrap(const QList<Line>& lines, double width,
+                                           const MTextMeasure& measure)
 {
     QList<Line> out;
     for (const Line& line : lines) {
-        const QStringList pieces = MTextPlainText::wrap({line.text}, width, height * line.scale);
-        if (pieces.size() <= 1) {
-            out.push_back(line);
+        const QString& text = line.text;
+        const int n = text.size();
+        const double limit = width - line.paragraph.right;
+        const auto piece = [&](int from, int to, bool first) {
+            Line part = slice(line, from, chopBlanks(text, from, to));
+            part.indent = first ? line.indent : line.paragraph.left;
+            out.push_back(part);
+        };
+        const double whole = measure.end(line, 0, chopBlanks(text, 0, n), line.indent);
+        if (!(width > 0.0) || !std::isfinite(width) || whole <= limit) {
+            piece(0, n, true);
             continue;
         }
-        // Each piece is a stretch of the line; it keeps the runs that cover it.
-        int cursor = 0;
-        bool first = true;
-        for (const QString& piece : pieces) {
-            int at = line.text.indexOf(piece, cursor);
-            if (at < 0)
-                at = cursor;
-            Line part;
-            part.text = piece;
-            part.alignment = line.alignment;
-            part.columnBreak = first && line.columnBreak;
-            part.scale = 1.0;
-            for (const WQDXFTextRun& r : line.runs) {
-                const int b = std::max(r.start, at);
-                const int e = std::min(r.start + r.length, at + static_cast<int>(piece.size()));
-                if (b >= e)
-                    continue;
-                WQDXFTextRun cut = r;
-                cut.start = b - at;
-                cut.length = e - b;
-                part.runs.push_back(cut);
-                part.scale = std::max(part.scale, static_cast<double>(r.scale));
+        // Pieces that are never split: a word with the blanks after it, or one wide character.
+        struct Unit
+        {
+            int from, word, to; // the word ends at word, its blanks at to
+        };
+        std::vector<Unit> units;
+        for (int i = 0; i < n;) {
+            int j = i;
+            if (MTextPlainText::isWide(text[j])) {
+                j += text[j].isHighSurrogate() && j + 1 < n ? 2 : 1;
+            } else {
+                while (j < n && !isBlank(text[j]) && !MTextPlainText::isWide(text[j]))
+                    ++j;
             }
-            if (line.runs.isEmpty())
-                part.scale = line.scale;
-            out.push_back(part);
-            cursor = at + piece.size();
+            const int word = j;
+            while (j < n && isBlank(text[j]))
+                ++j;
+            units.push_back({i, word, j});
+            i = j;
+        }
+        // Each line takes the units that end within the limit, a word too long for it a line of its own. The
+        // drawn measure is dear: the break is guessed from the estimate, scaled as the whole paragraph's
+        // measure is to its estimate, then checked and moved until the line fits and one more unit would not
+        // (which the guess settles where it puts that unit well beyond the limit).
+        const double estimated =
+            measure.end(line, 0, chopBlanks(text, 0, n), line.indent, MTextMeasure::Estimated);
+        const double scale =
+            estimated > line.indent ? (whole - line.indent) / (estimated - line.indent) : 1.0;
+        bool first = true;
+        for (size_t s = 0; s < units.size();) {
+            const double x = first ? line.indent : line.paragraph.left;
+            const auto guess = [&](size_t k) {
+                return x + (measure.end(line, units[s].from, units[k].word, x, MTextMeasure::Estimated) - x) *
+                               scale;
+            };
+            const auto fits = [&](size_t k) {
+                return measure.end(line, units[s].from, units[k].word, x) <= limit;
+            };
+            // Blanks that begin a paragraph stay with its first word.
+            size_t least = s;
+            while (least + 1 < units.size() && units[least].word == units[least].from)
+                ++least;
+            size_t k = least;
+            while (k + 1 < units.size() && guess(k + 1) <= limit)
+                ++k;
+            while (k > least && !fits(k))
+                --k;
+            while (k + 1 < units.size() && guess(k + 1) <= limit + kGuessMargin * (limit - x) && fits(k + 1))
+                ++k;
+            piece(units[s].from, units[k].to, first);
+            s = k + 1;
             first = false;
         }
     }

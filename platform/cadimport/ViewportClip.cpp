@@ -221,9 +221,18 @@ Vec2 pointAlong(Vec2 a, Vec2 b, double bulge, double t)
 
 } // namespace
 
-ViewportClip::Fate ViewportClip::cutPath(const std::vector<Span>& path, bool closed)
+ViewportClip::Fate ViewportClip::cutPath(const std::vector<Span>& path, bool closed,
+                                         const std::vector<double>* widths)
 {
     runs_.clear();
+    runWidths_.clear();
+    if (widths && widths->size() != 2 * path.size())
+        widths = nullptr;
+    // A width tapers evenly along its span: where it is cut it is as wide as it is there.
+    const auto widthAt = [widths](size_t span, double t) {
+        const double w0 = (*widths)[2 * span], w1 = (*widths)[2 * span + 1];
+        return w0 + (w1 - w0) * t;
+    };
     if (outline_.size() < 3)
         return Fate::Outside;
     const Fate quick = quickFate(path);
@@ -252,6 +261,8 @@ ViewportClip::Fate ViewportClip::cutPath(const std::vector<Span>& path, bool clo
             if (!continues) {
                 runs_.emplace_back();
                 runs_.back().push_back(vertexAt(pointAlong(s.a, s.b, s.bulge, t0)));
+                if (widths)
+                    runWidths_.push_back({0.0, 0.0});
                 if (runs_.size() == 1)
                     firstAtStart = i == 0 && t0 == 0.0;
             }
@@ -259,6 +270,13 @@ ViewportClip::Fate ViewportClip::cutPath(const std::vector<Span>& path, bool clo
             runs_.back().back().bulge = bulge;
             runs_.back().back().hasBulge = bulge != 0.0;
             runs_.back().push_back(vertexAt(pointAlong(s.a, s.b, s.bulge, t1)));
+            if (widths) {
+                // The piece's widths go with the vertex it starts from; the end vertex has none yet.
+                std::vector<double>& w = runWidths_.back();
+                w[w.size() - 2] = widthAt(i, t0);
+                w[w.size() - 1] = widthAt(i, t1);
+                w.insert(w.end(), {0.0, 0.0});
+            }
             endSpan = i;
             endT = t1;
             t0 = t1;
@@ -275,6 +293,13 @@ ViewportClip::Fate ViewportClip::cutPath(const std::vector<Span>& path, bool clo
         merged.insert(merged.end(), runs_.front().begin(), runs_.front().end());
         runs_.front() = std::move(merged);
         runs_.pop_back();
+        if (widths) {
+            std::vector<double> w = std::move(runWidths_.back());
+            w.resize(w.size() - 2);
+            w.insert(w.end(), runWidths_.front().begin(), runWidths_.front().end());
+            runWidths_.front() = std::move(w);
+            runWidths_.pop_back();
+        }
     }
     return Fate::Cut;
 }
@@ -302,12 +327,16 @@ void ViewportClip::cut(WQDXFRecord& r, const std::function<void()>& send)
     case WQ_KIND_MERGED_PATH:
         if (!pathOf(r, closed))
             break;
-        switch (cutPath(path_, closed)) {
+        switch (cutPath(path_, closed, spanWidths_.empty() ? nullptr : &spanWidths_)) {
         case Fate::Inside:
             send();
             break;
         case Fate::Cut:
-            sendRuns(r, send);
+            // A wipeout stays one area, which hides what lies under it only inside the outline.
+            if (r.kind == WQ_KIND_POLYLINE && r.filled)
+                sendCutWhereDrawn(r, send);
+            else
+                sendRuns(r, send);
             break;
         case Fate::Outside:
             break;
@@ -333,6 +362,7 @@ void ViewportClip::cut(WQDXFRecord& r, const std::function<void()>& send)
 bool ViewportClip::pathOf(const WQDXFRecord& r, bool& closed)
 {
     path_.clear();
+    spanWidths_.clear();
     closed = false;
     switch (r.kind) {
     case WQ_KIND_LINE:
@@ -372,6 +402,11 @@ bool ViewportClip::pathOf(const WQDXFRecord& r, bool& closed)
         closed = r.closed && n >= 2;
         if (closed)
             path_.push_back({pointOf(r.vertices[n - 1]), pointOf(r.vertices[0]), bulgeOf(r.vertices[n - 1])});
+        // Each span's widths are those of the vertex it starts from.
+        for (size_t i = 0; r.kind == WQ_KIND_POLYLINE && r.widths && i < path_.size(); ++i) {
+            spanWidths_.push_back(std::isfinite(r.widths[2 * i]) ? r.widths[2 * i] : 0.0);
+            spanWidths_.push_back(std::isfinite(r.widths[2 * i + 1]) ? r.widths[2 * i + 1] : 0.0);
+        }
         if (path_.empty()) // a single vertex
             path_.push_back({pointOf(r.vertices[0]), pointOf(r.vertices[0]), 0.0});
         return true;
@@ -394,12 +429,14 @@ void ViewportClip::sendRuns(WQDXFRecord& r, const std::function<void()>& send)
     const bool polyline = r.kind == WQ_KIND_POLYLINE || r.kind == WQ_KIND_CURVE || r.kind == WQ_KIND_PATH ||
                           r.kind == WQ_KIND_MERGED_PATH;
     const uint16_t kind = polyline ? r.kind : static_cast<uint16_t>(WQ_KIND_POLYLINE);
-    for (Run& run : runs_) {
+    for (size_t k = 0; k < runs_.size(); ++k) {
+        Run& run = runs_[k];
         // Longer runs than a record counts go out in pieces that share their end vertices.
         for (size_t at = 0; at + 1 < run.size(); at += kMaxVertices - 1) {
             r.kind = kind;
             r.count = static_cast<uint16_t>(std::min(kMaxVertices, run.size() - at));
             r.vertices = run.data() + at;
+            r.widths = k < runWidths_.size() ? runWidths_[k].data() + 2 * at : nullptr;
             r.closed = 0;
             r.point0 = r.point1 = r.point2 = r.point3 = nullptr;
             send();

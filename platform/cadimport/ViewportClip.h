@@ -14,7 +14,8 @@ namespace wqcad {
 // reported with the outline at the head of its clip chain, to be cut where it is drawn, and one wholly
 // outside is left out; a point is reported when the outline holds it; hatch
 // boundaries are cut to the outline (to its convex hull when the outline is not convex) and their pattern
-// lines are cut exactly.
+// lines are cut exactly. A cut polyline keeps its widths, tapering pieces as wide as they are where they are
+// cut; a wipeout's outline, which bounds an area, goes with the outline at the head of its clip chain.
 class ViewportClip
 {
 public:
@@ -45,8 +46,9 @@ private:
     // The path of a line, an outline of four corners, a circle, an arc or a polyline; false when the record
     // has none.
     bool pathOf(const WQDXFRecord& r, bool& closed);
-    // Cuts the path into the runs inside.
-    Fate cutPath(const std::vector<Span>& path, bool closed);
+    // Cuts the path into the runs inside; widths, when given, are the start and end width of each span, and
+    // the runs get theirs in runWidths_.
+    Fate cutPath(const std::vector<Span>& path, bool closed, const std::vector<double>* widths = nullptr);
     // Inside or outside at once when the path's box tells, else Cut.
     Fate quickFate(const std::vector<Span>& path) const;
     void crossings(const Span& s, std::vector<double>& at) const;
@@ -66,7 +68,9 @@ private:
     double minX_ = 0.0, minY_ = 0.0, maxX_ = 0.0, maxY_ = 0.0;
 
     std::vector<Span> path_;
+    std::vector<double> spanWidths_; // of path_, two per span, when the polyline has widths
     std::vector<Run> runs_;
+    std::vector<std::vector<double>> runWidths_; // of runs_, two per vertex, when the path had widths
     std::vector<double> at_;
     std::vector<std::vector<WQDXFVertex>> loops_;
     std::vector<WQDXFVertex*> loopPointers_;

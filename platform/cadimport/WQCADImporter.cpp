@@ -42,6 +42,8 @@ Registry& registry()
 thread_local std::string t_lastError;
 thread_local std::string t_lastWarning;
 thread_local bool t_importHatch = true;
+thread_local WQDXFTextMeasureProc t_textMeasure = nullptr;
+thread_local void* t_textMeasureUser = nullptr;
 
 void fail(const std::string& reason)
 {
@@ -116,6 +118,12 @@ void WQUnInitTeigha(void)
 void WQDXFSetImportHatch(int32_t enable)
 {
     t_importHatch = enable != 0;
+}
+
+void WQDXFSetTextMeasure(WQDXFTextMeasureProc proc, void* userData)
+{
+    t_textMeasure = proc;
+    t_textMeasureUser = proc ? userData : nullptr;
 }
 
 void WQDXFSetParallelImport(int64_t minBytes)
@@ -250,6 +258,8 @@ int32_t WQDXFEnum(int32_t handle, int32_t flags, WQDXFRecord* buffer, WQDXFEntit
     wqcad::DxfEnumerator::Options options;
     options.flags = flags;
     options.hatches = t_importHatch;
+    options.textMeasure = t_textMeasure;
+    options.textMeasureUser = t_textMeasureUser;
     {
         Registry& r = registry();
         QMutexLocker lock(&r.mutex);
@@ -303,6 +313,14 @@ int32_t WQDXFFillMode(int32_t handle)
     if (!doc)
         return WQ_ERR_HANDLE;
     return doc->fillMode ? 1 : 0;
+}
+
+int32_t WQDXFWipeoutFrame(int32_t handle)
+{
+    const auto doc = document(handle);
+    if (!doc)
+        return WQ_ERR_HANDLE;
+    return doc->wipeoutFrame ? 1 : 0;
 }
 
 int32_t WQDXFPointDisplay(int32_t handle, int32_t* mode, double* size)

@@ -4,7 +4,9 @@
 // layout as flat records through a callback. Block references, dimensions and leaders arrive expanded into
 // world coordinates; curves the records cannot carry (splines, ellipses) arrive flattened to polylines. A
 // paper-space layout's viewports arrive as what they show: the model space on the paper, cut to each
-// viewport's outline, without the layers the viewport freezes.
+// viewport's outline, without the layers the viewport freezes, and as their outlines (all but the layout's
+// own view). What a block reference on a frozen layer holds arrives on that layer (unless a layer of its
+// own hides it), so that the reference hides whole.
 //
 // Strings are zero-terminated UTF-16 (char16_t; a QString's utf16() can be passed directly). Every string and
 // pointer inside a record stays valid only until the entity callback returns.
@@ -37,7 +39,8 @@ enum WQDXFRecordKind
     WQ_KIND_CURVE = 11,    // SPLINE, ELLIPSE, HELIX as fitted arcs: vertices[count] with bulges, closed
     WQ_KIND_PATH = 12,     // LEADER, MULTILEADER path: vertices[count], collinear runs may be merged
     WQ_KIND_TEXT = 15,     // TEXT, ATTRIB (one line)
-    WQ_KIND_MTEXT = 17,    // one line of an MTEXT (or a MULTILEADER's text), formatting removed
+    WQ_KIND_MTEXT = 17,    // one line of an MTEXT (or a MULTILEADER's text), formatting removed; a line
+                           // with tabs as one record per piece between them, each at its tab stop
     WQ_KIND_MERGED_PATH = 18, // like WQ_KIND_PATH; consumers accept it, this library does not report it
     WQ_KIND_HATCH = 21,       // HATCH with a pattern: loops[count] plus generated pattern lines
     WQ_KIND_FILL = 31         // solid-filled HATCH: loops[count]
@@ -106,14 +109,16 @@ enum WQDXFClipFlags
 
 // How a run of an MTEXT line is stacked: a fraction's numerator and denominator share one place, the
 // numerator above. The separator between them is in the text as '/' and is not drawn as a character: a
-// fraction ('/' or '#' in the MTEXT) has a bar across, a tolerance ('^') has none.
+// fraction ('/' in the MTEXT) has a bar across, a tolerance ('^') has none, and a diagonal fraction ('#')
+// has its numerator raised before a slanted bar and its denominator after it.
 enum WQDXFStack
 {
     WQ_STACK_NONE = 0,
     WQ_STACK_UPPER = 1, // numerator
     WQ_STACK_BAR = 2,   // the separator of a fraction
     WQ_STACK_LOWER = 3, // denominator
-    WQ_STACK_GAP = 4    // the separator of a tolerance
+    WQ_STACK_GAP = 4,   // the separator of a tolerance
+    WQ_STACK_SLASH = 5  // the separator of a diagonal fraction
 };
 
 // Bits of a run's format: lines under, over and through its characters (\L, \O, \K), and the bold and
@@ -213,7 +218,8 @@ typedef struct WQDXFRecord
     int32_t hAlign; // DXF horizontal justification: 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit
     int32_t vAlign; // DXF vertical justification: 0 baseline, 1 bottom, 2 middle, 3 top
     // Kind 17: the formatting of the line, runCount runs in text order that together cover the text; null
-    // when the whole line is drawn as the MTEXT's own height and colour.
+    // when the whole line is drawn as the MTEXT's own height and colour. Kind 15: one run with the face of
+    // the TEXT's style and its slant; null when it is upright and regular.
     const struct WQDXFTextRun* runs;
     // kind 10: the start and end width (world units) of the segment from each vertex, 2 * count values; null
     // when the polyline has no width
@@ -223,8 +229,9 @@ typedef struct WQDXFRecord
     // Kind 15: how wide the characters are drawn, in widths of the font's own: the TEXT's width factor, else
     // its style's, stretched as a block reference stretches the text; 1 in other records.
     float widthFactor;
-    uint8_t filled;     // kind 7: non-zero when the corners bound a filled area (SOLID, TRACE, an arrowhead),
-                        // zero for a 3DFACE's edges
+    uint8_t filled; // kind 7: non-zero when the corners bound a filled area (SOLID, TRACE, an arrowhead),
+                    // zero for a 3DFACE's edges; kind 10: non-zero for the outline of a WIPEOUT, whose area
+                    // hides what is drawn before it (see WQDXFWipeoutFrame)
     uint8_t hatchStyle; // kinds 21, 31: WQDXFHatchStyle
     uint8_t reserved6[2];
     // Kinds 3, 4 and 6 to 12: the dash elements of the line type (dash > 0, gap < 0, dot 0) in world units,
@@ -260,6 +267,11 @@ typedef struct WQDXFShapePoint
 typedef int32_t (*WQDXFShapeProc)(const WQChar* shapeName, const WQChar* const* shapeFiles, int32_t fileCount,
                                   const WQChar* drawingPath, WQDXFShapePoint* points, int32_t capacity,
                                   double* unitsPerSize, void* userData);
+// Measures a piece of an MTEXT line as the consumer draws it: the advance of length characters of text,
+// formatted by runCount runs as a kind-17 record's runs are (null: plain), in the font that fontName names
+// (as a record names it), in heights of the text. Called on the enumerating thread.
+typedef double (*WQDXFTextMeasureProc)(const WQChar* text, int32_t length, const struct WQDXFTextRun* runs,
+                                       int32_t runCount, const WQChar* fontName, void* userData);
 // PDF writer installed by the system's PDF export (see WQDXFSetPdfWriter); returns 0 on success.
 typedef int32_t (*WQDXFPdfWriterProc)(int32_t handle, const WQChar* pdfPath, const WQChar* layoutName,
                                       void* userData);
@@ -271,6 +283,11 @@ WQCADIMPORTER_EXPORT void WQUnInitTeigha(void);
 
 // Whether hatches are reported by the following opens and enumerations of the calling thread (default 1).
 WQCADIMPORTER_EXPORT void WQDXFSetImportHatch(int32_t enable);
+
+// How the following enumerations of the calling thread measure the lines of an MTEXT where they break them
+// at its width and set them at its tab stops: through proc, as the consumer draws them; with null (the
+// default) by a mean of the usual CAD fonts.
+WQCADIMPORTER_EXPORT void WQDXFSetTextMeasure(WQDXFTextMeasureProc proc, void* userData);
 
 // Text DXF files of at least minBytes are read on every core by the following opens (process-wide); smaller
 // ones, binary DXF and the DXF a DWG converts to below that size, serially. Negative: always serially; 0
@@ -313,6 +330,10 @@ WQCADIMPORTER_EXPORT int32_t WQDXFLineWeightDisplay(int32_t handle);
 // 1 when the drawing's SOLIDs and TRACEs are drawn filled ($FILLMODE, the default), 0 when as their outlines,
 // or a negative error.
 WQCADIMPORTER_EXPORT int32_t WQDXFFillMode(int32_t handle);
+
+// 1 when the frames of the drawing's wipeouts are shown (its WIPEOUTVARIABLES object says so, or it has
+// none), 0 when a wipeout only hides what lies under it, or a negative error.
+WQCADIMPORTER_EXPORT int32_t WQDXFWipeoutFrame(int32_t handle);
 
 // How POINT entities are shown: *mode the drawing's $PDMODE (0 a dot, 1 nothing, 2 a plus, 3 a cross, 4 a
 // tick upward, plus 32 a circle round it, 64 a square round it) and *size its $PDSIZE (0: 5 % of the view's

@@ -3,10 +3,15 @@
 #   1. qcad_flange_lines.a.dxf opens in the viewer; Compare shows the compare dialog with it on the left.
 #   2. The right view's open button: the file dialog offers drawings only; a PDF typed into it anyway is
 #      refused with a message, and the dialog stays with no compare window.
+#   2b. A drawing that cannot be read typed into it: after the message the right view offers its open
+#      button again, and the dialog stays.
 #   3. The right view's open button again, b.dxf typed into the file dialog: the compare window "Compare"
 #      opens with both drawings aligned side by side, every compare command on its tool bar.
 #   4. Compare: the difference list fills, the compare log lists the pair and records it on disk.
 #   5. Overlay, the Show File boxes and Parameters from the window's tool bar (the ribbon stays folded).
+#   5a. The right drawing closed (its x): the comparison is over. The list is emptied and the tab under the
+#      views names a.dxf alone; Compare then says in the views that drawing 2 is missing. b.dxf opened again
+#      in the right view and compared: the list is back.
 #   5b. The left drawing closed, and a file that cannot be read chosen in its place: the message names it
 #      and says why on its next line; the tab under the views names the drawing they show, and the list
 #      does not keep the comparison.
@@ -33,6 +38,7 @@ cp "$(corpus_file pdf/qcad_flange.pdf)" "$docs/"
 A=$docs/qcad_flange_lines.a.dxf
 B=$docs/qcad_flange_lines.b.dxf
 PDF=$docs/qcad_flange.pdf
+printf 'this is no drawing at all\n' >"$docs/unreadable.dxf"
 records=$XDG_DATA_HOME/Harlo/Contrava/data/data.xml
 
 TAB_ICON=24x20+232+77           # where a tab's icon goes, left of the first tab's name
@@ -91,6 +97,21 @@ xdotool windowfocus --sync "$refusal" 2>/dev/null || true
 xdotool key Return
 window_gone 20 "$refusal" || fail "the message did not close"
 
+# 2b. A drawing that cannot be read, chosen on the right: the view's message, then its open button again.
+click_in "$dialog" 599 311
+open_in_dialog "$docs/unreadable.dxf"
+refusal=$(window 20 Prompt) || fail "the unreadable drawing was not refused with a message"
+sleep 1
+shot dialog-unreadable-refused
+xdotool windowfocus --sync "$refusal" 2>/dev/null || true
+xdotool key Return
+window_gone 20 "$refusal" || fail "the message did not close"
+sleep 1
+shot dialog-after-unreadable
+[ -n "$(windows_named Dialog)" ] || fail "the compare dialog closed on a drawing it could not read"
+above "$(share_of "$last_shot" "$DIALOG_RIGHT" "$EMPTY_PAGE")" 0.9 ||
+  fail "the compare dialog's right view does not offer its open button again after the failed read"
+
 # 3. The second drawing through the right view's open button and the file dialog.
 click_in "$dialog" 599 311
 open_in_dialog "$B"
@@ -141,13 +162,47 @@ sleep 2
 shot parameters
 [ "$(changed "$overlaid" "$last_shot" "$PARAMETER_PANEL")" -gt 1000 ] || fail "the parameter panel did not open"
 
-# 5b. The left view closed and an unreadable file opened in it: the reader's reason under the message; the
-#     tab names b.dxf alone; the comparison's list goes.
 # The overlay and the parameter panel are shown: the two views share the upper half.
 LEFT_CLOSE=601x97              # the close button of the left view's title bar
 LEFT_OPEN=431x249              # the open button in the middle of an empty left view
+RIGHT_CLOSE=975x97             # the same of the right view
+RIGHT_OPEN=805x249
+LEFT_NOTE=360x120+250+250      # the lower half of the left view, where the views' note shows
 DOCUMENT_TAB=600x20+330+752    # the text of the document's tab under the views
-printf 'this is no drawing at all\n' >"$docs/unreadable.dxf"
+LISTED=30x90+1050+172          # the colour column of the difference list above the parameter panel
+compares_done() { grep -c "\[Action\]: Compare done." "$log" || true; }
+
+# 5a. The right view closed: the list goes, the tab names a.dxf alone, and Compare says which drawing is
+#     missing. b.dxf opened again and compared for what follows.
+before_close=$last_shot
+click_in "$compare" "${RIGHT_CLOSE%x*}" "${RIGHT_CLOSE#*x}"
+sleep 2
+shot right-view-closed
+above 0.002 "$(share_of "$last_shot" "$LISTED" "$DELETED")" ||
+  fail "the list still shows the comparison after the right drawing was closed"
+[ "$(changed "$before_close" "$last_shot" "$DOCUMENT_TAB")" -gt 50 ] ||
+  fail "the tab under the views still names the drawing the right view closed"
+before_press=$last_shot
+click_in "$compare" 36 52
+wait_log 20 "\[Compare\]: Compare did not start: drawing 2 is missing" ||
+  fail "Compare without drawing 2 did not say that it is missing"
+sleep 1
+shot compare-without-drawing-2
+[ "$(changed "$before_press" "$last_shot" "$LEFT_NOTE")" -gt 100 ] ||
+  fail "the views do not say that drawing 2 is missing"
+done_before=$(compares_done)
+click_in "$compare" "${RIGHT_OPEN%x*}" "${RIGHT_OPEN#*x}"
+open_in_dialog "$B"
+sleep 3
+click_in "$compare" 36 52
+for _ in $(seq 120); do [ "$(compares_done)" -gt "$done_before" ] && break; sleep 0.5; done
+sleep 2
+shot compared-again
+above "$(share_of "$last_shot" "$LISTED" "$DELETED")" 0.02 ||
+  fail "the comparison after b.dxf was opened again lists no differences"
+
+# 5b. The left view closed and an unreadable file opened in it: the reader's reason under the message; the
+#     tab names b.dxf alone; the comparison's list goes.
 before_close=$last_shot
 click_in "$compare" "${LEFT_CLOSE%x*}" "${LEFT_CLOSE#*x}"
 sleep 2
@@ -164,7 +219,7 @@ xdotool key Return
 window_gone 20 "$refusal" || fail "the message did not close"
 sleep 2
 shot unreadable-drawing-told
-above 0.002 "$(share_of "$last_shot" "$DIFFERENCES" "$DELETED")" || fail "the list still shows the comparison"
+above 0.002 "$(share_of "$last_shot" "$LISTED" "$DELETED")" || fail "the list still shows the comparison"
 
 # 6. The next start: the compare icon on the tab, and Compare goes straight to the logged pair.
 close_window "$compare"
@@ -251,6 +306,8 @@ else
   open_in_dialog "$docs/large2.dxf"
   window_gone 60 "$dialog" || fail "the compare dialog stayed after the second large drawing was chosen"
   compare=$(compare_window 300)
+  # What this step's press says, apart from step 5a's.
+  log_from=$(($(wc -l <"$log") + 1))
   click_in "$compare" 36 52
   # A loaded machine takes the press a while later; the pair may be read already on a fast one.
   wait_log 30 "\[Compare\]: Compare waits for the drawings\|\[Compare\]: The drawings are read" || true
@@ -263,7 +320,8 @@ else
     grep -q "\[Compare\]: The drawings are read; Compare goes on." "$log" ||
       fail "Compare pressed while the drawings were read did not go on once they were"
   fi
-  ! grep -q "\[Compare\]: Compare did not start" "$log" || fail "Compare pressed while the drawings were read did not start"
+  [ "$(tail -n "+$log_from" "$log" | grep -c "\[Compare\]: Compare did not start")" -eq 0 ] ||
+    fail "Compare pressed while the drawings were read did not start"
   # Done when the difference list holds the result (the compare window's commands log nothing).
   result_listed() { [ "$(changed "$before_large_list" "$1" "$DIFFERENCES")" -gt 1000 ]; }
   # A view shows its drawing, coloured by the comparison or not, when its lines cover part of the dark page:

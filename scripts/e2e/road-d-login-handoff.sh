@@ -8,6 +8,8 @@
 #   4. A second start with a DXF path hands it over and ends with -1; the first window comes forward.
 #   5. The compare window opened from it, the main window closed: the program goes on for the compare
 #      window, and a start with another drawing shows the main window again with that drawing in a tab.
+#   6. A start on a 12,288 x 9,216 picture, its window closed while the picture is read: the program ends
+#      with status 0 and no window. The next start on the picture runs as the only instance and shows it.
 # Screenshots of every step go to $E2E_SHOTS/road-d.
 ROAD=road-d
 source "$(dirname "$0")/e2e-lib.bash"
@@ -108,4 +110,57 @@ done
 shot handed-over-to-closed-window
 [ -n "$(windows_named HarlDiffer)" ] || fail "the main window was not shown again"
 [ -n "$shown" ] || fail "the main window came back without the handed-over drawing"
+
+# 6. The main window closed during the read of a large picture ends the program. First the program ends as a
+#    person ends it: the compare window closed, then the main window (shown again, under a window of its own).
+compare=$(window 20 Compare) || fail "the compare window is gone"
+close_window "$compare"
+window_gone 20 "$compare" || fail "the compare window did not close"
+main=$(window 20 HarlDiffer) || fail "the main window is gone"
+close_program
+[ "$app_status" -eq 0 ] || fail "the program ended with status $app_status"
+python3 - "$work/large.png" <<'PY'
+import struct, sys, zlib
+width, height = 12288, 9216
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+white = b"\0" + b"\xff" * (3 * width)
+ruled = b"\0" + (b"\xff" * 3 * 63 + b"\0\0\0") * (width // 64)
+packer = zlib.compressobj(1)
+rows = [packer.compress(ruled if y % 64 == 0 else white) for y in range(height)]
+with open(sys.argv[1], "wb") as out:
+    out.write(b"\x89PNG\r\n\x1a\n")
+    out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+    out.write(chunk(b"IDAT", b"".join(rows) + packer.flush()))
+    out.write(chunk(b"IEND", b""))
+PY
+"$BIN" "$work/large.png" >>"$work/program.log" 2>&1 &
+pids+=($!)
+app=$!
+main=$(window 60 HarlDiffer) || fail "the main window did not appear"
+sleep 0.5
+shot large-picture-reading
+close_window "$main"
+for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+shot large-picture-window-closed
+kill -0 "$app" 2>/dev/null && fail "the program stayed after its window was closed while the picture was read"
+set +e
+wait "$app"
+status=$?
+set -e
+[ "$status" -eq 0 ] || fail "the program ended with status $status after its window was closed"
+[ -z "$(windows_named HarlDiffer)" ] || fail "a main window stayed after the program ended"
+# No instance is left to hand the file to: this start is the program, and it shows the picture.
+start_program "$work/large.png"
+PAPER='rgb(255,255,255)'
+shown=
+for _ in $(seq 120); do
+  import -window root "$TMPDIR/large-picture.png"
+  above "$(share_of "$TMPDIR/large-picture.png" "$VIEW" "$PAPER")" 0.5 && { shown=1; break; }
+  sleep 1
+done
+shot large-picture-shown
+[ -n "$shown" ] || fail "the next start did not show the picture"
+close_program
+[ "$app_status" -eq 0 ] || fail "the program ended with status $app_status"
 echo "road-d: passed"

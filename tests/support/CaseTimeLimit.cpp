@@ -167,8 +167,9 @@ void printEveryThreadsStack()
         }
         if (::syscall(SYS_tgkill, ::getpid(), tid, signalNumber) != 0)
             continue;
-        // A thread stuck inside the kernel may not answer.
-        const Clock::time_point due = Clock::now() + std::chrono::seconds(5);
+        // A thread stuck inside the kernel may not answer. The first answer under a sanitizer starts its
+        // symbolizer, which on a loaded machine takes many seconds.
+        const Clock::time_point due = Clock::now() + std::chrono::seconds(20);
         while (s_answeredBy.load() != tid && Clock::now() < due)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (s_answeredBy.load() != tid)

@@ -3,12 +3,12 @@
 //
 // Written: lines, circles, arcs, ellipses, splines, light, 2D and 3D polylines, polyface and mesh polylines,
 // texts, multi-line texts, attributes and their definitions, inserts (MINSERT arrays too), tables as their
-// blocks, dimensions, leaders, multileaders, hatches, solids, traces, 3D faces, points, wipeouts, images,
-// xlines, rays, multilines and viewports; layouts, dictionaries, clip filters and the records of inverted
-// clips among the objects.
+// blocks, dimensions (arc-length ones too), leaders, multileaders, hatches, solids, traces, 3D faces,
+// points, wipeouts, images, xlines, rays, multilines and viewports; layouts, dictionaries, clip filters and
+// the records of inverted clips among the objects.
 // Left out: kinds the drawing's reader has no use for (3D solids, regions, bodies, surfaces, lights,
-// tolerances, arc-length and jogged dimensions, OLE frames, proxies, sections) and shapes, which a DXF
-// names by their name in the shape file, a name the DWG does not hold.
+// tolerances, jogged dimensions, OLE frames, proxies, sections) and shapes, which a DXF names by their
+// name in the shape file, a name the DWG does not hold.
 import { interpolate } from './fitspline.mjs';
 import { dxfLineweight } from './libredwgweb.mjs';
 
@@ -135,6 +135,7 @@ export class DxfWriter {
     this.ltypeNames = new Map(db.tables.LTYPE.entries.map((l) => [l.handle, l.name]));
     this.records = db.tables.BLOCK_RECORD.entries;
     this.recordNames = new Map(this.records.map((r) => [r.handle, r.name]));
+    this.dimstyleNames = new Map((db.tables.DIMSTYLE?.entries || []).map((d) => [d.handle, d.name]));
     // New objects (blocks' begin and end, vertices, sequence ends) take handles above every handle in
     // the drawing. The header's HANDSEED is no help: the database gives it unconverted.
     let max = 0n;
@@ -979,6 +980,31 @@ export class DxfWriter {
     }
   }
 
+  // An arc-length dimension, given by LibreDWG's objects: like any dimension it shows its block.
+  arcDimension(e, owner, paper) {
+    this.common(e, 'ARC_DIMENSION', owner, paper, 'AcDbDimension');
+    this.str(2, this.recordNames.get(e.blockHandle) || '');
+    this.point(10, e.definitionPoint);
+    this.point(11, { x: e.textPoint?.x, y: e.textPoint?.y, z: e.elevation || 0 });
+    this.int(70, ((e.flags || 0) & ~15) | 5); // 5: the type an arc-length dimension has in DXF
+    if (e.attachmentPoint) this.int(71, e.attachmentPoint);
+    this.real(42, e.measurement);
+    if (e.text) this.str(1, e.text);
+    if (e.textRotation) this.real(53, e.textRotation * DEG);
+    this.extrusion(e.extrusionDirection);
+    this.str(3, this.dimstyleNames.get(e.styleHandle) || 'Standard');
+    this.pair(100, 'AcDbArcDimension');
+    this.point(13, e.xline1Point);
+    this.point(14, e.xline2Point);
+    this.point(15, e.centerPoint);
+    this.int(70, e.isPartial ? 1 : 0);
+    this.real(40, e.startParameter);
+    this.real(41, e.endParameter);
+    this.int(71, e.hasLeader ? 1 : 0);
+    this.point(16, e.leader1Point);
+    this.point(17, e.leader2Point);
+  }
+
   leader(e, owner, paper) {
     this.common(e, 'LEADER', owner, paper, 'AcDbLeader');
     const vs = e.vertices || [];
@@ -1305,6 +1331,7 @@ const ENTITY_WRITERS = {
   MINSERT: DxfWriter.prototype.insert,
   ACAD_TABLE: DxfWriter.prototype.table,
   DIMENSION: DxfWriter.prototype.dimension,
+  ARC_DIMENSION: DxfWriter.prototype.arcDimension,
   LEADER: DxfWriter.prototype.leader,
   MULTILEADER: DxfWriter.prototype.multileader,
   HATCH: DxfWriter.prototype.hatch,

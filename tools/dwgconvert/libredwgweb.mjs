@@ -2,7 +2,7 @@
 // plus what that database leaves out or gets wrong, read from LibreDWG's own objects: line types given as
 // BYBLOCK or CONTINUOUS, colours as stored, spline flags, attribute definitions' default values,
 // multileader texts of older versions, and the kinds it does not convert (polyface and mesh polylines,
-// MINSERT, TRACE).
+// MINSERT, TRACE, arc-length dimensions).
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
@@ -199,6 +199,7 @@ class RawPass {
     }
     else if (type === T.DWG_TYPE_TRACE) extra = this.trace(field);
     else if (type === T.DWG_TYPE_MINSERT) extra = this.minsert(obj, tio, field);
+    else if (type === T.DWG_TYPE_ARC_DIMENSION) extra = this.arcDimension(field);
     if (extra) {
       const owner = lib.dwg_object_entity_get_ownerhandle_object(ent).absolute_ref;
       this.extraEntities.push({
@@ -308,6 +309,39 @@ class RawPass {
       columnSpacing: field('col_spacing'),
       rowSpacing: field('row_spacing'),
       extrusionDirection: field('extrusion'),
+    };
+  }
+
+  // An arc-length dimension: its picture is its block, as other dimensions' are. Drawings before 2000 keep
+  // no user text or measurement (zero here); their own DXF export shows the block as an anonymous reference.
+  arcDimension(field) {
+    const handle = (name) => {
+      const ref = field(name);
+      const h = ref ? this.lib.dwg_ref_get_absref(ref) : 0;
+      return h ? h.toString(16).toUpperCase() : '';
+    };
+    return {
+      type: 'ARC_DIMENSION',
+      blockHandle: handle('block'),
+      styleHandle: handle('dimstyle'),
+      definitionPoint: field('def_pt'),
+      textPoint: field('text_midpt'),
+      elevation: field('elevation') || 0,
+      flags: field('flag'),
+      attachmentPoint: field('attachment'),
+      measurement: field('act_measurement'),
+      text: field('user_text'),
+      textRotation: field('text_rotation'),
+      extrusionDirection: field('extrusion'),
+      xline1Point: field('xline1_pt'),
+      xline2Point: field('xline2_pt'),
+      centerPoint: field('center_pt'),
+      isPartial: field('is_partial'),
+      startParameter: field('arc_start_param'),
+      endParameter: field('arc_end_param'),
+      hasLeader: field('has_leader'),
+      leader1Point: field('leader1_pt'),
+      leader2Point: field('leader2_pt'),
     };
   }
 }

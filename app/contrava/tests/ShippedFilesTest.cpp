@@ -43,6 +43,10 @@ TEST(ShippedFiles, HelpDocumentIsAGuideToTheProgram)
     for (const char* topic : {"Contrava User Guide", "Opening drawings", "Comparing two drawings",
                               "difference list", "Check marks", "compare log"})
         EXPECT_TRUE(text.contains(QLatin1String(topic), Qt::CaseInsensitive)) << topic;
+    // As the program works: the compare window compares when the user presses Compare, and there is no
+    // list of recent files to open a drawing from.
+    EXPECT_TRUE(text.contains(QLatin1String("Press Compare to compare them"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("recent files"), Qt::CaseInsensitive));
 }
 
 // Well-formed documents, so that a first start copies and reads them without a warning.

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -244,6 +245,43 @@ TEST_F(CompareEntryTest, DialogTakesOnlyAComparablePartner)
             EXPECT_TRUE(refusal->text().contains(QString::fromLatin1(c.chosen))) << what;
         }
     }
+}
+
+// A drawing chosen in the dialog that cannot be read: after the message the right view offers its file
+// button again, and the dialog stays for another choice.
+TEST_F(CompareEntryTest, AnUnreadableChoiceLeavesTheFileButtonForAnother)
+{
+    writeDxf(path(QStringLiteral("plan.dxf")));
+    writeFile(path(QStringLiteral("garbage.dxf")), QByteArray("this is no drawing at all\n"));
+    CompareSimpleDialog dialog(path(QStringLiteral("plan.dxf")), true);
+    dialog.show();
+    auto* right = qobject_cast<HDFileViewWidget*>(dialog.rightView());
+    ASSERT_NE(right, nullptr);
+    // The view's message waits for the user, who closes it.
+    QStringList told;
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                told << box->text();
+                box->accept();
+            }
+    });
+    user.start();
+    right->open(path(QStringLiteral("garbage.dxf")), true, QStringLiteral("Model"));
+    user.stop();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(QStringLiteral("garbage.dxf"))) << told.first().toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.selectedFile().isEmpty());
+    EXPECT_EQ(right->currentPage(), HDFileViewWidget::EmptyPage);
+    auto* fileButton = right->findChild<QPushButton*>(QStringLiteral("KVXPushButton_0"));
+    ASSERT_NE(fileButton, nullptr);
+    EXPECT_TRUE(fileButton->isVisible());
+    const QString shots = QString::fromLocal8Bit(qgetenv("CONTRAVA_TEST_SHOTS"));
+    if (!shots.isEmpty())
+        dialog.grab().save(shots + QStringLiteral("/compare-dialog-after-failed-read.png"));
 }
 
 TEST_F(CompareEntryTest, PictureGetsTwoImageViews)

@@ -237,6 +237,7 @@ TEST_F(ViewerFrameTest, RasterInCapitalsOpensWithoutPageGroup)
 {
     writePng(path(QStringLiteral("PHOTO.PNG")));
     frame->slotOpenFile(path(QStringLiteral("PHOTO.PNG")));
+    ASSERT_TRUE(waitForReads(frame));
     ASSERT_EQ(frame->tabBar()->count(), 1);
     EXPECT_NE(frame->currentPdfViewer(), nullptr);
     EXPECT_EQ(toolBarItems(frame), kBaseItems);

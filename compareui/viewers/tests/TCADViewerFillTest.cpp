@@ -125,6 +125,38 @@ TEST(TCADViewerFill, SolidsFilledAsFillModeSays)
     }
 }
 
+// A wide polyline and a solid hatch are filled when $FILLMODE is 1 or not given; when it is 0 they are drawn
+// as their outlines: the polyline's sides, not its centre line, and its segment without width as a line.
+TEST(TCADViewerFill, WidePolylinesAndSolidHatchesOutlinedWithoutFillMode)
+{
+    struct Case
+    {
+        QByteArray header;
+        bool filled;
+    };
+    const Case cases[] = {{{}, true}, {G(9, "$FILLMODE") + G(70, 0), false}};
+    QTemporaryDir dir;
+    int n = 0;
+    for (const Case& c : cases) {
+        DxfParts p;
+        p.header = c.header;
+        // Width 4 from (0, 0) to (20, 0), then without width up to (20, 20); a hatch over 30..40 x 30..40.
+        p.entities = G(0, "LWPOLYLINE") + G(8, "0") + G(62, 3) + G(90, 3) + G(70, 0) + G(10, 0.0) +
+                     G(20, 0.0) + G(40, 4.0) + G(41, 4.0) + G(10, 20.0) + G(20, 0.0) + G(40, 0.0) +
+                     G(41, 0.0) + G(10, 20.0) + G(20, 20.0) + solidHatch(square(30, 40), 1, 0);
+        const QString name = QStringLiteral("fillmode%1.dxf").arg(n++);
+        TCADViewer viewer;
+        const QImage shot = shoot(viewer, writeDxf(dir, name, p), name + QStringLiteral(".png"));
+        EXPECT_EQ(colourAt(viewer, shot, 10, 0) == kGreen, c.filled) << "the polyline's middle";
+        EXPECT_EQ(colourAt(viewer, shot, 10, 1) == kGreen, c.filled) << "within its width";
+        EXPECT_TRUE(seenAround(viewer, shot, 10, 2, kGreen)) << "its side";
+        EXPECT_TRUE(seenAround(viewer, shot, 20, 10, kGreen)) << "the segment without width";
+        EXPECT_EQ(colourAt(viewer, shot, 35, 35) == kGreen, c.filled) << "inside the hatch";
+        EXPECT_TRUE(seenAround(viewer, shot, 30, 35, kGreen)) << "the hatch's boundary";
+        EXPECT_TRUE(seenAround(viewer, shot, 35, 30, kGreen)) << "the hatch's boundary";
+    }
+}
+
 // A solid hatch of a square 0..30 with an island 10..20 and, in some cases, an island 13..17 in that: the
 // normal style alternates (a hole, filled again inside it), the outer style fills the outermost area only,
 // the ignore style the outer loop whole; the loops' orientation does not matter.

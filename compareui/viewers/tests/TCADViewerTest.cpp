@@ -937,3 +937,68 @@ TEST(TCADViewer, FitLeavesConstructionLinesOut)
     out.close();
     EXPECT_EQ(fitOf(sample), fitOf(bare));
 }
+
+namespace {
+
+QString writeFixture(const QTemporaryDir& dir, const QString& name, const DxfParts& parts)
+{
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(writeDxfFile(path, parts));
+    return path;
+}
+
+} // namespace
+
+// A reference on a frozen layer is hidden whole, whatever layers its block's entities lie on, nested in a
+// shown reference too: drawn nowhere and out of the fit. Thawing the layer shows it.
+TEST(TCADViewer, AReferenceOnAFrozenLayerIsHiddenWhole)
+{
+    QTemporaryDir dir;
+    TCADViewer viewer;
+    viewer.resize(800, 400);
+    ASSERT_TRUE(viewer.open(writeFixture(dir, QStringLiteral("frozen.dxf"), referencesOnAFrozenLayer())));
+    EXPECT_GT(pixelOf(viewer, OdGePoint3d(100, 0, 0)).x() - pixelOf(viewer, OdGePoint3d(0, 0, 0)).x(),
+              0.7 * viewer.width())
+        << "the fit leaves the frozen references out";
+    viewer.setLayerIsOff(QStringLiteral("FROZEN"), false);
+    viewer.zoomAll();
+    const QImage thawed = viewer.grab().toImage();
+    EXPECT_TRUE(inkAround(thawed, pixelOf(viewer, OdGePoint3d(5005, 5000, 0))))
+        << "the outer reference's line";
+    EXPECT_TRUE(inkAround(thawed, pixelOf(viewer, OdGePoint3d(50, 5005, 0))))
+        << "the nested reference's line";
+}
+
+// A MESH is drawn as a polyface mesh is, the edges of its faces, and fitted.
+TEST(TCADViewer, MeshFacesAreDrawnAndFitted)
+{
+    QTemporaryDir dir;
+    DxfParts p;
+    p.entities = mesh();
+    TCADViewer viewer;
+    viewer.resize(400, 400);
+    ASSERT_TRUE(viewer.open(writeFixture(dir, QStringLiteral("mesh.dxf"), p)));
+    const QImage shot = viewer.grab().toImage();
+    for (const OdGePoint3d& edge : {OdGePoint3d(5, 0, 0), OdGePoint3d(10, 15, 0), OdGePoint3d(20, 5, 0),
+                                    OdGePoint3d(15, 20, 0), OdGePoint3d(15, 10, 0)})
+        EXPECT_TRUE(inkAround(shot, pixelOf(viewer, edge))) << edge.x << ", " << edge.y;
+    EXPECT_EQ(inkIn(viewer, shot, 2, 2, 8, 8), 0) << "inside a face";
+    EXPECT_GT(pixelOf(viewer, OdGePoint3d(20, 0, 0)).x() - pixelOf(viewer, OdGePoint3d(0, 0, 0)).x(),
+              0.8 * viewer.width());
+}
+
+// An arc-length and a jogged radius dimension are drawn from their blocks, as DIMENSIONs are.
+TEST(TCADViewer, ArcLengthAndJoggedRadiusDimensionsAreDrawn)
+{
+    QTemporaryDir dir;
+    TCADViewer viewer;
+    viewer.resize(800, 400);
+    ASSERT_TRUE(viewer.open(writeFixture(dir, QStringLiteral("dimensions.dxf"), newerDimensions())));
+    const QImage shot = viewer.grab().toImage();
+    EXPECT_TRUE(inkAround(shot, pixelOf(viewer, OdGePoint3d(0, 11, 0)))) << "the arc";
+    EXPECT_TRUE(inkAround(shot, pixelOf(viewer, OdGePoint3d(-11, 0, 0)))) << "the arc's end";
+    EXPECT_TRUE(inkAround(shot, pixelOf(viewer, OdGePoint3d(36, 7, 0)))) << "the jogged line";
+    EXPECT_GT(inkIn(viewer, shot, -3, 12.5, 3, 15), 10) << "the text";
+    EXPECT_GT(pixelOf(viewer, OdGePoint3d(40, 0, 0)).x() - pixelOf(viewer, OdGePoint3d(-11, 0, 0)).x(),
+              0.3 * viewer.width());
+}

@@ -176,6 +176,7 @@ void HDCompareWidgets::connectView(HDFileViewWidget* view)
     connect(view->viewer(), qOverload<DWGViewer*, ICadEdo*>(&DWGViewer::syncTempEdo), this,
             &HDCompareWidgets::onSyncTempEdo);
     connect(view, &HDFileViewWidget::openStopped, this, &HDCompareWidgets::onViewOpenStopped);
+    connect(view, &HDFileViewWidget::closed, this, &HDCompareWidgets::onViewClosed);
 }
 
 ICadModel* HDCompareWidgets::model1() const
@@ -598,6 +599,34 @@ void HDCompareWidgets::onViewOpenStopped(QString file, bool failed)
     QTimer::singleShot(0, this, &HDCompareWidgets::goOnWithWaitingCompare);
 }
 
+void HDCompareWidgets::onViewClosed()
+{
+    // A result compares two drawings: with one of them gone it is over. The list and the colours go, and
+    // the overlay and the layer panel show the drawing that is left.
+    dropResult();
+    ICadModel* m1 = model1();
+    ICadModel* m2 = model2();
+    if (ICombineSceneService* service = m_view3->sceneService())
+        service->setModels(m1, m2);
+    m_view3->redraw();
+    m_layers->build(m1 ? m1->getLayers() : nullptr, m2 ? m2->getLayers() : nullptr);
+    if (m_compareWaiting)
+        QTimer::singleShot(0, this, &HDCompareWidgets::goOnWithWaitingCompare);
+}
+
+QString HDCompareWidgets::missingDrawing() const
+{
+    const bool has1 = m_view1->hasOpend() || m_view1->isLoading();
+    const bool has2 = m_view2->hasOpend() || m_view2->isLoading();
+    if (!has1 && !has2)
+        return tr("Compare did not start: open a drawing in each view.");
+    if (!has1)
+        return tr("Compare did not start: drawing 1 is missing. Open it in the left view.");
+    if (!has2)
+        return tr("Compare did not start: drawing 2 is missing. Open it in the right view.");
+    return QString();
+}
+
 void HDCompareWidgets::goOnWithWaitingCompare()
 {
     if (!m_compareWaiting || m_comparing)
@@ -616,7 +645,7 @@ void HDCompareWidgets::goOnWithWaitingCompare()
     // Another drawing is on its way (the host opens the views one after the other).
     if (m_view1->isLoading() || m_view2->isLoading())
         return;
-    stopWaitingCompare(tr("Compare did not start: open a drawing in each view."));
+    stopWaitingCompare(missingDrawing());
 }
 
 void HDCompareWidgets::stopWaitingCompare(const QString& why)
@@ -721,9 +750,12 @@ void HDCompareWidgets::compare(bool needUpdateLog)
     if (m_comparing)
         return;
     if (!m_view1->hasOpend() || !m_view2->hasOpend()) {
-        // Pressed while a drawing is still read: not lost, it starts once both are there.
+        // Pressed while a drawing is still read: not lost, it starts once both are there. Otherwise the
+        // views say which drawing is missing.
         if (m_view1->isLoading() || m_view2->isLoading())
             waitForTheDrawings(needUpdateLog);
+        else
+            stopWaitingCompare(missingDrawing());
         return;
     }
     // This comparison answers a Compare that waited for the drawings too.

@@ -60,8 +60,8 @@ public:
     // cancelled. The window takes no input until then, but goes on painting and may be closed; one that
     // runs longer than progressDialogDelay() shows the progress dialog, whose Cancel (or Escape) stops it
     // without a result. While a view still reads its drawing, the views say that Compare waits, and the
-    // comparison starts once both are read (or the views say why it cannot). Otherwise nothing happens
-    // unless both views hold a drawing.
+    // comparison starts once both are read (or the views say why it cannot). Without a drawing in a view
+    // nothing is compared, and the views say which drawing is missing.
     void compare(bool needUpdateLog) override;
     // True while a Compare waits for the views to read their drawings.
     bool isCompareWaiting() const { return m_compareWaiting; }
@@ -138,6 +138,10 @@ private:
     void fitIfKept();
     void viewOpened(bool isClicked);
     void onViewOpenStopped(QString file, bool failed);
+    // A view let go of its drawing: no result stands.
+    void onViewClosed();
+    // Why Compare cannot start for want of a drawing (empty while both views have or read one).
+    QString missingDrawing() const;
     // Compare pressed while a drawing is read: goes on once the views are done.
     void waitForTheDrawings(bool needUpdateLog);
     void goOnWithWaitingCompare();

@@ -182,6 +182,9 @@ void HDFileViewWidget::open(const QString& file, bool isClicked, QString layout)
     // Closed by the user while it loaded: the empty page stays.
     if (!loaded || m_closedWhileLoading) {
         poolDelete(std::move(scene));
+        // A view that showed no drawing before offers its open button again.
+        if (m_fileName.isEmpty())
+            m_pages->setCurrentIndex(EmptyPage);
         emit openStopped(file, !loaded);
         return;
     }

@@ -38,7 +38,8 @@ public:
     ~HDFileViewWidget() override;
 
     // Loads and shows one layout (DWG/DXF) or page number (PDF) of a file. The same file and layout
-    // again does nothing; a call while a drawing is loading is refused.
+    // again does nothing; a call while a drawing is loading is refused. A file that cannot be read leaves
+    // the drawing shown before, or the empty page with its open button.
     void open(const QString& file, bool isClicked, QString layout);
     // Back to the empty page; the drawing shown last stays with the view until another is shown. A drawing
     // still loading is not shown.

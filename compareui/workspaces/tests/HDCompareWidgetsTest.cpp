@@ -1,5 +1,6 @@
 #include "workspaces/tests/CompareWorkspaceFixture.h"
 
+#include "KVXPushButton.h"
 #include "ViewportCutInk.h"
 
 #include "compare/GDWGCompareOptions.h"
@@ -537,6 +538,70 @@ TEST_F(CompareWidgetsTest, NoResultStaysAfterAFailedOpenOrACancel)
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return colouredViews() == 0; }, 15000)) << colouredViews();
     EXPECT_EQ(cmpws::countState(ws->model1(), EdoDeleted) + cmpws::countState(ws->model2(), EdoAdded), 0);
+}
+
+namespace {
+
+// The x in a view's title bar, as the user presses it.
+void pressClose(HDFileViewWidget* view)
+{
+    for (KVXPushButton* button : view->findChildren<KVXPushButton*>()) {
+        if (button->objectName() != QLatin1String("KVXPushButton_0")) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no close button";
+}
+
+} // namespace
+
+// A view closed after a comparison: the result is over. The list is emptied, no view keeps the compare
+// colours, the overlay shows the drawing that is left, and Compare then says which drawing is missing.
+TEST_F(CompareWidgetsTest, ClosingAViewEndsTheResultAndCompareNamesTheMissingDrawing)
+{
+    GDifferItemTree* tree = ws->differences->tree();
+    auto* overlay = ws->widgets->getView3()->sceneService();
+    const auto colouredViews = [&] {
+        int coloured = 0;
+        for (QWidget* view : {static_cast<QWidget*>(ws->widgets->getView1()->viewer()),
+                              static_cast<QWidget*>(ws->widgets->getView2()->viewer()),
+                              static_cast<QWidget*>(ws->widgets->getView3()->viewer())})
+            coloured += stateColourPixels(view) > 0 ? 1 : 0;
+        return coloured;
+    };
+    for (int closed : {2, 1}) {
+        SCOPED_TRACE(closed);
+        // The second round opens the drawing closed in the first again.
+        ws->open(fileA, fileB, false);
+        ws->widgets->compare(true);
+        ASSERT_GT(tree->topLevelItemCount(), 0);
+        QCoreApplication::processEvents();
+        ASSERT_GT(colouredViews(), 0);
+        pressClose(closed == 1 ? ws->widgets->getView1() : ws->widgets->getView2());
+        EXPECT_EQ(tree->topLevelItemCount(), 0);
+        EXPECT_TRUE(tree->emptyText().isEmpty());
+        EXPECT_EQ(ws->widgets->differItems(), nullptr);
+        EXPECT_EQ(overlay->getModel1(), closed == 1 ? nullptr : ws->model1());
+        EXPECT_EQ(overlay->getModel2(), closed == 2 ? nullptr : ws->model2());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return colouredViews() == 0; }, 15000)) << colouredViews();
+
+        ws->widgets->compare(true);
+        const QString why =
+            closed == 1 ? QStringLiteral("Compare did not start: drawing 1 is missing. Open it in the "
+                                         "left view.")
+                        : QStringLiteral("Compare did not start: drawing 2 is missing. Open it in the "
+                                         "right view.");
+        EXPECT_EQ(ws->widgets->lastCompareError(), why);
+        EXPECT_EQ(ws->widgets->getView1()->note(), why);
+        EXPECT_EQ(ws->widgets->getView2()->note(), why);
+        EXPECT_EQ(ws->widgets->differItems(), nullptr);
+        EXPECT_EQ(tree->topLevelItemCount(), 0);
+    }
+    // Neither view holds a drawing: both are asked for.
+    pressClose(ws->widgets->getView2());
+    ws->widgets->compare(true);
+    EXPECT_EQ(ws->widgets->lastCompareError(), "Compare did not start: open a drawing in each view.");
 }
 
 TEST_F(CompareWidgetsTest, RefusedOptionsCloseTheDialogWithTheMessage)

@@ -199,6 +199,36 @@ TEST_F(FileViewTest, BadFilesGiveTheMessageAndKeepTheOldDrawing)
     EXPECT_EQ(opened.count(), 0);
 }
 
+// A view that shows no drawing (the compare dialog's right view, a closed view) and is given a file it
+// cannot read: after the message it offers its open button again, not an empty drawing page.
+TEST_F(FileViewTest, AnUnreadableFileInAnEmptyViewLeavesItsOpenButton)
+{
+    QTemporaryDir dir;
+    const QString garbage = dir.filePath(QStringLiteral("garbage.dxf"));
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("this is no drawing at all\n");
+    file.close();
+    auto* openButton = view->findChild<QPushButton*>(QStringLiteral("KVXPushButton_0"));
+    ASSERT_NE(openButton, nullptr);
+    QSignalSpy stopped(view.get(), &HDFileViewWidget::openStopped);
+    const auto tryGarbage = [&] {
+        messages->texts.clear();
+        view->open(garbage, true, QStringLiteral("Model"));
+        ASSERT_EQ(messages->texts.size(), 1);
+        EXPECT_FALSE(view->hasOpend());
+        EXPECT_EQ(view->currentPage(), HDFileViewWidget::EmptyPage);
+        EXPECT_TRUE(openButton->isVisible());
+    };
+    tryGarbage();
+    // The same after a drawing was shown and its view closed.
+    view->open(drawing, true, QStringLiteral("Model"));
+    ASSERT_TRUE(view->hasOpend());
+    view->close();
+    tryGarbage();
+    EXPECT_EQ(stopped.count(), 2);
+}
+
 TEST_F(FileViewTest, ASecondOpenDuringALoadIsRefused)
 {
     const QString second = testDataFile(QStringLiteral("dxf/ezdxf_edgeminer_1_polylines.dxf"));
@@ -266,14 +296,15 @@ TEST_F(FileViewTest, LayoutsAreListedAndAnotherLayoutReloads)
 }
 
 // A paper-space layout compares with what its viewports show: the three labels of the carried drawing's
-// layout, and its four model texts through each of three viewports, but the layer each one freezes.
+// layout, and its four model texts through each of three viewports, but the layer each one freezes, and the
+// three viewports' outlines of four lines each.
 TEST_F(FileViewTest, LayoutOpensWithWhatItsViewportsShow)
 {
     view->open(testDataFile(QStringLiteral("dxf/ezdxf_viewport_frozen_layers.dxf")), true,
                QStringLiteral("Layout1"));
     ASSERT_TRUE(view->hasOpend());
     EXPECT_EQ(view->model()->getLayoutName(), "Layout1");
-    EXPECT_EQ(entityCount(view->model()), 3 + 4 + 3 + 3);
+    EXPECT_EQ(entityCount(view->model()), 3 + 4 + 3 + 3 + 3 * 4);
 }
 
 // Damaged drawings open as far as the importer reads them, or give the message; an empty one opens.

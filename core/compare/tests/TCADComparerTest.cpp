@@ -5,6 +5,7 @@
 #include "compare/TCADComparer.h"
 #include "compare/TCADEntityCache.h"
 
+#include "OdDbDimension.h"
 #include "OdDbHostAppServices.h"
 #include "OdDbLine.h"
 #include "OdDbMText.h"
@@ -259,4 +260,21 @@ TEST(TCADComparer, FlangePairRemovedLinesAreMarkedTheRestGrey)
     EXPECT_GT(removed, 0);
     EXPECT_EQ(removedMarked, removed);
     EXPECT_GT(grey, all * 3 / 4);
+}
+
+// An arc-length and a jogged radius dimension are entities of the comparison as DIMENSIONs are: left out of
+// the second drawing, both are deleted and yellow.
+TEST(TCADComparer, ArcLengthAndJoggedRadiusDimensionsAreCompared)
+{
+    const DxfParts dims = newerDimensions();
+    Pair pair(dims.entities + line(0, -20, 10, -20), line(0, -20, 10, -20), dims.blocks);
+    ASSERT_TRUE(pair.compare());
+    const auto first = entities(pair.db1);
+    ASSERT_EQ(first.size(), 3u);
+    for (size_t i : {0u, 1u}) {
+        EXPECT_TRUE(OdDbDimension::cast(first[i].get())) << i;
+        EXPECT_EQ(TCADComparer::entityState(first[i].get()), 3) << i;
+        EXPECT_EQ(first[i]->color().rgb(), kRgbYellow) << i;
+    }
+    EXPECT_EQ(TCADComparer::entityState(first[2].get()), 1);
 }

@@ -1,5 +1,7 @@
 // Multilines, images and wipeouts reach the drawing model as lines, so the comparison sees a change to them.
 
+#include "DxfFixture.h"
+
 #include "io/GDwgFileImporter.h"
 #include "model/GCadModel.h"
 #include "model/ICadEdo.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -75,3 +78,30 @@ TEST(AnnotationImport, ImageFrameAndMultilineElementsBecomeLines)
 }
 
 } // namespace
+
+// A MESH reaches the model as the edges of its faces; an arc-length and a jogged radius dimension as what
+// their blocks draw, as a DIMENSION does.
+TEST(AnnotationImport, MeshFacesAndNewerDimensionsReachTheModel)
+{
+    DxfParts p = newerDimensions();
+    p.entities += mesh(100, 0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("newer.dxf");
+    ASSERT_TRUE(writeDxfFile(path, p));
+    GDwgFileImporter importer(path);
+    GCadModel model;
+    ASSERT_TRUE(importer.importLayout("Model", &model));
+    std::map<int, int> kinds;
+    HarlDiffer::Box2d mesh;
+    std::unique_ptr<ICadEdoIterator> it(model.createIterator());
+    while (it->moveNext()) {
+        ++kinds[it->current()->getType()];
+        if (it->current()->getBox().minx >= 100)
+            mesh.MergeBox(it->current()->getBox());
+    }
+    EXPECT_EQ(kinds[EdoArc], 1);
+    EXPECT_EQ(kinds[EdoText], 1);
+    // Three jog lines; four faces of four edges each.
+    EXPECT_EQ(kinds[EdoLine], 3 + 16);
+    EXPECT_EQ(mesh, HarlDiffer::Box2d(100, 0, 120, 20));
+}

@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QVector>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 using namespace HarlDiffer;
@@ -173,6 +175,125 @@ INSTANTIATE_TEST_SUITE_P(Samples, CorpusDwg,
                                            DwgSample{"libredwg_example_2013", "libredwg-web"},
                                            DwgSample{"libredwg_example_2018", "libredwg-web"},
                                            DwgSample{"libredwg_sample_2018", "libredwg-web"}));
+
+using Pairs = std::vector<std::pair<QByteArray, QByteArray>>;
+
+// One entity of a DXF's ENTITIES or BLOCKS section: the block it lies in (empty in ENTITIES) and its group
+// pairs from its group 0 on.
+struct DxfEntity
+{
+    QByteArray block;
+    Pairs pairs;
+
+    QByteArray value(const QByteArray& code) const
+    {
+        for (const auto& p : pairs)
+            if (p.first == code)
+                return p.second;
+        return {};
+    }
+};
+
+std::vector<DxfEntity> entitiesOfDxf(const QByteArray& dxf)
+{
+    const QList<QByteArray> lines = dxf.split('\n');
+    std::vector<DxfEntity> out;
+    QByteArray section, block;
+    bool inEntity = false, blockName = false;
+    for (int i = 0; i + 1 < lines.size(); i += 2) {
+        const QByteArray code = lines[i].trimmed(), value = lines[i + 1].trimmed();
+        if (code == "0") {
+            inEntity = false;
+            blockName = value == "BLOCK";
+            if (value == "ENDBLK")
+                block.clear();
+            else if (!blockName && (section == "ENTITIES" || section == "BLOCKS") && value != "ENDSEC" &&
+                     value != "SEQEND" && value != "VERTEX" && value != "ATTRIB") {
+                out.push_back({block, {}});
+                inEntity = true;
+            }
+        } else if (code == "2" && i >= 2 && lines[i - 2].trimmed() == "0" &&
+                   lines[i - 1].trimmed() == "SECTION") {
+            section = value;
+        } else if (code == "2" && blockName) {
+            block = value;
+            blockName = false;
+        }
+        if (inEntity)
+            out.back().pairs.emplace_back(code, value);
+    }
+    return out;
+}
+
+// The types of the entities of one block, sorted.
+QByteArrayList blockContent(const std::vector<DxfEntity>& entities, const QByteArray& block)
+{
+    QByteArrayList types;
+    for (const DxfEntity& e : entities)
+        if (e.block == block)
+            types.append(e.value("0"));
+    std::sort(types.begin(), types.end());
+    return types;
+}
+
+// An arc-length dimension shows the block that holds its picture, as any dimension does; converted, it keeps
+// that block and its points. The drawing's own DXF has it as ARC_DIMENSION from 2000 on; R14 and R13
+// exports write it as a reference to an anonymous block with the same picture.
+TEST_F(BundledConverter, ArcLengthDimensionKeepsItsPicture)
+{
+    struct Case
+    {
+        const char* name;
+        const char* version; // written over the drawing's own version stamp, or null
+    } cases[] = {
+        // R13 and R14 encode their objects alike: the R14 drawing, stamped R13, is read as R13.
+        {"libredwg_example_r14", "AC1012"}, {"libredwg_example_r14", nullptr},
+        {"libredwg_example_2000", nullptr}, {"libredwg_example_2013", nullptr},
+        {"libredwg_example_2018", nullptr},
+    };
+    QTemporaryDir tmp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.version ? std::string(" as ") + c.version : ""));
+        QFile source(QStringLiteral(CONTRAVA_DATA_DIR "/dwg/%1.dwg").arg(QLatin1String(c.name)));
+        QFile reference(QStringLiteral(CONTRAVA_DATA_DIR "/dwg/%1.ref.dxf").arg(QLatin1String(c.name)));
+        if (!source.open(QIODevice::ReadOnly) || !reference.open(QIODevice::ReadOnly))
+            GTEST_SKIP() << "the DWG corpus is not here: " << source.fileName().toStdString();
+        QByteArray bytes = source.readAll();
+        if (c.version)
+            bytes.replace(0, 6, c.version);
+        const QString dwg = writeFile(tmp, QStringLiteral("drawing.dwg"), bytes);
+        const QString dxf = tmp.filePath(QStringLiteral("drawing.dxf"));
+        QProcess convert;
+        convert.start(QStringLiteral("node"), {converterScript(), dwg, dxf});
+        ASSERT_TRUE(convert.waitForFinished(120000));
+        ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+        QFile written(dxf);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const auto converted = entitiesOfDxf(written.readAll());
+        const auto expected = entitiesOfDxf(reference.readAll());
+
+        std::vector<DxfEntity> dimensions;
+        std::copy_if(converted.begin(), converted.end(), std::back_inserter(dimensions),
+                     [](const DxfEntity& e) { return e.value("0") == "ARC_DIMENSION"; });
+        ASSERT_EQ(dimensions.size(), 1u) << "the arc-length dimension";
+        const DxfEntity& dimension = dimensions.front();
+        EXPECT_TRUE(dimension.block.isEmpty()) << "in model space";
+        const auto twin = std::find_if(expected.begin(), expected.end(), [&](const DxfEntity& e) {
+            return e.block.isEmpty() && e.value("5") == dimension.value("5");
+        });
+        ASSERT_NE(twin, expected.end()) << "the same handle in the drawing's own DXF";
+        const QByteArrayList picture = blockContent(expected, twin->value("2"));
+        EXPECT_FALSE(picture.isEmpty());
+        EXPECT_EQ(blockContent(converted, dimension.value("2")), picture)
+            << "block " << dimension.value("2").constData() << " against " << twin->value("2").constData();
+        if (twin->value("0") != "ARC_DIMENSION")
+            continue;
+        EXPECT_EQ(dimension.value("3"), twin->value("3")) << "dimension style";
+        for (const char* code : {"10", "20", "13", "23", "14", "24", "15", "25", "40", "41"})
+            EXPECT_NEAR(dimension.value(code).toDouble(), twin->value(code).toDouble(), 1e-6)
+                << "group " << code;
+    }
+}
 
 // A damaged drawing (a 2018 one cut in half) no engine reads: the open fails within the time limit and
 // says which version it was and what each engine made of it.

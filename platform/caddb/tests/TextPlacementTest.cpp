@@ -413,6 +413,19 @@ TEST(TextPlacement, ViewerDrawsMTextLinesWidthSlantAndFace)
 
 namespace {
 
+const QByteArray kLorem =
+    "Lorem ipsum dolor sit amet, consetetur sadipscing elitr, sed diam nonumy eirmod tempor "
+    "invidunt ut labore et dolore magna aliquyam erat, sed diam voluptua. At vero eos et "
+    "accusam et justo duo dolores et ea rebum.";
+
+// An MTEXT 2.5 high and 60 wide whose box has its top left corner at (0, 0).
+QByteArray mtext60(int attachment, const QByteArray& text)
+{
+    const double x = 30.0 * ((attachment - 1) % 3);
+    return G(0, "MTEXT") + G(8, "0") + G(62, 7) + G(10, x) + G(20, 0.0) + G(30, 0.0) + G(40, 2.5) +
+           G(41, 60.0) + G(71, attachment) + G(1, text);
+}
+
 void saveShot(const QImage& image, const char* name)
 {
     const QString folder = QString::fromLocal8Bit(qgetenv("CONTRAVA_TEST_SHOTS"));
@@ -420,7 +433,97 @@ void saveShot(const QImage& image, const char* name)
         image.save(folder + QLatin1Char('/') + QLatin1String(name));
 }
 
+// The least world x of the lit pixels between two world heights, from x on.
+double firstLit(const Frame& f, double y0, double y1, double x = -1e9)
+{
+    const QRect band = f.worldToImage.mapRect(QRectF(x, y0, 1e6, y1 - y0)).toAlignedRect() & f.image.rect();
+    for (int px = band.left(); px <= band.right(); ++px)
+        for (int py = band.top(); py <= band.bottom(); ++py)
+            if (qGray(f.image.pixel(px, py)) > 96)
+                return f.worldToImage.inverted().map(QPointF(px, py)).x();
+    return 1e9;
+}
+
+// The mean world x of the lit pixels above (or below) a world height.
+double meanLitX(const Frame& f, double y, bool above)
+{
+    const double row = f.worldToImage.map(QPointF(0, y)).y();
+    double sum = 0.0;
+    int n = 0;
+    for (int py = 0; py < f.image.height(); ++py) {
+        if ((py < row) != above)
+            continue;
+        for (int px = 0; px < f.image.width(); ++px)
+            if (qGray(f.image.pixel(px, py)) > 96) {
+                sum += px;
+                ++n;
+            }
+    }
+    return n ? f.worldToImage.inverted().map(QPointF(sum / n, 0)).x() : 0.0;
+}
+
 } // namespace
+
+// Lines break where the viewer's letters reach the MTEXT's width, whatever the heights of their runs: no line
+// runs past the box, whether it is aligned left, centred (as a table cell's) or right, and the lines fill it.
+TEST(TextPlacement, ViewerWrapsMTextAtItsWidthInTheFaceItDraws)
+{
+    guiApp();
+    const struct
+    {
+        int attachment;
+        QByteArray text;
+    } cases[] = {
+        {1, kLorem}, {1, "\\H2x;Word\\H0.5x; " + kLorem}, {2, kLorem}, {3, kLorem}, {1, "\\pxqr;" + kLorem},
+    };
+    for (const auto& c : cases) {
+        const Frame f = draw(dxfEntities(mtext60(c.attachment, c.text)), QRectF(-10, -60, 80, 65), 800, 650);
+        const QRectF ink = litWorld(f);
+        EXPECT_GT(ink.left(), -0.3) << c.text.left(20).toStdString();
+        EXPECT_LT(ink.right(), 60.3) << c.text.left(20).toStdString();
+        EXPECT_GT(ink.width(), 50.0) << c.text.left(20).toStdString();
+    }
+}
+
+// A bullet stands at its paragraph's first-line indent and its text at the tab stop, where the lines the
+// text wraps into begin too.
+TEST(TextPlacement, ViewerIndentsParagraphsAndSetsTheirTabs)
+{
+    guiApp();
+    // 2 high and 40 wide: the bullets at 2, their texts at 8; the lines' capitals 10/3 apart from 0 down.
+    const QByteArray mt = G(0, "MTEXT") + G(8, "0") + G(62, 7) + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) +
+                          G(40, 2.0) + G(41, 40.0) + G(71, 1) +
+                          G(1, "\\pxi-3,l4,t4;\\U+2022^IFirst item whose words wrap onto a "
+                               "line\\P\\U+2022^ISecond");
+    const Frame f = draw(dxfEntities(mt), QRectF(-2, -14, 44, 16), 880, 320);
+    const double step = 10.0 / 3.0;
+    for (int line : {0, 2}) {
+        const double top = -line * step;
+        EXPECT_NEAR(firstLit(f, top - 1.8, top - 0.2), 2.2, 0.35) << line;
+        EXPECT_NEAR(firstLit(f, top - 1.8, top - 0.2, 4.0), 8.2, 0.35) << line;
+    }
+    EXPECT_NEAR(firstLit(f, -step - 1.8, -step - 0.2), 8.2, 0.35);
+    saveShot(f.image, "viewer-mtext-tabs.png");
+}
+
+// "\S1#2;" is a diagonal fraction: its numerator raised before a slanted bar, its denominator after it;
+// "\S1/2;" has its bar across, the numerator over the denominator.
+TEST(TextPlacement, ViewerSlantsTheBarOfADiagonalFraction)
+{
+    guiApp();
+    const auto stack = [](const QByteArray& code) {
+        return dxfEntities(G(0, "MTEXT") + G(8, "0") + G(62, 7) + G(10, 0.0) + G(20, 10.0) + G(30, 0.0) +
+                           G(40, 10.0) + G(71, 1) + G(1, code));
+    };
+    const QRectF window(-2, -6, 24, 18);
+    const Frame across = draw(stack("\\S1/2;"), window, 480, 360);
+    ASSERT_FALSE(crossedRows(across).empty());
+    EXPECT_NEAR(meanLitX(across, 5.0, true), meanLitX(across, 5.0, false), 0.5);
+    const Frame diagonal = draw(stack("\\S1#2;"), window, 480, 360);
+    EXPECT_TRUE(crossedRows(diagonal).empty());
+    EXPECT_LT(meanLitX(diagonal, 5.0, true), meanLitX(diagonal, 5.0, false) - 2.0);
+    saveShot(diagonal.image, "viewer-mtext-diagonal-fraction.png");
+}
 
 // The texts of the compare views' own test, as the viewer draws them, and the columns of the corpus MTEXT:
 // pictures for the developer to look at (CONTRAVA_TEST_SHOTS).

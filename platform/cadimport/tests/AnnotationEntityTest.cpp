@@ -110,6 +110,7 @@ struct FrameCase
     const char* name;
     QByteArray entity;
     std::initializer_list<std::pair<double, double>> outline;
+    bool masks = false; // the outline bounds an area that hides what lies under it
 };
 
 TEST(AnnotationEntities, ImageAndWipeoutGiveTheirOutline)
@@ -127,10 +128,12 @@ TEST(AnnotationEntities, ImageAndWipeoutGiveTheirOutline)
         {"wipeout",
          raster("WIPEOUT", 5, 5, 4, 2, 1, 1, 1, 2,
                 {{-0.5, 0.5}, {0.5, 0.5}, {0.5, -0.5}, {-0.5, -0.5}, {-0.5, 0.5}}),
-         {{5, 5}, {9, 5}, {9, 7}, {5, 7}}},
+         {{5, 5}, {9, 5}, {9, 7}, {5, 7}},
+         true},
         {"triangular wipeout",
          raster("WIPEOUT", 0, 0, 10, 10, 1, 1, 1, 2, {{-0.5, 0.5}, {0.5, 0.5}, {0, -0.5}}),
-         {{0, 0}, {10, 0}, {5, 10}}},
+         {{0, 0}, {10, 0}, {5, 10}},
+         true},
     };
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,7 +141,34 @@ TEST(AnnotationEntities, ImageAndWipeoutGiveTheirOutline)
         ASSERT_EQ(recs.size(), 1u);
         EXPECT_EQ(recs[0].kind, WQ_KIND_POLYLINE);
         EXPECT_TRUE(recs[0].closed);
+        EXPECT_EQ(recs[0].filled != 0, c.masks);
         expectVertices(recs[0], c.outline);
+    }
+}
+
+// Whether wipeouts show their frames is the drawing's WIPEOUTVARIABLES object's code 70; without the object
+// they do.
+TEST(AnnotationEntities, WipeoutFrameAsTheWipeoutVariablesSay)
+{
+    const struct
+    {
+        QByteArray objects;
+        int32_t frame;
+    } cases[] = {
+        {{}, 1},
+        {G(0, "WIPEOUTVARIABLES") + G(5, "5DC") + G(100, "AcDbWipeoutVariables") + G(70, 1), 1},
+        {G(0, "WIPEOUTVARIABLES") + G(5, "5DC") + G(100, "AcDbWipeoutVariables") + G(70, 0), 0},
+        {G(0, "WIPEOUTVARIABLES") + G(5, "5DC") + G(100, "AcDbWipeoutVariables") + G(70, 2), 1},
+    };
+    for (const auto& c : cases) {
+        DxfParts p;
+        p.entities = raster("WIPEOUT", 0, 0, 10, 10, 1, 1, 1, 2, {{-0.5, 0.5}, {0.5, -0.5}});
+        p.objects = c.objects;
+        const auto d = openFixture(dxf(p));
+        ASSERT_TRUE(d->ok()) << d->error().toStdString();
+        EXPECT_EQ(WQDXFWipeoutFrame(d->handle()), c.frame) << c.objects.toStdString();
+        // The outline is reported either way: the compare views draw it.
+        EXPECT_EQ(ofKind(d->records(), WQ_KIND_POLYLINE).size(), 1u);
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -30,7 +31,26 @@ struct ScannedEntity
     std::string type;
     bool paper = false;
     bool drawable = false; // the records can carry it and it is not degenerate
+    int viewportId = 0;    // a VIEWPORT's code 69
+    QString space;         // a paper-space entity's block, or the ENTITIES section
 };
+
+// A layout's viewports are drawn with their outlines, but for the layout's own view: the one of id 1, or,
+// where none of them is numbered (a layout saved while it was not the current one), the first.
+void markViewportOutlines(std::vector<ScannedEntity>& scanned)
+{
+    std::map<QString, std::vector<ScannedEntity*>> bySpace;
+    for (ScannedEntity& e : scanned) {
+        if (e.paper && e.type == "VIEWPORT")
+            bySpace[e.space].push_back(&e);
+    }
+    for (auto& [space, views] : bySpace) {
+        const bool numbered =
+            std::any_of(views.begin(), views.end(), [](const ScannedEntity* v) { return v->viewportId > 0; });
+        for (size_t i = 0; i < views.size(); ++i)
+            views[i]->drawable = views[i]->drawable && (numbered ? views[i]->viewportId != 1 : i > 0);
+    }
+}
 
 // Minimal group-code scan: model-space and paper-space entities in file order.
 std::vector<ScannedEntity> scan(const QByteArray& bytes)
@@ -59,9 +79,9 @@ std::vector<ScannedEntity> scan(const QByteArray& bytes)
         cur = nullptr;
     };
     static const std::set<std::string> drawable = {
-        "LINE",   "ARC",         "CIRCLE", "LWPOLYLINE", "POLYLINE", "TEXT",   "MTEXT",  "HATCH",
-        "SPLINE", "ELLIPSE",     "SOLID",  "TRACE",      "3DFACE",   "3DLINE", "LEADER", "ATTDEF",
-        "HELIX",  "MULTILEADER", "MLINE",  "WIPEOUT",    "IMAGE",    "POINT"};
+        "LINE",   "ARC",         "CIRCLE", "LWPOLYLINE", "POLYLINE", "TEXT",   "MTEXT",   "HATCH",
+        "SPLINE", "ELLIPSE",     "SOLID",  "TRACE",      "3DFACE",   "3DLINE", "LEADER",  "ATTDEF",
+        "HELIX",  "MULTILEADER", "MLINE",  "WIPEOUT",    "IMAGE",    "POINT",  "VIEWPORT"};
     std::string last;
     for (int i = 0; i + 1 < lines.size(); i += 2) {
         const int code = lines[i].trimmed().toInt();
@@ -75,6 +95,8 @@ std::vector<ScannedEntity> scan(const QByteArray& bytes)
                 ++vertices;
             if (cur && code == 40)
                 radius = value.toDouble();
+            if (cur && code == 69 && cur->type == "VIEWPORT")
+                cur->viewportId = value.toInt();
             if (code == 2 && last == "SECTION")
                 section = value;
             if (code == 2 && last == "BLOCK")
@@ -112,12 +134,14 @@ std::vector<ScannedEntity> scan(const QByteArray& bytes)
             (block.startsWith(QLatin1String("*PAPER_SPACE")) || block == QLatin1String("*MODEL_SPACE"));
         if (!(entities && !inBlock) && !spaceBlock)
             continue;
-        out.push_back({type, spaceBlock && block != QLatin1String("*MODEL_SPACE"), drawable.count(type) > 0});
+        out.push_back({type, spaceBlock && block != QLatin1String("*MODEL_SPACE"), drawable.count(type) > 0,
+                       0, spaceBlock ? block : section});
         cur = &out.back();
         vertices = 0;
         radius = 1.0;
     }
     close();
+    markViewportOutlines(out);
     return out;
 }
 

@@ -144,3 +144,26 @@ TEST(Dimension, NumberFormat)
     EXPECT_EQ(DimensionGraphics::formatNumber(-0.0001, 2, '.', 0), QStringLiteral("0.00"));
     EXPECT_EQ(DimensionGraphics::formatNumber(1.25, 1, '.', 0), QStringLiteral("1.3"));
 }
+
+// An arc-length and a jogged radius dimension carry their picture in a block, as DIMENSION does: drawn from
+// it, in the dimension's place. Without their block they draw nothing (their own points are not a
+// DIMENSION's).
+TEST(Dimension, ArcLengthAndJoggedRadiusAreDrawnFromTheirBlocks)
+{
+    const DxfParts p = newerDimensions();
+    const auto recs = modelRecords(dxf(p));
+    for (const Rec& r : recs) {
+        EXPECT_EQ(r.layer, QStringLiteral("DIMS")) << "layer 0 in the block takes the dimension's";
+        EXPECT_EQ(r.depth, 1);
+        EXPECT_EQ(r.handle, r.kind == WQ_KIND_LINE ? 0xA2u : 0xA1u);
+    }
+    ASSERT_EQ(ofKind(recs, WQ_KIND_ARC).size(), 1u);
+    EXPECT_DOUBLE_EQ(ofKind(recs, WQ_KIND_ARC)[0].radius, 11.0);
+    ASSERT_EQ(ofKind(recs, WQ_KIND_TEXT).size(), 1u);
+    EXPECT_EQ(ofKind(recs, WQ_KIND_TEXT)[0].text, QStringLiteral("31.42"));
+    EXPECT_EQ(ofKind(recs, WQ_KIND_LINE).size(), 3u);
+
+    DxfParts blockless = p;
+    blockless.blocks.clear();
+    EXPECT_TRUE(modelRecords(dxf(blockless)).empty());
+}

@@ -364,4 +364,48 @@ TEST(DwgWriterClip, InvertedClipRecordAndClipChainAreWritten)
     }
 }
 
+// An arc-length dimension as LibreDWG's objects give it (the database leaves it out), written by the bundled
+// converter's writer (run alone: it needs Node, not the engines): it names the block that holds its picture.
+TEST(DwgWriterArcDimension, NamesTheBlockThatHoldsItsPicture)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
+        GTEST_SKIP() << "Node.js is not installed";
+    const QString script = QStringLiteral(R"js(
+import { pathToFileURL } from 'node:url';
+const { DxfWriter } = await import(pathToFileURL(process.argv[1] + '/dxfwriter.mjs').href);
+const pt = (x, y) => ({ x, y, z: 0 });
+const tables = ['VPORT', 'LTYPE', 'STYLE', 'APPID'].map((t) => [t, { entries: [] }]);
+const db = { header: {}, objects: { DICTIONARY: [], LAYOUT: [], IMAGEDEF: [], SPATIAL_FILTER: [] },
+             tables: { ...Object.fromEntries(tables), LAYER: { entries: [{ handle: '10', name: 'DIMS' }] },
+                       DIMSTYLE: { entries: [{ handle: '27', name: 'ISO-25' }] },
+                       BLOCK_RECORD: { entries: [
+                         { handle: '1F', name: '*Model_Space', entities: [] },
+                         { handle: '39A', name: '*D5', entities: [
+                           { type: 'ARC', handle: '3AB', center: pt(0, 0), radius: 10, startAngle: 0, endAngle: 3 }] }] } } };
+// Model space drawings before 2004 give no owner: the entity's space says where it lies.
+const dimension = { type: 'ARC_DIMENSION', handle: '399', layer: { handle: '10' }, blockHandle: '39A',
+                    styleHandle: '27', definitionPoint: pt(7, 7), textPoint: { x: 8, y: 9 }, flags: 32,
+                    xline1Point: pt(10, 0), xline2Point: pt(-10, 0), centerPoint: pt(0, 0),
+                    startParameter: 0, endParameter: 3, leader1Point: pt(10, 0), leader2Point: pt(-10, 0) };
+const raw = { byHandle: new Map(), insertedBlock: new Map(), extensionDictionaries: new Map(),
+              extraEntities: [{ owner: '0', space: 2, entity: dimension }] };
+process.stdout.write(new DxfWriter({ db, raw, version: 'AC1014', codepage: 'ANSI_1252', subclassText: (s) => s }).write());
+)js");
+    QProcess node;
+    node.start(QStringLiteral("node"), {QStringLiteral("--input-type=module"), QStringLiteral("-e"), script,
+                                        QStringLiteral(CONTRAVA_SOURCE_DIR "/tools/dwgconvert")});
+    ASSERT_TRUE(node.waitForFinished(60000));
+    ASSERT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
+    const Pairs dimension = objectPairs(node.readAllStandardOutput(), "399");
+    ASSERT_FALSE(dimension.empty()) << "the arc-length dimension is written";
+    EXPECT_TRUE(
+        hasRun(dimension, {{"0", "ARC_DIMENSION"}, {"5", "399"}, {"330", "1F"}, {"100", "AcDbEntity"}}));
+    EXPECT_TRUE(hasRun(dimension, {{"8", "DIMS"}}));
+    EXPECT_TRUE(hasRun(dimension, {{"100", "AcDbDimension"}, {"2", "*D5"}, {"10", "7"}}));
+    EXPECT_TRUE(hasRun(dimension, {{"11", "8"}, {"21", "9"}, {"31", "0"}, {"70", "37"}}));
+    EXPECT_TRUE(hasRun(dimension, {{"3", "ISO-25"}, {"100", "AcDbArcDimension"}, {"13", "10"}}));
+    EXPECT_TRUE(
+        hasRun(dimension, {{"15", "0"}, {"25", "0"}, {"35", "0"}, {"70", "0"}, {"40", "0"}, {"41", "3"}}));
+}
+
 } // namespace

@@ -109,3 +109,68 @@ inline DxfParts referenceOffWithAttributeOnLayerZero()
                  G(1, "42") + G(2, "TAG") + G(70, 0) + G(0, "SEQEND") + G(8, "0");
     return p;
 }
+
+// Block references on the frozen layer "FROZEN", whose blocks' entities lie on the layer "LINES", which is
+// shown. The drawing shows the line (0, 0)-(100, 0) and, from a reference on layer 0 at (50, 0), the line
+// (50, 0)-(60, 0) on LINES. Far out lie what the frozen layer hides: at (5000, 5000) a reference on FROZEN
+// whose block holds a line, a reference and an attribute on LINES; and in the reference at (50, 0), 5000 up,
+// a reference on FROZEN whose block holds a line on LINES.
+inline DxfParts referencesOnAFrozenLayer()
+{
+    auto on = [](const QByteArray& layer, const QByteArray& entity) {
+        return QByteArray(entity).replace("\n8\n0\n", "\n8\n" + layer + "\n");
+    };
+    DxfParts p;
+    p.tables = layerTable({layer("FROZEN", 1, "CONTINUOUS", 1), layer("LINES", 3)});
+    p.blocks = block("INNER", on("LINES", line(0, 0, 0, 10))) +
+               block("OUTER", on("LINES", line(0, 0, 10, 0)) + on("LINES", insert("INNER", 20, 0))) +
+               block("HOLDER", on("LINES", line(0, 0, 10, 0)) + on("FROZEN", insert("INNER", 0, 5000)));
+    p.entities = line(0, 0, 100, 0) + G(0, "INSERT") + G(8, "FROZEN") + G(66, 1) + G(2, "OUTER") +
+                 G(10, 5000.0) + G(20, 5000.0) + G(0, "ATTRIB") + G(8, "LINES") + G(10, 5000.0) +
+                 G(20, 5000.0) + G(40, 10.0) + G(1, "42") + G(2, "TAG") + G(70, 0) + G(0, "SEQEND") +
+                 G(8, "0") + insert("HOLDER", 50, 0);
+    return p;
+}
+
+// A MESH of four square faces, 10 wide, on the vertices (0..20, 0..20) moved by (x, y), with its edge list,
+// a crease and its proxy graphics' byte count (92 before the mesh's own 92) as CAD programs write them.
+inline QByteArray mesh(double x = 0.0, double y = 0.0)
+{
+    QByteArray out = G(0, "MESH") + G(8, "0") + G(100, "AcDbEntity") + G(92, 0) + G(100, "AcDbSubDMesh") +
+                     G(71, 2) + G(72, 0) + G(91, 0) + G(92, 9);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            out += G(10, x + 10.0 * j) + G(20, y + 10.0 * i) + G(30, 5.0);
+    out += G(93, 20);
+    for (int f : {0, 1, 3, 4})
+        out += G(90, 4) + G(90, f) + G(90, f + 1) + G(90, f + 4) + G(90, f + 3);
+    const int edges[12][2] = {{0, 1}, {1, 2}, {3, 4}, {4, 5}, {6, 7}, {7, 8},
+                              {0, 3}, {3, 6}, {1, 4}, {4, 7}, {2, 5}, {5, 8}};
+    out += G(94, 12);
+    for (const auto& e : edges)
+        out += G(90, e[0]) + G(90, e[1]);
+    return out + G(95, 1) + G(90, 4) + G(140, 1.0) + G(90, 0);
+}
+
+// An arc-length dimension (ARC_DIMENSION, handle A1) of the upper half of the circle of radius 10 about the
+// origin, drawn by its block as an arc of radius 11 and the text "31.42", and a jogged radius
+// (LARGE_RADIAL_DIMENSION, handle A2) drawn by its block as three lines from (20, 0) to (40, 10); both on the
+// layer DIMS, their blocks' entities on layer 0.
+inline DxfParts newerDimensions()
+{
+    auto pt = [](int code, double x, double y) { return G(code, x) + G(code + 10, y) + G(code + 20, 0.0); };
+    DxfParts p;
+    p.entities = G(0, "ARC_DIMENSION") + G(5, "A1") + G(8, "DIMS") + G(100, "AcDbDimension") + G(2, "*D1") +
+                 pt(10, 0.0, 12.0) + pt(11, 0.0, 12.5) + G(70, 37) + G(1, "") + G(3, "Standard") +
+                 G(100, "AcDbArcDimension") + pt(13, 10.0, 0.0) + pt(14, -10.0, 0.0) + pt(15, 0.0, 0.0) +
+                 G(40, 0.0) + G(41, 3.141592653589793) + G(70, 0) + G(71, 0);
+    p.entities += G(0, "LARGE_RADIAL_DIMENSION") + G(5, "A2") + G(8, "DIMS") + G(100, "AcDbDimension") +
+                  G(2, "*D2") + pt(10, 0.0, 0.0) + pt(11, 30.0, 5.0) + G(70, 41) + G(3, "Standard") +
+                  G(100, "AcDbRadialDimensionLarge") + pt(13, 20.0, 0.0) + pt(14, 40.0, 10.0) +
+                  pt(15, 30.0, 2.0) + G(40, 0.8);
+    p.blocks = block("*D1", G(0, "ARC") + G(8, "0") + G(10, 0.0) + G(20, 0.0) + G(40, 11.0) + G(50, 0.0) +
+                                G(51, 180.0) + G(0, "TEXT") + G(8, "0") + G(10, 0.0) + G(20, 12.5) +
+                                G(40, 2.5) + G(1, "31.42")) +
+               block("*D2", line(20, 0, 30, 2) + line(30, 2, 32, 4) + line(32, 4, 40, 10));
+    return p;
+}

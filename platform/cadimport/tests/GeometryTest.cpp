@@ -247,6 +247,36 @@ TEST(Geometry, DimensionAndTableDrawFromTheirBlocks)
     EXPECT_PT(recs[2].points[1], 50, 54); // the table direction turns its block
 }
 
+// A MESH is drawn as a polyface mesh is: each face as the closed outline of its vertices, in world
+// coordinates, moved with the reference it lies in.
+TEST(Geometry, MeshFacesArriveAsClosedOutlines)
+{
+    DxfParts p;
+    p.blocks = block("M", mesh());
+    p.entities = mesh() + insert("M", 100, 0);
+    const auto recs = modelRecords(dxf(p));
+    ASSERT_EQ(recs.size(), 8u);
+    for (const Rec& r : recs) {
+        EXPECT_EQ(r.kind, WQ_KIND_POLYLINE);
+        EXPECT_TRUE(r.closed);
+        EXPECT_EQ(r.sourceType, "MESH");
+    }
+    expectVertices(recs[0], {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    expectVertices(recs[3], {{10, 10}, {20, 10}, {20, 20}, {10, 20}});
+    EXPECT_EQ(recs[3].entityIndex, 0);
+    expectVertices(recs[5], {{110, 0}, {120, 0}, {120, 10}, {110, 10}});
+    EXPECT_EQ(recs[5].depth, 1);
+    EXPECT_EQ(recs[5].entityIndex, 1);
+
+    // A damaged face list: an index past the vertices is dropped, a face longer than the list ends it.
+    QByteArray damaged = mesh();
+    damaged.replace(G(93, 20) + G(90, 4) + G(90, 0), G(93, 20) + G(90, 4) + G(90, 99));
+    damaged.replace(G(90, 4) + G(90, 4) + G(90, 5), G(90, 1000) + G(90, 4) + G(90, 5));
+    const auto left = modelRecords(dxfEntities(damaged));
+    ASSERT_EQ(left.size(), 3u);
+    expectVertices(left[0], {{10, 0}, {10, 10}, {0, 10}});
+}
+
 TEST(Geometry, LeaderPathWithArrowhead)
 {
     const auto recs =

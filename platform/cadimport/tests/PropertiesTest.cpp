@@ -217,6 +217,39 @@ TEST(Properties, HiddenLayersCanBeLeftOut)
     EXPECT_EQ(d->records(QStringLiteral("Model"), nullptr, WQ_ENUM_SKIP_HIDDEN_LAYERS).size(), 1u);
 }
 
+// A reference on a frozen layer hides whole: what its block holds on other layers (nested references and
+// attributes among it) is reported on the frozen layer, so that it hides with it, and left out with the
+// hidden layers; a reference on a frozen layer inside a shown one hides alone. Contents on a layer that hides
+// them anyway keep it.
+TEST(Properties, ReferencesOnAFrozenLayerHideWhole)
+{
+    DxfParts p = referencesOnAFrozenLayer();
+    p.tables = layerTable({layer("FROZEN", 1, "CONTINUOUS", 1), layer("LINES", 3), layer("OFF", -4)});
+    p.blocks +=
+        block("HIDING", G(0, "LINE") + G(8, "OFF") + G(10, 0.0) + G(20, 0.0) + G(11, 1.0) + G(21, 0.0));
+    p.entities += G(0, "INSERT") + G(8, "FROZEN") + G(2, "HIDING") + G(10, 7000.0) + G(20, 0.0);
+    auto d = openFixture(dxf(p));
+    ASSERT_TRUE(d->ok());
+    const std::vector<Rec> recs = d->records();
+    int far = 0, near = 0;
+    for (const Rec& r : recs) {
+        const Pt& at = r.points.at(0);
+        if (at.x > 6000) {
+            EXPECT_EQ(r.layer, QStringLiteral("OFF")) << "hidden by a layer of its own";
+        } else if (at.x > 1000 || at.y > 1000) {
+            ++far;
+            EXPECT_EQ(r.layer, QStringLiteral("FROZEN")) << r.sourceType << " at " << at.x << ", " << at.y;
+        } else {
+            ++near;
+            EXPECT_NE(r.layer, QStringLiteral("FROZEN"));
+        }
+    }
+    EXPECT_EQ(far, 4)
+        << "the outer reference's line, its nested line, its attribute; the nested reference's line";
+    EXPECT_EQ(near, 2);
+    EXPECT_EQ(d->records(QStringLiteral("Model"), nullptr, WQ_ENUM_SKIP_HIDDEN_LAYERS).size(), 2u);
+}
+
 } // namespace
 
 // LWPOLYLINE widths: the constant width for every vertex, a vertex's own start and end widths over it,
@@ -266,4 +299,56 @@ TEST(Properties, OldStylePolylineWidthsFromItsDefaultsAndVertices)
     expectVertices(recs[2], {{0, 0}, {-20, 0}, {-20, 10}});
     EXPECT_TRUE(recs[3].widths.empty());
     EXPECT_TRUE(recs[4].widths.empty());
+}
+
+// Wide arcs keep their widths whatever plane they lie in and however a reference scales them: a donut and a
+// tapered arc (0 to 2 wide) seen from behind (extrusion (0, 0, -1)), through an extrusion a thousandth off
+// that, and in a reference scaled 2 by 1; the last two turn into fitted arcs. Each piece is as wide as its
+// segment is there: the donut 2 (times the reference's mean scale) all round, the taper widening from 0 to
+// 2 along the arc.
+TEST(Properties, WideArcsKeepTheirWidthsInEveryPlane)
+{
+    const auto wide = [](const QByteArray& extra) {
+        const QByteArray donut = G(0, "LWPOLYLINE") + G(8, "0") + extra + G(90, 2) + G(70, 1) + G(43, 2.0) +
+                                 G(10, 4.0) + G(20, 0.0) + G(42, 1.0) + G(10, -4.0) + G(20, 0.0) + G(42, 1.0);
+        const QByteArray taper = G(0, "LWPOLYLINE") + G(8, "0") + extra + G(90, 2) + G(70, 0) + G(10, 10.0) +
+                                 G(20, 0.0) + G(40, 0.0) + G(41, 2.0) + G(42, 1.0) + G(10, 20.0) + G(20, 0.0);
+        return donut + taper;
+    };
+    const auto plane = [](double nx, double nz) { return G(210, nx) + G(220, 0.0) + G(230, nz); };
+    const double off = 0.001;
+    const struct
+    {
+        const char* what;
+        QByteArray blocks, entities;
+        double scale; // of the widths
+    } cases[] = {
+        {"from behind", {}, wide(plane(0.0, -1.0)), 1.0},
+        // Seen along its extrusion the plane's areas shrink by nz, its lengths by the root of that on mean.
+        {"tilted", {}, wide(plane(off, -std::sqrt(1.0 - off * off))), std::sqrt(std::sqrt(1.0 - off * off))},
+        {"stretched", block("B", wide({})),
+         G(0, "INSERT") + G(8, "0") + G(2, "B") + G(10, 0.0) + G(20, 0.0) + G(41, 2.0) + G(42, 1.0),
+         std::sqrt(2.0)},
+    };
+    for (const auto& c : cases) {
+        DxfParts p;
+        p.blocks = c.blocks;
+        p.entities = c.entities;
+        const auto recs = ofKind(modelRecords(dxf(p)), WQ_KIND_POLYLINE);
+        ASSERT_EQ(recs.size(), 2u) << c.what;
+        const Rec& d = recs[0];
+        ASSERT_EQ(d.widths.size(), 2 * d.vertices.size()) << c.what << ": the donut has its widths";
+        for (double w : d.widths)
+            EXPECT_NEAR(w, 2.0 * c.scale, 1e-9) << c.what;
+        const Rec& t = recs[1];
+        const size_t pieces = t.vertices.size() - 1;
+        ASSERT_EQ(t.widths.size(), 2 * t.vertices.size()) << c.what << ": the taper has its widths";
+        EXPECT_NEAR(t.widths[0], 0.0, 1e-9) << c.what;
+        EXPECT_NEAR(t.widths[2 * pieces - 1], 2.0 * c.scale, 1e-9) << c.what << ": as wide as its end";
+        for (size_t i = 0; i < pieces; ++i) {
+            EXPECT_GT(t.widths[2 * i + 1], t.widths[2 * i]) << c.what << ": widening";
+            if (i + 1 < pieces)
+                EXPECT_NEAR(t.widths[2 * i + 1], t.widths[2 * i + 2], 1e-9) << c.what << ": pieces meet";
+        }
+    }
 }

@@ -79,6 +79,7 @@ int32_t RecordCollector::callback(WQDXFRecord* r, void* self)
     c.radius = r->radius;
     c.sweep = r->sweep;
     c.closed = r->closed != 0;
+    c.filled = r->filled;
     c.hAlign = r->hAlign;
     c.textFlags = r->textFlags;
     c.widthFactor = r->widthFactor;

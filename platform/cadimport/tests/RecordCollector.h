@@ -35,6 +35,7 @@ struct Rec
     std::vector<bool> clipsInverted;    // per boundary of the chain
     double radius = 0.0, sweep = 0.0;
     bool closed = false;
+    int filled = 0;
     int hAlign = 0, vAlign = 0;
     int textFlags = 0;
     float widthFactor = 1.0f;

@@ -4,6 +4,7 @@
 #include "CorpusData.h"
 #include "DxfTextCodec.h"
 #include "MTextFormat.h"
+#include "MTextMeasure.h"
 #include "MTextPlainText.h"
 #include "TestSupport.h"
 
@@ -200,16 +201,89 @@ TEST(Text, MTextWrapsAtItsReferenceWidth)
     EXPECT_NEAR(recs[1].points[0].y, -5.0 / 3.0, 1e-9); // wrapped lines take the line spacing
 }
 
+namespace {
+
+// Plain paragraphs wrapped at a width in heights, by the library's own estimate.
+QStringList wrapped(const QStringList& paragraphs, double width)
+{
+    QList<wqcad::MTextFormat::Line> lines;
+    for (const QString& text : paragraphs) {
+        wqcad::MTextFormat::Line line;
+        line.text = text;
+        lines << line;
+    }
+    QStringList out;
+    for (const wqcad::MTextFormat::Line& line : wqcad::MTextFormat::wrap(lines, width, wqcad::MTextMeasure()))
+        out << line.text;
+    return out;
+}
+
+} // namespace
+
 TEST(Text, MTextWrapCases)
 {
-    using wqcad::MTextPlainText;
     // No width, or a line that fits: unchanged.
-    EXPECT_EQ(MTextPlainText::wrap({"a b c d e f g h"}, 0.0, 1.0), QStringList({"a b c d e f g h"}));
-    EXPECT_EQ(MTextPlainText::wrap({"ab", ""}, 10.0, 1.0), QStringList({"ab", ""}));
+    EXPECT_EQ(wrapped({"a b c d e f g h"}, 0.0), QStringList({"a b c d e f g h"}));
+    EXPECT_EQ(wrapped({"ab", ""}, 10.0), QStringList({"ab", ""}));
     // East Asian characters break anywhere; leading spaces of a paragraph stay.
-    EXPECT_EQ(MTextPlainText::wrap({QString::fromUtf8("图层颜色白色")}, 3.0, 1.0),
+    EXPECT_EQ(wrapped({QString::fromUtf8("图层颜色白色")}, 3.0),
               QStringList({QString::fromUtf8("图层颜"), QString::fromUtf8("色白色")}));
-    EXPECT_EQ(MTextPlainText::wrap({"  aaaa bbbb"}, 4.0, 1.0), QStringList({"  aaaa", "bbbb"}));
+    EXPECT_EQ(wrapped({"  aaaa bbbb"}, 4.0), QStringList({"  aaaa", "bbbb"}));
+}
+
+namespace {
+
+// Every character one height wide, times its run's height and width.
+double wideMeasure(const WQChar* /*text*/, int32_t length, const WQDXFTextRun* runs, int32_t runCount,
+                   const WQChar* /*font*/, void* calls)
+{
+    ++*static_cast<int*>(calls);
+    if (!runs)
+        return length;
+    double a = 0.0;
+    for (int32_t i = 0; i < runCount; ++i)
+        a += runs[i].length * runs[i].scale * runs[i].widthFactor;
+    return a;
+}
+
+QByteArray mtext(double width, const QByteArray& text, const QByteArray& more = {})
+{
+    return G(0, "MTEXT") + G(8, "0") + G(100, "AcDbMText") + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) +
+           G(40, 1.0) + G(41, width) + G(71, 1) + more + G(1, text);
+}
+
+QStringList textsOf(const std::vector<Rec>& recs)
+{
+    QStringList out;
+    for (const Rec& r : recs)
+        out << r.text;
+    return out;
+}
+
+} // namespace
+
+// A line breaks where the next word would take it past the width, measured run by run at each run's own
+// height: a paragraph that begins twice as high is not wrapped at half its width.
+TEST(Text, MTextWrapsAtItsWidthWhateverTheHeightsOfItsRuns)
+{
+    const QByteArray words = "aaaa bbbb cccc dddd eeee ffff gggg hhhh";
+    const auto recs = modelRecords(dxfEntities(mtext(12.0, "\\H2x;W\\H0.5x; " + words)));
+    // By the estimate a W is 1 height wide (2 at twice the height), a word of four 2.8, a space 0.5.
+    EXPECT_EQ(textsOf(recs), QStringList({"W aaaa bbbb cccc", "dddd eeee ffff", "gggg hhhh"}));
+}
+
+// Where the consumer says how its characters are drawn, lines break by its measure; without, by the
+// library's estimate.
+TEST(Text, MTextIsMeasuredAsTheConsumerDrawsIt)
+{
+    const QByteArray drawing = dxfEntities(mtext(10.0, "aaaa bbbb cccc {\\H2x;dd} ee"));
+    int calls = 0;
+    WQDXFSetTextMeasure(&wideMeasure, &calls);
+    const auto measured = modelRecords(drawing);
+    WQDXFSetTextMeasure(nullptr, nullptr);
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(textsOf(measured), QStringList({"aaaa bbbb", "cccc dd", "ee"}));
+    EXPECT_EQ(textsOf(modelRecords(drawing)), QStringList({"aaaa bbbb cccc", "dd ee"}));
 }
 
 TEST(Text, FitAlignedAndMirroredTextsCarryTheirSecondPointAndFlags)
@@ -400,6 +474,127 @@ TEST(Text, MTextColumnsOf2000FlowAsThoseOf2018)
             EXPECT_PT(recs[i].points[0], want[i].points[0].x, want[i].points[0].y);
         }
     }
+}
+
+namespace {
+
+QByteArray dynamicColumnInfo(bool autoHeight, const QByteArray& heights)
+{
+    return G(1000, "ACAD_MTEXT_COLUMN_INFO_BEGIN") + G(1070, 75) + G(1070, 2) + G(1070, 79) +
+           G(1070, autoHeight ? 1 : 0) + G(1070, 76) + G(1070, 3) + G(1070, 78) + G(1070, 0) + G(1070, 48) +
+           G(1040, 4.0) + G(1070, 49) + G(1040, 1.0) + heights + G(1000, "ACAD_MTEXT_COLUMN_INFO_END");
+}
+
+} // namespace
+
+// Dynamic columns 4 wide with a gutter of 1: of a height of 3 each (two lines at height 1), or of their own
+// heights 3, 5 and the rest. The text flows into them whether 2018's embedded object or the extended data of
+// 2000 to 2013 keeps them; there the further columns are MTEXTs listed by the first, which may hold the whole
+// text (as ezdxf writes them) or each its part.
+TEST(Text, MTextDynamicColumnsFlowInBothStorages)
+{
+    const QByteArray words = "aa bb cc dd ee ff gg hh uu vv xx yy";
+    const QByteArray firstPart = "aa bb cc dd", rest = "ee ff gg hh uu vv xx yy";
+    const auto embedded = [](bool autoHeight) {
+        QByteArray o = G(101, "Embedded Object") + G(70, 1) + G(10, 1.0) + G(20, 0.0) + G(11, 0.0) +
+                       G(21, 0.0) + G(40, 4.0) + G(41, autoHeight ? 3.0 : 0.0) + G(71, 2) +
+                       G(72, autoHeight ? 0 : 3) + G(44, 4.0) + G(45, 1.0) + G(73, autoHeight ? 1 : 0) +
+                       G(74, 0);
+        if (!autoHeight)
+            o += G(46, 3.0) + G(46, 5.0) + G(46, 0.0);
+        return o;
+    };
+    const auto linked = [&](bool autoHeight, const QByteArray& first, const QByteArray& second) {
+        const QByteArray heights =
+            autoHeight ? QByteArray() : G(1070, 50) + G(1070, 3) + G(1040, 3.0) + G(1040, 5.0) + G(1040, 0.0);
+        const QByteArray defined = autoHeight ? definedHeightXData() : QByteArray();
+        return columnMText("A0", 0.0, 4.0, first,
+                           G(1001, "ACAD") + dynamicColumnInfo(autoHeight, heights) +
+                               G(1000, "ACAD_MTEXT_COLUMNS_BEGIN") + G(1070, 47) + G(1070, 3) +
+                               G(1005, "A1") + G(1005, "A2") + G(1000, "ACAD_MTEXT_COLUMNS_END") + defined) +
+               columnMText("A1", 5.0, 14.0, second, G(1001, "ACAD") + defined) +
+               columnMText("A2", 10.0, 14.0, "", G(1001, "ACAD") + defined);
+    };
+    const double step = 5.0 / 3.0;
+    const struct
+    {
+        const char* name;
+        QByteArray version;
+        QByteArray entities;
+        std::vector<std::pair<double, double>> points; // of the six lines, two words each
+    } cases[] = {
+        {"auto height, 2018",
+         "AC1032",
+         columnMText("A0", 0.0, 14.0, words, G(46, 3.0) + embedded(true)),
+         {{0, 0}, {0, -step}, {5, 0}, {5, -step}, {10, 0}, {10, -step}}},
+        {"auto height, 2000, the whole text in the first",
+         "AC1015",
+         linked(true, words, ""),
+         {{0, 0}, {0, -step}, {5, 0}, {5, -step}, {10, 0}, {10, -step}}},
+        {"auto height, 2000, each its part",
+         "AC1015",
+         linked(true, firstPart, rest),
+         {{0, 0}, {0, -step}, {5, 0}, {5, -step}, {10, 0}, {10, -step}}},
+        {"own heights, 2018",
+         "AC1032",
+         columnMText("A0", 0.0, 14.0, words, embedded(false)),
+         {{0, 0}, {0, -step}, {5, 0}, {5, -step}, {5, -2 * step}, {10, 0}}},
+        {"own heights, 2000, the whole text in the first",
+         "AC1015",
+         linked(false, words, ""),
+         {{0, 0}, {0, -step}, {5, 0}, {5, -step}, {5, -2 * step}, {10, 0}}},
+    };
+    for (const auto& c : cases) {
+        DxfParts p;
+        p.version = c.version;
+        p.entities = c.entities;
+        const auto recs = ofKind(modelRecords(dxf(p)), WQ_KIND_MTEXT);
+        EXPECT_EQ(textsOf(recs), QStringList({"aa bb", "cc dd", "ee ff", "gg hh", "uu vv", "xx yy"}))
+            << c.name;
+        ASSERT_EQ(recs.size(), c.points.size()) << c.name;
+        for (size_t i = 0; i < recs.size(); ++i) {
+            EXPECT_NEAR(recs[i].points[0].x, c.points[i].first, 1e-9) << c.name << " " << i;
+            EXPECT_NEAR(recs[i].points[0].y, c.points[i].second, 1e-9) << c.name << " " << i;
+        }
+    }
+}
+
+// A paragraph's indents (\pi first line, l the others, r the right) and tab stops (t, each left, c centred
+// or r right; without them one every four heights), in heights of the MTEXT: a bullet stands at the first
+// line's indent and its text at the tab stop, where the lines it wraps into begin too.
+TEST(Text, MTextParagraphIndentsAndTabStops)
+{
+    const struct
+    {
+        const char* formatted;
+        std::vector<std::pair<const char*, double>> pieces; // the records' texts and their x
+        std::vector<double> ys;
+    } cases[] = {
+        {"\\pxi-3,l4,t4;\\U+2022^Iaaaa bbbb cccc dddd\\P\\U+2022^Iee",
+         {{"•", 1.0}, {"aaaa bbbb", 4.0}, {"cccc dddd", 4.0}, {"•", 1.0}, {"ee", 4.0}},
+         {0.0, 0.0, -5.0 / 3.0, -10.0 / 3.0, -10.0 / 3.0}},
+        {"a^Ib", {{"a", 0.0}, {"b", 4.0}}, {0.0, 0.0}},
+        {"\\pxtr10;a^Ibb", {{"a", 0.0}, {"bb", 10.0 - 1.4}}, {0.0, 0.0}},
+        {"\\pxtc10;a^Ibb", {{"a", 0.0}, {"bb", 10.0 - 0.7}}, {0.0, 0.0}},
+        {"\\pxl1,r2,qr;aaaa bbbb cccc", {{"aaaa bbbb", 10.0}, {"cccc", 10.0}}, {0.0, -5.0 / 3.0}},
+    };
+    for (const auto& c : cases) {
+        const auto recs = modelRecords(dxfEntities(mtext(12.0, c.formatted)));
+        ASSERT_EQ(recs.size(), c.pieces.size()) << c.formatted;
+        for (size_t i = 0; i < recs.size(); ++i) {
+            EXPECT_EQ(recs[i].text, QString::fromUtf8(c.pieces[i].first)) << c.formatted << " " << i;
+            EXPECT_NEAR(recs[i].points[0].x, c.pieces[i].second, 1e-9) << c.formatted << " " << i;
+            EXPECT_NEAR(recs[i].points[0].y, c.ys[i], 1e-9) << c.formatted << " " << i;
+        }
+    }
+}
+
+TEST(Text, MTextDiagonalFractionIsSlashed)
+{
+    const QList<wqcad::MTextFormat::Line> lines = wqcad::MTextFormat::lines(QStringLiteral("\\S1#2;"), 1.0);
+    ASSERT_EQ(lines.size(), 1);
+    ASSERT_EQ(lines[0].runs.size(), 3);
+    EXPECT_EQ(lines[0].runs[1].stack, WQ_STACK_SLASH);
 }
 
 TEST(Text, TextsSeenFromBehindAreMirrored)

@@ -108,6 +108,17 @@ std::vector<Rec> layoutRecords(bool inactive = false)
     return recs;
 }
 
+// What a viewport shows of the model (its records of depth 1), and its own outline (of depth 0).
+std::vector<Rec> seenThrough(const std::vector<Rec>& recs, bool frame = false)
+{
+    std::vector<Rec> out;
+    for (const Rec& r : recs) {
+        if ((r.depth == 0) == frame)
+            out.push_back(r);
+    }
+    return out;
+}
+
 bool hasLine(const std::vector<Rec>& recs, double x0, double y0, double x1, double y1)
 {
     for (const Rec& r : recs) {
@@ -137,10 +148,13 @@ TEST(Viewports, ShowTheModelPlacedScaledAndCutToTheirOutline)
     EXPECT_TRUE(texts[0].clips.empty()) << "a text well inside is drawn whole";
     EXPECT_TRUE(ofKind(half, WQ_KIND_CIRCLE).empty()) << "the circle lies outside the viewport";
     for (const Rec& r : half)
-        EXPECT_EQ(r.depth, 1) << "the model seen through a viewport is not the layout's own entity";
-    // The layout's own paper-space view and a switched-off viewport show nothing; the paper's own text stays.
+        EXPECT_EQ(r.depth, r.sourceType == "VIEWPORT" ? 0 : 1)
+            << "the model seen through a viewport is not the layout's own entity, its outline is";
+    // The layout's own paper-space view and a switched-off viewport show nothing (the latter its outline);
+    // the paper's own text stays.
     EXPECT_EQ(recs.count(0), 0u);
-    EXPECT_EQ(recs.count(3), 0u);
+    ASSERT_EQ(recs.count(3), 1u);
+    EXPECT_TRUE(seenThrough(recs.at(3)).empty());
     ASSERT_EQ(recs.count(6), 1u);
     EXPECT_EQ(recs.at(6)[0].text, QStringLiteral("title"));
     EXPECT_EQ(recs.at(6)[0].depth, 0);
@@ -181,9 +195,10 @@ TEST(Viewports, ALayoutSavedWhileNotCurrentShowsItsViewportsToo)
     // Its first viewport is then its own paper-space view.
     const auto recs = byEntity(layoutRecords(true));
     EXPECT_EQ(recs.count(0), 0u);
-    EXPECT_EQ(recs.count(3), 0u);
+    ASSERT_EQ(recs.count(3), 1u);
+    EXPECT_TRUE(seenThrough(recs.at(3)).empty());
     for (int shown : {kHalf, kTurned, kTriangle})
-        EXPECT_EQ(recs.count(shown), 1u) << "viewport " << shown;
+        EXPECT_FALSE(seenThrough(recs.at(shown)).empty()) << "viewport " << shown;
     EXPECT_TRUE(hasLine(recs.at(kHalf), 40, 47.5, 60, 47.5));
 }
 
@@ -218,9 +233,9 @@ TEST(Viewports, ViewportsPastTheEntityLimitAreLeftOutWithAWarning)
     wqcad::DxfEnumerator e(*doc, &buffer, &RecordCollector::callback, &c, options);
     ASSERT_GE(e.enumerate(*layout), 0);
     const auto recs = byEntity(c.records);
-    EXPECT_TRUE(recs.count(kHalf));
-    EXPECT_FALSE(recs.count(kTurned));
-    EXPECT_FALSE(recs.count(kTriangle));
+    EXPECT_FALSE(seenThrough(recs.at(kHalf)).empty());
+    EXPECT_TRUE(seenThrough(recs.at(kTurned)).empty());
+    EXPECT_TRUE(seenThrough(recs.at(kTriangle)).empty());
     EXPECT_NE(e.warning().find("2 viewports were left out"), std::string::npos) << e.warning();
 }
 
@@ -337,7 +352,7 @@ TEST(Viewports, LayoutOfTheFrozenLayersDrawingShowsEachViewportsModel)
     for (const auto& [index, layer] : frozen) {
         ASSERT_TRUE(recs.count(index)) << "viewport " << index << " shows nothing";
         std::set<QString> layers;
-        for (const Rec& r : recs.at(index)) {
+        for (const Rec& r : seenThrough(recs.at(index))) {
             EXPECT_EQ(r.depth, 1);
             layers.insert(r.layer);
             EXPECT_NE(r.layer, layer) << "viewport " << index;
@@ -345,6 +360,43 @@ TEST(Viewports, LayoutOfTheFrozenLayersDrawingShowsEachViewportsModel)
         // Every model text but the frozen layer's: Layer1, Layer2, Layer3 and 0.
         EXPECT_EQ(layers.size(), layer.isEmpty() ? 4u : 3u) << "viewport " << index;
     }
+}
+
+// A reference on a layer that a viewport freezes is hidden whole in that viewport, whatever layers its
+// block's entities lie on, nested in a shown reference too; one on a frozen layer is seen through the
+// viewport on that layer, as in the model.
+TEST(Viewports, AReferenceOnALayerTheViewportFreezesIsLeftOutWhole)
+{
+    DxfParts p = referencesOnAFrozenLayer();
+    p.tables =
+        layerTable({handleLayer("FROZEN", "F1"), handleLayer("LINES", "E1"), handleLayer("SHUT", "D1")});
+    p.tables.replace(G(2, "FROZEN") + G(70, 0), G(2, "FROZEN") + G(70, 1));
+    p.blocks += block("SHUTTER", onLayer("LINES", line(0, 0, 10, 0)) +
+                                     onLayer("SHUT", G(0, "INSERT") + G(8, "0") + G(2, "INNER") + G(10, 0.0) +
+                                                         G(20, -5.0)));
+    p.entities += onLayer("SHUT", insert("INNER", 30, -10)) + insert("SHUTTER", 70, 0);
+    ViewportSpec own;
+    own.id = 1;
+    own.width = own.height = own.viewHeight = 20000;
+    ViewportSpec shut;
+    shut.width = shut.height = shut.viewHeight = 20000;
+    shut.frozen = "D1";
+    p.entities += viewport(own) + viewport(shut);
+    const auto d = openFixture(dxf(p));
+    ASSERT_TRUE(d->ok()) << d->error().toStdString();
+    const auto recs = byEntity(d->records(QStringLiteral("Layout1")));
+    ASSERT_EQ(recs.count(1), 1u);
+    int shown = 0;
+    for (const Rec& r : seenThrough(recs.at(1))) {
+        EXPECT_NE(r.layer, QStringLiteral("SHUT"));
+        const Pt& at = r.points.at(0);
+        EXPECT_FALSE(at.y < -1) << "a line of a reference on the frozen SHUT at " << at.x << ", " << at.y;
+        if (at.x < 1000 && at.y < 1000)
+            ++shown;
+        else
+            EXPECT_EQ(r.layer, QStringLiteral("FROZEN")) << "at " << at.x << ", " << at.y;
+    }
+    EXPECT_EQ(shown, 3) << "the line, the line of the reference at (50, 0), SHUTTER's own line";
 }
 
 // A layout of fifteen viewports at several scales (in two revisions): what each shows lies inside it.
@@ -423,4 +475,140 @@ TEST(Viewports, TextsCrossingTheOutlineComeWithItAsTheirClip)
     p.entities = text("0", "far", 500, 500) + viewport(v);
     const auto far = openFixture(dxf(p));
     EXPECT_TRUE(ofKind(far->records(QStringLiteral("Layout1")), WQ_KIND_TEXT).empty());
+}
+
+namespace {
+
+// A layout of the given viewports onto a model of one line, with nothing else on the paper.
+std::vector<Rec> layoutOf(const std::vector<ViewportSpec>& views)
+{
+    DxfParts p;
+    p.entities = line(0, 0, 10, 0);
+    for (const ViewportSpec& v : views)
+        p.entities += viewport(v);
+    const auto d = openFixture(dxf(p));
+    EXPECT_TRUE(d->ok()) << d->error().toStdString();
+    return d->records(QStringLiteral("Layout1"));
+}
+
+} // namespace
+
+// Only the viewport of id 1 is the layout's own view, which shows nothing and has no outline; a layout whose
+// viewports are numbered without it (as other programs write them) shows the model through every one.
+TEST(Viewports, OnlyTheViewportOfIdOneIsTheLayoutsOwnView)
+{
+    ViewportSpec own;
+    own.id = 1;
+    own.width = own.height = own.viewHeight = 1000;
+    ViewportSpec a, b;
+    a.id = 2;
+    b.id = 3;
+    b.cx = 100;
+    const struct
+    {
+        const char* what;
+        std::vector<ViewportSpec> views;
+        std::vector<bool> shows; // per viewport, in order
+    } cases[] = {
+        {"own view and one viewport", {own, a}, {false, true}},
+        {"one viewport of id 2", {a}, {true}},
+        {"two viewports, neither of id 1", {a, b}, {true, true}},
+    };
+    for (const auto& c : cases) {
+        const auto recs = byEntity(layoutOf(c.views));
+        for (size_t i = 0; i < c.views.size(); ++i) {
+            const int index = static_cast<int>(i);
+            const std::vector<Rec> all = recs.count(index) ? recs.at(index) : std::vector<Rec>();
+            EXPECT_EQ(!seenThrough(all).empty(), c.shows[i]) << c.what << ", viewport " << i;
+            EXPECT_EQ(seenThrough(all, true).size(), c.shows[i] ? 1u : 0u) << c.what << ", viewport " << i;
+        }
+    }
+}
+
+// Every viewport but the layout's own view comes with its outline (its clip boundary when it is cut to one),
+// on its layer and in its colour, whether it is on or off; the model it shows lies inside.
+TEST(Viewports, EachViewportComesWithItsOutlineOnItsLayer)
+{
+    DxfParts p;
+    p.tables = layerTable({handleLayer("0", "10"), layer("VP", 3)});
+    ViewportSpec own;
+    own.id = 1;
+    own.width = own.height = own.viewHeight = 1000;
+    ViewportSpec shown;
+    shown.cx = shown.cy = 50;
+    shown.width = 40;
+    shown.height = 20;
+    shown.viewHeight = 20;
+    ViewportSpec off = shown;
+    off.id = 3;
+    off.cx = 150;
+    off.status = 0;
+    off.flags = wqcad::ViewportView::kViewportOff;
+    ViewportSpec cut = shown;
+    cut.id = 4;
+    cut.cx = 250;
+    cut.flags = 0x10000;
+    cut.boundary = "C1";
+    const QByteArray triangle = G(0, "LWPOLYLINE") + G(5, "C1") + G(67, 1) + G(8, "0") + G(90, 3) + G(70, 1) +
+                                G(10, 230.0) + G(20, 40.0) + G(10, 270.0) + G(20, 40.0) + G(10, 230.0) +
+                                G(20, 60.0);
+    p.entities = line(-100, 0, 100, 0) + onLayer("VP", viewport(own)) + onLayer("VP", viewport(shown)) +
+                 onLayer("VP", viewport(off)) + triangle + onLayer("VP", viewport(cut));
+    const auto d = openFixture(dxf(p));
+    ASSERT_TRUE(d->ok()) << d->error().toStdString();
+    const auto recs = byEntity(d->records(QStringLiteral("Layout1")));
+    EXPECT_EQ(recs.count(0), 0u) << "the layout's own view has no outline";
+    // Paper entities: own view 0, shown 1, off 2, boundary 3, cut 4.
+    const struct
+    {
+        int index;
+        std::initializer_list<std::pair<double, double>> outline;
+    } frames[] = {
+        {1, {{30, 40}, {70, 40}, {70, 60}, {30, 60}}},
+        {2, {{130, 40}, {170, 40}, {170, 60}, {130, 60}}},
+        {4, {{230, 40}, {270, 40}, {230, 60}}},
+    };
+    for (const auto& f : frames) {
+        ASSERT_TRUE(recs.count(f.index)) << f.index;
+        const std::vector<Rec> outline = seenThrough(recs.at(f.index), true);
+        ASSERT_EQ(outline.size(), 1u) << f.index;
+        EXPECT_EQ(outline[0].kind, WQ_KIND_POLYLINE);
+        EXPECT_TRUE(outline[0].closed);
+        EXPECT_EQ(outline[0].sourceType, "VIEWPORT");
+        EXPECT_EQ(outline[0].layer, QStringLiteral("VP"));
+        EXPECT_EQ(outline[0].color, 0x00FF00u) << "the layer's colour, green";
+        expectVertices(outline[0], f.outline);
+    }
+    EXPECT_TRUE(seenThrough(recs.at(2)).empty()) << "a viewport switched off shows nothing of the model";
+    EXPECT_TRUE(hasLine(recs.at(1), 30, 50, 70, 50));
+}
+
+// A wide polyline seen through a viewport keeps its widths at the viewport's scale; one cut by the outline
+// keeps them too, each piece as wide as the polyline is where it is cut.
+TEST(Viewports, WidePolylinesKeepTheirWidthsAtTheViewportsScale)
+{
+    DxfParts p;
+    // Constant width 2 along y = 0; tapering from 0 to 4 along y = 20, past the viewport's right edge.
+    p.entities = G(0, "LWPOLYLINE") + G(8, "0") + G(90, 2) + G(70, 0) + G(43, 2.0) + G(10, 0.0) + G(20, 0.0) +
+                 G(10, 40.0) + G(20, 0.0) + G(0, "LWPOLYLINE") + G(8, "0") + G(90, 2) + G(70, 0) +
+                 G(10, 0.0) + G(20, 20.0) + G(40, 0.0) + G(41, 4.0) + G(10, 100.0) + G(20, 20.0);
+    // Paper = (50, 50) + 0.5 (model - (20, 20)); the viewport spans 30..70 both ways, model x up to 60.
+    ViewportSpec half;
+    half.cx = half.cy = 50;
+    half.width = half.height = 40;
+    half.viewX = half.viewY = 20;
+    half.viewHeight = 80;
+    p.entities += viewport(half);
+    const auto d = openFixture(dxf(p));
+    ASSERT_TRUE(d->ok()) << d->error().toStdString();
+    const auto polylines = ofKind(seenThrough(d->records(QStringLiteral("Layout1"))), WQ_KIND_POLYLINE);
+    ASSERT_EQ(polylines.size(), 2u);
+    expectVertices(polylines[0], {{40, 40}, {60, 40}});
+    ASSERT_EQ(polylines[0].widths.size(), 4u) << "the whole polyline lies inside";
+    EXPECT_DOUBLE_EQ(polylines[0].widths[0], 1.0);
+    EXPECT_DOUBLE_EQ(polylines[0].widths[1], 1.0);
+    expectVertices(polylines[1], {{40, 50}, {70, 50}});
+    ASSERT_EQ(polylines[1].widths.size(), 4u) << "cut at the viewport's edge";
+    EXPECT_NEAR(polylines[1].widths[0], 0.0, 1e-12);
+    EXPECT_NEAR(polylines[1].widths[1], 1.2, 1e-12) << "2.4 wide where it is cut (0.6 of the way), halved";
 }

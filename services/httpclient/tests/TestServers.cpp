@@ -18,7 +18,14 @@
 #include <chrono>
 #include <cstdio>
 
-LoopbackServer::LoopbackServer(std::unique_ptr<httplib::Server> server) : m_server(std::move(server)) {}
+LoopbackServer::LoopbackServer(std::unique_ptr<httplib::Server> server) : m_server(std::move(server))
+{
+    // A TLS handshake must finish within the server's read time-out (5 s by default), which a client under
+    // sanitizers on a busy machine can overrun; the server then drops the connection and the client's
+    // request fails to send. The tests that need a slow or silent server use RawServer instead.
+    m_server->set_read_timeout(60, 0);
+    m_server->set_write_timeout(60, 0);
+}
 
 void LoopbackServer::start()
 {

@@ -8,7 +8,7 @@ execute_process(COMMAND ${PROBE} --gtest_filter=Hang.* TIMEOUT 60 RESULT_VARIABL
                 ERROR_VARIABLE _err)
 string(TIMESTAMP _end "%s")
 math(EXPR _took "${_end} - ${_start}")
-if(_rc EQUAL 0 OR _took GREATER 20)
+if(_rc EQUAL 0 OR _took GREATER 45)
   message(FATAL_ERROR "A hanging case ran ${_took} s and ended with ${_rc}:\n${_out}${_err}")
 endif()
 if(NOT _err MATCHES "\\[  TIMEOUT \\] Hang\\.Forever did not finish within its 2 s limit")
