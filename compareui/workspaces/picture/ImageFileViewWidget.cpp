@@ -11,6 +11,7 @@
 #include "viewers/QMultiImageViewer.h"
 #include "viewers/RasterFileReader.h"
 #include "workspaces/shared/FileViewChrome.h"
+#include "workspaces/shared/FileViewNote.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -54,6 +55,9 @@ ImageFileViewWidget::ImageFileViewWidget(QWidget* parent, bool showClose) : QWid
     m_pages->addWidget(emptyPage);
     m_pages->addWidget(imagePage);
     m_pages->setCurrentIndex(EmptyPage);
+    // Above both pages, outside the layout; a page shown later must not cover it.
+    m_note = new FileViewNote(this);
+    connect(m_pages, &QStackedLayout::currentChanged, m_note, &QWidget::raise);
 
     KVXStyleHelper::getInstance()->setStyle(this, QStringLiteral("default"));
     VNLPdfCore::getInstance()->fPDFInitLibrary(nullptr);
@@ -92,6 +96,16 @@ int ImageFileViewWidget::currentPage() const
 QString ImageFileViewWidget::fileLabelText() const
 {
     return m_fileLabel->text();
+}
+
+void ImageFileViewWidget::setNote(const QString& text)
+{
+    m_note->say(text);
+}
+
+QString ImageFileViewWidget::note() const
+{
+    return m_note->text();
 }
 
 QSize ImageFileViewWidget::tileGrid(const QSize& pixels)

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class FileViewNote;
 class KVXPushButton;
 class QLabel;
 class QMultiImageViewer;
@@ -52,6 +53,9 @@ public:
     bool isPDFImage() const { return !m_page.isEmpty(); }
     int currentPage() const;
     QString fileLabelText() const;
+    // A note across the view (why Compare did not start); an empty text hides it.
+    void setNote(const QString& text);
+    QString note() const;
 
     // Stores the size and renders a shown PDF page again at it.
     void setRenderSize(int size);
@@ -125,4 +129,5 @@ private:
     int m_renderSize = DefaultRenderSize;
     double m_renderSpan = 0;
     QStackedLayout* m_pages = nullptr;
+    FileViewNote* m_note = nullptr;
 };

@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRectF>
@@ -368,6 +369,39 @@ TEST_F(ImageCompareWidgetsTest, ClosingAFileTakesItOutOfTheOverlay)
     EXPECT_FALSE(m_workspace->getView3()->shownImage1().tiles().isEmpty());
     m_workspace->getView1()->close();
     EXPECT_TRUE(m_workspace->getView3()->boundingBox().IsNull());
+}
+
+// Compare with a view closed says which picture is missing, in both views, and logs nothing; the note
+// goes once a picture is opened again.
+TEST_F(ImageCompareWidgetsTest, CompareWithAViewClosedNamesTheMissingPicture)
+{
+    const auto shownNote = [](ImageFileViewWidget* view) {
+        const QLabel* note = view->findChild<QLabel*>(QStringLiteral("fileViewNote"));
+        return note && note->isVisible() ? note->text() : QString();
+    };
+    for (const int closed : {1, 2}) {
+        SCOPED_TRACE(closed);
+        openPngs();
+        m_workspace->compare(true);
+        const QStringList logged = recordNames();
+        ImageFileViewWidget* view = closed == 1 ? m_workspace->getView1() : m_workspace->getView2();
+        view->close();
+        m_workspace->compare(true);
+        const QString why = closed == 1 ? QStringLiteral("Compare did not start: picture 1 is missing. Open "
+                                                         "it in the left view.")
+                                        : QStringLiteral("Compare did not start: picture 2 is missing. Open "
+                                                         "it in the right view.");
+        EXPECT_EQ(shownNote(m_workspace->getView1()), why);
+        EXPECT_EQ(shownNote(m_workspace->getView2()), why);
+        EXPECT_EQ(recordNames(), logged);
+        view->open(file(closed == 1 ? "a.png" : "b.png"), true);
+        EXPECT_TRUE(shownNote(m_workspace->getView1()).isEmpty());
+        EXPECT_TRUE(shownNote(m_workspace->getView2()).isEmpty());
+    }
+    m_workspace->getView1()->close();
+    m_workspace->getView2()->close();
+    m_workspace->compare(true);
+    EXPECT_EQ(m_workspace->getView1()->note(), "Compare did not start: open a picture in each view.");
 }
 
 TEST_F(ImageCompareWidgetsTest, ReplayAppliesTheLoggedOptionsWithinTheRenderRange)
