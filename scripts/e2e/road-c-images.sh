@@ -330,14 +330,18 @@ tabs_and_logged_runs() {
 }
 tabs_and_logged_runs
 
-# The viewer opens $1 and compares it with $2 (picked in the compare dialog); the comparison comes up in the
-# compare window, named $3 in the screenshots.
-open_and_compare() {
+# Raises the viewer window above the compare window, as a click on it would without a window manager.
+raise_viewer() {
   xdotool windowraise "$main"
-  sleep 1
+  for _ in $(seq 50); do stacked_above HarlDiffer Compare && return 0; sleep 0.1; done
+  fail "the viewer window did not come to the front"
+}
+# The viewer opens $1 and compares it with $2 (picked in the compare dialog); the comparison comes up in the
+# compare window, named $3 in the screenshots. Compare waits for a picture still being read.
+open_and_compare() {
+  raise_viewer
   click_in "$main" $OPEN_AT
   open_in_dialog "$1"
-  sleep 3
   compare_with "$2" "$3"
 }
 # The record line of a pair compared without offset at render size 2000.
@@ -385,7 +389,6 @@ open_and_compare "$fixtures/flange.q92.jpg" "$fixtures/flange.q70.jpg" jpeg
 wait_page 30 100000 || fail "the JPEG pair shows no overlay"
 click_in "$cmp" $RUN_AT
 wait_run 20 "$(run_of "$fixtures/flange.q92.jpg" "$fixtures/flange.q70.jpg")" || fail "the JPEG pair's run is not logged: $(runs)"
-sleep 2
 settled_marks
 shot jpeg-compared
 # Specks where an edge pixel falls just past the paper's margin in one saving only; not the page all over.
@@ -427,7 +430,8 @@ click_in "$cmp" $COINCIDE_AT
 sleep 0.5
 xdotool windowfocus --sync "$cmp" 2>/dev/null || true
 drag_in "$cmp" 500 300 600 300
-sleep 2
+# Picture 2 a third of the page away from picture 1: marked nearly all over.
+wait_marks 20 $((first_marks * 10)) || fail "dragging picture 2 did not compare again ($mark_n mark pixels)"
 shot large-dragged-100-pixels
 click_in "$cmp" $RUN_AT
 wait_moved_run 20 "$LARGE_RUN" 100 0 "$large_w" $((large_r - large_l + 1)) 0 ||
@@ -435,11 +439,22 @@ wait_moved_run 20 "$LARGE_RUN" 100 0 "$large_w" $((large_r - large_l + 1)) 0 ||
 echo "road-c: a drag of 100 screen pixels moved picture 2 by $moved_x picture pixels"
 
 # 16. A photo stored on its side (EXIF orientation 6): upright in the viewer and in the comparison.
-xdotool windowraise "$main"
-sleep 1
+raise_viewer
+grab
+cp "$work/now.png" "$work/before.png"
 click_in "$main" $OPEN_AT
 open_in_dialog "$fixtures/photo-sideways.jpg"
-sleep 3
+# Its tab shows another picture than the one before, a page once read, and settles.
+previous="$work/before.png"
+for _ in $(seq 30); do
+  sleep 1
+  grab
+  read -r n l t r b < <(shot_pixels "$work/now.png" white "$VIEWER_AREA" 3)
+  [ "$n" -gt 100000 ] && [ "$(changed "$work/before.png" "$work/now.png" "$VIEWER_AREA")" -gt 1000 ] &&
+    [ "$(changed "$previous" "$work/now.png" "$VIEWER_AREA")" -eq 0 ] && break
+  cp "$work/now.png" "$work/previous.png"
+  previous="$work/previous.png"
+done
 shot photo-in-viewer
 read -r n l t r b < <(shot_pixels "$last_shot" white "$VIEWER_AREA" 3)
 [ "$n" -gt 100000 ] && [ $((r - l)) -gt $((b - t)) ] ||
