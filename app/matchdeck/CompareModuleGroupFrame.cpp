@@ -205,6 +205,10 @@ void CompareModuleGroupFrame::makeFrame(const CompareFrameRoute* route)
                           [this](const QString& file1, const QString& file2) { nameDocument(file1, file2); });
     if (isActive())
         frame->activate();
+    // The files are read next, on this thread. Input that comes meanwhile waits, and the window handles it
+    // before its pending layouts: the new frame and tool bar are laid out now, so that a Compare pressed
+    // while the files are read reaches Compare (and compares them once they are read).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void CompareModuleGroupFrame::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo& info)

@@ -4,6 +4,7 @@
 #include "VNLPdfCore.h"
 #include "VNLPdfDocumentImpl.h"
 #include "raster/PictureOnPage.h"
+#include "viewers/RasterFileReader.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -228,7 +229,7 @@ QImage PDFViewer::renderPage(double scale)
     if (m_isPDF)
         return m_page.renderToImage(scale);
     // Shown as it lies on the page: transparent pixels are white, whatever colour they store.
-    const QImage source = pictureOnPage(QImage(fileName()));
+    const QImage source = pictureOnPage(RasterFileReader::read(fileName()));
     if (source.isNull())
         return QImage();
     return source.scaled(int(source.width() * scale), int(source.height() * scale), Qt::IgnoreAspectRatio,

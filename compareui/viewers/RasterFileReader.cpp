@@ -80,6 +80,8 @@ QImage readWith(QImageReader& reader, const QByteArray& head, qint64 fileBytes, 
                     .arg(size.height());
         return QImage();
     }
+    // Upright as the camera held it: a photo stores its turn (EXIF orientation) beside its pixels.
+    reader.setAutoTransform(true);
     const QImage picture = reader.read();
     if (picture.isNull() && reason)
         *reason = reader.errorString();

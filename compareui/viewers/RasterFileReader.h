@@ -7,8 +7,9 @@
 
 class QIODevice;
 
-// Reads a picture file for the viewers and the picture compare through Qt's image readers, after checking
-// what they take on trust. A PNG chunk after the pixels whose length runs past the end of the file is
+// Reads a picture file for the viewers and the picture compare through Qt's image readers, upright as its
+// orientation tag says (a phone photo stores its turn beside its pixels), after checking what the readers
+// take on trust. A PNG chunk after the pixels whose length runs past the end of the file is
 // skipped by libpng byte by byte through Qt's reader, which answers every read past the end as if it
 // succeeded: a 300-byte file claiming a 1 GB chunk holds the program for tens of seconds. Such a file is
 // refused as damaged. So is a picture that claims more pixels than its file could hold, or more than a

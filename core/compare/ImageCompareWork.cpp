@@ -31,11 +31,6 @@ int firstCentre(double v, int n)
     return int(std::clamp(std::ceil(v - 0.5), 0.0, double(n)));
 }
 
-inline bool isWhite(const uchar* px)
-{
-    return px[0] == 255 && px[1] == 255 && px[2] == 255;
-}
-
 // Blue, green, red bytes; alpha is left alone.
 inline void paint(uchar* px, uchar r, uchar g, uchar b)
 {
@@ -62,13 +57,13 @@ inline bool inAny(const std::vector<QRect>& rects, int x, int y)
 
 // Ink pixels of the view that lie in none of the tile's overlaps take the colour.
 void markInkOutside(cv::Mat& pixels, const QRect& view, const std::vector<QRect>& overlaps,
-                    void (*mark)(uchar*))
+                    const ImagePaper& paper, void (*mark)(uchar*))
 {
     for (int y = view.top(); y <= view.bottom(); ++y) {
         uchar* row = pixels.ptr<uchar>(y);
         for (int x = view.left(); x <= view.right(); ++x) {
             uchar* px = row + 4 * x;
-            if (!isWhite(px) && !inAny(overlaps, x, y))
+            if (paper.isInk(px) && !inAny(overlaps, x, y))
                 mark(px);
         }
     }
@@ -76,7 +71,8 @@ void markInkOutside(cv::Mat& pixels, const QRect& view, const std::vector<QRect>
 
 // Pixel pairs of the overlap: inside `marked` (tile 1 pixels) the marking rule; elsewhere, when both images
 // are shown, the ink of image 1 is copied onto image 2 so the overlay shows it unchanged.
-void markPairs(const ImageCompareItem& item, const QRect& in1, const QRect& in2, const QRect& marked)
+void markPairs(const ImageCompareItem& item, const QRect& in1, const QRect& in2, const QRect& marked,
+               const ImagePaper& paper1, const ImagePaper& paper2)
 {
     cv::Mat m1 = item.tile1Pixels;
     cv::Mat m2 = item.tile2Pixels;
@@ -88,8 +84,8 @@ void markPairs(const ImageCompareItem& item, const QRect& in1, const QRect& in2,
         const bool rowMarked = y1 >= marked.top() && y1 <= marked.bottom();
         for (int c = 0; c < in1.width(); ++c, p += 4, q += 4) {
             const int x1 = in1.left() + c;
-            const bool pw = isWhite(p);
-            const bool qw = isWhite(q);
+            const bool pw = !paper1.isInk(p);
+            const bool qw = !paper2.isInk(q);
             if (rowMarked && x1 >= marked.left() && x1 <= marked.right()) {
                 if (pw && !qw && item.show2)
                     paintRed(q);
@@ -172,7 +168,7 @@ void ImageCompareContext::paintItem(const ImageCompareItem& item)
     const bool overlap = ImageCompareGeometry::pairViews(ov, item, in1, in2);
     if (!hasArea(item.selection)) {
         if (overlap)
-            markPairs(item, in1, in2, in1);
+            markPairs(item, in1, in2, in1, paper1, paper2);
         return;
     }
     const Box2d s1 = item.selection.Intersected(item.tile1Box, kTolerance);
@@ -183,9 +179,11 @@ void ImageCompareContext::paintItem(const ImageCompareItem& item)
     // Pixels of a tile outside every overlap of that tile: no item compares them, so each item that
     // marks them gives them the same colour whatever order the items run in.
     if (item.show1 && hasArea(s1))
-        markInkOutside(m1, tileView(s1, item.tile1Box, m1), tile1Overlaps[size_t(item.tile1)], paintGreen);
+        markInkOutside(m1, tileView(s1, item.tile1Box, m1), tile1Overlaps[size_t(item.tile1)], paper1,
+                       paintGreen);
     if (item.show2 && hasArea(s2))
-        markInkOutside(m2, tileView(s2, item.tile2Box, m2), tile2Overlaps[size_t(item.tile2)], paintRed);
+        markInkOutside(m2, tileView(s2, item.tile2Box, m2), tile2Overlaps[size_t(item.tile2)], paper2,
+                       paintRed);
     if (overlap)
-        markPairs(item, in1, in2, tileView(s12, item.tile1Box, m1));
+        markPairs(item, in1, in2, tileView(s12, item.tile1Box, m1), paper1, paper2);
 }

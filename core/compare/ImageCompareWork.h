@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compare/ImagePaper.h"
 #include "geometry/Box2d.h"
 
 #include <QAtomicInt>
@@ -37,6 +38,9 @@ struct ImageCompareContext
     int next = 0;
     QAtomicInt counter;
     int total = 0;
+    // What is ink in each image.
+    ImagePaper paper1;
+    ImagePaper paper2;
     // One lock per tile: items of one tile must not paint at the same time.
     std::vector<std::unique_ptr<QMutex>> tile1Locks;
     std::vector<std::unique_ptr<QMutex>> tile2Locks;

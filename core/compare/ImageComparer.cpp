@@ -3,6 +3,7 @@
 #include "compare/IDWGCompareOptions.h"
 #include "compare/ImageCompareThread.h"
 #include "compare/ImageCompareWork.h"
+#include "compare/ImagePaper.h"
 #include "geometry/GBoxTree2d.h"
 #include "raster/QImageToMat.h"
 #include "raster/QMultiImage.h"
@@ -130,6 +131,8 @@ void ImageComparer::compare(QMultiImage& image1, const IDWGCompareOptions& optio
 
     ImageCompareContext ctx;
     ctx.comparer = this;
+    ctx.paper1 = m_paper1 >= 0 ? ImagePaper(m_paper1) : ImagePaper::of(image1);
+    ctx.paper2 = m_paper2 >= 0 ? ImagePaper(m_paper2) : ImagePaper::of(image2);
     ctx.tile1Overlaps.resize(tiles1.size());
     ctx.tile2Overlaps.resize(tiles2.size());
     buildItems(ctx, tiles1, tiles2, offset.x, offset.y, selectionBox(options), flags);

@@ -8,8 +8,9 @@ class QMultiImage;
 class IDWGCompareOptions;
 
 // Compares two tiled raster images pixel by pixel and paints the result into their tiles: ink only in
-// image 2 becomes red, ink only in image 1 green. Image 2 is shifted against image 1 by the options' offset;
-// the options' selection rectangle (left, top, width, height, y up) limits the marking.
+// image 2 becomes red, ink only in image 1 green. What is ink each image's own paper decides (ImagePaper).
+// Image 2 is shifted against image 1 by the options' offset; the options' selection rectangle (left, top,
+// width, height, y up) limits the marking.
 class HARLLIB_EXPORT ImageComparer : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,14 @@ public:
     static bool marksImage1(const IDWGCompareOptions& options, int flags);
     static bool marksImage2(int flags);
 
+    // The papers of the two images, for a caller that knows them already: finding them is a pass over every
+    // pixel. Without them (or with a grey below 0) compare finds each image's own.
+    void setPapers(int grey1, int grey2)
+    {
+        m_paper1 = grey1;
+        m_paper2 = grey2;
+    }
+
     // Workers running the pairs; 0 (the default) means processors + 1.
     void setWorkerCount(int count) { m_workerCount = count; }
     int workerCount() const { return m_workerCount; }
@@ -37,4 +46,6 @@ signals:
 
 private:
     int m_workerCount = 0;
+    int m_paper1 = -1;
+    int m_paper2 = -1;
 };

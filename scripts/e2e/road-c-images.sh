@@ -5,8 +5,9 @@
 #   3. The compare window shows the overlay of both pictures, fitted.
 #   4. Compare marks the differences: red and green only where the pictures differ (the corpus gives the
 #      area); the compare log (data.xml) holds the run under "[img]a.png<->b.png".
-#   5. Coincide: a drag of (15,-4) and four presses of the Right key move picture 2 to (19,-4), each move
-#      comparing again; Compare logs the run with that offset.
+#   5. Coincide: a drag of (15,-4) screen pixels and four presses of the Right key move picture 2, each move
+#      comparing again; picture 2 follows the pointer, so the drag is (15,-4) at the overlay's zoom in picture
+#      pixels, and Compare logs the run with that offset plus (4,0).
 #   6. The viewer opens qcad_flange_pdf_2016.a.pdf (Open), Compare picks .b.pdf: the compare window comes to
 #      the front with the pair.
 #   7. The PDF render size goes from 2000 to 3000: the view keeps the same part of the page; Compare marks
@@ -18,6 +19,17 @@
 #      own.
 #  11. In its compare list, the picture run: it opens in a new picture comparison tab, compared at its
 #      logged offset (no drawing fails to open); the drawing tab still shows its drawings.
+#  12. The flange pictures on off-white paper (grey 245) and as screenshots on a dark background: Compare marks
+#      the changed area, as on white paper.
+#  13. Two JPEG savings of one picture (quality 92 and 70): Compare marks specks at line edges at most, not the
+#      page all over.
+#  14. One sheet as two PDF pages, the page grown from 400 x 300 to 500 x 400 points with a line and a circle
+#      added: both pages at one scale, only the additions marked.
+#  15. The flange pictures at 1.8 times their size, Compare pressed at once when the comparison opens (kept
+#      until both are read), then picture 2 dragged by 100 screen pixels with the overlay at about a third:
+#      it follows the pointer, and the logged offset is the drag in picture pixels.
+#  16. A phone photo of the changed flange picture, stored on its side with EXIF orientation 6: upright in the
+#      viewer and in the comparison with the PNG, which marks the changed area (and JPEG specks at most).
 # Screenshots of every step go to $E2E_SHOTS/road-c. Points are measured from each window's corner (no
 # window manager runs: the windows keep their own sizes, 1280 x 800 at the screen's corner).
 ROAD=road-c
@@ -42,6 +54,8 @@ OPEN_AT="21 52" COMPARE_AT="55 52" PICK_AT="599 311"
 RUN_AT="43 51" COINCIDE_AT="617 51" OVERLAY=780x640+252+100 RENDER_BOX_AT="1210 148"
 # Its comparisons' tabs share the window's width at its foot; the compare list's first record.
 TABS_Y=761 TABS_WIDTH=1280 LIST_ROWS=230x30+2+98 FIRST_RECORD_ARROW_AT="10 115" FIRST_RECORD_FIRST_RUN_AT="90 130"
+# The viewer's page area, under its tab row.
+VIEWER_AREA=1050x670+224+104
 
 # The compare log's runs, one line each: record name, file 1, file 2, x offset, y offset, render size.
 runs() {
@@ -64,9 +78,10 @@ wait_run() {
   done
   return 1
 }
-# The overlay's page (white) and the comparer's marks (pure red, pure green) on a fresh screenshot.
+# The overlay's page (white, or the colour PAGE_COLOUR names) and the comparer's marks (pure red, pure green)
+# on a fresh screenshot.
 grab() { import -window root "$work/now.png"; }
-page_box() { shot_pixels "$work/now.png" white "$OVERLAY" 3; }
+page_box() { shot_pixels "$work/now.png" "${PAGE_COLOUR:-white}" "$OVERLAY" 3; }
 marks() {
   { shot_pixels "$work/now.png" red "$OVERLAY"; shot_pixels "$work/now.png" lime "$OVERLAY"; } |
     awk '$1 > 0 { if (!s || $2 < l) l = $2; if (!s || $3 < t) t = $3; if (!s || $4 > r) r = $4
@@ -98,6 +113,26 @@ wait_page() {
   read -r page_n page_l page_t page_r page_b <<<"$found"
   [ "$page_n" -ge "$2" ] && [ "$found" = "$previous" ]
 }
+# Waits up to $1 seconds for a run of the record line $2 whose offset is a drag of ($3,$4) screen pixels over
+# a picture $5 pixels wide shown $6 screen pixels wide (within a pixel), plus ($7,0); sets moved_x, moved_y.
+wait_moved_run() {
+  local want_x want_y line x y
+  want_x=$(awk -v d="$3" -v p="$5" -v s="$6" -v k="$7" 'BEGIN { v = d * p / s; printf "%d", (v < 0 ? v - 0.5 : v + 0.5) + k }')
+  want_y=$(awk -v d="$4" -v p="$5" -v s="$6" 'BEGIN { v = d * p / s; printf "%d", (v < 0 ? v - 0.5 : v + 0.5) }')
+  for _ in $(seq $(($1 * 10))); do
+    while IFS= read -r line; do
+      [ "${line%|*|*|*}" = "$2" ] || continue
+      IFS='|' read -r _ _ _ x y _ <<<"$line"
+      if [ $((x - want_x)) -ge -1 ] && [ $((x - want_x)) -le 1 ] && [ $((y - want_y)) -ge -1 ] && [ $((y - want_y)) -le 1 ]; then
+        moved_x=$x moved_y=$y
+        return 0
+      fi
+    done < <(runs 2>/dev/null || true)
+    sleep 0.1
+  done
+  echo "road-c: expected an offset near ($want_x,$want_y)" >&2
+  return 1
+}
 wait_marks() {
   local found
   found=$(wait_shot "$1" marks "$2")
@@ -111,6 +146,14 @@ marks_within() {
   local r=$((page_l + $3 * (page_r - page_l) / $5 + $7)) b=$((page_t + $4 * (page_b - page_t) / $6 + $7))
   [ "$mark_l" -ge "$l" ] && [ "$mark_t" -ge "$t" ] && [ "$mark_r" -le "$r" ] && [ "$mark_b" -le "$b" ] ||
     fail "marks at ($mark_l,$mark_t)-($mark_r,$mark_b) leave the changed area ($l,$t)-($r,$b)"
+}
+# The mark pixels of the last screenshot inside the picture area (x0,y0)-(x1,y1) of a w x h picture shown in
+# the page box, with $7 screen pixels of slack.
+marks_inside() {
+  local l=$((page_l + $1 * (page_r - page_l) / $5 - $7)) t=$((page_t + $2 * (page_b - page_t) / $6 - $7))
+  local r=$((page_l + $3 * (page_r - page_l) / $5 + $7)) b=$((page_t + $4 * (page_b - page_t) / $6 + $7))
+  local area="$((r - l + 1))x$((b - t + 1))+$l+$t"
+  { shot_pixels "$work/now.png" red "$area"; shot_pixels "$work/now.png" lime "$area"; } | awk '{ n += $1 } END { print n + 0 }'
 }
 # Compare in the viewer, then the partner picked in the compare dialog.
 compare_with() {
@@ -168,7 +211,11 @@ wait_marks 20 $((first_marks * 10)) || fail "moving picture 2 did not compare ag
 shot png-coincided
 [ $((mark_r - mark_l)) -gt $(((overlay_r - overlay_l) / 2)) ] || fail "the moved picture is marked only in part"
 click_in "$cmp" $RUN_AT
-wait_run 20 "$PNG_RUN|19|-4|2000" || fail "the run after the move is not logged at (19,-4): $(runs)"
+# The 1024-pixel-wide pictures span the overlay's page box: (15,-4) screen pixels in picture pixels.
+wait_moved_run 20 "$PNG_RUN" 15 -4 1024 $((overlay_r - overlay_l + 1)) 4 ||
+  fail "the run after the move is not logged at the drag in picture pixels plus (4,0): $(runs)"
+PNG_MOVED="$PNG_RUN|$moved_x|$moved_y|2000"
+echo "road-c: picture 2 moved to ($moved_x,$moved_y)"
 
 # 6. The PDF pair. Without a window manager a click does not raise the viewer window: raised as a click
 #    on it would.
@@ -203,7 +250,7 @@ PDF_RUN="[img]qcad_flange_pdf_2016.a.pdf<->qcad_flange_pdf_2016.b.pdf|$PDF_A|$PD
 compare_now 60 "$PDF_RUN" 200 pdf-compared
 # The corpus's changed area at 60 dpi (702 x 496): (95,23)-(607,473).
 marks_within 95 23 607 473 702 496 6
-wait_run 1 "$PNG_RUN|19|-4|2000" || fail "the picture pair's run changed: $(runs)"
+wait_run 1 "$PNG_MOVED" || fail "the picture pair's run changed: $(runs)"
 # 8-11. The comparisons as tabs, and a logged picture run picked in a drawing comparison's list.
 # The middle of tab $1 (from 0) of $2 tabs, and its close button.
 tab_at() { echo $(((2 * $1 + 1) * TABS_WIDTH / (2 * $2))) $TABS_Y; }
@@ -271,7 +318,7 @@ tabs_and_logged_runs() {
   [ "$(compare_requests_for "$PNG_A" "$PNG_B")" -gt "$requests" ] ||
     fail "picking the picture run opened no picture comparison"
   shows_picture_pair || fail "the new tab does not show the picture pair"
-  # Compared at the logged (19,-4): the moved picture is marked across most of the page, as in step 5.
+  # Compared at the logged offset: the moved picture is marked across most of the page, as in step 5.
   wait_marks 30 $((first_marks * 10)) || fail "the picture run was not compared at its offset ($mark_n mark pixels)"
   shot picture-run-in-its-own-tab
   [ -z "$(windows_named Prompt)" ] || fail "a file failed to open"
@@ -282,6 +329,148 @@ tabs_and_logged_runs() {
   shot drawing-tab-kept
 }
 tabs_and_logged_runs
+
+# Raises the viewer window above the compare window, as a click on it would without a window manager.
+raise_viewer() {
+  xdotool windowraise "$main"
+  for _ in $(seq 50); do stacked_above HarlDiffer Compare && return 0; sleep 0.1; done
+  fail "the viewer window did not come to the front"
+}
+# The viewer opens $1 and compares it with $2 (picked in the compare dialog); the comparison comes up in the
+# compare window, named $3 in the screenshots. Compare waits for a picture still being read.
+open_and_compare() {
+  raise_viewer
+  click_in "$main" $OPEN_AT
+  open_in_dialog "$1"
+  compare_with "$2" "$3"
+}
+# The record line of a pair compared without offset at render size 2000.
+run_of() { echo "[img]$(basename "$1")<->$(basename "$2")|$1|$2|0|0|2000"; }
+# Mark pixels seen in the overlay after Compare of the pair $1, $2 (the log holds the run): counted once the
+# screen has settled.
+settled_marks() {
+  local found previous=""
+  for _ in $(seq 10); do
+    grab
+    found=$(marks)
+    [ "$found" = "$previous" ] && break
+    previous=$found
+    sleep 1
+  done
+  read -r mark_n mark_l mark_t mark_r mark_b <<<"$found"
+}
+fixtures=$work/fixtures
+mkdir -p "$fixtures"
+
+# 12. Off-white paper (grey 245) and a dark screen (grey 31 with lines of 219): the changed area is marked.
+convert "$PNG_A" +level 0%,96% "$fixtures/offwhite.a.png"
+convert "$PNG_B" +level 0%,96% "$fixtures/offwhite.b.png"
+convert "$PNG_A" -negate +level 12%,86% "$fixtures/dark.a.png"
+convert "$PNG_B" -negate +level 12%,86% "$fixtures/dark.b.png"
+open_and_compare "$fixtures/offwhite.a.png" "$fixtures/offwhite.b.png" offwhite
+PAGE_COLOUR="rgb(245,245,245)" wait_page 30 100000 || fail "the off-white pair shows no overlay"
+shot offwhite-overlay
+compare_now 20 "$(run_of "$fixtures/offwhite.a.png" "$fixtures/offwhite.b.png")" 5 offwhite-compared
+marks_within 614 443 937 719 1024 768 4
+echo "road-c: off-white paper: $mark_n mark pixels in ($mark_l,$mark_t)-($mark_r,$mark_b)"
+[ "$mark_n" -ge $((first_marks / 2)) ] || fail "the off-white pair is marked less than the white one ($mark_n, $first_marks)"
+open_and_compare "$fixtures/dark.a.png" "$fixtures/dark.b.png" dark
+PAGE_COLOUR="rgb(31,31,31)" wait_page 30 100000 || fail "the dark pair shows no overlay"
+shot dark-overlay
+compare_now 20 "$(run_of "$fixtures/dark.a.png" "$fixtures/dark.b.png")" 5 dark-compared
+marks_within 614 443 937 719 1024 768 4
+echo "road-c: dark screen: $mark_n mark pixels in ($mark_l,$mark_t)-($mark_r,$mark_b)"
+[ "$mark_n" -ge $((first_marks / 2)) ] || fail "the dark pair is marked less than the white one ($mark_n, $first_marks)"
+
+# 13. Two JPEG savings of one picture: compression noise is no difference.
+convert "$PNG_A" -quality 92 "$fixtures/flange.q92.jpg"
+convert "$PNG_A" -quality 70 "$fixtures/flange.q70.jpg"
+open_and_compare "$fixtures/flange.q92.jpg" "$fixtures/flange.q70.jpg" jpeg
+wait_page 30 100000 || fail "the JPEG pair shows no overlay"
+click_in "$cmp" $RUN_AT
+wait_run 20 "$(run_of "$fixtures/flange.q92.jpg" "$fixtures/flange.q70.jpg")" || fail "the JPEG pair's run is not logged: $(runs)"
+settled_marks
+shot jpeg-compared
+# Specks where an edge pixel falls just past the paper's margin in one saving only; not the page all over.
+speck_limit=$(((page_r - page_l) * (page_b - page_t) / 1000))
+echo "road-c: two JPEG qualities: $mark_n mark pixels (at most $speck_limit)"
+[ "$mark_n" -le "$speck_limit" ] || fail "the JPEG savings of one picture are marked: $mark_n mark pixels"
+
+# 14. PDF pages of different sizes: the additions only, at (60,50)-(340,195) of the grown 500 x 400 page.
+convert "$PNG_B" -rotate -90 -quality 95 "$fixtures/photo-stored.jpg"
+python3 "$e2e_here/road-c-fixtures.py" "$fixtures" "$fixtures/photo-stored.jpg"
+open_and_compare "$fixtures/sheet-small.pdf" "$fixtures/sheet-grown.pdf" sheets
+wait_page 30 100000 || fail "the PDF pages of two sizes show no overlay"
+shot sheets-overlay
+compare_now 20 "$(run_of "$fixtures/sheet-small.pdf" "$fixtures/sheet-grown.pdf")" 5 sheets-compared
+marks_within 60 50 340 195 500 400 6
+echo "road-c: pages of two sizes: $mark_n mark pixels in ($mark_l,$mark_t)-($mark_r,$mark_b)"
+
+# 15. Large pictures: Compare pressed as soon as the comparison opens is kept until both are read; then picture
+#     2 dragged at about a third of its size follows the pointer.
+convert "$PNG_A" -filter point -resize 180% "$fixtures/large.a.png"
+convert "$PNG_B" -filter point -resize 180% "$fixtures/large.b.png"
+large_w=$(identify -format %w "$fixtures/large.a.png")
+LARGE_RUN="[img]large.a.png<->large.b.png|$fixtures/large.a.png|$fixtures/large.b.png"
+requests=$(compare_requests_for "$fixtures/large.a.png" "$fixtures/large.b.png")
+open_and_compare "$fixtures/large.a.png" "$fixtures/large.b.png" large
+for _ in $(seq 100); do
+  [ "$(compare_requests_for "$fixtures/large.a.png" "$fixtures/large.b.png")" -gt "$requests" ] && break
+  sleep 0.1
+done
+sleep 0.4
+click_in "$cmp" $RUN_AT
+wait_run 60 "$LARGE_RUN|0|0|2000" || fail "Compare pressed as the comparison opened was lost: $(runs)"
+wait_page 30 100000 || fail "the large pair shows no overlay"
+large_l=$page_l large_r=$page_r
+wait_marks 20 5 || fail "Compare pressed as the comparison opened marked nothing"
+shot large-compared-at-once
+echo "road-c: the large pictures are shown at $(((large_r - large_l + 1) * 100 / large_w)) % of their size"
+click_in "$cmp" $COINCIDE_AT
+sleep 0.5
+xdotool windowfocus --sync "$cmp" 2>/dev/null || true
+drag_in "$cmp" 500 300 600 300
+# Picture 2 a third of the page away from picture 1: marked nearly all over.
+wait_marks 20 $((first_marks * 10)) || fail "dragging picture 2 did not compare again ($mark_n mark pixels)"
+shot large-dragged-100-pixels
+click_in "$cmp" $RUN_AT
+wait_moved_run 20 "$LARGE_RUN" 100 0 "$large_w" $((large_r - large_l + 1)) 0 ||
+  fail "the drag of 100 screen pixels is not logged in picture pixels: $(runs)"
+echo "road-c: a drag of 100 screen pixels moved picture 2 by $moved_x picture pixels"
+
+# 16. A photo stored on its side (EXIF orientation 6): upright in the viewer and in the comparison.
+raise_viewer
+grab
+cp "$work/now.png" "$work/before.png"
+click_in "$main" $OPEN_AT
+open_in_dialog "$fixtures/photo-sideways.jpg"
+# Its tab shows another picture than the one before, a page once read, and settles.
+previous="$work/before.png"
+for _ in $(seq 30); do
+  sleep 1
+  grab
+  read -r n l t r b < <(shot_pixels "$work/now.png" white "$VIEWER_AREA" 3)
+  [ "$n" -gt 100000 ] && [ "$(changed "$work/before.png" "$work/now.png" "$VIEWER_AREA")" -gt 1000 ] &&
+    [ "$(changed "$previous" "$work/now.png" "$VIEWER_AREA")" -eq 0 ] && break
+  cp "$work/now.png" "$work/previous.png"
+  previous="$work/previous.png"
+done
+shot photo-in-viewer
+read -r n l t r b < <(shot_pixels "$last_shot" white "$VIEWER_AREA" 3)
+[ "$n" -gt 100000 ] && [ $((r - l)) -gt $((b - t)) ] ||
+  fail "the photo does not lie upright (landscape) in the viewer: ($l,$t)-($r,$b)"
+compare_with "$PNG_A" photo
+wait_page 30 100000 || fail "the photo and the picture show no overlay"
+shot photo-overlay
+[ $((page_r - page_l)) -gt $((page_b - page_t)) ] || fail "the photo does not lie upright in the comparison"
+compare_now 20 "$(run_of "$fixtures/photo-sideways.jpg" "$PNG_A")" 5 photo-compared
+# The changed area is marked; elsewhere, at most specks where the JPEG's thin light lines fall near the
+# paper's margin.
+inside=$(marks_inside 614 443 937 719 1024 768 4)
+speck_limit=$(((page_r - page_l) * (page_b - page_t) / 1000))
+echo "road-c: the upright photo against the picture: $inside mark pixels in the changed area, $((mark_n - inside)) elsewhere (at most $speck_limit)"
+[ "$inside" -ge $((first_marks / 2)) ] || fail "the photo's change is not marked ($inside mark pixels)"
+[ $((mark_n - inside)) -le "$speck_limit" ] || fail "the upright photo is marked outside the changed area"
 
 echo "road-c: the compare log holds:"
 runs | sed 's/^/road-c:   /'

@@ -29,6 +29,7 @@
 #include <QAction>
 #include <QDir>
 #include <QMessageBox>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -36,6 +37,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -272,6 +274,94 @@ TEST(MatchDeckHost, PdfPairComparedAgainAtANewRenderSizeIsLoggedUnderItsImgRecor
         EXPECT_EQ(record.getCompareInfo().last().getOptions().getRenderSize(), 3000);
     }
     EXPECT_TRUE(logged);
+}
+
+// The runs the compare log holds for a record name.
+int loggedRuns(const QString& name)
+{
+    int runs = 0;
+    for (HDCompareRecord& record : HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord())
+        if (record.getName() == name)
+            runs += record.getCompareInfo().size();
+    return runs;
+}
+
+// A picture comparison in a shown window of the program's size.
+std::unique_ptr<Workspace> shownWorkspace()
+{
+    auto workspace = std::make_unique<Workspace>();
+    workspace->start();
+    workspace->resize(1280, 800);
+    workspace->show();
+    return workspace;
+}
+
+// A picture pair and a PDF page pair with one change, written into dir as early.a.<suffix> and
+// early.b.<suffix>.
+bool writeEarlyPair(const QTemporaryDir& dir, const QString& suffix)
+{
+    const QString a = dir.filePath("early.a." + suffix), b = dir.filePath("early.b." + suffix);
+    if (suffix == QLatin1String("png"))
+        return rastertest::writePng(a, 300, 200, false) && rastertest::writePng(b, 300, 200, true);
+    const auto sheet = [](bool added) {
+        return [added](QPainter& painter) {
+            painter.setPen(QPen(Qt::black, 2));
+            painter.drawRect(QRectF(20, 20, 260, 160));
+            if (added)
+                painter.drawLine(QPointF(40, 150), QPointF(260, 60));
+        };
+    };
+    return rastertest::writePdf(a, QSizeF(300, 200), sheet(false)) &&
+           rastertest::writePdf(b, QSizeF(300, 200), sheet(true));
+}
+
+// The window reads the pictures (or PDF pages) of a new comparison on its own thread: a Compare pressed
+// meanwhile waits in the window system's queue, which the window then handles before anything else it has
+// to do. The press reaches Compare, on a tool bar laid out before the pair was read, and compares it once
+// read.
+TEST(MatchDeckHost, ComparePressedWhileThePicturesAreReadComparesThemOnceRead)
+{
+    for (const QString& suffix : {QStringLiteral("png"), QStringLiteral("pdf")}) {
+        SCOPED_TRACE(suffix.toStdString());
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(writeEarlyPair(dir, suffix));
+        const QString a = dir.filePath("early.a." + suffix), b = dir.filePath("early.b." + suffix);
+        const QString name = QStringLiteral("[img]early.a.%1<->early.b.%1").arg(suffix);
+        // Where Compare lies in such a window once it is laid out.
+        QPoint at;
+        {
+            auto settled = shownWorkspace();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(settled.get()));
+            app()->request(a, b);
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return toolBarAction(*settled, QStringLiteral("Compare")); }, 5000));
+            QTest::qWait(50);
+            QWidget* button = settled->plainToolBar()->widgetForAction(toolBarAction(*settled, "Compare"));
+            ASSERT_NE(button, nullptr);
+            at = button->mapTo(settled->window(), button->rect().center());
+        }
+        auto workspace = shownWorkspace();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+        QWindow* window = workspace->window()->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const int before = loggedRuns(name);
+        bool pressed = false;
+        app()->request(a, b);
+        // Queued after the request's reading of the pair: the press and release that came meanwhile,
+        // handled by the window at once (through the window system's path: the widget under the point
+        // takes it).
+        QTimer::singleShot(0, window, [&] {
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+            pressed = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pressed; }, kLoadLimitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return loggedRuns(name) == before + 1; }, 5000))
+            << "Compare pressed while the pair was read was lost";
+        const auto pictures = workspace->container()->findChild<ImageCompareWidgets*>();
+        ASSERT_NE(pictures, nullptr);
+        EXPECT_GT(rastertest::findMarks(pictures->getView3()->shownImage2()).count, 0);
+    }
 }
 
 TEST(MatchDeckHost, EachRequestGoesToTheWindowMadeForIt)

@@ -7,6 +7,7 @@
 #include "ViewActionForCompare.h"
 #include "ViewDeckTestSupport.h"
 #include "viewers/PDFViewer.h"
+#include "viewers/tests/SidewaysPhoto.h"
 
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -63,6 +64,23 @@ TEST_F(PictureReadTest, TabShowsTheReadThenThePicture)
     EXPECT_EQ(shown->viewer()->pageCount(), 1);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.first().at(1).toBool());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// A phone photo read on the reader thread shows upright, as its orientation tag turns it.
+TEST_F(PictureReadTest, PhotoShowsUprightAsItsOrientationTagSays)
+{
+    for (const int orientation : {3, 6, 8}) {
+        SCOPED_TRACE(orientation);
+        const QString photo = path(QStringLiteral("photo%1.jpg").arg(orientation));
+        ASSERT_TRUE(sidewaysphoto::write(photo, orientation));
+        frame->openFile(photo);
+        ASSERT_TRUE(waitForReads(frame));
+        TPdfViewer* shown = frame->currentPdfViewer();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->viewer()->fileName(), photo);
+        EXPECT_TRUE(sidewaysphoto::upright(shown->viewer()->getImage(), orientation));
+    }
     EXPECT_TRUE(messages.isEmpty());
 }
 

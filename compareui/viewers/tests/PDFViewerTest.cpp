@@ -3,6 +3,7 @@
 #include "VNLPdfBookMark.h"
 #include "VNLPdfCore.h"
 #include "viewers/PDFScrollArea.h"
+#include "viewers/tests/SidewaysPhoto.h"
 #include "viewers/tests/ViewerEvents.h"
 
 #include <QDir>
@@ -357,6 +358,20 @@ TEST(PdfViewerOpen, RasterFilesShowAsOnePage)
     ASSERT_TRUE(writeFile(unknown, "plain text"));
     EXPECT_FALSE(v.open(unknown, QString()));
     EXPECT_EQ(v.pageCount(), -1);
+}
+
+// A phone photo of a sheet shows upright, as its orientation tag turns it.
+TEST(PdfViewerOpen, PhotoShowsUprightAsItsOrientationTagSays)
+{
+    QTemporaryDir dir;
+    for (const int orientation : {3, 6, 8}) {
+        SCOPED_TRACE(orientation);
+        const QString path = dir.filePath(QStringLiteral("photo%1.jpg").arg(orientation));
+        ASSERT_TRUE(sidewaysphoto::write(path, orientation));
+        PDFViewer v;
+        ASSERT_TRUE(v.open(path, QString()));
+        EXPECT_TRUE(sidewaysphoto::upright(v.getImage(), orientation));
+    }
 }
 
 TEST(PdfViewerBookmarks, OutlineTitlesPagesAndChildren)

@@ -2,6 +2,7 @@
 // a picture that claims far more pixels than its file holds, is refused at once instead of costing seconds
 // and gigabytes.
 #include "viewers/RasterFileReader.h"
+#include "viewers/tests/SidewaysPhoto.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,24 @@ TEST(RasterFileReader, ReadsPicturesAndRefusesChunksPastTheEnd)
             EXPECT_EQ(reason, QLatin1String(c.reason));
         else
             EXPECT_EQ(fromFile.size(), QSize(8, 6));
+    }
+}
+
+// A phone photo stores its pixels as the sensor lay and its turn in the EXIF orientation tag: it is read
+// upright, from a file as from a device.
+TEST(RasterFileReader, ReadsPhotosUprightAsTheirOrientationTagSays)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const int orientation : {1, 3, 6, 8}) {
+        SCOPED_TRACE(orientation);
+        const QString path = dir.filePath(QStringLiteral("photo%1.jpg").arg(orientation));
+        ASSERT_TRUE(sidewaysphoto::write(path, orientation));
+        EXPECT_TRUE(sidewaysphoto::upright(RasterFileReader::read(path), orientation));
+        QBuffer buffer;
+        buffer.setData(sidewaysphoto::jpeg(orientation));
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(sidewaysphoto::upright(RasterFileReader::read(&buffer), orientation));
     }
 }
 

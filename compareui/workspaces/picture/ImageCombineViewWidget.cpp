@@ -3,6 +3,7 @@
 #include "KVXStyleHelper.h"
 #include "compare/GDWGCompareOptions.h"
 #include "compare/ImageComparer.h"
+#include "scene/ISceneCamera.h"
 #include "workspaces/picture/ImageCompareParameterWidget.h"
 
 #include <QKeyEvent>
@@ -129,6 +130,7 @@ void ImageCombineViewWidget::compare()
         ImageComparer comparer;
         m_grey1.restore(m_shown1, m_source1);
         m_grey2.restore(m_shown2, m_source2);
+        comparer.setPapers(m_grey1.paper().grey(), m_grey2.paper().grey());
         comparer.compare(m_shown1, options, m_shown2, m_showMask);
         // The pictures on screen now are the marked ones; the others get their grey back meanwhile. Picture 1
         // mostly takes no marks (its differences are painted onto picture 2): then it needs no copy at all.
@@ -341,7 +343,16 @@ void ImageCombineViewWidget::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         m_dragging = true;
         m_pressPos = event->pos();
+        m_pressWorld = camera()->screenToWorld(HarlDiffer::Point2d(m_pressPos));
     }
+}
+
+QPoint ImageCombineViewWidget::dragOffset(const QPoint& pos) const
+{
+    // Picture 2 follows the pointer at every zoom: the drag's length in world units, which are picture 1's
+    // pixels (world y up, picture y down).
+    const HarlDiffer::Point2d at = camera()->screenToWorld(HarlDiffer::Point2d(pos));
+    return m_offset + QPoint(qRound(at.x - m_pressWorld.x), qRound(m_pressWorld.y - at.y));
 }
 
 void ImageCombineViewWidget::mouseMoveEvent(QMouseEvent* event)
@@ -352,7 +363,7 @@ void ImageCombineViewWidget::mouseMoveEvent(QMouseEvent* event)
     }
     // The offset field moves only when the drag ends.
     if (m_dragging)
-        moveImage2(event->pos() - m_pressPos + m_offset, true);
+        moveImage2(dragOffset(event->pos()), true);
 }
 
 void ImageCombineViewWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -367,7 +378,7 @@ void ImageCombineViewWidget::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::LeftButton && m_dragging)
-        m_offset += event->pos() - m_pressPos;
+        m_offset = dragOffset(event->pos());
     m_dragging = false;
 }
 

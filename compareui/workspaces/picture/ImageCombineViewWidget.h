@@ -75,6 +75,8 @@ protected:
 private:
     // Writes the offset into the panel, compares and reports the new place of picture 2.
     void moveImage2(const QPoint& offset, bool keepOffsetField);
+    // The offset of picture 2 when a drag that began at the press reaches pos (widget pixels).
+    QPoint dragOffset(const QPoint& pos) const;
     QPoint panelOffset();
     void drawImage1(QPainter* painter, const QRect& covered, const QRect& hidden) const;
     // Picture 1's pixels that picture 2 surely paints over in this painter's window.
@@ -94,6 +96,8 @@ private:
     bool m_dragging = false;
     bool m_middleDown = false;
     QPoint m_pressPos;
+    // The world point under the pointer when the drag began.
+    HarlDiffer::Point2d m_pressWorld;
     QPoint m_offset;
     int m_showMask = ShowImage1 | ShowImage2;
     ImageCompareParameterWidget* m_panel = nullptr;

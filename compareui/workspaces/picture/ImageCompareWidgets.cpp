@@ -1,5 +1,6 @@
 #include "workspaces/picture/ImageCompareWidgets.h"
 
+#include "KVXLog.h"
 #include "KVXStyleHelper.h"
 #include "model/ICadEdo.h"
 #include "model/ICadEdoIterator.h"
@@ -154,8 +155,14 @@ void ImageCompareWidgets::updateByOption(bool reload)
 
 void ImageCompareWidgets::compare(bool addLog)
 {
-    if (!bothOpened())
+    if (!bothOpened()) {
+        // Not without a word: the views say which picture is missing.
+        const QString why = missingPicture();
+        setNotes(why);
+        KVXLog::logInfo(QStringLiteral("[Compare]: %1").arg(why));
         return;
+    }
+    setNotes(QString());
     // The comparison and its log entry are of the pages at the size the panel shows.
     if (isRenderPending())
         renderPagesNow(m_wantedRenderSize);
@@ -166,6 +173,21 @@ void ImageCompareWidgets::compare(bool addLog)
     const QString name =
         m_logWidget->runRecordName(QStringLiteral("img"), m_view1->fileName(), m_view2->fileName());
     m_logWidget->add(name, m_view1->fileName(), m_view2->fileName(), options, false);
+}
+
+QString ImageCompareWidgets::missingPicture() const
+{
+    if (!m_view1->hasOpend() && !m_view2->hasOpend())
+        return tr("Compare did not start: open a picture in each view.");
+    if (!m_view1->hasOpend())
+        return tr("Compare did not start: picture 1 is missing. Open it in the left view.");
+    return tr("Compare did not start: picture 2 is missing. Open it in the right view.");
+}
+
+void ImageCompareWidgets::setNotes(const QString& text)
+{
+    m_view1->setNote(text);
+    m_view2->setNote(text);
 }
 
 QStringList ImageCompareWidgets::openedFiles() const
@@ -190,6 +212,8 @@ void ImageCompareWidgets::onCompareClicked()
 
 void ImageCompareWidgets::viewOpened(bool isClicked)
 {
+    // What the views said about an earlier Compare is over.
+    setNotes(QString());
     if (isClicked) {
         setSelectionBoxes(EmptyBox);
         GDWGCompareOptions options = m_panel->getOptions();
@@ -207,6 +231,7 @@ void ImageCompareWidgets::onView1Opened(QString, bool isClicked)
 {
     viewOpened(isClicked);
     m_view3->setImage1(m_view1->image());
+    renderPagesAtOneScale();
     pagesChanged();
     requestFit();
 }
@@ -215,9 +240,22 @@ void ImageCompareWidgets::onView2Opened(QString, bool isClicked)
 {
     viewOpened(isClicked);
     m_view3->setImage2(m_view2->image());
+    renderPagesAtOneScale();
     m_propertyPanel->clear();
     pagesChanged();
     requestFit();
+}
+
+void ImageCompareWidgets::renderPagesAtOneScale()
+{
+    // Each page at its own scale would draw a page whose box grew smaller, and every line would differ:
+    // both go at the scale that brings the larger page to the render size. A picture keeps its pixels.
+    const bool pages = m_view1->isPDFImage() && m_view2->isPDFImage();
+    const double span = pages ? qMax(m_view1->pageSpan(), m_view2->pageSpan()) : 0;
+    if (m_view1->setRenderSpan(span))
+        m_view3->setImage1(m_view1->image());
+    if (m_view2->setRenderSpan(span))
+        m_view3->setImage2(m_view2->image());
 }
 
 void ImageCompareWidgets::onViewClosed()

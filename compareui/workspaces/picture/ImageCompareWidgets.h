@@ -112,11 +112,17 @@ private:
     bool isUpdating() const { return m_updateDepth != 0; }
     void getDifferEdoCount(ICadModel* model, int& changed, int& same);
     bool bothOpened() const;
+    // Why Compare cannot start while a view shows no picture.
+    QString missingPicture() const;
+    // The note both file views show; empty hides it.
+    void setNotes(const QString& text);
     void setSelectionBoxes(const HarlDiffer::Box2d& box);
     void onOffsetChanged(bool xAxis, int v);
     // What both views do when they opened a file.
     void viewOpened(bool isClicked);
     void onViewClosed();
+    // Two PDF pages are rendered at one scale.
+    void renderPagesAtOneScale();
     void clearAll();
     void zoomToFit();
     // A file view fits its own camera even while it is hidden or not laid out, and the overlay follows

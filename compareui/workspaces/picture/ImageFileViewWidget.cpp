@@ -11,6 +11,7 @@
 #include "viewers/QMultiImageViewer.h"
 #include "viewers/RasterFileReader.h"
 #include "workspaces/shared/FileViewChrome.h"
+#include "workspaces/shared/FileViewNote.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -54,6 +55,9 @@ ImageFileViewWidget::ImageFileViewWidget(QWidget* parent, bool showClose) : QWid
     m_pages->addWidget(emptyPage);
     m_pages->addWidget(imagePage);
     m_pages->setCurrentIndex(EmptyPage);
+    // Above both pages, outside the layout; a page shown later must not cover it.
+    m_note = new FileViewNote(this);
+    connect(m_pages, &QStackedLayout::currentChanged, m_note, &QWidget::raise);
 
     KVXStyleHelper::getInstance()->setStyle(this, QStringLiteral("default"));
     VNLPdfCore::getInstance()->fPDFInitLibrary(nullptr);
@@ -94,6 +98,16 @@ QString ImageFileViewWidget::fileLabelText() const
     return m_fileLabel->text();
 }
 
+void ImageFileViewWidget::setNote(const QString& text)
+{
+    m_note->say(text);
+}
+
+QString ImageFileViewWidget::note() const
+{
+    return m_note->text();
+}
+
 QSize ImageFileViewWidget::tileGrid(const QSize& pixels)
 {
     return QSize(pieces(pixels.width()), pieces(pixels.height()));
@@ -108,6 +122,15 @@ QSize ImageFileViewWidget::renderedSize(const QSizeF& points, int renderSize)
     if (width > height)
         return QSize(renderSize, int(height * renderSize / width));
     return QSize(int(width * renderSize / height), renderSize);
+}
+
+QSize ImageFileViewWidget::renderedSize(const QSizeF& points, int renderSize, double span)
+{
+    const double longer = qMax(points.width(), points.height());
+    if (!(span > longer) || renderedSize(points, renderSize).isEmpty())
+        return renderedSize(points, renderSize);
+    return QSize(qMax(1, int(points.width() * renderSize / span)),
+                 qMax(1, int(points.height() * renderSize / span)));
 }
 
 void ImageFileViewWidget::onOpen(bool)
@@ -194,6 +217,8 @@ bool ImageFileViewWidget::loadPdf(const QString& file, QString& reason)
     closeDocument(m_document);
     m_document = document;
     m_opened = false;
+    // Another page: its own scale until a comparison gives it another.
+    m_renderSpan = 0;
     gotoPage(0);
     return true;
 }
@@ -228,13 +253,13 @@ void ImageFileViewWidget::gotoPage(int pageNo)
 
 void ImageFileViewWidget::renderPage(int size)
 {
-    m_image = renderTiles(m_page, size);
+    m_image = renderTiles(m_page, size, m_renderSpan);
     m_viewer->setImage(m_image);
 }
 
-QMultiImage ImageFileViewWidget::renderTiles(const VNLPdfPage& page, int size)
+QMultiImage ImageFileViewWidget::renderTiles(const VNLPdfPage& page, int size, double span)
 {
-    const QSize full = renderedSize(page.size(), size);
+    const QSize full = renderedSize(page.size(), size, span);
     const QSize grid = tileGrid(full);
     QMultiImage image(grid.height(), grid.width());
     for (int row = 0; row < grid.height(); ++row) {
@@ -257,6 +282,28 @@ void ImageFileViewWidget::setRenderSize(int size)
         renderPage(size);
 }
 
+double ImageFileViewWidget::pageSpan() const
+{
+    if (m_page.isEmpty())
+        return 0;
+    const QSizeF points = m_page.size();
+    return qMax(0.0, qMax(points.width(), points.height()));
+}
+
+bool ImageFileViewWidget::setRenderSpan(double points)
+{
+    const double span = points > 0 ? points : 0;
+    if (span == m_renderSpan)
+        return false;
+    const QSizeF page = m_page.isEmpty() ? QSizeF() : m_page.size();
+    const QSize before = renderedSize(page, m_renderSize, m_renderSpan);
+    m_renderSpan = span;
+    if (m_page.isEmpty() || renderedSize(page, m_renderSize, span) == before)
+        return false;
+    renderPage(m_renderSize);
+    return true;
+}
+
 std::function<QMultiImage()> ImageFileViewWidget::pageRenderer(int size) const
 {
     if (m_page.isEmpty() || !m_document.impl())
@@ -264,12 +311,13 @@ std::function<QMultiImage()> ImageFileViewWidget::pageRenderer(int size) const
     // The bytes are shared, not copied; the renderer's document and page are its own.
     const QByteArray bytes = m_document.impl()->bytes;
     const int index = m_page.number();
-    return [bytes, index, size] {
+    const double span = m_renderSpan;
+    return [bytes, index, size, span] {
         VNLPdfCore* core = VNLPdfCore::getInstance();
         core->fPDFInitLibrary(nullptr);
         VNLPdfDocument document = VNLPdfDocument::openMemory(QString(), bytes, QString());
         VNLPdfPage page = document.page(index);
-        const QMultiImage image = page.isEmpty() ? QMultiImage() : renderTiles(page, size);
+        const QMultiImage image = page.isEmpty() ? QMultiImage() : renderTiles(page, size, span);
         closePage(page);
         closeDocument(document);
         core->fPDFDestroyLibrary();

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class FileViewNote;
 class KVXPushButton;
 class QLabel;
 class QMultiImageViewer;
@@ -17,7 +18,9 @@ class QStackedLayout;
 
 // One side of a picture comparison: an empty page with an open button until a file is shown, then a
 // title bar ("[file name]") above the picture. A raster file is one tile; of a PDF the first page is
-// rendered with its longer side at the render size, in tiles of at most TileSize pixels.
+// rendered with its longer side at the render size, in tiles of at most TileSize pixels. A comparison of
+// two pages of different sizes renders both at one scale: the render size then spans a length it gives
+// (the larger page's longer side).
 class HARLLIB_EXPORT ImageFileViewWidget : public QWidget
 {
     Q_OBJECT
@@ -50,9 +53,18 @@ public:
     bool isPDFImage() const { return !m_page.isEmpty(); }
     int currentPage() const;
     QString fileLabelText() const;
+    // A note across the view (why Compare did not start); an empty text hides it.
+    void setNote(const QString& text);
+    QString note() const;
 
     // Stores the size and renders a shown PDF page again at it.
     void setRenderSize(int size);
+    // The longer side, in points, of the shown PDF page; 0 without one.
+    double pageSpan() const;
+    // The length in points that the render size spans; 0 (the default, and after another file is opened)
+    // is the shown page's own longer side. True when the shown page was rendered again for it.
+    bool setRenderSpan(double points);
+    double renderSpan() const { return m_renderSpan; }
     // The shown PDF page rendered at size from a document of the renderer's own, so that it may run on any
     // thread while the view goes on showing its picture; it touches nothing of the view. Without a PDF page
     // it gives an empty picture.
@@ -70,6 +82,9 @@ public:
     // The pixel size of a page of the given size in points whose longer side is renderSize pixels;
     // empty for a page without extent.
     static QSize renderedSize(const QSizeF& points, int renderSize);
+    // The same at the scale where span points are renderSize pixels (the page's own longer side when
+    // span is shorter).
+    static QSize renderedSize(const QSizeF& points, int renderSize, double span);
 
     // Start folder of the open-file dialog, shared by all views of this kind.
     static QString s_lastDir;
@@ -93,7 +108,7 @@ private:
     bool loadPdf(const QString& file, QString& reason);
     bool loadRaster(const QString& file, QString& reason);
     void renderPage(int size);
-    static QMultiImage renderTiles(const VNLPdfPage& page, int size);
+    static QMultiImage renderTiles(const VNLPdfPage& page, int size, double span);
     void gotoPage(int pageNo);
     static void openDocument(const QString& file, const QString& password, VNLPdfDocument& doc);
     static void closeDocument(VNLPdfDocument& doc);
@@ -112,5 +127,7 @@ private:
     VNLPdfPage m_page;
     QMultiImage m_image;
     int m_renderSize = DefaultRenderSize;
+    double m_renderSpan = 0;
     QStackedLayout* m_pages = nullptr;
+    FileViewNote* m_note = nullptr;
 };

@@ -26,6 +26,13 @@ QVector<const uchar*> tileBits(const QMultiImage& image)
     return bits;
 }
 
+// The kinds of picture QMultiImage::toGray turns grey.
+bool turnsGrey(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_Indexed8;
+}
+
 qint64 pixelCount(const QMultiImage& image)
 {
     qint64 pixels = 0;
@@ -43,7 +50,12 @@ ImageGreyCopy::~ImageGreyCopy()
 
 QMultiImage ImageGreyCopy::greyOf(const QMultiImage& source)
 {
-    QMultiImage grey = source.toGray();
+    // Grey and one-bit scans have no grey copy of their own kind: they are made grey through 32 bits.
+    QMultiImage readable = source;
+    for (QMultiImage::Tile& tile : readable.tiles())
+        if (!tile.image.isNull() && !turnsGrey(tile.image.format()))
+            tile.image = tile.image.convertToFormat(QImage::Format_ARGB32);
+    QMultiImage grey = readable.toGray();
     // Grey pixels are opaque (the comparer paints only colour bytes and keeps alpha).
     for (QMultiImage::Tile& tile : grey.tiles())
         if (tile.image.format() == QImage::Format_ARGB32 ||
@@ -95,8 +107,10 @@ void ImageGreyCopy::copyPixels(QMultiImage& to, const QMultiImage& from, bool pa
 void ImageGreyCopy::restore(QMultiImage& shown, const QMultiImage& source)
 {
     waitForSpare();
-    if (m_grey.tiles().isEmpty() && !source.tiles().isEmpty())
+    if (m_grey.tiles().isEmpty() && !source.tiles().isEmpty()) {
         m_grey = greyOf(source);
+        m_paper = ImagePaper::of(m_grey);
+    }
     // The same buffers as after the last restore, and nothing written since: still the grey copy.
     if (m_clean && tileBits(shown) == m_cleanBits && sameLayout(shown, m_grey))
         return;
@@ -139,6 +153,7 @@ void ImageGreyCopy::reset()
 {
     waitForSpare();
     m_grey = m_spare = QMultiImage();
+    m_paper = ImagePaper();
     m_spareReady = false;
     m_clean = false;
     m_cleanBits.clear();

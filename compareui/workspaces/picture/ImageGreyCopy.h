@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HarlLibExport.h"
+#include "compare/ImagePaper.h"
 #include "raster/QMultiImage.h"
 
 #include <QFuture>
@@ -32,11 +33,13 @@ public:
     // Forgets the grey copy and the spare, for a new source picture.
     void reset();
     const QMultiImage& grey() const { return m_grey; }
+    // The paper of the grey copy, found once when the copy is made.
+    ImagePaper paper() const { return m_paper; }
     void setSparePixelLimit(qint64 pixels) { m_sparePixelLimit = pixels; }
     bool hasSpare() const { return m_spareReady; }
 
-    // The grey copy of a picture; opaque 32-bit tiles are marked opaque, so drawing them copies pixels
-    // instead of blending each one.
+    // The grey copy of a picture, of every kind of tile (grey and one-bit scans too); opaque 32-bit tiles
+    // are marked opaque, so drawing them copies pixels instead of blending each one.
     static QMultiImage greyOf(const QMultiImage& source);
     // Whether every tile of `to` can take the pixels of the same tile of `from` in place.
     static bool sameLayout(const QMultiImage& to, const QMultiImage& from);
@@ -47,6 +50,7 @@ private:
     void waitForSpare();
 
     QMultiImage m_grey;
+    ImagePaper m_paper;
     QMultiImage m_spare;
     bool m_spareReady = false;
     // The tile buffers of the shown picture the last restore gave, while it is known to be unmarked.

@@ -146,6 +146,60 @@ TEST_F(ImageCombineViewWidgetTest, ComparisonMarksGreyCopiesAndStartsAfreshEachT
     EXPECT_EQ(rastertest::findMarks(m_view->shownImage1()).count, 0);
 }
 
+// The drawing as a screenshot on a dark background shows it: light grey lines on dark grey.
+QImage onDarkScreen(const QImage& drawing)
+{
+    QImage dark = drawing.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < dark.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(dark.scanLine(y));
+        for (int x = 0; x < dark.width(); ++x) {
+            const int g = 30 + (255 - qGray(line[x])) * 190 / 255;
+            line[x] = qRgb(g, g, g + 6);
+        }
+    }
+    return dark;
+}
+
+// Screenshots on a dark background: each picture's own paper tells its ink, so the change is marked.
+TEST_F(ImageCombineViewWidgetTest, PicturesOnDarkPaperShowTheirChange)
+{
+    m_view->setImages(single(onDarkScreen(rastertest::drawing(200, 100, false))),
+                      single(onDarkScreen(rastertest::drawing(200, 100, true))));
+    m_view->compare();
+    const rastertest::Marks marks = rastertest::findMarks(m_view->shownImage1(), m_view->shownImage2());
+    EXPECT_GT(marks.count, 50);
+    // Only the line that picture 2 adds, from (100, 50) to (190, 90).
+    EXPECT_TRUE(QRect(QPoint(97, 47), QPoint(193, 93)).contains(rastertest::bounds(marks)));
+}
+
+// Scans stored in grey (8 bits, here on paper of grey 245) or in one bit are compared, and stay shown
+// after the comparison.
+TEST_F(ImageCombineViewWidgetTest, GreyAndOneBitScansAreComparedAndStayShown)
+{
+    for (const QImage::Format format : {QImage::Format_Grayscale8, QImage::Format_Mono}) {
+        SCOPED_TRACE(format);
+        const auto scan = [format](bool extra) {
+            const QImage drawing = rastertest::drawing(200, 100, extra);
+            if (format == QImage::Format_Mono)
+                return drawing.convertToFormat(format, Qt::ThresholdDither);
+            QImage grey(drawing.size(), format);
+            for (int y = 0; y < grey.height(); ++y)
+                for (int x = 0; x < grey.width(); ++x)
+                    grey.scanLine(y)[x] = uchar(qGray(drawing.pixel(x, y)) * 245 / 255);
+            return grey;
+        };
+        m_view->setImages(single(scan(false)), single(scan(true)));
+        m_view->compare();
+        for (const QMultiImage* shown : {&m_view->shownImage1(), &m_view->shownImage2()}) {
+            ASSERT_EQ(shown->tiles().size(), 1);
+            EXPECT_FALSE(shown->tiles().first().image.isNull());
+        }
+        const rastertest::Marks marks = rastertest::findMarks(m_view->shownImage1(), m_view->shownImage2());
+        EXPECT_GT(marks.count, 50);
+        EXPECT_TRUE(QRect(QPoint(97, 47), QPoint(193, 93)).contains(rastertest::bounds(marks)));
+    }
+}
+
 // With picture 2 shown, picture 1 is not marked and is kept without a copy; after a comparison that marked
 // it (picture 2 hidden) it is grey again.
 TEST_F(ImageCombineViewWidgetTest, PictureOneIsCleanWheneverPictureTwoIsShown)
@@ -187,6 +241,46 @@ TEST_F(ImageCombineViewWidgetTest, DragMovesPictureTwoAndTheOffsetBoxes)
     // After the release the mouse moves nothing.
     send(QEvent::MouseMove, QPoint(150, 150), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(m_moves.size(), 2);
+}
+
+// Picture 2 follows the pointer whatever the zoom (fitted, a picture three times the window's size is
+// shown at about a third): the offset is the drag in picture 1's pixels, in the panel as well.
+TEST_F(ImageCombineViewWidgetTest, DraggedPictureTwoFollowsThePointerAtEveryZoom)
+{
+    m_view->setImages(single(rastertest::drawing(1200, 900, false)),
+                      single(rastertest::drawing(1200, 900, true)));
+    m_view->camera()->setViewSize(400, 300);
+    m_view->setMoveEnable(true);
+    listenMoves();
+    // Camera scales in picture pixels per screen pixel: fitted, then 1:1, then zoomed in twice as far.
+    for (const double scale : {0.0, 1.0, 0.5}) {
+        m_view->zoomAll();
+        if (scale > 0)
+            m_view->camera()->zoomAt(scale / m_view->camera()->getScale(), 600, -450);
+        const double perPixel = m_view->camera()->getScale();
+        if (scale == 0) {
+            EXPECT_GT(perPixel, 2.9);
+        }
+        const QPoint start = m_view->offset();
+        const QPoint press(150, 120), drag(100, 30);
+        // The point of picture 2 under the pointer, in picture 2's own pixels.
+        const HarlDiffer::Point2d grabbed = m_view->camera()->screenToWorld(HarlDiffer::Point2d(press));
+        send(QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, press + drag / 2, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, press + drag, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, press + drag, Qt::LeftButton, Qt::NoButton);
+        const QPoint moved(qRound(drag.x() * perPixel), qRound(drag.y() * perPixel));
+        EXPECT_EQ(m_view->offset(), start + moved) << "at " << perPixel << " picture pixels a screen pixel";
+        EXPECT_EQ(m_moves.last(), HarlDiffer::Point2d(start.x() + moved.x(), start.y() + moved.y()));
+        EXPECT_EQ(m_panel.xOffsetBox()->value(), start.x() + moved.x());
+        EXPECT_EQ(m_panel.yOffsetBox()->value(), start.y() + moved.y());
+        // That point of picture 2 now lies under the pointer (within the rounding to whole pixels).
+        const HarlDiffer::Point2d now(grabbed.x + (m_view->offset() - start).x(),
+                                      grabbed.y - (m_view->offset() - start).y());
+        const HarlDiffer::Point2d screen = m_view->camera()->worldToScreen(now);
+        EXPECT_NEAR(screen.x, press.x() + drag.x(), 1.0);
+        EXPECT_NEAR(screen.y, press.y() + drag.y(), 1.0);
+    }
 }
 
 TEST_F(ImageCombineViewWidgetTest, ArrowKeysNudgeByOnePixelAndCompareEachTime)

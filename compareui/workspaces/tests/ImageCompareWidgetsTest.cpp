@@ -16,6 +16,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRectF>
 #include <QSlider>
@@ -369,6 +371,39 @@ TEST_F(ImageCompareWidgetsTest, ClosingAFileTakesItOutOfTheOverlay)
     EXPECT_TRUE(m_workspace->getView3()->boundingBox().IsNull());
 }
 
+// Compare with a view closed says which picture is missing, in both views, and logs nothing; the note
+// goes once a picture is opened again.
+TEST_F(ImageCompareWidgetsTest, CompareWithAViewClosedNamesTheMissingPicture)
+{
+    const auto shownNote = [](ImageFileViewWidget* view) {
+        const QLabel* note = view->findChild<QLabel*>(QStringLiteral("fileViewNote"));
+        return note && note->isVisible() ? note->text() : QString();
+    };
+    for (const int closed : {1, 2}) {
+        SCOPED_TRACE(closed);
+        openPngs();
+        m_workspace->compare(true);
+        const QStringList logged = recordNames();
+        ImageFileViewWidget* view = closed == 1 ? m_workspace->getView1() : m_workspace->getView2();
+        view->close();
+        m_workspace->compare(true);
+        const QString why = closed == 1 ? QStringLiteral("Compare did not start: picture 1 is missing. Open "
+                                                         "it in the left view.")
+                                        : QStringLiteral("Compare did not start: picture 2 is missing. Open "
+                                                         "it in the right view.");
+        EXPECT_EQ(shownNote(m_workspace->getView1()), why);
+        EXPECT_EQ(shownNote(m_workspace->getView2()), why);
+        EXPECT_EQ(recordNames(), logged);
+        view->open(file(closed == 1 ? "a.png" : "b.png"), true);
+        EXPECT_TRUE(shownNote(m_workspace->getView1()).isEmpty());
+        EXPECT_TRUE(shownNote(m_workspace->getView2()).isEmpty());
+    }
+    m_workspace->getView1()->close();
+    m_workspace->getView2()->close();
+    m_workspace->compare(true);
+    EXPECT_EQ(m_workspace->getView1()->note(), "Compare did not start: open a picture in each view.");
+}
+
 TEST_F(ImageCompareWidgetsTest, ReplayAppliesTheLoggedOptionsWithinTheRenderRange)
 {
     openPngs();
@@ -451,6 +486,54 @@ TEST_F(ImageCompareWidgetsTest, RemarkWithoutCurrentEntryWritesNothing)
     openPngs();
     m_panel->setRemark("nobody");
     EXPECT_FALSE(m_workspace->isRemarkSavePending());
+}
+
+// A sheet whose page grew (400 x 300 points to 600 x 450) with a line added: both pages are rendered at
+// the scale that brings the larger one to the render size, so only the added line is marked, whichever
+// view shows the larger page; so too at another render size. (Render sizes at which both pages have whole
+// pixels: the unchanged lines then lie exactly on themselves.)
+TEST_F(ImageCompareWidgetsTest, PagesOfDifferentSizesAreComparedAtOneScale)
+{
+    const auto sheet = [](bool added) {
+        return [added](QPainter& painter) {
+            painter.setPen(QPen(Qt::black, 2));
+            painter.drawRect(QRectF(20, 20, 300, 200));
+            painter.drawLine(QPointF(20, 20), QPointF(320, 220));
+            painter.drawEllipse(QPointF(170, 120), 60, 40);
+            if (added)
+                painter.drawLine(QPointF(40, 260), QPointF(380, 260));
+        };
+    };
+    ASSERT_TRUE(rastertest::writePdf(file("small.pdf"), QSizeF(400, 300), sheet(false)));
+    ASSERT_TRUE(rastertest::writePdf(file("grown.pdf"), QSizeF(600, 450), sheet(true)));
+    for (const bool grownFirst : {false, true}) {
+        SCOPED_TRACE(grownFirst ? "the larger page in view 1" : "the larger page in view 2");
+        m_workspace->getView1()->open(file(grownFirst ? "grown.pdf" : "small.pdf"), false);
+        m_workspace->getView2()->open(file(grownFirst ? "small.pdf" : "grown.pdf"), false);
+        for (const int size : {1800, 3000}) {
+            SCOPED_TRACE(size);
+            m_panel->renderSlider()->setValue(size);
+            ASSERT_TRUE(renderedAt(size));
+            const ImageCombineViewWidget* overlay = m_workspace->getView3();
+            const QMultiImage& grown = grownFirst ? overlay->sourceImage1() : overlay->sourceImage2();
+            const QMultiImage& small = grownFirst ? overlay->sourceImage2() : overlay->sourceImage1();
+            EXPECT_EQ(grown.totalWidth(), size);
+            EXPECT_EQ(small.totalWidth(), size * 400 / 600);
+            m_workspace->compare(false);
+            const rastertest::Marks marks =
+                rastertest::findMarks(overlay->shownImage1(), overlay->shownImage2());
+            const double scale = size / 600.0;
+            EXPECT_GT(marks.count, 100);
+            EXPECT_TRUE(QRect(QPoint(int(40 * scale) - 8, int(260 * scale) - 8),
+                              QPoint(int(380 * scale) + 8, int(260 * scale) + 8))
+                            .contains(rastertest::bounds(marks)))
+                << marks.left << "," << marks.top << " - " << marks.right << "," << marks.bottom;
+        }
+    }
+    // Pages of one size again: each at the render size, as always.
+    openPdfs();
+    EXPECT_EQ(m_workspace->getView1()->image().totalWidth(), m_panel->renderSizeBox()->value());
+    EXPECT_EQ(m_workspace->getView2()->image().totalWidth(), m_panel->renderSizeBox()->value());
 }
 
 TEST_F(ImageCompareWidgetsTest, RealPngPairMarksLieInTheChangedArea)

@@ -5,6 +5,7 @@
 #include "VNLAction.h"
 #include "hxFrameDockArea.h"
 #include "results/HDCompareLog.h"
+#include "scene/ISceneCamera.h"
 #include "viewers/QMultiImageViewer.h"
 #include "workspaces/picture/ImageCombineViewWidget.h"
 #include "workspaces/picture/ImageCompareParameterWidget.h"
@@ -255,9 +256,14 @@ TEST_F(ImageDifferFrameTest, CompareThenCoincideByDragAndArrows)
     mouse(QEvent::MouseButtonRelease, QPoint(53, 48), Qt::LeftButton, Qt::NoButton);
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QApplication::sendEvent(view3, &right);
-    EXPECT_EQ(view3->offset(), QPoint(4, -2));
-    EXPECT_EQ(m_frame->parameterWidget()->getOptions().getOffset(), HarlDiffer::Point2d(4, -2));
-    EXPECT_EQ(workspace()->getView2()->viewer()->getImageTranslate(), HarlDiffer::Point2d(4, -2));
+    // The drag of (3, -2) screen pixels in picture 1's pixels at the overlay's zoom, then one to the right.
+    const double perPixel = view3->camera()->getScale();
+    const QPoint moved(qRound(3 * perPixel) + 1, qRound(-2 * perPixel));
+    EXPECT_EQ(view3->offset(), moved);
+    EXPECT_EQ(m_frame->parameterWidget()->getOptions().getOffset(),
+              HarlDiffer::Point2d(moved.x(), moved.y()));
+    EXPECT_EQ(workspace()->getView2()->viewer()->getImageTranslate(),
+              HarlDiffer::Point2d(moved.x(), moved.y()));
     EXPECT_NE(view3->shownImage2().tiles().first().image.cacheKey(), firstMarks);
     qAction("acCompare")->trigger();
     const auto records = HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord();

@@ -3,6 +3,7 @@
 
 #include "VNLPdfCore.h"
 #include "viewers/QMultiImageViewer.h"
+#include "viewers/tests/SidewaysPhoto.h"
 #include "workspaces/picture/ImageFileViewWidget.h"
 #include "workspaces/picture/ImagePropertyWidget.h"
 
@@ -114,6 +115,55 @@ TEST_F(ImageFileViewWidgetTest, RasterFileIsOneTileAndKeepsItsRenderSize)
     EXPECT_EQ(tileSizes(m_view->image()), QList<QSize>{QSize(100, 50)});
     m_view->setRenderSize(5000);
     EXPECT_EQ(tileSizes(m_view->image()), QList<QSize>{QSize(100, 50)});
+}
+
+// A phone photo of a sheet is compared as it is shown, upright.
+TEST_F(ImageFileViewWidgetTest, PhotoIsShownUprightAsItsOrientationTagSays)
+{
+    for (const int orientation : {3, 6, 8}) {
+        SCOPED_TRACE(orientation);
+        const QString path = file(QStringLiteral("photo%1.jpg").arg(orientation));
+        ASSERT_TRUE(sidewaysphoto::write(path, orientation));
+        m_view->open(path, false);
+        ASSERT_TRUE(m_view->hasOpend());
+        ASSERT_EQ(m_view->image().tiles().size(), 1);
+        EXPECT_TRUE(sidewaysphoto::upright(m_view->image().tiles().first().image, orientation));
+    }
+}
+
+// Two pages compared at one scale: the render size spans the larger page's longer side.
+TEST_F(ImageFileViewWidgetTest, RenderSpanTable)
+{
+    struct Case
+    {
+        QSizeF points;
+        int size;
+        double span;
+        QSize pixels;
+    } cases[] = {{{400, 300}, 1800, 600, {1200, 900}},
+                 {{300, 400}, 1800, 600, {900, 1200}},
+                 {{842, 595}, 2000, 0, {2000, 1413}},
+                 {{842, 595}, 2000, 842, {2000, 1413}},
+                 {{842, 595}, 2000, 500, {2000, 1413}},
+                 {{10, 1}, 1000, 100000, {1, 1}},
+                 {{0, 595}, 2000, 842, {}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ImageFileViewWidget::renderedSize(c.points, c.size, c.span), c.pixels)
+            << c.points.width() << "x" << c.points.height() << " spanning " << c.span;
+    // A view takes the span and renders its page again only when the pixels change.
+    ASSERT_TRUE(rastertest::writePdf(file("small.pdf"), QSizeF(400, 300)));
+    m_view->setRenderSize(1800);
+    m_view->open(file("small.pdf"), false);
+    EXPECT_EQ(m_view->pageSpan(), 400);
+    EXPECT_EQ(tileSizes(m_view->image()), QList<QSize>{QSize(1800, 1350)});
+    EXPECT_FALSE(m_view->setRenderSpan(400));
+    EXPECT_TRUE(m_view->setRenderSpan(600));
+    EXPECT_EQ(tileSizes(m_view->image()), QList<QSize>{QSize(1200, 900)});
+    // Another file is rendered at its own scale until told otherwise.
+    ASSERT_TRUE(rastertest::writePdf(file("other.pdf"), QSizeF(400, 300)));
+    m_view->open(file("other.pdf"), false);
+    EXPECT_EQ(m_view->renderSpan(), 0);
+    EXPECT_EQ(tileSizes(m_view->image()), QList<QSize>{QSize(1800, 1350)});
 }
 
 TEST_F(ImageFileViewWidgetTest, SameFileAgainEmitsNothing)

@@ -32,6 +32,19 @@ bool writePdf(const QString& path, const QSizeF& points, int pages)
     return painter.end();
 }
 
+bool writePdf(const QString& path, const QSizeF& points, const std::function<void(QPainter&)>& draw)
+{
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(points, QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(72);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    draw(painter);
+    return painter.end();
+}
+
 QImage drawing(int width, int height, bool extra)
 {
     QImage image(width, height, QImage::Format_ARGB32);

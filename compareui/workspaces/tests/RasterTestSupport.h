@@ -7,16 +7,20 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class HDCompareLogWidget;
 class QImage;
 class QMultiImage;
+class QPainter;
 
 namespace rastertest {
 
 // A PDF of pages of the given size in points, each with a black frame and a diagonal.
 bool writePdf(const QString& path, const QSizeF& points, int pages = 1);
+// A PDF of one page of the given size with what draw paints on it (in points from the top left).
+bool writePdf(const QString& path, const QSizeF& points, const std::function<void(QPainter&)>& draw);
 // A white picture with black lines; `extra` adds a line that the other one lacks.
 QImage drawing(int width, int height, bool extra);
 bool writePng(const QString& path, int width, int height, bool extra);

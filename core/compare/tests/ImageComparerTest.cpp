@@ -1,8 +1,10 @@
 #include "compare/ImageComparer.h"
 #include "compare/GDWGCompareOptions.h"
+#include "compare/ImagePaper.h"
 #include "raster/QMultiImage.h"
 
 #include <QAtomicInt>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -62,6 +64,13 @@ HarlDiffer::Box2d selection(double left, double top, double width, double height
     box.maxx = width;
     box.maxy = height;
     return box;
+}
+
+// Whether a pixel is ink on the paper, as the comparer sees it.
+bool ink(QRgb p, const ImagePaper& paper)
+{
+    const uchar bgr[3] = {uchar(qBlue(p)), uchar(qGreen(p)), uchar(qRed(p))};
+    return paper.isInk(bgr);
 }
 
 struct Outcome
@@ -185,6 +194,17 @@ INSTANTIATE_TEST_SUITE_P(
                      hline(b, 50, 90, 30, qRgb(0, 0, 200));
                      hline(b, 20, 49, 60, kRed);
                  }},
+        // On white paper a grey within an eighth of the range of white is no ink (a faint fringe); one
+        // past it is.
+        EdgeCase{"FaintFringeIsNoInk",
+                 [](QImage&, QImage& b) {
+                     hline(b, 5, 50, 30, qRgb(224, 224, 224));
+                     hline(b, 5, 50, 40, qRgb(222, 222, 222));
+                 },
+                 3,
+                 {0, 0},
+                 kNone,
+                 [](QImage&, QImage& b) { hline(b, 5, 50, 40, kRed); }},
         // Image 2's pixel (x, y) meets image 1's (x + 10, y + 5).
         EdgeCase{"Offset10And5",
                  [](QImage& a, QImage& b) {
@@ -200,6 +220,101 @@ INSTANTIATE_TEST_SUITE_P(
                      hline(b, 60, 65, 65, kGreen);
                  }}),
     [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+
+// Scans and photos lie on paper that is seldom pure white, screenshots on a dark background: what stands
+// apart from each picture's own paper is ink.
+struct PaperCase
+{
+    const char* name;
+    QRgb paper1, paper2, ink;
+};
+
+void PrintTo(const PaperCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ImageComparerPaper : public ::testing::TestWithParam<PaperCase>
+{
+};
+
+TEST_P(ImageComparerPaper, MarksTheChangesAndNothingElse)
+{
+    const PaperCase& c = GetParam();
+    QImage a = blank(100, 80), b = blank(100, 80);
+    a.fill(c.paper1);
+    b.fill(c.paper2);
+    hline(a, 10, 90, 20, c.ink), hline(b, 10, 90, 20, c.ink); // in both
+    hline(b, 10, 90, 50, c.ink);                              // only in 2
+    hline(a, 10, 90, 70, c.ink);                              // only in 1
+    const Outcome run = runCompare(a, b, 3);
+    QImage want = b.copy();
+    hline(want, 10, 90, 50, kRed);
+    hline(want, 10, 90, 70, kGreen);
+    EXPECT_EQ(run.out2, want);
+    EXPECT_EQ(run.out1, a);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImageComparerPaper,
+    ::testing::Values(
+        PaperCase{"WhitePaper", kWhite, kWhite, kBlack},
+        PaperCase{"PaperJustBelowWhite", qRgb(254, 254, 254), qRgb(254, 254, 254), kBlack},
+        PaperCase{"OffWhiteScansOfTheirOwnGreys", qRgb(250, 250, 250), qRgb(245, 245, 245), qRgb(40, 40, 40)},
+        PaperCase{"CreamPaperBlueInk", qRgb(250, 240, 215), qRgb(252, 243, 220), qRgb(20, 40, 160)},
+        PaperCase{"DarkScreenshots", qRgb(30, 30, 30), qRgb(34, 34, 38), qRgb(230, 230, 230)}),
+    [](const ::testing::TestParamInfo<PaperCase>& info) { return std::string(info.param.name); });
+
+// A drawing saved as JPEG at two qualities: the savings differ by compression noise, which is no
+// difference. What may be marked is a speck where one saving's pixel falls just past the margin and the
+// other's just short of it: at the edge of a line both savings have, seldom on the paper beside it.
+TEST(ImageComparer, TwoJpegQualitiesOfOneDrawingShowOnlySpecksAtLineEdges)
+{
+    QImage drawing = blank(400, 300);
+    {
+        QPainter painter(&drawing);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawRect(10, 10, 380, 280);
+        painter.drawEllipse(QPointF(200, 150), 80, 60);
+        for (int i = 0; i < 12; ++i)
+            painter.drawLine(30 + 25 * i, 40, 60 + 20 * i, 260);
+        painter.setPen(QPen(QColor(30, 60, 200), 1));
+        painter.drawLine(20, 200, 380, 120);
+    }
+    const auto saved = [&drawing](int quality) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        drawing.save(&buffer, "JPG", quality);
+        return QImage::fromData(bytes, "JPG").convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage a = saved(92), b = saved(70);
+    ASSERT_FALSE(a.isNull());
+    ASSERT_NE(a, b);
+    const Outcome run = runCompare(a, b, 3);
+    EXPECT_EQ(run.out1, a);
+    const ImagePaper white;
+    const auto inkInBoth = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < a.width() && y < a.height() && ink(a.pixel(x, y), white) &&
+               ink(b.pixel(x, y), white);
+    };
+    int marks = 0, onPaper = 0, inkPixels = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            inkPixels += ink(drawing.pixel(x, y), white);
+            if (run.out2.pixel(x, y) == b.pixel(x, y))
+                continue;
+            ++marks;
+            bool atEdge = false;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    atEdge = atEdge || inkInBoth(x + dx, y + dy);
+            onPaper += atEdge ? 0 : 1;
+        }
+    EXPECT_LT(marks, inkPixels / 50);
+    EXPECT_LE(onPaper, 5);
+}
 
 TEST(ImageComparer, FlagsZeroPaintsNothingAndNoOverlapReportsNoProgress)
 {
@@ -395,8 +510,7 @@ TEST(ImageComparer, EndsWhenCalledFromTheOnlyThreadOfTheGlobalPool)
 struct CorpusPair
 {
     const char* name;
-    QRect box;       // inclusive corners from the corpus list
-    bool inkDiffers; // false: the restyle changes colours only, no pixel turns from white to ink
+    QRect box; // inclusive corners from the corpus list
 };
 
 void PrintTo(const CorpusPair& c, std::ostream* os)
@@ -407,11 +521,6 @@ void PrintTo(const CorpusPair& c, std::ostream* os)
 class ImageComparerCorpus : public ::testing::TestWithParam<CorpusPair>
 {
 };
-
-bool white(QRgb p)
-{
-    return qRed(p) == 255 && qGreen(p) == 255 && qBlue(p) == 255;
-}
 
 TEST_P(ImageComparerCorpus, MarksExactlyTheDifferingInk)
 {
@@ -424,28 +533,31 @@ TEST_P(ImageComparerCorpus, MarksExactlyTheDifferingInk)
     const QImage b = QImage(pathB).convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(a.size(), b.size());
     const Outcome run = runCompare(a, b, 3, {0, 0}, kNone, 256, 200, 3);
+    const ImagePaper paperA = ImagePaper::of(tiled(a)), paperB = ImagePaper::of(tiled(b));
     const QRect box = GetParam().box;
     int marked = 0;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y), out = run.out2.pixel(x, y);
-            const QRgb want = white(p) && !white(q) ? kRed : !white(p) && white(q) ? kGreen : q;
+            const bool inkP = ink(p, paperA), inkQ = ink(q, paperB);
+            const QRgb want = !inkP && inkQ ? kRed : inkP && !inkQ ? kGreen : q;
             ASSERT_EQ(qRgb(qRed(out), qGreen(out), qBlue(out)), qRgb(qRed(want), qGreen(want), qBlue(want)))
                 << "at " << x << ", " << y;
-            if (white(p) != white(q)) {
+            if (inkP != inkQ) {
                 ++marked;
                 EXPECT_TRUE(box.contains(x, y)) << x << ", " << y;
             }
         }
     }
-    EXPECT_EQ(marked > 0, GetParam().inkDiffers);
+    EXPECT_GT(marked, 0);
     EXPECT_EQ(run.out1, a);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Corpus, ImageComparerCorpus,
-    ::testing::Values(CorpusPair{"qcad_flange_png_small", QRect(QPoint(614, 443), QPoint(937, 719)), true},
-                      CorpusPair{"ezdxf_dim_linear_rotated", QRect(QPoint(24, 41), QPoint(581, 472)), false}),
+    ::testing::Values(CorpusPair{"qcad_flange_png_small", QRect(QPoint(614, 443), QPoint(937, 719))},
+                      // On paper of grey 250.
+                      CorpusPair{"ezdxf_dim_linear_rotated", QRect(QPoint(24, 41), QPoint(581, 472))}),
     [](const ::testing::TestParamInfo<CorpusPair>& info) { return std::string(info.param.name); });
 
 } // namespace
