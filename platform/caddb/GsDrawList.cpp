@@ -542,14 +542,10 @@ bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, c
         const size_t i = at.item++;
         if (!(m_textCache.height(i) * scale >= kReadablePixels))
             continue;
+        if (!textInView(i, visible))
+            continue;
         const Piece& t = m_texts[i];
         const EntityPart& p = t.entity->parts()[t.part];
-        if (t.entity->isErased() || (p.layer && !p.layer->isVisible()))
-            continue;
-        // Texts out of view cost nothing but this test.
-        const GsTextCache::Box& box = m_textCache.box(i, t.entity, p);
-        if (box.blank() || (!visible.isNull() && !box.reach().intersects(visible)))
-            continue;
         const ClipChain* clip = t.entity->clipOf(p);
         if (clip) {
             painter.save();
@@ -564,6 +560,20 @@ bool GsDrawList::drawTexts(QPainter& painter, const QTransform& worldToDevice, c
             return false;
     }
     return true;
+}
+
+// The box of text i when it is shown and reaches into the visible area, else nothing: texts out of view
+// cost nothing but this test.
+const GsTextCache::Box* GsDrawList::textInView(size_t i, const QRectF& visible)
+{
+    const Piece& t = m_texts[i];
+    const EntityPart& p = t.entity->parts()[t.part];
+    if (t.entity->isErased() || (p.layer && !p.layer->isVisible()))
+        return nullptr;
+    const GsTextCache::Box& box = m_textCache.box(i, t.entity, p);
+    if (box.blank() || (!visible.isNull() && !box.reach().intersects(visible)))
+        return nullptr;
+    return &box;
 }
 
 // At a scale where characters cannot be read, shaping and drawing them would cost much and show a smudge:
@@ -591,13 +601,12 @@ bool GsDrawList::drawSmallTexts(QPainter& painter, const QTransform& worldToDevi
         const double pixels = m_textCache.height(i) * scale;
         if (!(pixels > 0.0 && pixels < kReadablePixels))
             continue;
+        const GsTextCache::Box* shown = textInView(i, visible);
+        if (!shown)
+            continue;
+        const GsTextCache::Box& box = *shown;
         const Piece& t = m_texts[i];
         const EntityPart& p = t.entity->parts()[t.part];
-        if (t.entity->isErased() || (p.layer && !p.layer->isVisible()))
-            continue;
-        const GsTextCache::Box& box = m_textCache.box(i, t.entity, p);
-        if (box.blank() || (!visible.isNull() && !box.reach().intersects(visible)))
-            continue;
         const ClipChain* clip = t.entity->clipOf(p);
         std::vector<QLineF>& lines = linesOf(colorOf(t.entity, p.rgb));
         // A clipped reference's texts are cut to it as its lines are.

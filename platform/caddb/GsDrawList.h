@@ -119,6 +119,7 @@ private:
     // others in their order (offset 1).
     bool drawTexts(QPainter& painter, const QTransform& worldToDevice, const QRectF& visible,
                    GsDrawCursor& at, size_t end, const QDeadlineTimer& deadline);
+    const GsTextCache::Box* textInView(size_t i, const QRectF& visible);
     bool drawSmallTexts(QPainter& painter, const QTransform& worldToDevice, const QRectF& visible,
                         GsDrawCursor& at, size_t end, const QDeadlineTimer& deadline);
     // From a stage's line work to its texts, to its fills, to the next stage.

@@ -1,6 +1,7 @@
 // The viewer fills areas as the CAD program that wrote the drawing shows them: SOLIDs as $FILLMODE says,
 // a hatch's islands as its style says, and every fill in the drawing's order.
 #include "DxfFixture.h"
+#include "ViewerPixels.h"
 
 #include "viewers/TCADViewer.h"
 
@@ -18,6 +19,10 @@ using namespace caddb;
 // Named, not anonymous: the test files are compiled together.
 namespace viewerfills {
 
+using viewerpixels::colourAt;
+using viewerpixels::pixelOf;
+using viewerpixels::seenAround;
+
 // Colours as 0x00RRGGBB.
 const QRgb kBackground = 0x191E24u;
 const QRgb kRed = 0xFF0000u;
@@ -30,44 +35,12 @@ QString writeDxf(const QTemporaryDir& dir, const QString& name, const DxfParts& 
     return path;
 }
 
-// The pixel a view-plane point lands on: the view's centre plus the point at the view's scale.
-QPoint pixelOf(TCADViewer& v, double x, double y)
-{
-    OdGePoint2d s;
-    EXPECT_TRUE(v.wcsToScreen(OdGePoint3d(x, y, 0), s));
-    OdGsView* view = v.getActiveTopGsView();
-    const double ppu = std::min(v.width() / view->fieldWidth(), v.height() / view->fieldHeight());
-    return QPoint(int(std::floor(v.width() / 2.0 + s.x * ppu)),
-                  int(std::floor(v.height() / 2.0 - s.y * ppu)));
-}
-
 // The viewer's picture of the drawing, saved as name when CONTRAVA_TEST_SHOTS names a folder.
 QImage shoot(TCADViewer& viewer, const QString& path, const QString& name)
 {
     viewer.resize(400, 400);
     EXPECT_TRUE(viewer.open(path));
-    const QImage shot = viewer.grab().toImage();
-    const QString folder = QString::fromLocal8Bit(qgetenv("CONTRAVA_TEST_SHOTS"));
-    if (!folder.isEmpty())
-        shot.save(folder + QLatin1Char('/') + name);
-    return shot;
-}
-
-QRgb colourAt(TCADViewer& viewer, const QImage& shot, double x, double y)
-{
-    return shot.pixel(pixelOf(viewer, x, y)) & 0xFFFFFFu;
-}
-
-// Whether the colour shows in the few pixels around the point (a line of one pixel may fall beside it).
-bool seenAround(TCADViewer& viewer, const QImage& shot, double x, double y, QRgb colour)
-{
-    const QPoint at = pixelOf(viewer, x, y);
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (shot.rect().contains(at + QPoint(dx, dy)) &&
-                (shot.pixel(at + QPoint(dx, dy)) & 0xFFFFFFu) == colour)
-                return true;
-    return false;
+    return viewerpixels::grabShot(viewer, name);
 }
 
 // A closed polyline boundary loop of a hatch.

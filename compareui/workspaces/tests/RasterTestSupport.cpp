@@ -15,21 +15,15 @@ namespace rastertest {
 
 bool writePdf(const QString& path, const QSizeF& points, int pages)
 {
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(points, QPageSize::Point));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(72);
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return false;
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0)
-            writer.newPage();
-        painter.setPen(QPen(Qt::black, 2));
-        painter.drawRect(QRectF(10, 10, points.width() - 20, points.height() - 20));
-        painter.drawLine(QPointF(10, 10), QPointF(points.width() - 10, points.height() - 10));
-    }
-    return painter.end();
+    return writePdf(path, points, [&](QPainter& painter) {
+        for (int i = 0; i < pages; ++i) {
+            if (i > 0)
+                static_cast<QPdfWriter*>(painter.device())->newPage();
+            painter.setPen(QPen(Qt::black, 2));
+            painter.drawRect(QRectF(10, 10, points.width() - 20, points.height() - 20));
+            painter.drawLine(QPointF(10, 10), QPointF(points.width() - 10, points.height() - 10));
+        }
+    });
 }
 
 bool writePdf(const QString& path, const QSizeF& points, const std::function<void(QPainter&)>& draw)

@@ -4,6 +4,7 @@
 
 #include "DeviceFrame.h"
 #include "DxfFixture.h"
+#include "GuiForFonts.h"
 
 #include "GsDrawList.h"
 #include "OdDbBlockTableRecord.h"
@@ -24,18 +25,6 @@
 using namespace caddb;
 
 namespace {
-
-// Fonts measure and draw only with a GUI application.
-void startGuiForFonts()
-{
-    static int argc = 1;
-    static char name[] = "ManyTextsTest";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-}
 
 constexpr int kColumns = 10, kRows = 6;
 constexpr double kCellWidth = 40.0, kCellHeight = 10.0;
@@ -92,7 +81,7 @@ QPointF toImage(const OdGsLayoutHelperPtr& device, double x, double y)
 // off.
 TEST(ManyTexts, TextsTooSmallToReadShowTheirBoxOrBaseline)
 {
-    startGuiForFonts();
+    caddbtests::startGuiForFonts();
     QTemporaryDir dir;
     const OdDbDatabasePtr db = readTextGrid(dir);
     const struct
@@ -151,7 +140,7 @@ TEST(ManyTexts, TextsTooSmallToReadShowTheirBoxOrBaseline)
 // where no text can be read shapes none.
 TEST(ManyTexts, TextsAreShapedOnceAndOnlyWhereTheyCanBeRead)
 {
-    startGuiForFonts();
+    caddbtests::startGuiForFonts();
     QTemporaryDir dir;
     const OdDbDatabasePtr db = readTextGrid(dir);
     GsDrawList picture;

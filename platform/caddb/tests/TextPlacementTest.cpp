@@ -2,6 +2,7 @@
 // upside-down texts mirrored, MTEXT lines in the colours and heights of their inline codes.
 
 #include "DxfFixture.h"
+#include "GuiForFonts.h"
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbHostAppServices.h"
@@ -25,18 +26,6 @@
 using namespace caddb;
 
 namespace {
-
-// Fonts measure and draw only with a GUI application.
-void guiApp()
-{
-    static int argc = 1;
-    static char name[] = "TextPlacementTest";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-}
 
 QRectF inkBox(const EntityPart& part, const QString& text, const TextRuns& runs = TextRuns())
 {
@@ -131,7 +120,7 @@ Count lit(const Frame& f, const QRectF& world, uint32_t colour = 0)
 
 TEST(TextPlacement, FitAndAlignedTextsLieBetweenTheirPoints)
 {
-    guiApp();
+    caddbtests::startGuiForFonts();
     const QString texts[] = {QStringLiteral("AB"), QStringLiteral("ABCDEFGHIJKLMNOP")};
     for (const QString& s : texts) {
         const QRectF plain = inkBox(textPart(0, 0, 2.0, 0), s);
@@ -149,7 +138,7 @@ TEST(TextPlacement, FitAndAlignedTextsLieBetweenTheirPoints)
 
 TEST(TextPlacement, BackwardsAndUpsideDownTextsAreMirrored)
 {
-    guiApp();
+    caddbtests::startGuiForFonts();
     const QRectF plain = inkBox(textPart(0, 0, 2.0, 0), QStringLiteral("Rg"));
     const QRectF backwards = inkBox(textPart(0, 0, 2.0, 0, 0.0, WQ_TEXT_BACKWARDS), QStringLiteral("Rg"));
     const QRectF upsideDown = inkBox(textPart(0, 0, 2.0, 0, 0.0, WQ_TEXT_UPSIDE_DOWN), QStringLiteral("Rg"));
@@ -184,7 +173,7 @@ TEST(TextPlacement, StackedFractionsShareOnePlace)
 
 TEST(TextPlacement, ViewerDrawsFittedAndMirroredTextsInTheirBoxes)
 {
-    guiApp();
+    caddbtests::startGuiForFonts();
     const struct
     {
         QByteArray extra;
@@ -205,7 +194,7 @@ TEST(TextPlacement, ViewerDrawsFittedAndMirroredTextsInTheirBoxes)
 
 TEST(TextPlacement, ViewerDrawsMTextRunsInTheirColours)
 {
-    guiApp();
+    caddbtests::startGuiForFonts();
     // White MTEXT whose first word is green and whose last is red and twice as high.
     const QByteArray mt = G(0, "MTEXT") + G(8, "0") + G(62, 7) + G(10, 0.0) + G(20, 10.0) + G(30, 0.0) +
                           G(40, 2.0) + G(71, 1) + G(1, "\\C3;green\\C256; white {\\C1;\\H2x;red}");
@@ -289,7 +278,7 @@ QByteArray styleTable(const QByteArray& name, double widthFactor)
 // high as the line. Its width factor (its own, else its style's) makes it narrower or wider.
 TEST(TextPlacement, ViewerDrawsCapitalsOneHeightHighAndAsWideAsTheWidthFactorSays)
 {
-    guiApp();
+    caddbtests::startGuiForFonts();
     const QByteArray wide =
         G(0, "TEXT") + G(8, "0") + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) + G(40, 10.0) + G(1, "WIDE");
     DxfParts plain;
@@ -322,7 +311,7 @@ TEST(TextPlacement, ViewerDrawsCapitalsOneHeightHighAndAsWideAsTheWidthFactorSay
 // Fit takes the extents, which follow the same rule as the drawing.
 TEST(TextPlacement, ExtentsCoverTheCapitalsAndTheWidthFactor)
 {
-    guiApp();
+    caddbtests::startGuiForFonts();
     const auto extents = [](const QByteArray& drawing) {
         QTemporaryDir dir;
         OdDbDatabasePtr db = readBytes(dir, drawing);
@@ -346,7 +335,7 @@ TEST(TextPlacement, ExtentsCoverTheCapitalsAndTheWidthFactor)
 // wider and slanted characters, bold and italic faces. "IIII" has no stroke across of its own.
 TEST(TextPlacement, ViewerDrawsMTextLinesWidthSlantAndFace)
 {
-    guiApp();
+    caddbtests::startGuiForFonts();
     const auto mtext = [](const QByteArray& s) {
         // Two high, its top left corner at (0, 10): capitals from 8 to 10.
         return dxfEntities(G(0, "MTEXT") + G(8, "0") + G(62, 7) + G(10, 0.0) + G(20, 10.0) + G(30, 0.0) +
@@ -468,7 +457,7 @@ double meanLitX(const Frame& f, double y, bool above)
 // runs past the box, whether it is aligned left, centred (as a table cell's) or right, and the lines fill it.
 TEST(TextPlacement, ViewerWrapsMTextAtItsWidthInTheFaceItDraws)
 {
-    guiApp();
+    caddbtests::startGuiForFonts();
     const struct
     {
         int attachment;
@@ -489,7 +478,7 @@ TEST(TextPlacement, ViewerWrapsMTextAtItsWidthInTheFaceItDraws)
 // text wraps into begin too.
 TEST(TextPlacement, ViewerIndentsParagraphsAndSetsTheirTabs)
 {
-    guiApp();
+    caddbtests::startGuiForFonts();
     // 2 high and 40 wide: the bullets at 2, their texts at 8; the lines' capitals 10/3 apart from 0 down.
     const QByteArray mt = G(0, "MTEXT") + G(8, "0") + G(62, 7) + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) +
                           G(40, 2.0) + G(41, 40.0) + G(71, 1) +
@@ -510,7 +499,7 @@ TEST(TextPlacement, ViewerIndentsParagraphsAndSetsTheirTabs)
 // "\S1/2;" has its bar across, the numerator over the denominator.
 TEST(TextPlacement, ViewerSlantsTheBarOfADiagonalFraction)
 {
-    guiApp();
+    caddbtests::startGuiForFonts();
     const auto stack = [](const QByteArray& code) {
         return dxfEntities(G(0, "MTEXT") + G(8, "0") + G(62, 7) + G(10, 0.0) + G(20, 10.0) + G(30, 0.0) +
                            G(40, 10.0) + G(71, 1) + G(1, code));
@@ -529,7 +518,7 @@ TEST(TextPlacement, ViewerSlantsTheBarOfADiagonalFraction)
 // pictures for the developer to look at (CONTRAVA_TEST_SHOTS).
 TEST(TextPlacement, ViewerPictures)
 {
-    guiApp();
+    caddbtests::startGuiForFonts();
     const auto t = [](double x, double y, const QByteArray& s, const QByteArray& extra) {
         return G(0, "TEXT") + G(8, "0") + G(10, x) + G(20, y) + G(30, 0.0) + G(40, 3.0) + G(1, s) + extra;
     };
