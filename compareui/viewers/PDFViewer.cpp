@@ -41,6 +41,15 @@ QString engineErrorText(long code)
     }
 }
 
+// A picture drawn at the view's scale.
+QImage pictureAtScale(const QImage& picture, double scale)
+{
+    if (picture.isNull() || scale == 1.0)
+        return picture;
+    return picture.scaled(int(picture.width() * scale), int(picture.height() * scale), Qt::IgnoreAspectRatio,
+                          Qt::FastTransformation);
+}
+
 } // namespace
 
 PDFViewer::PDFViewer(QWidget* parent) : QImageViewer(parent)
@@ -111,10 +120,7 @@ void PDFViewer::showPicture(const QString& file, const QImage& picture)
     m_isPDF = false;
     releaseDocument();
     setScaleType(TransformScale);
-    QImage image = scale() == 1.0
-                       ? picture
-                       : picture.scaled(int(picture.width() * scale()), int(picture.height() * scale()),
-                                        Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage image = pictureAtScale(picture, scale());
     setImage(image);
     updateCursor();
 }
@@ -229,11 +235,7 @@ QImage PDFViewer::renderPage(double scale)
     if (m_isPDF)
         return m_page.renderToImage(scale);
     // Shown as it lies on the page: transparent pixels are white, whatever colour they store.
-    const QImage source = pictureOnPage(RasterFileReader::read(fileName()));
-    if (source.isNull())
-        return QImage();
-    return source.scaled(int(source.width() * scale), int(source.height() * scale), Qt::IgnoreAspectRatio,
-                         Qt::FastTransformation);
+    return pictureAtScale(pictureOnPage(RasterFileReader::read(fileName())), scale);
 }
 
 QImage PDFViewer::getScaledImage(double scale)

@@ -1,19 +1,13 @@
 #include "compare/ImagePaper.h"
 
+#include "model/GPoolMap.h"
 #include "raster/QMultiImage.h"
 
 #include <QImage>
-#include <QRunnable>
-#include <QSemaphore>
-#include <QThread>
-#include <QThreadPool>
 #include <QVector>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -41,38 +35,6 @@ void countGreys(GreyRows& band)
     }
 }
 
-// Counts every band on the global pool. The caller counts too, so that this ends also when called from a
-// busy pool or from a pool thread; workers the pool has not started by then are taken back.
-void countAll(QVector<GreyRows>& bands)
-{
-    // Detached here, once: the workers only index into the bands.
-    GreyRows* rows = bands.data();
-    const int total = bands.size();
-    std::atomic<int> next{0};
-    const auto count = [rows, total, &next] {
-        for (int i = next++; i < total; i = next++)
-            countGreys(rows[i]);
-    };
-    QThreadPool* pool = QThreadPool::globalInstance();
-    QSemaphore finished;
-    std::vector<std::unique_ptr<QRunnable>> workers;
-    const int helpers = std::min(QThread::idealThreadCount(), total) - 1;
-    for (int i = 0; i < helpers; ++i) {
-        workers.emplace_back(QRunnable::create([&count, &finished] {
-            count();
-            finished.release();
-        }));
-        workers.back()->setAutoDelete(false);
-        pool->start(workers.back().get());
-    }
-    count();
-    int pending = 0;
-    for (auto& worker : workers)
-        if (!pool->tryTake(worker.get()))
-            ++pending;
-    finished.acquire(pending);
-}
-
 } // namespace
 
 ImagePaper ImagePaper::of(const QMultiImage& image)
@@ -96,7 +58,7 @@ ImagePaper ImagePaper::of(const QMultiImage& image)
     }
     if (bands.isEmpty())
         return ImagePaper();
-    countAll(bands);
+    poolMap(bands, countGreys);
     GreyHistogram counts{};
     for (const GreyRows& band : qAsConst(bands))
         for (size_t i = 0; i < counts.size(); ++i)

@@ -1035,13 +1035,14 @@ void DxfEnumerator::emitText(const Entity& e, const Props& p, const State& st)
     rec_->widthFactor = static_cast<float>(widthFactor(e, r[8]) * std::hypot(dir.x, dir.y) / scale);
     // The face of its style and its slant (its own, else its style's) make the text one run.
     const TextStyleDef* style = doc_.findStyle(e.str2);
+    const uint8_t styleFace = style ? style->face : 0;
     double oblique = e.realCount > 9 && std::isfinite(r[9]) ? r[9] : style ? style->oblique : 0.0;
     oblique = std::isfinite(oblique) ? std::clamp(oblique, -85.0, 85.0) : 0.0;
-    if (face(e) != 0 || oblique != 0.0) {
+    if (styleFace != 0 || oblique != 0.0) {
         textRun_ = {};
         textRun_.length = static_cast<int32_t>(text_.size());
         textRun_.scale = 1.0f;
-        textRun_.format = face(e);
+        textRun_.format = styleFace;
         textRun_.widthFactor = 1.0f;
         textRun_.oblique = static_cast<float>(oblique * kDeg);
         rec_->runs = &textRun_;
@@ -1222,8 +1223,7 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
         const MTextFormat::Line& l = lines[i];
         const int align = l.alignment == MTextFormat::AlignDefault ? side : l.alignment;
         const double along = left0 + column[static_cast<size_t>(i)] * columnStep + box * align / 2.0;
-        const double w =
-            width > 0.0 && inRange(width) ? box : measure.end(l, 0, l.text.size(), 0.0) * height;
+        const double w = width > 0.0 && inRange(width) ? box : measure.end(l, 0, l.text.size(), 0.0) * height;
         from = std::min(from, along - w * align / 2.0);
         to = std::max(to, along + w * (2 - align) / 2.0);
     }

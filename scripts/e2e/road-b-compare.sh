@@ -97,15 +97,20 @@ xdotool windowfocus --sync "$refusal" 2>/dev/null || true
 xdotool key Return
 window_gone 20 "$refusal" || fail "the message did not close"
 
+# The message that refuses an unreadable drawing: shot as $1, then closed as the user closes it.
+refuse_unreadable() {
+  local refusal
+  refusal=$(window 20 Prompt) || fail "the unreadable drawing was not refused with a message"
+  sleep 1
+  shot "$1"
+  xdotool windowfocus --sync "$refusal" 2>/dev/null || true
+  xdotool key Return
+  window_gone 20 "$refusal" || fail "the message did not close"
+}
 # 2b. A drawing that cannot be read, chosen on the right: the view's message, then its open button again.
 click_in "$dialog" 599 311
 open_in_dialog "$docs/unreadable.dxf"
-refusal=$(window 20 Prompt) || fail "the unreadable drawing was not refused with a message"
-sleep 1
-shot dialog-unreadable-refused
-xdotool windowfocus --sync "$refusal" 2>/dev/null || true
-xdotool key Return
-window_gone 20 "$refusal" || fail "the message did not close"
+refuse_unreadable dialog-unreadable-refused
 sleep 1
 shot dialog-after-unreadable
 [ -n "$(windows_named Dialog)" ] || fail "the compare dialog closed on a drawing it could not read"
@@ -211,12 +216,7 @@ shot left-view-closed
   fail "the tab under the views still names the drawing the left view closed"
 click_in "$compare" "${LEFT_OPEN%x*}" "${LEFT_OPEN#*x}"
 open_in_dialog "$docs/unreadable.dxf"
-refusal=$(window 20 Prompt) || fail "the unreadable drawing was not refused with a message"
-sleep 1
-shot unreadable-drawing-refused
-xdotool windowfocus --sync "$refusal" 2>/dev/null || true
-xdotool key Return
-window_gone 20 "$refusal" || fail "the message did not close"
+refuse_unreadable unreadable-drawing-refused
 sleep 2
 shot unreadable-drawing-told
 above 0.002 "$(share_of "$last_shot" "$LISTED" "$DELETED")" || fail "the list still shows the comparison"

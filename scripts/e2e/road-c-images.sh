@@ -367,20 +367,19 @@ convert "$PNG_A" +level 0%,96% "$fixtures/offwhite.a.png"
 convert "$PNG_B" +level 0%,96% "$fixtures/offwhite.b.png"
 convert "$PNG_A" -negate +level 12%,86% "$fixtures/dark.a.png"
 convert "$PNG_B" -negate +level 12%,86% "$fixtures/dark.b.png"
-open_and_compare "$fixtures/offwhite.a.png" "$fixtures/offwhite.b.png" offwhite
-PAGE_COLOUR="rgb(245,245,245)" wait_page 30 100000 || fail "the off-white pair shows no overlay"
-shot offwhite-overlay
-compare_now 20 "$(run_of "$fixtures/offwhite.a.png" "$fixtures/offwhite.b.png")" 5 offwhite-compared
-marks_within 614 443 937 719 1024 768 4
-echo "road-c: off-white paper: $mark_n mark pixels in ($mark_l,$mark_t)-($mark_r,$mark_b)"
-[ "$mark_n" -ge $((first_marks / 2)) ] || fail "the off-white pair is marked less than the white one ($mark_n, $first_marks)"
-open_and_compare "$fixtures/dark.a.png" "$fixtures/dark.b.png" dark
-PAGE_COLOUR="rgb(31,31,31)" wait_page 30 100000 || fail "the dark pair shows no overlay"
-shot dark-overlay
-compare_now 20 "$(run_of "$fixtures/dark.a.png" "$fixtures/dark.b.png")" 5 dark-compared
-marks_within 614 443 937 719 1024 768 4
-echo "road-c: dark screen: $mark_n mark pixels in ($mark_l,$mark_t)-($mark_r,$mark_b)"
-[ "$mark_n" -ge $((first_marks / 2)) ] || fail "the dark pair is marked less than the white one ($mark_n, $first_marks)"
+# The pair $1.a.png, $1.b.png on paper of grey $2 (named $3 in messages): compared, marked in the changed
+# area about as much as the white pair.
+paper_pair() {
+  open_and_compare "$fixtures/$1.a.png" "$fixtures/$1.b.png" "$1"
+  PAGE_COLOUR="rgb($2,$2,$2)" wait_page 30 100000 || fail "the $3 pair shows no overlay"
+  shot "$1-overlay"
+  compare_now 20 "$(run_of "$fixtures/$1.a.png" "$fixtures/$1.b.png")" 5 "$1-compared"
+  marks_within 614 443 937 719 1024 768 4
+  echo "road-c: $3 paper: $mark_n mark pixels in ($mark_l,$mark_t)-($mark_r,$mark_b)"
+  [ "$mark_n" -ge $((first_marks / 2)) ] || fail "the $3 pair is marked less than the white one ($mark_n, $first_marks)"
+}
+paper_pair offwhite 245 off-white
+paper_pair dark 31 dark
 
 # 13. Two JPEG savings of one picture: compression noise is no difference.
 convert "$PNG_A" -quality 92 "$fixtures/flange.q92.jpg"

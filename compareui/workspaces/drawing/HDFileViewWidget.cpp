@@ -13,6 +13,7 @@
 #include "workspaces/drawing/HDImportModelJob.h"
 #include "workspaces/shared/CompareFileCheck.h"
 #include "workspaces/shared/FileViewChrome.h"
+#include "workspaces/shared/FileViewNote.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
-#include <QResizeEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -55,12 +55,7 @@ HDFileViewWidget::HDFileViewWidget(QWidget* parent, bool showClose) : QWidget(pa
     m_pages->addWidget(drawingPage);
 
     // Above both pages, outside the layout.
-    m_note = new QLabel(this);
-    m_note->setObjectName(QStringLiteral("fileViewNote"));
-    m_note->setAlignment(Qt::AlignCenter);
-    m_note->setWordWrap(true);
-    m_note->setStyleSheet(QStringLiteral("background-color:rgba(0, 0, 0, 170); color:white; padding:6px;"));
-    m_note->hide();
+    m_note = new FileViewNote(this);
     // A page shown later must not cover it.
     connect(m_pages, &QStackedLayout::currentChanged, m_note, &QWidget::raise);
 }
@@ -110,32 +105,12 @@ QString HDFileViewWidget::fileLabelText() const
 
 void HDFileViewWidget::setNote(const QString& text)
 {
-    m_note->setText(text);
-    m_note->setVisible(!text.isEmpty());
-    if (!text.isEmpty()) {
-        placeNote();
-        m_note->raise();
-    }
+    m_note->say(text);
 }
 
 QString HDFileViewWidget::note() const
 {
     return m_note->text();
-}
-
-void HDFileViewWidget::placeNote()
-{
-    // A band across the view under its middle, below the open button and the waiting animation.
-    const int height = m_note->heightForWidth(width());
-    m_note->setGeometry(0, qMin(this->height() / 2 + 48, qMax(0, this->height() - height)), width(),
-                        height > 0 ? height : m_note->sizeHint().height());
-}
-
-void HDFileViewWidget::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (!m_note->isHidden())
-        placeNote();
 }
 
 QString HDFileViewWidget::openFileFilter()

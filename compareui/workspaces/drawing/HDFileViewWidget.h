@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class DWGViewer;
+class FileViewNote;
 class GCadModelContainer;
 class GDifferItems;
 class GScene;
@@ -17,7 +18,6 @@ class GSceneService;
 class ISingleSceneService;
 class KVXPushButton;
 class QLabel;
-class QResizeEvent;
 class QStackedLayout;
 
 // One side of a drawing comparison: an empty page with an open button until a drawing is loaded, then a
@@ -98,9 +98,6 @@ signals:
     // The view let go of the drawing it showed and shows none.
     void closed();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private slots:
     void onClose();
     void onOpen(bool checked);
@@ -124,12 +121,11 @@ private:
     // A message box over the view, waited for.
     void tell(const QString& text);
     static QString readerReason(const QString& error);
-    void placeNote();
 
     KVXPushButton* m_openButton = nullptr;
     KVXPushButton* m_closeButton = nullptr;
     QLabel* m_fileLabel = nullptr;
-    QLabel* m_note = nullptr;
+    FileViewNote* m_note = nullptr;
     DWGViewer* m_viewer = nullptr;
     GCadModelContainer* m_container = nullptr;
     GSceneService* m_sceneService = nullptr;

@@ -493,6 +493,17 @@ int stateColourPixels(QWidget* view)
     return count;
 }
 
+// How many of the three views (both drawings and the overlay) show compare colours.
+int viewsInCompareColours(HDCompareWidgets& widgets)
+{
+    int coloured = 0;
+    for (QWidget* view : {static_cast<QWidget*>(widgets.getView1()->viewer()),
+                          static_cast<QWidget*>(widgets.getView2()->viewer()),
+                          static_cast<QWidget*>(widgets.getView3()->viewer())})
+        coloured += stateColourPixels(view) > 0 ? 1 : 0;
+    return coloured;
+}
+
 } // namespace
 
 // A drawing that cannot be read, or a Cancel, leaves no result standing: the list does not keep the last
@@ -528,14 +539,7 @@ TEST_F(CompareWidgetsTest, NoResultStaysAfterAFailedOpenOrACancel)
     go.release();
     EXPECT_EQ(tree->topLevelItemCount(), 0);
     // Once the cancelled thread has ended, the drawings are shown as before any comparison.
-    const auto colouredViews = [&] {
-        int coloured = 0;
-        for (QWidget* view : {static_cast<QWidget*>(ws->widgets->getView1()->viewer()),
-                              static_cast<QWidget*>(ws->widgets->getView2()->viewer()),
-                              static_cast<QWidget*>(ws->widgets->getView3()->viewer())})
-            coloured += stateColourPixels(view) > 0 ? 1 : 0;
-        return coloured;
-    };
+    const auto colouredViews = [&] { return viewsInCompareColours(*ws->widgets); };
     EXPECT_TRUE(QTest::qWaitFor([&] { return colouredViews() == 0; }, 15000)) << colouredViews();
     EXPECT_EQ(cmpws::countState(ws->model1(), EdoDeleted) + cmpws::countState(ws->model2(), EdoAdded), 0);
 }
@@ -562,14 +566,7 @@ TEST_F(CompareWidgetsTest, ClosingAViewEndsTheResultAndCompareNamesTheMissingDra
 {
     GDifferItemTree* tree = ws->differences->tree();
     auto* overlay = ws->widgets->getView3()->sceneService();
-    const auto colouredViews = [&] {
-        int coloured = 0;
-        for (QWidget* view : {static_cast<QWidget*>(ws->widgets->getView1()->viewer()),
-                              static_cast<QWidget*>(ws->widgets->getView2()->viewer()),
-                              static_cast<QWidget*>(ws->widgets->getView3()->viewer())})
-            coloured += stateColourPixels(view) > 0 ? 1 : 0;
-        return coloured;
-    };
+    const auto colouredViews = [&] { return viewsInCompareColours(*ws->widgets); };
     for (int closed : {2, 1}) {
         SCOPED_TRACE(closed);
         // The second round opens the drawing closed in the first again.
