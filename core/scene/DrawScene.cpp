@@ -1,7 +1,9 @@
 #include "scene/DrawScene.h"
 
+#include "model/ICadEdo.h"
 #include "scene/GEdoSceneNode.h"
 #include "scene/GEdoSceneNodeGLRenderer.h"
+#include "scene/GEdoSceneNodeRenderer.h"
 #include "scene/GScene.h"
 #include "scene/GSceneNodeRenderer.h"
 #include "scene/ISceneCamera.h"
@@ -44,9 +46,24 @@ GSceneNodeRenderer* rendererOf(std::vector<Node*>& nodes, std::vector<GSceneNode
     return renderers[i];
 }
 
+// Which nodes a round of the pass draws: the unchanged grey ones first, every other colour (a compare state,
+// a difference item, a highlight) after them. Nodes batch entities by style, not by place, so a grey node
+// drawn later would cover the changed entities of the same pixels, and at Fit a pixel holds many entities.
+enum class Round
+{
+    Unchanged,
+    Marked
+};
+
+bool inRound(const GEdoSceneNode* node, bool highlight, Round round)
+{
+    const bool marked = GEdoSceneNodeRenderer::penColour(node, highlight) != GScene::stateColour(EdoSame);
+    return marked == (round == Round::Marked);
+}
+
 void drawGroup(std::vector<GEdoSceneNode*>& nodes, std::vector<GSceneNodeRenderer*>& renderers,
                const HarlDiffer::Point2d& offset, double scale, const GRenderContext& context,
-               MakeRenderer make)
+               MakeRenderer make, Round round)
 {
     if (nodes.empty() || !usableTransform(offset, scale))
         return;
@@ -64,7 +81,7 @@ void drawGroup(std::vector<GEdoSceneNode*>& nodes, std::vector<GSceneNodeRendere
     if (renderers.size() < nodes.size())
         renderers.resize(nodes.size(), nullptr);
     for (size_t i = 0; i < nodes.size(); ++i) {
-        if (!nodes[i]->getStyle().layerVisible)
+        if (!nodes[i]->getStyle().layerVisible || !inRound(nodes[i], context.highlight, round))
             continue;
         if (!renderers[i])
             renderers[i] = make(nodes[i]);
@@ -93,12 +110,16 @@ void drawPass(GScene* scene, const GRenderContext& context, bool gl)
     if (context.camera)
         context.camera->applyToPainter(context.painter);
     const MakeRenderer make = gl ? makeGLRenderer : makePainterRenderer;
-    if (scene->showGroup1)
-        drawGroup(scene->nodes1, gl ? scene->glRenderers1 : scene->renderers1, scene->offset1, scene->scale1,
-                  context, make);
-    if (scene->showGroup2)
-        drawGroup(scene->nodes2, gl ? scene->glRenderers2 : scene->renderers2, scene->offset2, scene->scale2,
-                  context, make);
+    // Both drawings' unchanged entities before either drawing's marked ones: in the overlay drawing 2's grey
+    // must not cover drawing 1's colours either.
+    for (Round round : {Round::Unchanged, Round::Marked}) {
+        if (scene->showGroup1)
+            drawGroup(scene->nodes1, gl ? scene->glRenderers1 : scene->renderers1, scene->offset1,
+                      scene->scale1, context, make, round);
+        if (scene->showGroup2)
+            drawGroup(scene->nodes2, gl ? scene->glRenderers2 : scene->renderers2, scene->offset2,
+                      scene->scale2, context, make, round);
+    }
     drawOverlays(scene, context);
 }
 
