@@ -18,6 +18,8 @@
 #   6. The next start: a.dxf's tab carries the compare icon, and Compare goes straight to the logged pair,
 #      in a compare window whose compare list holds the earlier run.
 #   7. Login on the viewer's tool bar logs in at the loopback fake; the status bar shows the user.
+#   7b. A grid of 160,000 lines against a copy with 1,600 of them moved: after Compare both views show the
+#      moved lines' colours in their upper half as in their lower half (no unchanged line hides them at Fit).
 #   8. A large drawing (when the tool that writes it is built): Compare pressed while its tab still reads
 #      it says that it waits; once read, the compare dialog opens with it.
 #   9. A second large drawing on the right: Compare pressed as soon as the compare window shows, while its
@@ -44,7 +46,6 @@ records=$XDG_DATA_HOME/Harlo/Contrava/data/data.xml
 TAB_ICON=24x20+232+77           # where a tab's icon goes, left of the first tab's name
 COMPARED='rgb(30,132,73)'       # the compare icon's green
 DIFFERENCES=28x300+1128+160     # the colour column of the difference list
-DELETED='rgb(255,255,0)'        # the revision removes lines and a text: its items are deleted ones
 LOG_PANEL=230x60+2+100          # the compare list's first rows
 PARAMETERS=110x24+1060+46       # the last command of the compare window's tool bar
 TOOL_BAR_BACKGROUND='rgb(243,243,243)'
@@ -58,12 +59,32 @@ DIALOG_RIGHT=340x480+660+130    # its right view, empty
 EMPTY_PAGE='rgb(180,180,180)'   # a view without a drawing
 LEFT_VIEW=400x300+250+120       # the compare window's two views
 RIGHT_VIEW=400x300+665+120
+LEFT_PANE=400x620+250+110       # the two views side by side under their titles, without the overlay
+RIGHT_PANE=400x620+662+110
+UNCHANGED='rgb(102,102,102)'    # an unchanged entity's grey
 PROGRESS_BOX=400x200+450+250    # the progress box over a comparison
 TOOL_BARS=1280x40+0+35          # the tool bar under a window's title
 LARGE_ENTITIES=300000
 LARGE_ENTITIES_2=310000
 
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+# The share of a region in any compare-state colour: added, deleted or changed.
+state_share() {
+  local sum=0 c
+  for c in 'rgb(0,255,0)' 'rgb(255,255,0)' 'rgb(255,0,0)'; do
+    sum=$(awk -v a="$sum" -v b="$(share_of "$1" "$2" "$c")" 'BEGIN { print a + b }')
+  done
+  echo "$sum"
+}
+# Waits up to $1 seconds until the region $2 of the screen shows a state colour (a listed comparison).
+listed_within() {
+  for _ in $(seq "$1"); do
+    import -window root "$TMPDIR/listed.png"
+    above "$(state_share "$TMPDIR/listed.png" "$2")" 0.02 && return 0
+    sleep 1
+  done
+  return 1
+}
 # The compare window: named "Compare", 1280 x 800 at the corner like the main window.
 compare_window() { window "$1" Compare || fail "the compare window did not open"; }
 # The request the compare window got, as the program logs it.
@@ -137,11 +158,17 @@ above 0.9 "$(share_of "$aligned" "$PARAMETERS" "$TOOL_BAR_BACKGROUND")" ||
 
 # 4. Compare on the window's tool bar: differences listed, the run logged.
 click_in "$compare" 36 52
-for _ in $(seq 120); do grep -q "\[Action\]: Compare done." "$log" && break; sleep 0.5; done
-grep -q "\[Action\]: Compare done." "$log" || fail "the comparison did not finish"
-sleep 2
+# Done when the compare window lists the result (the viewer's own Compare is what logs its actions).
+listed_within 60 "$DIFFERENCES" || fail "the comparison did not finish"
+# The views are painted with the result right after the list: unchanged lines turn grey.
+for _ in $(seq 40); do
+  import -window root "$TMPDIR/views.png"
+  above "$(share_of "$TMPDIR/views.png" "$LEFT_PANE" "$UNCHANGED")" 0.005 && break
+  sleep 0.5
+done
 shot compared
-above "$(share_of "$last_shot" "$DIFFERENCES" "$DELETED")" 0.02 || fail "the difference list shows no differences"
+above "$(share_of "$last_shot" "$LEFT_PANE" "$UNCHANGED")" 0.005 || fail "the views do not show the comparison"
+above "$(state_share "$last_shot" "$DIFFERENCES")" 0.02 || fail "the difference list shows no differences"
 [ "$(changed "$aligned" "$last_shot" "$LOG_PANEL")" -gt 100 ] || fail "the compare list does not show the run"
 grep -q "<file1>$A</file1>" "$records" && grep -q "<file2>$B</file2>" "$records" ||
   fail "the compare log did not record the pair ($records)"
@@ -175,7 +202,6 @@ RIGHT_OPEN=805x249
 LEFT_NOTE=360x120+250+250      # the lower half of the left view, where the views' note shows
 DOCUMENT_TAB=600x20+330+752    # the text of the document's tab under the views
 LISTED=30x90+1050+172          # the colour column of the difference list above the parameter panel
-compares_done() { grep -c "\[Action\]: Compare done." "$log" || true; }
 
 # 5a. The right view closed: the list goes, the tab names a.dxf alone, and Compare says which drawing is
 #     missing. b.dxf opened again and compared for what follows.
@@ -183,7 +209,7 @@ before_close=$last_shot
 click_in "$compare" "${RIGHT_CLOSE%x*}" "${RIGHT_CLOSE#*x}"
 sleep 2
 shot right-view-closed
-above 0.002 "$(share_of "$last_shot" "$LISTED" "$DELETED")" ||
+above 0.002 "$(state_share "$last_shot" "$LISTED")" ||
   fail "the list still shows the comparison after the right drawing was closed"
 [ "$(changed "$before_close" "$last_shot" "$DOCUMENT_TAB")" -gt 50 ] ||
   fail "the tab under the views still names the drawing the right view closed"
@@ -195,15 +221,13 @@ sleep 1
 shot compare-without-drawing-2
 [ "$(changed "$before_press" "$last_shot" "$LEFT_NOTE")" -gt 100 ] ||
   fail "the views do not say that drawing 2 is missing"
-done_before=$(compares_done)
 click_in "$compare" "${RIGHT_OPEN%x*}" "${RIGHT_OPEN#*x}"
 open_in_dialog "$B"
-sleep 3
+# Compare pressed while b.dxf is still read waits for it.
 click_in "$compare" 36 52
-for _ in $(seq 120); do [ "$(compares_done)" -gt "$done_before" ] && break; sleep 0.5; done
-sleep 2
+listed_within 60 "$LISTED" || true
 shot compared-again
-above "$(share_of "$last_shot" "$LISTED" "$DELETED")" 0.02 ||
+above "$(state_share "$last_shot" "$LISTED")" 0.02 ||
   fail "the comparison after b.dxf was opened again lists no differences"
 
 # 5b. The left view closed and an unreadable file opened in it: the reader's reason under the message; the
@@ -219,7 +243,7 @@ open_in_dialog "$docs/unreadable.dxf"
 refuse_unreadable unreadable-drawing-refused
 sleep 2
 shot unreadable-drawing-told
-above 0.002 "$(share_of "$last_shot" "$LISTED" "$DELETED")" || fail "the list still shows the comparison"
+above 0.002 "$(state_share "$last_shot" "$LISTED")" || fail "the list still shows the comparison"
 
 # 6. The next start: the compare icon on the tab, and Compare goes straight to the logged pair.
 close_window "$compare"
@@ -259,6 +283,45 @@ sleep 2
 shot logged-in
 [ -z "$(windows_named Contrava)" ] || fail "the login window is still open"
 [ "$(changed "$uncompared_tab" "$last_shot" 300x18+0+782)" -gt 50 ] || fail "the status bar does not show the user"
+# 7b. A grid of 400 x 400 lines, 10 units apart, against a copy with 1,600 random lines moved by 3 units: the
+#     unchanged lines of one style fill several scene nodes, and at Fit each pixel holds a few lines. The
+#     moved lines' colours show in the upper half of each view as in the lower half.
+python3 - "$docs/grid.a.dxf" "$docs/grid.b.dxf" <<'PY'
+import random, sys
+n, moved = 400, 1600
+chosen = set(random.Random(7).sample(range(n * n), moved))
+for path, move in ((sys.argv[1], False), (sys.argv[2], True)):
+    with open(path, 'w') as f:
+        f.write("0\nSECTION\n2\nENTITIES\n")
+        for k in range(n * n):
+            x, y = 10 * (k % n), 10 * (k // n) + (3 if move and k in chosen else 0)
+            f.write("0\nLINE\n8\n0\n10\n%d\n20\n%d\n11\n%d\n21\n%d\n" % (x, y, x + 8, y))
+        f.write("0\nENDSEC\n0\nEOF\n")
+PY
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+click_in "$main" 21 52
+open_in_dialog "$docs/grid.a.dxf"
+click_in "$main" 54 52
+dialog=$(window 60 Dialog) || fail "the compare dialog did not open for the grid"
+click_in "$dialog" 599 311
+open_in_dialog "$docs/grid.b.dxf"
+window_gone 60 "$dialog" || fail "the compare dialog stayed after the second grid was chosen"
+compare=$(compare_window 60)
+click_in "$compare" 36 52
+listed_within 120 "$LISTED" || listed_within 1 "$DIFFERENCES" || fail "the grid comparison lists nothing"
+shot grid-compared
+for pane in "$LEFT_PANE" "$RIGHT_PANE"; do
+  # The upper and lower half of the grid as the view shows it: the box of its grey lines.
+  read -r count left top right bottom < <(shot_pixels "$last_shot" "$UNCHANGED" "$pane" 3)
+  [ "$count" -gt 1000 ] || fail "the view $pane does not show the grid"
+  w=$((right - left + 1)) h=$(((bottom - top + 1) / 2))
+  for half in "${w}x${h}+${left}+${top}" "${w}x${h}+${left}+$((top + h))"; do
+    above "$(state_share "$last_shot" "$half")" 0.001 || fail "no moved line shows in the part $half of the grid at Fit"
+  done
+done
+close_window "$compare"
+window_gone 20 "$compare" || fail "the compare window did not close"
+
 # 8. Compare pressed on a drawing tab that is still being read: its page says the compare waits; once the
 #    drawing is read the compare dialog opens with it on the left.
 BIGDXF=$(dirname "$BIN")/bigdxf
