@@ -21,7 +21,6 @@
 #include "workspaces/shared/HDCompareLogWidget.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -136,14 +135,9 @@ void TCADCompareWidgets::showOverlay()
 
 QString TCADCompareWidgets::newRecordName() const
 {
-    const HDCompareInfo current = m_logWidget->getCurrent();
-    if (!current.getId().isEmpty()) {
-        const QString name = m_logWidget->getCurrentRecord().getName();
-        if (!name.isEmpty())
-            return name;
-    }
-    return QStringLiteral("[dwg]") + QFileInfo(m_view1->fileName()).fileName() + QStringLiteral("<->") +
-           QFileInfo(m_view2->fileName()).fileName();
+    // The run goes on in the record of these two drawings: a record the panel shows of another pair would
+    // take their files and hand its check marks on to them.
+    return m_logWidget->runRecordName(QStringLiteral("dwg"), m_view1->fileName(), m_view2->fileName());
 }
 
 void TCADCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo& info)

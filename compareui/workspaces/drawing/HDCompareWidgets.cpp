@@ -74,6 +74,25 @@ ICadModel* modelOf(HDFileViewWidget* view)
     return service ? service->getModel() : nullptr;
 }
 
+// Takes every check mark off the drawing's entities; true when any carried one.
+bool takeCheckMarksOff(ICadModel* model)
+{
+    bool any = false;
+    std::unique_ptr<ICadEdoIterator> it(model ? model->createIterator() : nullptr);
+    while (it && it->moveNext()) {
+        ICadEdo* edo = it->current();
+        if (!edo || (!edo->isChecked() && edo->getCheckUser().isEmpty() && edo->getCheckDate().isEmpty() &&
+                     edo->getRemark().isEmpty()))
+            continue;
+        edo->setChecked(false);
+        edo->setCheckUser(QString());
+        edo->setCheckDate(QString());
+        edo->setRemark(QString());
+        any = true;
+    }
+    return any;
+}
+
 void clearTempShape(DWGViewer* viewer)
 {
     if (viewer->getSceneService())
@@ -471,6 +490,8 @@ void HDCompareWidgets::viewOpened(bool isClicked)
         setNotes(QString());
     }
     letGoOfPreviousDrawings();
+    // Another pair: the drawing that stays keeps none of the old pair's marks (before an alignment reads it).
+    forgetCheckMarks();
     // Whatever an alignment still computes was for the drawings shown before.
     supersedeAlignment();
     // A note about check marks was about the drawings shown before.
@@ -602,7 +623,9 @@ void HDCompareWidgets::onViewOpenStopped(QString file, bool failed)
 void HDCompareWidgets::onViewClosed()
 {
     // A result compares two drawings: with one of them gone it is over. The list and the colours go, and
-    // the overlay and the layer panel show the drawing that is left.
+    // the overlay and the layer panel show the drawing that is left. So do the marks of the pair: the
+    // drawing that is left is shown unmarked.
+    forgetCheckMarks();
     dropResult();
     ICadModel* m1 = model1();
     ICadModel* m2 = model2();
@@ -765,9 +788,6 @@ void HDCompareWidgets::compare(bool needUpdateLog)
     m_comparing = true;
     m_lastError.clear();
     stopRebuildingScenes();
-    // A pair compared before goes on in its record: its check marks come back as a replay shows them.
-    if (needUpdateLog)
-        showLoggedCheckMarks();
     QPointer<HDCompareWidgets> self(this);
     CompareRun run;
     run.needUpdateLog = needUpdateLog;
@@ -1003,6 +1023,10 @@ void HDCompareWidgets::startCompareThread(CompareRun* run)
         run->end();
         return;
     }
+    // A pair compared before goes on in its record: its check marks come back as a replay shows them.
+    // Put on here, where no thread reads the drawings any more and before this one reads them.
+    if (run->needUpdateLog)
+        showLoggedCheckMarks();
     // The panel's own options object, read from its widgets here; the thread compares with a copy of it.
     GDWGCompareOptions& options = m_parameters->getOptions();
     if (m_adjustOptions)
@@ -1154,27 +1178,89 @@ bool HDCompareWidgets::applyCheckMarks(HDCompareRecord& record, bool ofDrawing1,
     return true;
 }
 
-void HDCompareWidgets::showLoggedCheckMarks()
+HDCompareRecord HDCompareWidgets::loggedRecordOfShownPair() const
 {
     if (!m_logWidget)
-        return;
-    const QString file1 = m_view1->fileName();
-    const QString file2 = m_view2->fileName();
-    const QString name = m_logWidget->runRecordName(QStringLiteral("dwg"), file1, file2);
+        return HDCompareRecord();
+    const QString name =
+        m_logWidget->runRecordName(QStringLiteral("dwg"), m_view1->fileName(), m_view2->fileName());
+    // Mostly the run shown is of this pair: no need to read every record's check info to find it.
+    const HDCompareInfo current = m_logWidget->getCurrent();
+    const HDCompareRecord* shown = current.getCompareRecord();
+    if (shown && !shown->isNull() && shown->getName() == name)
+        return *shown;
     HDCompareLog* log =
         m_logWidget->log() ? m_logWidget->log() : HDCompareLogTreeNavigator::getInstance()->compareLog();
     if (!log)
+        return HDCompareRecord();
+    for (const HDCompareRecord& record : log->getAllRecord()) {
+        if (record.getName() == name)
+            return record;
+    }
+    return HDCompareRecord();
+}
+
+void HDCompareWidgets::showCheckMarksOf(HDCompareRecord* record, bool& setAside1, bool& setAside2)
+{
+    // The drawings may carry marks of another pair that one of them was in: those go first.
+    takeCheckMarksOff(model1());
+    takeCheckMarksOff(model2());
+    ++m_marksShown;
+    setAside1 = record && !record->isNull() && !applyCheckMarks(*record, true, model1());
+    setAside2 = record && !record->isNull() && !applyCheckMarks(*record, false, model2());
+}
+
+void HDCompareWidgets::showLoggedCheckMarks()
+{
+    // Without a log the marks live on the drawings alone, as long as the pair stays.
+    if (!m_logWidget)
         return;
-    for (HDCompareRecord& record : log->getAllRecord()) {
-        if (record.getName() != name)
-            continue;
-        const bool setAside1 = !applyCheckMarks(record, true, model1());
-        const bool setAside2 = !applyCheckMarks(record, false, model2());
-        // Told once for the drawings shown: every later Compare finds the same versions.
-        if ((setAside1 || setAside2) && m_checkMarksNote.isEmpty())
-            tellCheckMarksSetAside(setAside1, setAside2);
+    HDCompareRecord record = loggedRecordOfShownPair();
+    bool setAside1 = false;
+    bool setAside2 = false;
+    showCheckMarksOf(&record, setAside1, setAside2);
+    // Told once for the drawings shown: every later Compare finds the same versions.
+    if ((setAside1 || setAside2) && m_checkMarksNote.isEmpty())
+        tellCheckMarksSetAside(setAside1, setAside2);
+}
+
+void HDCompareWidgets::forgetCheckMarks()
+{
+    CompareThread* worker = m_compareThread;
+    if (!worker || worker->isFinished()) {
+        takeCheckMarksOffNow();
         return;
     }
+    // A cancelled comparison's thread reads the marks (for its rows) until it ends. Marks of a pair shown
+    // since (a replay, a new comparison) stay.
+    const int shown = m_marksShown;
+    auto done = std::make_shared<bool>(false);
+    auto takeOff = [this, shown, done]() {
+        if (*done)
+            return;
+        *done = true;
+        if (shown == m_marksShown && !m_comparing)
+            takeCheckMarksOffNow();
+    };
+    connect(worker, &QThread::finished, this, takeOff);
+    if (worker->isFinished())
+        takeOff();
+}
+
+void HDCompareWidgets::takeCheckMarksOffNow()
+{
+    // A scene built away from the window reads the marks too, and would show the marked entities grey.
+    const bool rebuilding = m_sceneRebuild.isRunning();
+    if (rebuilding)
+        stopRebuildingScenes();
+    const bool off1 = takeCheckMarksOff(model1());
+    const bool off2 = takeCheckMarksOff(model2());
+    if (off1 || rebuilding)
+        refreshView1();
+    if (off2 || rebuilding)
+        refreshView2();
+    if (off1 || off2 || rebuilding)
+        refreshView3();
 }
 
 void HDCompareWidgets::tellCheckMarksSetAside(bool drawing1, bool drawing2)
@@ -1229,8 +1315,9 @@ void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo
     m_checkMarksNote.clear();
     if (!m_view1->hasOpend() || !m_view2->hasOpend())
         return;
-    const bool setAside1 = !applyCheckMarks(record, true, model1());
-    const bool setAside2 = !applyCheckMarks(record, false, model2());
+    bool setAside1 = false;
+    bool setAside2 = false;
+    showCheckMarksOf(&record, setAside1, setAside2);
     QPointer<HDCompareWidgets> self(this);
     if (!info.getId().isEmpty()) {
         const GDWGCompareOptions options = info.getOptions();
@@ -1247,6 +1334,9 @@ void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo
         showSelectionShape(box);
         // The replay adds no log entry.
         compare(false);
+    } else {
+        // No comparison follows to draw the drawings with their marks.
+        refreshAll();
     }
     // Told once the replay is shown: the note does not wait under the comparison's progress.
     if (self && (setAside1 || setAside2))
@@ -1263,12 +1353,14 @@ void HDCompareWidgets::checkedChanged(QList<ICadEdo*> edos)
     for (ICadEdo* edo : edos)
         (edo->getModel() == m1 ? group1 : group2).append(edo);
     if (m_logWidget) {
-        const HDCompareInfo current = m_logWidget->getCurrent();
-        if (HDCompareRecord* record = current.getCompareRecord(); record && !record->isNull()) {
+        // Into the record of the two drawings shown, never into that of another pair the log panel shows
+        // (another compare window's, say).
+        HDCompareRecord record = loggedRecordOfShownPair();
+        if (!record.isNull()) {
             if (!group1.isEmpty())
-                record->updateEdoCheckInfo(true, group1, m_loaded1);
+                record.updateEdoCheckInfo(true, group1, m_loaded1);
             if (!group2.isEmpty())
-                record->updateEdoCheckInfo(false, group2, m_loaded2);
+                record.updateEdoCheckInfo(false, group2, m_loaded2);
         }
         m_logWidget->save();
     }

@@ -189,6 +189,14 @@ private:
     void tellCheckMarksSetAside(bool drawing1, bool drawing2);
     // The check marks of the logged record that a comparison of the two drawings goes on in.
     void showLoggedCheckMarks();
+    // The logged record of the two drawings shown (null when they were never compared).
+    HDCompareRecord loggedRecordOfShownPair() const;
+    // Only the record's marks on the drawings (none for a null record); tells which it set aside.
+    void showCheckMarksOf(HDCompareRecord* record, bool& setAside1, bool& setAside2);
+    // The pair changed: the drawing that stays shows no mark of the old pair. Once no comparison's thread
+    // reads the marks any more.
+    void forgetCheckMarks();
+    void takeCheckMarksOffNow();
 
     HDFileViewWidget* m_view1 = nullptr;
     HDFileViewWidget* m_view2 = nullptr;
@@ -225,4 +233,7 @@ private:
     QFuture<void> m_sceneRebuild;
     std::shared_ptr<std::atomic<bool>> m_sceneRebuildStop;
     bool m_fontsHeld = false;
+    // Counts the times a pair's logged marks were put on the drawings: a later one outranks a forget
+    // still waiting for a thread.
+    int m_marksShown = 0;
 };

@@ -5,6 +5,7 @@
 #include "model/ICadEdo.h"
 #include "model/ICadEdoIterator.h"
 #include "model/ICadModel.h"
+#include "results/HDCompareLog.h"
 #include "scene/ISceneCamera.h"
 #include "viewers/QMultiImageViewer.h"
 #include "workspaces/picture/ImageCombineViewWidget.h"
@@ -173,6 +174,24 @@ void ImageCompareWidgets::compare(bool addLog)
     const QString name =
         m_logWidget->runRecordName(QStringLiteral("img"), m_view1->fileName(), m_view2->fileName());
     m_logWidget->add(name, m_view1->fileName(), m_view2->fileName(), options, false);
+    // The run's own remark shows: what the panel held was another run's.
+    showRemark(m_logWidget->getCurrent().getRemark());
+}
+
+void ImageCompareWidgets::showRemark(const QString& remark)
+{
+    // Shown, not typed: nothing is written into the log.
+    beginUpdate();
+    m_panel->setRemark(remark);
+    endUpdate();
+}
+
+bool ImageCompareWidgets::showsRunOf(const HDCompareInfo& info) const
+{
+    const HDCompareRecord* record = info.getCompareRecord();
+    return !info.getId().isEmpty() && record && bothOpened() &&
+           HDCompareLog::sameFile(record->getFile1(), m_view1->fileName()) &&
+           HDCompareLog::sameFile(record->getFile2(), m_view2->fileName());
 }
 
 QString ImageCompareWidgets::missingPicture() const
@@ -214,6 +233,12 @@ void ImageCompareWidgets::viewOpened(bool isClicked)
 {
     // What the views said about an earlier Compare is over.
     setNotes(QString());
+    // So is the remark of the run shown before: it belongs to the pair that was there (a replay shows
+    // its own run's).
+    if (!isUpdating()) {
+        flushRemark();
+        showRemark(QString());
+    }
     if (isClicked) {
         setSelectionBoxes(EmptyBox);
         GDWGCompareOptions options = m_panel->getOptions();
@@ -539,7 +564,9 @@ void ImageCompareWidgets::onRemarkChanged()
     if (isUpdating() || !m_logWidget)
         return;
     HDCompareInfo current = m_logWidget->getCurrent();
-    if (current.getId().isEmpty())
+    // Only into a run of the two pictures shown: the panel's run may be another pair's (opened
+    // over by the host, or shown by another compare window).
+    if (!showsRunOf(current))
         return;
     current.setRemark(m_panel->getRemark());
     m_remarkTimer->start();

@@ -120,6 +120,10 @@ private:
     void onOffsetChanged(bool xAxis, int v);
     // What both views do when they opened a file.
     void viewOpened(bool isClicked);
+    // The remark of the run shown, in the panel (not written back).
+    void showRemark(const QString& remark);
+    // A run of the two pictures the views show.
+    bool showsRunOf(const HDCompareInfo& info) const;
     void onViewClosed();
     // Two PDF pages are rendered at one scale.
     void renderPagesAtOneScale();

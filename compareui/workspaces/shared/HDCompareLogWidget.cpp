@@ -184,14 +184,26 @@ QString HDCompareLogWidget::runRecordName(const QString& kind, const QString& fi
         return record->getName();
     // A pair compared before, however its paths were spelt then, goes on in its record.
     HDCompareLog* log = m_log ? m_log : HDCompareLogTreeNavigator::getInstance()->compareLog();
+    QSet<QString> taken;
     if (log) {
         for (const HDCompareRecord& logged : log->getAllRecord()) {
             if (kindOf(logged.getName()) == kind && HDCompareLog::sameFile(logged.getFile1(), file1) &&
                 HDCompareLog::sameFile(logged.getFile2(), file2))
                 return logged.getName();
+            taken.insert(logged.getName());
         }
     }
-    return QStringLiteral("[%1]%2<->%3").arg(kind, QFileInfo(file1).fileName(), QFileInfo(file2).fileName());
+    // Files of the same names in other folders (revisions kept side by side) may hold the name already:
+    // that record's runs and check marks are another pair's.
+    const QString name =
+        QStringLiteral("[%1]%2<->%3").arg(kind, QFileInfo(file1).fileName(), QFileInfo(file2).fileName());
+    if (!taken.contains(name))
+        return name;
+    for (int n = 1;; ++n) {
+        const QString candidate = name + "-" + QString::number(n);
+        if (!taken.contains(candidate))
+            return candidate;
+    }
 }
 
 void HDCompareLogWidget::add(HDCompareRecord& record)

@@ -45,9 +45,10 @@ public:
     HDCompareInfo getCurrent() const { return m_currentInfo; }
     // The record a new run of file1 and file2 goes under: the current run's record when it is the record
     // of these two files, else the first logged record of this kind of these two files, else "[kind]" +
-    // both file names ("[img]a.png<->b.png"). Files are the same however their paths are spelt
-    // (HDCompareLog::sameFile). A run of another pair never lands in the record shown, which would take
-    // that pair's files and replace its run.
+    // both file names ("[img]a.png<->b.png"), followed by "-1", "-2", ... when a record of other files
+    // has that name. Files are the same however their paths are spelt (HDCompareLog::sameFile). A run of
+    // another pair never lands in another pair's record, which would take that pair's files and replace
+    // its run, and whose check marks would show on this pair.
     QString runRecordName(const QString& kind, const QString& file1, const QString& file2) const;
     HDCompareRecord getCurrentRecord() const { return m_currentRecord; }
     QTreeWidget* treeWidget() const { return tree(); }

@@ -187,6 +187,32 @@ TEST_F(CompareLogWidgetTest, PairSpeltAnotherWayGoesOnInItsRecord)
     EXPECT_EQ(widget()->treeWidget()->topLevelItemCount(), 1);
 }
 
+// Revisions kept side by side under one file name: a pair never compared before gets a record of its own,
+// not the record of another pair that holds its name (whose files, runs and check marks it would take).
+TEST_F(CompareLogWidgetTest, NameOfAnotherPairsRecordIsNotTaken)
+{
+    const QString Plans = QStringLiteral("[dwg]plan.dxf<->plan.dxf");
+    GDWGCompareOptions first = optionsFor(0, 0, 0, 0);
+    widget()->add(Plans, "/r1/plan.dxf", "/r2/plan.dxf", first, false);
+    widget()->cancelSelect();
+    EXPECT_EQ(widget()->runRecordName("dwg", "/r1/plan.dxf", "/r2/plan.dxf"), Plans);
+    EXPECT_EQ(widget()->runRecordName("dwg", "/r2/plan.dxf", "/r3/plan.dxf"), Plans + "-1");
+
+    GDWGCompareOptions next = optionsFor(0, 0, 0, 0);
+    widget()->add(widget()->runRecordName("dwg", "/r2/plan.dxf", "/r3/plan.dxf"), "/r2/plan.dxf",
+                  "/r3/plan.dxf", next, false);
+    HDCompareLog log = reread();
+    QList<HDCompareRecord> records = log.getAllRecord();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].getFile1(), "/r1/plan.dxf");
+    EXPECT_EQ(records[0].getFile2(), "/r2/plan.dxf");
+    EXPECT_EQ(records[1].getName(), Plans + "-1");
+    EXPECT_NE(records[0].getCheckInfoFile(), records[1].getCheckInfoFile());
+    // Each pair goes on in its record, whichever is shown.
+    EXPECT_EQ(widget()->runRecordName("dwg", "/r1/plan.dxf", "/r2/plan.dxf"), Plans);
+    EXPECT_EQ(widget()->runRecordName("dwg", "/r2/plan.dxf", "/r3/plan.dxf"), Plans + "-1");
+}
+
 TEST_F(CompareLogWidgetTest, NewNameSkipsTakenNames)
 {
     HDCompareLog* log = Navigator::getInstance()->compareLog();

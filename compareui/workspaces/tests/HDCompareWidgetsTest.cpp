@@ -35,7 +35,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDomDocument>
 #include <QDomElement>
+#include <QDomNodeList>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -1144,6 +1146,200 @@ TEST_F(CompareWidgetsTest, CheckMarksReturnOnlyToTheVersionTheyWereMadeOn)
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return messages->texts.contains(note); }, 10000));
     EXPECT_TRUE(record.getCheckedInfo(false).contains(ids2.first()));
+}
+
+namespace {
+
+// Two short lines of a drawing's own beside the frame that all drawings of a pair share: x from x0 to
+// x0 + 20, at y 10 and 40 (c has one line of its own between).
+QByteArray markedDrawing(double x0)
+{
+    return dxfEntities(cmpws::frameLines() + line(x0, 10, x0 + 20, 10) + line(x0, 40, x0 + 20, 40));
+}
+
+ICadEdo* lineFrom(ICadModel* model, double x, double y)
+{
+    for (ICadEdo* edo : cmpws::entities(model)) {
+        const Box2d box = edo->getBox();
+        if (std::fabs(box.minx - x) < 1e-6 && std::fabs(box.miny - y) < 1e-6 && box.maxy - box.miny < 1e-6)
+            return edo;
+    }
+    return nullptr;
+}
+
+// The entity's row in the difference list (beneath its group).
+QTreeWidgetItem* rowOf(GDiffItemForm* form, ICadEdo* edo)
+{
+    GDifferItemTree* tree = form->tree();
+    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = tree->topLevelItem(g);
+        for (int e = 0; e < group->childCount(); ++e) {
+            if (GDiffItemForm::getItemEdoData(group->child(e)) == edo)
+                return group->child(e);
+        }
+    }
+    return nullptr;
+}
+
+// What the list and the drawings show of check marks: "row <id>: ..." and "drawing <n> <id>: ...".
+QStringList shownMarks(GDiffItemForm* form, ICadModel* model1, ICadModel* model2)
+{
+    QStringList marks;
+    GDifferItemTree* tree = form->tree();
+    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = tree->topLevelItem(g);
+        QList<QTreeWidgetItem*> rows{group};
+        for (int e = 0; e < group->childCount(); ++e)
+            rows << group->child(e);
+        for (QTreeWidgetItem* row : rows) {
+            if (row->checkState(GDiffItemForm::CheckedColumn) != Qt::Unchecked ||
+                !row->text(GDiffItemForm::RemarkColumn).isEmpty())
+                marks << QStringLiteral("row %1: %2 %3")
+                             .arg(row->text(GDiffItemForm::GroupColumn))
+                             .arg(row->checkState(GDiffItemForm::CheckedColumn))
+                             .arg(row->text(GDiffItemForm::RemarkColumn));
+        }
+    }
+    for (ICadModel* model : {model1, model2}) {
+        for (ICadEdo* edo : cmpws::entities(model)) {
+            if (edo->isChecked() || !edo->getRemark().isEmpty())
+                marks << QStringLiteral("drawing %1 %2: %3 %4")
+                             .arg(model == model1 ? 1 : 2)
+                             .arg(edo->getId())
+                             .arg(edo->isChecked())
+                             .arg(edo->getRemark());
+        }
+    }
+    return marks;
+}
+
+// The entries of a check-info file as "model1 <id> checked=<0|1> remark=<text>".
+QStringList checkInfoEntries(const QString& path)
+{
+    QFile file(path);
+    QDomDocument doc;
+    if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
+        return {QStringLiteral("unreadable %1").arg(path)};
+    QStringList entries;
+    const QDomNodeList edos = doc.elementsByTagName(QStringLiteral("edo"));
+    for (int i = 0; i < edos.size(); ++i) {
+        const QDomElement edo = edos.at(i).toElement();
+        entries << QStringLiteral("%1 %2 checked=%3 remark=%4")
+                       .arg(edo.parentNode().nodeName(), edo.attribute(QStringLiteral("id")),
+                            edo.firstChildElement(QStringLiteral("checked")).text(),
+                            edo.firstChildElement(QStringLiteral("remark")).text());
+    }
+    return entries;
+}
+
+} // namespace
+
+// Check marks and remarks belong to a pair of drawings. After a pair was reviewed, a new pair that keeps
+// one of its drawings (a new file in the other view and Compare, by the user or by the host, or a logged
+// comparison of another pair opened from the compare list) shows only its own logged marks, none on the
+// entities that stayed; and a tick on the new pair reaches its check-info file alone.
+TEST_F(CompareWidgetsTest, MarksOfAPairStayWithItWhenADrawingStays)
+{
+    struct Road
+    {
+        const char* name;
+        int kept;        // the drawing that is in both pairs
+        bool fromTheLog; // the new pair was compared before and is opened from the compare list
+        bool byTheUser;  // the new file is opened by the user (else by the host, as the viewer hands it)
+    };
+    const Road roads[] = {
+        {"a new drawing 2, then Compare", 1, false, true},
+        {"a new drawing 1, then Compare", 2, false, false},
+        {"a logged pair that shares drawing 1", 1, true, false},
+        {"a logged pair that shares drawing 2", 2, true, false},
+    };
+    int n = 0;
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        const QString tag = QString::number(++n);
+        const QString a = cmpws::writeFile(dir, "a" + tag + ".dxf", markedDrawing(10));
+        const QString b = cmpws::writeFile(dir, "b" + tag + ".dxf", markedDrawing(70));
+        const QString c = cmpws::writeFile(dir, "c" + tag + ".dxf",
+                                           dxfEntities(cmpws::frameLines() + line(40, 25, 60, 25)));
+        // The new pair: the kept drawing in its place, c in the other.
+        const QString new1 = road.kept == 1 ? a : c;
+        const QString new2 = road.kept == 2 ? b : c;
+        ws = std::make_unique<Workspace>(logWidget.get());
+        // Wired as the frame and the host wire them.
+        QObject::connect(ws->differences.get(), &GDiffItemForm::checkedChanged, ws->widgets.get(),
+                         &HDCompareWidgets::checkedChanged);
+        QObject::connect(logWidget.get(), &HDCompareLogWidget::recordChanged, ws->widgets.get(),
+                         &HDCompareWidgets::onLogRecordChanged);
+        if (road.fromTheLog) {
+            ws->open(new1, new2, false);
+            ws->widgets->compare(true);
+            ws->widgets->getView1()->close();
+            ws->widgets->getView2()->close();
+        }
+
+        // The old pair reviewed: a tick and a remark on each drawing, made in the list.
+        ws->open(a, b, false);
+        ws->widgets->compare(true);
+        for (ICadModel* model : {ws->model1(), ws->model2()}) {
+            const double x = model == ws->model1() ? 10 : 70;
+            QTreeWidgetItem* ticked = rowOf(ws->differences.get(), lineFrom(model, x, 10));
+            QTreeWidgetItem* remarked = rowOf(ws->differences.get(), lineFrom(model, x, 40));
+            ASSERT_TRUE(ticked && remarked);
+            ticked->setCheckState(GDiffItemForm::CheckedColumn, Qt::Checked);
+            remarked->setText(GDiffItemForm::RemarkColumn, QStringLiteral("old pair"));
+        }
+        if (n == 1) {
+            ws->differences->resize(480, 260);
+            saveShot(ws->differences->grab().toImage(), "old-pair-difference-list.png");
+        }
+        const HDCompareInfo oldRun = logWidget->getCurrent();
+        ASSERT_TRUE(oldRun.getCompareRecord() && !oldRun.getCompareRecord()->isNull());
+        HDCompareRecord old = *oldRun.getCompareRecord();
+        ASSERT_EQ(checkInfoEntries(old.getCheckInfoFile()).size(), 4);
+
+        // Into the new pair.
+        if (road.fromTheLog) {
+            QTreeWidgetItem* run = nullptr;
+            for (int i = 0; i < logWidget->treeWidget()->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* record = logWidget->treeWidget()->topLevelItem(i);
+                const HDCompareRecord logged = logWidget->recordOfItem(record);
+                if (logged.getFile1() == new1 && logged.getFile2() == new2)
+                    run = record->child(0);
+            }
+            ASSERT_NE(run, nullptr);
+            emit logWidget->treeWidget()->itemActivated(run, 0);
+        } else {
+            HDFileViewWidget* other = road.kept == 1 ? ws->widgets->getView2() : ws->widgets->getView1();
+            pressClose(other);
+            other->open(c, road.byTheUser, QStringLiteral("Model"));
+            ws->widgets->compare(true);
+        }
+        ASSERT_EQ(ws->widgets->getView1()->fileName(), new1);
+        ASSERT_EQ(ws->widgets->getView2()->fileName(), new2);
+        ASSERT_GT(ws->differences->tree()->topLevelItemCount(), 0);
+        EXPECT_EQ(shownMarks(ws->differences.get(), ws->model1(), ws->model2()).join("; ").toStdString(), "");
+        if (n == 1) {
+            ws->differences->resize(480, 260);
+            saveShot(ws->differences->grab().toImage(), "new-pair-difference-list.png");
+        }
+
+        // A tick on the entity that stayed and had the old pair's remark: the new pair's file holds it alone.
+        ICadModel* keptModel = road.kept == 1 ? ws->model1() : ws->model2();
+        ICadEdo* stayed = lineFrom(keptModel, road.kept == 1 ? 10 : 70, 40);
+        QTreeWidgetItem* row = rowOf(ws->differences.get(), stayed);
+        ASSERT_NE(row, nullptr);
+        row->setCheckState(GDiffItemForm::CheckedColumn, Qt::Checked);
+        const HDCompareInfo shown = logWidget->getCurrent();
+        ASSERT_TRUE(shown.getCompareRecord() && !shown.getCompareRecord()->isNull());
+        HDCompareRecord record = *shown.getCompareRecord();
+        EXPECT_EQ(record.getFile1(), new1);
+        EXPECT_EQ(record.getFile2(), new2);
+        EXPECT_EQ(
+            checkInfoEntries(record.getCheckInfoFile()).join("; ").toStdString(),
+            QStringLiteral("model%1 %2 checked=1 remark=").arg(road.kept).arg(stayed->getId()).toStdString());
+        // The old pair's file is as it was.
+        EXPECT_EQ(checkInfoEntries(old.getCheckInfoFile()).size(), 4);
+    }
 }
 
 TEST_F(CompareWidgetsTest, TwoPointPickMovesOneDrawing)

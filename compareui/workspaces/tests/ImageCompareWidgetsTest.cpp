@@ -481,6 +481,34 @@ TEST_F(ImageCompareWidgetsTest, RemarkIsSavedOnceTypingPauses)
     EXPECT_TRUE(savedLog().contains("cracks"));
 }
 
+// A remark belongs to a run of its pair. Once another picture is opened in a view (here by the host, so
+// the compare list keeps the old run), the panel shows nothing of the old pair and typing reaches no run of
+// it; the new pair's Compare shows its own run's remark, and the old pair compared again shows its own.
+TEST_F(ImageCompareWidgetsTest, RemarkStaysWithItsPair)
+{
+    openPngs();
+    m_workspace->compare(true);
+    QTest::keyClicks(m_panel->remarkEdit(), "crack");
+    const HDCompareInfo oldRun = m_log->getCurrent();
+    ASSERT_EQ(oldRun.getRemark().toStdString(), "crack");
+
+    ASSERT_TRUE(rastertest::writePng(file("c.png"), 200, 100, true));
+    m_workspace->getView2()->open(file("c.png"), false);
+    EXPECT_EQ(m_panel->getRemark().toStdString(), "");
+    QTest::keyClicks(m_panel->remarkEdit(), "typed");
+    EXPECT_EQ(oldRun.getRemark().toStdString(), "crack");
+    m_workspace->compare(true);
+    EXPECT_EQ(recordNames(), QStringList({"[img]a.png<->b.png", "[img]a.png<->c.png"}));
+    EXPECT_EQ(m_panel->getRemark().toStdString(), "");
+    QTest::keyClicks(m_panel->remarkEdit(), "new");
+    EXPECT_EQ(m_log->getCurrent().getRemark().toStdString(), "new");
+
+    m_workspace->getView2()->open(file("b.png"), false);
+    m_workspace->compare(true);
+    EXPECT_EQ(m_panel->getRemark().toStdString(), "crack");
+    EXPECT_EQ(oldRun.getRemark().toStdString(), "crack");
+}
+
 TEST_F(ImageCompareWidgetsTest, RemarkWithoutCurrentEntryWritesNothing)
 {
     openPngs();

@@ -125,6 +125,29 @@ TEST_F(TCADWorkspaceTest, ComparisonColoursByStateAndIsLogged)
     EXPECT_EQ(records().size(), 1);
 }
 
+// A comparison of another pair goes into a record of its own: never into the record that the compare list
+// shows, whose files it would take and whose check marks would become the new pair's.
+TEST_F(TCADWorkspaceTest, NewPairNeverGoesOnInTheShownRecord)
+{
+    openPair();
+    workspace->compare(true);
+    // The pair's record chosen in the list (nothing replays it here), then compared again.
+    emit logWidget->treeWidget()->itemActivated(logWidget->treeWidget()->topLevelItem(0), 0);
+    workspace->compare(true);
+    // The host hands the window a pair that shares drawing 1.
+    const QString c = pair.write("c.dxf", dxfEntities(line(0, 0, 10, 0, G(62, 7))));
+    workspace->getView2()->open(c, false, QStringLiteral("Model"));
+    ASSERT_TRUE(workspace->getView2()->hasOpend());
+    workspace->compare(true);
+
+    const QList<HDCompareRecord> logged = records();
+    ASSERT_EQ(logged.size(), 2);
+    EXPECT_EQ(logged[0].getName(), QStringLiteral("[dwg]a.dxf<->b.dxf"));
+    EXPECT_EQ(logged[0].getFile2(), pair.file2);
+    EXPECT_EQ(logged[1].getName(), QStringLiteral("[dwg]a.dxf<->c.dxf"));
+    EXPECT_EQ(logged[1].getFile2(), c);
+}
+
 namespace {
 
 // Notes the update counters of the three viewers when the progress dialog of a comparison shows.
