@@ -45,6 +45,8 @@ public:
     double getScale() const override { return m_scale; }
     bool getLineWeightDisplay() const override { return m_lineWeightDisplay; }
     void setLineWeightDisplay(bool display) override { m_lineWeightDisplay = display; }
+    QStringList getPaperLayouts() const override { return m_paperLayouts; }
+    void setPaperLayouts(const QStringList& names) override { m_paperLayouts = names; }
 
     ICadEdo* createEdo(int type) override;
     // For entities made outside createEdo (a loader builds them on worker threads): takeIds hands out the
@@ -72,4 +74,5 @@ private:
     HarlDiffer::Point2d m_offset;
     double m_scale = 1.0;
     bool m_lineWeightDisplay = false;
+    QStringList m_paperLayouts;
 };

@@ -6,6 +6,7 @@
 #include "geometry/Point2d.h"
 
 #include <QString>
+#include <QStringList>
 
 class ICadEdo;
 class ICadEdoCreator;
@@ -54,4 +55,8 @@ public:
     // is drawn thin. Stored for the views.
     virtual bool getLineWeightDisplay() const = 0;
     virtual void setLineWeightDisplay(bool display) = 0;
+    // The names of the drawing's paper-space layouts, in tab order (empty for a PDF page or a drawing with
+    // model space alone): what a comparison of the model space leaves out.
+    virtual QStringList getPaperLayouts() const = 0;
+    virtual void setPaperLayouts(const QStringList& names) = 0;
 };

@@ -1077,7 +1077,18 @@ void HDCompareWidgets::onCompareDone(GDifferItems* items, QList<ICadEdo*>, QList
     run->items = std::move(owned);
     run->scenes = std::move(scenes);
     // The list fills in slices of the window's time; the rest shows when it is full (finishComparison).
+    m_differences->setNoDifferencesText(noDifferencesText());
     m_differences->fill(std::move(rows));
+}
+
+QString HDCompareWidgets::noDifferencesText() const
+{
+    // Only model space is compared: the layouts of a pair that has any may differ unseen.
+    for (ICadModel* model : {model1(), model2()}) {
+        if (model && !model->getPaperLayouts().isEmpty())
+            return tr("No differences in model space. The layouts were not compared.");
+    }
+    return QString();
 }
 
 void HDCompareWidgets::finishComparison()

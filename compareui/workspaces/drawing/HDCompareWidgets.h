@@ -182,6 +182,8 @@ private:
     void stopRebuildingScenes();
     ICadModel* model1() const;
     ICadModel* model2() const;
+    // What the list says when the drawings shown do not differ.
+    QString noDifferencesText() const;
     void showSelectionShape(const HarlDiffer::Box2d& box);
     void clearAll();
     // False (nothing applied) when the marks were made on another version of the drawing.

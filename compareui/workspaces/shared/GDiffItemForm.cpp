@@ -590,7 +590,7 @@ void GDiffItemForm::showIfNoDifferences()
 {
     // A comparison that found nothing says so: an empty list alone looks like one that never ran.
     if (m_tree->topLevelItemCount() == 0)
-        m_tree->setEmptyText(tr("No differences"));
+        m_tree->setEmptyText(m_noDifferencesText.isEmpty() ? tr("No differences") : m_noDifferencesText);
 }
 
 void GDiffItemForm::fillSlice()

@@ -97,6 +97,8 @@ public:
     // No rows, nothing highlighted, at once. A build or fill of a comparison's items that gives no rows says
     // "No differences" in the list instead.
     void clear();
+    // What the list says when a comparison finds nothing; empty: "No differences".
+    void setNoDifferencesText(const QString& text) { m_noDifferencesText = text; }
 
     bool getHighlighted() const;
     GDifferItemTree* tree() const { return m_tree; }
@@ -173,6 +175,7 @@ private:
     int m_filledGroups = 0;
     int m_filledRows = 0;
     QTimer m_fillTimer;
+    QString m_noDifferencesText;
     // Trees a clear took out of sight with their rows, emptied in slices by the timer, then freed.
     QList<GDifferItemTree*> m_oldTrees;
     QTimer m_emptyTimer;

@@ -480,6 +480,33 @@ TEST_F(CompareWidgetsTest, ComparisonWithoutDifferencesSaysSoInTheList)
     EXPECT_TRUE(tree->emptyText().isEmpty());
 }
 
+// Only model space is compared: where a drawing of the pair has paper-space layouts, "No differences" says
+// so, as the layouts may differ unseen.
+TEST_F(CompareWidgetsTest, NoDifferencesSaysModelSpaceWhereTheDrawingsHaveLayouts)
+{
+    // The same model space; drawing 2's paper space holds a title the other's does not.
+    const QString plain = cmpws::writeFile(dir, "plain.dxf", dxfEntities(cmpws::frameLines()));
+    const QString titled = cmpws::writeFile(
+        dir, "titled.dxf", dxfEntities(cmpws::frameLines() + line(0, -20, 100, -20, G(67, 1))));
+    struct Case
+    {
+        QString file1, file2;
+        const char* said;
+    };
+    const Case cases[] = {{plain, plain, "No differences"},
+                          {plain, titled, "No differences in model space. The layouts were not compared."},
+                          {titled, plain, "No differences in model space. The layouts were not compared."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            (QFileInfo(c.file1).fileName() + QLatin1Char('/') + QFileInfo(c.file2).fileName()).toStdString());
+        ws->open(c.file1, c.file2, false);
+        ws->widgets->compare(true);
+        ASSERT_TRUE(ws->widgets->lastCompareError().isEmpty());
+        EXPECT_EQ(ws->differences->tree()->topLevelItemCount(), 0);
+        EXPECT_EQ(ws->differences->tree()->emptyText(), QLatin1String(c.said));
+    }
+}
+
 namespace {
 
 // Pixels of a view in the colours that mark compare states (added, deleted, changed).
