@@ -106,13 +106,6 @@ bool GDwgFileImporter::importLayout(const QString& layoutName, ICadModel* model)
                  qUtf8Printable(m_fileName), qUtf8Printable(result.error));
         return false;
     }
-    // The drawing is open already: its layouts come at no further cost.
-    QStringList layouts;
-    if (getLayoutNames(layouts)) {
-        layouts.erase(std::remove_if(layouts.begin(), layouts.end(), &GCadLayoutReader::isModelLayout),
-                      layouts.end());
-        model->setPaperLayouts(layouts);
-    }
     return true;
 }
 

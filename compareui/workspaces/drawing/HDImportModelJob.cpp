@@ -1,11 +1,14 @@
 #include "workspaces/drawing/HDImportModelJob.h"
 
+#include "io/GCadLayoutReader.h"
 #include "io/GDwgFileImporter.h"
 #include "io/GPdfFileImporter.h"
 #include "model/GUtilFunc.h"
 #include "model/ICadModel.h"
 #include "model/ICadModelListener.h"
 #include "scene/GScene.h"
+
+#include <algorithm>
 
 HDImportModelJob::HDImportModelJob(const QString& file, ICadModel* model, const QString& layout,
                                    ICadLayers* layers)
@@ -46,6 +49,13 @@ bool HDImportModelJob::importCad()
     importer.setLayers(m_layers);
     const bool imported = importer.importLayout(m_model->getLayoutName(), m_model);
     m_error = importer.errorString();
+    // The drawing is open already: its layouts come at little cost, for what a comparison leaves out.
+    QStringList layouts;
+    if (imported && importer.getLayoutNames(layouts)) {
+        layouts.erase(std::remove_if(layouts.begin(), layouts.end(), &GCadLayoutReader::isModelLayout),
+                      layouts.end());
+        m_model->setPaperLayouts(layouts);
+    }
     return imported;
 }
 
