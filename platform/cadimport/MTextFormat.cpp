@@ -239,14 +239,16 @@ bool paragraphValue(const QString& text, double* value)
     return true;
 }
 
-// The end of the value that starts at from: '*' (the default), or a number ("-3", "4.5", "1e1"); from
-// itself when there is none.
+// The end of the value that starts at from, blanks before it passed over: '*' (the default), or a number
+// ("-3", "4.5", "1e1"); from itself when there is none.
 int valueEnd(const QString& s, int from)
 {
     const int n = s.size();
-    if (from < n && s[from] == QLatin1Char('*'))
-        return from + 1;
     int i = from;
+    while (i < n && s[i] == QLatin1Char(' '))
+        ++i;
+    if (i < n && s[i] == QLatin1Char('*'))
+        return i + 1;
     if (i < n && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
         ++i;
     const int digits = i;
@@ -350,7 +352,7 @@ int Parser::addTabStop(const QString& value, int at)
         stop.kind = MTextFormat::TabCentre;
     else if (kind == QLatin1Char('r'))
         stop.kind = MTextFormat::TabRight;
-    const QString place = value.mid(from, end - from);
+    const QString place = value.mid(from, end - from).trimmed();
     if (kind != QLatin1Char('d') && place != QLatin1String("*") && paragraphValue(place, &stop.at) &&
         m_paragraph.tabs.size() < kMaxTabStops)
         m_paragraph.tabs.push_back(stop);

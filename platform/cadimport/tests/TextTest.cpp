@@ -630,6 +630,7 @@ TEST(Text, MTextParagraphCodeInEveryForm)
         {"xql", 0.0, 0.0, 0.0, none, F::AlignLeft},
         {"xi*,l*,r0.5,t4.5", 0.0, 0.0, 0.5, {{4.5, F::TabLeft}}, kDefault},
         {"xl1.5,r-2", 0.0, 1.5, -2.0, none, kDefault},
+        {"xi -3, l 4, t 4, c 8", -3.0, 4.0, 0.0, {{4.0, F::TabLeft}, {8.0, F::TabCentre}}, kDefault},
         // What is not known is passed over.
         {"xz9,l4", 0.0, 4.0, 0.0, none, kDefault},
         {"xi,l2", 0.0, 2.0, 0.0, none, kDefault},
