@@ -598,6 +598,17 @@ TEST(TextPlacement, ViewerPictures)
     EXPECT_EQ(lit(f, QRectF(31, 19.5, 8, 4)).inside, 0);
     saveShot(f.image, "viewer-texts.png");
 
+    // The probe drawing's texts: the bold styles, the bullets and the justified paragraph.
+    QFile probe(QStringLiteral(CONTRAVA_SOURCE_DIR "/tests/data/dxf/contrava_viewer_probe.dxf"));
+    ASSERT_TRUE(probe.open(QIODevice::ReadOnly));
+    const QByteArray probeDrawing = probe.readAll();
+    const Frame styles = draw(probeDrawing, QRectF(-2, 104, 80, 40), 1000, 500);
+    EXPECT_GT(lit(styles, QRectF(0, 137, 40, 6)).inside, 200);
+    saveShot(styles.image, "viewer-probe-styles.png");
+    const Frame paragraphs = draw(probeDrawing, QRectF(250, 92, 80, 58), 1000, 725);
+    EXPECT_GT(lit(paragraphs, QRectF(260, 102, 60, 46)).inside, 1000);
+    saveShot(paragraphs.image, "viewer-probe-paragraphs.png");
+
     const QString columns = QStringLiteral(CONTRAVA_DATA_DIR "/dxf/ezdxf_mtext_columns_R2018.dxf");
     QFile in(columns);
     if (!in.open(QIODevice::ReadOnly))
