@@ -62,16 +62,17 @@ msp.add_blockref("DONUT", (315, 70), dxfattribs={"xscale": -1})
 msp.add_blockref("DONUT", (335, 70))
 label(300, 50, "6 donut mirrored | plain")
 
-# 7. Bold TrueType style and an oblique TEXT; an MLEADER with a text frame. The bold styles say so in their
-# extended data as CAD programs write it (1071: 0x2000022, 0x02000000 being bold and 0x01000000 italic; ezdxf
-# 0.18's set_extended_font_data has the two the other way round, so the data is written here as it is).
-def bold_style(name, font, family):
+# 7. Bold and italic TrueType styles and an oblique TEXT; an MLEADER with a text frame. The styles say their
+# face in their extended data as CAD programs write it (1071: 0x02000000 bold, 0x01000000 italic, 0x22 the
+# pitch and family; ezdxf 0.18's set_extended_font_data has the two bits the other way round, so the data is
+# written here as it is).
+def face_style(name, font, family, flags):
     style = doc.styles.new(name, dxfattribs={"font": font})
-    style.set_xdata("ACAD", [(1000, family), (1071, 0x2000022)])
+    style.set_xdata("ACAD", [(1000, family), (1071, flags)])
 
-bold_style("BOLD", "arialbd.ttf", "Arial")
-bold_style("TITLE", "ariblk.ttf", "Arial Black")
-doc.styles.new("ITAL", dxfattribs={"font": "ariali.ttf"})
+face_style("BOLD", "arialbd.ttf", "Arial", 0x2000022)
+face_style("TITLE", "ariblk.ttf", "Arial Black", 0x2000022)
+face_style("ITAL", "ariali.ttf", "Arial", 0x1000022)
 msp.add_text("Title ariblk", dxfattribs={"height": 4, "style": "TITLE"}).set_placement((0, 138))
 msp.add_text("Bold arialbd", dxfattribs={"height": 4, "style": "BOLD"}).set_placement((0, 130))
 msp.add_text("Italic ariali", dxfattribs={"height": 4, "style": "ITAL"}).set_placement((0, 122))
