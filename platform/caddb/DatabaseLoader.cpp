@@ -536,6 +536,9 @@ void EntityBuilder::text(const WQDXFRecord& r, EntityPart& p)
         if (p.a[4] > 0.0)
             p.a[3] = std::atan2(dy, dx);
     }
+    // A justified MTEXT line keeps its direction and is spread to its end.
+    if (r.point1 && (r.textFlags & WQ_TEXT_JUSTIFIED) && r.hAlign == 0 && finite2(r.point1->x, r.point1->y))
+        p.a[4] = std::hypot(r.point1->x - r.point0->x, r.point1->y - r.point0->y);
     p.first = static_cast<uint32_t>(m_current->m_strings.size());
     m_current->m_strings.push_back(fromWq(r.text));
     if (r.runs && r.runCount > 0) {

@@ -23,8 +23,9 @@ struct EntityPart
         Polyline, // vertices first..first+count, closed
         Circle,   // a: cx cy r
         Arc,      // a: cx cy r start sweep (radians, counter-clockwise)
-        Text,     // a: x y height rotation, and the length of a Fit or Aligned text (0 for the others);
-                  // first: index of the string (and of its runs); hAlign, vAlign; count: WQDXFTextFlags
+        Text,     // a: x y height rotation, and the length of a Fit or Aligned text or of a justified
+                  // MTEXT line (0 for the others); first: index of the string (and of its runs); hAlign,
+                  // vAlign; count: WQDXFTextFlags
         Fill,     // a solid-filled loop: vertices
         Loop,     // a boundary loop of a pattern hatch (not drawn): vertices
         Pattern,  // pattern lines: count / 2 pairs of vertices

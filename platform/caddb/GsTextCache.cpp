@@ -132,10 +132,10 @@ GsTextCache::Box GsTextCache::measure(const OdDbEntity* entity, const EntityPart
         m_latin.fill(-1.0f);
     }
     const QString& text = entity->strings()[part.first];
-    const TextPlacement::Line line =
-        TextPlacement::layout(text, entity->runsOf(part.first), [this](const QString& s, const TextRun* run) {
-            return advanceOf(s) * (run ? run->width : 1.0);
-        });
+    const TextPlacement::Line line = TextPlacement::layout(
+        text, entity->runsOf(part.first),
+        [this](const QString& s, const TextRun* run) { return advanceOf(s) * (run ? run->width : 1.0); },
+        TextPlacement::justifiedWidth(part));
     Box box;
     if (text.trimmed().isEmpty() || !(line.advance > 0.0))
         return box;

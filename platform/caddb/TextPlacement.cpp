@@ -39,6 +39,21 @@ double widthOf(const TextRun* run)
     return run ? run->width : 1.0;
 }
 
+// Where the words after the gaps of a line begin: a gap is the spaces between two words, not those before
+// the first word.
+std::vector<int> wordStarts(const QString& text)
+{
+    std::vector<int> starts;
+    bool word = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const bool space = text[i] == QLatin1Char(' ');
+        if (!space && word && text[i - 1] == QLatin1Char(' '))
+            starts.push_back(i);
+        word = word || !space;
+    }
+    return starts;
+}
+
 } // namespace
 
 QTransform TextPlacement::toWorld(const Frame& f)
@@ -84,30 +99,75 @@ TextPlacement::Line TextPlacement::layout(const QString& text, const TextRuns& r
 }
 
 TextPlacement::Line TextPlacement::layout(const QString& text, const TextRuns& runs,
-                                          const RunMeasure& runMeasure)
+                                          const RunMeasure& measure, double width)
+{
+    if (!(width > 0.0) || !std::isfinite(width))
+        return place(text, runs, measure, -1.0);
+    // Its words measured where they stand, then every gap widened alike until the line ends at the width.
+    const Line natural = place(text, runs, measure, 0.0);
+    const int gaps = static_cast<int>(wordStarts(text).size());
+    if (gaps == 0 || !(natural.advance < width))
+        return natural;
+    return place(text, runs, measure, (width - natural.advance) / gaps);
+}
+
+double TextPlacement::justifiedWidth(const EntityPart& part)
+{
+    const double wf = part.widthFactor > 0.0f && std::isfinite(part.widthFactor) ? part.widthFactor : 1.0;
+    if (!(part.count & WQ_TEXT_JUSTIFIED) || part.hAlign != 0 || !(part.a[2] > 0.0) || !(part.a[4] > 0.0))
+        return 0.0;
+    return part.a[4] / (part.a[2] * wf);
+}
+
+TextPlacement::Line TextPlacement::place(const QString& text, const TextRuns& runs,
+                                         const RunMeasure& runMeasure, double gap)
 {
     Line line;
+    const bool split = gap >= 0.0;
+    const std::vector<int> starts = split ? wordStarts(text) : std::vector<int>();
+    auto next = starts.begin();
+    double x = 0.0;
+    // Characters [from, to) of one run on the baseline, a piece for each word that follows a gap.
+    const auto onBaseline = [&](int from, int to, double scale, int run) {
+        const TextRun* r = run >= 0 ? &runs[static_cast<size_t>(run)] : nullptr;
+        for (; next != starts.end() && *next < to; ++next) {
+            if (*next < from)
+                continue;
+            if (*next > from) {
+                line.pieces.push_back({from, *next - from, x, 0.0, scale, run});
+                x += runMeasure(text.mid(from, *next - from), r) * scale;
+                from = *next;
+            }
+            x += gap;
+        }
+        line.pieces.push_back({from, to - from, x, 0.0, scale, run});
+        x += runMeasure(text.mid(from, to - from), r) * scale;
+    };
+    // A stack stands whole after the gaps that fall in it.
+    const auto gapsUpTo = [&](int to) {
+        for (; next != starts.end() && *next < to; ++next)
+            x += gap;
+    };
     if (runs.empty()) {
-        line.pieces.push_back({0, text.size(), 0.0, 0.0, 1.0, -1});
-        line.advance = runMeasure(text, nullptr);
+        onBaseline(0, text.size(), 1.0, -1);
+        line.advance = x;
         return line;
     }
     const auto piece = [&](size_t i) { return text.mid(runs[i].start, runs[i].length); };
     const auto measure = [&](const QString& s, size_t i) { return runMeasure(s, &runs[i]); };
-    double x = 0.0;
     for (size_t i = 0; i < runs.size(); ++i) {
         const TextRun& r = runs[i];
         if (r.stack != WQ_STACK_UPPER) {
-            if (r.stack == WQ_STACK_NONE) {
-                line.pieces.push_back({r.start, r.length, x, 0.0, r.scale, static_cast<int>(i)});
-                x += measure(piece(i), i) * r.scale;
-            }
+            if (r.stack == WQ_STACK_NONE)
+                onBaseline(r.start, r.start + r.length, r.scale, static_cast<int>(i));
             continue;
         }
         // A numerator, its separator and its denominator share one place, centred over each other.
         size_t sep = i + 1;
         size_t low = sep < runs.size() && runs[sep].stack != WQ_STACK_LOWER ? sep + 1 : sep;
         const bool hasLower = low < runs.size() && runs[low].stack == WQ_STACK_LOWER;
+        if (split)
+            gapsUpTo(hasLower ? runs[low].start + runs[low].length : r.start + r.length);
         const double s = r.scale * kStackScale;
         const double wu = measure(piece(i), i) * s;
         const double wl = hasLower ? measure(piece(low), low) * runs[low].scale * kStackScale : 0.0;
@@ -194,7 +254,7 @@ TextPlacement::TextPlacement(const EntityPart& part, const QString& text, const 
     if (m_measured)
         m_unit = unitPixels();
     const RunMeasure measure = measurer(m_unit);
-    m_line = layout(text, m_runs, measure);
+    m_line = layout(text, m_runs, measure, justifiedWidth(part));
     addRules(measure);
     m_toWorld = toWorld(frameOf(part, m_line.advance));
 }
@@ -226,11 +286,17 @@ TextPlacement::Frame TextPlacement::frameOf(const EntityPart& part, double advan
 
 void TextPlacement::addRules(const RunMeasure& measure)
 {
-    for (const Piece& p : m_line.pieces) {
+    const std::vector<Piece>& pieces = m_line.pieces;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& p = pieces[i];
         const TextRun* run = runOf(p);
         if (!run || !(run->format & (WQ_RUN_UNDERLINE | WQ_RUN_OVERLINE | WQ_RUN_STRIKE)))
             continue;
-        const double end = p.x + measure(m_text.mid(p.start, p.length), run) * p.scale;
+        // The words of a spread line are pieces of their own: one rule runs on across their gaps.
+        while (i + 1 < pieces.size() && pieces[i + 1].run == p.run && pieces[i + 1].y == p.y)
+            ++i;
+        const Piece& last = pieces[i];
+        const double end = last.x + measure(m_text.mid(last.start, last.length), run) * last.scale;
         for (const auto& [bit, at] : {std::pair<int, double>{WQ_RUN_UNDERLINE, kUnderline},
                                       {WQ_RUN_OVERLINE, kOverline},
                                       {WQ_RUN_STRIKE, kStrike}}) {

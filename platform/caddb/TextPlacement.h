@@ -79,9 +79,14 @@ public:
         double advance = 0;
     };
     // Lays the runs of a line one after another (the whole text as one piece without runs); a stacked
-    // numerator and denominator are centred one over the other.
+    // numerator and denominator are centred one over the other. With a width (text units) the line of a
+    // justified paragraph is spread to it: its words become pieces of their own, each gap between them
+    // widened by an equal share of what the line lacks.
     static Line layout(const QString& text, const TextRuns& runs, const Measure& measure);
-    static Line layout(const QString& text, const TextRuns& runs, const RunMeasure& measure);
+    static Line layout(const QString& text, const TextRuns& runs, const RunMeasure& measure,
+                       double width = 0.0);
+    // The width in text units a justified MTEXT line is spread to, 0 for any other text part.
+    static double justifiedWidth(const EntityPart& part);
     // How the viewer measures the characters of a run, in text units: in its font where a GUI application
     // runs (measuresFonts), else by a share of the height per character.
     static RunMeasure measurer();
@@ -115,6 +120,9 @@ public:
 
 private:
     static RunMeasure measurer(double unit);
+    // The runs placed one after another; with gap >= 0 each word after a gap is a piece of its own, and
+    // every gap gap text units wider.
+    static Line place(const QString& text, const TextRuns& runs, const RunMeasure& measure, double gap);
     void addRules(const RunMeasure& measure);
 
     QString m_text;

@@ -1145,10 +1145,16 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
 
     // The box the paragraphs align in: the reference width (each column's), else the widest line.
     const int side = (attach - 1) % 3;
+    // Left, centre or right: a justified line starts at the left as its paragraph's last line stands.
+    const auto alignOf = [side](const MTextFormat::Line& l) {
+        return l.alignment == MTextFormat::AlignDefault     ? side
+               : l.alignment == MTextFormat::AlignJustified ? MTextFormat::AlignLeft
+                                                            : l.alignment;
+    };
     double box = width > 0.0 && inRange(width) ? width : 0.0;
     if (!(box > 0.0)) {
         for (const MTextFormat::Line& l : lines)
-            if (l.alignment != MTextFormat::AlignDefault && l.alignment != side)
+            if (alignOf(l) != side)
                 box =
                     std::max(box, (measure.end(l, 0, l.text.size(), l.indent) + l.paragraph.right) * height);
     }
@@ -1162,21 +1168,31 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
     const float rotation = static_cast<float>(std::atan2(wdir.y, wdir.x));
     const uint8_t mirrored = mirroredFrame(wdir, wup);
     bool sent = false;
-    // One record: a line, or the piece of one between its tabs, its point along the box's top edge.
-    const auto sendLine = [&](const MTextFormat::Line& l, double along, double off, int align) {
-        const Vec2 pos = st.m.map(r[0] + dir.x * along + up.x * off, r[1] + dir.y * along + up.y * off);
+    // One record: a line, or the piece of one between its tabs, its point along the box's top edge; a
+    // justified line spread from there to its end.
+    const auto sendLine = [&](const MTextFormat::Line& l, double along, double off, int align,
+                              double end = 0.0) {
+        const auto at = [&](double x) {
+            return st.m.map(r[0] + dir.x * x + up.x * off, r[1] + dir.y * x + up.y * off);
+        };
+        const Vec2 pos = at(along);
         if (!inRange(pos) || !begin(WQ_KIND_MTEXT, e, p, st))
             return false;
         text_ = l.text;
         points_[0] = vertex(pos);
         rec_->point0 = &points_[0];
+        if (end > along && inRange(at(end))) {
+            points_[1] = vertex(at(end));
+            rec_->point1 = &points_[1];
+            rec_->textFlags |= WQ_TEXT_JUSTIFIED;
+        }
         rec_->text = reinterpret_cast<const WQChar*>(text_.utf16());
         rec_->fontName = reinterpret_cast<const WQChar*>(font_.utf16());
         rec_->height = height * scale;
         rec_->rotation = rotation;
         rec_->hAlign = align;
         rec_->vAlign = 3;
-        rec_->textFlags = mirrored;
+        rec_->textFlags |= mirrored;
         if (!l.runs.isEmpty()) {
             rec_->runs = l.runs.constData();
             rec_->runCount = l.runs.size();
@@ -1190,7 +1206,7 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
         const bool last = i + 1 == n;
         if (l.text.trimmed().isEmpty() && !(last && !sent))
             continue; // empty lines only take up space; a wholly empty text still reports one record
-        const int align = l.alignment == MTextFormat::AlignDefault ? side : l.alignment;
+        const int align = alignOf(l);
         // A line with higher letters stands lower, their tops at the line's top.
         const double off = top0 - depth[static_cast<size_t>(i)] - (l.scale - 1.0) * height;
         const double columnLeft = left0 + column[static_cast<size_t>(i)] * columnStep;
@@ -1198,7 +1214,8 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
         const double from = l.indent * height, to = box - l.paragraph.right * height;
         if (!l.text.contains(QLatin1Char('\t'))) {
             const double along = columnLeft + (align == 0 ? from : align == 1 ? (from + to) / 2.0 : to);
-            if (!sendLine(l, along, off, align))
+            const bool spread = l.alignment == MTextFormat::AlignJustified && l.wrapped;
+            if (!sendLine(l, along, off, align, spread ? columnLeft + to : 0.0))
                 return;
             continue;
         }
@@ -1221,7 +1238,7 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
     double from = std::numeric_limits<double>::infinity(), to = -from;
     for (int i = 0; i < n; ++i) {
         const MTextFormat::Line& l = lines[i];
-        const int align = l.alignment == MTextFormat::AlignDefault ? side : l.alignment;
+        const int align = alignOf(l);
         const double along = left0 + column[static_cast<size_t>(i)] * columnStep + box * align / 2.0;
         const double w = width > 0.0 && inRange(width) ? box : measure.end(l, 0, l.text.size(), 0.0) * height;
         from = std::min(from, along - w * align / 2.0);

@@ -82,12 +82,13 @@ uint8_t FontFace::ofFile(const std::string& fileName)
 
 uint8_t FontFace::ofFlags(int32_t flags)
 {
-    // The face sits in the value's highest byte: 1 bold, 2 italic.
+    // The face sits in the value's highest byte: 1 italic, 2 bold (a style on arialbd.ttf carries
+    // 0x02000022, the lower bytes being the font's pitch and family).
     uint8_t face = 0;
     if (flags & 0x01000000)
-        face |= WQ_RUN_BOLD;
-    if (flags & 0x02000000)
         face |= WQ_RUN_ITALIC;
+    if (flags & 0x02000000)
+        face |= WQ_RUN_BOLD;
     return face;
 }
 

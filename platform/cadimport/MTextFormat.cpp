@@ -65,7 +65,10 @@ private:
     void setFont(const QString& value);
     void setFormat(uint8_t bit, bool on);
     void setParagraph(const QString& value);
-    void addTabStop(const QString& value);
+    // The indent that key names, from its value at from on; the index past the value.
+    int setIndent(QChar key, const QString& value, int from);
+    // The tab stop at at, its kind before its place; the index past it.
+    int addTabStop(const QString& value, int at);
 
     double m_height;
     Style m_style;
@@ -236,71 +239,124 @@ bool paragraphValue(const QString& text, double* value)
     return true;
 }
 
-void Parser::setParagraph(const QString& value)
+// The end of the value that starts at from, blanks before it passed over: '*' (the default), or a number
+// ("-3", "4.5", "1e1"); from itself when there is none.
+int valueEnd(const QString& s, int from)
 {
-    // "xqc", "xi-3,l4,t4", "xi1,l2,r1,qr,t2,c8,r12", ...: the q item aligns the paragraph, i, l and r indent
-    // it, and t begins its tab stops, which run to the end.
-    bool tabs = false;
-    for (QString item : value.split(QLatin1Char(','))) {
-        item = item.trimmed();
-        if (tabs) {
-            addTabStop(item);
-            continue;
+    const int n = s.size();
+    int i = from;
+    while (i < n && s[i] == QLatin1Char(' '))
+        ++i;
+    if (i < n && s[i] == QLatin1Char('*'))
+        return i + 1;
+    if (i < n && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
+        ++i;
+    const int digits = i;
+    while (i < n && (s[i].isDigit() || s[i] == QLatin1Char('.')))
+        ++i;
+    if (i == digits)
+        return from;
+    if (i + 1 < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
+        int j = i + 1;
+        if (j < n && (s[j] == QLatin1Char('-') || s[j] == QLatin1Char('+')))
+            ++j;
+        if (j < n && s[j].isDigit()) {
+            while (j < n && s[j].isDigit())
+                ++j;
+            i = j;
         }
-        if (item.startsWith(QLatin1Char('x')))
-            item.remove(0, 1);
-        if (item.isEmpty())
-            continue;
-        const QChar key = item[0];
-        double v = 0.0;
-        if (key == QLatin1Char('t')) {
-            tabs = true;
-            m_paragraph.tabs.clear();
-            addTabStop(item.mid(1));
-        } else if (key == QLatin1Char('i') && paragraphValue(item.mid(1), &v)) {
-            m_paragraph.first = v;
-        } else if (key == QLatin1Char('l') && paragraphValue(item.mid(1), &v)) {
-            m_paragraph.left = v;
-        } else if (key == QLatin1Char('r') && paragraphValue(item.mid(1), &v)) {
-            m_paragraph.right = v;
-        }
-        if (key != QLatin1Char('q') || item.size() < 2)
-            continue;
-        switch (item[1].unicode()) {
-        case 'l':
-        case 'j':
-        case 'd':
-            m_alignment = MTextFormat::AlignLeft;
-            break;
-        case 'c':
-            m_alignment = MTextFormat::AlignCentre;
-            break;
-        case 'r':
-            m_alignment = MTextFormat::AlignRight;
-            break;
-        case '*':
-            m_alignment = MTextFormat::AlignDefault;
-            break;
-        default:
-            break;
-        }
+    }
+    return i;
+}
+
+// The alignment a q item names; a distributed paragraph ('d') stands left.
+int alignmentOf(QChar c, int current)
+{
+    switch (c.unicode()) {
+    case 'l':
+    case 'd':
+        return MTextFormat::AlignLeft;
+    case 'c':
+        return MTextFormat::AlignCentre;
+    case 'r':
+        return MTextFormat::AlignRight;
+    case 'j':
+        return MTextFormat::AlignJustified;
+    case '*':
+        return MTextFormat::AlignDefault;
+    default:
+        return current;
     }
 }
 
-void Parser::addTabStop(const QString& value)
+void Parser::setParagraph(const QString& value)
 {
-    // "8" a left stop, "c8" a centred one, "r8" a right one.
-    constexpr int kMaxTabStops = 64;
-    MTextFormat::TabStop stop;
-    QString v = value.trimmed();
-    if (v.startsWith(QLatin1Char('c')) || v.startsWith(QLatin1Char('r'))) {
-        stop.kind = v[0] == QLatin1Char('c') ? MTextFormat::TabCentre : MTextFormat::TabRight;
-        v.remove(0, 1);
+    // Keys and their values one after another, commas between them or not, as each program writes them:
+    // "xqc", "xi-3,l4,t4", "xi-3,l4t4", "xi-3l4t4", "xi1,l2,r1,qr,t2,c8,r12". x marks the extended form; q
+    // aligns the paragraph; i, l and r indent it; t begins its tab stops (each its place after an optional
+    // kind: l, c, r), which run on until i or q ends them.
+    const int n = value.size();
+    bool tabs = false;
+    for (int i = 0; i < n;) {
+        const QChar key = value[i];
+        if (key == QLatin1Char('q')) {
+            if (i + 1 < n)
+                m_alignment = alignmentOf(value[i + 1], m_alignment);
+            i += 2;
+            tabs = false;
+            continue;
+        }
+        if (key == QLatin1Char('t')) {
+            tabs = true;
+            m_paragraph.tabs.clear();
+            ++i;
+            continue;
+        }
+        if (key == QLatin1Char('i') || (!tabs && (key == QLatin1Char('l') || key == QLatin1Char('r')))) {
+            tabs = false;
+            i = setIndent(key, value, i + 1);
+            continue;
+        }
+        if (tabs) {
+            i = addTabStop(value, i);
+            continue;
+        }
+        // The extended form's x, commas, blanks and what is not known.
+        ++i;
     }
-    if (v.isEmpty() || v == QLatin1String("*") || !paragraphValue(v, &stop.at) ||
-        m_paragraph.tabs.size() >= kMaxTabStops)
-        return;
-    m_paragraph.tabs.push_back(stop);
+}
+
+int Parser::setIndent(QChar key, const QString& value, int from)
+{
+    const int end = valueEnd(value, from);
+    double* indent = key == QLatin1Char('i')   ? &m_paragraph.first
+                     : key == QLatin1Char('l') ? &m_paragraph.left
+                                               : &m_paragraph.right;
+    paragraphValue(value.mid(from, end - from), indent);
+    return end;
+}
+
+int Parser::addTabStop(const QString& value, int at)
+{
+    // "8" or "l8" a left stop, "c8" a centred one, "r8" a right one; a decimal stop ("d8") is not set.
+    constexpr int kMaxTabStops = 64;
+    const QChar kind = value[at];
+    const bool hasKind = kind == QLatin1Char('l') || kind == QLatin1Char('c') || kind == QLatin1Char('r') ||
+                         kind == QLatin1Char('d');
+    const int from = hasKind ? at + 1 : at;
+    const int end = valueEnd(value, from);
+    if (end == from)
+        return at + 1; // no stop: a character passed over
+    MTextFormat::TabStop stop;
+    if (kind == QLatin1Char('c'))
+        stop.kind = MTextFormat::TabCentre;
+    else if (kind == QLatin1Char('r'))
+        stop.kind = MTextFormat::TabRight;
+    const QString place = value.mid(from, end - from).trimmed();
+    if (kind != QLatin1Char('d') && place != QLatin1String("*") && paragraphValue(place, &stop.at) &&
+        m_paragraph.tabs.size() < kMaxTabStops)
+        m_paragraph.tabs.push_back(stop);
+    return end;
 }
 
 QList<MTextFormat::Line> Parser::run(const QString& s)
@@ -520,6 +576,7 @@ QList<MTextFormat::Line> MTextFormat::wrap(const QList<Line>& lines, double widt
         const auto piece = [&](int from, int to, bool first) {
             Line part = slice(line, from, chopBlanks(text, from, to));
             part.indent = first ? line.indent : line.paragraph.left;
+            part.wrapped = to < n;
             out.push_back(part);
         };
         const double whole = measure.end(line, 0, chopBlanks(text, 0, n), line.indent);

@@ -13,8 +13,8 @@ class MTextMeasure;
 // The lines of an MTEXT as it shows them: the plain text of each line (as MTextPlainText gives it) with the
 // runs that the inline codes make of it (colour \C \c, height \H, stacked fractions \S, lines under, over
 // and through \L \O \K, width \W, slant \Q, bold and italic \f...|b1|i1; each kept inside its braces)
-// and the alignment, indents and tab stops of its paragraph (\pxq.,i.,l.,r.,t.;). Tabs (^I) stay in the
-// text as tab characters.
+// and the alignment, indents and tab stops of its paragraph (\pxq.,i.,l.,r.,t.; with or without the
+// commas). Tabs (^I) stay in the text as tab characters.
 class MTextFormat
 {
 public:
@@ -23,7 +23,8 @@ public:
         AlignDefault = -1, // as the attachment point says
         AlignLeft = 0,
         AlignCentre = 1,
-        AlignRight = 2
+        AlignRight = 2,
+        AlignJustified = 3 // flush on both sides, but for a paragraph's last line, which stands left
     };
 
     enum TabKind
@@ -56,6 +57,8 @@ public:
         double scale = 1.0;
         // The line starts a new column (\N).
         bool columnBreak = false;
+        // Wrapping broke the paragraph after this line: it goes on in the next one.
+        bool wrapped = false;
         Paragraph paragraph;
         // Where the line starts, in MTEXT heights from the left of the box: the first line of a paragraph at
         // its first indent, the lines it wraps into at its left indent.
@@ -70,7 +73,7 @@ public:
     // Breaks lines that end beyond width (in MTEXT heights, less the paragraph's right indent) at spaces and
     // between East Asian characters, as measure says they are drawn; a word longer than the width keeps a
     // line of its own, and width <= 0 leaves the lines as they are. Each piece keeps its runs, alignment,
-    // paragraph and room; no line ends in spaces.
+    // paragraph and room; no line ends in spaces; each but a paragraph's last is marked wrapped.
     static QList<Line> wrap(const QList<Line>& lines, double width, const MTextMeasure& measure);
 
     // Characters [from, to) of a line, with the parts of its runs that cover them.

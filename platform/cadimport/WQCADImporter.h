@@ -94,11 +94,14 @@ enum WQDXFError
 };
 
 // Bits of a text record's textFlags: how its letters are mirrored (a TEXT's generation flags; a text seen
-// from behind or in a mirrored reference is mirrored across its baseline).
+// from behind or in a mirrored reference is mirrored across its baseline), and whether an MTEXT line is
+// justified.
 enum WQDXFTextFlags
 {
-    WQ_TEXT_BACKWARDS = 2,  // mirrored along its baseline: it reads from right to left
-    WQ_TEXT_UPSIDE_DOWN = 4 // mirrored across its baseline
+    WQ_TEXT_BACKWARDS = 2,   // mirrored along its baseline: it reads from right to left
+    WQ_TEXT_UPSIDE_DOWN = 4, // mirrored across its baseline
+    WQ_TEXT_JUSTIFIED = 8    // kind 17, left-aligned: a line of a justified paragraph (not its last), spread
+                             // at its word gaps from point0 to point1 where the consumer can measure it
 };
 
 // Bits of a clip boundary record's textFlags.
@@ -194,7 +197,8 @@ typedef struct WQDXFRecord
         WQDXFVertex* boundary; // clip boundary records: its count vertices
     };
     WQDXFVertex* point0;      // line start, centre, text insertion point, first corner
-    WQDXFVertex* point1;      // line end, arc start, second corner; a Fit or Aligned text's second point
+    WQDXFVertex* point1;      // line end, arc start, second corner; a Fit or Aligned text's second point;
+                              // the end of a justified MTEXT line (WQ_TEXT_JUSTIFIED)
     WQDXFVertex* point2;      // arc end, third corner
     WQDXFVertex* point3;      // fourth corner
     struct WQDXFRecord* clip; // first clip boundary (world coordinates), null when not clipped

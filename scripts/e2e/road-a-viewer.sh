@@ -14,8 +14,10 @@
 #      Help on the quick access bar, on a desktop without a PDF program: the help document opens in a tab.
 #   5. A second start with a drawing hands it to the running program, which opens it in a tab.
 #   6. Open, the probe drawing of what a CAD program draws unlike plain lines: a red bar under a wipeout is
-#      cut in two by it, a blue polyline of width 2 is drawn wide; in its layout "TwoViews" the polyline seen
-#      through both viewports (one twisted) is wide too.
+#      cut in two by it, a blue polyline of width 2 is drawn wide, bullets whose paragraph code has no comma
+#      before its tab stop stand inside their box, a justified paragraph's lines but its last end at the
+#      box's side; in its layout "TwoViews" the polyline seen through both viewports (one twisted) is wide
+#      too.
 #   7. Closed and started again, never logged in: the directory view lists the folder of the last file;
 #      a double click there opens a file.
 #   8. A drawing of 10^6 entities (when the tool that writes it is built): read with its progress on its tab,
@@ -243,6 +245,33 @@ middle=$(((red_l + red_r) / 2))
 read -r covered _ < <(shot_pixels "$last_shot" red "3x$((red_b - red_t + 1))+$((middle - 1))+$red_t")
 [ "$covered" -eq 0 ] || fail "the wipeout does not cover the red bar ($covered red pixels in its middle)"
 wide_blue "model space"
+# Its texts, placed by the blue polyline, which with its width covers world x 200 to 241 and y 109 to 130.
+read -r _ blue_l blue_t blue_r blue_b < <(shot_pixels "$last_shot" blue "$DRAWING_AREA")
+screen_x() { awk -v w="$1" -v l="$blue_l" -v r="$blue_r" 'BEGIN { printf "%d", l + (w - 200) * (r - l + 1) / 41 }'; }
+screen_y() { awk -v w="$1" -v t="$blue_t" -v b="$blue_b" 'BEGIN { printf "%d", t + (130 - w) * (b - t + 1) / 21 }'; }
+# The white text in a world box (x0 y0 x1 y1): its pixel count and screen box.
+white_in() {
+  local l t r b
+  l=$(screen_x "$1") b=$(screen_y "$2") r=$(screen_x "$3") t=$(screen_y "$4")
+  shot_pixels "$last_shot" white "$((r - l))x$((b - t))+$l+$t" 30
+}
+# Bullets whose paragraph code has no comma before its tab stop (\pxi-3,l4t4;) stand inside their box, whose
+# left side is at x 260.
+read -r hanging _ < <(white_in 250 126 259 147)
+read -r bullets _ < <(white_in 259 126 266 147)
+[ "$bullets" -gt 0 ] || fail "the probe's bullets are not shown"
+[ "$hanging" -eq 0 ] || fail "the probe's bullets hang left of their box ($hanging white pixels)"
+# A justified paragraph (tops of its lines 25/6 apart from y 124): its lines but the last end at the box's
+# right side, x 320; its last line stands as a left-aligned one.
+for line in 0 1 2 3; do
+  foot=$(awk -v k="$line" 'BEGIN { print 124 - k * 25 / 6 - 2.3 }')
+  read -r _ _ _ line_r _ < <(white_in 258 "$foot" 322 "$(awk -v f="$foot" 'BEGIN { print f + 2.1 }')")
+  if [ "$line" -lt 3 ]; then
+    [ "$line_r" -ge "$(screen_x 317)" ] || fail "line $line of the probe's justified paragraph does not end at its box's side"
+  else
+    [ "$line_r" -lt "$(screen_x 310)" ] || fail "the last line of the probe's justified paragraph is spread"
+  fi
+done
 # Its layouts: Model and TwoViews.
 model=$last_shot
 click_in "$main" 264 51

@@ -495,6 +495,69 @@ TEST(TextPlacement, ViewerIndentsParagraphsAndSetsTheirTabs)
     saveShot(f.image, "viewer-mtext-tabs.png");
 }
 
+namespace {
+
+// The greatest world x of the lit pixels between two world heights; -1e9 when none is lit.
+double lastLit(const Frame& f, double y0, double y1)
+{
+    const QRect band =
+        f.worldToImage.mapRect(QRectF(-1e6, y0, 2e6, y1 - y0)).toAlignedRect() & f.image.rect();
+    for (int px = band.right(); px >= band.left(); --px)
+        for (int py = band.top(); py <= band.bottom(); ++py)
+            if (qGray(f.image.pixel(px, py)) > 96)
+                return f.worldToImage.inverted().map(QPointF(px, py)).x();
+    return -1e9;
+}
+
+} // namespace
+
+// Bullets whose paragraph code has no comma before its tab stops ("\pxi-3,l4t4;") stand inside the box at
+// the first line's indent, their texts at the stop; the lines of a justified paragraph end flush with the
+// box at both sides, but for its last line, which stands as a left-aligned one does.
+TEST(TextPlacement, ViewerKeepsBulletsInsideTheBoxAndSetsJustifiedLinesFlush)
+{
+    caddbtests::startGuiForFonts();
+    // 2 high and 40 wide: the bullets at 2, their texts at 8; the lines' capitals 10/3 apart from 0 down.
+    const QByteArray bullets = G(0, "MTEXT") + G(8, "0") + G(62, 7) + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) +
+                               G(40, 2.0) + G(41, 40.0) + G(71, 1) +
+                               G(1, "\\pxi-3,l4t4;\\U+2022^IFirst item whose words wrap onto a "
+                                    "line\\P\\U+2022^ISecond");
+    const Frame b = draw(dxfEntities(bullets), QRectF(-4, -14, 48, 16), 960, 320);
+    EXPECT_GT(litWorld(b).left(), 0.0);
+    const double step = 10.0 / 3.0;
+    for (int line : {0, 2}) {
+        const double top = -line * step;
+        EXPECT_NEAR(firstLit(b, top - 1.8, top - 0.2), 2.2, 0.35) << line;
+        EXPECT_NEAR(firstLit(b, top - 1.8, top - 0.2, 4.0), 8.2, 0.35) << line;
+    }
+    EXPECT_NEAR(firstLit(b, -step - 1.8, -step - 0.2), 8.2, 0.35);
+    saveShot(b.image, "viewer-mtext-bullets-commaless.png");
+
+    // 2.5 high and 60 wide: the lines' capitals 25/6 apart from 0 down.
+    const QRectF window(-10, -60, 80, 65);
+    const Frame left = draw(dxfEntities(mtext60(1, kLorem)), window, 800, 650);
+    const Frame justified = draw(dxfEntities(mtext60(1, "\\pxqj;" + kLorem)), window, 800, 650);
+    const auto band = [](int line) {
+        return std::make_pair(-line * 25.0 / 6.0 - 2.3, -line * 25.0 / 6.0 - 0.2);
+    };
+    int lines = 0;
+    while (lines < 12 && lastLit(left, band(lines).first, band(lines).second) > -1e9)
+        ++lines;
+    ASSERT_GE(lines, 3);
+    double raggedest = 60.0;
+    for (int line = 0; line < lines; ++line) {
+        const auto [y0, y1] = band(line);
+        EXPECT_NEAR(firstLit(justified, y0, y1), firstLit(left, y0, y1), 0.05) << line;
+        raggedest = std::min(raggedest, lastLit(left, y0, y1));
+        if (line + 1 < lines)
+            EXPECT_NEAR(lastLit(justified, y0, y1), 60.0, 0.6) << line; // a full stop ends half a unit short
+        else
+            EXPECT_NEAR(lastLit(justified, y0, y1), lastLit(left, y0, y1), 0.05) << line;
+    }
+    EXPECT_LT(raggedest, 58.0); // the left-aligned lines are ragged
+    saveShot(justified.image, "viewer-mtext-justified.png");
+}
+
 // "\S1#2;" is a diagonal fraction: its numerator raised before a slanted bar, its denominator after it;
 // "\S1/2;" has its bar across, the numerator over the denominator.
 TEST(TextPlacement, ViewerSlantsTheBarOfADiagonalFraction)
@@ -534,6 +597,17 @@ TEST(TextPlacement, ViewerPictures)
     // The fitted text ends at its second mark.
     EXPECT_EQ(lit(f, QRectF(31, 19.5, 8, 4)).inside, 0);
     saveShot(f.image, "viewer-texts.png");
+
+    // The probe drawing's texts: the bold styles, the bullets and the justified paragraph.
+    QFile probe(QStringLiteral(CONTRAVA_SOURCE_DIR "/tests/data/dxf/contrava_viewer_probe.dxf"));
+    ASSERT_TRUE(probe.open(QIODevice::ReadOnly));
+    const QByteArray probeDrawing = probe.readAll();
+    const Frame styles = draw(probeDrawing, QRectF(-2, 104, 80, 40), 1000, 500);
+    EXPECT_GT(lit(styles, QRectF(0, 137, 40, 6)).inside, 200);
+    saveShot(styles.image, "viewer-probe-styles.png");
+    const Frame paragraphs = draw(probeDrawing, QRectF(250, 92, 80, 58), 1000, 725);
+    EXPECT_GT(lit(paragraphs, QRectF(260, 102, 60, 46)).inside, 1000);
+    saveShot(paragraphs.image, "viewer-probe-paragraphs.png");
 
     const QString columns = QStringLiteral(CONTRAVA_DATA_DIR "/dxf/ezdxf_mtext_columns_R2018.dxf");
     QFile in(columns);

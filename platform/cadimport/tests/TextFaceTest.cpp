@@ -35,7 +35,8 @@ QByteArray mtext(const QByteArray& value, const QByteArray& extra = {})
            G(1, value);
 }
 
-constexpr int kBold = 0x01000000, kItalic = 0x02000000;
+// The face bits of the extended data's flags; the low bytes (0x22) are the font's pitch and family.
+constexpr int kItalic = 0x01000000, kBold = 0x02000000;
 constexpr uint8_t kBoth = WQ_RUN_BOLD | WQ_RUN_ITALIC;
 
 } // namespace
@@ -70,8 +71,10 @@ TEST(TextFace, FontFilesTellTheirFace)
     for (const auto& c : cases)
         EXPECT_EQ(FontFace::ofFile(c.file), c.face) << c.file;
     EXPECT_EQ(FontFace::ofFlags(0x22), 0);
-    EXPECT_EQ(FontFace::ofFlags(kBold | 0x22), WQ_RUN_BOLD);
-    EXPECT_EQ(FontFace::ofFlags(kItalic | kBold | 0x22), kBoth);
+    // As drawings carry them: arialbd.ttf and ariblk.ttf styles 0x2000022, an italic one 0x1000022.
+    EXPECT_EQ(FontFace::ofFlags(0x2000022), WQ_RUN_BOLD);
+    EXPECT_EQ(FontFace::ofFlags(0x1000022), WQ_RUN_ITALIC);
+    EXPECT_EQ(FontFace::ofFlags(0x3000022), kBoth);
 }
 
 // A TEXT in a bold or italic style is one run of that face; an MTEXT's lines are in it until a \f code
@@ -93,6 +96,10 @@ TEST(TextFace, StylesFaceComesFromItsFontFileOrItsExtendedData)
         {"family by extended data", style("S", "", kBold | kItalic | 0x22), kBoth},
         {"regular by extended data", style("S", "arial.ttf", 0x22), 0},
         {"shape font", style("S", "txt.shx", kBold | 0x22), 0},
+        // As drawings write them: the bold file says bold again; Arial Black's file tells nothing itself.
+        {"bold file, bold data", style("S", "arialbd.ttf", 0x2000022), WQ_RUN_BOLD},
+        {"black file, bold data", style("S", "ariblk.ttf", 0x2000022), WQ_RUN_BOLD},
+        {"italic file, italic data", style("S", "ariali.ttf", 0x1000022), WQ_RUN_ITALIC},
     };
     for (const auto& c : cases) {
         DxfParts p;

@@ -573,6 +573,10 @@ TEST(Text, MTextParagraphIndentsAndTabStops)
         {"\\pxi-3,l4,t4;\\U+2022^Iaaaa bbbb cccc dddd\\P\\U+2022^Iee",
          {{"•", 1.0}, {"aaaa bbbb", 4.0}, {"cccc dddd", 4.0}, {"•", 1.0}, {"ee", 4.0}},
          {0.0, 0.0, -5.0 / 3.0, -10.0 / 3.0, -10.0 / 3.0}},
+        // As some programs write it, without a comma before the tab stops.
+        {"\\pxi-3,l4t4;\\U+2022^Iaaaa bbbb cccc dddd\\P\\U+2022^Iee",
+         {{"•", 1.0}, {"aaaa bbbb", 4.0}, {"cccc dddd", 4.0}, {"•", 1.0}, {"ee", 4.0}},
+         {0.0, 0.0, -5.0 / 3.0, -10.0 / 3.0, -10.0 / 3.0}},
         {"a^Ib", {{"a", 0.0}, {"b", 4.0}}, {0.0, 0.0}},
         {"\\pxtr10;a^Ibb", {{"a", 0.0}, {"bb", 10.0 - 1.4}}, {0.0, 0.0}},
         {"\\pxtc10;a^Ibb", {{"a", 0.0}, {"bb", 10.0 - 0.7}}, {0.0, 0.0}},
@@ -585,6 +589,88 @@ TEST(Text, MTextParagraphIndentsAndTabStops)
             EXPECT_EQ(recs[i].text, QString::fromUtf8(c.pieces[i].first)) << c.formatted << " " << i;
             EXPECT_NEAR(recs[i].points[0].x, c.pieces[i].second, 1e-9) << c.formatted << " " << i;
             EXPECT_NEAR(recs[i].points[0].y, c.ys[i], 1e-9) << c.formatted << " " << i;
+        }
+    }
+}
+
+// The paragraph code in each form its writers use: the items with or without commas between them, tab stops
+// of each kind, several of them, and the alignments.
+TEST(Text, MTextParagraphCodeInEveryForm)
+{
+    using F = wqcad::MTextFormat;
+    constexpr int kDefault = F::AlignDefault;
+    const std::vector<std::pair<double, F::TabKind>> none,
+        bullet = {{4.0, F::TabLeft}}, mixed = {{4.0, F::TabLeft}, {8.0, F::TabCentre}, {12.0, F::TabRight}};
+    const struct
+    {
+        const char* code;
+        double first, left, right;
+        std::vector<std::pair<double, F::TabKind>> tabs;
+        int alignment;
+    } cases[] = {
+        {"xi-3,l4,t4", -3.0, 4.0, 0.0, bullet, kDefault},
+        {"xi-3,l4t4", -3.0, 4.0, 0.0, bullet, kDefault},
+        {"xi-3l4t4", -3.0, 4.0, 0.0, bullet, kDefault},
+        {"i-3,l4,t4,8,12",
+         -3.0,
+         4.0,
+         0.0,
+         {{4.0, F::TabLeft}, {8.0, F::TabLeft}, {12.0, F::TabLeft}},
+         kDefault},
+        {"xt4,c8,r12", 0.0, 0.0, 0.0, mixed, kDefault},
+        {"xt4c8r12", 0.0, 0.0, 0.0, mixed, kDefault},
+        {"xtl4,c8,r12", 0.0, 0.0, 0.0, mixed, kDefault},
+        {"xi1,l2,r1,qr,t4,c8,r12", 1.0, 2.0, 1.0, mixed, F::AlignRight},
+        {"xi1l2r1qrt4c8r12", 1.0, 2.0, 1.0, mixed, F::AlignRight},
+        {"xqj,i-3,l4t4", -3.0, 4.0, 0.0, bullet, F::AlignJustified},
+        {"xt4,qc", 0.0, 0.0, 0.0, bullet, F::AlignCentre},
+        {"qj", 0.0, 0.0, 0.0, none, F::AlignJustified},
+        {"xqc", 0.0, 0.0, 0.0, none, F::AlignCentre},
+        {"xqr", 0.0, 0.0, 0.0, none, F::AlignRight},
+        {"xql", 0.0, 0.0, 0.0, none, F::AlignLeft},
+        {"xi*,l*,r0.5,t4.5", 0.0, 0.0, 0.5, {{4.5, F::TabLeft}}, kDefault},
+        {"xl1.5,r-2", 0.0, 1.5, -2.0, none, kDefault},
+        {"xi -3, l 4, t 4, c 8", -3.0, 4.0, 0.0, {{4.0, F::TabLeft}, {8.0, F::TabCentre}}, kDefault},
+        // What is not known is passed over.
+        {"xz9,l4", 0.0, 4.0, 0.0, none, kDefault},
+        {"xi,l2", 0.0, 2.0, 0.0, none, kDefault},
+    };
+    for (const auto& c : cases) {
+        const QList<F::Line> lines = F::lines(QStringLiteral("\\p%1;text").arg(QLatin1String(c.code)), 1.0);
+        ASSERT_EQ(lines.size(), 1) << c.code;
+        const F::Line& l = lines[0];
+        EXPECT_EQ(l.text, QStringLiteral("text")) << c.code;
+        EXPECT_DOUBLE_EQ(l.paragraph.first, c.first) << c.code;
+        EXPECT_DOUBLE_EQ(l.paragraph.left, c.left) << c.code;
+        EXPECT_DOUBLE_EQ(l.paragraph.right, c.right) << c.code;
+        EXPECT_DOUBLE_EQ(l.indent, c.first + c.left) << c.code;
+        ASSERT_EQ(l.paragraph.tabs.size(), static_cast<int>(c.tabs.size())) << c.code;
+        for (size_t i = 0; i < c.tabs.size(); ++i) {
+            EXPECT_DOUBLE_EQ(l.paragraph.tabs[static_cast<int>(i)].at, c.tabs[i].first) << c.code << " " << i;
+            EXPECT_EQ(l.paragraph.tabs[static_cast<int>(i)].kind, c.tabs[i].second) << c.code << " " << i;
+        }
+        EXPECT_EQ(l.alignment, c.alignment) << c.code;
+    }
+}
+
+// The lines of a justified paragraph start at its indent and reach to its right indent, where the consumer
+// spreads them; its last line, and a paragraph of one line, stand left as they are.
+TEST(Text, MTextJustifiedLinesReachToTheirParagraphsEnd)
+{
+    // By the estimate a word of four is 2.8 wide, a space 0.5: three words fit in the 11 left of the right
+    // indent.
+    const auto recs =
+        modelRecords(dxfEntities(mtext(12.0, "\\pxqj,l1,r1;aaaa bbbb cccc dddd eeee ffff gggg\\Phhhh")));
+    ASSERT_EQ(textsOf(recs), QStringList({"aaaa bbbb cccc", "dddd eeee ffff", "gggg", "hhhh"}));
+    for (size_t i = 0; i < recs.size(); ++i) {
+        const bool spread = i < 2;
+        EXPECT_EQ(recs[i].hAlign, 0) << i;
+        EXPECT_NEAR(recs[i].points[0].x, 1.0, 1e-9) << i;
+        EXPECT_EQ((recs[i].textFlags & WQ_TEXT_JUSTIFIED) != 0, spread) << i;
+        ASSERT_EQ(recs[i].points.size(), spread ? 2u : 1u) << i;
+        if (spread) {
+            EXPECT_NEAR(recs[i].points[1].x, 11.0, 1e-9) << i;
+            EXPECT_NEAR(recs[i].points[1].y, recs[i].points[0].y, 1e-9) << i;
         }
     }
 }

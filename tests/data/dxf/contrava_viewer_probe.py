@@ -62,13 +62,22 @@ msp.add_blockref("DONUT", (315, 70), dxfattribs={"xscale": -1})
 msp.add_blockref("DONUT", (335, 70))
 label(300, 50, "6 donut mirrored | plain")
 
-# 7. Bold TrueType style and an oblique TEXT; an MLEADER with a text frame.
-doc.styles.new("BOLD", dxfattribs={"font": "arialbd.ttf"})
-doc.styles.new("ITAL", dxfattribs={"font": "ariali.ttf"})
+# 7. Bold and italic TrueType styles and an oblique TEXT; an MLEADER with a text frame. The styles say their
+# face in their extended data as CAD programs write it (1071: 0x02000000 bold, 0x01000000 italic, 0x22 the
+# pitch and family; ezdxf 0.18's set_extended_font_data has the two bits the other way round, so the data is
+# written here as it is).
+def face_style(name, font, family, flags):
+    style = doc.styles.new(name, dxfattribs={"font": font})
+    style.set_xdata("ACAD", [(1000, family), (1071, flags)])
+
+face_style("BOLD", "arialbd.ttf", "Arial", 0x2000022)
+face_style("TITLE", "ariblk.ttf", "Arial Black", 0x2000022)
+face_style("ITAL", "ariali.ttf", "Arial", 0x1000022)
+msp.add_text("Title ariblk", dxfattribs={"height": 4, "style": "TITLE"}).set_placement((0, 138))
 msp.add_text("Bold arialbd", dxfattribs={"height": 4, "style": "BOLD"}).set_placement((0, 130))
 msp.add_text("Italic ariali", dxfattribs={"height": 4, "style": "ITAL"}).set_placement((0, 122))
 msp.add_text("Oblique 30", dxfattribs={"height": 4, "oblique": 30}).set_placement((0, 114))
-label(0, 110, "7 bold, italic, oblique")
+label(0, 110, "7 bold title, bold, italic, oblique")
 ml = msp.add_multileader_mtext("Standard")
 ml.set_content("Framed", char_height=3, alignment=mleader.TextAlignment.left)
 ml.add_leader_line(mleader.ConnectionSide.left, [Vec2(95, 115)])
@@ -81,6 +90,17 @@ label(100, 110, "7 mleader with frame")
 # 8. A wide polyline in the model; a layout with two viewports, one twisted.
 msp.add_lwpolyline([(200, 110), (240, 110), (240, 130)], dxfattribs={"const_width": 2, "color": 5})
 label(200, 105, "8 wide polyline")
+# 9. Bullets whose paragraph code has no comma before its tab stop, and a justified paragraph, in a box 60
+# wide between two grey marks.
+msp.add_mtext("\\pxi-3,l4t4;\\U+2022^IComma-less bullets inside the box, wrapped at the stop\\P"
+              "\\U+2022^ISecond bullet", dxfattribs={"char_height": 2.5, "width": 60, "insert": (260, 146)})
+msp.add_mtext("\\pxqj;Justified: each line of this paragraph but its last one ends flush with the right side of "
+              "its box, spread at its word gaps.", dxfattribs={"char_height": 2.5, "width": 60,
+                                                                "insert": (260, 124)})
+for x in (260, 320):
+    msp.add_line((x, 102), (x, 148), dxfattribs={"color": 8})
+label(260, 101, "9 bullets \\pxi-3,l4t4; justified")
+
 layout = doc.layouts.new("TwoViews")
 doc.layouts.delete("Layout1")  # the chooser then lists Model and TwoViews only
 vp1 = layout.add_viewport(center=(80, 100), size=(140, 90), view_center_point=(125, 65), view_height=160)
