@@ -106,6 +106,13 @@ bool showsPixelsOf(const QMultiImageViewer& viewer, const QMultiImage& image)
     return false;
 }
 
+// A viewer that shows the shown picture's pixels shows the picture as loaded instead.
+void unmarkSideViewer(QMultiImageViewer* viewer, const QMultiImage& shown, const QMultiImage& source)
+{
+    if (viewer && showsPixelsOf(*viewer, shown))
+        viewer->setImage(source);
+}
+
 // Scales about the picture's centre.
 void scaleAboutCentre(QPainter* painter, const QMultiImage& image, double scale)
 {
@@ -182,12 +189,8 @@ void ImageCombineViewWidget::setSideMarks(bool on)
 
 void ImageCombineViewWidget::unmarkSideViewers()
 {
-    const auto unmark = [](QMultiImageViewer* viewer, const QMultiImage& shown, const QMultiImage& source) {
-        if (viewer && showsPixelsOf(*viewer, shown))
-            viewer->setImage(source);
-    };
-    unmark(m_side1, m_shown1, m_source1);
-    unmark(m_side2, m_shown2, m_source2);
+    unmarkSideViewer(m_side1, m_shown1, m_source1);
+    unmarkSideViewer(m_side2, m_shown2, m_source2);
 }
 
 void ImageCombineViewWidget::clear()
@@ -206,6 +209,8 @@ void ImageCombineViewWidget::clear()
 
 void ImageCombineViewWidget::setImage1(const QMultiImage& image)
 {
+    // A side view showing the marks of the picture replaced would keep them.
+    unmarkSideViewer(m_side1, m_shown1, m_source1);
     m_shown1 = m_source1 = image;
     m_grey1.reset();
     m_compared = false;
@@ -214,6 +219,7 @@ void ImageCombineViewWidget::setImage1(const QMultiImage& image)
 
 void ImageCombineViewWidget::setImage2(const QMultiImage& image)
 {
+    unmarkSideViewer(m_side2, m_shown2, m_source2);
     m_shown2 = m_source2 = image;
     m_grey2.reset();
     m_compared = false;
@@ -222,6 +228,7 @@ void ImageCombineViewWidget::setImage2(const QMultiImage& image)
 
 void ImageCombineViewWidget::setImages(const QMultiImage& image1, const QMultiImage& image2)
 {
+    unmarkSideViewers();
     m_shown1 = m_source1 = image1;
     m_shown2 = m_source2 = image2;
     m_grey1.reset();
