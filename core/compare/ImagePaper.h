@@ -20,8 +20,9 @@ class HARLLIB_EXPORT ImagePaper
 {
 public:
     static constexpr int InkMargin = 256 / 8;
-    // Both savings of a faint line at JPEG quality 92 and 70 stay within this many steps of the margin
-    // (at most 7 for lines one or two pixels wide, in any place within the JPEG blocks).
+    // A faint grey line saved as JPEG at quality 92 and at 70 is marked nowhere with a band of 7 steps
+    // (lines one and two pixels wide, across and down, in every place within the JPEG blocks); one more
+    // for good measure.
     static constexpr int InkBand = 256 / 32;
 
     // White paper.

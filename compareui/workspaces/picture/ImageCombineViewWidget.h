@@ -47,9 +47,6 @@ public:
     // While on, every comparison marks both pictures in full and the side viewers show them; switched on
     // after a comparison, it compares again. Off, the side viewers show the pictures as loaded.
     void setSideMarks(bool on);
-    bool sideMarks() const { return m_sideMarks; }
-    // Whether the shown pictures are the marked ones of a comparison.
-    bool isCompared() const { return m_compared; }
     void setPanEnable(bool on);
     void setDrawTempEnable(bool on);
     void setMoveEnable(bool on);
@@ -114,6 +111,7 @@ private:
     QMultiImageViewer* m_side1 = nullptr;
     QMultiImageViewer* m_side2 = nullptr;
     bool m_sideMarks = false;
+    // The shown pictures are the marked ones of a comparison.
     bool m_compared = false;
     ImageCompareParameterWidget* m_panel = nullptr;
     QMutex m_mutex;
