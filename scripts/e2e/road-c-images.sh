@@ -163,9 +163,19 @@ marks_inside() {
 }
 # Compare in the viewer, then the partner picked in the compare dialog.
 compare_with() {
-  click_in "$main" $COMPARE_AT
-  local dialog
-  dialog=$(window 20 Dialog) || fail "the compare dialog did not open"
+  local dialog="" waits
+  # The viewer's commands do nothing while a modal box is up: a click that comes while the open dialog is
+  # still going away is lost, and is made again (a click while the compare dialog is up does nothing). A
+  # Compare that waits for its picture to be read says so in the log and is not repeated.
+  for _ in 1 2 3; do
+    waits=$(grep -c "Compare waits for" "$log" 2>/dev/null || true)
+    click_in "$main" $COMPARE_AT
+    dialog=$(window 5 Dialog) && break
+    if [ "$(grep -c "Compare waits for" "$log" 2>/dev/null || true)" -gt "$waits" ]; then
+      dialog=$(window 30 Dialog) && break
+    fi
+  done
+  [ -n "$dialog" ] || fail "the compare dialog did not open"
   sleep 2
   shot "$2-compare-dialog"
   click_in "$dialog" $PICK_AT
