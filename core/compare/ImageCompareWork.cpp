@@ -87,8 +87,6 @@ Painted markPairs(const ImageCompareItem& item, const QRect& in1, const QRect& i
     cv::Mat m1 = item.tile1Pixels;
     cv::Mat m2 = item.tile2Pixels;
     const bool both = item.show1 && item.show2;
-    // With both shown, image 1 takes its marks too only when asked: the overlay draws image 2 over it.
-    const bool alsoInto1 = both && item.markBoth;
     Painted painted;
     for (int r = 0; r < in1.height(); ++r) {
         const int y1 = in1.top() + r;
@@ -103,16 +101,12 @@ Painted markPairs(const ImageCompareItem& item, const QRect& in1, const QRect& i
                 if (item.show2 && d2 > SureInk && d1 < SurePaper) {
                     paintRed(q);
                     painted.image2 = true;
-                    if (alsoInto1) {
-                        paintRed(p);
-                        painted.image1 = true;
-                    }
                 } else if (item.show1 && d1 > SureInk && d2 < SurePaper) {
+                    // With image 2 shown, the overlay draws it over image 1: the mark goes onto image 2.
                     if (item.show2) {
                         paintGreen(q);
                         painted.image2 = true;
-                    }
-                    if (!item.show2 || alsoInto1) {
+                    } else {
                         paintGreen(p);
                         painted.image1 = true;
                     }

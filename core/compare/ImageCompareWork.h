@@ -26,8 +26,6 @@ struct ImageCompareItem
     cv::Mat tile2Pixels;
     bool show1 = false;
     bool show2 = false;
-    // Both pictures take every mark of the overlap (each is then shown on its own too).
-    bool markBoth = false;
     int tile1 = -1;
     int tile2 = -1;
     // Of a lone tile: the tile-local rectangles that nothing of the other picture lies over (within the

@@ -71,7 +71,6 @@ ImageCompareItem itemOf(const Box2d& selection, int flags)
     item.selection = selection;
     item.show1 = flags & ImageComparer::ShowImage1;
     item.show2 = flags & ImageComparer::ShowImage2;
-    item.markBoth = flags & ImageComparer::MarkBothImages;
     return item;
 }
 

@@ -20,17 +20,14 @@ public:
     enum Flag : int
     {
         ShowImage1 = 1,
-        ShowImage2 = 2,
-        // With both shown, image 1 takes the marks of the overlap as image 2 does (for a view that shows
-        // image 1 on its own); otherwise they go into image 2 only, which an overlay draws over image 1.
-        MarkBothImages = 4
+        ShowImage2 = 2
     };
 
     explicit ImageComparer(QObject* parent = nullptr);
     ~ImageComparer() override;
 
-    // flags: ShowImage1 | ShowImage2 (| MarkBothImages); no image shown compares nothing. Tiles that are not
-    // 32-bit are converted to ARGB32 in place first. Blocks until every piece of work is done.
+    // flags: ShowImage1 | ShowImage2; no image shown compares nothing. Tiles that are not 32-bit are
+    // converted to ARGB32 in place first. Blocks until every piece of work is done.
     void compare(QMultiImage& image1, const IDWGCompareOptions& options, QMultiImage& image2, int flags);
 
     // Whether the last compare wrote pixels of image 1 (image 2). Image 1 mostly takes no marks (its

@@ -33,7 +33,7 @@
 #      viewer and in the comparison with the PNG, which marks the changed area (and JPEG specks at most).
 #  17. Pictures of one drawing of two sizes, 600 x 600 and 800 x 300: what lies over no picture of the other
 #      (a circle of picture 1 below picture 2, a third circle of picture 2 right of picture 1) is marked green
-#      and red, in the overlay and side by side (2-Up); where they overlap nothing is marked.
+#      and red in the overlay; where they overlap nothing is marked. Then 2-Up shows the pair side by side.
 # Screenshots of every step go to $E2E_SHOTS/road-c. Points are measured from each window's corner (no
 # window manager runs: the windows keep their own sizes, 1280 x 800 at the screen's corner).
 ROAD=road-c
@@ -58,6 +58,8 @@ OPEN_AT="21 52" COMPARE_AT="55 52" PICK_AT="599 311"
 RUN_AT="43 51" COINCIDE_AT="617 51" OVERLAY=780x640+252+100 RENDER_BOX_AT="1210 148"
 # Its AutoFit and 2-Up; with 2-Up on, the two file views side by side above the overlay (under their title bars).
 AUTOFIT_AT="1019 52" TWO_UP_AT="1102 52" SIDE1=380x290+252+110 SIDE2=380x290+648+110
+# The compare window's whole area on the screen.
+COMPARE_WINDOW=1280x800+0+0
 # Its comparisons' tabs share the window's width at its foot; the compare list's first record.
 TABS_Y=761 TABS_WIDTH=1280 LIST_ROWS=230x30+2+98 FIRST_RECORD_ARROW_AT="10 115" FIRST_RECORD_FIRST_RUN_AT="90 130"
 # The viewer's page area, under its tab row.
@@ -527,27 +529,29 @@ echo "road-c: pictures of two sizes: $lone2 red right of picture 1, $lone1 green
 [ "$lone1" -ge 100 ] || fail "picture 1's circle below picture 2 is not marked green ($lone1)"
 [ "$shared" -le 10 ] && [ $((mark_n - lone1 - lone2)) -le 10 ] ||
   fail "marks where both pictures show the same drawing ($shared; $((mark_n - lone1 - lone2)) beside the lone circles)"
-# 2-Up: the pictures side by side, fitted: picture 1 shows its lone circle green, picture 2 its third one red.
+# 2-Up: the pictures side by side, fitted, each as loaded; shot once the views have made room for them, both
+# show their ink and the window has settled.
 xdotool windowfocus --sync "$cmp" 2>/dev/null || true
+grab
+cp "$work/now.png" "$work/before.png"
 click_in "$cmp" $TWO_UP_AT
-sleep 0.5
-click_in "$cmp" $AUTOFIT_AT
-side_colours() {
-  grab
-  read -r green1 < <(shot_pixels "$work/now.png" lime "$SIDE1" | awk '{ print $1 }')
-  read -r red1 < <(shot_pixels "$work/now.png" red "$SIDE1" | awk '{ print $1 }')
-  read -r red2 < <(shot_pixels "$work/now.png" red "$SIDE2" | awk '{ print $1 }')
-  read -r green2 < <(shot_pixels "$work/now.png" lime "$SIDE2" | awk '{ print $1 }')
-}
 for _ in $(seq 20); do
-  side_colours
-  [ "$green1" -ge 50 ] && [ "$red2" -ge 50 ] && break
   sleep 1
+  grab
+  [ "$(changed "$work/before.png" "$work/now.png" "$SIDE1")" -gt 1000 ] && break
+done
+click_in "$cmp" $AUTOFIT_AT
+side_ink() { shot_pixels "$work/now.png" black "$1" | awk '{ print $1 }'; }
+sides_show_ink() { [ "$(side_ink "$SIDE1")" -ge 50 ] && [ "$(side_ink "$SIDE2")" -ge 50 ]; }
+cp "$work/now.png" "$work/previous.png"
+for _ in $(seq 20); do
+  sleep 1
+  grab
+  sides_show_ink && [ "$(changed "$work/previous.png" "$work/now.png" "$COMPARE_WINDOW")" -eq 0 ] && break
+  cp "$work/now.png" "$work/previous.png"
 done
 shot sizes-2up
-echo "road-c: 2-Up: picture 1 $green1 green and $red1 red, picture 2 $red2 red and $green2 green mark pixels"
-[ "$green1" -ge 50 ] && [ "$red2" -ge 50 ] || fail "2-Up does not show the lone circles marked"
-[ "$red1" -le 10 ] && [ "$green2" -le 10 ] || fail "2-Up marks what both pictures show"
+sides_show_ink || fail "2-Up does not show the two pictures side by side"
 
 echo "road-c: the compare log holds:"
 runs | sed 's/^/road-c:   /'

@@ -93,26 +93,6 @@ QRect inside(const QRectF& r, double margin)
     return right > left && bottom > top ? QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) : QRect();
 }
 
-// Whether a viewer shows the very pixels of a picture, not a copy of them.
-bool showsPixelsOf(const QMultiImageViewer& viewer, const QMultiImage& image)
-{
-    const auto& shown = viewer.image().tiles();
-    for (auto it = image.tiles().constBegin(); it != image.tiles().constEnd(); ++it) {
-        const auto other = shown.constFind(it.key());
-        if (other != shown.constEnd() && !it->image.isNull() &&
-            other->image.constBits() == it->image.constBits())
-            return true;
-    }
-    return false;
-}
-
-// A viewer that shows the shown picture's pixels shows the picture as loaded instead.
-void unmarkSideViewer(QMultiImageViewer* viewer, const QMultiImage& shown, const QMultiImage& source)
-{
-    if (viewer && showsPixelsOf(*viewer, shown))
-        viewer->setImage(source);
-}
-
 // Scales about the picture's centre.
 void scaleAboutCentre(QPainter* painter, const QMultiImage& image, double scale)
 {
@@ -144,9 +124,6 @@ void ImageCombineViewWidget::compare()
 {
     if (m_shown1.tiles().isEmpty() || m_shown2.tiles().isEmpty())
         return;
-    const bool side = m_sideMarks && m_side1 && m_side2;
-    // A side viewer sharing a shown picture's pixels would make the grey copy detach (copy) them.
-    unmarkSideViewers();
     {
         QMutexLocker lock(&m_mutex);
         const GDWGCompareOptions options = m_panel ? m_panel->getOptions() : GDWGCompareOptions();
@@ -154,86 +131,47 @@ void ImageCombineViewWidget::compare()
         m_grey1.restore(m_shown1, m_source1);
         m_grey2.restore(m_shown2, m_source2);
         comparer.setPapers(m_grey1.paper().grey(), m_grey2.paper().grey());
-        comparer.compare(m_shown1, options, m_shown2,
-                         m_showMask | (side ? ImageComparer::MarkBothImages : 0));
+        comparer.compare(m_shown1, options, m_shown2, m_showMask);
         // The pictures on screen now are the marked ones; the others get their grey back meanwhile. Picture 1
         // mostly takes no marks (its differences are painted onto picture 2): then it needs no copy at all.
         m_grey1.restoreSpare(comparer.paintedImage1());
         m_grey2.restoreSpare(comparer.paintedImage2());
-        m_compared = true;
-    }
-    if (side) {
-        m_side1->setImage(m_shown1);
-        m_side2->setImage(m_shown2);
     }
     update();
 }
 
-void ImageCombineViewWidget::setSideViewers(QMultiImageViewer* viewer1, QMultiImageViewer* viewer2)
-{
-    unmarkSideViewers();
-    m_side1 = viewer1;
-    m_side2 = viewer2;
-}
-
-void ImageCombineViewWidget::setSideMarks(bool on)
-{
-    if (on == m_sideMarks)
-        return;
-    m_sideMarks = on;
-    if (on && m_compared)
-        compare();
-    else if (!on)
-        unmarkSideViewers();
-}
-
-void ImageCombineViewWidget::unmarkSideViewers()
-{
-    unmarkSideViewer(m_side1, m_shown1, m_source1);
-    unmarkSideViewer(m_side2, m_shown2, m_source2);
-}
-
 void ImageCombineViewWidget::clear()
 {
-    unmarkSideViewers();
     {
         QMutexLocker lock(&m_mutex);
         m_shown1 = m_shown2 = m_source1 = m_source2 = QMultiImage();
         m_grey1.reset();
         m_grey2.reset();
         m_overlay.clear();
-        m_compared = false;
     }
     syncTempEdo(HarlDiffer::Box2d(), HarlDiffer::Point2d(), 0);
 }
 
 void ImageCombineViewWidget::setImage1(const QMultiImage& image)
 {
-    // A side view showing the marks of the picture replaced would keep them.
-    unmarkSideViewer(m_side1, m_shown1, m_source1);
     m_shown1 = m_source1 = image;
     m_grey1.reset();
-    m_compared = false;
     update();
 }
 
 void ImageCombineViewWidget::setImage2(const QMultiImage& image)
 {
-    unmarkSideViewer(m_side2, m_shown2, m_source2);
     m_shown2 = m_source2 = image;
     m_grey2.reset();
-    m_compared = false;
     update();
 }
 
 void ImageCombineViewWidget::setImages(const QMultiImage& image1, const QMultiImage& image2)
 {
-    unmarkSideViewers();
     m_shown1 = m_source1 = image1;
     m_shown2 = m_source2 = image2;
     m_grey1.reset();
     m_grey2.reset();
-    m_compared = false;
     update();
 }
 

@@ -16,8 +16,7 @@ class ImageCompareParameterWidget;
 // The overlay of a picture comparison: picture 1 with picture 2 on top, moved by the comparison's offset.
 // A comparison marks the differences in grey copies of the two pictures, which are what the view then
 // shows; every comparison starts again from the pictures as loaded. In move mode the left button drags
-// picture 2 and the arrow keys nudge it by a pixel, each move comparing again. While side viewers are
-// given and their marks asked for, they show the marked pictures too, each picture with every mark.
+// picture 2 and the arrow keys nudge it by a pixel, each move comparing again.
 class HARLLIB_EXPORT ImageCombineViewWidget : public QMultiImageViewer
 {
     Q_OBJECT
@@ -42,11 +41,6 @@ public:
     void setImages(const QMultiImage& image1, const QMultiImage& image2);
     // Stores the mask and compares again.
     void setShowMask(int mask);
-    // The viewers that show picture 1 and picture 2 each on its own (side by side); null for none.
-    void setSideViewers(QMultiImageViewer* viewer1, QMultiImageViewer* viewer2);
-    // While on, every comparison marks both pictures in full and the side viewers show them; switched on
-    // after a comparison, it compares again. Off, the side viewers show the pictures as loaded.
-    void setSideMarks(bool on);
     void setPanEnable(bool on);
     void setDrawTempEnable(bool on);
     void setMoveEnable(bool on);
@@ -84,8 +78,6 @@ private:
     // The offset of picture 2 when a drag that began at the press reaches pos (widget pixels).
     QPoint dragOffset(const QPoint& pos) const;
     QPoint panelOffset();
-    // The side viewers show the pictures as loaded, sharing no pixels with the shown ones.
-    void unmarkSideViewers();
     void drawImage1(QPainter* painter, const QRect& covered, const QRect& hidden) const;
     // Picture 1's pixels that picture 2 surely paints over in this painter's window.
     QRect hiddenByImage2(QPainter* painter) const;
@@ -108,11 +100,6 @@ private:
     HarlDiffer::Point2d m_pressWorld;
     QPoint m_offset;
     int m_showMask = ShowImage1 | ShowImage2;
-    QMultiImageViewer* m_side1 = nullptr;
-    QMultiImageViewer* m_side2 = nullptr;
-    bool m_sideMarks = false;
-    // The shown pictures are the marked ones of a comparison.
-    bool m_compared = false;
     ImageCompareParameterWidget* m_panel = nullptr;
     QMutex m_mutex;
     // The pictures as last drawn at the window's scale.

@@ -86,9 +86,6 @@ ImageCompareWidgets::ImageCompareWidgets(HDCompareLogWidget* logWidget, ImageCom
             &ImageCompareWidgets::onImageTransformed);
 
     layOutViews(m_view1, m_view2, m_view3);
-    // The side-by-side views show the pictures as compared, marks and all, while they are switched on.
-    m_view3->setSideViewers(m_view1->viewer(), m_view2->viewer());
-    m_view3->setSideMarks(sideBySideShown());
 
     // Typing a remark writes the log once the typing pauses, not at every key.
     m_remarkTimer = new QTimer(this);
@@ -348,11 +345,6 @@ void ImageCompareWidgets::fitIfPending()
         return;
     m_fitPending = false;
     zoomToFit();
-}
-
-void ImageCompareWidgets::viewsLayoutChanged()
-{
-    m_view3->setSideMarks(sideBySideShown());
 }
 
 void ImageCompareWidgets::showEvent(QShowEvent* event)

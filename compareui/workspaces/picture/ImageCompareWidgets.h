@@ -89,8 +89,6 @@ public slots:
 protected:
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    // The side-by-side views were switched on or off: they take the marks while on.
-    void viewsLayoutChanged() override;
 
 private:
     struct RenderedPages

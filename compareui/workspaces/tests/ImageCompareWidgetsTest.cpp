@@ -677,7 +677,7 @@ protected:
     }
 };
 
-TEST_P(ImageCompareWidgetsSizes, LoneInkIsMarkedInTheOverlayAndSideBySide)
+TEST_P(ImageCompareWidgetsSizes, LoneInkIsMarkedInTheOverlay)
 {
     const ViewsCase& c = GetParam();
     m_workspace->getView1()->open(file(c.file1), false);
@@ -702,34 +702,12 @@ TEST_P(ImageCompareWidgetsSizes, LoneInkIsMarkedInTheOverlayAndSideBySide)
     const QImage loaded1 = wholeOf(overlay->sourceImage1()), loaded2 = wholeOf(overlay->sourceImage2());
     const QRect overlap1 = loaded1.rect() & loaded2.rect().translated(offset);
     const QRect overlap2 = overlap1.translated(-offset);
-    struct Shown
-    {
-        const char* view;
-        QImage image1, image2;
-    };
-    for (const Shown& shown :
-         {Shown{"overlay", wholeOf(overlay->shownImage1()), wholeOf(overlay->shownImage2())},
-          Shown{"2-Up", wholeOf(m_workspace->getView1()->viewer()->image()),
-                wholeOf(m_workspace->getView2()->viewer()->image())}}) {
-        SCOPED_TRACE(shown.view);
-        int ink = 0, wrong1 = 0, wrong2 = 0;
-        checkLoneInk(loaded1, shown.image1, overlap1, qRgb(0, 255, 0), ink, wrong1);
-        checkLoneInk(loaded2, shown.image2, overlap2, qRgb(255, 0, 0), ink, wrong2);
-        EXPECT_GT(ink, 1000);
-        EXPECT_EQ(wrong1, 0) << "picture 1 outside picture 2";
-        EXPECT_EQ(wrong2, 0) << "picture 2 outside picture 1";
-    }
-    // Side by side, each picture shows the marks of the overlap too, at the same places.
-    const QImage side1 = wholeOf(m_workspace->getView1()->viewer()->image());
-    const QImage side2 = wholeOf(m_workspace->getView2()->viewer()->image());
-    int marks = 0, unlike = 0;
-    for (int y = overlap1.top(); y <= overlap1.bottom(); ++y)
-        for (int x = overlap1.left(); x <= overlap1.right(); ++x) {
-            const QRgb p = side1.pixel(x, y), q = side2.pixel(QPoint(x, y) - offset);
-            marks += isMark(q);
-            unlike += (isMark(p) || isMark(q)) && p != q;
-        }
-    EXPECT_EQ(unlike, 0) << marks << " marks in the overlap";
+    int ink = 0, wrong1 = 0, wrong2 = 0;
+    checkLoneInk(loaded1, wholeOf(overlay->shownImage1()), overlap1, qRgb(0, 255, 0), ink, wrong1);
+    checkLoneInk(loaded2, wholeOf(overlay->shownImage2()), overlap2, qRgb(255, 0, 0), ink, wrong2);
+    EXPECT_GT(ink, 1000);
+    EXPECT_EQ(wrong1, 0) << "picture 1 outside picture 2";
+    EXPECT_EQ(wrong2, 0) << "picture 2 outside picture 1";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -743,29 +721,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewsCase{
                           "PageOverPictureMovedLeftAndDown", "tall.pdf", "wide.png", {-300, 100}, false}),
     [](const ::testing::TestParamInfo<ViewsCase>& info) { return std::string(info.param.name); });
-
-// The side-by-side views take the marks while they are switched on: off, they show the pictures as loaded;
-// on again, the pictures are compared again and shown marked.
-TEST_F(ImageCompareWidgetsTest, SideBySideViewsShowTheMarksWhileSwitchedOn)
-{
-    ASSERT_TRUE(writeCircles(file("tall.png"), QSize(600, 600)));
-    ASSERT_TRUE(writeCircles(file("wide.png"), QSize(800, 300)));
-    m_workspace->getView1()->open(file("tall.png"), false);
-    m_workspace->getView2()->open(file("wide.png"), false);
-    const auto sideMarks = [this] {
-        return rastertest::findMarks(m_workspace->getView1()->viewer()->image()).count +
-               rastertest::findMarks(m_workspace->getView2()->viewer()->image()).count;
-    };
-    EXPECT_EQ(sideMarks(), 0);
-    m_workspace->compare(false);
-    const int marked = sideMarks();
-    EXPECT_GT(marked, 0);
-    m_workspace->setSideBySideVisible(false);
-    EXPECT_EQ(sideMarks(), 0);
-    EXPECT_GT(rastertest::findMarks(m_workspace->getView3()->shownImage2()).count, 0);
-    m_workspace->setSideBySideVisible(true);
-    EXPECT_EQ(sideMarks(), marked);
-}
 
 // The copy of a picture made transparent where it is white, its transparent pixels storing black (as PNG
 // optimisers store them).

@@ -382,8 +382,8 @@ TEST(ImageComparer, FaintLineNearTheMarginSavedAtTwoJpegQualitiesMarksNothing)
 
 // Pictures of one drawing (three circles across the top, one below, a frame line), each the part of it from
 // the top left to the picture's size, and picture 2 moved by an offset. Where the other picture has no
-// pixel, a picture's ink is ink only in it: marked in its colour, in the overlay's pictures (flags 3) and
-// in the pictures each shown on its own (flags 7). Where they overlap, the marks are those of the pair.
+// pixel, a picture's ink is ink only in it: marked in its colour. Where they overlap, the marks are those of
+// the pair.
 struct SizeCase
 {
     const char* name;
@@ -438,31 +438,29 @@ TEST_P(ImageComparerSizes, LoneInkIsMarkedInItsPictureAtEveryOffset)
     const QImage a = partOfDrawing(c.size1), b = partOfDrawing(c.size2);
     const QRect overlap1 = QRect(QPoint(0, 0), c.size1) & QRect(c.offset, c.size2);
     const QRect overlap2 = overlap1.translated(-c.offset);
-    for (const int flags : {3, 7}) {
-        // One tile a picture, and grids that do not line up with each other or with the overlap.
-        for (const QSize tiles : {QSize(0, 0), QSize(256, 300)}) {
-            SCOPED_TRACE(::testing::Message() << "flags " << flags << ", tiles " << tiles.width());
-            const Outcome run = runCompare(a, b, flags, {double(c.offset.x()), double(c.offset.y())}, kNone,
-                                           tiles.width(), tiles.height(), 3);
-            int marks = 0;
-            EXPECT_EQ(wrongOutside(a, run.out1, overlap1, kGreen, marks), 0);
-            EXPECT_EQ(wrongOutside(b, run.out2, overlap2, kRed, marks), 0);
-            EXPECT_GT(marks, 0);
-            // Inside the overlap: picture 2 differs from picture 1 where it is marked; picture 1 keeps its
-            // pixels for the overlay, or takes the same marks when shown on its own.
-            int wrongInside = 0, marked = 0;
-            for (int y = overlap1.top(); y <= overlap1.bottom(); ++y)
-                for (int x = overlap1.left(); x <= overlap1.right(); ++x) {
-                    const QPoint q = QPoint(x, y) - c.offset;
-                    const bool differ = a.pixel(x, y) != b.pixel(q);
-                    const QRgb out2 = run.out2.pixel(q), want1 = flags & 4 ? out2 : a.pixel(x, y);
-                    const bool red = isMark(out2, kRed), green = isMark(out2, kGreen);
-                    marked += red || green;
-                    wrongInside += differ != (red || green) || (red && b.pixel(q) != kBlack) ||
-                                   (green && a.pixel(x, y) != kBlack) || run.out1.pixel(x, y) != want1;
-                }
-            EXPECT_EQ(wrongInside, 0) << marked << " marked in the overlap";
-        }
+    // One tile a picture, and grids that do not line up with each other or with the overlap.
+    for (const QSize tiles : {QSize(0, 0), QSize(256, 300)}) {
+        SCOPED_TRACE(::testing::Message() << "tiles " << tiles.width());
+        const Outcome run = runCompare(a, b, 3, {double(c.offset.x()), double(c.offset.y())}, kNone,
+                                       tiles.width(), tiles.height(), 3);
+        int marks = 0;
+        EXPECT_EQ(wrongOutside(a, run.out1, overlap1, kGreen, marks), 0);
+        EXPECT_EQ(wrongOutside(b, run.out2, overlap2, kRed, marks), 0);
+        EXPECT_GT(marks, 0);
+        // Inside the overlap: picture 2 differs from picture 1 where it is marked; picture 1 keeps its pixels
+        // for the overlay, which draws picture 2 over it.
+        int wrongInside = 0, marked = 0;
+        for (int y = overlap1.top(); y <= overlap1.bottom(); ++y)
+            for (int x = overlap1.left(); x <= overlap1.right(); ++x) {
+                const QPoint q = QPoint(x, y) - c.offset;
+                const bool differ = a.pixel(x, y) != b.pixel(q);
+                const QRgb out2 = run.out2.pixel(q);
+                const bool red = isMark(out2, kRed), green = isMark(out2, kGreen);
+                marked += red || green;
+                wrongInside += differ != (red || green) || (red && b.pixel(q) != kBlack) ||
+                               (green && a.pixel(x, y) != kBlack) || run.out1.pixel(x, y) != a.pixel(x, y);
+            }
+        EXPECT_EQ(wrongInside, 0) << marked << " marked in the overlap";
     }
 }
 
