@@ -14,6 +14,9 @@ using HarlDiffer::Box2d;
 namespace {
 
 constexpr double kTolerance = 0.0010123456789;
+// Distances from the paper beyond which a grey is sure ink, and below which it is sure paper.
+constexpr int SureInk = ImagePaper::InkMargin + ImagePaper::InkBand;
+constexpr int SurePaper = ImagePaper::InkMargin - ImagePaper::InkBand;
 
 bool finiteBox(const Box2d& b)
 {
@@ -47,36 +50,44 @@ inline void paintGreen(uchar* px)
     paint(px, 0, 255, 0);
 }
 
-inline bool inAny(const std::vector<QRect>& rects, int x, int y)
+// Ink of a lone tile, where the other picture has no pixel: ink only in this picture, marked in its
+// colour. What the other picture would hold there is no ink, so only sure ink is marked, as in the overlap.
+bool markLoneInk(cv::Mat& pixels, const std::vector<QRect>& parts, const ImagePaper& paper,
+                 void (*mark)(uchar*))
 {
-    for (const QRect& r : rects)
-        if (r.contains(x, y))
-            return true;
-    return false;
-}
-
-// Ink pixels of the view that lie in none of the tile's overlaps take the colour.
-void markInkOutside(cv::Mat& pixels, const QRect& view, const std::vector<QRect>& overlaps,
-                    const ImagePaper& paper, void (*mark)(uchar*))
-{
-    for (int y = view.top(); y <= view.bottom(); ++y) {
-        uchar* row = pixels.ptr<uchar>(y);
-        for (int x = view.left(); x <= view.right(); ++x) {
-            uchar* px = row + 4 * x;
-            if (paper.isInk(px) && !inAny(overlaps, x, y))
-                mark(px);
+    bool wrote = false;
+    for (const QRect& part : parts) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            uchar* px = pixels.ptr<uchar>(y) + 4 * part.left();
+            for (int x = part.left(); x <= part.right(); ++x, px += 4) {
+                if (paper.isSurelyInk(px)) {
+                    mark(px);
+                    wrote = true;
+                }
+            }
         }
     }
+    return wrote;
 }
 
+// Which pictures an item wrote.
+struct Painted
+{
+    bool image1 = false;
+    bool image2 = false;
+};
+
 // Pixel pairs of the overlap: inside `marked` (tile 1 pixels) the marking rule; elsewhere, when both images
-// are shown, the ink of image 1 is copied onto image 2 so the overlay shows it unchanged.
-void markPairs(const ImageCompareItem& item, const QRect& in1, const QRect& in2, const QRect& marked,
-               const ImagePaper& paper1, const ImagePaper& paper2)
+// are shown, the ink of image 1 is copied onto image 2 so the overlay shows it unchanged. A pixel is ink in
+// one picture and no ink in the other only when it is sure ink there and sure paper here: a grey near the
+// margin in either picture makes no difference (JPEG noise on a faint line).
+Painted markPairs(const ImageCompareItem& item, const QRect& in1, const QRect& in2, const QRect& marked,
+                  const ImagePaper& paper1, const ImagePaper& paper2)
 {
     cv::Mat m1 = item.tile1Pixels;
     cv::Mat m2 = item.tile2Pixels;
     const bool both = item.show1 && item.show2;
+    Painted painted;
     for (int r = 0; r < in1.height(); ++r) {
         const int y1 = in1.top() + r;
         uchar* p = m1.ptr<uchar>(y1) + 4 * in1.left();
@@ -84,18 +95,29 @@ void markPairs(const ImageCompareItem& item, const QRect& in1, const QRect& in2,
         const bool rowMarked = y1 >= marked.top() && y1 <= marked.bottom();
         for (int c = 0; c < in1.width(); ++c, p += 4, q += 4) {
             const int x1 = in1.left() + c;
-            const bool pw = !paper1.isInk(p);
-            const bool qw = !paper2.isInk(q);
+            // Each grey once: how far from its picture's paper.
+            const int d1 = paper1.distance(p), d2 = paper2.distance(q);
             if (rowMarked && x1 >= marked.left() && x1 <= marked.right()) {
-                if (pw && !qw && item.show2)
+                if (item.show2 && d2 > SureInk && d1 < SurePaper) {
                     paintRed(q);
-                else if (!pw && qw && item.show1)
-                    paintGreen(item.show2 ? q : p);
-            } else if (both && !pw) {
+                    painted.image2 = true;
+                } else if (item.show1 && d1 > SureInk && d2 < SurePaper) {
+                    // With image 2 shown, the overlay draws it over image 1: the mark goes onto image 2.
+                    if (item.show2) {
+                        paintGreen(q);
+                        painted.image2 = true;
+                    } else {
+                        paintGreen(p);
+                        painted.image1 = true;
+                    }
+                }
+            } else if (both && d1 > ImagePaper::InkMargin) {
                 std::memcpy(q, p, 4);
+                painted.image2 = true;
             }
         }
     }
+    return painted;
 }
 
 QRect tileView(const Box2d& b, const Box2d& t, const cv::Mat& pixels)
@@ -142,6 +164,43 @@ bool ImageCompareGeometry::pairViews(const Box2d& ov, const ImageCompareItem& it
     return true;
 }
 
+std::vector<QRect> ImageCompareGeometry::uncovered(const QRect& region, const std::vector<QRect>& covers)
+{
+    std::vector<QRect> parts;
+    if (region.isEmpty())
+        return parts;
+    std::vector<QRect> inside;
+    std::vector<int> rows{region.top(), region.bottom() + 1};
+    for (const QRect& cover : covers) {
+        const QRect r = cover & region;
+        if (r.isEmpty())
+            continue;
+        inside.push_back(r);
+        rows.push_back(r.top());
+        rows.push_back(r.bottom() + 1);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // Bands of rows in which every cover either spans all rows or none: their gaps are the parts.
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
+        const int top = rows[i], height = rows[i + 1] - rows[i];
+        std::vector<std::pair<int, int>> spans;
+        for (const QRect& r : inside)
+            if (r.top() <= top && r.bottom() >= top + height - 1)
+                spans.emplace_back(r.left(), r.right() + 1);
+        std::sort(spans.begin(), spans.end());
+        int x = region.left();
+        for (const auto& span : spans) {
+            if (span.first > x)
+                parts.emplace_back(x, top, span.first - x, height);
+            x = std::max(x, span.second);
+        }
+        if (x <= region.right())
+            parts.emplace_back(x, top, region.right() + 1 - x, height);
+    }
+    return parts;
+}
+
 const ImageCompareItem* ImageCompareContext::take()
 {
     QMutexLocker lock(&mutex);
@@ -150,40 +209,55 @@ const ImageCompareItem* ImageCompareContext::take()
 
 void ImageCompareContext::handle(const ImageCompareItem& item)
 {
-    // An item without pixels is skipped, not an end of the work: every item is counted.
-    if (!item.tile1Pixels.empty() && !item.tile2Pixels.empty()) {
-        // Image 1's tile first, then image 2's: one order for every worker.
+    if (item.isPair()) {
+        // An item without pixels is skipped, not an end of the work: every item is counted.
+        if (!item.tile1Pixels.empty() && !item.tile2Pixels.empty()) {
+            // Image 1's tile first, then image 2's: one order for every worker.
+            QMutexLocker lock1(tile1Locks[size_t(item.tile1)].get());
+            QMutexLocker lock2(tile2Locks[size_t(item.tile2)].get());
+            paintPair(item);
+        }
+    } else if (item.tile1 >= 0) {
         QMutexLocker lock1(tile1Locks[size_t(item.tile1)].get());
+        paintLone(item);
+    } else if (item.tile2 >= 0) {
         QMutexLocker lock2(tile2Locks[size_t(item.tile2)].get());
-        paintItem(item);
+        paintLone(item);
     }
     const int done = counter.fetchAndAddOrdered(1) + 1;
     emit comparer->progress(done, total);
 }
 
-void ImageCompareContext::paintItem(const ImageCompareItem& item)
+void ImageCompareContext::paintLone(const ImageCompareItem& item)
+{
+    if (item.tile1 >= 0) {
+        cv::Mat m1 = item.tile1Pixels;
+        if (!m1.empty() && markLoneInk(m1, item.uncovered, paper1, paintGreen))
+            painted1.storeRelaxed(1);
+    } else {
+        cv::Mat m2 = item.tile2Pixels;
+        if (!m2.empty() && markLoneInk(m2, item.uncovered, paper2, paintRed))
+            painted2.storeRelaxed(1);
+    }
+}
+
+void ImageCompareContext::paintPair(const ImageCompareItem& item)
 {
     const Box2d ov = item.tile1Box.Intersected(item.tile2Box, kTolerance);
     QRect in1, in2;
-    const bool overlap = ImageCompareGeometry::pairViews(ov, item, in1, in2);
-    if (!hasArea(item.selection)) {
-        if (overlap)
-            markPairs(item, in1, in2, in1, paper1, paper2);
+    if (!ImageCompareGeometry::pairViews(ov, item, in1, in2))
         return;
+    // Without a selection the whole overlap is marked; with one, the part of it in the selection. What
+    // lies outside every overlap is the lone items' part.
+    QRect marked = in1;
+    if (hasArea(item.selection)) {
+        const Box2d s12 =
+            item.selection.Intersected(item.tile1Box, kTolerance).Intersected(item.tile2Box, kTolerance);
+        marked = tileView(s12, item.tile1Box, item.tile1Pixels);
     }
-    const Box2d s1 = item.selection.Intersected(item.tile1Box, kTolerance);
-    const Box2d s2 = item.selection.Intersected(item.tile2Box, kTolerance);
-    const Box2d s12 = s1.Intersected(item.tile2Box, kTolerance);
-    cv::Mat m1 = item.tile1Pixels;
-    cv::Mat m2 = item.tile2Pixels;
-    // Pixels of a tile outside every overlap of that tile: no item compares them, so each item that
-    // marks them gives them the same colour whatever order the items run in.
-    if (item.show1 && hasArea(s1))
-        markInkOutside(m1, tileView(s1, item.tile1Box, m1), tile1Overlaps[size_t(item.tile1)], paper1,
-                       paintGreen);
-    if (item.show2 && hasArea(s2))
-        markInkOutside(m2, tileView(s2, item.tile2Box, m2), tile2Overlaps[size_t(item.tile2)], paper2,
-                       paintRed);
-    if (overlap)
-        markPairs(item, in1, in2, tileView(s12, item.tile1Box, m1), paper1, paper2);
+    const Painted painted = markPairs(item, in1, in2, marked, paper1, paper2);
+    if (painted.image1)
+        painted1.storeRelaxed(1);
+    if (painted.image2)
+        painted2.storeRelaxed(1);
 }

@@ -14,8 +14,9 @@
 
 class ImageComparer;
 
-// One pair of overlapping tiles: boxes in the y-up space (tile 2 shifted by the offset), views onto both
-// tiles' pixels and the tiles' indices for their locks and overlap lists.
+// One piece of work: a pair of overlapping tiles, or the part of one tile that no tile of the other picture
+// covers (its index for the other picture is then -1). Boxes are in the y-up space (tile 2 shifted by the
+// offset); the pixels are views onto the tiles' own buffers.
 struct ImageCompareItem
 {
     HarlDiffer::Box2d selection;
@@ -25,8 +26,13 @@ struct ImageCompareItem
     cv::Mat tile2Pixels;
     bool show1 = false;
     bool show2 = false;
-    int tile1 = 0;
-    int tile2 = 0;
+    int tile1 = -1;
+    int tile2 = -1;
+    // Of a lone tile: the tile-local rectangles that nothing of the other picture lies over (within the
+    // selection, when there is one).
+    std::vector<QRect> uncovered;
+
+    bool isPair() const { return tile1 >= 0 && tile2 >= 0; }
 };
 
 // Shared by the workers of one comparison.
@@ -44,10 +50,9 @@ struct ImageCompareContext
     // One lock per tile: items of one tile must not paint at the same time.
     std::vector<std::unique_ptr<QMutex>> tile1Locks;
     std::vector<std::unique_ptr<QMutex>> tile2Locks;
-    // Per tile, the overlaps (tile-local pixels) of all its items: pixels outside every one of them are
-    // marked without regard to the order the items run in.
-    std::vector<std::vector<QRect>> tile1Overlaps;
-    std::vector<std::vector<QRect>> tile2Overlaps;
+    // Set once an item wrote a pixel of that image.
+    QAtomicInt painted1;
+    QAtomicInt painted2;
 
     // The next item, or null when all are taken.
     const ImageCompareItem* take();
@@ -55,7 +60,8 @@ struct ImageCompareContext
     void handle(const ImageCompareItem& item);
 
 private:
-    void paintItem(const ImageCompareItem& item);
+    void paintPair(const ImageCompareItem& item);
+    void paintLone(const ImageCompareItem& item);
 };
 
 // Helpers of the pixel pass, in tile-local pixels.
@@ -64,4 +70,6 @@ namespace ImageCompareGeometry {
 QRect view(const HarlDiffer::Box2d& b, const HarlDiffer::Box2d& t, int w, int h);
 // Matching views of the overlap box in both tiles (same size, clipped to both); false when empty.
 bool pairViews(const HarlDiffer::Box2d& ov, const ImageCompareItem& item, QRect& in1, QRect& in2);
+// The parts of region that none of covers reaches, as rectangles that do not overlap (empty when covered).
+std::vector<QRect> uncovered(const QRect& region, const std::vector<QRect>& covers);
 } // namespace ImageCompareGeometry

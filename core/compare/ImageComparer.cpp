@@ -65,37 +65,71 @@ Box2d selectionBox(const IDWGCompareOptions& options)
     return proper ? box : Box2d();
 }
 
-void buildItems(ImageCompareContext& ctx, std::vector<PreparedTile>& tiles1,
-                std::vector<PreparedTile>& tiles2, double ox, double oy, const Box2d& selection, int flags)
+ImageCompareItem itemOf(const Box2d& selection, int flags)
+{
+    ImageCompareItem item;
+    item.selection = selection;
+    item.show1 = flags & ImageComparer::ShowImage1;
+    item.show2 = flags & ImageComparer::ShowImage2;
+    return item;
+}
+
+// The pairs of overlapping tiles (image 2's boxes shifted already); per tile, the overlaps (tile-local
+// pixels) of all its pairs.
+void addPairs(ImageCompareContext& ctx, const std::vector<PreparedTile>& tiles1,
+              const std::vector<PreparedTile>& tiles2, const Box2d& selection, int flags,
+              std::vector<std::vector<QRect>>& overlaps1, std::vector<std::vector<QRect>>& overlaps2)
 {
     GBoxTree2d tree;
     for (size_t i = 0; i < tiles1.size(); ++i)
         tree.add(tiles1[i].box, reinterpret_cast<void*>(uintptr_t(i + 1)));
     for (size_t j = 0; j < tiles2.size(); ++j) {
-        Box2d shifted = tiles2[j].box;
-        shifted.Translate(ox, -oy);
+        const Box2d& shifted = tiles2[j].box;
         for (void* found : tree.search(shifted)) {
             const size_t i = size_t(reinterpret_cast<uintptr_t>(found)) - 1;
             const Box2d ov = tiles1[i].box.Intersected(shifted, kComparerTolerance);
             if (ov.IsEmpty())
                 continue;
-            ImageCompareItem item;
-            item.selection = selection;
+            ImageCompareItem item = itemOf(selection, flags);
             item.tile1Box = tiles1[i].box;
             item.tile2Box = shifted;
             item.tile1Pixels = tiles1[i].pixels;
             item.tile2Pixels = tiles2[j].pixels;
-            item.show1 = flags & 1;
-            item.show2 = flags & 2;
             item.tile1 = int(i);
             item.tile2 = int(j);
             QRect in1, in2;
-            if (ImageCompareGeometry::pairViews(ov, item, in1, in2)) {
-                ctx.tile1Overlaps[i].push_back(in1);
-                ctx.tile2Overlaps[j].push_back(in2);
-            }
+            // A pair that shares no whole pixel has nothing to compare.
+            if (!ImageCompareGeometry::pairViews(ov, item, in1, in2))
+                continue;
+            overlaps1[i].push_back(in1);
+            overlaps2[j].push_back(in2);
             ctx.items.push_back(item);
         }
+    }
+}
+
+// The parts of each tile that no tile of the other picture covers: ink there is ink only in its own picture
+// (a smaller picture, or one moved partly or wholly away). Within the selection, when there is one.
+void addLoneParts(ImageCompareContext& ctx, const std::vector<PreparedTile>& tiles, bool first,
+                  const std::vector<std::vector<QRect>>& overlaps, const Box2d& selection, int flags)
+{
+    const bool select = !selection.IsNull();
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const PreparedTile& tile = tiles[i];
+        const QRect whole(0, 0, tile.pixels.cols, tile.pixels.rows);
+        const QRect region =
+            select ? ImageCompareGeometry::view(selection.Intersected(tile.box, kComparerTolerance), tile.box,
+                                                tile.pixels.cols, tile.pixels.rows)
+                   : whole;
+        std::vector<QRect> parts = ImageCompareGeometry::uncovered(region, overlaps[i]);
+        if (parts.empty())
+            continue;
+        ImageCompareItem item = itemOf(selection, flags);
+        (first ? item.tile1Box : item.tile2Box) = tile.box;
+        (first ? item.tile1Pixels : item.tile2Pixels) = tile.pixels;
+        (first ? item.tile1 : item.tile2) = int(i);
+        item.uncovered = std::move(parts);
+        ctx.items.push_back(std::move(item));
     }
 }
 
@@ -103,24 +137,13 @@ void buildItems(ImageCompareContext& ctx, std::vector<PreparedTile>& tiles1,
 
 ImageComparer::ImageComparer(QObject* parent) : QObject(parent) {}
 
-bool ImageComparer::marksImage1(const IDWGCompareOptions& options, int flags)
-{
-    // As the pixel pass paints: green on image 1 only with image 2 hidden, ink outside the overlaps only
-    // within a selection.
-    return (flags & 1) && (!(flags & 2) || !selectionBox(options).IsNull());
-}
-
-bool ImageComparer::marksImage2(int flags)
-{
-    return (flags & 2) != 0;
-}
-
 ImageComparer::~ImageComparer() = default;
 
 void ImageComparer::compare(QMultiImage& image1, const IDWGCompareOptions& options, QMultiImage& image2,
                             int flags)
 {
-    if ((flags & 3) == 0)
+    m_painted1 = m_painted2 = false;
+    if ((flags & (ShowImage1 | ShowImage2)) == 0)
         return;
     const HarlDiffer::Point2d offset = options.getOffset();
     // An offset that is no number places image 2 nowhere: nothing overlaps.
@@ -128,14 +151,20 @@ void ImageComparer::compare(QMultiImage& image1, const IDWGCompareOptions& optio
         return;
     std::vector<PreparedTile> tiles1 = prepare(image1);
     std::vector<PreparedTile> tiles2 = prepare(image2);
+    for (PreparedTile& tile : tiles2)
+        tile.box.Translate(offset.x, -offset.y);
 
     ImageCompareContext ctx;
     ctx.comparer = this;
     ctx.paper1 = m_paper1 >= 0 ? ImagePaper(m_paper1) : ImagePaper::of(image1);
     ctx.paper2 = m_paper2 >= 0 ? ImagePaper(m_paper2) : ImagePaper::of(image2);
-    ctx.tile1Overlaps.resize(tiles1.size());
-    ctx.tile2Overlaps.resize(tiles2.size());
-    buildItems(ctx, tiles1, tiles2, offset.x, offset.y, selectionBox(options), flags);
+    const Box2d selection = selectionBox(options);
+    std::vector<std::vector<QRect>> overlaps1(tiles1.size()), overlaps2(tiles2.size());
+    addPairs(ctx, tiles1, tiles2, selection, flags, overlaps1, overlaps2);
+    if (flags & ShowImage1)
+        addLoneParts(ctx, tiles1, true, overlaps1, selection, flags);
+    if (flags & ShowImage2)
+        addLoneParts(ctx, tiles2, false, overlaps2, selection, flags);
     ctx.total = int(ctx.items.size());
     if (ctx.items.empty())
         return;
@@ -162,4 +191,6 @@ void ImageComparer::compare(QMultiImage& image1, const IDWGCompareOptions& optio
         if (!pool->tryTake(worker.get()))
             ++pending;
     finished.acquire(pending);
+    m_painted1 = ctx.painted1.loadRelaxed() != 0;
+    m_painted2 = ctx.painted2.loadRelaxed() != 0;
 }

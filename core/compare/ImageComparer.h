@@ -10,23 +10,31 @@ class IDWGCompareOptions;
 // Compares two tiled raster images pixel by pixel and paints the result into their tiles: ink only in
 // image 2 becomes red, ink only in image 1 green. What is ink each image's own paper decides (ImagePaper).
 // Image 2 is shifted against image 1 by the options' offset; the options' selection rectangle (left, top,
-// width, height, y up) limits the marking.
+// width, height, y up) limits the marking. Where one image has no pixel (the images differ in size, or the
+// offset moves image 2 partly or wholly off image 1), the other's ink is ink only in that image.
 class HARLLIB_EXPORT ImageComparer : public QObject
 {
     Q_OBJECT
 public:
+    // Bits of the flags of compare.
+    enum Flag : int
+    {
+        ShowImage1 = 1,
+        ShowImage2 = 2
+    };
+
     explicit ImageComparer(QObject* parent = nullptr);
     ~ImageComparer() override;
 
-    // flags: bit 0 image 1 shown, bit 1 image 2 shown; 0 compares nothing. Tiles that are not 32-bit are
-    // converted to ARGB32 in place first. Blocks until every pair of overlapping tiles is done.
+    // flags: ShowImage1 | ShowImage2; no image shown compares nothing. Tiles that are not 32-bit are
+    // converted to ARGB32 in place first. Blocks until every piece of work is done.
     void compare(QMultiImage& image1, const IDWGCompareOptions& options, QMultiImage& image2, int flags);
 
-    // Whether compare with these options and flags may write an image's pixels. Image 1 takes marks only
-    // while image 2 is hidden or a selection is made; otherwise its differences are painted onto image 2. A
-    // caller that keeps clean copies need not restore an image that cannot have been written.
-    static bool marksImage1(const IDWGCompareOptions& options, int flags);
-    static bool marksImage2(int flags);
+    // Whether the last compare wrote pixels of image 1 (image 2). Image 1 mostly takes no marks (its
+    // differences are painted onto image 2): a caller that keeps clean copies restores only what was
+    // written.
+    bool paintedImage1() const { return m_painted1; }
+    bool paintedImage2() const { return m_painted2; }
 
     // The papers of the two images, for a caller that knows them already: finding them is a pass over every
     // pixel. Without them (or with a grey below 0) compare finds each image's own.
@@ -41,11 +49,14 @@ public:
     int workerCount() const { return m_workerCount; }
 
 signals:
-    // Once per pair of overlapping tiles handled, from the worker threads.
+    // Once per piece of work handled (a pair of overlapping tiles, or the part of a tile that the other
+    // image does not cover), from the worker threads.
     void progress(int compared, int total);
 
 private:
     int m_workerCount = 0;
     int m_paper1 = -1;
     int m_paper2 = -1;
+    bool m_painted1 = false;
+    bool m_painted2 = false;
 };

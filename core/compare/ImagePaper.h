@@ -12,10 +12,18 @@ class QMultiImage;
 // white paper, screenshots may be on a dark background, and compression leaves faint noise around the
 // ink: the paper is the picture's most common grey, and a pixel is ink when its grey differs from the
 // paper's by more than InkMargin (an eighth of the range).
+//
+// A faint line whose grey lies near the margin falls on either side of it from one JPEG saving to the
+// next. Telling two pictures apart therefore asks more: a pixel within InkBand steps of the margin is
+// neither sure ink nor sure paper, and no difference is made of it.
 class HARLLIB_EXPORT ImagePaper
 {
 public:
     static constexpr int InkMargin = 256 / 8;
+    // A faint grey line saved as JPEG at quality 92 and at 70 is marked nowhere with a band of 7 steps
+    // (lines one and two pixels wide, across and down, in every place within the JPEG blocks); one more
+    // for good measure.
+    static constexpr int InkBand = 256 / 32;
 
     // White paper.
     ImagePaper() = default;
@@ -27,7 +35,12 @@ public:
 
     int grey() const { return m_grey; }
     // A pixel given as its blue, green and red bytes (alpha is not looked at).
-    bool isInk(const uchar* pixel) const { return std::abs(greyOf(pixel) - m_grey) > InkMargin; }
+    bool isInk(const uchar* pixel) const { return distance(pixel) > InkMargin; }
+    // Past the margin by more than the band; within the margin by more than the band.
+    bool isSurelyInk(const uchar* pixel) const { return distance(pixel) > InkMargin + InkBand; }
+    bool isSurelyPaper(const uchar* pixel) const { return distance(pixel) < InkMargin - InkBand; }
+    // How far a pixel's grey lies from the paper's.
+    int distance(const uchar* pixel) const { return std::abs(greyOf(pixel) - m_grey); }
     // Qt's grey (qGray) of blue, green and red bytes.
     static int greyOf(const uchar* pixel) { return (pixel[2] * 11 + pixel[1] * 16 + pixel[0] * 5) / 32; }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the fixtures of road (c) that the corpus does not hold, into a folder:
   sheet-small.pdf, sheet-grown.pdf  one sheet whose page grew from 400 x 300 to 500 x 400 points (to the right
-                                    and down) with one line and one circle added;
+                                    and down) with one line and one circle added, and a title block and a
+                                    line drawn on the grown part, where the small page has no paper;
   photo-sideways.jpg                a JPEG whose pixels lie a quarter turn anticlockwise and whose EXIF
                                     orientation (6) turns them upright, made from the JPEG given.
 Usage: road-c-fixtures.py FOLDER SIDEWAYS-JPEG
@@ -28,6 +29,8 @@ def sheet(added):
     body += "40 60 m 180 200 l S\n220 60 m 360 200 l S\n"
     if added:
         body += "60 250 m 340 250 l S\n" + circle(290, 125, 20)
+        # On the grown page only: below the small page (y < 0) and right of it (x > 400).
+        body += "410 -90 80 60 re S\n20 -50 m 380 -50 l S\n"
     return body
 
 

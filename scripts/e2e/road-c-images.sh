@@ -24,12 +24,16 @@
 #  13. Two JPEG savings of one picture (quality 92 and 70): Compare marks specks at line edges at most, not the
 #      page all over.
 #  14. One sheet as two PDF pages, the page grown from 400 x 300 to 500 x 400 points with a line and a circle
-#      added: both pages at one scale, only the additions marked.
+#      added, and a title block and a line on the grown part: both pages at one scale, the additions and the
+#      grown part's ink marked, nothing else.
 #  15. The flange pictures at 1.8 times their size, Compare pressed at once when the comparison opens (kept
 #      until both are read), then picture 2 dragged by 100 screen pixels with the overlay at about a third:
 #      it follows the pointer, and the logged offset is the drag in picture pixels.
 #  16. A phone photo of the changed flange picture, stored on its side with EXIF orientation 6: upright in the
 #      viewer and in the comparison with the PNG, which marks the changed area (and JPEG specks at most).
+#  17. Pictures of one drawing of two sizes, 600 x 600 and 800 x 300: what lies over no picture of the other
+#      (a circle of picture 1 below picture 2, a third circle of picture 2 right of picture 1) is marked green
+#      and red in the overlay; where they overlap nothing is marked. Then 2-Up shows the pair side by side.
 # Screenshots of every step go to $E2E_SHOTS/road-c. Points are measured from each window's corner (no
 # window manager runs: the windows keep their own sizes, 1280 x 800 at the screen's corner).
 ROAD=road-c
@@ -52,6 +56,10 @@ OPEN_AT="21 52" COMPARE_AT="55 52" PICK_AT="599 311"
 # Compare window: its tool bar, the overlay (left of the parameters dock, above the comparisons' tabs at the
 # window's foot) and the parameters dock's render-size box.
 RUN_AT="43 51" COINCIDE_AT="617 51" OVERLAY=780x640+252+100 RENDER_BOX_AT="1210 148"
+# Its AutoFit and 2-Up; with 2-Up on, the two file views side by side above the overlay (under their title bars).
+AUTOFIT_AT="1019 52" TWO_UP_AT="1102 52" SIDE1=380x290+252+110 SIDE2=380x290+648+110
+# The compare window's whole area on the screen.
+COMPARE_WINDOW=1280x800+0+0
 # Its comparisons' tabs share the window's width at its foot; the compare list's first record.
 TABS_Y=761 TABS_WIDTH=1280 LIST_ROWS=230x30+2+98 FIRST_RECORD_ARROW_AT="10 115" FIRST_RECORD_FIRST_RUN_AT="90 130"
 # The viewer's page area, under its tab row.
@@ -157,9 +165,19 @@ marks_inside() {
 }
 # Compare in the viewer, then the partner picked in the compare dialog.
 compare_with() {
-  click_in "$main" $COMPARE_AT
-  local dialog
-  dialog=$(window 20 Dialog) || fail "the compare dialog did not open"
+  local dialog="" waits
+  # The viewer's commands do nothing while a modal box is up: a click that comes while the open dialog is
+  # still going away is lost, and is made again (a click while the compare dialog is up does nothing). A
+  # Compare that waits for its picture to be read says so in the log and is not repeated.
+  for _ in 1 2 3; do
+    waits=$(grep -c "Compare waits for" "$log" 2>/dev/null || true)
+    click_in "$main" $COMPARE_AT
+    dialog=$(window 5 Dialog) && break
+    if [ "$(grep -c "Compare waits for" "$log" 2>/dev/null || true)" -gt "$waits" ]; then
+      dialog=$(window 30 Dialog) && break
+    fi
+  done
+  [ -n "$dialog" ] || fail "the compare dialog did not open"
   sleep 2
   shot "$2-compare-dialog"
   click_in "$dialog" $PICK_AT
@@ -402,8 +420,18 @@ open_and_compare "$fixtures/sheet-small.pdf" "$fixtures/sheet-grown.pdf" sheets
 wait_page 30 100000 || fail "the PDF pages of two sizes show no overlay"
 shot sheets-overlay
 compare_now 20 "$(run_of "$fixtures/sheet-small.pdf" "$fixtures/sheet-grown.pdf")" 5 sheets-compared
-marks_within 60 50 340 195 500 400 6
-echo "road-c: pages of two sizes: $mark_n mark pixels in ($mark_l,$mark_t)-($mark_r,$mark_b)"
+settled_marks
+# The grown part has no paper of the small page under it: its title block (410,330)-(490,390) and its line
+# (20,350)-(380,350) are ink only in the grown page, marked like the additions. Nothing else is marked.
+added=$(marks_inside 60 50 340 195 500 400 6)
+block=$(marks_inside 410 330 490 390 500 400 6)
+line=$(marks_inside 20 350 380 350 500 400 6)
+echo "road-c: pages of two sizes: $mark_n mark pixels: $added at the additions, $block at the grown part's title block, $line at its line"
+[ "$added" -ge 5 ] || fail "the additions to the grown page are not marked ($added mark pixels)"
+[ "$block" -ge 50 ] && [ "$line" -ge 50 ] ||
+  fail "the ink on the grown part of the page is not marked (title block $block, line $line mark pixels)"
+[ $((mark_n - added - block - line)) -le 10 ] ||
+  fail "$((mark_n - added - block - line)) mark pixels lie outside the additions and the grown part's ink"
 
 # 15. Large pictures: Compare pressed as soon as the comparison opens is kept until both are read; then picture
 #     2 dragged at about a third of its size follows the pointer.
@@ -429,9 +457,13 @@ click_in "$cmp" $COINCIDE_AT
 sleep 0.5
 xdotool windowfocus --sync "$cmp" 2>/dev/null || true
 drag_in "$cmp" 500 300 600 300
-# Picture 2 a third of the page away from picture 1: marked nearly all over.
+# Picture 2 a third of the page away from picture 1: marked nearly all over, and picture 1's ink left of
+# where picture 2 now begins (about 100 screen pixels in) too: no picture 2 lies over it.
 wait_marks 20 $((first_marks * 10)) || fail "dragging picture 2 did not compare again ($mark_n mark pixels)"
+settled_marks
 shot large-dragged-100-pixels
+echo "road-c: after the drag, marks from x=$mark_l; picture 1 from x=$large_l, picture 2 from about x=$((large_l + 100))"
+[ "$mark_l" -le $((large_l + 90)) ] || fail "picture 1's ink that the dragged picture 2 left bare is not marked"
 click_in "$cmp" $RUN_AT
 wait_moved_run 20 "$LARGE_RUN" 100 0 "$large_w" $((large_r - large_l + 1)) 0 ||
   fail "the drag of 100 screen pixels is not logged in picture pixels: $(runs)"
@@ -470,6 +502,56 @@ speck_limit=$(((page_r - page_l) * (page_b - page_t) / 1000))
 echo "road-c: the upright photo against the picture: $inside mark pixels in the changed area, $((mark_n - inside)) elsewhere (at most $speck_limit)"
 [ "$inside" -ge $((first_marks / 2)) ] || fail "the photo's change is not marked ($inside mark pixels)"
 [ $((mark_n - inside)) -le "$speck_limit" ] || fail "the upright photo is marked outside the changed area"
+
+# 17. Pictures of two sizes of one drawing, 600 x 600 and 800 x 300, from the top left corner of it.
+convert -size 800x600 xc:white -fill none -stroke black -strokewidth 3 \
+  -draw "circle 150,150 240,150" -draw "circle 450,150 540,150" -draw "circle 700,150 790,150" \
+  -draw "circle 300,450 390,450" -draw "line 10,10 790,10" "$fixtures/drawing.png"
+convert "$fixtures/drawing.png" -crop 600x600+0+0 +repage "$fixtures/tall.png"
+convert "$fixtures/drawing.png" -crop 800x300+0+0 +repage "$fixtures/wide.png"
+open_and_compare "$fixtures/tall.png" "$fixtures/wide.png" sizes
+wait_page 30 100000 || fail "the pictures of two sizes show no overlay"
+shot sizes-overlay
+compare_now 20 "$(run_of "$fixtures/tall.png" "$fixtures/wide.png")" 5 sizes-compared
+settled_marks
+# The pixels of colour $1 in the last screenshot inside the area (x0,y0)-(x1,y1) of the 800 x 600 the two
+# pictures span in the page box, $6 screen pixels in from its edges.
+colour_inside() {
+  local l=$((page_l + $2 * (page_r - page_l) / 800 + $6)) t=$((page_t + $3 * (page_b - page_t) / 600 + $6))
+  local r=$((page_l + $4 * (page_r - page_l) / 800 - $6)) b=$((page_t + $5 * (page_b - page_t) / 600 - $6))
+  shot_pixels "$work/now.png" "$1" "$((r - l + 1))x$((b - t + 1))+$l+$t" | awk '{ print $1 }'
+}
+lone2=$(colour_inside red 600 0 800 300 0)
+lone1=$(colour_inside lime 0 300 600 600 0)
+shared=$(marks_inside 0 0 600 300 800 600 -4)
+echo "road-c: pictures of two sizes: $lone2 red right of picture 1, $lone1 green below picture 2, $shared marks where both lie, $mark_n in all"
+[ "$lone2" -ge 100 ] || fail "picture 2's third circle, right of picture 1, is not marked red ($lone2)"
+[ "$lone1" -ge 100 ] || fail "picture 1's circle below picture 2 is not marked green ($lone1)"
+[ "$shared" -le 10 ] && [ $((mark_n - lone1 - lone2)) -le 10 ] ||
+  fail "marks where both pictures show the same drawing ($shared; $((mark_n - lone1 - lone2)) beside the lone circles)"
+# 2-Up: the pictures side by side, fitted, each as loaded; shot once the views have made room for them, both
+# show their ink and the window has settled.
+xdotool windowfocus --sync "$cmp" 2>/dev/null || true
+grab
+cp "$work/now.png" "$work/before.png"
+click_in "$cmp" $TWO_UP_AT
+for _ in $(seq 20); do
+  sleep 1
+  grab
+  [ "$(changed "$work/before.png" "$work/now.png" "$SIDE1")" -gt 1000 ] && break
+done
+click_in "$cmp" $AUTOFIT_AT
+side_ink() { shot_pixels "$work/now.png" black "$1" | awk '{ print $1 }'; }
+sides_show_ink() { [ "$(side_ink "$SIDE1")" -ge 50 ] && [ "$(side_ink "$SIDE2")" -ge 50 ]; }
+cp "$work/now.png" "$work/previous.png"
+for _ in $(seq 20); do
+  sleep 1
+  grab
+  sides_show_ink && [ "$(changed "$work/previous.png" "$work/now.png" "$COMPARE_WINDOW")" -eq 0 ] && break
+  cp "$work/now.png" "$work/previous.png"
+done
+shot sizes-2up
+sides_show_ink || fail "2-Up does not show the two pictures side by side"
 
 echo "road-c: the compare log holds:"
 runs | sed 's/^/road-c:   /'

@@ -134,8 +134,8 @@ void ImageCombineViewWidget::compare()
         comparer.compare(m_shown1, options, m_shown2, m_showMask);
         // The pictures on screen now are the marked ones; the others get their grey back meanwhile. Picture 1
         // mostly takes no marks (its differences are painted onto picture 2): then it needs no copy at all.
-        m_grey1.restoreSpare(ImageComparer::marksImage1(options, m_showMask));
-        m_grey2.restoreSpare(ImageComparer::marksImage2(m_showMask));
+        m_grey1.restoreSpare(comparer.paintedImage1());
+        m_grey2.restoreSpare(comparer.paintedImage2());
     }
     update();
 }

@@ -1,6 +1,8 @@
 #include "workspaces/tests/RasterTestSupport.h"
 #include "workspaces/tests/ViewPartsTestSupport.h"
 
+#include "compare/ImagePaper.h"
+#include "raster/QMultiImage.h"
 #include "results/HDCompareLog.h"
 #include "scene/ISceneCamera.h"
 #include "viewers/QMultiImageViewer.h"
@@ -14,9 +16,11 @@
 #include "workspaces/shared/HDCompareLogTreeNavigator.h"
 #include "workspaces/shared/HDCompareLogWidget.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRectF>
@@ -594,6 +598,157 @@ TEST_F(ImageCompareWidgetsTest, RealPdfPairMarksLieInTheChangedArea)
     EXPECT_GT(marks.count, 0);
     EXPECT_TRUE(rastertest::flangePdfChangedArea(2000, 8).contains(rastertest::bounds(marks)));
 }
+
+// One drawing (three circles across the top, one below, a frame line): a picture of it is the part from the
+// top left to its size, at one pixel a unit.
+void drawCircles(QPainter& painter)
+{
+    painter.setPen(QPen(Qt::black, 3));
+    for (const QPoint& centre : {QPoint(150, 150), QPoint(450, 150), QPoint(700, 150), QPoint(300, 450)})
+        painter.drawEllipse(centre, 90, 90);
+    painter.drawLine(10, 10, 790, 10);
+}
+
+bool writeCircles(const QString& path, const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    drawCircles(painter);
+    return painter.end() && image.save(path, "PNG");
+}
+
+// A picture's tiles put together.
+QImage wholeOf(const QMultiImage& multi)
+{
+    QImage image(multi.totalWidth(), multi.totalHeight(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    for (const QMultiImage::Tile& tile : multi.tiles())
+        if (!tile.image.isNull())
+            painter.drawImage(tile.originX, tile.originY, tile.image);
+    return image;
+}
+
+bool isMark(QRgb p)
+{
+    const QRgb rgb = p & 0xFFFFFF;
+    return rgb == 0xFF0000 || rgb == 0x00FF00;
+}
+
+// Outside `overlap` (what the other picture lies over), whether each sure ink pixel of the picture as loaded
+// shows in `colour` and each paper pixel unmarked; counts the ink and the pixels that are wrong.
+void checkLoneInk(const QImage& loaded, const QImage& shown, const QRect& overlap, QRgb colour, int& ink,
+                  int& wrong)
+{
+    const ImagePaper white;
+    for (int y = 0; y < loaded.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(loaded.constScanLine(y));
+        const auto* out = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        for (int x = 0; x < loaded.width(); ++x) {
+            if (overlap.contains(x, y))
+                continue;
+            const uchar bgr[3] = {uchar(qBlue(in[x])), uchar(qGreen(in[x])), uchar(qRed(in[x]))};
+            if (white.isSurelyInk(bgr)) {
+                ++ink;
+                wrong += (out[x] & 0xFFFFFF) != (colour & 0xFFFFFF);
+            } else if (white.isSurelyPaper(bgr)) {
+                wrong += isMark(out[x]);
+            }
+        }
+    }
+}
+
+// Pictures and pages of different sizes, picture 2 moved by the offset boxes or dragged in the overlay.
+struct ViewsCase
+{
+    const char* name;
+    const char* file1;
+    const char* file2;
+    QPoint offset; // picture 2's pixel (x, y) meets picture 1's (x, y) + offset
+    bool dragged;
+};
+
+void PrintTo(const ViewsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ImageCompareWidgetsSizes : public ImageCompareWidgetsTest,
+                                 public ::testing::WithParamInterface<ViewsCase>
+{
+protected:
+    void SetUp() override
+    {
+        ImageCompareWidgetsTest::SetUp();
+        ASSERT_TRUE(writeCircles(file("tall.png"), QSize(600, 600)));
+        ASSERT_TRUE(writeCircles(file("wide.png"), QSize(800, 300)));
+        ASSERT_TRUE(rastertest::writePdf(file("tall.pdf"), QSizeF(600, 600), drawCircles));
+    }
+
+    // Drags picture 2 in the overlay, in move mode, by about `by` picture pixels.
+    void drag(const QPoint& by)
+    {
+        ImageCombineViewWidget* overlay = m_workspace->getView3();
+        overlay->setMoveEnable(true);
+        const double perPixel = overlay->camera()->getScale();
+        const QPoint from(40, 40), to = from + QPoint(qRound(by.x() / perPixel), qRound(by.y() / perPixel));
+        const auto send = [overlay](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                                    Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, overlay->mapToGlobal(at), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(overlay, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+};
+
+TEST_P(ImageCompareWidgetsSizes, LoneInkIsMarkedInTheOverlay)
+{
+    const ViewsCase& c = GetParam();
+    m_workspace->getView1()->open(file(c.file1), false);
+    m_workspace->getView2()->open(file(c.file2), false);
+    if (m_workspace->getView1()->isPDFImage()) {
+        m_panel->renderSlider()->setValue(1000);
+        ASSERT_TRUE(renderedAt(1000));
+    }
+    m_workspace->compare(false);
+    if (c.dragged) {
+        drag(c.offset);
+    } else {
+        m_panel->xOffsetBox()->setValue(c.offset.x());
+        m_panel->yOffsetBox()->setValue(c.offset.y());
+    }
+    const Point2d moved = m_panel->getOptions().getOffset();
+    const QPoint offset(int(moved.x), int(moved.y));
+    if (!c.dragged) {
+        ASSERT_EQ(offset, c.offset);
+    }
+    const ImageCombineViewWidget* overlay = m_workspace->getView3();
+    const QImage loaded1 = wholeOf(overlay->sourceImage1()), loaded2 = wholeOf(overlay->sourceImage2());
+    const QRect overlap1 = loaded1.rect() & loaded2.rect().translated(offset);
+    const QRect overlap2 = overlap1.translated(-offset);
+    int ink = 0, wrong1 = 0, wrong2 = 0;
+    checkLoneInk(loaded1, wholeOf(overlay->shownImage1()), overlap1, qRgb(0, 255, 0), ink, wrong1);
+    checkLoneInk(loaded2, wholeOf(overlay->shownImage2()), overlap2, qRgb(255, 0, 0), ink, wrong2);
+    EXPECT_GT(ink, 1000);
+    EXPECT_EQ(wrong1, 0) << "picture 1 outside picture 2";
+    EXPECT_EQ(wrong2, 0) << "picture 2 outside picture 1";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImageCompareWidgetsSizes,
+    ::testing::Values(ViewsCase{"TallOverWide", "tall.png", "wide.png", {0, 0}, false},
+                      ViewsCase{"TallOverWideMovedRightAndDown", "tall.png", "wide.png", {40, 120}, false},
+                      ViewsCase{"TallOverWideMovedLeftAndUp", "tall.png", "wide.png", {-150, -80}, false},
+                      ViewsCase{"TallOverWideDraggedPartlyOutside", "tall.png", "wide.png", {450, 400}, true},
+                      ViewsCase{"WideOverTall", "wide.png", "tall.png", {0, 0}, false},
+                      ViewsCase{"PageOverPicture", "tall.pdf", "wide.png", {0, 0}, false},
+                      ViewsCase{
+                          "PageOverPictureMovedLeftAndDown", "tall.pdf", "wide.png", {-300, 100}, false}),
+    [](const ::testing::TestParamInfo<ViewsCase>& info) { return std::string(info.param.name); });
 
 // The copy of a picture made transparent where it is white, its transparent pixels storing black (as PNG
 // optimisers store them).

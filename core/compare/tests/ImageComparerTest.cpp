@@ -66,11 +66,22 @@ HarlDiffer::Box2d selection(double left, double top, double width, double height
     return box;
 }
 
-// Whether a pixel is ink on the paper, as the comparer sees it.
+// Whether a pixel is ink on the paper, as the comparer sees it; sure ink and sure paper lie past the band
+// around the margin.
 bool ink(QRgb p, const ImagePaper& paper)
 {
     const uchar bgr[3] = {uchar(qBlue(p)), uchar(qGreen(p)), uchar(qRed(p))};
     return paper.isInk(bgr);
+}
+bool surelyInk(QRgb p, const ImagePaper& paper)
+{
+    const uchar bgr[3] = {uchar(qBlue(p)), uchar(qGreen(p)), uchar(qRed(p))};
+    return paper.isSurelyInk(bgr);
+}
+bool surelyPaper(QRgb p, const ImagePaper& paper)
+{
+    const uchar bgr[3] = {uchar(qBlue(p)), uchar(qGreen(p)), uchar(qRed(p))};
+    return paper.isSurelyPaper(bgr);
 }
 
 struct Outcome
@@ -78,6 +89,8 @@ struct Outcome
     QImage out1, out2;
     int progressCalls = 0;
     int lastTotal = 0;
+    bool painted1 = false;
+    bool painted2 = false;
 };
 
 Outcome runCompare(const QImage& a, const QImage& b, int flags, HarlDiffer::Point2d offset = {0, 0},
@@ -99,7 +112,8 @@ Outcome runCompare(const QImage& a, const QImage& b, int flags, HarlDiffer::Poin
         },
         Qt::DirectConnection);
     comparer.compare(m1, options, m2, flags);
-    return {assembled(m1, a.size()), assembled(m2, b.size()), calls.loadRelaxed(), total.loadRelaxed()};
+    return {assembled(m1, a.size()), assembled(m2, b.size()),  calls.loadRelaxed(),
+            total.loadRelaxed(),     comparer.paintedImage1(), comparer.paintedImage2()};
 }
 
 struct EdgeCase
@@ -111,6 +125,8 @@ struct EdgeCase
     HarlDiffer::Box2d select;
     // The expected pictures, from the drawn ones.
     std::function<void(QImage& a, QImage& b)> expect;
+    // Pieces of work: the pair, and the parts of each picture the other does not cover.
+    int items = 1;
 };
 
 void PrintTo(const EdgeCase& c, std::ostream* os)
@@ -132,17 +148,11 @@ TEST_P(ImageComparerEdgeCases, PaintsExactlyTheExpectedPixels)
     const Outcome run = runCompare(a, b, c.flags, c.offset, c.select);
     EXPECT_EQ(run.out1, wantA);
     EXPECT_EQ(run.out2, wantB);
-    // Callers skip restoring an image the comparison is said not to write: it must be left as it was.
-    GDWGCompareOptions options;
-    options.setOffset(c.offset);
-    options.setSelectRect(c.select);
-    if (!ImageComparer::marksImage1(options, c.flags)) {
-        EXPECT_EQ(run.out1, a);
-    }
-    if (!ImageComparer::marksImage2(c.flags)) {
-        EXPECT_EQ(run.out2, b);
-    }
-    EXPECT_EQ(run.progressCalls, 1); // one tile pair, one item
+    // Callers skip restoring an image the comparison says it did not write: it must be left as it was, and
+    // one it wrote must have changed.
+    EXPECT_EQ(run.painted1, run.out1 != a);
+    EXPECT_EQ(run.painted2, run.out2 != b);
+    EXPECT_EQ(run.progressCalls, c.items);
 }
 
 const HarlDiffer::Box2d kNone;
@@ -194,17 +204,31 @@ INSTANTIATE_TEST_SUITE_P(
                      hline(b, 50, 90, 30, qRgb(0, 0, 200));
                      hline(b, 20, 49, 60, kRed);
                  }},
-        // On white paper a grey within an eighth of the range of white is no ink (a faint fringe); one
-        // past it is.
+        // On white paper a grey within an eighth of the range of white is no ink (a faint fringe); a grey
+        // within the band around that margin is neither ink nor paper, and makes no difference; one past
+        // the band is ink.
         EdgeCase{"FaintFringeIsNoInk",
                  [](QImage&, QImage& b) {
                      hline(b, 5, 50, 30, qRgb(224, 224, 224));
-                     hline(b, 5, 50, 40, qRgb(222, 222, 222));
+                     hline(b, 5, 50, 35, qRgb(215, 215, 215));
+                     hline(b, 5, 50, 40, qRgb(214, 214, 214));
                  },
                  3,
                  {0, 0},
                  kNone,
                  [](QImage&, QImage& b) { hline(b, 5, 50, 40, kRed); }},
+        // Ink past the margin but within the band in one picture, sure paper in the other: no difference
+        // either way round.
+        EdgeCase{"NearTheMarginInOnePictureOnly",
+                 [](QImage& a, QImage& b) {
+                     hline(a, 5, 50, 30, qRgb(220, 220, 220));
+                     hline(b, 5, 50, 50, qRgb(220, 220, 220));
+                     hline(a, 60, 90, 70, kBlack), hline(b, 60, 90, 70, qRgb(228, 228, 228));
+                 },
+                 3,
+                 {0, 0},
+                 kNone,
+                 [](QImage&, QImage&) {}},
         // Image 2's pixel (x, y) meets image 1's (x + 10, y + 5).
         EdgeCase{"Offset10And5",
                  [](QImage& a, QImage& b) {
@@ -218,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](QImage&, QImage& b) {
                      hline(b, 50, 55, 50, kRed);
                      hline(b, 60, 65, 65, kGreen);
-                 }}),
+                 },
+                 3}), // the pair, and a band along two edges of each picture that the other leaves bare
     [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
 
 // Scans and photos lie on paper that is seldom pure white, screenshots on a dark background: what stands
@@ -316,16 +341,150 @@ TEST(ImageComparer, TwoJpegQualitiesOfOneDrawingShowOnlySpecksAtLineEdges)
     EXPECT_LE(onPaper, 5);
 }
 
-TEST(ImageComparer, FlagsZeroPaintsNothingAndNoOverlapReportsNoProgress)
+// A faint extension line whose grey lies near the ink margin, unchanged, in a drawing saved as JPEG at
+// quality 92 and at 70: its pixels fall on either side of the margin from one saving to the other, along its
+// whole length. Lines one and two pixels wide, across and down, in every place within the JPEG blocks.
+TEST(ImageComparer, FaintLineNearTheMarginSavedAtTwoJpegQualitiesMarksNothing)
+{
+    QImage drawing = blank(96, 80);
+    {
+        QPainter painter(&drawing);
+        int at = 4;
+        for (const int grey : {219, 221, 223}) {
+            for (const int width : {1, 2}) {
+                painter.setPen(QPen(QColor(grey, grey, grey), width));
+                painter.drawLine(4, at, 91, at);
+                painter.drawLine(at, 4, at, 75);
+                at += 5;
+            }
+        }
+    }
+    const auto saved = [&drawing](int quality) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        drawing.save(&buffer, "JPG", quality);
+        return QImage::fromData(bytes, "JPG").convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage a = saved(92), b = saved(70);
+    ASSERT_FALSE(a.isNull());
+    // The savings do put the lines' pixels on both sides of the margin.
+    const ImagePaper white;
+    int inkIn1Only = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            inkIn1Only += ink(a.pixel(x, y), white) && !ink(b.pixel(x, y), white);
+    ASSERT_GT(inkIn1Only, 0);
+    const Outcome run = runCompare(a, b, 3);
+    EXPECT_EQ(run.out1, a);
+    EXPECT_EQ(run.out2, b);
+}
+
+// Pictures of one drawing (three circles across the top, one below, a frame line), each the part of it from
+// the top left to the picture's size, and picture 2 moved by an offset. Where the other picture has no
+// pixel, a picture's ink is ink only in it: marked in its colour. Where they overlap, the marks are those of
+// the pair.
+struct SizeCase
+{
+    const char* name;
+    QSize size1, size2;
+    QPoint offset; // picture 2's pixel (x, y) meets picture 1's (x, y) + offset
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QImage partOfDrawing(const QSize& size)
+{
+    QImage image = blank(size.width(), size.height());
+    QPainter painter(&image);
+    // Not smoothed: every pixel is black ink or white paper.
+    painter.setPen(QPen(Qt::black, 3));
+    for (const QPoint& centre : {QPoint(150, 150), QPoint(450, 150), QPoint(700, 150), QPoint(300, 450)})
+        painter.drawEllipse(centre, 90, 90);
+    painter.drawLine(10, 10, 790, 10);
+    return image;
+}
+
+bool isMark(QRgb p, QRgb colour)
+{
+    return (p & 0xFFFFFF) == (colour & 0xFFFFFF);
+}
+
+// Mismatches of one picture outside the overlap (ink not in its colour, paper changed); counts the marks.
+int wrongOutside(const QImage& before, const QImage& after, const QRect& overlap, QRgb colour, int& marks)
+{
+    int wrong = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x) {
+            if (overlap.contains(x, y))
+                continue;
+            const bool inked = before.pixel(x, y) == kBlack;
+            marks += inked;
+            wrong += inked ? !isMark(after.pixel(x, y), colour) : after.pixel(x, y) != before.pixel(x, y);
+        }
+    return wrong;
+}
+
+class ImageComparerSizes : public ::testing::TestWithParam<SizeCase>
+{
+};
+
+TEST_P(ImageComparerSizes, LoneInkIsMarkedInItsPictureAtEveryOffset)
+{
+    const SizeCase& c = GetParam();
+    const QImage a = partOfDrawing(c.size1), b = partOfDrawing(c.size2);
+    const QRect overlap1 = QRect(QPoint(0, 0), c.size1) & QRect(c.offset, c.size2);
+    const QRect overlap2 = overlap1.translated(-c.offset);
+    // One tile a picture, and grids that do not line up with each other or with the overlap.
+    for (const QSize tiles : {QSize(0, 0), QSize(256, 300)}) {
+        SCOPED_TRACE(::testing::Message() << "tiles " << tiles.width());
+        const Outcome run = runCompare(a, b, 3, {double(c.offset.x()), double(c.offset.y())}, kNone,
+                                       tiles.width(), tiles.height(), 3);
+        int marks = 0;
+        EXPECT_EQ(wrongOutside(a, run.out1, overlap1, kGreen, marks), 0);
+        EXPECT_EQ(wrongOutside(b, run.out2, overlap2, kRed, marks), 0);
+        EXPECT_GT(marks, 0);
+        // Inside the overlap: picture 2 differs from picture 1 where it is marked; picture 1 keeps its pixels
+        // for the overlay, which draws picture 2 over it.
+        int wrongInside = 0, marked = 0;
+        for (int y = overlap1.top(); y <= overlap1.bottom(); ++y)
+            for (int x = overlap1.left(); x <= overlap1.right(); ++x) {
+                const QPoint q = QPoint(x, y) - c.offset;
+                const bool differ = a.pixel(x, y) != b.pixel(q);
+                const QRgb out2 = run.out2.pixel(q);
+                const bool red = isMark(out2, kRed), green = isMark(out2, kGreen);
+                marked += red || green;
+                wrongInside += differ != (red || green) || (red && b.pixel(q) != kBlack) ||
+                               (green && a.pixel(x, y) != kBlack) || run.out1.pixel(x, y) != a.pixel(x, y);
+            }
+        EXPECT_EQ(wrongInside, 0) << marked << " marked in the overlap";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImageComparerSizes,
+    ::testing::Values(SizeCase{"TallOverWide", {600, 600}, {800, 300}, {0, 0}},
+                      SizeCase{"TallOverWideMovedRightAndDown", {600, 600}, {800, 300}, {37, 120}},
+                      SizeCase{"TallOverWideMovedLeftAndUp", {600, 600}, {800, 300}, {-150, -80}},
+                      SizeCase{"TallOverWideDraggedPartlyOutside", {600, 600}, {800, 300}, {520, 450}},
+                      SizeCase{"TallOverWideDraggedWhollyOutside", {600, 600}, {800, 300}, {600, 0}},
+                      SizeCase{"WideOverTall", {800, 300}, {600, 600}, {0, 0}},
+                      SizeCase{"WideOverTallMovedLeftAndUp", {800, 300}, {600, 600}, {-100, -200}},
+                      SizeCase{"SameSizeMoved", {600, 600}, {600, 600}, {-3, 7}}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+
+TEST(ImageComparer, FlagsZeroPaintsNothingAndReportsNoProgress)
 {
     QImage a = blank(60, 40), b = blank(60, 40);
     hline(b, 0, 59, 10);
-    Outcome run = runCompare(a, b, 0);
+    const Outcome run = runCompare(a, b, 0);
     EXPECT_EQ(run.out2, b);
     EXPECT_EQ(run.progressCalls, 0);
-    run = runCompare(a, b, 3, {1000, 0});
-    EXPECT_EQ(run.out2, b);
-    EXPECT_EQ(run.progressCalls, 0);
+    EXPECT_FALSE(run.painted1);
+    EXPECT_FALSE(run.painted2);
 }
 
 TEST(ImageComparer, ProgressOncePerItem)
@@ -445,18 +604,26 @@ class ImageComparerBadInput : public ::testing::TestWithParam<BadInput>
 {
 };
 
-// Nothing is painted where nothing overlaps; nothing crashes or throws.
-TEST_P(ImageComparerBadInput, NoCrashNothingPaintedOutsideOverlap)
+// Nothing crashes or throws. An offset that is no number places picture 2 nowhere: nothing is painted. A
+// picture moved wholly off the other keeps no ink in common with it: all its ink is marked.
+TEST_P(ImageComparerBadInput, NoCrashAndLoneInkMarked)
 {
     const BadInput& c = GetParam();
     QImage a = blank(64, 48), b = blank(64, 48);
     hline(a, 0, 63, 3), hline(b, 0, 63, 40);
     Outcome run;
     EXPECT_NO_THROW(run = runCompare(a, b, 3, c.offset, c.select, 0, c.tile2, 4));
+    const bool placed = std::isfinite(c.offset.x) && std::isfinite(c.offset.y);
     const bool overlaps = std::abs(c.offset.x) < 64 && std::abs(c.offset.y) < 48;
-    if (!overlaps) {
+    if (!placed) {
         EXPECT_EQ(run.out1, a);
         EXPECT_EQ(run.out2, b);
+    } else if (!overlaps) {
+        QImage want1 = a.copy(), want2 = b.copy();
+        hline(want1, 0, 63, 3, kGreen);
+        hline(want2, 0, 63, 40, kRed);
+        EXPECT_EQ(run.out1, want1);
+        EXPECT_EQ(run.out2, want2);
     }
 }
 
@@ -539,11 +706,12 @@ TEST_P(ImageComparerCorpus, MarksExactlyTheDifferingInk)
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y), out = run.out2.pixel(x, y);
-            const bool inkP = ink(p, paperA), inkQ = ink(q, paperB);
-            const QRgb want = !inkP && inkQ ? kRed : inkP && !inkQ ? kGreen : q;
+            const bool onlyIn2 = surelyPaper(p, paperA) && surelyInk(q, paperB);
+            const bool onlyIn1 = surelyInk(p, paperA) && surelyPaper(q, paperB);
+            const QRgb want = onlyIn2 ? kRed : onlyIn1 ? kGreen : q;
             ASSERT_EQ(qRgb(qRed(out), qGreen(out), qBlue(out)), qRgb(qRed(want), qGreen(want), qBlue(want)))
                 << "at " << x << ", " << y;
-            if (inkP != inkQ) {
+            if (onlyIn1 || onlyIn2) {
                 ++marked;
                 EXPECT_TRUE(box.contains(x, y)) << x << ", " << y;
             }

@@ -98,4 +98,28 @@ TEST(ImagePaper, InkStandsApartFromThePaperByMoreThanAnEighth)
     EXPECT_EQ(ImagePaper::InkMargin, 32);
 }
 
+// Within a few steps of the margin a grey is neither sure ink nor sure paper, on either side of the paper.
+TEST(ImagePaper, SureInkAndSurePaperLieBeyondTheBandAroundTheMargin)
+{
+    struct Case
+    {
+        int paper, grey;
+        bool ink, surelyInk, surelyPaper;
+    };
+    const int m = ImagePaper::InkMargin, band = ImagePaper::InkBand;
+    for (const Case& c :
+         {Case{255, 255 - m + band + 1, false, false, true}, Case{255, 255 - m + band, false, false, false},
+          Case{255, 255 - m, false, false, false}, Case{255, 255 - m - 1, true, false, false},
+          Case{255, 255 - m - band, true, false, false}, Case{255, 255 - m - band - 1, true, true, false},
+          Case{30, 30 + m + band + 1, true, true, false}, Case{30, 30 + m - band, false, false, false},
+          Case{30, 30, false, false, true}}) {
+        SCOPED_TRACE(::testing::Message() << "paper " << c.paper << ", grey " << c.grey);
+        const ImagePaper paper(c.paper);
+        const uchar pixel[4] = {uchar(c.grey), uchar(c.grey), uchar(c.grey), 255};
+        EXPECT_EQ(paper.isInk(pixel), c.ink);
+        EXPECT_EQ(paper.isSurelyInk(pixel), c.surelyInk);
+        EXPECT_EQ(paper.isSurelyPaper(pixel), c.surelyPaper);
+    }
+}
+
 } // namespace
