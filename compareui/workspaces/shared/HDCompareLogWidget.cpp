@@ -17,6 +17,18 @@
 namespace {
 const QString DefaultKind = QStringLiteral("dwg");
 
+// The name, or else the first of name-1, name-2, ... that no record holds.
+QString freeName(const QString& name, const QSet<QString>& taken)
+{
+    if (!taken.contains(name))
+        return name;
+    for (int n = 1;; ++n) {
+        const QString candidate = name + "-" + QString::number(n);
+        if (!taken.contains(candidate))
+            return candidate;
+    }
+}
+
 // The rectangles' four fields (left, top, width, height) are compared as they are. A comparison without a
 // selection logs (1, -1, -2, -2), which reads back as (0, 0, 0, 0): it stays one run however often the
 // whole drawings are compared again.
@@ -197,13 +209,7 @@ QString HDCompareLogWidget::runRecordName(const QString& kind, const QString& fi
     // that record's runs and check marks are another pair's.
     const QString name =
         QStringLiteral("[%1]%2<->%3").arg(kind, QFileInfo(file1).fileName(), QFileInfo(file2).fileName());
-    if (!taken.contains(name))
-        return name;
-    for (int n = 1;; ++n) {
-        const QString candidate = name + "-" + QString::number(n);
-        if (!taken.contains(candidate))
-            return candidate;
-    }
+    return freeName(name, taken);
 }
 
 void HDCompareLogWidget::add(HDCompareRecord& record)
@@ -229,13 +235,7 @@ QString HDCompareLogWidget::getNewName(const QString& name)
     QSet<QString> taken;
     for (const HDCompareRecord& record : m_log->getAllRecord())
         taken.insert(record.getName());
-    if (!taken.contains(name))
-        return name;
-    for (int n = 1;; ++n) {
-        const QString candidate = name + "-" + QString::number(n);
-        if (!taken.contains(candidate))
-            return candidate;
-    }
+    return freeName(name, taken);
 }
 
 void HDCompareLogWidget::cancelSelect()

@@ -30,6 +30,16 @@ QImage blank(int w, int h)
     return image;
 }
 
+// The picture as a JPEG file of that quality holds it, read back.
+QImage savedAsJpeg(const QImage& drawing, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    drawing.save(&buffer, "JPG", quality);
+    return QImage::fromData(bytes, "JPG").convertToFormat(QImage::Format_ARGB32);
+}
+
 void hline(QImage& image, int x0, int x1, int y, QRgb colour = kBlack)
 {
     for (int x = x0; x <= x1; ++x)
@@ -307,14 +317,7 @@ TEST(ImageComparer, TwoJpegQualitiesOfOneDrawingShowOnlySpecksAtLineEdges)
         painter.setPen(QPen(QColor(30, 60, 200), 1));
         painter.drawLine(20, 200, 380, 120);
     }
-    const auto saved = [&drawing](int quality) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        drawing.save(&buffer, "JPG", quality);
-        return QImage::fromData(bytes, "JPG").convertToFormat(QImage::Format_ARGB32);
-    };
-    const QImage a = saved(92), b = saved(70);
+    const QImage a = savedAsJpeg(drawing, 92), b = savedAsJpeg(drawing, 70);
     ASSERT_FALSE(a.isNull());
     ASSERT_NE(a, b);
     const Outcome run = runCompare(a, b, 3);
@@ -359,14 +362,7 @@ TEST(ImageComparer, FaintLineNearTheMarginSavedAtTwoJpegQualitiesMarksNothing)
             }
         }
     }
-    const auto saved = [&drawing](int quality) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        drawing.save(&buffer, "JPG", quality);
-        return QImage::fromData(bytes, "JPG").convertToFormat(QImage::Format_ARGB32);
-    };
-    const QImage a = saved(92), b = saved(70);
+    const QImage a = savedAsJpeg(drawing, 92), b = savedAsJpeg(drawing, 70);
     ASSERT_FALSE(a.isNull());
     // The savings do put the lines' pixels on both sides of the margin.
     const ImagePaper white;

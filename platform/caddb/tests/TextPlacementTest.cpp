@@ -474,25 +474,32 @@ TEST(TextPlacement, ViewerWrapsMTextAtItsWidthInTheFaceItDraws)
     }
 }
 
-// A bullet stands at its paragraph's first-line indent and its text at the tab stop, where the lines the
-// text wraps into begin too.
+// A bullet stands at its paragraph's first-line indent, inside the box, and its text at the tab stop, where
+// the lines the text wraps into begin too: with commas between the paragraph code's items and without one
+// before the tab stops ("\pxi-3,l4t4;"), as some CAD programs write it.
 TEST(TextPlacement, ViewerIndentsParagraphsAndSetsTheirTabs)
 {
     caddbtests::startGuiForFonts();
-    // 2 high and 40 wide: the bullets at 2, their texts at 8; the lines' capitals 10/3 apart from 0 down.
-    const QByteArray mt = G(0, "MTEXT") + G(8, "0") + G(62, 7) + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) +
-                          G(40, 2.0) + G(41, 40.0) + G(71, 1) +
-                          G(1, "\\pxi-3,l4,t4;\\U+2022^IFirst item whose words wrap onto a "
-                               "line\\P\\U+2022^ISecond");
-    const Frame f = draw(dxfEntities(mt), QRectF(-2, -14, 44, 16), 880, 320);
-    const double step = 10.0 / 3.0;
-    for (int line : {0, 2}) {
-        const double top = -line * step;
-        EXPECT_NEAR(firstLit(f, top - 1.8, top - 0.2), 2.2, 0.35) << line;
-        EXPECT_NEAR(firstLit(f, top - 1.8, top - 0.2, 4.0), 8.2, 0.35) << line;
+    const std::pair<QByteArray, const char*> forms[] = {
+        {"\\pxi-3,l4,t4;", "viewer-mtext-tabs.png"}, {"\\pxi-3,l4t4;", "viewer-mtext-bullets-commaless.png"}};
+    for (const auto& [code, shot] : forms) {
+        SCOPED_TRACE(code.toStdString());
+        // 2 high and 40 wide: the bullets at 2, their texts at 8; the lines' capitals 10/3 apart from 0 down.
+        const QByteArray mt =
+            G(0, "MTEXT") + G(8, "0") + G(62, 7) + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) + G(40, 2.0) +
+            G(41, 40.0) + G(71, 1) +
+            G(1, code + "\\U+2022^IFirst item whose words wrap onto a line\\P\\U+2022^ISecond");
+        const Frame f = draw(dxfEntities(mt), QRectF(-4, -14, 48, 16), 960, 320);
+        EXPECT_GT(litWorld(f).left(), 0.0);
+        const double step = 10.0 / 3.0;
+        for (int line : {0, 2}) {
+            const double top = -line * step;
+            EXPECT_NEAR(firstLit(f, top - 1.8, top - 0.2), 2.2, 0.35) << line;
+            EXPECT_NEAR(firstLit(f, top - 1.8, top - 0.2, 4.0), 8.2, 0.35) << line;
+        }
+        EXPECT_NEAR(firstLit(f, -step - 1.8, -step - 0.2), 8.2, 0.35);
+        saveShot(f.image, shot);
     }
-    EXPECT_NEAR(firstLit(f, -step - 1.8, -step - 0.2), 8.2, 0.35);
-    saveShot(f.image, "viewer-mtext-tabs.png");
 }
 
 namespace {
@@ -511,28 +518,11 @@ double lastLit(const Frame& f, double y0, double y1)
 
 } // namespace
 
-// Bullets whose paragraph code has no comma before its tab stops ("\pxi-3,l4t4;") stand inside the box at
-// the first line's indent, their texts at the stop; the lines of a justified paragraph end flush with the
-// box at both sides, but for its last line, which stands as a left-aligned one does.
-TEST(TextPlacement, ViewerKeepsBulletsInsideTheBoxAndSetsJustifiedLinesFlush)
+// The lines of a justified paragraph end flush with the box at both sides, but for its last line, which
+// stands as a left-aligned one does.
+TEST(TextPlacement, ViewerSetsJustifiedLinesFlush)
 {
     caddbtests::startGuiForFonts();
-    // 2 high and 40 wide: the bullets at 2, their texts at 8; the lines' capitals 10/3 apart from 0 down.
-    const QByteArray bullets = G(0, "MTEXT") + G(8, "0") + G(62, 7) + G(10, 0.0) + G(20, 0.0) + G(30, 0.0) +
-                               G(40, 2.0) + G(41, 40.0) + G(71, 1) +
-                               G(1, "\\pxi-3,l4t4;\\U+2022^IFirst item whose words wrap onto a "
-                                    "line\\P\\U+2022^ISecond");
-    const Frame b = draw(dxfEntities(bullets), QRectF(-4, -14, 48, 16), 960, 320);
-    EXPECT_GT(litWorld(b).left(), 0.0);
-    const double step = 10.0 / 3.0;
-    for (int line : {0, 2}) {
-        const double top = -line * step;
-        EXPECT_NEAR(firstLit(b, top - 1.8, top - 0.2), 2.2, 0.35) << line;
-        EXPECT_NEAR(firstLit(b, top - 1.8, top - 0.2, 4.0), 8.2, 0.35) << line;
-    }
-    EXPECT_NEAR(firstLit(b, -step - 1.8, -step - 0.2), 8.2, 0.35);
-    saveShot(b.image, "viewer-mtext-bullets-commaless.png");
-
     // 2.5 high and 60 wide: the lines' capitals 25/6 apart from 0 down.
     const QRectF window(-10, -60, 80, 65);
     const Frame left = draw(dxfEntities(mtext60(1, kLorem)), window, 800, 650);
