@@ -253,6 +253,7 @@ GEdoSceneNode* GScene::findNode(ICadEdo* edo, const GEdoStyle& style, bool group
 GEdoSceneNode* GScene::makeNode(ICadModel* model, ICadEdo* edo, const GEdoStyle& style, bool group2)
 {
     auto* node = new GEdoSceneNode(style);
+    node->setModel(model);
     node->getStyle().layerVisible = layerVisible(model, style.layer);
     node->acceptEntity(style, edo);
     std::vector<GEdoSceneNode*>& nodes = group2 ? nodes2 : nodes1;
