@@ -20,6 +20,7 @@
 
 #include "ViewWidget.h"
 #include "ViewerModuleGroupFrame.h"
+#include "model/GMemoryRelease.h"
 #include "model/ICadEdo.h"
 #include "results/GDifferItems.h"
 #include "results/IDifferItem.h"
@@ -192,14 +193,15 @@ double residentBytes()
     return 0;
 }
 
-// The program at rest: posted deletions done and the work it left on the pool ended.
+// The program at rest: posted deletions done, the work it left on the pool ended and the memory it freed
+// handed back.
 void settle()
 {
     for (int round = 0; round < 3; ++round) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThreadPool::globalInstance()->waitForDone();
-        while (TCADViewer::releasesRunning() > 0)
+        while (TCADViewer::releasesRunning() > 0 || GMemoryRelease::isPending())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
 }

@@ -2,6 +2,10 @@
 
 #include "model/GPoolMap.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QTimer>
+
 #include <atomic>
 
 #if defined(__GLIBC__)
@@ -14,16 +18,47 @@ std::atomic<unsigned> g_requests{0};
 std::atomic<bool> g_scheduled{false};
 std::atomic<int> g_count{0};
 
-void releaseWhileAsked()
+void schedule();
+
+// On the pool; asks that came while it ran bring one more.
+void releaseNow()
 {
-    for (;;) {
-        const unsigned seen = g_requests.load();
-        GMemoryRelease::now();
-        g_scheduled.store(false);
-        // Asked again meanwhile, and nobody else took it up: once more.
-        if (g_requests.load() == seen || g_scheduled.exchange(true))
+    const unsigned seen = g_requests.load();
+    GMemoryRelease::now();
+    g_scheduled.store(false);
+    if (g_requests.load() != seen)
+        schedule();
+}
+
+// On the application's thread: once no ask came for a while, the release runs on the pool.
+void releaseWhenQuiet(unsigned seen)
+{
+    QTimer::singleShot(GMemoryRelease::kQuietMs, QCoreApplication::instance(), [seen]() {
+        const unsigned now = g_requests.load();
+        QThreadPool* pool = livePool();
+        if (now != seen && pool) {
+            releaseWhenQuiet(now);
             return;
+        }
+        if (pool)
+            pool->start(&releaseNow);
+        else
+            g_scheduled.store(false);
+    });
+}
+
+void schedule()
+{
+    if (g_scheduled.exchange(true))
+        return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || !livePool()) {
+        g_scheduled.store(false);
+        return;
     }
+    const unsigned seen = g_requests.load();
+    QMetaObject::invokeMethod(
+        app, [seen]() { releaseWhenQuiet(seen); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -31,14 +66,12 @@ void releaseWhileAsked()
 void GMemoryRelease::request()
 {
     g_requests.fetch_add(1);
-    if (g_scheduled.exchange(true))
-        return;
-    QThreadPool* pool = livePool();
-    if (!pool) {
-        g_scheduled.store(false);
-        return;
-    }
-    pool->start(&releaseWhileAsked);
+    schedule();
+}
+
+bool GMemoryRelease::isPending()
+{
+    return g_scheduled.load();
 }
 
 void GMemoryRelease::now()

@@ -1,8 +1,12 @@
 // Freed memory goes back to the system after large structures are freed: a request runs one release on the
-// pool soon after, many requests at once run a few, and a structure freed on the pool asks for one.
+// pool once no other came for a moment, many requests at once run one, and a structure freed on the pool asks
+// for one.
+#include "TestApp.h"
+
 #include "model/GMemoryRelease.h"
 #include "model/GPoolMap.h"
 
+#include <QCoreApplication>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -12,35 +16,40 @@
 
 namespace {
 
-// The releases run once the pool has done what it was given.
-int releasesAfterThePool()
+// The releases run once every one asked for has run.
+int releasesWhenDone()
 {
+    QThreadPool::globalInstance()->waitForDone();
+    while (GMemoryRelease::isPending())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     QThreadPool::globalInstance()->waitForDone();
     return GMemoryRelease::count();
 }
 
 } // namespace
 
-TEST(GMemoryReleaseTest, ARequestRunsOneReleaseSoon)
+TEST(GMemoryReleaseTest, ARequestRunsOneRelease)
 {
-    const int before = releasesAfterThePool();
+    testApp();
+    const int before = releasesWhenDone();
     GMemoryRelease::request();
-    EXPECT_EQ(releasesAfterThePool(), before + 1);
+    EXPECT_TRUE(GMemoryRelease::isPending());
+    EXPECT_EQ(releasesWhenDone(), before + 1);
 }
 
-TEST(GMemoryReleaseTest, RequestsAtOnceRunAFewReleases)
+TEST(GMemoryReleaseTest, RequestsAtOnceRunOneRelease)
 {
-    const int before = releasesAfterThePool();
+    testApp();
+    const int before = releasesWhenDone();
     for (int i = 0; i < 100; ++i)
         GMemoryRelease::request();
-    const int ran = releasesAfterThePool() - before;
-    EXPECT_GE(ran, 1);
-    EXPECT_LE(ran, 10);
+    EXPECT_EQ(releasesWhenDone(), before + 1);
 }
 
 TEST(GMemoryReleaseTest, AStructureFreedOnThePoolAsksForARelease)
 {
-    const int before = releasesAfterThePool();
+    testApp();
+    const int before = releasesWhenDone();
     poolDelete(std::make_unique<std::vector<double>>(1 << 20, 1.0));
-    EXPECT_GE(releasesAfterThePool(), before + 1);
+    EXPECT_EQ(releasesWhenDone(), before + 1);
 }
