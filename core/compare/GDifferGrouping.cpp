@@ -68,7 +68,8 @@ bool GDifferGrouping::collect(bool ofDrawing1, std::vector<Record>& out) const
 {
     const QList<ICadEdo*>& taken = ofDrawing1 ? m_comparer->getTaken1() : m_comparer->getTaken2();
     const double halfTolerance = m_comparer->shortLineLimit(ofDrawing1);
-    out.reserve(static_cast<size_t>(taken.size()));
+    // Not reserved for every entity taken: only the differences are kept, and a large drawing's records
+    // would take hundreds of megabytes for a few thousand differences.
     size_t looked = 0;
     for (ICadEdo* e : taken) {
         // Shaping the differences of a large drawing takes seconds: a cancel is looked at from the first

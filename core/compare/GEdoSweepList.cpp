@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::vector<ICadEdo*> kNoEdos;
+const std::vector<ICadEdo*> kNoSweepEdos;
 const std::vector<double> kNoKeys;
 
 struct Keyed
@@ -84,7 +84,7 @@ void GEdoSweepList::build(ICadModel* model)
 
 const std::vector<ICadEdo*>& GEdoSweepList::list(int kind) const
 {
-    return isListedKind(kind) ? m_lists[static_cast<size_t>(kind)] : kNoEdos;
+    return isListedKind(kind) ? m_lists[static_cast<size_t>(kind)] : kNoSweepEdos;
 }
 
 const std::vector<double>& GEdoSweepList::keys(int kind) const

@@ -17,6 +17,7 @@
 #include "model/GCadTextEdo.h"
 #include "model/GPoolMap.h"
 #include "model/ICadModelListener.h"
+#include "model/ICadModelViewData.h"
 
 #include <QMutexLocker>
 
@@ -196,6 +197,7 @@ GCadModel::GCadModel() : m_layers(new GCadLayers()), m_selSet(new GCadSelSet()) 
 GCadModel::~GCadModel()
 {
     notifyListeners(ModelDestroyed);
+    m_viewData.reset();
     freeEdos();
     delete m_layers;
     delete m_selSet;
@@ -218,6 +220,15 @@ void GCadModel::freeEdos()
         for (size_t i = range.first; i < range.second; ++i)
             delete m_edos[i];
     });
+}
+
+std::shared_ptr<ICadModelViewData>
+GCadModel::viewData(const std::function<std::shared_ptr<ICadModelViewData>()>& make)
+{
+    QMutexLocker lock(&m_lock);
+    if (!m_viewData && make)
+        m_viewData = make();
+    return m_viewData;
 }
 
 void GCadModel::assign(const IObjectIntf*) {}

@@ -6,11 +6,14 @@
 
 #include <QMutex>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class GBoxTree2d;
 class GCadLayers;
 class GCadSelSet;
+class ICadModelViewData;
 
 class HARLLIB_EXPORT GCadModel : public ICadModel, public ICadEdoCreator
 {
@@ -56,6 +59,11 @@ public:
     int takeIds(int count);
     void addNewEdos(std::vector<ICadEdo*> edos);
 
+    // What the views of this drawing share (GModelSceneData): made by `make` the first time it is asked
+    // for, on any thread, and kept until the model goes.
+    std::shared_ptr<ICadModelViewData>
+    viewData(const std::function<std::shared_ptr<ICadModelViewData>()>& make);
+
 private:
     void freeEdos();
 
@@ -71,6 +79,7 @@ private:
     // Built by the first queryEdos; dropped by addEdo and built anew on the next query.
     GBoxTree2d* m_boxTree = nullptr;
     QMutex m_lock;
+    std::shared_ptr<ICadModelViewData> m_viewData;
     HarlDiffer::Point2d m_offset;
     double m_scale = 1.0;
     bool m_lineWeightDisplay = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HarlLibExport.h"
+#include "model/GMemoryRelease.h"
 
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
@@ -22,15 +23,19 @@ template <typename Sequence, typename Function> void poolMap(Sequence& sequence,
 
 // Deletes the object on the global thread pool: for large structures (scenes of hundreds of thousands of
 // nodes) whose freeing would hold up the window. Their destructor must not need the calling thread.
-// Without a pool it is deleted here.
+// What they held goes back to the system (GMemoryRelease). Without a pool it is deleted here.
 template <typename T> void poolDelete(std::unique_ptr<T> object)
 {
     if (!object)
         return;
-    if (QThreadPool* pool = livePool())
-        pool->start([held = object.release()]() { delete held; });
-    else
+    if (QThreadPool* pool = livePool()) {
+        pool->start([held = object.release()]() {
+            delete held;
+            GMemoryRelease::request();
+        });
+    } else {
         object.reset();
+    }
 }
 
 template <typename Sequence, typename Function> void poolMap(Sequence& sequence, Function function)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HarlLibExport.h"
+
 #include <QLineF>
 #include <QList>
 #include <QPainterPath>
@@ -27,10 +29,10 @@ void appendCircle(ICadEdo* edo, std::vector<GCurveChunks::Curve>& curves);
 void appendArc(ICadEdo* edo, std::vector<GCurveChunks::Curve>& curves, WidthFills* fills = nullptr);
 // The strokes of a text's SHX glyphs, turned by its angle about its align point; nothing without the
 // SHX font set.
-void appendTextStrokes(ICadEdo* edo, QVector<QLineF>& strokes);
+HARLLIB_EXPORT void appendTextStrokes(ICadEdo* edo, QVector<QLineF>& strokes);
 // Cuts lines from..end (a text's strokes or its stand-in line) at the text's clip, as lines are cut at a
 // viewport's outline: what lies outside goes. Nothing changes for a text without a clip.
-void cutToTextClip(ICadEdo* edo, QVector<QLineF>& lines, int from);
+HARLLIB_EXPORT void cutToTextClip(ICadEdo* edo, QVector<QLineF>& lines, int from);
 // A text's clip as a painter path (x, -y), even-odd; empty for a text drawn whole.
 QPainterPath textClipPath(ICadEdo* edo);
 // A hatch's first loop, its outer boundary; empty without loops.

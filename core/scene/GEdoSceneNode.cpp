@@ -3,7 +3,9 @@
 #include "model/ICadArcEdo.h"
 #include "model/ICadEdo.h"
 #include "model/ICadLineEdo.h"
+#include "scene/GEdoNodeGeometry.h"
 #include "scene/GEdoSceneNodeRenderer.h"
+#include "scene/GModelSceneData.h"
 
 GEdoSceneNode::GEdoSceneNode(const GEdoStyle& style) : m_style(style) {}
 
@@ -48,5 +50,13 @@ bool GEdoSceneNode::acceptEntity(const GEdoStyle& style, ICadEdo* edo)
     else
         m_box.MergeBox(box);
     m_edos.insert(edo);
+    ++m_revision;
     return true;
+}
+
+std::shared_ptr<GEdoNodeGeometry> GEdoSceneNode::findGeometry()
+{
+    if (std::shared_ptr<GModelSceneData> shared = GModelSceneData::of(m_model))
+        return shared->geometryFor(m_style.kind, m_edos);
+    return std::make_shared<GEdoNodeGeometry>(GEdoNodeGeometry::identityOf(m_style.kind, m_edos), nullptr);
 }

@@ -1,8 +1,8 @@
 #include "scene/GEdoSceneNodeRenderer.h"
 
-#include "model/ICadHatchEdo.h"
 #include "model/ICadTextEdo.h"
 #include "scene/EdoLines.h"
+#include "scene/GEdoNodeGeometry.h"
 #include "scene/GEdoSceneNode.h"
 #include "scene/ISceneCamera.h"
 #include "scene/SceneGeometry.h"
@@ -64,90 +64,65 @@ bool GEdoSceneNodeRenderer::textAsLine(const GEdoSceneNode* node, double scale)
     return node->getStyle().sizeClass / scale < kTextLodPixels;
 }
 
+GEdoNodeGeometry& GEdoSceneNodeRenderer::attachedGeometry() const
+{
+    if (!m_geometry || m_revision != m_node->revision()) {
+        m_geometry = m_node->findGeometry();
+        m_revision = m_node->revision();
+    }
+    return *m_geometry;
+}
+
+const GEdoNodeGeometry& GEdoSceneNodeRenderer::geometry() const
+{
+    GEdoNodeGeometry& geometry = attachedGeometry();
+    geometry.build(m_node->getEdos());
+    return geometry;
+}
+
 void GEdoSceneNodeRenderer::buildGeometry()
 {
-    QVector<QLineF> lines;
-    QVector<QLineF> shx;
-    std::vector<GCurveChunks::Curve> curves;
-    for (ICadEdo* edo : m_node->getEdos()) {
-        switch (m_node->getStyle().kind) {
-        case EdoLine:
-            EdoLines::appendLine(edo, lines, &m_widthFills);
-            break;
-        case EdoCircle:
-            EdoLines::appendCircle(edo, curves);
-            break;
-        case EdoArc:
-            EdoLines::appendArc(edo, curves, &m_widthFills);
-            break;
-        case EdoText:
-            addText(edo, lines, shx);
-            break;
-        case EdoHatch:
-            addHatch(edo);
-            break;
-        case EdoPolygon:
-            addPolygon(edo, lines);
-            break;
-        default:
-            break;
-        }
-    }
-    m_lineChunks.build(std::move(lines));
-    m_shxChunks.build(std::move(shx));
-    m_curves.build(std::move(curves));
-    m_built = true;
+    geometry();
 }
 
 void GEdoSceneNodeRenderer::prepare()
 {
-    if (!m_built)
-        buildGeometry();
+    geometry();
 }
 
-void GEdoSceneNodeRenderer::addText(ICadEdo* edo, QVector<QLineF>& lines, QVector<QLineF>& shx)
+bool GEdoSceneNodeRenderer::isBuilt() const
 {
-    auto* text = dynamic_cast<ICadTextEdo*>(edo);
-    if (!text)
-        return;
-    const HarlDiffer::Box2d box = edo->getBox();
-    const double w = text->getTextWidth();
-    const double a = text->getAngle();
-    const int line = lines.size(), strokes = shx.size();
-    lines.append(QLineF(box.minx, -box.maxy, box.minx + w * std::cos(-a), -box.maxy + w * std::sin(-a)));
-    EdoLines::appendTextStrokes(edo, shx);
-    EdoLines::cutToTextClip(edo, lines, line);
-    EdoLines::cutToTextClip(edo, shx, strokes);
+    return attachedGeometry().isBuilt();
 }
 
-bool GEdoSceneNodeRenderer::addArea(const QPolygonF& polygon)
+const QVector<QLineF>& GEdoSceneNodeRenderer::lines() const
 {
-    if (!EdoLines::appendArea(polygon, m_polygons, m_bounds, m_areas))
-        return false;
-    m_diagonals.append(EdoLines::boundsDiagonal(m_bounds.last()));
-    return true;
+    return geometry().lineChunks().lines();
 }
 
-void GEdoSceneNodeRenderer::addHatch(ICadEdo* edo)
+QVector<QLineF> GEdoSceneNodeRenderer::shxLines() const
 {
-    auto* hatch = dynamic_cast<ICadHatchEdo*>(edo);
-    if (!hatch || !addArea(EdoLines::hatchOutline(edo)))
-        return;
-    m_fills.resize(m_polygons.size());
-    m_fills.last() = EdoLines::hatchFill(edo);
-    QVector<QLineF> pattern;
-    for (const HarlDiffer::CurveSegment& seg : hatch->getAuxList()) {
-        const QLineF l(seg.start.x, -seg.start.y, seg.end.x, -seg.end.y);
-        if (SceneGeometry::isFinite(l))
-            pattern.append(l);
-    }
-    m_hatchLines.append(pattern);
+    return geometry().textStrokes();
 }
 
-void GEdoSceneNodeRenderer::addPolygon(ICadEdo* edo, QVector<QLineF>& lines)
+const GCurveChunks& GEdoSceneNodeRenderer::curves() const
 {
-    if (addArea(EdoLines::appendPolygon(edo, lines)))
-        m_hatchLines.append(QVector<QLineF>());
+    return geometry().curves();
+}
+
+const WidthFills& GEdoSceneNodeRenderer::widthFills() const
+{
+    return geometry().widthFills();
+}
+
+const QList<QPolygonF>& GEdoSceneNodeRenderer::polygons() const
+{
+    return geometry().polygons();
+}
+
+const QVector<QRectF>& GEdoSceneNodeRenderer::bounds() const
+{
+    return geometry().bounds();
 }
 
 void GEdoSceneNodeRenderer::draw(const GRenderContext& context)
@@ -155,41 +130,41 @@ void GEdoSceneNodeRenderer::draw(const GRenderContext& context)
     QPainter* painter = context.painter;
     if (!painter || !m_node)
         return;
-    if (!m_built)
-        buildGeometry();
+    const GEdoNodeGeometry& cached = geometry();
     const double scale = context.camera ? context.camera->getScale() : 1.0;
     const QPen pen = nodePen(m_node, context);
     painter->setPen(pen);
     switch (m_node->getStyle().kind) {
     case EdoLine:
-        m_widthFills.draw(painter, context.visibleRect, context.pixelSize, pen.color());
-        m_lineChunks.draw(painter, context.visibleRect, context.pixelSize);
+        cached.widthFills().draw(painter, context.visibleRect, context.pixelSize, pen.color());
+        cached.lineChunks().draw(painter, context.visibleRect, context.pixelSize);
         break;
     case EdoArc:
     case EdoCircle:
-        m_widthFills.draw(painter, context.visibleRect, context.pixelSize, pen.color());
-        m_curves.draw(painter, context.visibleRect, context.pixelSize);
+        cached.widthFills().draw(painter, context.visibleRect, context.pixelSize, pen.color());
+        cached.curves().draw(painter, context.visibleRect, context.pixelSize);
         break;
     case EdoText:
-        drawTexts(context, scale);
+        drawTexts(context, cached, scale);
         break;
     case EdoHatch:
-        drawHatches(context, pen, scale);
+        drawHatches(context, cached, pen, scale);
         break;
     case EdoPolygon:
-        drawPolygons(context);
+        drawPolygons(context, cached);
         break;
     default:
         break;
     }
 }
 
-void GEdoSceneNodeRenderer::drawTexts(const GRenderContext& context, double scale)
+void GEdoSceneNodeRenderer::drawTexts(const GRenderContext& context, const GEdoNodeGeometry& geometry,
+                                      double scale)
 {
     if (textAsLine(m_node, scale))
-        m_lineChunks.draw(context.painter, context.visibleRect, context.pixelSize);
+        geometry.lineChunks().draw(context.painter, context.visibleRect, context.pixelSize);
     else if (GShxFontSet::instance())
-        m_shxChunks.draw(context.painter, context.visibleRect, context.pixelSize);
+        geometry.drawTextStrokes(context.painter, context.visibleRect);
     else
         drawTextsWithFont(context);
 }
@@ -239,24 +214,27 @@ void GEdoSceneNodeRenderer::drawTextsWithFont(const GRenderContext& context)
     painter->setFont(saved);
 }
 
-void GEdoSceneNodeRenderer::drawHatches(const GRenderContext& context, const QPen& pen, double scale)
+void GEdoSceneNodeRenderer::drawHatches(const GRenderContext& context, const GEdoNodeGeometry& geometry,
+                                        const QPen& pen, double scale)
 {
     QPainter* painter = context.painter;
     const bool solid = m_node->getStyle().solid;
     if (solid)
         painter->setBrush(QBrush(pen.color(), Qt::SolidPattern));
+    const QList<QPolygonF>& polygons = geometry.polygons();
+    const QVector<QPainterPath>& fills = geometry.fills();
     QVector<QLineF> small;
-    for (int i = 0; i < m_polygons.size(); ++i) {
-        if (!SceneGeometry::rectsMeet(m_bounds[i], context.visibleRect))
+    for (int i = 0; i < polygons.size(); ++i) {
+        if (!SceneGeometry::rectsMeet(geometry.bounds()[i], context.visibleRect))
             continue;
-        if (m_areas[i] / scale <= kHatchLodArea)
-            small.append(m_diagonals[i]);
-        else if (solid && i < m_fills.size() && !m_fills[i].isEmpty())
-            painter->drawPath(m_fills[i]);
+        if (geometry.areas()[i] / scale <= kHatchLodArea)
+            small.append(geometry.diagonals()[i]);
+        else if (solid && i < fills.size() && !fills[i].isEmpty())
+            painter->drawPath(fills[i]);
         else if (solid)
-            painter->drawPolygon(m_polygons[i], Qt::OddEvenFill);
-        else if (!m_hatchLines[i].isEmpty())
-            painter->drawLines(m_hatchLines[i]);
+            painter->drawPolygon(polygons[i], Qt::OddEvenFill);
+        else if (!geometry.hatchLines()[i].isEmpty())
+            painter->drawLines(geometry.hatchLines()[i]);
     }
     if (!small.isEmpty())
         painter->drawLines(small);
@@ -264,10 +242,11 @@ void GEdoSceneNodeRenderer::drawHatches(const GRenderContext& context, const QPe
         painter->setBrush(Qt::NoBrush);
 }
 
-void GEdoSceneNodeRenderer::drawPolygons(const GRenderContext& context)
+void GEdoSceneNodeRenderer::drawPolygons(const GRenderContext& context, const GEdoNodeGeometry& geometry)
 {
-    for (int i = 0; i < m_polygons.size(); ++i) {
-        if (SceneGeometry::rectsMeet(m_bounds[i], context.visibleRect))
-            context.painter->drawPolyline(m_polygons[i]);
+    const QList<QPolygonF>& polygons = geometry.polygons();
+    for (int i = 0; i < polygons.size(); ++i) {
+        if (SceneGeometry::rectsMeet(geometry.bounds()[i], context.visibleRect))
+            context.painter->drawPolyline(polygons[i]);
     }
 }

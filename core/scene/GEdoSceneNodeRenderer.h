@@ -2,26 +2,26 @@
 
 #include "HarlLibExport.h"
 #include "scene/GCurveChunks.h"
-#include "scene/GLineChunks.h"
 #include "scene/GSceneNodeRenderer.h"
 #include "scene/WidthFills.h"
 
 #include <QLineF>
 #include <QList>
-#include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
 #include <QRectF>
 #include <QVector>
 
+#include <memory>
+
+class GEdoNodeGeometry;
 class GEdoSceneNode;
-class ICadEdo;
 class QPainter;
 
-// Draws an entity node with one pen. The node's entities are converted once, on the first draw, into
-// cached painter geometry (x, -y): lines for lines and texts (as one line each, and as SHX strokes),
-// curves for arcs and circles (whose chords each frame makes for its zoom), polygons with their bounds
-// and areas for hatches and polygons.
+// Draws an entity node with one pen, from the node's geometry (GEdoNodeGeometry), made on the first draw:
+// lines for lines and texts (as one line each; a text large enough to read as its SHX strokes), curves for
+// arcs and circles (whose chords each frame makes for its zoom), polygons with their bounds and areas for
+// hatches and polygons.
 class HARLLIB_EXPORT GEdoSceneNodeRenderer : public GSceneNodeRenderer
 {
 public:
@@ -45,38 +45,27 @@ public:
     // True when the node's texts are under kTextLodPixels high at this scale.
     static bool textAsLine(const GEdoSceneNode* node, double scale);
 
-    bool isBuilt() const { return m_built; }
-    const QVector<QLineF>& lines() const { return m_lineChunks.lines(); }
-    const QVector<QLineF>& shxLines() const { return m_shxChunks.lines(); }
-    const GCurveChunks& curves() const { return m_curves; }
-    const WidthFills& widthFills() const { return m_widthFills; }
-    const QList<QPolygonF>& polygons() const { return m_polygons; }
-    const QVector<QRectF>& bounds() const { return m_bounds; }
+    bool isBuilt() const;
+    const QVector<QLineF>& lines() const;
+    // The SHX strokes of the node's texts, made for this call: they are kept only for texts drawn.
+    QVector<QLineF> shxLines() const;
+    const GCurveChunks& curves() const;
+    const WidthFills& widthFills() const;
+    const QList<QPolygonF>& polygons() const;
+    const QVector<QRectF>& bounds() const;
 
 private:
-    void addText(ICadEdo* edo, QVector<QLineF>& lines, QVector<QLineF>& shx);
-    void addHatch(ICadEdo* edo);
-    void addPolygon(ICadEdo* edo, QVector<QLineF>& lines);
-    // Polygon i with its bounds and area; false when a point is not finite.
-    bool addArea(const QPolygonF& polygon);
+    // The node's geometry, found again when the node took entities since; geometry() builds it.
+    GEdoNodeGeometry& attachedGeometry() const;
+    const GEdoNodeGeometry& geometry() const;
 
-    void drawTexts(const GRenderContext& context, double scale);
+    void drawTexts(const GRenderContext& context, const GEdoNodeGeometry& geometry, double scale);
     void drawTextsWithFont(const GRenderContext& context);
-    void drawHatches(const GRenderContext& context, const QPen& pen, double scale);
-    void drawPolygons(const GRenderContext& context);
+    void drawHatches(const GRenderContext& context, const GEdoNodeGeometry& geometry, const QPen& pen,
+                     double scale);
+    void drawPolygons(const GRenderContext& context, const GEdoNodeGeometry& geometry);
 
     GEdoSceneNode* m_node;
-    bool m_built = false;
-    GLineChunks m_lineChunks;
-    GLineChunks m_shxChunks;
-    GCurveChunks m_curves;
-    WidthFills m_widthFills;
-    QList<QPolygonF> m_polygons;
-    QList<QVector<QLineF>> m_hatchLines;
-    // Hatch i's loops with its islands as holes; empty when it has one loop (its polygon is filled).
-    QVector<QPainterPath> m_fills;
-    // Hatch i drawn small: the diagonal of its bounds.
-    QVector<QLineF> m_diagonals;
-    QVector<double> m_areas;
-    QVector<QRectF> m_bounds;
+    mutable std::shared_ptr<GEdoNodeGeometry> m_geometry;
+    mutable unsigned m_revision = 0;
 };

@@ -18,7 +18,6 @@
 #include "scene/GDifferPolygonSceneNode.h"
 #include "scene/GEdoSceneNode.h"
 #include "scene/GSceneNodeRenderer.h"
-#include "shx/GShxFontSet.h"
 
 #include "LineStyle.h"
 
@@ -129,9 +128,8 @@ void GScene::prepareRenderers(const std::function<bool()>& cancelled,
     }
     const int total = int(pending.size());
     std::atomic<int> done{0};
-    // Texts are drawn with the SHX fonts: the window that holds them may close meanwhile.
-    const bool fonts = GShxFontSet::hold();
-    // Each renderer reads only its own node's entities and writes only itself.
+    // Each renderer reads only its own node's entities and writes only itself; a geometry that two of them
+    // share is built by the first (GEdoNodeGeometry::build).
     poolMap(pending, [&](GSceneNodeRenderer* renderer) {
         if (cancelled && cancelled())
             return;
@@ -140,8 +138,6 @@ void GScene::prepareRenderers(const std::function<bool()>& cancelled,
         if (made)
             made(now, total);
     });
-    if (fonts)
-        GShxFontSet::shutdown();
 }
 
 void GScene::clearSceneAside()
@@ -253,6 +249,7 @@ GEdoSceneNode* GScene::findNode(ICadEdo* edo, const GEdoStyle& style, bool group
 GEdoSceneNode* GScene::makeNode(ICadModel* model, ICadEdo* edo, const GEdoStyle& style, bool group2)
 {
     auto* node = new GEdoSceneNode(style);
+    node->setModel(model);
     node->getStyle().layerVisible = layerVisible(model, style.layer);
     node->acceptEntity(style, edo);
     std::vector<GEdoSceneNode*>& nodes = group2 ? nodes2 : nodes1;

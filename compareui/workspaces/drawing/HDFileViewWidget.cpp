@@ -4,6 +4,7 @@
 #include "KVXPushButton.h"
 #include "io/GDwgFileImporter.h"
 #include "model/GCadModelContainer.h"
+#include "model/GMemoryRelease.h"
 #include "model/GPoolMap.h"
 #include "model/GThreadHelper.h"
 #include "model/ICadModel.h"
@@ -200,11 +201,16 @@ int HDFileViewWidget::modelCount() const
 
 void HDFileViewWidget::freeModelsNotInUse()
 {
+    bool freed = false;
     for (int i = m_container->size() - 1; i >= 0; --i) {
         ICadModel* model = m_container->get(i);
-        if (model != m_shown && !m_holds.contains(model))
+        if (model != m_shown && !m_holds.contains(model)) {
             m_container->removeModel(model);
+            freed = true;
+        }
     }
+    if (freed)
+        GMemoryRelease::request();
 }
 
 ISingleSceneService* HDFileViewWidget::sceneService() const

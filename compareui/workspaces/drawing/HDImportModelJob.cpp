@@ -3,6 +3,7 @@
 #include "io/GCadLayoutReader.h"
 #include "io/GDwgFileImporter.h"
 #include "io/GPdfFileImporter.h"
+#include "model/GMemoryRelease.h"
 #include "model/GUtilFunc.h"
 #include "model/ICadModel.h"
 #include "model/ICadModelListener.h"
@@ -34,13 +35,15 @@ void HDImportModelJob::run()
     m_model->getLayoutName() = m_layout;
     m_failed = !(readsAsCad(m_file) ? importCad() : importPdf());
     m_model->notifyListeners(ModelLoaded);
-    if (m_failed || !m_scene)
-        return;
-    if (m_byState)
-        m_scene->buildByState(m_model);
-    else
-        m_scene->buildByEntityColour(m_model);
-    m_scene->prepareRenderers();
+    if (!m_failed && m_scene) {
+        if (m_byState)
+            m_scene->buildByState(m_model);
+        else
+            m_scene->buildByEntityColour(m_model);
+        m_scene->prepareRenderers();
+    }
+    // The reader's buffers of a large file are free now.
+    GMemoryRelease::request();
 }
 
 bool HDImportModelJob::importCad()

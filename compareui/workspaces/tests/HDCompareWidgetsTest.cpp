@@ -398,6 +398,49 @@ TEST_F(CompareWidgetsTest, TheViewsShowScenesTheThreadBuilt)
     EXPECT_TRUE(allBuilt(both, both.nodes1.size() + both.nodes2.size()));
 }
 
+// After a comparison the overlay draws each drawing from the geometry its file view draws it from, whether
+// the comparison's thread made the scenes or the first paint did: no drawing is held twice.
+TEST_F(CompareWidgetsTest, TheOverlayDrawsEachDrawingFromItsViewsGeometry)
+{
+    ws->open(fileA, fileB, false);
+    ws->widgets->setOverlayVisible(true);
+    auto* overlay = dynamic_cast<GCombineSceneService*>(ws->widgets->getView3()->sceneService());
+    ASSERT_NE(overlay, nullptr);
+    for (int threadedFrom : {CompareThread::kScenesFromEntities, 0}) {
+        SCOPED_TRACE(threadedFrom);
+        ws->widgets->setThreadedScenesFrom(threadedFrom);
+        ws->widgets->compare(true);
+        ASSERT_TRUE(ws->widgets->lastCompareError().isEmpty());
+        // Every view painted.
+        ws->widgets->grab();
+        const std::pair<HDFileViewWidget*, std::vector<GEdoSceneNode*>*> drawings[] = {
+            {ws->widgets->getView1(), &overlay->getScene().nodes1},
+            {ws->widgets->getView2(), &overlay->getScene().nodes2}};
+        int compared = 0;
+        for (const auto& [view, group] : drawings) {
+            auto* service = dynamic_cast<GSceneService*>(view->sceneService());
+            ASSERT_NE(service, nullptr);
+            for (GEdoSceneNode* node : *group) {
+                GEdoSceneNode* twin = nullptr;
+                for (GEdoSceneNode* shown : service->getScene().nodes1) {
+                    if (shown->getEdoCount() == node->getEdoCount() &&
+                        std::equal(shown->getEdos().begin(), shown->getEdos().end(), node->getEdos().begin()))
+                        twin = shown;
+                }
+                ASSERT_NE(twin, nullptr);
+                GEdoSceneNodeRenderer inOverlay(node);
+                GEdoSceneNodeRenderer inView(twin);
+                inOverlay.buildGeometry();
+                inView.buildGeometry();
+                ASSERT_FALSE(inOverlay.lines().isEmpty());
+                EXPECT_EQ(inOverlay.lines().constData(), inView.lines().constData());
+                ++compared;
+            }
+        }
+        EXPECT_GE(compared, 4);
+    }
+}
+
 TEST_F(CompareWidgetsTest, CompareNeedsBothDrawings)
 {
     ws->widgets->getView1()->open(fileA, false, QStringLiteral("Model"));

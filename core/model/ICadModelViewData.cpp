@@ -1,0 +1,3 @@
+#include "model/ICadModelViewData.h"
+
+ICadModelViewData::~ICadModelViewData() = default;
