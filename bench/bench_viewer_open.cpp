@@ -11,6 +11,7 @@
 
 #include "BestOf.h"
 #include "ComparePair.h"
+#include "HeapBytes.h"
 #include "RatioReporter.h"
 
 #include "DrawingReadPage.h"
@@ -35,8 +36,6 @@
 #include <functional>
 #include <string>
 #include <thread>
-
-#include <malloc.h>
 
 namespace {
 
@@ -173,30 +172,6 @@ void importerRead(benchmark::State& state)
     }
 }
 
-// Bytes the allocator has handed out and not had back, over all its arenas (what a thread's arena keeps
-// free for reuse does not count, unlike resident memory).
-double allocatedBytes()
-{
-    char* text = nullptr;
-    size_t size = 0;
-    FILE* out = open_memstream(&text, &size);
-    if (!out)
-        return 0.0;
-    malloc_info(0, out);
-    std::fclose(out);
-    const QByteArray xml(text, static_cast<int>(size));
-    std::free(text);
-    // The totals over all arenas follow the last arena.
-    const QByteArray totals = xml.mid(xml.lastIndexOf("</heap>"));
-    const auto sizeOf = [&totals](const char* element) {
-        const int at = totals.indexOf(element);
-        const int from = totals.indexOf("size=\"", at) + 6;
-        return at < 0 ? 0.0 : totals.mid(from, totals.indexOf('"', from) - from).toDouble();
-    };
-    return sizeOf("<system type=\"current\"") - sizeOf("<total type=\"fast\"") -
-           sizeOf("<total type=\"rest\"") + sizeOf("<total type=\"mmap\"");
-}
-
 struct MemoryFacts
 {
     double modelBytes = 0.0;  // the database alone
@@ -244,7 +219,7 @@ MemoryFacts measureMemory()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     while (TCADViewer::releasesRunning() > 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    const double base = allocatedBytes();
+    const double base = testheap::heldBytes();
     {
         // Read on a worker, as the viewer reads it, so that both leave the same allocator behind.
         caddb::OdDbDatabasePtr db;
@@ -252,14 +227,14 @@ MemoryFacts measureMemory()
         reader.join();
         if (!db)
             return m;
-        m.modelBytes = allocatedBytes() - base;
+        m.modelBytes = testheap::heldBytes() - base;
     }
     ViewerModuleGroupFrame frame;
     frame.resize(1600, 1000);
     frame.centralWidget()->setGeometry(0, 40, 1600, 960);
     frame.show();
     QCoreApplication::processEvents();
-    const double before = allocatedBytes();
+    const double before = testheap::heldBytes();
     frame.openFile(drawingFile());
     while (frame.drawingReadsRunning() > 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -268,7 +243,7 @@ MemoryFacts measureMemory()
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     if (!cad)
         return m;
-    m.openBytes = allocatedBytes() - before;
+    m.openBytes = testheap::heldBytes() - before;
     // The same watch over an idle second first: what the machine's load alone holds the thread up.
     QElapsedTimer idle;
     m.idleGapMs = longestGapWhile([&] { idle.start(); }, [&] { return idle.elapsed() >= 1000; });
@@ -280,7 +255,7 @@ MemoryFacts measureMemory()
             m.closeCallMs = double(call.nsecsElapsed()) / 1e6;
         },
         [&] { return !cad && TCADViewer::releasesRunning() == 0; });
-    m.leftBytes = allocatedBytes() - before;
+    m.leftBytes = testheap::heldBytes() - before;
     m.measured = true;
     return m;
 }
