@@ -14,9 +14,6 @@ using HarlDiffer::Box2d;
 namespace {
 
 constexpr double kTolerance = 0.0010123456789;
-// Distances from the paper beyond which a grey is sure ink, and below which it is sure paper.
-constexpr int SureInk = ImagePaper::InkMargin + ImagePaper::InkBand;
-constexpr int SurePaper = ImagePaper::InkMargin - ImagePaper::InkBand;
 
 bool finiteBox(const Box2d& b)
 {
@@ -98,10 +95,10 @@ Painted markPairs(const ImageCompareItem& item, const QRect& in1, const QRect& i
             // Each grey once: how far from its picture's paper.
             const int d1 = paper1.distance(p), d2 = paper2.distance(q);
             if (rowMarked && x1 >= marked.left() && x1 <= marked.right()) {
-                if (item.show2 && d2 > SureInk && d1 < SurePaper) {
+                if (item.show2 && d2 > ImagePaper::SureInk && d1 < ImagePaper::SurePaper) {
                     paintRed(q);
                     painted.image2 = true;
-                } else if (item.show1 && d1 > SureInk && d2 < SurePaper) {
+                } else if (item.show1 && d1 > ImagePaper::SureInk && d2 < ImagePaper::SurePaper) {
                     // With image 2 shown, the overlay draws it over image 1: the mark goes onto image 2.
                     if (item.show2) {
                         paintGreen(q);

@@ -24,6 +24,9 @@ public:
     // (lines one and two pixels wide, across and down, in every place within the JPEG blocks); one more
     // for good measure.
     static constexpr int InkBand = 256 / 32;
+    // Distances from the paper beyond which a grey is sure ink, and below which it is sure paper.
+    static constexpr int SureInk = InkMargin + InkBand;
+    static constexpr int SurePaper = InkMargin - InkBand;
 
     // White paper.
     ImagePaper() = default;
@@ -37,8 +40,8 @@ public:
     // A pixel given as its blue, green and red bytes (alpha is not looked at).
     bool isInk(const uchar* pixel) const { return distance(pixel) > InkMargin; }
     // Past the margin by more than the band; within the margin by more than the band.
-    bool isSurelyInk(const uchar* pixel) const { return distance(pixel) > InkMargin + InkBand; }
-    bool isSurelyPaper(const uchar* pixel) const { return distance(pixel) < InkMargin - InkBand; }
+    bool isSurelyInk(const uchar* pixel) const { return distance(pixel) > SureInk; }
+    bool isSurelyPaper(const uchar* pixel) const { return distance(pixel) < SurePaper; }
     // How far a pixel's grey lies from the paper's.
     int distance(const uchar* pixel) const { return std::abs(greyOf(pixel) - m_grey); }
     // Qt's grey (qGray) of blue, green and red bytes.

@@ -229,10 +229,7 @@ void GEdoNodeGeometry::drawTextStrokes(QPainter* painter, const QRectF& visible)
 QVector<QLineF> GEdoNodeGeometry::textStrokes() const
 {
     QVector<QLineF> strokes;
-    for (ICadEdo* text : m_texts) {
-        const int from = strokes.size();
-        EdoLines::appendTextStrokes(text, strokes);
-        EdoLines::cutToTextClip(text, strokes, from);
-    }
+    for (ICadEdo* text : m_texts)
+        strokes.append(GTextStrokeCache::strokesOf(text));
     return strokes;
 }

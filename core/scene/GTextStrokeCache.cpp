@@ -51,12 +51,7 @@ void GTextStrokeCache::appendStrokes(ICadEdo* text, QVector<QLineF>& out)
         out.append(found->second.strokes);
         return;
     }
-    QVector<QLineF> strokes;
-    EdoLines::appendTextStrokes(text, strokes);
-    EdoLines::cutToTextClip(text, strokes, 0);
-    strokes.erase(std::remove_if(strokes.begin(), strokes.end(),
-                                 [](const QLineF& l) { return !SceneGeometry::isFinite(l); }),
-                  strokes.end());
+    QVector<QLineF> strokes = strokesOf(text);
     out.append(strokes);
     if (found != m_entries.end()) {
         m_held -= found->second.strokes.size();
@@ -70,6 +65,17 @@ void GTextStrokeCache::appendStrokes(ICadEdo* text, QVector<QLineF>& out)
     m_entries.emplace(text, Entry{std::move(source), std::move(strokes), m_uses.begin()});
     if (m_held > m_maxStrokes)
         letGoOfOldest();
+}
+
+QVector<QLineF> GTextStrokeCache::strokesOf(ICadEdo* text)
+{
+    QVector<QLineF> strokes;
+    EdoLines::appendTextStrokes(text, strokes);
+    EdoLines::cutToTextClip(text, strokes, 0);
+    strokes.erase(std::remove_if(strokes.begin(), strokes.end(),
+                                 [](const QLineF& l) { return !SceneGeometry::isFinite(l); }),
+                  strokes.end());
+    return strokes;
 }
 
 void GTextStrokeCache::letGoOfOldest()

@@ -34,6 +34,8 @@ public:
     // Appends the text's strokes in painter coordinates (x, -y), cut at its clip (EdoLines); nothing without
     // the SHX font set.
     void appendStrokes(ICadEdo* text, QVector<QLineF>& out);
+    // The text's strokes made anew, as appendStrokes hands them out, without keeping them.
+    static QVector<QLineF> strokesOf(ICadEdo* text);
 
     int heldTexts() const;
     int heldStrokes() const;

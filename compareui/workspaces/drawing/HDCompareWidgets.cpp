@@ -10,7 +10,6 @@
 #include "model/ICadModel.h"
 #include "results/GDifferItems.h"
 #include "results/HDCompareInfo.h"
-#include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
 #include "scene/GCombineSceneService.h"
 #include "scene/ICombineSceneService.h"
@@ -27,7 +26,6 @@
 #include "workspaces/shared/GDiffItemForm.h"
 #include "workspaces/shared/GInputHold.h"
 #include "workspaces/shared/GLayerForm.h"
-#include "workspaces/shared/HDCompareLogTreeNavigator.h"
 #include "workspaces/shared/HDCompareLogWidget.h"
 #include "workspaces/shared/HDCompareProgressDialog.h"
 
@@ -1193,22 +1191,7 @@ HDCompareRecord HDCompareWidgets::loggedRecordOfShownPair() const
 {
     if (!m_logWidget)
         return HDCompareRecord();
-    const QString name =
-        m_logWidget->runRecordName(QStringLiteral("dwg"), m_view1->fileName(), m_view2->fileName());
-    // Mostly the run shown is of this pair: no need to read every record's check info to find it.
-    const HDCompareInfo current = m_logWidget->getCurrent();
-    const HDCompareRecord* shown = current.getCompareRecord();
-    if (shown && !shown->isNull() && shown->getName() == name)
-        return *shown;
-    HDCompareLog* log =
-        m_logWidget->log() ? m_logWidget->log() : HDCompareLogTreeNavigator::getInstance()->compareLog();
-    if (!log)
-        return HDCompareRecord();
-    for (const HDCompareRecord& record : log->getAllRecord()) {
-        if (record.getName() == name)
-            return record;
-    }
-    return HDCompareRecord();
+    return m_logWidget->loggedRecord(QStringLiteral("dwg"), m_view1->fileName(), m_view2->fileName());
 }
 
 void HDCompareWidgets::showCheckMarksOf(HDCompareRecord* record, bool& setAside1, bool& setAside2)

@@ -186,24 +186,35 @@ void HDCompareLogWidget::add(const QString& name, const QString& file1, const QS
         onItemActivated(runItem, 0);
 }
 
-QString HDCompareLogWidget::runRecordName(const QString& kind, const QString& file1,
-                                          const QString& file2) const
+HDCompareRecord HDCompareLogWidget::loggedRecord(const QString& kind, const QString& file1,
+                                                 const QString& file2) const
 {
     const HDCompareRecord* record = m_currentInfo.getCompareRecord();
     if (!m_currentInfo.isNull() && !m_currentInfo.getId().isEmpty() && record && !record->isNull() &&
         HDCompareLog::sameFile(record->getFile1(), file1) &&
         HDCompareLog::sameFile(record->getFile2(), file2))
-        return record->getName();
-    // A pair compared before, however its paths were spelt then, goes on in its record.
-    HDCompareLog* log = m_log ? m_log : HDCompareLogTreeNavigator::getInstance()->compareLog();
-    QSet<QString> taken;
-    if (log) {
+        return *record;
+    // A pair compared before, however its paths were spelt then.
+    if (HDCompareLog* log = m_log ? m_log : HDCompareLogTreeNavigator::getInstance()->compareLog()) {
         for (const HDCompareRecord& logged : log->getAllRecord()) {
             if (kindOf(logged.getName()) == kind && HDCompareLog::sameFile(logged.getFile1(), file1) &&
                 HDCompareLog::sameFile(logged.getFile2(), file2))
-                return logged.getName();
-            taken.insert(logged.getName());
+                return logged;
         }
+    }
+    return HDCompareRecord();
+}
+
+QString HDCompareLogWidget::runRecordName(const QString& kind, const QString& file1,
+                                          const QString& file2) const
+{
+    const HDCompareRecord logged = loggedRecord(kind, file1, file2);
+    if (!logged.isNull())
+        return logged.getName();
+    QSet<QString> taken;
+    if (HDCompareLog* log = m_log ? m_log : HDCompareLogTreeNavigator::getInstance()->compareLog()) {
+        for (const HDCompareRecord& record : log->getAllRecord())
+            taken.insert(record.getName());
     }
     // Files of the same names in other folders (revisions kept side by side) may hold the name already:
     // that record's runs and check marks are another pair's.

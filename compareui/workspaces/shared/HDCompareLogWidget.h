@@ -50,6 +50,9 @@ public:
     // another pair never lands in another pair's record, which would take that pair's files and replace
     // its run, and whose check marks would show on this pair.
     QString runRecordName(const QString& kind, const QString& file1, const QString& file2) const;
+    // The record runRecordName names when it is logged already: the current run's or the first logged one of
+    // this kind of these two files; null when the pair was never compared.
+    HDCompareRecord loggedRecord(const QString& kind, const QString& file1, const QString& file2) const;
     HDCompareRecord getCurrentRecord() const { return m_currentRecord; }
     QTreeWidget* treeWidget() const { return tree(); }
     HDCompareLog* log() const { return m_log; }
