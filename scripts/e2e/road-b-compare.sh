@@ -76,6 +76,11 @@ state_share() {
   done
   echo "$sum"
 }
+# The share of a region drawn in the colours of a result: the unchanged grey or any state colour (a pair where
+# nearly everything changed shows hardly any grey).
+result_share() {
+  awk -v a="$(share_of "$1" "$2" "$UNCHANGED")" -v b="$(state_share "$1" "$2")" 'BEGIN { print a + b }'
+}
 # Waits up to $1 seconds until the region $2 of the screen shows a state colour (a listed comparison).
 listed_within() {
   for _ in $(seq "$1"); do
@@ -160,14 +165,14 @@ above 0.9 "$(share_of "$aligned" "$PARAMETERS" "$TOOL_BAR_BACKGROUND")" ||
 click_in "$compare" 36 52
 # Done when the compare window lists the result (the viewer's own Compare is what logs its actions).
 listed_within 60 "$DIFFERENCES" || fail "the comparison did not finish"
-# The views are painted with the result right after the list: unchanged lines turn grey.
+# The views are painted with the result right after the list: every entity turns grey or a state colour.
 for _ in $(seq 40); do
   import -window root "$TMPDIR/views.png"
-  above "$(share_of "$TMPDIR/views.png" "$LEFT_PANE" "$UNCHANGED")" 0.005 && break
+  above "$(result_share "$TMPDIR/views.png" "$LEFT_PANE")" 0.005 && break
   sleep 0.5
 done
 shot compared
-above "$(share_of "$last_shot" "$LEFT_PANE" "$UNCHANGED")" 0.005 || fail "the views do not show the comparison"
+above "$(result_share "$last_shot" "$LEFT_PANE")" 0.005 || fail "the views do not show the comparison"
 above "$(state_share "$last_shot" "$DIFFERENCES")" 0.02 || fail "the difference list shows no differences"
 [ "$(changed "$aligned" "$last_shot" "$LOG_PANEL")" -gt 100 ] || fail "the compare list does not show the run"
 grep -q "<file1>$A</file1>" "$records" && grep -q "<file2>$B</file2>" "$records" ||
