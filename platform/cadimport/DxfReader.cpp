@@ -538,7 +538,9 @@ void DxfReader::readHeader()
 
 void DxfReader::readDimStyle()
 {
-    DimStyleDef d = doc_.dimDefaults;
+    // A style lists only the variables it sets apart from the defaults; the header's values are those of the
+    // current style and its overrides, which other styles do not share.
+    DimStyleDef d = doc_.metric ? DimStyleDef::metricDefaults() : DimStyleDef();
     std::string name;
     for (size_t i = 0; i < count_; ++i) {
         const int c = code(i);

@@ -180,7 +180,8 @@ namespace {
 
 // A leader from its tip at (20, 10) through (30, 20) to (40, 20), in red, with the arrowhead flag set.
 // Leader style "LDR": arrow size 2.5 times dimension scale 2, under a header whose 3 times 10 would make
-// the arrow longer than the first segment; its leader arrow block as given (a BLOCK_RECORD handle).
+// the arrow longer than the first segment; its leader arrow block as given (a BLOCK_RECORD handle). Style
+// "PLAIN" sets the arrow size alone.
 struct LeaderArrowCase
 {
     const char* name;
@@ -190,20 +191,21 @@ struct LeaderArrowCase
     double size;           // world size of the arrow drawn
     // The arrow's records in the unit shape's coordinates (tip at the origin, body along -x).
     std::function<void(const std::vector<Rec>&, const std::function<Pt(double, double)>&)> check;
+    const char* style = "LDR"; // or "PLAIN": arrow size 2.5, nothing else of its own
 };
 
 QByteArray leaderArrowDrawing(const LeaderArrowCase& c)
 {
     DxfParts p;
     p.header = G(9, "$DIMASZ") + G(40, 3.0) + G(9, "$DIMSCALE") + G(40, 10.0);
-    p.tables = G(0, "TABLE") + G(2, "DIMSTYLE") + G(0, "DIMSTYLE") + G(105, "30") + G(2, "LDR") + G(70, 0) +
-               G(40, 2.0) + G(41, 2.5) + (c.styleArrow.isEmpty() ? QByteArray() : G(341, c.styleArrow)) +
-               G(0, "ENDTAB") + G(0, "TABLE") + G(2, "BLOCK_RECORD") + G(0, "BLOCK_RECORD") + G(5, "A1") +
-               G(2, "_Open30") + G(0, "BLOCK_RECORD") + G(5, "A2") + G(2, "_ArchTick") +
-               G(0, "BLOCK_RECORD") + G(5, "A3") + G(2, "_DOT") + G(0, "BLOCK_RECORD") + G(5, "A4") +
-               G(2, "PIN") + G(0, "ENDTAB");
+    p.tables = G(0, "TABLE") + G(2, "DIMSTYLE") + G(0, "DIMSTYLE") + G(105, "31") + G(2, "PLAIN") + G(70, 0) +
+               G(41, 2.5) + G(0, "DIMSTYLE") + G(105, "30") + G(2, "LDR") + G(70, 0) + G(40, 2.0) +
+               G(41, 2.5) + (c.styleArrow.isEmpty() ? QByteArray() : G(341, c.styleArrow)) + G(0, "ENDTAB") +
+               G(0, "TABLE") + G(2, "BLOCK_RECORD") + G(0, "BLOCK_RECORD") + G(5, "A1") + G(2, "_Open30") +
+               G(0, "BLOCK_RECORD") + G(5, "A2") + G(2, "_ArchTick") + G(0, "BLOCK_RECORD") + G(5, "A3") +
+               G(2, "_DOT") + G(0, "BLOCK_RECORD") + G(5, "A4") + G(2, "PIN") + G(0, "ENDTAB");
     p.blocks = c.blocks;
-    p.entities = G(0, "LEADER") + G(8, "0") + G(62, 1) + G(100, "AcDbLeader") + G(3, "LDR") + G(71, 1) +
+    p.entities = G(0, "LEADER") + G(8, "0") + G(62, 1) + G(100, "AcDbLeader") + G(3, c.style) + G(71, 1) +
                  G(72, 0) + G(76, 3) + G(10, 20.0) + G(20, 10.0) + G(10, 30.0) + G(20, 20.0) + G(10, 40.0) +
                  G(20, 20.0) + c.xdata;
     return dxf(p);
@@ -244,6 +246,8 @@ TEST(AnnotationEntities, LeaderArrowheadTakesItsStylesSizeShapeAndTheLeadersColo
     };
     const LeaderArrowCase cases[] = {
         {"closed filled by default, style size times dimension scale", "", "", "", 5.0, closedFilled},
+        {"a style that leaves out its dimension scale: 1, not the header's", "", "", "", 2.5, closedFilled,
+         "PLAIN"},
         {"_Open30 without its block", "A1", "", "", 5.0, openLines},
         {"_Open30 as the drawing defines it", "A1", open30, "", 5.0,
          [&](const std::vector<Rec>& a, const std::function<Pt(double, double)>& at) {
