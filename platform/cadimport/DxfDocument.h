@@ -189,7 +189,8 @@ struct DimStyleDef
     int tih = 1;         // 73 DIMTIH text inside horizontal
     int toh = 1;         // 74 DIMTOH text outside horizontal
     std::string post;    // 3 DIMPOST prefix/suffix around "<>"
-    uint64_t leaderArrow = 0; // 341 DIMLDRBLK: BLOCK_RECORD of the leaders' arrow block, 0 closed filled
+    // 341 DIMLDRBLK: BLOCK_RECORD of the leaders' arrow block, 0 for the closed filled arrow
+    uint64_t leaderArrow = 0;
 
     // The ISO-25 values that metric drawings start from.
     static DimStyleDef metricDefaults();

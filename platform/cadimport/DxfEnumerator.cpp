@@ -1353,9 +1353,10 @@ void DxfEnumerator::emitLeader(const Entity& e, const Props& p, const State& st)
     if (in[0] == 0 || !running())
         return;
     // The arrow of the leader's dimension style with the leader's own overrides.
-    const DimStyleDef style = e.intCount >= 3 && in[2] >= 0 && static_cast<size_t>(in[2]) < doc_.dimensions.size()
-                                  ? doc_.dimStyleOf(doc_.dimensions[static_cast<size_t>(in[2])])
-                                  : doc_.dimDefaults;
+    const DimStyleDef style =
+        e.intCount >= 3 && in[2] >= 0 && static_cast<size_t>(in[2]) < doc_.dimensions.size()
+            ? doc_.dimStyleOf(doc_.dimensions[static_cast<size_t>(in[2])])
+            : doc_.dimDefaults;
     const Vec2 s = st.m.mapVector(style.asz * style.scale, 0.0);
     emitArrowhead(e, p, st, tip, next, std::hypot(s.x, s.y), doc_.blockRecordName(style.leaderArrow));
 }

@@ -276,7 +276,8 @@ TEST_P(Corpus, OpensEnumeratesAndAgreesWithTheManifest)
             else if (r.depth == 0)
                 EXPECT_EQ(r.sourceType, type) << "entity " << r.entityIndex;
             else // block contents: of a reference, a dimension, a table or a leader's arrow block
-                EXPECT_TRUE(type == "INSERT" || type == "DIMENSION" || type == "ACAD_TABLE" || type == "LEADER")
+                EXPECT_TRUE(type == "INSERT" || type == "DIMENSION" || type == "ACAD_TABLE" ||
+                            type == "LEADER")
                     << type;
         }
         std::map<std::string, int> expected;
