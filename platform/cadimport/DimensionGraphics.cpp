@@ -1,6 +1,7 @@
 #include "DimensionGraphics.h"
 #include "CadMath.h"
 
+#include "ArrowheadShape.h"
 #include "MTextPlainText.h"
 
 #include <algorithm>
@@ -90,9 +91,11 @@ public:
         }
         if (!(asz_ > 0.0))
             return;
-        const Vec2 base = sub(p, mul(dir, asz_));
-        const Vec2 w{-dir.y * asz_ / 6.0, dir.x * asz_ / 6.0};
-        out_.solids.push_back({p, add(base, w), sub(base, w), sub(base, w)});
+        ArrowheadShape closedFilled;
+        ArrowheadShape::standard(std::string(), closedFilled);
+        const Affine2d t = ArrowheadShape::placement(p, dir, asz_);
+        for (const auto& q : closedFilled.solids)
+            out_.solids.push_back({t.map(q[0]), t.map(q[1]), t.map(q[2]), t.map(q[3])});
     }
 
     // Dimension line between two points with its arrows, turned outside when they do not fit between.

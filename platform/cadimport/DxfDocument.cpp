@@ -111,7 +111,17 @@ DimStyleDef DxfDocument::dimStyleOf(const DimensionDef& d) const
         if (o.first == 3)
             s.post = o.second;
     }
+    for (const auto& o : d.overrideHandles) {
+        if (o.first == 341)
+            s.leaderArrow = o.second;
+    }
     return s;
+}
+
+std::string DxfDocument::blockRecordName(uint64_t handle) const
+{
+    const auto it = blockRecords.find(handle);
+    return it == blockRecords.end() ? std::string() : it->second;
 }
 
 const TextStyleDef* DxfDocument::findStyle(int nameIndex) const

@@ -189,6 +189,8 @@ struct DimStyleDef
     int tih = 1;         // 73 DIMTIH text inside horizontal
     int toh = 1;         // 74 DIMTOH text outside horizontal
     std::string post;    // 3 DIMPOST prefix/suffix around "<>"
+    // 341 DIMLDRBLK: BLOCK_RECORD of the leaders' arrow block, 0 for the closed filled arrow
+    uint64_t leaderArrow = 0;
 
     // The ISO-25 values that metric drawings start from.
     static DimStyleDef metricDefaults();
@@ -196,7 +198,8 @@ struct DimStyleDef
     void set(int code, double value);
 };
 
-// A DIMENSION's own geometry (object coordinates), kept to draw it when its block is missing.
+// A DIMENSION's own geometry (object coordinates), kept to draw it when its block is missing. A LEADER keeps
+// one too, of type -1, for its style and overrides.
 struct DimensionDef
 {
     // 70 & 7: 0 rotated, 1 aligned, 2 angular, 3 diameter, 4 radius, 5 angular 3 point, 6 ordinate; -1 none
@@ -212,6 +215,7 @@ struct DimensionDef
     int style = -1;                                // interned DIMSTYLE name, -1 none
     std::vector<std::pair<int, double>> overrides; // DSTYLE extended data: code, value
     std::vector<std::pair<int, std::string>> overrideStrings;
+    std::vector<std::pair<int, uint64_t>> overrideHandles;
 };
 
 struct DictionaryDef
@@ -234,7 +238,6 @@ public:
     double pointSize = 0.0;         // $PDSIZE: the size of that mark
     bool fillMode = true;           // $FILLMODE: SOLIDs and TRACEs are drawn filled
     bool wipeoutFrame = true;       // WIPEOUTVARIABLES: the frames of wipeouts are shown
-    double dimArrowSize = 0.18;
     int hatchCount = 0;
     double lineTypeScale = 1.0; // $LTSCALE: the dashes of every line type are drawn this much longer
 
@@ -285,6 +288,8 @@ public:
     const TextStyleDef* findStyle(int nameIndex) const;
     // The variables a dimension is drawn with: the header's, its style's, then its own overrides.
     DimStyleDef dimStyleOf(const DimensionDef& d) const;
+    // The name of the block of a BLOCK_RECORD handle; empty when the drawing has no such record.
+    std::string blockRecordName(uint64_t handle) const;
     int findBlock(const std::string& name) const;
     const LayoutDef* findLayout(const std::u16string& name) const;
 

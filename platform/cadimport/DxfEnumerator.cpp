@@ -3,6 +3,7 @@
 
 #include "AciColors.h"
 #include "ArcFitter.h"
+#include "ArrowheadShape.h"
 #include "BlockExpansion.h"
 #include "CurveFlattener.h"
 #include "DimensionGraphics.h"
@@ -1351,25 +1352,66 @@ void DxfEnumerator::emitLeader(const Entity& e, const Props& p, const State& st)
     emitPoints(e, p, st, scratch_, false, WQ_KIND_PATH);
     if (in[0] == 0 || !running())
         return;
-    // As long as the dimension arrow size.
-    const Vec2 s = st.m.mapVector(doc_.dimArrowSize, 0.0);
-    emitArrowhead(e, p, st, tip, next, std::hypot(s.x, s.y));
+    // The arrow of the leader's dimension style with the leader's own overrides.
+    const DimStyleDef style =
+        e.intCount >= 3 && in[2] >= 0 && static_cast<size_t>(in[2]) < doc_.dimensions.size()
+            ? doc_.dimStyleOf(doc_.dimensions[static_cast<size_t>(in[2])])
+            : doc_.dimDefaults;
+    const Vec2 s = st.m.mapVector(style.asz * style.scale, 0.0);
+    emitArrowhead(e, p, st, tip, next, std::hypot(s.x, s.y), doc_.blockRecordName(style.leaderArrow));
 }
 
 void DxfEnumerator::emitArrowhead(const Entity& e, const Props& p, const State& st, Vec2 tip, Vec2 next,
-                                  double size)
+                                  double size, const std::string& block)
 {
-    // Closed filled arrowhead at tip, pointing away from next; none when the segment is shorter.
-    const Vec2 d{next.x - tip.x, next.y - tip.y};
+    // None when the first segment is shorter than the arrow.
+    const Vec2 d{tip.x - next.x, tip.y - next.y};
     const double len = std::hypot(d.x, d.y);
     if (!(len > 0.0) || !(size > 0.0) || size > len)
         return;
-    const Vec2 u{d.x / len, d.y / len};
-    const Vec2 base{tip.x + u.x * size, tip.y + u.y * size};
-    const Vec2 w{-u.y * size / 6.0, u.x * size / 6.0};
-    const Vec2 corners[4] = {
-        tip, {base.x + w.x, base.y + w.y}, {base.x - w.x, base.y - w.y}, {base.x - w.x, base.y - w.y}};
-    emitQuad(e, p, st, corners);
+    const Affine2d t = ArrowheadShape::placement(tip, {d.x / len, d.y / len}, size);
+    const int defined = block.empty() ? -1 : doc_.findBlock(block);
+    if (defined >= 0) {
+        // The drawing's own arrow block, as a reference to it at the tip would draw it.
+        expandBlock(e, p, st, defined, t, nullptr);
+        return;
+    }
+    ArrowheadShape shape;
+    if (!ArrowheadShape::standard(block, shape))
+        ArrowheadShape::standard(std::string(), shape); // a user block the drawing lacks
+    for (const auto& l : shape.lines) {
+        if (!running())
+            return;
+        emitLine(e, p, st, t.map(l.first), t.map(l.second));
+    }
+    for (const auto& q : shape.solids) {
+        if (!running())
+            return;
+        const Vec2 corners[4] = {t.map(q[0]), t.map(q[1]), t.map(q[2]), t.map(q[3])};
+        emitQuad(e, p, st, corners);
+    }
+    for (const auto& a : shape.arcs) {
+        if (!running())
+            return;
+        if (a.sweep >= kTwoPi) {
+            emitWorldCircle(e, p, st, t.map(a.centre), a.radius * size);
+            continue;
+        }
+        const Vec2 from{a.centre.x + a.radius * std::cos(a.start), a.centre.y + a.radius * std::sin(a.start)};
+        const Vec2 to{a.centre.x + a.radius * std::cos(a.start + a.sweep),
+                      a.centre.y + a.radius * std::sin(a.start + a.sweep)};
+        emitWorldArc(e, p, st, t.map(a.centre), t.map(from), t.map(to), a.radius * size, a.sweep);
+    }
+    for (const auto& c : shape.discs) {
+        if (!running())
+            return;
+        // A filled circle is a closed polyline of two half circles, as wide as their radius.
+        const double h = c.radius / 2.0;
+        const std::vector<WQDXFVertex> local = {vertex({c.centre.x - h, c.centre.y}, 1.0),
+                                                vertex({c.centre.x + h, c.centre.y}, 1.0)};
+        const double widths[4] = {c.radius, c.radius, c.radius, c.radius};
+        emitPolyline(e, p, st, t, local, true, WQ_KIND_POLYLINE, widths);
+    }
 }
 
 void DxfEnumerator::emitMLeader(const Entity& e, const Props& p, const State& st)
@@ -1402,7 +1444,7 @@ void DxfEnumerator::emitMLeader(const Entity& e, const Props& p, const State& st
         const Vec2 tip = scratch_[0], next = scratch_[1];
         emitPoints(e, p, st, scratch_, false, WQ_KIND_PATH);
         if (in[kPathInts + 2 * k + 1] != 0 && running())
-            emitArrowhead(e, p, st, tip, next, arrow);
+            emitArrowhead(e, p, st, tip, next, arrow, std::string());
     }
     if (e.str >= 0 && running()) {
         // The text content is an MTEXT in all but name.

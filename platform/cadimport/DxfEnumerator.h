@@ -176,8 +176,10 @@ private:
     void emitPolylineEntity(const Entity& e, const Props& p, const State& st);
     void emitMesh(const Entity& e, const Props& p, const State& st);
     void emitLeader(const Entity& e, const Props& p, const State& st);
-    // Closed filled arrowhead of the given world size at tip, along the segment to next.
-    void emitArrowhead(const Entity& e, const Props& p, const State& st, Vec2 tip, Vec2 next, double size);
+    // Arrowhead of the given world size at tip, its body along the segment to next: the drawing's block of
+    // that name, else the standard arrow of that name, else (and for the empty name) the closed filled one.
+    void emitArrowhead(const Entity& e, const Props& p, const State& st, Vec2 tip, Vec2 next, double size,
+                       const std::string& block);
     void emitMLeader(const Entity& e, const Props& p, const State& st);
     void emitMLine(const Entity& e, const Props& p, const State& st);
     // IMAGE and WIPEOUT: the outline, clipped to the boundary when clipping is on (always for WIPEOUT).

@@ -497,7 +497,6 @@ void DxfReader::readHeader()
     std::string dimPost;
     bool haveDimPost = false;
     std::string var;
-    double dimScale = 1.0, dimAsz = 0.18;
     for (size_t i = 0; i < count_; ++i) {
         if (code(i) == 9) {
             var = value(i);
@@ -519,10 +518,6 @@ void DxfReader::readHeader()
             doc_.pointSize = toReal(value(i));
         else if (var == "$LTSCALE" && code(i) == 40)
             doc_.lineTypeScale = positiveScale(toReal(value(i)));
-        else if (var == "$DIMASZ" && code(i) == 40)
-            dimAsz = toReal(value(i));
-        else if (var == "$DIMSCALE" && code(i) == 40)
-            dimScale = toReal(value(i));
         if (var == "$DIMPOST" && code(i) == 1) {
             dimPost = value(i);
             haveDimPost = true;
@@ -539,14 +534,13 @@ void DxfReader::readHeader()
         doc_.dimDefaults.set(v.first, v.second);
     if (haveDimPost)
         doc_.dimDefaults.post = dimPost;
-    const double size = dimAsz * (dimScale > 0.0 ? dimScale : 1.0);
-    if (std::isfinite(size) && size > 0.0)
-        doc_.dimArrowSize = size;
 }
 
 void DxfReader::readDimStyle()
 {
-    DimStyleDef d = doc_.dimDefaults;
+    // A style lists only the variables it sets apart from the defaults; the header's values are those of the
+    // current style and its overrides, which other styles do not share.
+    DimStyleDef d = doc_.metric ? DimStyleDef::metricDefaults() : DimStyleDef();
     std::string name;
     for (size_t i = 0; i < count_; ++i) {
         const int c = code(i);
@@ -554,6 +548,8 @@ void DxfReader::readDimStyle()
             name = value(i);
         else if (c == 3)
             d.post = value(i);
+        else if (c == 341)
+            d.leaderArrow = toHandle(value(i));
         else if (c != 70)
             d.set(c, toReal(value(i)));
     }
@@ -1955,12 +1951,15 @@ void DxfReader::readDimStyleOverrides(DimensionDef& d, size_t begin)
                 d.overrideStrings.emplace_back(var, value(i + 1));
             else if (vc == 1040 || vc == 1070 || vc == 1071)
                 d.overrides.emplace_back(var, toReal(value(i + 1)));
+            else if (vc == 1005)
+                d.overrideHandles.emplace_back(var, toHandle(value(i + 1)));
             ++i;
         }
     }
 }
 
-// LEADER: dimension style, arrowhead flag, path type; x, y, z per vertex.
+// LEADER: x, y, z per vertex; the ints: arrowhead flag, path type and its dimension style with the
+// overrides of its own (a DimensionDef of type -1).
 void DxfReader::readLeader(Entity& e, size_t end)
 {
     std::vector<double>& R = doc_.reals;
@@ -1989,7 +1988,12 @@ void DxfReader::readLeader(Entity& e, size_t end)
             break;
         }
     }
-    doc_.ints.insert(doc_.ints.end(), {arrow, path});
+    DimensionDef d;
+    d.type = -1;
+    d.style = e.str2;
+    readDimStyleOverrides(d, end);
+    doc_.ints.insert(doc_.ints.end(), {arrow, path, static_cast<int32_t>(doc_.dimensions.size())});
+    doc_.dimensions.push_back(std::move(d));
 }
 
 // MULTILEADER: the text of its MTEXT content laid out like an MTEXT (the first values, as readMText lays
@@ -2593,6 +2597,10 @@ void DxfReader::copyPiece(DxfDocument& doc, DxfDocument& part, const PiecePlace&
         case EntityType::Dimension:
             if (e.intCount >= 1)
                 ints[0] += static_cast<int32_t>(p.dimensions);
+            break;
+        case EntityType::Leader:
+            if (e.intCount >= 3)
+                ints[2] += static_cast<int32_t>(p.dimensions);
             break;
         case EntityType::Hatch:
             if (e.intCount >= 1)

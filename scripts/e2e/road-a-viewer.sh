@@ -17,7 +17,7 @@
 #      cut in two by it, a blue polyline of width 2 is drawn wide, bullets whose paragraph code has no comma
 #      before its tab stop stand inside their box, a justified paragraph's lines but its last end at the
 #      box's side; in its layout "TwoViews" the polyline seen through both viewports (one twisted) is wide
-#      too.
+#      too. Two leaders show their arrows: _Open30 and a user block.
 #   7. Closed and started again, never logged in: the directory view lists the folder of the last file;
 #      a double click there opens a file.
 #   8. A drawing of 10^6 entities (when the tool that writes it is built): read with its progress on its tab,
@@ -272,6 +272,12 @@ for line in 0 1 2 3; do
     [ "$line_r" -lt "$(screen_x 310)" ] || fail "the last line of the probe's justified paragraph is spread"
   fi
 done
+# Two leaders' arrows: the upper leg of the _Open30 arrow runs from its tip at (260, 10) to (270, 12.7), and
+# the user block's circle (radius 5 about (305, 10)) reaches down to y 5; the leader lines stay at y 10.
+read -r open30 _ < <(white_in 264 11.2 269 12.6)
+[ "$open30" -gt 0 ] || fail "the probe's _Open30 leader arrow is not shown"
+read -r pin _ < <(white_in 302 4.5 308 6)
+[ "$pin" -gt 0 ] || fail "the probe's leader arrow block is not shown"
 # Its layouts: Model and TwoViews.
 model=$last_shot
 click_in "$main" 264 51

@@ -3,6 +3,8 @@
 
 #include "TestSupport.h"
 
+#include <functional>
+
 namespace {
 
 // A multileader as AutoCAD writes it (trimmed): MTEXT content, one leader with one leader line and a dogleg.
@@ -173,3 +175,145 @@ TEST(AnnotationEntities, WipeoutFrameAsTheWipeoutVariablesSay)
 }
 
 } // namespace
+
+namespace {
+
+// A leader from its tip at (20, 10) through (30, 20) to (40, 20), in red, with the arrowhead flag set.
+// Leader style "LDR": arrow size 2.5 times dimension scale 2, under a header whose 3 times 10 would make
+// the arrow longer than the first segment; its leader arrow block as given (a BLOCK_RECORD handle). Style
+// "PLAIN" sets the arrow size alone.
+struct LeaderArrowCase
+{
+    const char* name;
+    QByteArray styleArrow; // DIMLDRBLK of the style: empty, or "A1" .. "A4" (see leaderArrowDrawing)
+    QByteArray blocks;     // arrow blocks the drawing defines
+    QByteArray xdata;      // the leader's extended data
+    double size;           // world size of the arrow drawn
+    // The arrow's records in the unit shape's coordinates (tip at the origin, body along -x).
+    std::function<void(const std::vector<Rec>&, const std::function<Pt(double, double)>&)> check;
+    const char* style = "LDR"; // or "PLAIN": arrow size 2.5, nothing else of its own
+};
+
+QByteArray leaderArrowDrawing(const LeaderArrowCase& c)
+{
+    DxfParts p;
+    p.header = G(9, "$DIMASZ") + G(40, 3.0) + G(9, "$DIMSCALE") + G(40, 10.0);
+    p.tables = G(0, "TABLE") + G(2, "DIMSTYLE") + G(0, "DIMSTYLE") + G(105, "31") + G(2, "PLAIN") + G(70, 0) +
+               G(41, 2.5) + G(0, "DIMSTYLE") + G(105, "30") + G(2, "LDR") + G(70, 0) + G(40, 2.0) +
+               G(41, 2.5) + (c.styleArrow.isEmpty() ? QByteArray() : G(341, c.styleArrow)) + G(0, "ENDTAB") +
+               G(0, "TABLE") + G(2, "BLOCK_RECORD") + G(0, "BLOCK_RECORD") + G(5, "A1") + G(2, "_Open30") +
+               G(0, "BLOCK_RECORD") + G(5, "A2") + G(2, "_ArchTick") + G(0, "BLOCK_RECORD") + G(5, "A3") +
+               G(2, "_DOT") + G(0, "BLOCK_RECORD") + G(5, "A4") + G(2, "PIN") + G(0, "ENDTAB");
+    p.blocks = c.blocks;
+    p.entities = G(0, "LEADER") + G(8, "0") + G(62, 1) + G(100, "AcDbLeader") + G(3, c.style) + G(71, 1) +
+                 G(72, 0) + G(76, 3) + G(10, 20.0) + G(20, 10.0) + G(10, 30.0) + G(20, 20.0) + G(10, 40.0) +
+                 G(20, 20.0) + c.xdata;
+    return dxf(p);
+}
+
+void expectLine(const Rec& r, Pt a, Pt b)
+{
+    EXPECT_EQ(r.kind, WQ_KIND_LINE);
+    ASSERT_EQ(r.points.size(), 2u);
+    EXPECT_PT(r.points[0], a.x, a.y);
+    EXPECT_PT(r.points[1], b.x, b.y);
+}
+
+} // namespace
+
+TEST(AnnotationEntities, LeaderArrowheadTakesItsStylesSizeShapeAndTheLeadersColour)
+{
+    const double t15 = std::tan(kPi / 12.0), w = 0.075 / std::sqrt(2.0);
+    // PIN: a circle in the colour of the reference around a point half the arrow back from the tip.
+    const QByteArray pin = block("PIN", G(0, "CIRCLE") + G(8, "0") + G(62, 0) + G(10, -0.5) + G(20, 0.0) +
+                                            G(30, 0.0) + G(40, 0.5));
+    // As a CAD program writes its arrow blocks: in the colour of the reference.
+    const QByteArray byBlock = G(62, 0);
+    const QByteArray open30 = block("_Open30", line(0, 0, -1, t15, byBlock) + line(0, 0, -1, -t15, byBlock) +
+                                                   line(0, 0, -1, 0, byBlock));
+    const auto closedFilled = [](const std::vector<Rec>& a, const std::function<Pt(double, double)>& at) {
+        ASSERT_EQ(a.size(), 1u);
+        EXPECT_EQ(a[0].kind, WQ_KIND_QUAD);
+        EXPECT_EQ(a[0].filled, 1);
+        const Pt want[3] = {at(0, 0), at(-1, 1.0 / 6.0), at(-1, -1.0 / 6.0)};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_PT(a[0].points[static_cast<size_t>(k)], want[k].x, want[k].y);
+    };
+    const auto openLines = [t15](const std::vector<Rec>& a, const std::function<Pt(double, double)>& at) {
+        ASSERT_GE(a.size(), 2u);
+        expectLine(a[0], at(0, 0), at(-1, t15));
+        expectLine(a[1], at(0, 0), at(-1, -t15));
+    };
+    const LeaderArrowCase cases[] = {
+        {"closed filled by default, style size times dimension scale", "", "", "", 5.0, closedFilled},
+        {"a style that leaves out its dimension scale: 1, not the header's", "", "", "", 2.5, closedFilled,
+         "PLAIN"},
+        {"_Open30 without its block", "A1", "", "", 5.0, openLines},
+        {"_Open30 as the drawing defines it", "A1", open30, "", 5.0,
+         [&](const std::vector<Rec>& a, const std::function<Pt(double, double)>& at) {
+             ASSERT_EQ(a.size(), 3u);
+             openLines(a, at);
+             for (const Rec& r : a)
+                 EXPECT_EQ(r.depth, 1);
+         }},
+        {"_ArchTick", "A2", "", "", 5.0,
+         [w](const std::vector<Rec>& a, const std::function<Pt(double, double)>& at) {
+             ASSERT_EQ(a.size(), 1u);
+             EXPECT_EQ(a[0].kind, WQ_KIND_QUAD);
+             EXPECT_EQ(a[0].filled, 1);
+             const Pt want[4] = {at(-0.5 + w, -0.5 - w), at(0.5 + w, 0.5 - w), at(0.5 - w, 0.5 + w),
+                                 at(-0.5 - w, -0.5 + w)};
+             for (int k = 0; k < 4; ++k)
+                 EXPECT_PT(a[0].points[static_cast<size_t>(k)], want[k].x, want[k].y);
+         }},
+        {"_DOT", "A3", "", "", 5.0,
+         [](const std::vector<Rec>& a, const std::function<Pt(double, double)>& at) {
+             ASSERT_EQ(a.size(), 2u);
+             expectLine(a[0], at(-0.5, 0), at(-1, 0));
+             // A disc of radius 0.5: two half circles 0.5 wide about the tip.
+             EXPECT_EQ(a[1].kind, WQ_KIND_POLYLINE);
+             EXPECT_TRUE(a[1].closed);
+             ASSERT_EQ(a[1].vertices.size(), 2u);
+             EXPECT_PT(a[1].vertices[0], at(-0.25, 0).x, at(-0.25, 0).y);
+             EXPECT_PT(a[1].vertices[1], at(0.25, 0).x, at(0.25, 0).y);
+             EXPECT_NEAR(a[1].vertices[0].bulge, 1.0, 1e-12);
+             ASSERT_EQ(a[1].widths.size(), 4u);
+             EXPECT_NEAR(a[1].widths[0], 2.5, 1e-9);
+         }},
+        {"a user block, its BYBLOCK parts in the leader's colour", "A4", pin, "", 5.0,
+         [](const std::vector<Rec>& a, const std::function<Pt(double, double)>& at) {
+             ASSERT_EQ(a.size(), 1u);
+             EXPECT_EQ(a[0].kind, WQ_KIND_CIRCLE);
+             EXPECT_PT(a[0].points[0], at(-0.5, 0).x, at(-0.5, 0).y);
+             EXPECT_NEAR(a[0].radius, 2.5, 1e-9);
+         }},
+        {"the leader's own size and arrow block in its extended data", "", pin,
+         G(1001, "ACAD") + G(1000, "DSTYLE") + G(1002, "{") + G(1070, 41) + G(1040, 1.5) + G(1070, 341) +
+             G(1005, "A4") + G(1002, "}"),
+         3.0,
+         [](const std::vector<Rec>& a, const std::function<Pt(double, double)>& at) {
+             ASSERT_EQ(a.size(), 1u);
+             EXPECT_EQ(a[0].kind, WQ_KIND_CIRCLE);
+             EXPECT_PT(a[0].points[0], at(-0.5, 0).x, at(-0.5, 0).y);
+             EXPECT_NEAR(a[0].radius, 1.5, 1e-9);
+         }},
+    };
+    for (const LeaderArrowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto recs = modelRecords(leaderArrowDrawing(c));
+        ASSERT_FALSE(recs.empty());
+        ASSERT_EQ(recs[0].kind, WQ_KIND_PATH);
+        const std::vector<Rec> arrow(recs.begin() + 1, recs.end());
+        // Unit shape coordinates into the world: +x from the second vertex towards the tip.
+        const double s = c.size / std::sqrt(2.0);
+        const auto at = [s](double x, double y) {
+            Pt p;
+            p.x = 20.0 + s * (-x + y);
+            p.y = 10.0 + s * (-x - y);
+            return p;
+        };
+        c.check(arrow, at);
+        for (const Rec& r : arrow)
+            EXPECT_EQ(r.color, recs[0].color) << "in the leader's red";
+    }
+}

@@ -275,8 +275,10 @@ TEST_P(Corpus, OpensEnumeratesAndAgreesWithTheManifest)
                 EXPECT_EQ(type, "INSERT") << "attributes come with their reference";
             else if (r.depth == 0)
                 EXPECT_EQ(r.sourceType, type) << "entity " << r.entityIndex;
-            else
-                EXPECT_TRUE(type == "INSERT" || type == "DIMENSION" || type == "ACAD_TABLE") << type;
+            else // block contents: of a reference, a dimension, a table or a leader's arrow block
+                EXPECT_TRUE(type == "INSERT" || type == "DIMENSION" || type == "ACAD_TABLE" ||
+                            type == "LEADER")
+                    << type;
         }
         std::map<std::string, int> expected;
         for (const ScannedEntity* e : model) {

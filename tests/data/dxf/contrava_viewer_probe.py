@@ -101,6 +101,19 @@ for x in (260, 320):
     msp.add_line((x, 102), (x, 148), dxfattribs={"color": 8})
 label(260, 101, "9 bullets \\pxi-3,l4t4; justified")
 
+# 10. Two LEADERs whose style's arrow is 2.5 times dimension scale 4, pointing left from their tips at
+# (260, 10) and (300, 10): one with the arrow block _Open30, one with a user block (a circle half the arrow
+# wide, half the arrow back from the tip).
+pin = doc.blocks.new("PIN")
+pin.add_circle((-0.5, 0), 0.5, dxfattribs={"color": 0})
+for name, x, arrow in (("LDR_OPEN30", 260, "OPEN30"), ("LDR_PIN", 300, "PIN")):
+    style = doc.dimstyles.new(name)
+    style.dxf.dimasz = 2.5
+    style.dxf.dimscale = 4.0
+    style.set_arrows(ldrblk=arrow)
+    msp.add_leader([(x, 10), (x + 20, 10), (x + 30, 20)], dimstyle=name)
+label(260, 0, "10 leader arrows _Open30 | block")
+
 layout = doc.layouts.new("TwoViews")
 doc.layouts.delete("Layout1")  # the chooser then lists Model and TwoViews only
 vp1 = layout.add_viewport(center=(80, 100), size=(140, 90), view_center_point=(125, 65), view_height=160)
