@@ -658,19 +658,29 @@ TEST(Text, MTextParagraphCodeInEveryForm)
 TEST(Text, MTextJustifiedLinesReachToTheirParagraphsEnd)
 {
     // By the estimate a word of four is 2.8 wide, a space 0.5: three words fit in the 11 left of the right
-    // indent.
-    const auto recs =
-        modelRecords(dxfEntities(mtext(12.0, "\\pxqj,l1,r1;aaaa bbbb cccc dddd eeee ffff gggg\\Phhhh")));
-    ASSERT_EQ(textsOf(recs), QStringList({"aaaa bbbb cccc", "dddd eeee ffff", "gggg", "hhhh"}));
-    for (size_t i = 0; i < recs.size(); ++i) {
-        const bool spread = i < 2;
-        EXPECT_EQ(recs[i].hAlign, 0) << i;
-        EXPECT_NEAR(recs[i].points[0].x, 1.0, 1e-9) << i;
-        EXPECT_EQ((recs[i].textFlags & WQ_TEXT_JUSTIFIED) != 0, spread) << i;
-        ASSERT_EQ(recs[i].points.size(), spread ? 2u : 1u) << i;
-        if (spread) {
-            EXPECT_NEAR(recs[i].points[1].x, 11.0, 1e-9) << i;
-            EXPECT_NEAR(recs[i].points[1].y, recs[i].points[0].y, 1e-9) << i;
+    // indent. A line with a tab is never spread. Whatever the anchor, only the lines a paragraph wraps into
+    // reach to its end.
+    const QByteArray text = "\\pxqj,l1,r1;aaaa bbbb cccc dddd eeee ffff gggg\\Phhhh\\Pii^Ijj";
+    for (int attachment = 1; attachment <= 9; ++attachment) {
+        SCOPED_TRACE(attachment);
+        const QByteArray entity = G(0, "MTEXT") + G(8, "0") + G(100, "AcDbMText") + G(10, 0.0) + G(20, 0.0) +
+                                  G(30, 0.0) + G(40, 1.0) + G(41, 12.0) + G(71, attachment) + G(1, text);
+        const auto recs = modelRecords(dxfEntities(entity));
+        ASSERT_EQ(textsOf(recs),
+                  QStringList({"aaaa bbbb cccc", "dddd eeee ffff", "gggg", "hhhh", "ii", "jj"}));
+        // The box's left side: the anchor at its left, centre or right.
+        const double left = -6.0 * ((attachment - 1) % 3);
+        for (size_t i = 0; i < recs.size(); ++i) {
+            const bool spread = i < 2;
+            EXPECT_EQ(recs[i].hAlign, 0) << i;
+            if (i < 5)
+                EXPECT_NEAR(recs[i].points[0].x, left + 1.0, 1e-9) << i;
+            EXPECT_EQ((recs[i].textFlags & WQ_TEXT_JUSTIFIED) != 0, spread) << i;
+            ASSERT_EQ(recs[i].points.size(), spread ? 2u : 1u) << i;
+            if (spread) {
+                EXPECT_NEAR(recs[i].points[1].x, left + 11.0, 1e-9) << i;
+                EXPECT_NEAR(recs[i].points[1].y, recs[i].points[0].y, 1e-9) << i;
+            }
         }
     }
 }
