@@ -263,13 +263,32 @@ QStringList textsOf(const std::vector<Rec>& recs)
 } // namespace
 
 // A line breaks where the next word would take it past the width, measured run by run at each run's own
-// height: a paragraph that begins twice as high is not wrapped at half its width.
+// height: a paragraph that begins twice as high is not wrapped at half its width. It never breaks at a
+// non-breaking space (\~), which is drawn as a plain space and takes a plain space's room; words bound by
+// them that are longer than the width overflow it.
 TEST(Text, MTextWrapsAtItsWidthWhateverTheHeightsOfItsRuns)
 {
-    const QByteArray words = "aaaa bbbb cccc dddd eeee ffff gggg hhhh";
-    const auto recs = modelRecords(dxfEntities(mtext(12.0, "\\H2x;W\\H0.5x; " + words)));
     // By the estimate a W is 1 height wide (2 at twice the height), a word of four 2.8, a space 0.5.
-    EXPECT_EQ(textsOf(recs), QStringList({"W aaaa bbbb cccc", "dddd eeee ffff", "gggg hhhh"}));
+    const struct
+    {
+        const char* formatted;
+        double width;
+        QStringList lines;
+    } cases[] = {
+        {"\\H2x;W\\H0.5x; aaaa bbbb cccc dddd eeee ffff gggg hhhh",
+         12.0,
+         {"W aaaa bbbb cccc", "dddd eeee ffff", "gggg hhhh"}},
+        // Alpha 3.3, Bravo Charlie 8.5, Delta Echo 6.7, Foxtrot Golf 8.1.
+        {"Alpha Bravo\\~Charlie Delta\\~Echo Foxtrot\\~Golf",
+         9.0,
+         {"Alpha", "Bravo Charlie", "Delta Echo", "Foxtrot Golf"}},
+        {"aaaa\\~bbbb\\~cccc dd", 6.0, {"aaaa bbbb cccc", "dd"}},
+        {"aa\\~aa bb", 5.25, {"aa aa bb"}}, // 5.2 wide
+    };
+    for (const auto& c : cases) {
+        const auto recs = modelRecords(dxfEntities(mtext(c.width, c.formatted)));
+        EXPECT_EQ(textsOf(recs), c.lines) << c.formatted;
+    }
 }
 
 // Where the consumer says how its characters are drawn, lines break by its measure; without, by the
