@@ -604,7 +604,8 @@ TEST(TextPlacement, ViewerPictures)
     EXPECT_EQ(lit(f, QRectF(31, 19.5, 8, 4)).inside, 0);
     saveShot(f.image, "viewer-texts.png");
 
-    // The probe drawing's texts: the bold styles, the bullets and the justified paragraph.
+    // The probe drawing's texts: the bold styles, the bullets and the justified paragraph; the words bound by
+    // non-breaking spaces and the justified paragraph anchored at its right.
     QFile probe(QStringLiteral(CONTRAVA_SOURCE_DIR "/tests/data/dxf/contrava_viewer_probe.dxf"));
     ASSERT_TRUE(probe.open(QIODevice::ReadOnly));
     const QByteArray probeDrawing = probe.readAll();
@@ -614,6 +615,9 @@ TEST(TextPlacement, ViewerPictures)
     const Frame paragraphs = draw(probeDrawing, QRectF(250, 92, 80, 58), 1000, 725);
     EXPECT_GT(lit(paragraphs, QRectF(260, 102, 60, 46)).inside, 1000);
     saveShot(paragraphs.image, "viewer-probe-paragraphs.png");
+    const Frame bound = draw(probeDrawing, QRectF(245, -10, 105, 36), 1050, 360);
+    EXPECT_GT(lit(bound, QRectF(250, 0, 95, 24)).inside, 1000);
+    saveShot(bound.image, "viewer-probe-nobreak-and-right-justified.png");
 
     const QString columns = QStringLiteral(CONTRAVA_DATA_DIR "/dxf/ezdxf_mtext_columns_R2018.dxf");
     QFile in(columns);

@@ -101,6 +101,17 @@ for x in (260, 320):
     msp.add_line((x, 102), (x, 148), dxfattribs={"color": 8})
 label(260, 101, "9 bullets \\pxi-3,l4t4; justified")
 
+# 10. A note whose words are bound by non-breaking spaces (\~), in a box 20 wide: its lines break only at the
+# plain spaces, and words bound longer than the box run past its side. A justified paragraph hanging from the top right corner of its box, 40 wide: its last line is
+# not spread. Grey marks at the sides of both boxes.
+msp.add_mtext("Alpha Bravo\\~Charlie Delta\\~Echo Foxtrot\\~Golf",
+              dxfattribs={"char_height": 2.5, "width": 20, "insert": (250, 22)})
+msp.add_mtext("\\pxqj;Hanging from its right: each line but the last ends flush with both sides of the box.",
+              dxfattribs={"char_height": 2, "width": 40, "insert": (345, 22), "attachment_point": 3})
+for x in (250, 270, 305, 345):
+    msp.add_line((x, 0), (x, 24), dxfattribs={"color": 8})
+label(250, 0, "10 \\~ binds; justified, anchored right")
+
 layout = doc.layouts.new("TwoViews")
 doc.layouts.delete("Layout1")  # the chooser then lists Model and TwoViews only
 vp1 = layout.add_viewport(center=(80, 100), size=(140, 90), view_center_point=(125, 65), view_height=160)
