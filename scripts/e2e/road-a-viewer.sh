@@ -18,6 +18,8 @@
 #      before its tab stop stand inside their box, a justified paragraph's lines but its last end at the
 #      box's side; in its layout "TwoViews" the polyline seen through both viewports (one twisted) is wide
 #      too.
+#      Its note bound by non-breaking spaces breaks only at its plain spaces; its justified paragraph
+#      anchored at its right keeps its last line unspread.
 #   7. Closed and started again, never logged in: the directory view lists the folder of the last file;
 #      a double click there opens a file.
 #   8. A drawing of 10^6 entities (when the tool that writes it is built): read with its progress on its tab,
@@ -270,6 +272,31 @@ for line in 0 1 2 3; do
     [ "$line_r" -ge "$(screen_x 317)" ] || fail "line $line of the probe's justified paragraph does not end at its box's side"
   else
     [ "$line_r" -lt "$(screen_x 310)" ] || fail "the last line of the probe's justified paragraph is spread"
+  fi
+done
+# A note whose words are bound by non-breaking spaces (\~), in a box from x 250 to 270 (tops of its lines 25/6
+# apart from y 22): its lines break only at the plain spaces, the bound "Bravo Charlie" one line past the box's
+# side, four lines in all.
+note_line() {
+  local foot
+  foot=$(awk -v k="$1" 'BEGIN { print 22 - k * 25 / 6 - 2.3 }')
+  white_in 251 "$foot" 300 "$(awk -v f="$foot" 'BEGIN { print f + 2.1 }')"
+}
+read -r _ _ _ alpha_r _ < <(note_line 0)
+read -r _ _ _ bound_r _ < <(note_line 1)
+read -r fifth _ < <(note_line 4)
+[ "$alpha_r" -gt 0 ] && [ "$alpha_r" -lt "$(screen_x 266)" ] || fail "the probe's bound note does not begin with its first word alone"
+[ "$bound_r" -ge "$(screen_x 271)" ] || fail "the probe's bound note breaks at a non-breaking space"
+[ "$fifth" -eq 0 ] || fail "the probe's bound note takes more than four lines"
+# A justified paragraph hanging from its box's top right corner, the box from x 305 to 345 (tops of its lines
+# 10/3 apart from y 22): its lines but the last end at the box's right side; its last line is not spread.
+for line in 0 1 2 3; do
+  foot=$(awk -v k="$line" 'BEGIN { print 22 - k * 10 / 3 - 1.85 }')
+  read -r _ _ _ line_r _ < <(white_in 303 "$foot" 347 "$(awk -v f="$foot" 'BEGIN { print f + 1.7 }')")
+  if [ "$line" -lt 3 ]; then
+    [ "$line_r" -ge "$(screen_x 343)" ] || fail "line $line of the probe's right-anchored justified paragraph does not end at its box's side"
+  else
+    [ "$line_r" -lt "$(screen_x 330)" ] || fail "the last line of the probe's right-anchored justified paragraph is spread"
   fi
 done
 # Its layouts: Model and TwoViews.

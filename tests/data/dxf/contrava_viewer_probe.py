@@ -106,7 +106,7 @@ label(260, 101, "9 bullets \\pxi-3,l4t4; justified")
 # not spread. Grey marks at the sides of both boxes.
 msp.add_mtext("Alpha Bravo\\~Charlie Delta\\~Echo Foxtrot\\~Golf",
               dxfattribs={"char_height": 2.5, "width": 20, "insert": (250, 22)})
-msp.add_mtext("\\pxqj;Hanging from its right: each line but the last ends flush with both sides of the box.",
+msp.add_mtext("\\pxqj;Hanging from its right: each line but the last ends flush with both sides of the box, as here.",
               dxfattribs={"char_height": 2, "width": 40, "insert": (345, 22), "attachment_point": 3})
 for x in (250, 270, 305, 345):
     msp.add_line((x, 0), (x, 24), dxfattribs={"color": 8})
