@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace wqcad {
 
@@ -1170,9 +1171,9 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
     const uint8_t mirrored = mirroredFrame(wdir, wup);
     bool sent = false;
     // One record: a line, or the piece of one between its tabs, its point along the box's top edge; a
-    // justified line spread from there to its end.
+    // justified line, given the end of its box, spread from there to it.
     const auto sendLine = [&](const MTextFormat::Line& l, double along, double off, int align,
-                              double end = 0.0) {
+                              std::optional<double> end = std::nullopt) {
         const auto at = [&](double x) {
             return st.m.map(r[0] + dir.x * x + up.x * off, r[1] + dir.y * x + up.y * off);
         };
@@ -1182,8 +1183,8 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
         text_ = l.text;
         points_[0] = vertex(pos);
         rec_->point0 = &points_[0];
-        if (end > along && inRange(at(end))) {
-            points_[1] = vertex(at(end));
+        if (end && *end > along && inRange(at(*end))) {
+            points_[1] = vertex(at(*end));
             rec_->point1 = &points_[1];
             rec_->textFlags |= WQ_TEXT_JUSTIFIED;
         }
@@ -1216,7 +1217,8 @@ void DxfEnumerator::emitMText(const Entity& e, const Props& p, const State& st, 
         if (!l.text.contains(QLatin1Char('\t'))) {
             const double along = columnLeft + (align == 0 ? from : align == 1 ? (from + to) / 2.0 : to);
             const bool spread = l.alignment == MTextFormat::AlignJustified && l.wrapped;
-            if (!sendLine(l, along, off, align, spread ? columnLeft + to : 0.0))
+            if (!sendLine(l, along, off, align,
+                          spread ? std::optional<double>(columnLeft + to) : std::nullopt))
                 return;
             continue;
         }

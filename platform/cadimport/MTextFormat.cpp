@@ -402,7 +402,7 @@ QList<MTextFormat::Line> Parser::run(const QString& s)
             ++i;
             break;
         case '~':
-            add(QStringLiteral(" "));
+            add(QChar(MTextFormat::kNoBreakSpace));
             ++i;
             break;
         case '\\':
@@ -511,6 +511,11 @@ QList<MTextFormat::Line> Parser::run(const QString& s)
 
 } // namespace
 
+QString MTextFormat::drawn(QString text)
+{
+    return text.replace(QChar(kNoBreakSpace), QLatin1Char(' '));
+}
+
 QList<MTextFormat::Line> MTextFormat::lines(const QString& formatted, double height, uint8_t face)
 {
     return Parser(height, face).run(formatted);
@@ -575,6 +580,7 @@ QList<MTextFormat::Line> MTextFormat::wrap(const QList<Line>& lines, double widt
         const double limit = width - line.paragraph.right;
         const auto piece = [&](int from, int to, bool first) {
             Line part = slice(line, from, chopBlanks(text, from, to));
+            part.text = drawn(part.text);
             part.indent = first ? line.indent : line.paragraph.left;
             part.wrapped = to < n;
             out.push_back(part);

@@ -14,7 +14,8 @@ class MTextMeasure;
 // runs that the inline codes make of it (colour \C \c, height \H, stacked fractions \S, lines under, over
 // and through \L \O \K, width \W, slant \Q, bold and italic \f...|b1|i1; each kept inside its braces)
 // and the alignment, indents and tab stops of its paragraph (\pxq.,i.,l.,r.,t.; with or without the
-// commas). Tabs (^I) stay in the text as tab characters.
+// commas). Tabs (^I) stay in the text as tab characters, non-breaking spaces (\~) as kNoBreakSpace until
+// wrap.
 class MTextFormat
 {
 public:
@@ -65,15 +66,21 @@ public:
         double indent = 0.0;
     };
 
+    // A space that no line breaks at; it is drawn as a plain one.
+    static constexpr char16_t kNoBreakSpace = 0x00A0;
+    // The text as it is drawn: each non-breaking space a plain one.
+    static QString drawn(QString text);
+
     // The lines of a formatted MTEXT string, before wrapping. height: the MTEXT's height, which absolute
     // \H values are taken relative to; face: the bold and italic bits of its style's font, which hold until
     // a \f code sets a font.
     static QList<Line> lines(const QString& formatted, double height, uint8_t face = 0);
 
     // Breaks lines that end beyond width (in MTEXT heights, less the paragraph's right indent) at spaces and
-    // between East Asian characters, as measure says they are drawn; a word longer than the width keeps a
-    // line of its own, and width <= 0 leaves the lines as they are. Each piece keeps its runs, alignment,
-    // paragraph and room; no line ends in spaces; each but a paragraph's last is marked wrapped.
+    // between East Asian characters, as measure says they are drawn, never at a non-breaking space; a word
+    // (or words bound by non-breaking spaces) longer than the width keeps a line of its own, and width <= 0
+    // leaves the lines as they are. Each piece keeps its runs, alignment, paragraph and room, its text as
+    // drawn; no line ends in spaces; each but a paragraph's last is marked wrapped.
     static QList<Line> wrap(const QList<Line>& lines, double width, const MTextMeasure& measure);
 
     // Characters [from, to) of a line, with the parts of its runs that cover them.

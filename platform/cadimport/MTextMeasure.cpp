@@ -46,7 +46,9 @@ double MTextMeasure::advance(const MTextFormat::Line& line, int from, int to, Mo
 {
     if (from >= to)
         return 0.0;
-    const MTextFormat::Line piece = MTextFormat::slice(line, from, to);
+    // A non-breaking space takes the room of a plain one.
+    MTextFormat::Line piece = MTextFormat::slice(line, from, to);
+    piece.text = MTextFormat::drawn(piece.text);
     if (m_proc && mode == Drawn) {
         const double a = m_proc(reinterpret_cast<const WQChar*>(piece.text.utf16()), piece.text.size(),
                                 piece.runs.isEmpty() ? nullptr : piece.runs.constData(), piece.runs.size(),

@@ -44,7 +44,7 @@ QStringList MTextPlainText::lines(const QString& s)
     // One reader of the inline codes: the formatted lines' plain texts.
     QStringList out;
     for (const MTextFormat::Line& line : MTextFormat::lines(s, 1.0))
-        out << QString(line.text).replace(QLatin1Char('\t'), QLatin1Char(' '));
+        out << MTextFormat::drawn(line.text).replace(QLatin1Char('\t'), QLatin1Char(' '));
     return out;
 }
 

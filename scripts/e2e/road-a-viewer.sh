@@ -17,7 +17,10 @@
 #      cut in two by it, a blue polyline of width 2 is drawn wide, bullets whose paragraph code has no comma
 #      before its tab stop stand inside their box, a justified paragraph's lines but its last end at the
 #      box's side; in its layout "TwoViews" the polyline seen through both viewports (one twisted) is wide
-#      too. Two leaders show their arrows: _Open30 and a user block.
+#      too.
+#      Its note bound by non-breaking spaces breaks only at its plain spaces; its justified paragraph
+#      anchored at its right keeps its last line unspread. Two leaders show their arrows: _Open30 and a user
+#      block.
 #   7. Closed and started again, never logged in: the directory view lists the folder of the last file;
 #      a double click there opens a file.
 #   8. A drawing of 10^6 entities (when the tool that writes it is built): read with its progress on its tab,
@@ -272,11 +275,36 @@ for line in 0 1 2 3; do
     [ "$line_r" -lt "$(screen_x 310)" ] || fail "the last line of the probe's justified paragraph is spread"
   fi
 done
-# Two leaders' arrows: the upper leg of the _Open30 arrow runs from its tip at (260, 10) to (270, 12.7), and
-# the user block's circle (radius 5 about (305, 10)) reaches down to y 5; the leader lines stay at y 10.
-read -r open30 _ < <(white_in 264 11.2 269 12.6)
+# A note whose words are bound by non-breaking spaces (\~), in a box from x 250 to 270 (tops of its lines 25/6
+# apart from y 22): its lines break only at the plain spaces, the bound "Bravo Charlie" one line past the box's
+# side, four lines in all.
+note_line() {
+  local foot
+  foot=$(awk -v k="$1" 'BEGIN { print 22 - k * 25 / 6 - 2.3 }')
+  white_in 251 "$foot" 300 "$(awk -v f="$foot" 'BEGIN { print f + 2.1 }')"
+}
+read -r _ _ _ alpha_r _ < <(note_line 0)
+read -r _ _ _ bound_r _ < <(note_line 1)
+read -r fifth _ < <(note_line 4)
+[ "$alpha_r" -gt 0 ] && [ "$alpha_r" -lt "$(screen_x 266)" ] || fail "the probe's bound note does not begin with its first word alone"
+[ "$bound_r" -ge "$(screen_x 271)" ] || fail "the probe's bound note breaks at a non-breaking space"
+[ "$fifth" -eq 0 ] || fail "the probe's bound note takes more than four lines"
+# A justified paragraph hanging from its box's top right corner, the box from x 305 to 345 (tops of its lines
+# 10/3 apart from y 22): its lines but the last end at the box's right side; its last line is not spread.
+for line in 0 1 2 3; do
+  foot=$(awk -v k="$line" 'BEGIN { print 22 - k * 10 / 3 - 1.85 }')
+  read -r _ _ _ line_r _ < <(white_in 303 "$foot" 347 "$(awk -v f="$foot" 'BEGIN { print f + 1.7 }')")
+  if [ "$line" -lt 3 ]; then
+    [ "$line_r" -ge "$(screen_x 343)" ] || fail "line $line of the probe's right-anchored justified paragraph does not end at its box's side"
+  else
+    [ "$line_r" -lt "$(screen_x 330)" ] || fail "the last line of the probe's right-anchored justified paragraph is spread"
+  fi
+done
+# Two leaders' arrows: the upper leg of the _Open30 arrow runs from its tip at (215, 60) to (225, 62.7), and
+# the user block's circle (radius 5 about (260, 60)) reaches down to y 55; the leader lines stay at y 60.
+read -r open30 _ < <(white_in 219 61.2 224 62.6)
 [ "$open30" -gt 0 ] || fail "the probe's _Open30 leader arrow is not shown"
-read -r pin _ < <(white_in 302 4.5 308 6)
+read -r pin _ < <(white_in 257 54.5 263 56)
 [ "$pin" -gt 0 ] || fail "the probe's leader arrow block is not shown"
 # Its layouts: Model and TwoViews.
 model=$last_shot

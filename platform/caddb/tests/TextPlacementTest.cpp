@@ -407,11 +407,11 @@ const QByteArray kLorem =
     "invidunt ut labore et dolore magna aliquyam erat, sed diam voluptua. At vero eos et "
     "accusam et justo duo dolores et ea rebum.";
 
-// An MTEXT 2.5 high and 60 wide whose box has its top left corner at (0, 0).
-QByteArray mtext60(int attachment, const QByteArray& text)
+// An MTEXT 2.5 high and 60 wide whose box has its left side at x 0 and its anchor at height y.
+QByteArray mtext60(int attachment, const QByteArray& text, double y = 0.0)
 {
     const double x = 30.0 * ((attachment - 1) % 3);
-    return G(0, "MTEXT") + G(8, "0") + G(62, 7) + G(10, x) + G(20, 0.0) + G(30, 0.0) + G(40, 2.5) +
+    return G(0, "MTEXT") + G(8, "0") + G(62, 7) + G(10, x) + G(20, y) + G(30, 0.0) + G(40, 2.5) +
            G(41, 60.0) + G(71, attachment) + G(1, text);
 }
 
@@ -519,33 +519,49 @@ double lastLit(const Frame& f, double y0, double y1)
 } // namespace
 
 // The lines of a justified paragraph end flush with the box at both sides, but for its last line, which
-// stands as a left-aligned one does.
+// stands as a left-aligned one does, whatever the anchor.
 TEST(TextPlacement, ViewerSetsJustifiedLinesFlush)
 {
     caddbtests::startGuiForFonts();
-    // 2.5 high and 60 wide: the lines' capitals 25/6 apart from 0 down.
+    // 2.5 high and 60 wide; the anchor 15 lower for each row of anchors down, so that every box
+    // stays in the window.
     const QRectF window(-10, -60, 80, 65);
-    const Frame left = draw(dxfEntities(mtext60(1, kLorem)), window, 800, 650);
-    const Frame justified = draw(dxfEntities(mtext60(1, "\\pxqj;" + kLorem)), window, 800, 650);
-    const auto band = [](int line) {
-        return std::make_pair(-line * 25.0 / 6.0 - 2.3, -line * 25.0 / 6.0 - 0.2);
-    };
-    int lines = 0;
-    while (lines < 12 && lastLit(left, band(lines).first, band(lines).second) > -1e9)
-        ++lines;
-    ASSERT_GE(lines, 3);
-    double raggedest = 60.0;
-    for (int line = 0; line < lines; ++line) {
-        const auto [y0, y1] = band(line);
-        EXPECT_NEAR(firstLit(justified, y0, y1), firstLit(left, y0, y1), 0.05) << line;
-        raggedest = std::min(raggedest, lastLit(left, y0, y1));
-        if (line + 1 < lines)
-            EXPECT_NEAR(lastLit(justified, y0, y1), 60.0, 0.6) << line; // a full stop ends half a unit short
-        else
-            EXPECT_NEAR(lastLit(justified, y0, y1), lastLit(left, y0, y1), 0.05) << line;
+    const auto anchorY = [](int attachment) { return -15.0 * ((attachment - 1) / 3); };
+    double topLeft = 0.0; // the ink's top of the text anchored at its top left
+    for (int attachment = 1; attachment <= 9; ++attachment) {
+        SCOPED_TRACE(attachment);
+        const Frame left =
+            draw(dxfEntities(mtext60(attachment, "\\pxql;" + kLorem, anchorY(attachment))), window, 800, 650);
+        const Frame justified =
+            draw(dxfEntities(mtext60(attachment, "\\pxqj;" + kLorem, anchorY(attachment))), window, 800, 650);
+        // The box's top: 0 for the top left anchor, the lines' capitals 25/6 apart from there down.
+        const double inkTop = litWorld(left).bottom();
+        if (attachment == 1)
+            topLeft = inkTop;
+        const auto band = [top = inkTop - topLeft](int line) {
+            return std::make_pair(top - line * 25.0 / 6.0 - 2.3, top - line * 25.0 / 6.0 - 0.2);
+        };
+        int lines = 0;
+        while (lines < 12 && lastLit(left, band(lines).first, band(lines).second) > -1e9)
+            ++lines;
+        ASSERT_GE(lines, 3);
+        double raggedest = 60.0;
+        for (int line = 0; line < lines; ++line) {
+            const auto [y0, y1] = band(line);
+            EXPECT_NEAR(firstLit(justified, y0, y1), firstLit(left, y0, y1), 0.05) << line;
+            raggedest = std::min(raggedest, lastLit(left, y0, y1));
+            if (line + 1 < lines)
+                EXPECT_NEAR(lastLit(justified, y0, y1), 60.0, 0.6)
+                    << line; // a full stop ends half a unit short
+            else
+                EXPECT_NEAR(lastLit(justified, y0, y1), lastLit(left, y0, y1), 0.05) << line;
+        }
+        EXPECT_LT(raggedest, 58.0); // the left-aligned lines are ragged
+        if (attachment == 1)
+            saveShot(justified.image, "viewer-mtext-justified.png");
+        if (attachment == 9)
+            saveShot(justified.image, "viewer-mtext-justified-bottom-right.png");
     }
-    EXPECT_LT(raggedest, 58.0); // the left-aligned lines are ragged
-    saveShot(justified.image, "viewer-mtext-justified.png");
 }
 
 // "\S1#2;" is a diagonal fraction: its numerator raised before a slanted bar, its denominator after it;
@@ -588,7 +604,8 @@ TEST(TextPlacement, ViewerPictures)
     EXPECT_EQ(lit(f, QRectF(31, 19.5, 8, 4)).inside, 0);
     saveShot(f.image, "viewer-texts.png");
 
-    // The probe drawing's texts: the bold styles, the bullets and the justified paragraph.
+    // The probe drawing's texts: the bold styles, the bullets and the justified paragraph; the words bound by
+    // non-breaking spaces and the justified paragraph anchored at its right.
     QFile probe(QStringLiteral(CONTRAVA_SOURCE_DIR "/tests/data/dxf/contrava_viewer_probe.dxf"));
     ASSERT_TRUE(probe.open(QIODevice::ReadOnly));
     const QByteArray probeDrawing = probe.readAll();
@@ -598,6 +615,9 @@ TEST(TextPlacement, ViewerPictures)
     const Frame paragraphs = draw(probeDrawing, QRectF(250, 92, 80, 58), 1000, 725);
     EXPECT_GT(lit(paragraphs, QRectF(260, 102, 60, 46)).inside, 1000);
     saveShot(paragraphs.image, "viewer-probe-paragraphs.png");
+    const Frame bound = draw(probeDrawing, QRectF(245, -10, 105, 36), 1050, 360);
+    EXPECT_GT(lit(bound, QRectF(250, 0, 95, 24)).inside, 1000);
+    saveShot(bound.image, "viewer-probe-nobreak-and-right-justified.png");
 
     const QString columns = QStringLiteral(CONTRAVA_DATA_DIR "/dxf/ezdxf_mtext_columns_R2018.dxf");
     QFile in(columns);

@@ -263,13 +263,32 @@ QStringList textsOf(const std::vector<Rec>& recs)
 } // namespace
 
 // A line breaks where the next word would take it past the width, measured run by run at each run's own
-// height: a paragraph that begins twice as high is not wrapped at half its width.
+// height: a paragraph that begins twice as high is not wrapped at half its width. It never breaks at a
+// non-breaking space (\~), which is drawn as a plain space and takes a plain space's room; words bound by
+// them that are longer than the width overflow it.
 TEST(Text, MTextWrapsAtItsWidthWhateverTheHeightsOfItsRuns)
 {
-    const QByteArray words = "aaaa bbbb cccc dddd eeee ffff gggg hhhh";
-    const auto recs = modelRecords(dxfEntities(mtext(12.0, "\\H2x;W\\H0.5x; " + words)));
     // By the estimate a W is 1 height wide (2 at twice the height), a word of four 2.8, a space 0.5.
-    EXPECT_EQ(textsOf(recs), QStringList({"W aaaa bbbb cccc", "dddd eeee ffff", "gggg hhhh"}));
+    const struct
+    {
+        const char* formatted;
+        double width;
+        QStringList lines;
+    } cases[] = {
+        {"\\H2x;W\\H0.5x; aaaa bbbb cccc dddd eeee ffff gggg hhhh",
+         12.0,
+         {"W aaaa bbbb cccc", "dddd eeee ffff", "gggg hhhh"}},
+        // Alpha 3.3, Bravo Charlie 8.5, Delta Echo 6.7, Foxtrot Golf 8.1.
+        {"Alpha Bravo\\~Charlie Delta\\~Echo Foxtrot\\~Golf",
+         9.0,
+         {"Alpha", "Bravo Charlie", "Delta Echo", "Foxtrot Golf"}},
+        {"aaaa\\~bbbb\\~cccc dd", 6.0, {"aaaa bbbb cccc", "dd"}},
+        {"aa\\~aa bb", 5.25, {"aa aa bb"}}, // 5.2 wide
+    };
+    for (const auto& c : cases) {
+        const auto recs = modelRecords(dxfEntities(mtext(c.width, c.formatted)));
+        EXPECT_EQ(textsOf(recs), c.lines) << c.formatted;
+    }
 }
 
 // Where the consumer says how its characters are drawn, lines break by its measure; without, by the
@@ -658,19 +677,29 @@ TEST(Text, MTextParagraphCodeInEveryForm)
 TEST(Text, MTextJustifiedLinesReachToTheirParagraphsEnd)
 {
     // By the estimate a word of four is 2.8 wide, a space 0.5: three words fit in the 11 left of the right
-    // indent.
-    const auto recs =
-        modelRecords(dxfEntities(mtext(12.0, "\\pxqj,l1,r1;aaaa bbbb cccc dddd eeee ffff gggg\\Phhhh")));
-    ASSERT_EQ(textsOf(recs), QStringList({"aaaa bbbb cccc", "dddd eeee ffff", "gggg", "hhhh"}));
-    for (size_t i = 0; i < recs.size(); ++i) {
-        const bool spread = i < 2;
-        EXPECT_EQ(recs[i].hAlign, 0) << i;
-        EXPECT_NEAR(recs[i].points[0].x, 1.0, 1e-9) << i;
-        EXPECT_EQ((recs[i].textFlags & WQ_TEXT_JUSTIFIED) != 0, spread) << i;
-        ASSERT_EQ(recs[i].points.size(), spread ? 2u : 1u) << i;
-        if (spread) {
-            EXPECT_NEAR(recs[i].points[1].x, 11.0, 1e-9) << i;
-            EXPECT_NEAR(recs[i].points[1].y, recs[i].points[0].y, 1e-9) << i;
+    // indent. A line with a tab is never spread. Whatever the anchor, only the lines a paragraph wraps into
+    // reach to its end.
+    const QByteArray text = "\\pxqj,l1,r1;aaaa bbbb cccc dddd eeee ffff gggg\\Phhhh\\Pii^Ijj";
+    for (int attachment = 1; attachment <= 9; ++attachment) {
+        SCOPED_TRACE(attachment);
+        const QByteArray entity = G(0, "MTEXT") + G(8, "0") + G(100, "AcDbMText") + G(10, 0.0) + G(20, 0.0) +
+                                  G(30, 0.0) + G(40, 1.0) + G(41, 12.0) + G(71, attachment) + G(1, text);
+        const auto recs = modelRecords(dxfEntities(entity));
+        ASSERT_EQ(textsOf(recs),
+                  QStringList({"aaaa bbbb cccc", "dddd eeee ffff", "gggg", "hhhh", "ii", "jj"}));
+        // The box's left side: the anchor at its left, centre or right.
+        const double left = -6.0 * ((attachment - 1) % 3);
+        for (size_t i = 0; i < recs.size(); ++i) {
+            const bool spread = i < 2;
+            EXPECT_EQ(recs[i].hAlign, 0) << i;
+            if (i < 5)
+                EXPECT_NEAR(recs[i].points[0].x, left + 1.0, 1e-9) << i;
+            EXPECT_EQ((recs[i].textFlags & WQ_TEXT_JUSTIFIED) != 0, spread) << i;
+            ASSERT_EQ(recs[i].points.size(), spread ? 2u : 1u) << i;
+            if (spread) {
+                EXPECT_NEAR(recs[i].points[1].x, left + 11.0, 1e-9) << i;
+                EXPECT_NEAR(recs[i].points[1].y, recs[i].points[0].y, 1e-9) << i;
+            }
         }
     }
 }

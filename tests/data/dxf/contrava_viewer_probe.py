@@ -101,18 +101,29 @@ for x in (260, 320):
     msp.add_line((x, 102), (x, 148), dxfattribs={"color": 8})
 label(260, 101, "9 bullets \\pxi-3,l4t4; justified")
 
-# 10. Two LEADERs whose style's arrow is 2.5 times dimension scale 4, pointing left from their tips at
-# (260, 10) and (300, 10): one with the arrow block _Open30, one with a user block (a circle half the arrow
+# 10. A note whose words are bound by non-breaking spaces (\~), in a box 20 wide: its lines break only at the
+# plain spaces, and words bound longer than the box run past its side. A justified paragraph hanging from the top right corner of its box, 40 wide: its last line is
+# not spread. Grey marks at the sides of both boxes.
+msp.add_mtext("Alpha Bravo\\~Charlie Delta\\~Echo Foxtrot\\~Golf",
+              dxfattribs={"char_height": 2.5, "width": 20, "insert": (250, 22)})
+msp.add_mtext("\\pxqj;Hanging from its right: each line but the last ends flush with both sides of the box, as here.",
+              dxfattribs={"char_height": 2, "width": 40, "insert": (345, 22), "attachment_point": 3})
+for x in (250, 270, 305, 345):
+    msp.add_line((x, 0), (x, 24), dxfattribs={"color": 8})
+label(250, 0, "10 \\~ binds; justified, anchored right")
+
+# 11. Two LEADERs whose style's arrow is 2.5 times dimension scale 4, pointing left from their tips at
+# (215, 60) and (255, 60): one with the arrow block _Open30, one with a user block (a circle half the arrow
 # wide, half the arrow back from the tip).
 pin = doc.blocks.new("PIN")
 pin.add_circle((-0.5, 0), 0.5, dxfattribs={"color": 0})
-for name, x, arrow in (("LDR_OPEN30", 260, "OPEN30"), ("LDR_PIN", 300, "PIN")):
+for name, x, arrow in (("LDR_OPEN30", 215, "OPEN30"), ("LDR_PIN", 255, "PIN")):
     style = doc.dimstyles.new(name)
     style.dxf.dimasz = 2.5
     style.dxf.dimscale = 4.0
     style.set_arrows(ldrblk=arrow)
-    msp.add_leader([(x, 10), (x + 20, 10), (x + 30, 20)], dimstyle=name)
-label(260, 0, "10 leader arrows _Open30 | block")
+    msp.add_leader([(x, 60), (x + 20, 60), (x + 30, 70)], dimstyle=name)
+label(210, 50, "11 leader arrows _Open30 | block")
 
 layout = doc.layouts.new("TwoViews")
 doc.layouts.delete("Layout1")  # the chooser then lists Model and TwoViews only
