@@ -1493,6 +1493,33 @@ QString viewsAgainstTheList(Workspace& ws, HDCompareLogWidget* log)
     return disagree.join("; ");
 }
 
+// The compare window as the user sees it, for the developer to look at: the compare list, the views, the
+// difference list.
+void saveWindowShot(Workspace& ws, HDCompareLogWidget* log, const QString& name)
+{
+    if (qEnvironmentVariableIsEmpty("CONTRAVA_TEST_SHOTS"))
+        return;
+    ws.differences->resize(420, ws.widgets->height());
+    const QImage parts[] = {log->grab().toImage(), ws.widgets->grab().toImage(),
+                            ws.differences->grab().toImage()};
+    int width = 0;
+    int height = 0;
+    for (const QImage& part : parts) {
+        width += part.width();
+        height = std::max(height, part.height());
+    }
+    QImage shot(width, height, QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    QPainter painter(&shot);
+    int x = 0;
+    for (const QImage& part : parts) {
+        painter.drawImage(x, 0, part);
+        x += part.width();
+    }
+    painter.end();
+    saveShot(shot, name.toUtf8().constData());
+}
+
 // The row of the pair's record in the compare list, double-clicked as the user does it.
 void doubleClickRecord(HDCompareLogWidget* log, const QString& file1, const QString& file2)
 {
@@ -1560,6 +1587,8 @@ TEST_F(CompareWidgetsTest, TheViewsShowWhatTheListShows)
         ws->widgets->compare(true);
         ASSERT_GT(ws->differences->tree()->topLevelItemCount(), 0);
         EXPECT_EQ(viewsAgainstTheList(*ws, logWidget.get()).toStdString(), "") << "compared";
+        if (n == 1)
+            saveWindowShot(*ws, logWidget.get(), "compared.png");
 
         switch (road) {
         case LoggedPairFromTheList: {
@@ -1581,9 +1610,7 @@ TEST_F(CompareWidgetsTest, TheViewsShowWhatTheListShows)
                 EXPECT_EQ(ws->differences->tree()->topLevelItemCount(), 0);
                 EXPECT_EQ(viewsAgainstTheList(*ws, logWidget.get()).toStdString(), "")
                     << "opened " << QFileInfo(other).fileName().toStdString() << " from the list";
-                if (n == 1)
-                    saveShot(ws->widgets->grab().toImage(),
-                             other == b ? "logged-pair-1.png" : "logged-pair-2.png");
+                saveWindowShot(*ws, logWidget.get(), "logged-pair-" + QFileInfo(other).baseName() + ".png");
             }
             // Compared again, the first pair lists its marks once more.
             doubleClickRecord(logWidget.get(), a, b);
@@ -1594,6 +1621,7 @@ TEST_F(CompareWidgetsTest, TheViewsShowWhatTheListShows)
             EXPECT_EQ(ticked->checkState(GDiffItemForm::CheckedColumn), Qt::Checked);
             EXPECT_EQ(remarked->text(GDiffItemForm::RemarkColumn), "seen");
             EXPECT_EQ(viewsAgainstTheList(*ws, logWidget.get()).toStdString(), "") << "compared again";
+            saveWindowShot(*ws, logWidget.get(), "logged-pair-compared-again.png");
             break;
         }
         case Cancel:
@@ -1615,8 +1643,7 @@ TEST_F(CompareWidgetsTest, TheViewsShowWhatTheListShows)
             QTest::qWaitFor([&] { return (seen = viewsAgainstTheList(*ws, logWidget.get())).isEmpty(); },
                             15000);
             EXPECT_EQ(seen.toStdString(), "") << "cancelled";
-            if (road == Cancel)
-                saveShot(ws->widgets->grab().toImage(), "cancelled.png");
+            saveWindowShot(*ws, logWidget.get(), QStringLiteral("cancelled-%1.png").arg(tag));
             break;
         }
         case NewPanel:
@@ -1626,8 +1653,7 @@ TEST_F(CompareWidgetsTest, TheViewsShowWhatTheListShows)
             auto other = std::make_unique<Workspace>(logWidget.get());
             other->open(c, d, false);
             EXPECT_EQ(viewsAgainstTheList(*other, logWidget.get()).toStdString(), "") << "new window";
-            if (road == NewPanel)
-                saveShot(logWidget->grab().toImage(), "new-window-list.png");
+            saveWindowShot(*other, logWidget.get(), QStringLiteral("new-window-%1.png").arg(tag));
             other.reset();
             break;
         }
