@@ -1454,8 +1454,8 @@ int ownColourPixels(QWidget* view, ICadModel* model)
 // Where the views or the compare list's selection say another thing than the list (empty: they agree). A
 // list with rows, or one that says there are no differences, shows a comparison: the drawings are drawn in
 // the compare colours. An empty list shows none: no view draws a compare state's colour, and both drawings
-// are drawn in their own colours, as before a first comparison. The list's selected row is the pair shown,
-// or there is none.
+// are drawn in their own colours (none in the unchanged grey), as before a first comparison. The list's
+// selected row is the pair shown, or there is none.
 QString viewsAgainstTheList(Workspace& ws, HDCompareLogWidget* log)
 {
     QCoreApplication::processEvents();
