@@ -43,8 +43,7 @@ public:
     static constexpr int kKindCount = 5;
     // Entities handed to a worker at a time.
     static constexpr int kBatchSize = 200;
-    // The state an entity starts a comparison in, and is left in when none is shown: a check mark keeps
-    // it marked changed.
+    // The state an entity starts a comparison in: a check mark keeps it marked changed.
     static int startState(const ICadEdo& e);
 
     // items and options may be null (the alignment-only comparer has neither); selection is

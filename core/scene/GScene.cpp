@@ -293,6 +293,8 @@ void GScene::fillGroup(ICadModel* model, bool byState, bool group2)
         style.weight = weightOf(model, edo);
         if (byState)
             style.color = stateColour(edo->getState());
+        else
+            style.checked = false; // a tick greys an entity among a comparison's colours only
         placeEntity(model, edo, style, group2);
     }
 }

@@ -31,7 +31,7 @@ public:
 
     // Drops the nodes and renderers of the three groups (the temporary node stays).
     void clearScene();
-    // Group 1 from one model, each entity in its own colour.
+    // Group 1 from one model, each entity in its own colour, also one that carries a check mark.
     void buildByEntityColour(ICadModel* model);
     // Group 1 from one model, coloured by compare state.
     void buildByState(ICadModel* model);

@@ -9,9 +9,10 @@
 #      opens with both drawings aligned side by side, every compare command on its tool bar.
 #   4. Compare: the difference list fills, the compare log lists the pair and records it on disk.
 #   5. Overlay, the Show File boxes and Parameters from the window's tool bar (the ribbon stays folded).
-#   5a. The right drawing closed (its x): the comparison is over. The list is emptied and the tab under the
-#      views names a.dxf alone; Compare then says in the views that drawing 2 is missing. b.dxf opened again
-#      in the right view and compared: the list is back.
+#   5a. The right drawing closed (its x): the comparison is over. The list is emptied, the left view shows
+#      a.dxf uncompared in its own colours (none of it in the unchanged grey) and the tab under the views
+#      names a.dxf alone; Compare then says in the views that drawing 2 is missing. b.dxf opened again in
+#      the right view and compared: the list is back.
 #   5b. The left drawing closed, and a file that cannot be read chosen in its place: the message names it
 #      and says why on its next line; the tab under the views names the drawing they show, and the list
 #      does not keep the comparison.
@@ -205,6 +206,7 @@ LEFT_OPEN=431x249              # the open button in the middle of an empty left 
 RIGHT_CLOSE=975x97             # the same of the right view
 RIGHT_OPEN=805x249
 LEFT_NOTE=360x120+250+250      # the lower half of the left view, where the views' note shows
+LEFT_UPPER_VIEW=360x280+250+120 # the left view, above the overlay
 DOCUMENT_TAB=600x20+330+752    # the text of the document's tab under the views
 LISTED=30x90+1050+172          # the colour column of the difference list above the parameter panel
 
@@ -216,6 +218,8 @@ sleep 2
 shot right-view-closed
 above 0.002 "$(state_share "$last_shot" "$LISTED")" ||
   fail "the list still shows the comparison after the right drawing was closed"
+above 0.001 "$(share_of "$last_shot" "$LEFT_UPPER_VIEW" "$UNCHANGED")" ||
+  fail "the left drawing is drawn in the unchanged grey after its comparison ended, not in its own colours"
 [ "$(changed "$before_close" "$last_shot" "$DOCUMENT_TAB")" -gt 50 ] ||
   fail "the tab under the views still names the drawing the right view closed"
 before_press=$last_shot

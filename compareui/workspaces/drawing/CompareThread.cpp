@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 
 #include <memory>
+#include <utility>
 
 CompareThread::CompareThread(const HarlDiffer::Box2d& selection, ICadModel* model1, ICadModel* model2,
                              GDWGCompareOptions* options, bool needUpdateLog)
@@ -129,9 +130,22 @@ std::unique_ptr<CompareThread::Scenes>
 CompareThread::buildScenes(ICadModel* model1, ICadModel* model2, const std::function<bool()>& cancelled,
                            const std::function<void(int, int)>& progress)
 {
+    return buildScenes(model1, model2, cancelled, progress, SceneChoice());
+}
+
+std::unique_ptr<CompareThread::Scenes>
+CompareThread::buildScenes(ICadModel* model1, ICadModel* model2, const std::function<bool()>& cancelled,
+                           const std::function<void(int, int)>& progress, const SceneChoice& choice)
+{
     auto scenes = std::make_unique<Scenes>();
-    scenes->view1.buildByState(model1);
-    scenes->view2.buildByState(model2);
+    const std::pair<GScene*, ICadModel*> views[] = {{choice.view1 ? &scenes->view1 : nullptr, model1},
+                                                    {choice.view2 ? &scenes->view2 : nullptr, model2}};
+    for (const auto& [scene, model] : views) {
+        if (scene && choice.byState)
+            scene->buildByState(model);
+        else if (scene)
+            scene->buildByEntityColour(model);
+    }
     scenes->overlay.buildTwoModels(model1, model2);
     if (cancelled())
         return nullptr;

@@ -70,8 +70,21 @@ public:
     void setScenesFrom(int entities) { m_scenesFrom = entities; }
     // Runs on the thread before the comparison (for checks that hold the thread there).
     void setBeforeComparing(std::function<void()> hook) { m_beforeComparing = std::move(hook); }
+    // Which scenes buildScenes makes besides the overlay, and how the two drawings' views colour them.
+    struct SceneChoice
+    {
+        bool byState = true; // else each entity in its own colour, as when no comparison is shown
+        bool view1 = true;
+        bool view2 = true;
+    };
     // The scenes of the two drawings as their entities' states stand, on any thread that may read the
-    // models; null when cancelled said stop. progress gets (done, total) of the geometry made.
+    // models; null when cancelled said stop. progress gets (done, total) of the geometry made. A view's
+    // scene that was not chosen is left empty.
+    static std::unique_ptr<Scenes> buildScenes(ICadModel* model1, ICadModel* model2,
+                                               const std::function<bool()>& cancelled,
+                                               const std::function<void(int, int)>& progress,
+                                               const SceneChoice& choice);
+    // All three, the views by state: the scenes of a result.
     static std::unique_ptr<Scenes> buildScenes(ICadModel* model1, ICadModel* model2,
                                                const std::function<bool()>& cancelled,
                                                const std::function<void(int, int)>& progress = {});

@@ -2,7 +2,6 @@
 
 #include "KVXLog.h"
 #include "KVXStyleHelper.h"
-#include "compare/GDWGComparer.h"
 #include "model/GCadPolygonEdo.h"
 #include "model/GPoolMap.h"
 #include "model/ICadEdo.h"
@@ -10,6 +9,7 @@
 #include "model/ICadModel.h"
 #include "results/GDifferItems.h"
 #include "results/HDCompareInfo.h"
+#include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
 #include "scene/GCombineSceneService.h"
 #include "scene/ICombineSceneService.h"
@@ -34,6 +34,7 @@
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -461,6 +462,8 @@ void HDCompareWidgets::letGoOfPreviousDrawings()
         service->setTempEdo(nullptr);
         service->setModels(model1(), model2());
     }
+    // Nor are the colours of that comparison shown: the drawing that stays is shown uncompared too.
+    showDrawingsAsLeft(m_compareThread);
 }
 
 void HDCompareWidgets::holdWhileRunning(QThread* thread, ICadModel* m1, ICadModel* m2)
@@ -509,10 +512,25 @@ void HDCompareWidgets::viewOpened(bool isClicked)
         if (m_logWidget)
             m_logWidget->cancelSelect();
         alignDrawings();
+    } else {
+        forgetLogSelectionOfAnotherPair();
     }
     ICadModel* m1 = model1();
     ICadModel* m2 = model2();
     m_layers->build(m1 ? m1->getLayers() : nullptr, m2 ? m2->getLayers() : nullptr);
+}
+
+void HDCompareWidgets::forgetLogSelectionOfAnotherPair()
+{
+    // The compare list selects the pair the views show, or none: the host opens a new window's pair
+    // while the list, shared by the windows, may still select another. A replay opens its pair itself.
+    if (!m_logWidget || m_replaying)
+        return;
+    const HDCompareRecord selected = m_logWidget->selectedRecord();
+    if (!selected.isNull() && HDCompareLog::sameFile(selected.getFile1(), m_view1->fileName()) &&
+        HDCompareLog::sameFile(selected.getFile2(), m_view2->fileName()))
+        return;
+    m_logWidget->cancelSelect();
 }
 
 bool HDCompareWidgets::alignDrawings()
@@ -904,22 +922,33 @@ void HDCompareWidgets::showDrawingsUncompared()
 {
     ICadModel* m1 = model1();
     ICadModel* m2 = model2();
+    // No entity keeps a state of a comparison, whatever marks it carries: the overlay draws them grey.
+    bool statesChanged = false;
     for (ICadModel* model : {m1, m2}) {
         std::unique_ptr<ICadEdoIterator> it(model ? model->createIterator() : nullptr);
         while (it && it->moveNext()) {
-            if (ICadEdo* edo = it->current())
-                edo->setState(GDWGComparer::startState(*edo));
+            ICadEdo* edo = it->current();
+            if (edo && edo->getState() != EdoNotCompared) {
+                edo->setState(EdoNotCompared);
+                statesChanged = true;
+            }
         }
     }
+    // Each drawing in its own colours, as before a first comparison.
+    const bool recolour1 = m_view1->showOwnColours();
+    const bool recolour2 = m_view2->showOwnColours();
+    // A drawing just read is shown so already: its scene stays.
+    if (!statesChanged && !recolour1 && !recolour2)
+        return;
     if (!m1 || !m2 || m1->getEdoCount() + m2->getEdoCount() < m_scenesFromEntities) {
         // Small drawings: the next paint rebuilds them in a moment.
         refreshAll();
         return;
     }
-    rebuildScenesAway();
+    rebuildScenesAway(recolour1, recolour2);
 }
 
-void HDCompareWidgets::rebuildScenesAway()
+void HDCompareWidgets::rebuildScenesAway(bool view1Too, bool view2Too)
 {
     stopRebuildingScenes();
     ICadModel* m1 = model1();
@@ -934,22 +963,29 @@ void HDCompareWidgets::rebuildScenesAway()
     auto stop = std::make_shared<std::atomic<bool>>(false);
     auto built = std::make_shared<std::unique_ptr<CompareThread::Scenes>>();
     m_sceneRebuildStop = stop;
-    m_sceneRebuild = QtConcurrent::run([m1, m2, stop, built]() {
-        *built = CompareThread::buildScenes(m1, m2, [stop]() { return stop->load(); });
+    CompareThread::SceneChoice choice;
+    choice.byState = false;
+    choice.view1 = view1Too;
+    choice.view2 = view2Too;
+    m_rebuildChoice = choice;
+    m_sceneRebuild = QtConcurrent::run([m1, m2, stop, built, choice]() {
+        *built = CompareThread::buildScenes(
+            m1, m2, [stop]() { return stop->load(); }, {}, choice);
     });
     auto* watcher = new QFutureWatcher<void>(this);
     QPointer<HDFileViewWidget> view1(m_view1);
     QPointer<HDFileViewWidget> view2(m_view2);
     connect(watcher, &QFutureWatcherBase::finished, this,
-            [this, watcher, m1, m2, stop, built, view1, view2]() {
+            [this, watcher, m1, m2, stop, built, view1, view2, choice]() {
                 watcher->deleteLater();
                 if (!stop->load() && *built) {
                     CompareThread::Scenes& scenes = **built;
-                    const std::pair<HDFileViewWidget*, GScene*> views[] = {{m_view1, &scenes.view1},
-                                                                           {m_view2, &scenes.view2}};
+                    const std::pair<HDFileViewWidget*, GScene*> views[] = {
+                        {m_view1, choice.view1 ? &scenes.view1 : nullptr},
+                        {m_view2, choice.view2 ? &scenes.view2 : nullptr}};
                     for (const auto& [view, scene] : views) {
                         // A view that shows another drawing by now keeps what it shows.
-                        if (view->sceneService() && view->adoptScene(*scene))
+                        if (scene && view->sceneService() && view->adoptScene(*scene))
                             view->viewer()->update();
                     }
                     auto* combined = dynamic_cast<GCombineSceneService*>(m_view3->sceneService());
@@ -1182,7 +1218,6 @@ bool HDCompareWidgets::applyCheckMarks(HDCompareRecord& record, bool ofDrawing1,
         edo->setCheckUser(found->checkUser);
         edo->setCheckDate(found->checkDate);
         edo->setRemark(found->remark);
-        edo->setState(EdoChanged);
     }
     return true;
 }
@@ -1243,17 +1278,21 @@ void HDCompareWidgets::forgetCheckMarks()
 
 void HDCompareWidgets::takeCheckMarksOffNow()
 {
-    // A scene built away from the window reads the marks too, and would show the marked entities grey.
+    // A scene built away from the window reads the marks too: it stops while they go, and starts again.
     const bool rebuilding = m_sceneRebuild.isRunning();
     if (rebuilding)
         stopRebuildingScenes();
     const bool off1 = takeCheckMarksOff(model1());
     const bool off2 = takeCheckMarksOff(model2());
-    if (off1 || rebuilding)
+    if (rebuilding) {
+        rebuildScenesAway(m_rebuildChoice.view1, m_rebuildChoice.view2);
+        return;
+    }
+    if (off1)
         refreshView1();
-    if (off2 || rebuilding)
+    if (off2)
         refreshView2();
-    if (off1 || off2 || rebuilding)
+    if (off1 || off2)
         refreshView3();
 }
 
@@ -1304,8 +1343,12 @@ void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo
     }
     // A replay shows the logged alignment; no automatic one (and none still running) moves it.
     supersedeAlignment();
-    m_view1->open(record.getFile1(), false, QStringLiteral("Model"));
-    m_view2->open(record.getFile2(), false, QStringLiteral("Model"));
+    {
+        // The list selects this record already.
+        QScopedValueRollback<bool> replaying(m_replaying, true);
+        m_view1->open(record.getFile1(), false, QStringLiteral("Model"));
+        m_view2->open(record.getFile2(), false, QStringLiteral("Model"));
+    }
     m_checkMarksNote.clear();
     if (!m_view1->hasOpend() || !m_view2->hasOpend())
         return;
@@ -1329,7 +1372,7 @@ void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo
         // The replay adds no log entry.
         compare(false);
     } else {
-        // No comparison follows to draw the drawings with their marks.
+        // No comparison follows: the marks show in the list once the pair is compared.
         refreshAll();
     }
     // Told once the replay is shown: the note does not wait under the comparison's progress.

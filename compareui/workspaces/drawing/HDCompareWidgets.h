@@ -154,6 +154,8 @@ private:
     // The drawing's extents where the views draw it (empty while the view shows none).
     static HarlDiffer::Box2d placedContent(HDFileViewWidget* view);
     void letGoOfPreviousDrawings();
+    // A pair opened otherwise than from the compare list: the list selects no other pair.
+    void forgetLogSelectionOfAnotherPair();
     void holdWhileRunning(QThread* thread, ICadModel* m1, ICadModel* m2);
     void supersedeAlignment();
     QList<CalcParamsThread*> runningAlignments() const;
@@ -170,14 +172,16 @@ private:
     void refreshView2();
     void refreshView3();
     void refreshAll();
-    // After a cancel, or a drawing that could not be read: no result stands, and the views show none. Once
-    // the comparison's thread has ended (it writes the states until then) every entity is as before a
-    // comparison; a large pair's scenes are then built on the pool, as a result's are.
+    // After a cancel, a drawing that could not be read or another drawing shown: no result stands, and the
+    // views show none. Once the comparison's thread has ended (it writes the states until then) every
+    // entity is as before a comparison and each drawing is drawn in its own colours; a large pair's scenes
+    // are then built on the pool, as a result's are.
     void showDrawingsAsLeft(CompareThread* worker);
     void showDrawingsUncompared();
     // The list, its items and the views' colours of the last result go.
     void dropResult();
-    void rebuildScenesAway();
+    // The scenes of the uncompared drawings built on the pool: the overlay's, and those of the views asked.
+    void rebuildScenesAway(bool view1Too, bool view2Too);
     // Stops a rebuild under way and waits for it: before the states change again, and when the views go.
     void stopRebuildingScenes();
     ICadModel* model1() const;
@@ -229,10 +233,12 @@ private:
     int m_scenesFromEntities = CompareThread::kScenesFromEntities;
     bool m_comparing = false;
     bool m_compareWaiting = false;
+    bool m_replaying = false; // a logged pair is being opened
     bool m_waitingNeedsLog = false;
     QString m_unreadFile;        // the drawing that failed to read while a Compare waited
     CompareRun* m_run = nullptr; // the comparison under way
     QFuture<void> m_sceneRebuild;
+    CompareThread::SceneChoice m_rebuildChoice; // the scenes it builds
     std::shared_ptr<std::atomic<bool>> m_sceneRebuildStop;
     bool m_fontsHeld = false;
     // Counts the times a pair's logged marks were put on the drawings: a later one outranks a forget

@@ -227,6 +227,7 @@ void HDFileViewWidget::showModel(ICadModel* loaded, GScene* scene)
 {
     m_sceneService->setTempEdo(nullptr);
     m_sceneService->setModel(loaded);
+    m_sceneService->setColorByState(false);
     m_shown = loaded;
     m_viewer->setSceneService(m_sceneService);
     m_sceneService->invalidate();
@@ -247,7 +248,8 @@ ICadModel* HDFileViewWidget::loadModel(const QString& file, const QString& layou
     // wait below runs the event loop, and the job must finish before its model goes.
     std::unique_ptr<ICadModel> loaded(m_container->createModel());
     HDImportModelJob job(file, loaded.get(), layout, layers);
-    job.prepareScene(scene, m_sceneService->isColorByState());
+    // A drawing read anew is compared with nothing yet: its own colours.
+    job.prepareScene(scene, false);
     QPointer<HDFileViewWidget> self(this);
     GThreadHelper* helper = GThreadHelper::instance();
     helper->addJob(&job);
@@ -320,6 +322,14 @@ void HDFileViewWidget::setDifferItems(GDifferItems* items)
         return;
     m_sceneService->showCompareResult(items ? 1 : 0);
     m_viewer->refresh();
+}
+
+bool HDFileViewWidget::showOwnColours()
+{
+    if (!m_sceneService->isColorByState())
+        return false;
+    m_sceneService->setColorByState(false);
+    return true;
 }
 
 void HDFileViewWidget::redraw()

@@ -73,6 +73,10 @@ public:
     QStringList getLayoutNames(const QString& file, bool reload);
 
     void setDifferItems(GDifferItems* items);
+    // From now on each entity is drawn in its own colour, as no comparison is shown; true when the view
+    // drew compare colours until now. The scene is built anew at the next paint once invalidated, or
+    // replaced by adoptScene.
+    bool showOwnColours();
     void redraw();
     void setPanEnable(bool on);
     void setDrawTempEnable(bool on);

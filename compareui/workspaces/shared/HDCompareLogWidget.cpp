@@ -98,7 +98,9 @@ void HDCompareLogWidget::initTreeWidget(QTreeWidget* tree)
         for (const HDCompareInfo& info : record.getCompareInfo())
             createInfoItem(recordItem, record, info);
     }
-    tree->setCurrentItem(tree->itemAt(0, 0));
+    // The first row takes the keyboard, unselected: a selected row says which pair the window shows, and it
+    // shows none of them yet.
+    tree->setCurrentItem(tree->itemAt(0, 0), 0, QItemSelectionModel::NoUpdate);
     m_currentItem = nullptr;
 }
 

@@ -10,10 +10,12 @@
 #include "model/ICadTextEdo.h"
 #include "results/GDifferItems.h"
 #include "results/HDCompareInfo.h"
+#include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
 #include "scene/GCombineSceneService.h"
 #include "scene/GEdoSceneNode.h"
 #include "scene/GEdoSceneNodeRenderer.h"
+#include "scene/GScene.h"
 #include "scene/GSceneService.h"
 #include "scene/ICombineSceneService.h"
 #include "scene/ISceneCamera.h"
@@ -44,11 +46,13 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLineF>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -1409,6 +1413,252 @@ TEST_F(CompareWidgetsTest, MarksOfAPairStayWithItWhenADrawingStays)
             QStringLiteral("model%1 %2 checked=1 remark=").arg(road.kept).arg(stayed->getId()).toStdString());
         // The old pair's file is as it was.
         EXPECT_EQ(checkInfoEntries(old.getCheckInfoFile()).size(), 4);
+    }
+}
+
+namespace {
+
+// A drawing in colours of its own, none of them a compare state's: the frame that every drawing of these
+// pairs shares in cyan, the drawing's own lines in magenta.
+QByteArray colouredDrawing(const QList<QLineF>& own)
+{
+    QByteArray body;
+    for (const QLineF& l :
+         {QLineF(0, 0, 100, 0), QLineF(100, 0, 100, 50), QLineF(100, 50, 0, 50), QLineF(0, 50, 0, 0)})
+        body += line(l.x1(), l.y1(), l.x2(), l.y2(), G(62, 4));
+    for (const QLineF& l : own)
+        body += line(l.x1(), l.y1(), l.x2(), l.y2(), G(62, 6));
+    return dxfEntities(body);
+}
+
+// Pixels of a view in the given colours.
+int pixelsIn(QWidget* view, const QSet<QRgb>& colours)
+{
+    const QImage image = view->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += colours.contains(image.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
+    return count;
+}
+
+// Pixels of a view in the colours of the drawing's entities.
+int ownColourPixels(QWidget* view, ICadModel* model)
+{
+    QSet<QRgb> own;
+    for (ICadEdo* edo : cmpws::entities(model))
+        own.insert(QRgb(edo->getColor()) & 0xFFFFFF);
+    return pixelsIn(view, own);
+}
+
+// Where the views or the compare list's selection say another thing than the list (empty: they agree). A
+// list with rows, or one that says there are no differences, shows a comparison: the drawings are drawn in
+// the compare colours. An empty list shows none: no view draws a compare state's colour, and both drawings
+// are drawn in their own colours (none in the unchanged grey), as before a first comparison. The list's
+// selected row is the pair shown, or there is none.
+QString viewsAgainstTheList(Workspace& ws, HDCompareLogWidget* log)
+{
+    QCoreApplication::processEvents();
+    QStringList disagree;
+    GDifferItemTree* list = ws.differences->tree();
+    const bool compared = list->topLevelItemCount() > 0 || !list->emptyText().isEmpty();
+    const std::pair<HDFileViewWidget*, const char*> views[] = {{ws.widgets->getView1(), "view 1"},
+                                                               {ws.widgets->getView2(), "view 2"}};
+    int stateColoured = 0;
+    for (const auto& [view, name] : views) {
+        const int own = ownColourPixels(view->viewer(), view->model());
+        const int state = stateColourPixels(view->viewer());
+        stateColoured += state;
+        if (compared && own > 0)
+            disagree << QStringLiteral("%1 draws its own colours beside a result").arg(name);
+        if (!compared && state > 0)
+            disagree << QStringLiteral("%1 draws compare colours without a result").arg(name);
+        if (!compared && pixelsIn(view->viewer(), {QRgb(GScene::stateColour(EdoSame))}) > 0)
+            disagree << QStringLiteral("%1 draws the unchanged grey without a result").arg(name);
+        if (!compared && own == 0)
+            disagree << QStringLiteral("%1 does not draw the drawing's own colours").arg(name);
+    }
+    if (list->topLevelItemCount() > 0 && stateColoured == 0)
+        disagree << QStringLiteral("the listed differences are not coloured");
+    if (!compared && stateColourPixels(ws.widgets->getView3()->viewer()) > 0)
+        disagree << QStringLiteral("the overlay draws compare colours without a result");
+    const QList<QTreeWidgetItem*> selected = log->treeWidget()->selectedItems();
+    if (!selected.isEmpty()) {
+        QTreeWidgetItem* row = selected.first()->parent() ? selected.first()->parent() : selected.first();
+        const HDCompareRecord record = log->recordOfItem(row);
+        if (!HDCompareLog::sameFile(record.getFile1(), ws.widgets->getView1()->fileName()) ||
+            !HDCompareLog::sameFile(record.getFile2(), ws.widgets->getView2()->fileName()))
+            disagree << QStringLiteral("the list selects %1").arg(row->text(0));
+    }
+    return disagree.join("; ");
+}
+
+// The compare window as the user sees it, for the developer to look at: the compare list, the views, the
+// difference list.
+void saveWindowShot(Workspace& ws, HDCompareLogWidget* log, const QString& name)
+{
+    if (qEnvironmentVariableIsEmpty("CONTRAVA_TEST_SHOTS"))
+        return;
+    ws.differences->resize(420, ws.widgets->height());
+    const QImage parts[] = {log->grab().toImage(), ws.widgets->grab().toImage(),
+                            ws.differences->grab().toImage()};
+    int width = 0;
+    int height = 0;
+    for (const QImage& part : parts) {
+        width += part.width();
+        height = std::max(height, part.height());
+    }
+    QImage shot(width, height, QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    QPainter painter(&shot);
+    int x = 0;
+    for (const QImage& part : parts) {
+        painter.drawImage(x, 0, part);
+        x += part.width();
+    }
+    painter.end();
+    saveShot(shot, name.toUtf8().constData());
+}
+
+// The row of the pair's record in the compare list, double-clicked as the user does it.
+void doubleClickRecord(HDCompareLogWidget* log, const QString& file1, const QString& file2)
+{
+    QTreeWidget* tree = log->treeWidget();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = tree->topLevelItem(i);
+        const HDCompareRecord record = log->recordOfItem(row);
+        if (record.getFile1() != file1 || record.getFile2() != file2)
+            continue;
+        tree->scrollToItem(row);
+        const QPoint at = tree->visualItemRect(row).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        return;
+    }
+    ADD_FAILURE() << "no record of " << file1.toStdString() << " and " << file2.toStdString();
+}
+
+} // namespace
+
+// An empty compare list means that no comparison is shown: the views draw the drawings in their own
+// colours, and the list selects the pair shown or nothing. Every road to an empty list, or to a pair the
+// window shows anew, keeps to it; a comparison brings the colours (and a logged pair's marks) back.
+TEST_F(CompareWidgetsTest, TheViewsShowWhatTheListShows)
+{
+    enum Road
+    {
+        LoggedPairFromTheList,
+        Cancel,
+        CancelOfALargePair, // the views' scenes are built away from the window
+        NewPanel,           // the panel made anew, as when the program starts
+        AnotherWindow       // the panel still showing the run of another window
+    };
+    const std::pair<Road, const char*> roads[] = {
+        {LoggedPairFromTheList, "a logged pair opened from the compare list"},
+        {Cancel, "a comparison cancelled"},
+        {CancelOfALargePair, "a large pair's comparison cancelled"},
+        {NewPanel, "a new window on a new pair, the list read at start"},
+        {AnotherWindow, "a new window on a new pair, the list showing another window's run"},
+    };
+    logWidget->resize(300, 300);
+    logWidget->show();
+    int n = 0;
+    for (const auto& [road, name] : roads) {
+        SCOPED_TRACE(name);
+        const QString tag = QString::number(++n);
+        const QString a = cmpws::writeFile(dir, "a" + tag + ".dxf",
+                                           colouredDrawing({QLineF(10, 10, 30, 10), QLineF(10, 40, 30, 40)}));
+        const QString b = cmpws::writeFile(dir, "b" + tag + ".dxf",
+                                           colouredDrawing({QLineF(70, 10, 90, 10), QLineF(70, 40, 90, 40)}));
+        const QString c =
+            cmpws::writeFile(dir, "c" + tag + ".dxf", colouredDrawing({QLineF(40, 25, 60, 25)}));
+        const QString d =
+            cmpws::writeFile(dir, "d" + tag + ".dxf", colouredDrawing({QLineF(20, 25, 30, 25)}));
+        ws = std::make_unique<Workspace>(logWidget.get());
+        // Wired as the frame and the host wire them.
+        QObject::connect(ws->differences.get(), &GDiffItemForm::checkedChanged, ws->widgets.get(),
+                         &HDCompareWidgets::checkedChanged);
+        QObject::connect(logWidget.get(), &HDCompareLogWidget::recordChanged, ws->widgets.get(),
+                         &HDCompareWidgets::onLogRecordChanged);
+        ws->open(a, b, false);
+        EXPECT_EQ(viewsAgainstTheList(*ws, logWidget.get()).toStdString(), "") << "opened";
+        if (road == CancelOfALargePair)
+            ws->widgets->setThreadedScenesFrom(0);
+        ws->widgets->compare(true);
+        ASSERT_GT(ws->differences->tree()->topLevelItemCount(), 0);
+        EXPECT_EQ(viewsAgainstTheList(*ws, logWidget.get()).toStdString(), "") << "compared";
+        if (n == 1)
+            saveWindowShot(*ws, logWidget.get(), "compared.png");
+
+        switch (road) {
+        case LoggedPairFromTheList: {
+            // The pair reviewed: a tick on a line of drawing 1, a remark on the other.
+            QTreeWidgetItem* ticked = rowOf(ws->differences.get(), lineFrom(ws->model1(), 10, 10));
+            QTreeWidgetItem* remarked = rowOf(ws->differences.get(), lineFrom(ws->model1(), 10, 40));
+            ASSERT_TRUE(ticked && remarked);
+            ticked->setCheckState(GDiffItemForm::CheckedColumn, Qt::Checked);
+            remarked->setText(GDiffItemForm::RemarkColumn, QStringLiteral("seen"));
+            // Another drawing 2, compared.
+            pressClose(ws->widgets->getView2());
+            ws->widgets->getView2()->open(c, true, QStringLiteral("Model"));
+            ws->widgets->compare(true);
+            ASSERT_GT(ws->differences->tree()->topLevelItemCount(), 0);
+            // The first pair, then the second, opened from their rows.
+            for (const QString& other : {b, c}) {
+                doubleClickRecord(logWidget.get(), a, other);
+                ASSERT_EQ(ws->widgets->getView2()->fileName(), other);
+                EXPECT_EQ(ws->differences->tree()->topLevelItemCount(), 0);
+                EXPECT_EQ(viewsAgainstTheList(*ws, logWidget.get()).toStdString(), "")
+                    << "opened " << QFileInfo(other).fileName().toStdString() << " from the list";
+                saveWindowShot(*ws, logWidget.get(), "logged-pair-" + QFileInfo(other).baseName() + ".png");
+            }
+            // Compared again, the first pair lists its marks once more.
+            doubleClickRecord(logWidget.get(), a, b);
+            ws->widgets->compare(true);
+            ticked = rowOf(ws->differences.get(), lineFrom(ws->model1(), 10, 10));
+            remarked = rowOf(ws->differences.get(), lineFrom(ws->model1(), 10, 40));
+            ASSERT_TRUE(ticked && remarked);
+            EXPECT_EQ(ticked->checkState(GDiffItemForm::CheckedColumn), Qt::Checked);
+            EXPECT_EQ(remarked->text(GDiffItemForm::RemarkColumn), "seen");
+            EXPECT_EQ(viewsAgainstTheList(*ws, logWidget.get()).toStdString(), "") << "compared again";
+            saveWindowShot(*ws, logWidget.get(), "logged-pair-compared-again.png");
+            break;
+        }
+        case Cancel:
+        case CancelOfALargePair: {
+            ws->widgets->setProgressDialogDelay(0);
+            QSemaphore go;
+            ws->widgets->setBeforeComparing([&]() { go.tryAcquire(1, 60000); });
+            QTimer::singleShot(0, [&]() {
+                const auto dialogs = ws->widgets->findChildren<HDCompareProgressDialog*>();
+                ASSERT_FALSE(dialogs.isEmpty());
+                QTest::keyClick(dialogs.first(), Qt::Key_Escape);
+            });
+            ws->widgets->compare(true);
+            ws->widgets->setBeforeComparing(nullptr);
+            go.release();
+            EXPECT_EQ(ws->differences->tree()->topLevelItemCount(), 0);
+            // The views show the drawings as left once the cancelled thread has ended.
+            QString seen;
+            QTest::qWaitFor([&] { return (seen = viewsAgainstTheList(*ws, logWidget.get())).isEmpty(); },
+                            15000);
+            EXPECT_EQ(seen.toStdString(), "") << "cancelled";
+            saveWindowShot(*ws, logWidget.get(), QStringLiteral("cancelled-%1.png").arg(tag));
+            break;
+        }
+        case NewPanel:
+        case AnotherWindow: {
+            if (road == NewPanel)
+                logWidget->rebuild();
+            auto other = std::make_unique<Workspace>(logWidget.get());
+            other->open(c, d, false);
+            EXPECT_EQ(viewsAgainstTheList(*other, logWidget.get()).toStdString(), "") << "new window";
+            saveWindowShot(*other, logWidget.get(), QStringLiteral("new-window-%1.png").arg(tag));
+            other.reset();
+            break;
+        }
+        }
+        ws.reset();
     }
 }
 
