@@ -858,6 +858,11 @@ protected:
         // The picture's own pixels are the offset's units: it stays.
         EXPECT_EQ(m_panel->getOptions().getOffset(), Point2d(0, 0));
         const int marks = rastertest::findMarks(overlay->shownImage1(), overlay->shownImage2()).count;
+        m_workspace->zoomToFit();
+        rastertest::saveShot(m_workspace->grab().toImage(),
+                             QStringLiteral("render-size-1000-page-as-drawing-%1%2.png")
+                                 .arg(pageFirst ? 1 : 2)
+                                 .arg(compareAtOnce ? "-compared-at-once" : ""));
         // The next order starts from the panel's first size again.
         m_panel->resetButton()->click();
         return marks;
@@ -893,6 +898,7 @@ void ImageComparePairs::checkAutoFit(const PairCase& c)
     QApplication::processEvents();
 
     m_workspace->zoomToFit();
+    rastertest::saveShot(m_workspace->grab().toImage(), QStringLiteral("%1.png").arg(c.name));
     const Box2d picture1(0, -c.size1.height(), c.size1.width(), 0);
     const Box2d picture2(c.offset.x(), -(c.offset.y() + c.size2.height()), c.offset.x() + c.size2.width(),
                          -c.offset.y());
