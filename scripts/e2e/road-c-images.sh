@@ -33,7 +33,10 @@
 #      viewer and in the comparison with the PNG, which marks the changed area (and JPEG specks at most).
 #  17. Pictures of one drawing of two sizes, 600 x 600 and 800 x 300: what lies over no picture of the other
 #      (a circle of picture 1 below picture 2, a third circle of picture 2 right of picture 1) is marked green
-#      and red in the overlay; where they overlap nothing is marked. Then 2-Up shows the pair side by side.
+#      and red in the overlay; where they overlap nothing is marked. Then 2-Up shows the pair side by side,
+#      and AutoFit shows each picture whole in its view (picture 2's third circle too).
+#  18. A picture of a PDF page 1000 pixels wide as drawing 1 and the page as drawing 2: at PDF render size
+#      1000 the page is rendered 1000 pixels wide too, and Compare marks nothing but specks.
 # Screenshots of every step go to $E2E_SHOTS/road-c. Points are measured from each window's corner (no
 # window manager runs: the windows keep their own sizes, 1280 x 800 at the screen's corner).
 ROAD=road-c
@@ -552,6 +555,44 @@ for _ in $(seq 20); do
 done
 shot sizes-2up
 sides_show_ink || fail "2-Up does not show the two pictures side by side"
+# Each picture whole in its view: its page box has the picture's shape (600 x 600, 800 x 300) and stays clear
+# of the view's edges.
+whole_in_view() {
+  local n l t r b x0 y0 w h ratio
+  read -r n l t r b < <(shot_pixels "$work/now.png" white "$1" 3)
+  w=${1%%x*} h=${1#*x} h=${h%%+*} x0=${1#*+} y0=${x0#*+} x0=${x0%%+*}
+  ratio=$((100 * (r - l + 1) / (b - t + 1)))
+  echo "road-c: AutoFit in 2-Up shows $4 at ($l,$t)-($r,$b), $ratio % as wide as high, in the view ($1)"
+  [ "$l" -gt "$x0" ] && [ "$t" -gt "$y0" ] && [ "$r" -lt $((x0 + w - 1)) ] && [ "$b" -lt $((y0 + h - 1)) ] ||
+    fail "AutoFit in 2-Up cuts $4 off at the edge of its view"
+  [ $((ratio * $3 - 100 * $2)) -le $((5 * $2)) ] && [ $((100 * $2 - ratio * $3)) -le $((5 * $2)) ] ||
+    fail "AutoFit in 2-Up shows $4 in part ($ratio % as wide as high)"
+}
+whole_in_view "$SIDE1" 600 600 "picture 1"
+whole_in_view "$SIDE2" 800 300 "picture 2"
+
+# 18. A picture of a PDF page, 1000 pixels wide as mupdf renders it, as drawing 1 and the page as drawing 2.
+#     Both views as at the start (2-Up off again).
+click_in "$cmp" $TWO_UP_AT
+mutool draw -q -w 1000 -o "$fixtures/sheet-1000.png" "$fixtures/sheet-small.pdf"
+open_and_compare "$fixtures/sheet-1000.png" "$fixtures/sheet-small.pdf" page2
+wait_page 30 100000 || fail "the picture and the page show no overlay"
+xdotool windowfocus --sync "$cmp" 2>/dev/null || true
+click_in "$cmp" $RENDER_BOX_AT
+xdotool key ctrl+a
+xdotool type --delay 100 1000
+xdotool key Return
+sleep 3
+# The view stays on picture 1, which keeps its pixels: the page, half as large now, lies over it.
+wait_page 30 20000 || fail "the picture and the page show no overlay at render size 1000"
+click_in "$cmp" $RUN_AT
+wait_run 30 "$(run_of "$fixtures/sheet-1000.png" "$fixtures/sheet-small.pdf" | sed 's/|2000$/|1000/')" ||
+  fail "the picture and the page are not logged at render size 1000: $(runs)"
+settled_marks
+shot page-as-drawing-2-at-1000
+speck_limit=$(((page_r - page_l) * (page_b - page_t) / 1000))
+echo "road-c: the page as drawing 2 at render size 1000: $mark_n mark pixels (at most $speck_limit)"
+[ "$mark_n" -le "$speck_limit" ] || fail "the page as drawing 2 is not rendered at the render size: $mark_n mark pixels"
 
 echo "road-c: the compare log holds:"
 runs | sed 's/^/road-c:   /'

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -203,6 +204,8 @@ QString ImageCompareParameterWidget::getRemark() const
 void ImageCompareParameterWidget::setRemark(const QString& remark)
 {
     m_remark->setPlainText(remark);
+    // Typing goes on after what the remark says.
+    m_remark->moveCursor(QTextCursor::End);
 }
 
 void ImageCompareParameterWidget::setOffsetX(int value)

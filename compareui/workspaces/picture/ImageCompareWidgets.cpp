@@ -174,15 +174,33 @@ void ImageCompareWidgets::compare(bool addLog)
     const QString name =
         m_logWidget->runRecordName(QStringLiteral("img"), m_view1->fileName(), m_view2->fileName());
     m_logWidget->add(name, m_view1->fileName(), m_view2->fileName(), options, false);
-    // The run's own remark shows: what the panel held was another run's.
-    showRemark(m_logWidget->getCurrent().getRemark());
+    HDCompareInfo run = m_logWidget->getCurrent();
+    if (m_remarkTyped)
+        keepTypedRemark(run);
+    // The run's own remark shows: what the panel held otherwise was another run's.
+    showRemark(run.getRemark());
+}
+
+void ImageCompareWidgets::keepTypedRemark(HDCompareInfo& run)
+{
+    // Typed for this pair before it had a run to go into: it goes into the run of this comparison, after
+    // what a logged run said already.
+    const QString typed = m_panel->getRemark();
+    if (typed.isEmpty() || run.getId().isEmpty())
+        return;
+    const QString logged = run.getRemark();
+    run.setRemark(logged.isEmpty() || logged == typed ? typed : logged + QLatin1Char('\n') + typed);
+    m_remarkTimer->start();
 }
 
 void ImageCompareWidgets::showRemark(const QString& remark)
 {
     // Shown, not typed: nothing is written into the log.
     beginUpdate();
-    m_panel->setRemark(remark);
+    // The remark as typed stays as it is, with the place where the typing goes on.
+    if (m_panel->getRemark() != remark)
+        m_panel->setRemark(remark);
+    m_remarkTyped = false;
     endUpdate();
 }
 
@@ -306,7 +324,7 @@ void ImageCompareWidgets::clearAll()
     m_layerPanel->clear();
     m_diffList->build(static_cast<ICadModel*>(nullptr), static_cast<ICadModel*>(nullptr));
     m_propertyPanel->clear();
-    m_panel->setRemark(QString());
+    showRemark(QString());
 }
 
 void ImageCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo& info)
@@ -337,19 +355,57 @@ void ImageCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareI
         options.setRenderSize(qBound(int(ImageCompareParameterWidget::MinRenderSize), options.getRenderSize(),
                                      int(ImageCompareParameterWidget::MaxRenderSize)));
         m_panel->updateOptions(options);
-        m_panel->setRemark(info.getRemark());
         updateByOption(true);
         compare(false);
     }
+    // The run's remark; a pair opened without a run has none shown (what the box held was another pair's).
+    showRemark(info.getRemark());
     endUpdate();
     QCoreApplication::processEvents();
     zoomToFit();
 }
 
+Box2d ImageCompareWidgets::placedPicture(QMultiImageViewer* viewer)
+{
+    const Box2d own = viewer->boundingBox();
+    if (own.IsNull())
+        return own;
+    // Where the viewer draws it: moved by its translate, scaled about its middle (y runs down in pixels).
+    const QMultiImage& image = viewer->image();
+    const double scale = viewer->getImageScale();
+    const Point2d translate = viewer->getImageTranslate();
+    const double tx = int(translate.x), ty = int(translate.y);
+    const double cx = image.totalWidth() / 2.0, cy = image.totalHeight() / 2.0;
+    const auto placedX = [&](double x) { return tx + cx + scale * (x - cx); };
+    const auto placedY = [&](double y) { return -(ty + cy + scale * (-y - cy)); };
+    return Box2d(Point2d(placedX(own.minx), placedY(own.miny)),
+                 Point2d(placedX(own.maxx), placedY(own.maxy)));
+}
+
+Box2d ImageCompareWidgets::sideBySideContent()
+{
+    Box2d content = m_view1->viewer()->boundingBox();
+    // View 2 follows view 1's camera moved by the offset and scale: what view 1 must take in so that view 2
+    // shows picture 2 whole where it draws it.
+    const Box2d picture2 = placedPicture(m_view2->viewer());
+    const GDWGCompareOptions options = m_panel->getOptions();
+    const Point2d offset = options.getOffset();
+    const double factor = options.getScale();
+    if (!picture2.IsNull() && factor > 0)
+        content.MergeBox(
+            Box2d(Point2d((picture2.minx - offset.x) / factor, (picture2.miny - offset.y) / factor),
+                  Point2d((picture2.maxx - offset.x) / factor, (picture2.maxy - offset.y) / factor)));
+    // The overlay, when it shows too, follows view 1 one to one.
+    if (m_view3->isVisible())
+        content.MergeBox(m_view3->boundingBox());
+    return content;
+}
+
 void ImageCompareWidgets::zoomToFit()
 {
+    // Both pictures, with picture 2 at its offset, wholly in every view shown; the other cameras follow.
     if (sideBySideVisible())
-        m_view1->viewer()->zoomAll();
+        m_view1->viewer()->camera()->zoomToBox(sideBySideContent());
     else if (m_view3->isVisible())
         m_view3->zoomAll();
 }
@@ -434,7 +490,7 @@ void ImageCompareWidgets::renderWantedSize()
     if (m_wantedRenderSize == 0)
         return;
     // Pictures that are not PDF pages are not rendered again; a page at the size already is shown.
-    if (!m_view1->isPDFImage() || m_view1->renderSize() <= 0 || m_wantedRenderSize == m_view1->renderSize()) {
+    if (!needsRender(m_view1, m_wantedRenderSize) && !needsRender(m_view2, m_wantedRenderSize)) {
         m_wantedRenderSize = 0;
         return;
     }
@@ -447,6 +503,17 @@ void ImageCompareWidgets::renderWantedSize()
     m_renderWatcher->setFuture(QtConcurrent::run([generation, size, render1, render2] {
         return RenderedPages{generation, size, render1(), render2()};
     }));
+}
+
+bool ImageCompareWidgets::showsPage() const
+{
+    // A PDF page stands on either side, the other one may be a picture.
+    return m_view1->isPDFImage() || m_view2->isPDFImage();
+}
+
+bool ImageCompareWidgets::needsRender(const ImageFileViewWidget* view, int size)
+{
+    return view->isPDFImage() && view->renderSize() != size;
 }
 
 void ImageCompareWidgets::onPagesRendered()
@@ -470,7 +537,7 @@ void ImageCompareWidgets::renderPagesNow(int size)
 {
     ++m_renderGeneration;
     m_wantedRenderSize = 0;
-    if (!m_view1->isPDFImage() || m_view1->renderSize() <= 0)
+    if (!showsPage())
         return;
     showRenderedPages(
         {m_renderGeneration, size, m_view1->pageRenderer(size)(), m_view2->pageRenderer(size)()});
@@ -480,7 +547,8 @@ void ImageCompareWidgets::showRenderedPages(const RenderedPages& pages)
 {
     beginUpdate();
     GDWGCompareOptions options = m_panel->getOptions();
-    const double ratio = double(pages.size) / m_view1->renderSize();
+    // The offset and the selection are in picture 1's pixels: they scale only when picture 1 is a page.
+    const double ratio = m_view1->isPDFImage() ? double(pages.size) / m_view1->renderSize() : 1.0;
     const Box2d box = m_view1->viewer()->selectionBox();
     if (box.maxx > box.minx && box.maxy > box.miny)
         options.setSelectRect(
@@ -488,12 +556,13 @@ void ImageCompareWidgets::showRenderedPages(const RenderedPages& pages)
     const Point2d offset = options.getOffset();
     options.setOffset(Point2d(offset.x * ratio, offset.y * ratio));
     m_panel->updateOptions(options);
-    m_view1->showRenderedPage(pages.page1, pages.size);
     // A picture that is not a PDF page keeps its pixels; it only takes the size.
-    if (m_view2->isPDFImage())
-        m_view2->showRenderedPage(pages.page2, pages.size);
-    else
-        m_view2->setRenderSize(pages.size);
+    for (ImageFileViewWidget* view : {m_view1, m_view2}) {
+        if (view->isPDFImage())
+            view->showRenderedPage(view == m_view1 ? pages.page1 : pages.page2, pages.size);
+        else
+            view->setRenderSize(pages.size);
+    }
     updateByOption(false);
     m_view3->setImages(m_view1->image(), m_view2->image());
     // Picture pixels are the views' units: like the offset and the selection, the view scales with the
@@ -541,7 +610,7 @@ void ImageCompareWidgets::onResetButtonClicked(bool)
     renderPagesNow(GDWGCompareOptions().getRenderSize());
     // Pictures that are not PDF pages are not rendered again, but picture 2 still goes back to its
     // place in every view.
-    if (!m_view1->isPDFImage())
+    if (!showsPage())
         updateByOption(false);
     if (bothOpened()) {
         m_panel->getOptions();
@@ -565,9 +634,12 @@ void ImageCompareWidgets::onRemarkChanged()
         return;
     HDCompareInfo current = m_logWidget->getCurrent();
     // Only into a run of the two pictures shown: the panel's run may be another pair's (opened
-    // over by the host, or shown by another compare window).
-    if (!showsRunOf(current))
+    // over by the host, or shown by another compare window). Without one the remark waits for the
+    // pair's next Compare.
+    if (!showsRunOf(current)) {
+        m_remarkTyped = true;
         return;
+    }
     current.setRemark(m_panel->getRemark());
     m_remarkTimer->start();
 }

@@ -65,6 +65,8 @@ public:
     // Writes a remark still waiting for its save.
     void flushRemark();
     bool isRemarkSavePending() const;
+    // AutoFit: both pictures, picture 2 at its offset, wholly in every view shown.
+    void zoomToFit();
     // True from a new render size until its pages are shown (or the request is dropped).
     bool isRenderPending() const { return m_wantedRenderSize != 0; }
 
@@ -105,6 +107,10 @@ private:
     // Renders the pages at the size here and now; a render on the way is dropped.
     void renderPagesNow(int size);
     void showRenderedPages(const RenderedPages& pages);
+    // A PDF page is shown in either view.
+    bool showsPage() const;
+    // The view shows a PDF page rendered at another size.
+    static bool needsRender(const ImageFileViewWidget* view, int size);
     // The files shown changed: a render on the way is of pages no longer shown.
     void pagesChanged();
     void beginUpdate() { ++m_updateDepth; }
@@ -122,13 +128,19 @@ private:
     void viewOpened(bool isClicked);
     // The remark of the run shown, in the panel (not written back).
     void showRemark(const QString& remark);
+    // A remark typed while the pair had no run shown goes into the run just logged.
+    void keepTypedRemark(HDCompareInfo& run);
     // A run of the two pictures the views show.
     bool showsRunOf(const HDCompareInfo& info) const;
     void onViewClosed();
     // Two PDF pages are rendered at one scale.
     void renderPagesAtOneScale();
     void clearAll();
-    void zoomToFit();
+    // What view 1's camera takes in so that both pictures show whole side by side (and in the overlay
+    // when it shows too).
+    HarlDiffer::Box2d sideBySideContent();
+    // A viewer's picture where the viewer draws it, in its world.
+    static HarlDiffer::Box2d placedPicture(QMultiImageViewer* viewer);
     // A file view fits its own camera even while it is hidden or not laid out, and the overlay follows
     // it: the views fit again once the workspace is on screen.
     void requestFit();
@@ -146,6 +158,8 @@ private:
     int m_updateDepth = 0;
     QTimer* m_remarkTimer = nullptr;
     bool m_fitPending = false;
+    // The panel holds a remark typed while no run of the shown pair was current.
+    bool m_remarkTyped = false;
     QFutureWatcher<RenderedPages>* m_renderWatcher = nullptr;
     // The render size asked for and not shown yet (0: none), and the count of changes of the files shown.
     int m_wantedRenderSize = 0;

@@ -164,10 +164,8 @@ void ImageDifferFrame::onProperties()
 
 void ImageDifferFrame::onFullScreen()
 {
-    QMultiImageViewer* viewer = m_workspace->sideBySideVisible()
-                                    ? m_workspace->getView1()->viewer()
-                                    : static_cast<QMultiImageViewer*>(m_workspace->getView3());
-    viewer->zoomAll();
+    // The workspace's fit, the one the views get on opening.
+    m_workspace->zoomToFit();
 }
 
 void ImageDifferFrame::applyShowFiles(bool file1, bool file2)

@@ -28,6 +28,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <QVector>
 
 #include <gtest/gtest.h>
@@ -487,7 +488,8 @@ TEST_F(ImageCompareWidgetsTest, RemarkIsSavedOnceTypingPauses)
 
 // A remark belongs to a run of its pair. Once another picture is opened in a view (here by the host, so
 // the compare list keeps the old run), the panel shows nothing of the old pair and typing reaches no run of
-// it; the new pair's Compare shows its own run's remark, and the old pair compared again shows its own.
+// it; the new pair's Compare takes what was typed into its own run, and the old pair compared again shows
+// its own.
 TEST_F(ImageCompareWidgetsTest, RemarkStaysWithItsPair)
 {
     openPngs();
@@ -503,9 +505,9 @@ TEST_F(ImageCompareWidgetsTest, RemarkStaysWithItsPair)
     EXPECT_EQ(oldRun.getRemark().toStdString(), "crack");
     m_workspace->compare(true);
     EXPECT_EQ(recordNames(), QStringList({"[img]a.png<->b.png", "[img]a.png<->c.png"}));
-    EXPECT_EQ(m_panel->getRemark().toStdString(), "");
+    EXPECT_EQ(m_panel->getRemark().toStdString(), "typed");
     QTest::keyClicks(m_panel->remarkEdit(), "new");
-    EXPECT_EQ(m_log->getCurrent().getRemark().toStdString(), "new");
+    EXPECT_EQ(m_log->getCurrent().getRemark().toStdString(), "typednew");
 
     m_workspace->getView2()->open(file("b.png"), false);
     m_workspace->compare(true);
@@ -749,6 +751,295 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewsCase{
                           "PageOverPictureMovedLeftAndDown", "tall.pdf", "wide.png", {-300, 100}, false}),
     [](const ::testing::TestParamInfo<ViewsCase>& info) { return std::string(info.param.name); });
+
+// What a user meets in the compare window with pictures and pages: a PDF page beside a picture of it, on
+// either side, at the render size the panel shows; AutoFit in 2-Up on pictures of two sizes or with an
+// offset; a remark typed before the pair's first Compare.
+enum class PairRoad
+{
+    PageAtRenderSize,
+    AutoFitTwoUp,
+    RemarkBeforeCompare
+};
+
+struct PairCase
+{
+    const char* name;
+    PairRoad road;
+    // AutoFit: the two pictures' sizes, picture 2's offset, and whether the overlay shows beside them.
+    QSize size1, size2;
+    QPoint offset;
+    bool overlay;
+    // Render size: Compare pressed before the pages of the new size came in.
+    bool compareAtOnce;
+    // Remark: the pair was logged before (opened from its row in the Compare List), with this remark.
+    bool logged;
+    const char* loggedRemark;
+};
+
+void PrintTo(const PairCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// A sheet: a frame along the edges and a circle; picture 2 also has a circle near its far corner.
+bool writeSheet(const QString& path, const QSize& size, bool extraCircle)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 3));
+    painter.drawRect(QRect(QPoint(2, 2), size - QSize(5, 5)));
+    const int radius = qMin(size.width(), size.height()) / 6;
+    painter.drawEllipse(QPoint(size.width() / 3, size.height() / 3), radius, radius);
+    if (extraCircle)
+        painter.drawEllipse(QPoint(size.width() - radius - 10, size.height() - radius - 10), radius, radius);
+    return painter.end() && image.save(path, "PNG");
+}
+
+// Where a camera shows a box of its world, in its view's pixels.
+QRectF shownRect(ISceneCamera* camera, const Box2d& box)
+{
+    const Point2d topLeft = camera->worldToScreen(Point2d(box.minx, box.maxy));
+    const Point2d bottomRight = camera->worldToScreen(Point2d(box.maxx, box.miny));
+    return QRectF(QPointF(topLeft.x, topLeft.y), QPointF(bottomRight.x, bottomRight.y));
+}
+
+// Whole in the view, but for half a pixel of rounding.
+::testing::AssertionResult wholeIn(const QRectF& shown, const QWidget* view)
+{
+    if (QRectF(view->rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(shown))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "shown at " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height()
+           << " in a view of " << view->width() << "x" << view->height();
+}
+
+class ImageComparePairs : public ImageCompareWidgetsTest, public ::testing::WithParamInterface<PairCase>
+{
+protected:
+    void checkPageAtRenderSize(const PairCase& c);
+    void checkAutoFit(const PairCase& c);
+    void checkRemark(const PairCase& c);
+
+    // The page, drawn, and a picture of it 1000 pixels wide (the page rendered at that size).
+    void writePageAndPicture()
+    {
+        ASSERT_TRUE(rastertest::writePdf(file("sheet.pdf"), QSizeF(600, 450), [](QPainter& painter) {
+            painter.setPen(QPen(Qt::black, 2));
+            painter.drawRect(QRectF(20, 20, 560, 410));
+            painter.drawEllipse(QPointF(200, 200), 90, 90);
+            painter.drawLine(QPointF(20, 430), QPointF(580, 20));
+        }));
+        ImageFileViewWidget scratch(nullptr, false);
+        scratch.setRenderSize(1000);
+        scratch.open(file("sheet.pdf"), false);
+        ASSERT_EQ(scratch.image().totalWidth(), 1000);
+        ASSERT_TRUE(scratch.image().tiles().first().image.save(file("sheet.png"), "PNG"));
+    }
+
+    // Marks of a comparison of the page and its picture at render size 1000, the page on the side given.
+    int marksAtRenderSize1000(bool pageFirst, bool compareAtOnce)
+    {
+        ImageFileViewWidget* pageView = pageFirst ? m_workspace->getView1() : m_workspace->getView2();
+        m_workspace->getView1()->open(file(pageFirst ? "sheet.pdf" : "sheet.png"), false);
+        m_workspace->getView2()->open(file(pageFirst ? "sheet.png" : "sheet.pdf"), false);
+        EXPECT_TRUE(pageView->isPDFImage());
+        m_panel->renderSlider()->setValue(1000);
+        EXPECT_EQ(m_panel->renderSizeBox()->value(), 1000);
+        if (!compareAtOnce)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !m_workspace->isRenderPending(); }, 30000));
+        m_workspace->compare(true);
+        const ImageCombineViewWidget* overlay = m_workspace->getView3();
+        EXPECT_EQ(pageView->renderSize(), 1000);
+        EXPECT_EQ(pageView->image().totalWidth(), 1000);
+        EXPECT_EQ((pageFirst ? overlay->sourceImage1() : overlay->sourceImage2()).totalWidth(), 1000);
+        EXPECT_EQ(m_log->getCurrent().getOptions().getRenderSize(), 1000);
+        // The picture's own pixels are the offset's units: it stays.
+        EXPECT_EQ(m_panel->getOptions().getOffset(), Point2d(0, 0));
+        const int marks = rastertest::findMarks(overlay->shownImage1(), overlay->shownImage2()).count;
+        m_workspace->zoomToFit();
+        rastertest::saveShot(m_workspace->grab().toImage(),
+                             QStringLiteral("render-size-1000-page-as-drawing-%1%2.png")
+                                 .arg(pageFirst ? 1 : 2)
+                                 .arg(compareAtOnce ? "-compared-at-once" : ""));
+        // The next order starts from the panel's first size again.
+        m_panel->resetButton()->click();
+        return marks;
+    }
+};
+
+void ImageComparePairs::checkPageAtRenderSize(const PairCase& c)
+{
+    writePageAndPicture();
+    const int pageFirst = marksAtRenderSize1000(true, c.compareAtOnce);
+    EXPECT_EQ(pageFirst, 0) << "the page and its picture, the page as drawing 1";
+    EXPECT_EQ(marksAtRenderSize1000(false, c.compareAtOnce), pageFirst) << "the page as drawing 2";
+}
+
+void ImageComparePairs::checkAutoFit(const PairCase& c)
+{
+    ASSERT_TRUE(writeSheet(file("one.png"), c.size1, false));
+    ASSERT_TRUE(writeSheet(file("two.png"), c.size2, true));
+    m_workspace->setSideBySideVisible(true);
+    m_workspace->setOverlayVisible(c.overlay);
+    m_workspace->getView1()->open(file("one.png"), false);
+    m_workspace->getView2()->open(file("two.png"), false);
+    m_panel->xOffsetBox()->setValue(c.offset.x());
+    m_panel->yOffsetBox()->setValue(c.offset.y());
+    m_workspace->compare(true);
+    QMultiImageViewer* viewer1 = m_workspace->getView1()->viewer();
+    QMultiImageViewer* viewer2 = m_workspace->getView2()->viewer();
+    ImageCombineViewWidget* overlay = m_workspace->getView3();
+    // Laid out: the side-by-side views take the height the overlay leaves them.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return viewer1->isVisible() && overlay->isVisible() == c.overlay && viewer1->height() > 200; },
+        5000));
+    QApplication::processEvents();
+
+    m_workspace->zoomToFit();
+    rastertest::saveShot(m_workspace->grab().toImage(), QStringLiteral("%1.png").arg(c.name));
+    const Box2d picture1(0, -c.size1.height(), c.size1.width(), 0);
+    const Box2d picture2(c.offset.x(), -(c.offset.y() + c.size2.height()), c.offset.x() + c.size2.width(),
+                         -c.offset.y());
+    const QRectF shown1 = shownRect(viewer1->camera(), picture1);
+    const QRectF shown2 = shownRect(viewer2->camera(), picture2);
+    EXPECT_TRUE(wholeIn(shown1, viewer1)) << "picture 1 in view 1";
+    EXPECT_TRUE(wholeIn(shown2, viewer2)) << "picture 2 in view 2";
+    if (c.overlay) {
+        EXPECT_TRUE(wholeIn(shownRect(overlay->camera(), picture1), overlay)) << "picture 1 in the overlay";
+        EXPECT_TRUE(wholeIn(shownRect(overlay->camera(), picture2), overlay)) << "picture 2 in the overlay";
+    }
+    // Fitted, not a speck: the larger picture takes a good part of its view.
+    EXPECT_GT(qMax(shown1.width() / viewer1->width(), shown2.width() / viewer2->width()) +
+                  qMax(shown1.height() / viewer1->height(), shown2.height() / viewer2->height()),
+              0.6);
+    // A zoom and a pan, and AutoFit brings the same fit back.
+    const Point2d before = viewer2->camera()->worldToScreen(Point2d(picture2.maxx, picture2.miny));
+    viewer1->camera()->zoomAt(0.3, 0, 0);
+    viewer1->camera()->pan(40, -25);
+    m_workspace->zoomToFit();
+    const Point2d after = viewer2->camera()->worldToScreen(Point2d(picture2.maxx, picture2.miny));
+    EXPECT_NEAR(after.x, before.x, 0.5);
+    EXPECT_NEAR(after.y, before.y, 0.5);
+}
+
+void ImageComparePairs::checkRemark(const PairCase& c)
+{
+    // As the host wires the Compare List to the window.
+    QObject::connect(m_log, &HDCompareLogWidget::recordChanged, m_workspace.get(),
+                     &ImageCompareWidgets::onLogRecordChanged);
+    openPngs();
+    QString expected = QStringLiteral("typed");
+    if (c.logged) {
+        m_workspace->compare(true);
+        m_log->getCurrent().setRemark(QString::fromLatin1(c.loggedRemark));
+        ASSERT_TRUE(rastertest::writePng(file("c.png"), 200, 100, true));
+        m_workspace->getView2()->open(file("c.png"), false);
+        m_workspace->compare(true);
+        // The pair's row in the Compare List, opened.
+        QTreeWidget* list = m_log->treeWidget();
+        const QList<QTreeWidgetItem*> rows =
+            list->findItems(QStringLiteral("[img]a.png<->b.png"), Qt::MatchExactly, 0);
+        ASSERT_EQ(rows.size(), 1);
+        emit list->itemActivated(rows.first(), 0);
+        ASSERT_EQ(m_workspace->getView2()->fileName(), file("b.png"));
+        EXPECT_EQ(m_panel->getRemark().toStdString(), "") << "the box holds no other pair's remark";
+        if (*c.loggedRemark)
+            expected = QStringLiteral("%1\ntyped").arg(QString::fromLatin1(c.loggedRemark));
+    }
+    QTest::keyClicks(m_panel->remarkEdit(), "typed");
+    m_workspace->compare(true);
+    const HDCompareInfo run = m_log->getCurrent();
+    ASSERT_FALSE(run.isNull());
+    ASSERT_TRUE(HDCompareLog::sameFile(run.getCompareRecord()->getFile2(), file("b.png")));
+    EXPECT_EQ(run.getRemark().toStdString(), expected.toStdString());
+    EXPECT_EQ(m_panel->getRemark().toStdString(), expected.toStdString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_workspace->isRemarkSavePending(); }, 10000));
+    EXPECT_TRUE(savedLog().contains(QStringLiteral("typed")));
+    // Typed again, it goes into that run at once.
+    QTest::keyClicks(m_panel->remarkEdit(), "!");
+    EXPECT_EQ(m_log->getCurrent().getRemark().toStdString(), (expected + "!").toStdString());
+}
+
+TEST_P(ImageComparePairs, KeepsWhatTheUserSees)
+{
+    const PairCase& c = GetParam();
+    switch (c.road) {
+    case PairRoad::PageAtRenderSize:
+        checkPageAtRenderSize(c);
+        break;
+    case PairRoad::AutoFitTwoUp:
+        checkAutoFit(c);
+        break;
+    case PairRoad::RemarkBeforeCompare:
+        checkRemark(c);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImageComparePairs,
+    ::testing::Values(
+        PairCase{
+            "PageAsDrawing2AtRenderSize", PairRoad::PageAtRenderSize, {}, {}, {}, false, false, false, ""},
+        PairCase{"PageAsDrawing2ComparedBeforeItsRenderCameIn",
+                 PairRoad::PageAtRenderSize,
+                 {},
+                 {},
+                 {},
+                 false,
+                 true,
+                 false,
+                 ""},
+        PairCase{"AutoFitSmallAndLarge",
+                 PairRoad::AutoFitTwoUp,
+                 {300, 300},
+                 {1200, 900},
+                 {0, 0},
+                 false,
+                 false,
+                 false,
+                 ""},
+        PairCase{"AutoFitTallAndWide",
+                 PairRoad::AutoFitTwoUp,
+                 {600, 600},
+                 {800, 300},
+                 {0, 0},
+                 false,
+                 false,
+                 false,
+                 ""},
+        PairCase{"AutoFitWithAnOffset",
+                 PairRoad::AutoFitTwoUp,
+                 {600, 600},
+                 {600, 600},
+                 {120, 150},
+                 false,
+                 false,
+                 false,
+                 ""},
+        PairCase{"AutoFitWithAnOffsetAndTheOverlay",
+                 PairRoad::AutoFitTwoUp,
+                 {800, 300},
+                 {600, 600},
+                 {-100, 80},
+                 true,
+                 false,
+                 false,
+                 ""},
+        PairCase{"RemarkOfANewPair", PairRoad::RemarkBeforeCompare, {}, {}, {}, false, false, false, ""},
+        PairCase{"RemarkOfALoggedPair", PairRoad::RemarkBeforeCompare, {}, {}, {}, false, false, true, ""},
+        PairCase{"RemarkOfALoggedPairWithARemark",
+                 PairRoad::RemarkBeforeCompare,
+                 {},
+                 {},
+                 {},
+                 false,
+                 false,
+                 true,
+                 "crack"}),
+    [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
 
 // The copy of a picture made transparent where it is white, its transparent pixels storing black (as PNG
 // optimisers store them).

@@ -39,6 +39,13 @@ bool writePdf(const QString& path, const QSizeF& points, const std::function<voi
     return painter.end();
 }
 
+void saveShot(const QImage& image, const QString& name)
+{
+    const QString folder = QString::fromLocal8Bit(qgetenv("CONTRAVA_TEST_SHOTS"));
+    if (!folder.isEmpty())
+        image.save(folder + QLatin1Char('/') + name);
+}
+
 QImage drawing(int width, int height, bool extra)
 {
     QImage image(width, height, QImage::Format_ARGB32);

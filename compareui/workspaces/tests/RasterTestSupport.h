@@ -38,6 +38,8 @@ QRect bounds(const Marks& marks);
 // with slack pixels around it for antialiased edges. The corpus gives it at 60 dpi (702 x 496 pixels):
 // (95, 23) to (607, 473).
 QRect flangePdfChangedArea(int renderSize, int slack);
+// Saves a picture of a window under the name in the folder that CONTRAVA_TEST_SHOTS names, when it names one.
+void saveShot(const QImage& image, const QString& name);
 
 // A folder for the compare log ("data.xml"), set as the data folder while it lives, and the log panel
 // registered as the process's one.
