@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArrowheadShape.h"
 #include "DxfDocument.h"
 
 #include <QString>
@@ -16,13 +17,7 @@ namespace wqcad {
 // in the dimension's own coordinates.
 struct DimensionGraphics
 {
-    struct Arc
-    {
-        Vec2 centre;
-        double radius = 0.0;
-        double start = 0.0; // radians, counter-clockwise
-        double sweep = 0.0; // radians, > 0
-    };
+    using Arc = ArrowheadShape::Arc;
 
     std::vector<std::pair<Vec2, Vec2>> lines;
     std::vector<std::array<Vec2, 4>> solids; // filled arrowheads

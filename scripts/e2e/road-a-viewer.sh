@@ -264,17 +264,24 @@ read -r hanging _ < <(white_in 250 126 259 147)
 read -r bullets _ < <(white_in 259 126 266 147)
 [ "$bullets" -gt 0 ] || fail "the probe's bullets are not shown"
 [ "$hanging" -eq 0 ] || fail "the probe's bullets hang left of their box ($hanging white pixels)"
+# A justified paragraph of four lines: TOP PITCH DROP HEIGHT (a line's ink from TOP - k * PITCH - DROP, HEIGHT
+# high), LEFT RIGHT (the strip searched), FLUSH (the first three lines reach it) LAST (the last line stops
+# short of it), NAME.
+justified_paragraph() {
+  local line foot line_r
+  for line in 0 1 2 3; do
+    foot=$(awk "BEGIN { print $1 - $line * $2 - $3 }")
+    read -r _ _ _ line_r _ < <(white_in "$5" "$foot" "$6" "$(awk -v f="$foot" -v h="$4" 'BEGIN { print f + h }')")
+    if [ "$line" -lt 3 ]; then
+      [ "$line_r" -ge "$(screen_x "$7")" ] || fail "line $line of the probe's $9 does not end at its box's side"
+    else
+      [ "$line_r" -lt "$(screen_x "$8")" ] || fail "the last line of the probe's $9 is spread"
+    fi
+  done
+}
 # A justified paragraph (tops of its lines 25/6 apart from y 124): its lines but the last end at the box's
 # right side, x 320; its last line stands as a left-aligned one.
-for line in 0 1 2 3; do
-  foot=$(awk -v k="$line" 'BEGIN { print 124 - k * 25 / 6 - 2.3 }')
-  read -r _ _ _ line_r _ < <(white_in 258 "$foot" 322 "$(awk -v f="$foot" 'BEGIN { print f + 2.1 }')")
-  if [ "$line" -lt 3 ]; then
-    [ "$line_r" -ge "$(screen_x 317)" ] || fail "line $line of the probe's justified paragraph does not end at its box's side"
-  else
-    [ "$line_r" -lt "$(screen_x 310)" ] || fail "the last line of the probe's justified paragraph is spread"
-  fi
-done
+justified_paragraph 124 25/6 2.3 2.1 258 322 317 310 "justified paragraph"
 # A note whose words are bound by non-breaking spaces (\~), in a box from x 250 to 270 (tops of its lines 25/6
 # apart from y 22): its lines break only at the plain spaces, the bound "Bravo Charlie" one line past the box's
 # side, four lines in all.
@@ -291,15 +298,7 @@ read -r fifth _ < <(note_line 4)
 [ "$fifth" -eq 0 ] || fail "the probe's bound note takes more than four lines"
 # A justified paragraph hanging from its box's top right corner, the box from x 305 to 345 (tops of its lines
 # 10/3 apart from y 22): its lines but the last end at the box's right side; its last line is not spread.
-for line in 0 1 2 3; do
-  foot=$(awk -v k="$line" 'BEGIN { print 22 - k * 10 / 3 - 1.85 }')
-  read -r _ _ _ line_r _ < <(white_in 303 "$foot" 347 "$(awk -v f="$foot" 'BEGIN { print f + 1.7 }')")
-  if [ "$line" -lt 3 ]; then
-    [ "$line_r" -ge "$(screen_x 343)" ] || fail "line $line of the probe's right-anchored justified paragraph does not end at its box's side"
-  else
-    [ "$line_r" -lt "$(screen_x 330)" ] || fail "the last line of the probe's right-anchored justified paragraph is spread"
-  fi
-done
+justified_paragraph 22 10/3 1.85 1.7 303 347 343 330 "right-anchored justified paragraph"
 # Two leaders' arrows: the upper leg of the _Open30 arrow runs from its tip at (215, 60) to (225, 62.7), and
 # the user block's circle (radius 5 about (260, 60)) reaches down to y 55; the leader lines stay at y 60.
 read -r open30 _ < <(white_in 219 61.2 224 62.6)

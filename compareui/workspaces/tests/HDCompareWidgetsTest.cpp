@@ -570,6 +570,23 @@ int stateColourPixels(QWidget* view)
 }
 
 // How many of the three views (both drawings and the overlay) show compare colours.
+// Starts a comparison and presses Escape in its progress box before its thread looks at the drawings.
+void compareThenCancel(HDCompareWidgets* widgets, bool logged)
+{
+    widgets->setProgressDialogDelay(0);
+    // The cancelled thread may still be waiting here after this returns.
+    auto go = std::make_shared<QSemaphore>();
+    widgets->setBeforeComparing([go]() { go->tryAcquire(1, 60000); });
+    QTimer::singleShot(0, [widgets]() {
+        const auto dialogs = widgets->findChildren<HDCompareProgressDialog*>();
+        ASSERT_FALSE(dialogs.isEmpty());
+        QTest::keyClick(dialogs.first(), Qt::Key_Escape);
+    });
+    widgets->compare(logged);
+    widgets->setBeforeComparing(nullptr);
+    go->release();
+}
+
 int viewsInCompareColours(HDCompareWidgets& widgets)
 {
     int coloured = 0;
@@ -602,17 +619,7 @@ TEST_F(CompareWidgetsTest, NoResultStaysAfterAFailedOpenOrACancel)
     ASSERT_GT(tree->topLevelItemCount(), 0);
     QCoreApplication::processEvents();
     ASSERT_GT(stateColourPixels(ws->widgets->getView1()->viewer()), 0);
-    ws->widgets->setProgressDialogDelay(0);
-    QSemaphore go;
-    ws->widgets->setBeforeComparing([&]() { go.tryAcquire(1, 60000); });
-    QTimer::singleShot(0, [&]() {
-        const auto dialogs = ws->widgets->findChildren<HDCompareProgressDialog*>();
-        ASSERT_FALSE(dialogs.isEmpty());
-        QTest::keyClick(dialogs.first(), Qt::Key_Escape);
-    });
-    ws->widgets->compare(false);
-    ws->widgets->setBeforeComparing(nullptr);
-    go.release();
+    compareThenCancel(ws->widgets.get(), false);
     EXPECT_EQ(tree->topLevelItemCount(), 0);
     // Once the cancelled thread has ended, the drawings are shown as before any comparison.
     const auto colouredViews = [&] { return viewsInCompareColours(*ws->widgets); };
@@ -1626,17 +1633,7 @@ TEST_F(CompareWidgetsTest, TheViewsShowWhatTheListShows)
         }
         case Cancel:
         case CancelOfALargePair: {
-            ws->widgets->setProgressDialogDelay(0);
-            QSemaphore go;
-            ws->widgets->setBeforeComparing([&]() { go.tryAcquire(1, 60000); });
-            QTimer::singleShot(0, [&]() {
-                const auto dialogs = ws->widgets->findChildren<HDCompareProgressDialog*>();
-                ASSERT_FALSE(dialogs.isEmpty());
-                QTest::keyClick(dialogs.first(), Qt::Key_Escape);
-            });
-            ws->widgets->compare(true);
-            ws->widgets->setBeforeComparing(nullptr);
-            go.release();
+            compareThenCancel(ws->widgets.get(), true);
             EXPECT_EQ(ws->differences->tree()->topLevelItemCount(), 0);
             // The views show the drawings as left once the cancelled thread has ended.
             QString seen;
