@@ -106,6 +106,27 @@ HarlDiffer::Box2d QMultiImageViewer::boundingBox()
     return HarlDiffer::Box2d(r.left(), -(r.bottom() + 1), r.right() + 1, -r.top());
 }
 
+QTransform QMultiImageViewer::placement(const QMultiImage& image, const HarlDiffer::Point2d& translate,
+                                        double scale)
+{
+    const QPointF centre(image.totalWidth() / 2.0, image.totalHeight() / 2.0);
+    QTransform place;
+    place.translate(int(translate.x), int(translate.y));
+    place.translate(centre.x(), centre.y());
+    place.scale(scale, scale);
+    place.translate(-centre.x(), -centre.y());
+    return place;
+}
+
+HarlDiffer::Box2d QMultiImageViewer::placedBox() const
+{
+    if (m_image.tiles().isEmpty())
+        return HarlDiffer::Box2d();
+    const QRectF r =
+        placement(m_image, m_imageTranslate, m_imageScale).mapRect(QRectF(m_image.boundingRect()));
+    return HarlDiffer::Box2d(r.left(), -r.bottom(), r.right(), -r.top());
+}
+
 void QMultiImageViewer::updateCursor()
 {
     if (m_drawTemp)
@@ -120,15 +141,10 @@ void QMultiImageViewer::drawImages(QPainter* painter)
 {
     if (m_image.tiles().isEmpty())
         return;
-    const int tx = int(m_imageTranslate.x), ty = int(m_imageTranslate.y);
-    const QPointF centre(m_image.totalWidth() / 2.0, m_image.totalHeight() / 2.0);
     painter->save();
     // Antialiased tile edges would let the background show through as seams between the tiles.
     painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->translate(tx, ty);
-    painter->translate(centre);
-    painter->scale(m_imageScale, m_imageScale);
-    painter->translate(-centre);
+    painter->setTransform(placement(m_image, m_imageTranslate, m_imageScale), true);
     // Only the tiles that meet the window are drawn.
     const QRectF visible =
         painter->worldTransform().inverted().mapRect(QRectF(painter->viewport())).adjusted(-1, -1, 1, 1);

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QTransform>
 #include <QWidget>
 
 #include <memory>
@@ -51,6 +52,11 @@ public:
     const QList<GSnapPoint>& pickedPoints() const { return m_pickedPoints; }
 
     virtual HarlDiffer::Box2d boundingBox();
+    // Where a picture's pixels land in a viewer's picture plane (rows down): moved by translate in whole
+    // pixels, scaled about the picture's middle.
+    static QTransform placement(const QMultiImage& image, const HarlDiffer::Point2d& translate, double scale);
+    // The picture where this viewer draws it, in its world (y up); null without one.
+    HarlDiffer::Box2d placedBox() const;
     virtual void setImageTransform(const HarlDiffer::Point2d& translate, double scale);
     virtual void drawImages(QPainter* painter);
 

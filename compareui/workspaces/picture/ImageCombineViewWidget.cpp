@@ -93,15 +93,6 @@ QRect inside(const QRectF& r, double margin)
     return right > left && bottom > top ? QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) : QRect();
 }
 
-// Scales about the picture's centre.
-void scaleAboutCentre(QPainter* painter, const QMultiImage& image, double scale)
-{
-    const QPointF centre(image.totalWidth() / 2.0, image.totalHeight() / 2.0);
-    painter->translate(centre);
-    painter->scale(scale, scale);
-    painter->translate(-centre);
-}
-
 } // namespace
 
 ImageCombineViewWidget::ImageCombineViewWidget(ImageCompareParameterWidget* panel, QWidget* parent)
@@ -258,13 +249,7 @@ QRect ImageCombineViewWidget::hiddenByImage2(QPainter* painter) const
     if (pixels != qint64(bounds.width()) * bounds.height())
         return QRect();
     // Where picture 2 lands in picture 1's pixels, as drawImage2 places it.
-    const QPointF centre(m_shown2.totalWidth() / 2.0, m_shown2.totalHeight() / 2.0);
-    const double scale = getImageScale();
-    QTransform place;
-    place.translate(int(getImageTranslate().x), int(getImageTranslate().y));
-    place.translate(centre.x(), centre.y());
-    place.scale(scale, scale);
-    place.translate(-centre.x(), -centre.y());
+    const QTransform place = placement(m_shown2, getImageTranslate(), getImageScale());
     // Two device pixels in from its edges, so that rounding at the edges never shows a gap (the combined
     // transform ends in device pixels).
     const double screenPixels = std::sqrt(std::abs(painter->combinedTransform().determinant()));
@@ -304,8 +289,7 @@ void ImageCombineViewWidget::drawImage1(QPainter* painter, const QRect& covered,
 void ImageCombineViewWidget::drawImage2(QPainter* painter) const
 {
     painter->save();
-    painter->translate(int(getImageTranslate().x), int(getImageTranslate().y));
-    scaleAboutCentre(painter, m_shown2, getImageScale());
+    painter->setTransform(placement(m_shown2, getImageTranslate(), getImageScale()), true);
     drawTiles(painter, m_shown2, QRect(), QRect());
     painter->restore();
 }

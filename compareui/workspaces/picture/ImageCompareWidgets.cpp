@@ -365,29 +365,12 @@ void ImageCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareI
     zoomToFit();
 }
 
-Box2d ImageCompareWidgets::placedPicture(QMultiImageViewer* viewer)
-{
-    const Box2d own = viewer->boundingBox();
-    if (own.IsNull())
-        return own;
-    // Where the viewer draws it: moved by its translate, scaled about its middle (y runs down in pixels).
-    const QMultiImage& image = viewer->image();
-    const double scale = viewer->getImageScale();
-    const Point2d translate = viewer->getImageTranslate();
-    const double tx = int(translate.x), ty = int(translate.y);
-    const double cx = image.totalWidth() / 2.0, cy = image.totalHeight() / 2.0;
-    const auto placedX = [&](double x) { return tx + cx + scale * (x - cx); };
-    const auto placedY = [&](double y) { return -(ty + cy + scale * (-y - cy)); };
-    return Box2d(Point2d(placedX(own.minx), placedY(own.miny)),
-                 Point2d(placedX(own.maxx), placedY(own.maxy)));
-}
-
 Box2d ImageCompareWidgets::sideBySideContent()
 {
     Box2d content = m_view1->viewer()->boundingBox();
     // View 2 follows view 1's camera moved by the offset and scale: what view 1 must take in so that view 2
     // shows picture 2 whole where it draws it.
-    const Box2d picture2 = placedPicture(m_view2->viewer());
+    const Box2d picture2 = m_view2->viewer()->placedBox();
     const GDWGCompareOptions options = m_panel->getOptions();
     const Point2d offset = options.getOffset();
     const double factor = options.getScale();

@@ -139,8 +139,6 @@ private:
     // What view 1's camera takes in so that both pictures show whole side by side (and in the overlay
     // when it shows too).
     HarlDiffer::Box2d sideBySideContent();
-    // A viewer's picture where the viewer draws it, in its world.
-    static HarlDiffer::Box2d placedPicture(QMultiImageViewer* viewer);
     // A file view fits its own camera even while it is hidden or not laid out, and the overlay follows
     // it: the views fit again once the workspace is on screen.
     void requestFit();
