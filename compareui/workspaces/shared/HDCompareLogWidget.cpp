@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -68,7 +69,7 @@ QString HDCompareLogWidget::kindOf(const QString& recordName)
 QString HDCompareLogWidget::displayText(const HDCompareInfo& info)
 {
     const QString name = info.getName();
-    return name.isEmpty() ? tr("Custom Area %1").arg(info.getId()) : name;
+    return name.trimmed().isEmpty() ? tr("Custom Area %1").arg(info.getId()) : name;
 }
 
 void HDCompareLogWidget::initTreeWidget(QTreeWidget* tree)
@@ -307,13 +308,23 @@ void HDCompareLogWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
 
 void HDCompareLogWidget::onItemChanged(QTreeWidgetItem* item, int)
 {
+    // What this handler changes on the item is no edit of the user's.
+    if (m_changingItem)
+        return;
     HDCompareInfo info = m_infoItems.value(item);
     if (info.getId().isEmpty())
         return;
-    if (item->text(0) == displayText(info))
+    const QString text = item->text(0);
+    if (text == displayText(info))
         return;
-    info.setName(item->text(0));
-    save();
+    QScopedValueRollback<bool> changing(m_changingItem, true);
+    if (text.trimmed().isEmpty()) {
+        // A run is known by its name in the list: a blank one is refused, and the run shows its own again.
+        item->setText(0, displayText(info));
+    } else {
+        info.setName(text);
+        save();
+    }
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
 }
 

@@ -58,7 +58,7 @@ public:
     HDCompareLog* log() const { return m_log; }
     void save();
 
-    // "Custom Area <id>" for a run without a name.
+    // "Custom Area <id>" for a run without a name (or with a blank one).
     static QString displayText(const HDCompareInfo& info);
     // The entries of the context menu for the current item (none without one).
     void fillContextMenu(QMenu* menu);
@@ -94,4 +94,6 @@ private:
     QHash<QTreeWidgetItem*, HDCompareInfo> m_infoItems;
     QHash<QTreeWidgetItem*, HDCompareRecord> m_recordItems;
     QTreeWidgetItem* m_currentItem = nullptr;
+    // Set while onItemChanged changes the item itself: those changes come back through the tree's signal.
+    bool m_changingItem = false;
 };

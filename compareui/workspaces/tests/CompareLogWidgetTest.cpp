@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -252,6 +254,63 @@ TEST_F(CompareLogWidgetTest, RenamingARunStoresOnlyAChangedText)
     // A record's name is never changed from the panel.
     item(0)->setText(0, "renamed");
     EXPECT_EQ(Navigator::getInstance()->compareLog()->getAllRecord()[0].getName(), Pair);
+}
+
+// Renamed as the user does it: Rename in the run's menu, the name typed over the old one, Return. A name
+// of nothing or of blanks is refused: the run shows its own name again (or its default, having none), and
+// the log keeps every run as it was.
+TEST_F(CompareLogWidgetTest, ARunRenamedToNothingKeepsItsName)
+{
+    HDCompareRecord record = Navigator::getInstance()->compareLog()->getOrCreateRecord(Pair);
+    record.addCompareInfo(GDWGCompareOptions());
+    record.addCompareInfo(GDWGCompareOptions()).setName("Level 2");
+    ASSERT_TRUE(Navigator::getInstance()->save());
+    widget()->rebuild();
+    widget()->resize(300, 300);
+    widget()->show();
+    QTreeWidget* tree = widget()->treeWidget();
+    struct Case
+    {
+        const char* name;
+        int run;
+        QString typed;
+        QString shown;
+        QString stored;
+    } cases[] = {
+        {"an unnamed run emptied", 0, "", "Custom Area 1", ""},
+        {"a named run emptied", 1, "", "Level 2", "Level 2"},
+        {"a named run given blanks", 1, "   ", "Level 2", "Level 2"},
+        {"an unnamed run given a blank", 0, " ", "Custom Area 1", ""},
+        {"an unnamed run named", 0, "Ground floor", "Ground floor", "Ground floor"},
+        {"a named run renamed", 1, "Level 2a", "Level 2a", "Level 2a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTreeWidgetItem* run = item(0, c.run);
+        ASSERT_NE(run, nullptr);
+        tree->setCurrentItem(run);
+        QMenu menu;
+        widget()->fillContextMenu(&menu);
+        for (QAction* action : menu.actions()) {
+            if (action->text() == QLatin1String("Rename"))
+                action->trigger();
+        }
+        QPointer<QLineEdit> editor = tree->viewport()->findChild<QLineEdit*>();
+        ASSERT_FALSE(editor.isNull());
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, c.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The text is handed over once Return is through, and the editor goes.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }, 10000));
+        EXPECT_EQ(run->text(0), c.shown);
+        EXPECT_FALSE(run->flags() & Qt::ItemIsEditable);
+        QList<HDCompareRecord> stored = reread().getAllRecord();
+        ASSERT_EQ(stored.size(), 1);
+        const QList<HDCompareInfo> runs = stored[0].getCompareInfo();
+        ASSERT_EQ(runs.size(), 2);
+        EXPECT_EQ(runs[c.run].getName(), c.stored);
+    }
 }
 
 TEST_F(CompareLogWidgetTest, DeletingTheShownRunClearsTheWorkspaceFirst)
