@@ -9,7 +9,6 @@
 #include "model/ICadModel.h"
 #include "results/GDifferItems.h"
 #include "results/HDCompareInfo.h"
-#include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
 #include "scene/GCombineSceneService.h"
 #include "scene/ICombineSceneService.h"
@@ -523,14 +522,11 @@ void HDCompareWidgets::viewOpened(bool isClicked)
 void HDCompareWidgets::forgetLogSelectionOfAnotherPair()
 {
     // The compare list selects the pair the views show, or none: the host opens a new window's pair
-    // while the list, shared by the windows, may still select another. A replay opens its pair itself.
+    // while the list, shared by the windows, may still select another, and a view closed ends the pair.
+    // A replay opens its pair itself.
     if (!m_logWidget || m_replaying)
         return;
-    const HDCompareRecord selected = m_logWidget->selectedRecord();
-    if (!selected.isNull() && HDCompareLog::sameFile(selected.getFile1(), m_view1->fileName()) &&
-        HDCompareLog::sameFile(selected.getFile2(), m_view2->fileName()))
-        return;
-    m_logWidget->cancelSelect();
+    m_logWidget->keepOnlyEntryOfPair(m_view1->fileName(), m_view2->fileName());
 }
 
 bool HDCompareWidgets::alignDrawings()
@@ -643,6 +639,7 @@ void HDCompareWidgets::onViewClosed()
     // drawing that is left is shown unmarked.
     forgetCheckMarks();
     dropResult();
+    forgetLogSelectionOfAnotherPair();
     ICadModel* m1 = model1();
     ICadModel* m2 = model2();
     if (ICombineSceneService* service = m_view3->sceneService())
@@ -1349,6 +1346,10 @@ void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo
         m_view1->open(record.getFile1(), false, QStringLiteral("Model"));
         m_view2->open(record.getFile2(), false, QStringLiteral("Model"));
     }
+    // The list selects the entry when the views show its pair: a window made for the entry took the
+    // selection away while it showed nothing yet.
+    if (m_logWidget)
+        m_logWidget->showEntryOfPair(record, info, m_view1->fileName(), m_view2->fileName());
     m_checkMarksNote.clear();
     if (!m_view1->hasOpend() || !m_view2->hasOpend())
         return;

@@ -154,7 +154,7 @@ private:
     // The drawing's extents where the views draw it (empty while the view shows none).
     static HarlDiffer::Box2d placedContent(HDFileViewWidget* view);
     void letGoOfPreviousDrawings();
-    // A pair opened otherwise than from the compare list: the list selects no other pair.
+    // A pair opened otherwise than from the compare list, or a view closed: the list selects no other pair.
     void forgetLogSelectionOfAnotherPair();
     void holdWhileRunning(QThread* thread, ICadModel* m1, ICadModel* m2);
     void supersedeAlignment();

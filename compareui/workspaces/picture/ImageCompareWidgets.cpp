@@ -268,6 +268,16 @@ void ImageCompareWidgets::viewOpened(bool isClicked)
             m_logWidget->cancelSelect();
         m_propertyPanel->clear();
     }
+    // A pair the host opened: the compare list, shared by the windows, selects no other pair. A replay
+    // makes the list select its entry itself.
+    if (!isClicked && !isUpdating())
+        forgetLogSelectionOfAnotherPair();
+}
+
+void ImageCompareWidgets::forgetLogSelectionOfAnotherPair()
+{
+    if (m_logWidget)
+        m_logWidget->keepOnlyEntryOfPair(m_view1->fileName(), m_view2->fileName());
 }
 
 void ImageCompareWidgets::onView1Opened(QString, bool isClicked)
@@ -308,6 +318,8 @@ void ImageCompareWidgets::onViewClosed()
     else
         m_view3->setImage2(QMultiImage());
     pagesChanged();
+    // The pair is over: the list selects none of its entries.
+    forgetLogSelectionOfAnotherPair();
 }
 
 void ImageCompareWidgets::pagesChanged()
@@ -345,6 +357,10 @@ void ImageCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareI
     // this record's name.
     const bool showsRecord =
         bothOpened() && m_view1->fileName() == record.getFile1() && m_view2->fileName() == record.getFile2();
+    // The list selects the entry when the views show its pair: a window made for the entry took the
+    // selection away while it showed nothing yet.
+    if (m_logWidget)
+        m_logWidget->showEntryOfPair(record, info, m_view1->fileName(), m_view2->fileName());
     if (!showsRecord) {
         endUpdate();
         return;

@@ -133,6 +133,8 @@ private:
     // A run of the two pictures the views show.
     bool showsRunOf(const HDCompareInfo& info) const;
     void onViewClosed();
+    // The compare list keeps its entry only when it is of the pair the views show.
+    void forgetLogSelectionOfAnotherPair();
     // Two PDF pages are rendered at one scale.
     void renderPagesAtOneScale();
     void clearAll();

@@ -17,6 +17,7 @@
 #include "workspaces/shared/CompareWidgetsBase.h"
 #include "workspaces/shared/GDiffItemForm.h"
 #include "workspaces/shared/GLayerForm.h"
+#include "workspaces/shared/HDCompareLogWidget.h"
 #include "workspaces/shared/HDFrameIcons.h"
 #include "workspaces/shared/VNLToolBar.h"
 
@@ -119,13 +120,33 @@ void CompareFrameBase::doActivate()
             bar->setStatusVisible(field, field == legendField());
     }
     VNLModuleGroupFrame::doActivate();
+    showEntryInTheList();
 }
 
 void CompareFrameBase::doDeactivate()
 {
+    keepEntryOfTheList();
     if (auto* bar = dynamic_cast<ContravaRibbonStatusBar*>(getStatusBar()))
         bar->setStatusVisible(legendField(), false);
     VNLModuleGroupFrame::doDeactivate();
+}
+
+void CompareFrameBase::keepEntryOfTheList()
+{
+    // While the frame was active the list showed what it shows.
+    m_listRecord = m_logWidget ? m_logWidget->getCurrentRecord() : HDCompareRecord();
+    m_listRun = m_logWidget ? m_logWidget->getCurrent() : HDCompareInfo();
+}
+
+void CompareFrameBase::showEntryInTheList()
+{
+    if (!m_logWidget || !m_workspace)
+        return;
+    // Kept of the pair the views show, and still listed (another tab may have deleted it meanwhile).
+    const QStringList files = m_workspace->openedFiles();
+    const bool pair = files.size() == 2;
+    m_logWidget->showEntryOfPair(m_listRecord, m_listRun, pair ? files[0] : QString(),
+                                 pair ? files[1] : QString());
 }
 
 void CompareFrameBase::placeDockArea(hxFrameDockArea* area)

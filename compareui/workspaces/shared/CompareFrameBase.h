@@ -2,6 +2,8 @@
 
 #include "HarlLibExport.h"
 #include "VNLModuleGroupFrame.h"
+#include "results/HDCompareInfo.h"
+#include "results/HDCompareRecord.h"
 
 #include <QCheckBox>
 #include <QList>
@@ -172,6 +174,10 @@ private:
     // Shows or hides the overlay with its toggle and the commands that need it.
     void showOverlay(bool shown);
     void showDock(QWidget* panel, VNLAction* toggle, const QString& eventAction);
+    // The compare list is shared by the frames of all windows and tabs: the frame that goes keeps the entry
+    // the list shows for it, and the frame that comes has the list show its own again (or none).
+    void keepEntryOfTheList();
+    void showEntryInTheList();
     // A dock closed by its own button: its command is released, so that one click shows it again.
     void onDockClosed(const QString& title);
 
@@ -188,4 +194,7 @@ private:
     QWidget* m_parameterPanel = nullptr;
     CompareWidgetsBase* m_workspace = nullptr;
     HDCompareLogWidget* m_logWidget = nullptr;
+    // The list's entry of this frame's pair while another frame is active: a run, else a record.
+    HDCompareRecord m_listRecord;
+    HDCompareInfo m_listRun;
 };

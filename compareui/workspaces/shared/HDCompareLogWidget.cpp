@@ -183,6 +183,8 @@ void HDCompareLogWidget::add(const QString& name, const QString& file1, const QS
         runItem->setText(0, displayText(m_currentInfo));
 
     m_currentItem = runItem;
+    // The run selected is seen: its record opens.
+    recordItem->setExpanded(true);
     tree()->clearSelection();
     runItem->setSelected(true);
     if (activate)
@@ -258,6 +260,58 @@ void HDCompareLogWidget::cancelSelect()
     tree()->clearSelection();
     m_currentInfo = HDCompareInfo();
     m_currentRecord = HDCompareRecord();
+}
+
+QTreeWidgetItem* HDCompareLogWidget::itemOfRun(const HDCompareInfo& run) const
+{
+    // Run ids repeat across records: the run is its very element.
+    for (auto it = m_infoItems.cbegin(); it != m_infoItems.cend(); ++it) {
+        if (!run.isNull() && it.value().element() == run.element())
+            return it.key();
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem* HDCompareLogWidget::itemOfRecord(const HDCompareRecord& record) const
+{
+    for (auto it = m_recordItems.cbegin(); it != m_recordItems.cend(); ++it) {
+        if (!record.isNull() && it.value().element() == record.element())
+            return it.key();
+    }
+    return nullptr;
+}
+
+void HDCompareLogWidget::selectCurrentRow()
+{
+    QTreeWidgetItem* row = m_currentItem ? m_currentItem : itemOfRecord(m_currentRecord);
+    tree()->clearSelection();
+    if (row)
+        row->setSelected(true);
+}
+
+void HDCompareLogWidget::showEntryOfPair(const HDCompareRecord& record, const HDCompareInfo& run,
+                                         const QString& file1, const QString& file2)
+{
+    const HDCompareRecord* runRecord = run.isNull() ? nullptr : run.getCompareRecord();
+    const HDCompareRecord& pair = runRecord ? *runRecord : record;
+    const bool ofPair =
+        HDCompareLog::sameFile(pair.getFile1(), file1) && HDCompareLog::sameFile(pair.getFile2(), file2);
+    QTreeWidgetItem* runItem = ofPair && runRecord ? itemOfRun(run) : nullptr;
+    QTreeWidgetItem* recordItem = ofPair && !runRecord ? itemOfRecord(record) : nullptr;
+    m_currentItem = runItem;
+    m_currentInfo = runItem ? m_infoItems.value(runItem) : HDCompareInfo();
+    m_currentRecord = recordItem ? m_recordItems.value(recordItem) : HDCompareRecord();
+    if (runItem)
+        runItem->parent()->setExpanded(true);
+    selectCurrentRow();
+}
+
+void HDCompareLogWidget::keepOnlyEntryOfPair(const QString& file1, const QString& file2)
+{
+    // Copies: the call empties the fields it is given.
+    const HDCompareRecord record = m_currentRecord;
+    const HDCompareInfo run = m_currentInfo;
+    showEntryOfPair(record, run, file1, file2);
 }
 
 HDCompareRecord HDCompareLogWidget::selectedRecord()
@@ -345,6 +399,8 @@ void HDCompareLogWidget::popMenu(QPoint)
     QMenu menu(tree());
     fillContextMenu(&menu);
     menu.exec(QCursor::pos());
+    // The right click selected the row it was on: the list goes on selecting what the window shows.
+    selectCurrentRow();
 }
 
 void HDCompareLogWidget::emitCleared()
@@ -397,6 +453,9 @@ void HDCompareLogWidget::deleteItem()
         deleteInfoItem(item);
     else
         deleteRecordItem(item);
+    // The tree moved the selection on to a neighbouring row with the one deleted: the list selects what the
+    // window shows, which is nothing once its own entry went.
+    selectCurrentRow();
     save();
 }
 

@@ -41,6 +41,14 @@ public:
     // name, or name-1, name-2, ... : the first that no record has.
     QString getNewName(const QString& name);
     void cancelSelect();
+    // The window on screen shows file1 and file2 (either empty when a view shows no file) and this entry of
+    // the list: a run, else a record (both null for none). The entry becomes the current one and its row the
+    // selected one when it is still listed and is of that pair; otherwise nothing is, as the list selects
+    // only what the window shows. Nobody is told: the window shows it already.
+    void showEntryOfPair(const HDCompareRecord& record, const HDCompareInfo& run, const QString& file1,
+                         const QString& file2);
+    // The same with the current entry: it stays only when it is of the pair shown.
+    void keepOnlyEntryOfPair(const QString& file1, const QString& file2);
     HDCompareRecord selectedRecord();
     HDCompareInfo getCurrent() const { return m_currentInfo; }
     // The record a new run of file1 and file2 goes under: the current run's record when it is the record
@@ -83,6 +91,11 @@ private:
     QTreeWidgetItem* createInfoItem(QTreeWidgetItem* recordItem, const HDCompareRecord& record,
                                     const HDCompareInfo& info);
     void emitCleared();
+    // The tree selects the current entry's row, or none. The tree's current row stays: moving it would close
+    // an editor open on it.
+    void selectCurrentRow();
+    QTreeWidgetItem* itemOfRun(const HDCompareInfo& run) const;
+    QTreeWidgetItem* itemOfRecord(const HDCompareRecord& record) const;
     void deleteInfoItem(QTreeWidgetItem* item);
     void deleteRecordItem(QTreeWidgetItem* item);
     static QString kindOf(const QString& recordName);

@@ -27,6 +27,8 @@
 #include "workspaces/drawing/HDCombineViewWidget.h"
 #include "workspaces/drawing/HDCompareParameterWidget.h"
 #include "workspaces/drawing/HDCompareWidgets.h"
+#include "workspaces/drawing/HDDifferFrame.h"
+#include "workspaces/drawing/HDDifferFrameFactory.h"
 #include "workspaces/drawing/HDFileViewWidget.h"
 #include "workspaces/drawing/HDPropertyWidget.h"
 #include "workspaces/shared/GDiffItemForm.h"
@@ -36,6 +38,7 @@
 #include "workspaces/shared/HDCompareProgressDialog.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDomDocument>
 #include <QDomElement>
@@ -47,6 +50,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLineF>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
@@ -64,6 +68,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 using HarlDiffer::Box2d;
 using HarlDiffer::Point2d;
@@ -1461,18 +1466,20 @@ int ownColourPixels(QWidget* view, ICadModel* model)
 // Where the views or the compare list's selection say another thing than the list (empty: they agree). A
 // list with rows, or one that says there are no differences, shows a comparison: the drawings are drawn in
 // the compare colours. An empty list shows none: no view draws a compare state's colour, and both drawings
-// are drawn in their own colours (none in the unchanged grey), as before a first comparison. The list's
-// selected row is the pair shown, or there is none.
-QString viewsAgainstTheList(Workspace& ws, HDCompareLogWidget* log)
+// are drawn in their own colours (none in the unchanged grey), as before a first comparison; a view without
+// a drawing draws none. The list's selected row is the pair shown, or there is none.
+QString viewsAgainstTheList(HDCompareWidgets* widgets, GDiffItemForm* differences, HDCompareLogWidget* log)
 {
     QCoreApplication::processEvents();
     QStringList disagree;
-    GDifferItemTree* list = ws.differences->tree();
+    GDifferItemTree* list = differences->tree();
     const bool compared = list->topLevelItemCount() > 0 || !list->emptyText().isEmpty();
-    const std::pair<HDFileViewWidget*, const char*> views[] = {{ws.widgets->getView1(), "view 1"},
-                                                               {ws.widgets->getView2(), "view 2"}};
+    const std::pair<HDFileViewWidget*, const char*> views[] = {{widgets->getView1(), "view 1"},
+                                                               {widgets->getView2(), "view 2"}};
     int stateColoured = 0;
     for (const auto& [view, name] : views) {
+        if (!view->hasOpend())
+            continue;
         const int own = ownColourPixels(view->viewer(), view->model());
         const int state = stateColourPixels(view->viewer());
         stateColoured += state;
@@ -1487,28 +1494,47 @@ QString viewsAgainstTheList(Workspace& ws, HDCompareLogWidget* log)
     }
     if (list->topLevelItemCount() > 0 && stateColoured == 0)
         disagree << QStringLiteral("the listed differences are not coloured");
-    if (!compared && stateColourPixels(ws.widgets->getView3()->viewer()) > 0)
+    if (!compared && stateColourPixels(widgets->getView3()->viewer()) > 0)
         disagree << QStringLiteral("the overlay draws compare colours without a result");
     const QList<QTreeWidgetItem*> selected = log->treeWidget()->selectedItems();
     if (!selected.isEmpty()) {
         QTreeWidgetItem* row = selected.first()->parent() ? selected.first()->parent() : selected.first();
         const HDCompareRecord record = log->recordOfItem(row);
-        if (!HDCompareLog::sameFile(record.getFile1(), ws.widgets->getView1()->fileName()) ||
-            !HDCompareLog::sameFile(record.getFile2(), ws.widgets->getView2()->fileName()))
+        if (!HDCompareLog::sameFile(record.getFile1(), widgets->getView1()->fileName()) ||
+            !HDCompareLog::sameFile(record.getFile2(), widgets->getView2()->fileName()))
             disagree << QStringLiteral("the list selects %1").arg(row->text(0));
     }
     return disagree.join("; ");
 }
 
-// The compare window as the user sees it, for the developer to look at: the compare list, the views, the
-// difference list.
-void saveWindowShot(Workspace& ws, HDCompareLogWidget* log, const QString& name)
+QString viewsAgainstTheList(Workspace& ws, HDCompareLogWidget* log)
 {
-    if (qEnvironmentVariableIsEmpty("CONTRAVA_TEST_SHOTS"))
-        return;
-    ws.differences->resize(420, ws.widgets->height());
-    const QImage parts[] = {log->grab().toImage(), ws.widgets->grab().toImage(),
-                            ws.differences->grab().toImage()};
+    return viewsAgainstTheList(ws.widgets.get(), ws.differences.get(), log);
+}
+
+// The text of the list's selected row under its record's ("record / run"); empty when none is selected.
+QString selectedRow(HDCompareLogWidget* log)
+{
+    const QList<QTreeWidgetItem*> selected = log->treeWidget()->selectedItems();
+    if (selected.isEmpty())
+        return QString();
+    QTreeWidgetItem* row = selected.first();
+    return row->parent() ? row->parent()->text(0) + " / " + row->text(0) : row->text(0);
+}
+
+// The row of the run that the list shows as current, as selectedRow names it.
+QString currentRunRow(HDCompareLogWidget* log)
+{
+    QTreeWidgetItem* row = log->currentItem();
+    return row && row->parent() ? row->parent()->text(0) + " / " + row->text(0) : QString();
+}
+
+// The widgets side by side in one picture, for the developer to look at.
+void saveShotOf(const QList<QWidget*>& widgets, const QString& name)
+{
+    QList<QImage> parts;
+    for (QWidget* widget : widgets)
+        parts << widget->grab().toImage();
     int width = 0;
     int height = 0;
     for (const QImage& part : parts) {
@@ -1525,6 +1551,15 @@ void saveWindowShot(Workspace& ws, HDCompareLogWidget* log, const QString& name)
     }
     painter.end();
     saveShot(shot, name.toUtf8().constData());
+}
+
+// The compare window as the user sees it: the compare list, the views, the difference list.
+void saveWindowShot(Workspace& ws, HDCompareLogWidget* log, const QString& name)
+{
+    if (qEnvironmentVariableIsEmpty("CONTRAVA_TEST_SHOTS"))
+        return;
+    ws.differences->resize(420, ws.widgets->height());
+    saveShotOf({log, ws.widgets.get(), ws.differences.get()}, name);
 }
 
 // The row of the pair's record in the compare list, double-clicked as the user does it.
@@ -1545,6 +1580,71 @@ void doubleClickRecord(HDCompareLogWidget* log, const QString& file1, const QStr
     ADD_FAILURE() << "no record of " << file1.toStdString() << " and " << file2.toStdString();
 }
 
+// The list's row of the pair's record, or of its first run.
+QTreeWidgetItem* rowOfPair(HDCompareLogWidget* log, const QString& file1, const QString& file2, bool run)
+{
+    QTreeWidget* tree = log->treeWidget();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = tree->topLevelItem(i);
+        const HDCompareRecord record = log->recordOfItem(row);
+        if (record.getFile1() == file1 && record.getFile2() == file2)
+            return run ? row->child(0) : row;
+    }
+    return nullptr;
+}
+
+// Deletes a row of the compare list as the user does it: a right click on it, then Delete in its menu.
+void deleteRow(HDCompareLogWidget* log, QTreeWidgetItem* row)
+{
+    QTreeWidget* tree = log->treeWidget();
+    tree->scrollToItem(row);
+    const QPoint at = tree->visualItemRect(row).center();
+    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, at);
+    // The menu runs its own loop: Delete is chosen in it once it is up.
+    bool chosen = false;
+    QTimer choose;
+    choose.setInterval(0);
+    QObject::connect(&choose, &QTimer::timeout, [&]() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || chosen)
+            return;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QLatin1String("Delete"))
+                menu->setActiveAction(action);
+        }
+        chosen = true;
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    choose.start();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &event);
+    EXPECT_TRUE(chosen) << "no menu on the row";
+}
+
+// Two tabs of one compare window over the one compare list, as the host makes them.
+struct Tab
+{
+    Tab()
+    {
+        frame.reset(dynamic_cast<HDDifferFrame*>(createHDDifferFrame()));
+        frame->resize(1000, 600);
+        frame->show();
+    }
+    ~Tab()
+    {
+        if (frame)
+            frame->diffItemForm()->clear();
+    }
+    HDCompareWidgets* widgets() const { return frame->compareWidgets(); }
+    void open(const QString& a, const QString& b)
+    {
+        widgets()->getView1()->open(a, false, QStringLiteral("Model"));
+        widgets()->getView2()->open(b, false, QStringLiteral("Model"));
+    }
+    std::unique_ptr<HDDifferFrame> frame;
+};
+
 } // namespace
 
 // An empty compare list means that no comparison is shown: the views draw the drawings in their own
@@ -1558,7 +1658,13 @@ TEST_F(CompareWidgetsTest, TheViewsShowWhatTheListShows)
         Cancel,
         CancelOfALargePair, // the views' scenes are built away from the window
         NewPanel,           // the panel made anew, as when the program starts
-        AnotherWindow       // the panel still showing the run of another window
+        AnotherWindow,      // the panel still showing the run of another window
+        TwoTabs,            // two pairs in two tabs of one window, the user going from one to the other
+        AnotherPairDeleted, // another pair's entry deleted from the list
+        ShownRecordDeleted, // the shown pair's entry deleted from the list
+        ShownRunDeleted,    // the shown pair's run deleted from the list
+        View1Closed,
+        View2Closed
     };
     const std::pair<Road, const char*> roads[] = {
         {LoggedPairFromTheList, "a logged pair opened from the compare list"},
@@ -1566,6 +1672,12 @@ TEST_F(CompareWidgetsTest, TheViewsShowWhatTheListShows)
         {CancelOfALargePair, "a large pair's comparison cancelled"},
         {NewPanel, "a new window on a new pair, the list read at start"},
         {AnotherWindow, "a new window on a new pair, the list showing another window's run"},
+        {TwoTabs, "two tabs of one window on two pairs, switched between"},
+        {AnotherPairDeleted, "another pair's entry deleted from the list"},
+        {ShownRecordDeleted, "the shown pair's entry deleted from the list"},
+        {ShownRunDeleted, "the shown pair's run deleted from the list"},
+        {View1Closed, "view 1 closed"},
+        {View2Closed, "view 2 closed"},
     };
     logWidget->resize(300, 300);
     logWidget->show();
@@ -1587,6 +1699,14 @@ TEST_F(CompareWidgetsTest, TheViewsShowWhatTheListShows)
                          &HDCompareWidgets::checkedChanged);
         QObject::connect(logWidget.get(), &HDCompareLogWidget::recordChanged, ws->widgets.get(),
                          &HDCompareWidgets::onLogRecordChanged);
+        if (road == AnotherPairDeleted || road == ShownRecordDeleted || road == ShownRunDeleted) {
+            // Two other pairs, logged before by another window: their rows come before this pair's.
+            Workspace other(logWidget.get());
+            for (const auto& [one, two] : {std::pair(c, d), std::pair(d, c)}) {
+                other.open(one, two, false);
+                other.widgets->compare(true);
+            }
+        }
         ws->open(a, b, false);
         EXPECT_EQ(viewsAgainstTheList(*ws, logWidget.get()).toStdString(), "") << "opened";
         if (road == CancelOfALargePair)
@@ -1652,6 +1772,63 @@ TEST_F(CompareWidgetsTest, TheViewsShowWhatTheListShows)
             EXPECT_EQ(viewsAgainstTheList(*other, logWidget.get()).toStdString(), "") << "new window";
             saveWindowShot(*other, logWidget.get(), QStringLiteral("new-window-%1.png").arg(tag));
             other.reset();
+            break;
+        }
+        case TwoTabs: {
+            Tab tabs[2];
+            const std::pair<QString, QString> pairs[] = {{a, c}, {c, d}};
+            QStringList runs;
+            // Each tab compares its pair while it is the one in front.
+            for (int i : {0, 1}) {
+                tabs[1 - i].frame->deactivate();
+                tabs[i].frame->activate();
+                tabs[i].open(pairs[i].first, pairs[i].second);
+                tabs[i].widgets()->compare(true);
+                runs << currentRunRow(logWidget.get());
+                ASSERT_FALSE(runs.last().isEmpty());
+            }
+            // The user goes back to the first tab, then to the second again: the list selects the run that
+            // each shows.
+            for (int i : {0, 1}) {
+                tabs[1 - i].frame->deactivate();
+                tabs[i].frame->activate();
+                EXPECT_EQ(
+                    viewsAgainstTheList(tabs[i].widgets(), tabs[i].frame->diffItemForm(), logWidget.get())
+                        .toStdString(),
+                    "")
+                    << "tab " << i + 1;
+                EXPECT_EQ(selectedRow(logWidget.get()).toStdString(), runs[i].toStdString())
+                    << "tab " << i + 1;
+                if (!qEnvironmentVariableIsEmpty("CONTRAVA_TEST_SHOTS"))
+                    saveShotOf({logWidget.get(), tabs[i].frame.get()},
+                               QStringLiteral("tab-%1.png").arg(i + 1));
+            }
+            break;
+        }
+        case AnotherPairDeleted:
+        case ShownRecordDeleted:
+        case ShownRunDeleted: {
+            const QString shownRun = currentRunRow(logWidget.get());
+            QTreeWidgetItem* row = road == AnotherPairDeleted
+                                       ? rowOfPair(logWidget.get(), c, d, false)
+                                       : rowOfPair(logWidget.get(), a, b, road == ShownRunDeleted);
+            ASSERT_NE(row, nullptr);
+            deleteRow(logWidget.get(), row);
+            EXPECT_EQ(viewsAgainstTheList(*ws, logWidget.get()).toStdString(), "") << "deleted";
+            // The shown pair keeps its run selected; a pair whose entry went is shown no more, and the list
+            // selects nothing.
+            const bool stays = road == AnotherPairDeleted;
+            EXPECT_EQ(ws->widgets->getView1()->hasOpend(), stays);
+            EXPECT_EQ(selectedRow(logWidget.get()).toStdString(), stays ? shownRun.toStdString() : "");
+            saveWindowShot(*ws, logWidget.get(), QStringLiteral("deleted-%1.png").arg(tag));
+            break;
+        }
+        case View1Closed:
+        case View2Closed: {
+            pressClose(road == View1Closed ? ws->widgets->getView1() : ws->widgets->getView2());
+            EXPECT_EQ(viewsAgainstTheList(*ws, logWidget.get()).toStdString(), "") << "closed";
+            EXPECT_EQ(selectedRow(logWidget.get()).toStdString(), "");
+            saveWindowShot(*ws, logWidget.get(), QStringLiteral("closed-%1.png").arg(tag));
             break;
         }
         }

@@ -33,7 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 using HarlDiffer::Box2d;
 using HarlDiffer::Point2d;
@@ -374,6 +376,32 @@ TEST_F(ImageCompareWidgetsTest, ClosingAFileTakesItOutOfTheOverlay)
     EXPECT_FALSE(m_workspace->getView3()->shownImage1().tiles().isEmpty());
     m_workspace->getView1()->close();
     EXPECT_TRUE(m_workspace->getView3()->boundingBox().IsNull());
+}
+
+// The compare list selects the pair the views show, or nothing: a view closed ends the pair, and a pair
+// the host opens over the compared one is another.
+TEST_F(ImageCompareWidgetsTest, TheListSelectsOnlyThePairShown)
+{
+    ASSERT_TRUE(rastertest::writePng(file("c.png"), 200, 100, false));
+    ASSERT_TRUE(rastertest::writePng(file("d.png"), 200, 100, true));
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"view 1 closed", [this] { m_workspace->getView1()->close(); }},
+        {"view 2 closed", [this] { m_workspace->getView2()->close(); }},
+        {"another pair opened by the host",
+         [this] {
+             m_workspace->getView1()->open(file("c.png"), false);
+             m_workspace->getView2()->open(file("d.png"), false);
+         }},
+    };
+    for (const auto& [name, road] : roads) {
+        SCOPED_TRACE(name);
+        openPngs();
+        m_workspace->compare(true);
+        ASSERT_EQ(m_log->treeWidget()->selectedItems().size(), 1);
+        road();
+        EXPECT_TRUE(m_log->treeWidget()->selectedItems().isEmpty());
+        EXPECT_TRUE(m_log->getCurrent().isNull());
+    }
 }
 
 // Compare with a view closed says which picture is missing, in both views, and logs nothing; the note
