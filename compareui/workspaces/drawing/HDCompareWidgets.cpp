@@ -1348,6 +1348,8 @@ void HDCompareWidgets::showLoggedOptions(const GDWGCompareOptions& options)
     box.maxx = rect.minx + rect.maxx;
     box.maxy = rect.miny;
     showSelectionShape(box);
+    // Drawing 2 moved: the views that keep their fit take it in as placed now, view 2 following view 1 by it.
+    fitSoon();
 }
 
 void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo& info)

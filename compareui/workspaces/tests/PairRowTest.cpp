@@ -267,9 +267,10 @@ protected:
     }
 
     // The Compare List, the parameter panel, the views and the difference list side by side, for the
-    // developer to look at.
+    // developer to look at: as the user sees them once the window has handled what the open posted.
     void saveWindowShot(QWidget* parameters, QWidget* views, QWidget* differences, const QString& name)
     {
+        QCoreApplication::processEvents();
         QList<QImage> parts{logWidget->grab().toImage(), parameters->grab().toImage(),
                             views->grab().toImage()};
         if (differences) {
