@@ -442,6 +442,20 @@ void GDWGComparer::runWorkers(int total)
         }
     }
     settleUnpaired(verdicts);
+    keepCheckedChanged();
+}
+
+void GDWGComparer::keepCheckedChanged()
+{
+    // A check mark keeps its entity in the difference list on every comparison: one that an entity of the
+    // other drawing took as its equal (at a larger tolerance, say) is not dropped with its mark. Set once
+    // every other state is final, so that no other entity's state depends on the marks.
+    for (const QList<ICadEdo*>* taken : {&m_taken1, &m_taken2}) {
+        for (ICadEdo* e : *taken) {
+            if (e->isChecked())
+                e->setState(EdoChanged);
+        }
+    }
 }
 
 std::vector<void*> GDWGComparer::candidatesOf(ICadEdo* e, bool ofDrawing1, const GBoxTree2d* tree) const

@@ -177,6 +177,8 @@ private:
     void fillTrees() const;
     void runWorkers(int total);
     void settleUnpaired(const std::array<std::array<std::vector<GCompareVerdict>, 2>, kKindCount>& verdicts);
+    // Every checked entity taken ends changed, whatever the comparison found for it.
+    void keepCheckedChanged();
     int listedCount() const;
     HarlDiffer::Box2d selectionOf(bool ofDrawing1) const;
 

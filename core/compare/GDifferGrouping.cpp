@@ -78,7 +78,8 @@ bool GDifferGrouping::collect(bool ofDrawing1, std::vector<Record>& out) const
             return false;
         if (e->getState() == EdoSame)
             continue;
-        if (e->getType() == EdoLine) {
+        // A checked line stays listed also where a larger tolerance makes it too short to compare.
+        if (e->getType() == EdoLine && !e->isChecked()) {
             auto* line = dynamic_cast<ICadLineEdo*>(e);
             if (!line || line->getLength() < halfTolerance)
                 continue;

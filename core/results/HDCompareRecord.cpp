@@ -4,6 +4,7 @@
 #include "results/HDCompareLog.h"
 #include "results/HDXmlUtil.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -131,6 +132,24 @@ HDCompareInfo HDCompareRecord::getCompareInfoById(const QString& id)
             return HDCompareInfo(m_logDoc, compare, e, this);
     }
     return HDCompareInfo();
+}
+
+HDCompareInfo HDCompareRecord::latestCompareInfo()
+{
+    HDCompareInfo latest;
+    QDateTime latestTime;
+    for (const HDCompareInfo& info : getCompareInfo()) {
+        const bool dated = !info.element().firstChildElement("datetime").isNull();
+        const QDateTime time = dated ? info.getDateTime() : QDateTime();
+        // A time that is missing or cannot be read is older than any other.
+        const bool notOlder =
+            !time.isValid() ? !latestTime.isValid() : !latestTime.isValid() || time >= latestTime;
+        if (latest.isNull() || notOlder) {
+            latest = info;
+            latestTime = time;
+        }
+    }
+    return latest;
 }
 
 HDCompareInfo HDCompareRecord::addCompareInfo(const GDWGCompareOptions& opts)

@@ -39,6 +39,9 @@ public:
 
     QList<HDCompareInfo> getCompareInfo();
     HDCompareInfo getCompareInfoById(const QString& id);
+    // The run compared last: the one with the latest "datetime" (a run without one is the oldest), of runs
+    // compared within the same second the later in the record. Null when the record has no run.
+    HDCompareInfo latestCompareInfo();
     // A new info whose id is one more than the largest id the record has, so an id is never
     // handed out twice even after removals.
     HDCompareInfo addCompareInfo(const GDWGCompareOptions& opts);

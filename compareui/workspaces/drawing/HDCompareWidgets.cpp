@@ -1332,6 +1332,23 @@ void HDCompareWidgets::showSelectionShape(const Box2d& box)
     }
 }
 
+void HDCompareWidgets::showLoggedOptions(const GDWGCompareOptions& options)
+{
+    m_parameters->updateOptions(options);
+    model1()->setOffsetScale(Point2d(0.0, 0.0), 1.0);
+    placeDrawing2(model1(), model2(), options.getOffset(), options.getScale());
+    // The stored rectangle is (left, top, width, height); its corners keep their fractions.
+    const Box2d rect = options.getSelectRect();
+    Box2d box;
+    box.minx = rect.minx;
+    box.miny = rect.miny - rect.maxy;
+    box.maxx = rect.minx + rect.maxx;
+    box.maxy = rect.miny;
+    showSelectionShape(box);
+    // Drawing 2 moved: the views that keep their fit take it in as placed now, view 2 following view 1 by it.
+    fitSoon();
+}
+
 void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo& info)
 {
     if (record.getName().isEmpty()) {
@@ -1358,22 +1375,20 @@ void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo
     showCheckMarksOf(&record, setAside1, setAside2);
     QPointer<HDCompareWidgets> self(this);
     if (!info.getId().isEmpty()) {
-        const GDWGCompareOptions options = info.getOptions();
-        m_parameters->updateOptions(options);
-        model1()->setOffsetScale(Point2d(0.0, 0.0), 1.0);
-        placeDrawing2(model1(), model2(), options.getOffset(), options.getScale());
-        // The stored rectangle is (left, top, width, height); its corners keep their fractions.
-        const Box2d rect = options.getSelectRect();
-        Box2d box;
-        box.minx = rect.minx;
-        box.miny = rect.miny - rect.maxy;
-        box.maxx = rect.minx + rect.maxx;
-        box.maxy = rect.miny;
-        showSelectionShape(box);
+        showLoggedOptions(info.getOptions());
         // The replay adds no log entry.
         compare(false);
     } else {
-        // No comparison follows: the marks show in the list once the pair is compared.
+        // The pair's own row: the pair is compared as its last run was, never with what the panel kept of
+        // another pair. Never compared, it is aligned as files the user chose are. No comparison follows:
+        // the marks show in the list once the pair is compared.
+        const HDCompareInfo latest = record.latestCompareInfo();
+        if (!latest.isNull()) {
+            showLoggedOptions(latest.getOptions());
+        } else {
+            showSelectionShape(Box2d());
+            alignDrawings();
+        }
         refreshAll();
     }
     // Told once the replay is shown: the note does not wait under the comparison's progress.

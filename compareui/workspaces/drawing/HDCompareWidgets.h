@@ -189,6 +189,8 @@ private:
     // What the list says when the drawings shown do not differ.
     QString noDifferencesText() const;
     void showSelectionShape(const HarlDiffer::Box2d& box);
+    // A logged run's options in the panel, drawing 2 placed by them and their selection shape drawn.
+    void showLoggedOptions(const GDWGCompareOptions& options);
     void clearAll();
     // False (nothing applied) when the marks were made on another version of the drawing.
     bool applyCheckMarks(HDCompareRecord& record, bool ofDrawing1, ICadModel* model);

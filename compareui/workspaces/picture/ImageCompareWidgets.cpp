@@ -257,12 +257,8 @@ void ImageCompareWidgets::viewOpened(bool isClicked)
         flushRemark();
         showRemark(QString());
     }
-    if (isClicked) {
-        setSelectionBoxes(EmptyBox);
-        GDWGCompareOptions options = m_panel->getOptions();
-        options.setSelectRect(zeroRect());
-        m_panel->updateOptions(options);
-    }
+    if (isClicked)
+        forgetSelection();
     if (bothOpened()) {
         if (isClicked && m_logWidget)
             m_logWidget->cancelSelect();
@@ -278,6 +274,23 @@ void ImageCompareWidgets::forgetLogSelectionOfAnotherPair()
 {
     if (m_logWidget)
         m_logWidget->keepOnlyEntryOfPair(m_view1->fileName(), m_view2->fileName());
+}
+
+void ImageCompareWidgets::forgetSelection()
+{
+    setSelectionBoxes(EmptyBox);
+    GDWGCompareOptions options = m_panel->getOptions();
+    options.setSelectRect(zeroRect());
+    m_panel->updateOptions(options);
+}
+
+void ImageCompareWidgets::showLoggedOptions(GDWGCompareOptions options)
+{
+    // A hand-edited or foreign log may hold any number: render no larger than the panel offers.
+    options.setRenderSize(qBound(int(ImageCompareParameterWidget::MinRenderSize), options.getRenderSize(),
+                                 int(ImageCompareParameterWidget::MaxRenderSize)));
+    m_panel->updateOptions(options);
+    updateByOption(true);
 }
 
 void ImageCompareWidgets::onView1Opened(QString, bool isClicked)
@@ -366,13 +379,14 @@ void ImageCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareI
         return;
     }
     if (!info.isNull()) {
-        GDWGCompareOptions options = info.getOptions();
-        // A hand-edited or foreign log may hold any number: render no larger than the panel offers.
-        options.setRenderSize(qBound(int(ImageCompareParameterWidget::MinRenderSize), options.getRenderSize(),
-                                     int(ImageCompareParameterWidget::MaxRenderSize)));
-        m_panel->updateOptions(options);
-        updateByOption(true);
+        showLoggedOptions(info.getOptions());
         compare(false);
+    } else if (const HDCompareInfo latest = record.latestCompareInfo(); !latest.isNull()) {
+        // The pair's own row: shown as its last run was, never with what the panel kept of another pair.
+        showLoggedOptions(latest.getOptions());
+    } else {
+        // Never compared: opened as files the user chose are.
+        forgetSelection();
     }
     // The run's remark; a pair opened without a run has none shown (what the box held was another pair's).
     showRemark(info.getRemark());

@@ -123,6 +123,10 @@ private:
     // The note both file views show; empty hides it.
     void setNotes(const QString& text);
     void setSelectionBoxes(const HarlDiffer::Box2d& box);
+    // No selection: in the three views and in the panel's options.
+    void forgetSelection();
+    // A logged run's options in the panel, and the views rendered and placed by them.
+    void showLoggedOptions(GDWGCompareOptions options);
     void onOffsetChanged(bool xAxis, int v);
     // What both views do when they opened a file.
     void viewOpened(bool isClicked);

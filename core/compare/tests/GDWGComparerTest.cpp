@@ -209,25 +209,42 @@ TEST(GDWGComparer, ShortLinesAreTakenButNeitherComparedNorGrouped)
     EXPECT_EQ(c.items.size(), 0);
 }
 
-TEST(GDWGComparer, CheckedEntityChangesOnlyWhenTheOtherDrawingMatchesIt)
+// A checked entity stays in the list on every comparison, at any tolerance: it ends changed and in an item,
+// also where an entity of the other drawing is its equal or the tolerance makes it a short line; the other
+// entities end as the comparison finds them.
+TEST(GDWGComparer, CheckedEntityEndsChangedAndGroupedWhateverTheComparisonFinds)
 {
-    TestDrawing d1, d2;
-    ICadEdo* checkedMatched = d1.line(0, 0, 10, 0);
-    checkedMatched->setChecked(true);
-    ICadEdo* partner = d2.line(0, 0, 10, 0);
-    ICadEdo* checkedAlone = d1.circle(100, 100, 3);
-    checkedAlone->setChecked(true);
-    ICadEdo* checked2 = d2.circle(300, 300, 3);
-    checked2->setChecked(true);
-    ICadEdo* matcher1 = d1.circle(300, 300, 3);
-    GDWGCompareOptions options;
-    Comparison c;
-    c.run(d1, d2, &options);
-    EXPECT_EQ(checkedMatched->getState(), EdoSame);
-    EXPECT_EQ(partner->getState(), EdoSame);
-    EXPECT_EQ(checkedAlone->getState(), EdoChanged);
-    EXPECT_EQ(checked2->getState(), EdoSame);
-    EXPECT_EQ(matcher1->getState(), EdoSame);
+    struct Case
+    {
+        double tolerance;
+        int moved2End; // the line of drawing 2 half a unit off the checked one of drawing 1
+    };
+    for (const Case& k : {Case{0.272, EdoAdded}, Case{1.0, EdoSame}}) {
+        TestDrawing d1, d2;
+        ICadEdo* checkedMatched = d1.line(0, 0, 10, 0);
+        ICadEdo* partner = d2.line(0, 0, 10, 0);
+        ICadEdo* checkedNearly = d1.line(0, 20, 10, 20);
+        ICadEdo* moved2 = d2.line(0, 20.5, 10, 20.5);
+        ICadEdo* checkedAlone = d1.circle(100, 100, 3);
+        ICadEdo* checked2 = d2.circle(300, 300, 3);
+        ICadEdo* matcher1 = d1.circle(300, 300, 3);
+        ICadEdo* checkedShort = d1.line(50, 50, 50.4, 50); // short at tolerance 1 only
+        d2.line(50, 50, 50.4, 50);
+        for (ICadEdo* e : {checkedMatched, checkedNearly, checkedAlone, checked2, checkedShort})
+            e->setChecked(true);
+        GDWGCompareOptions options;
+        options.setDistTolerance(k.tolerance);
+        Comparison c;
+        c.run(d1, d2, &options);
+        const std::string at = "at tolerance " + std::to_string(k.tolerance);
+        for (ICadEdo* e : {checkedMatched, checkedNearly, checkedAlone, checked2, checkedShort}) {
+            EXPECT_EQ(e->getState(), EdoChanged) << "checked entity " << e->getId() << " " << at;
+            EXPECT_NE(c.items.findItemOfEdo(e), nullptr) << "checked entity " << e->getId() << " " << at;
+        }
+        EXPECT_EQ(partner->getState(), EdoSame) << at;
+        EXPECT_EQ(matcher1->getState(), EdoSame) << at;
+        EXPECT_EQ(moved2->getState(), k.moved2End) << at;
+    }
 }
 
 // A drawing-2 entity that a drawing-1 entity has already taken as its partner is not looked at
@@ -646,7 +663,7 @@ namespace {
 
 // The states as one worker gives them, handling the ten lists one after another in queue
 // order and writing every state at once. An entity left changed whose candidates all turned out
-// the same as entities of their own drawing is then added or deleted.
+// the same as entities of their own drawing is then added or deleted; a checked entity ends changed.
 void compareInQueueOrder(GDWGComparer& comparer)
 {
     const GEdoMatcher& m = comparer.matcher();
@@ -691,6 +708,14 @@ void compareInQueueOrder(GDWGComparer& comparer)
         });
         if (u.edo->getState() == EdoChanged && alone)
             u.edo->setState(u.ofDrawing1 ? EdoDeleted : EdoAdded);
+    }
+    for (int kind = EdoLine; kind <= EdoHatch; ++kind) {
+        for (bool ofDrawing1 : {true, false}) {
+            for (ICadEdo* e : comparer.getEdoList(kind, ofDrawing1)) {
+                if (e->isChecked())
+                    e->setState(EdoChanged);
+            }
+        }
     }
 }
 

@@ -253,3 +253,33 @@ TEST_F(HDCompareInfoTest, DateTimeIsTextDateAndMissingMeansNow)
         QDateTime::fromString(missing.info.element().firstChildElement("datetime").text(), Qt::TextDate),
         written);
 }
+
+// The run a pair opened from its row is shown with: the one compared last, whatever its place in the record.
+TEST_F(HDCompareInfoTest, LatestRunIsTheOneComparedLast)
+{
+    struct Case
+    {
+        const char* what;
+        QStringList times; // the runs' "datetime" in record order; empty: none stored
+        QString latestId;
+    };
+    const QString early = QStringLiteral("Mon Dec 14 08:34:18 2026");
+    const QString late = QStringLiteral("Tue Dec 15 09:00:00 2026");
+    for (const Case& c : {Case{"no run", {}, QString()}, Case{"the last added", {early, late}, "2"},
+                          Case{"an earlier run compared again", {late, early}, "1"},
+                          Case{"one without a time is the oldest", {QString(), early}, "2"},
+                          Case{"an unreadable time is the oldest", {early, "not a time"}, "1"},
+                          Case{"of one time the later in the record", {late, late}, "2"}}) {
+        HDCompareLog log;
+        HDCompareRecord record = log.getOrCreateRecord("A");
+        for (const QString& time : c.times) {
+            HDCompareInfo run = record.addCompareInfo(GDWGCompareOptions());
+            QDomElement stored = run.element().firstChildElement("datetime");
+            if (time.isEmpty())
+                run.element().removeChild(stored);
+            else
+                stored.firstChild().setNodeValue(time);
+        }
+        EXPECT_EQ(record.latestCompareInfo().getId(), c.latestId) << c.what;
+    }
+}
