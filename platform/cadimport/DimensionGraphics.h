@@ -22,8 +22,8 @@ struct DimensionGraphics
     struct Arrowhead
     {
         Vec2 tip;
-        Vec2 dir;    // unit vector, away from the line it ends
-        double size; // DIMASZ x DIMSCALE
+        Vec2 dir;          // unit vector, away from the line it ends
+        double size = 0.0; // DIMASZ x DIMSCALE
         std::string block;
     };
 
