@@ -60,14 +60,27 @@ void datum(ArrowheadShape& s, bool filled)
     }
 }
 
+// The name of a standard arrow block without case and without its leading underscore.
+std::string standardName(const std::string& blockName)
+{
+    std::string n = DxfDocument::upper(blockName);
+    if (!n.empty() && n[0] == '_')
+        n.erase(0, 1);
+    return n;
+}
+
 } // namespace
+
+bool ArrowheadShape::letsDimensionLineRunOn(const std::string& blockName)
+{
+    const std::string n = standardName(blockName);
+    return n == "OBLIQUE" || n == "ARCHTICK" || n == "INTEGRAL" || n == "NONE";
+}
 
 bool ArrowheadShape::standard(const std::string& blockName, ArrowheadShape& out)
 {
     out = ArrowheadShape();
-    std::string n = DxfDocument::upper(blockName);
-    if (!n.empty() && n[0] == '_')
-        n.erase(0, 1);
+    const std::string n = standardName(blockName);
     if (n.empty() || n == "CLOSEDFILLED") {
         out.solids.push_back(
             {Vec2{0.0, 0.0}, Vec2{-1.0, 1.0 / 6.0}, Vec2{-1.0, -1.0 / 6.0}, Vec2{-1.0, -1.0 / 6.0}});

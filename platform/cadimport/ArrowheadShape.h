@@ -37,6 +37,9 @@ struct ArrowheadShape
     // The shape of a standard arrow block by its name ("_Open30", "_ArchTick", ..., case and the leading
     // underscore do not matter); the empty name is the closed filled arrow. False for any other name.
     static bool standard(const std::string& blockName, ArrowheadShape& out);
+    // Whether a dimension line runs on past an arrow of that name, as past a tick (by DIMDLE): _Oblique,
+    // _ArchTick, _Integral and _None.
+    static bool letsDimensionLineRunOn(const std::string& blockName);
     // Where the unit shape goes for an arrow of the given size with its tip at tip, pointing along dir (a
     // unit vector, away from the line it ends).
     static Affine2d placement(Vec2 tip, Vec2 dir, double size);

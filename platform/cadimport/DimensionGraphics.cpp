@@ -64,7 +64,7 @@ class Builder
 public:
     Builder(const DimStyleDef& s, DimensionGraphics& out)
         : out_(out), asz_(s.asz * s.scale), exo_(s.exo * s.scale), exe_(s.exe * s.scale),
-          tsz_(s.tsz * s.scale)
+          tsz_(s.tsz * s.scale), dle_(s.dle * s.scale), blocks_{s.arrowBlock(0), s.arrowBlock(1)}
     {
     }
 
@@ -81,34 +81,36 @@ public:
         line(add(origin, mul(dir, exo_)), add(end, mul(dir, exe_)));
     }
 
-    // Arrowhead with its tip at p, pointing along dir (a unit vector); a tick when the style asks for one.
-    void arrow(Vec2 p, Vec2 dir)
+    // Arrowhead of the first (0) or second (1) end with its tip at p, pointing along dir (a unit vector); a
+    // tick when the style asks for one.
+    void arrow(int end, Vec2 p, Vec2 dir)
     {
         if (tsz_ > 0.0) {
             const Vec2 d = mul(add(dir, Vec2{-dir.y, dir.x}), tsz_ / std::sqrt(2.0));
             line(sub(p, d), add(p, d));
             return;
         }
-        if (!(asz_ > 0.0))
-            return;
-        ArrowheadShape closedFilled;
-        ArrowheadShape::standard(std::string(), closedFilled);
-        const Affine2d t = ArrowheadShape::placement(p, dir, asz_);
-        for (const auto& q : closedFilled.solids)
-            out_.solids.push_back({t.map(q[0]), t.map(q[1]), t.map(q[2]), t.map(q[3])});
+        if (asz_ > 0.0)
+            out_.arrows.push_back({p, dir, asz_, blocks_[end]});
+    }
+
+    // How far the dimension line runs on past the end where a tick stands.
+    double runOn(int end) const
+    {
+        return tsz_ > 0.0 || ArrowheadShape::letsDimensionLineRunOn(blocks_[end]) ? dle_ : 0.0;
     }
 
     // Dimension line between two points with its arrows, turned outside when they do not fit between.
     void dimensionLine(Vec2 a, Vec2 b)
     {
         const Vec2 u = unit(sub(b, a));
-        line(a, b);
+        line(sub(a, mul(u, runOn(0))), add(b, mul(u, runOn(1))));
         if (length(sub(b, a)) >= 2.0 * asz_ || tsz_ > 0.0) {
-            arrow(a, mul(u, -1.0));
-            arrow(b, u);
+            arrow(0, a, mul(u, -1.0));
+            arrow(1, b, u);
         } else {
-            arrow(a, u);
-            arrow(b, mul(u, -1.0));
+            arrow(0, a, u);
+            arrow(1, b, mul(u, -1.0));
             line(a, sub(a, mul(u, 2.0 * asz_)));
             line(b, add(b, mul(u, 2.0 * asz_)));
         }
@@ -118,7 +120,8 @@ public:
 
 private:
     DimensionGraphics& out_;
-    double asz_, exo_, exe_, tsz_;
+    double asz_, exo_, exe_, tsz_, dle_;
+    std::string blocks_[2]; // of the arrows at the two ends
 };
 
 // Where two lines meet; false when they are parallel.
@@ -238,8 +241,8 @@ bool DimensionGraphics::build(const DimensionDef& d, const DimStyleDef& style, c
         measurement = 2.0 * r * lfac;
         prefix = QString(QChar(0x2300));
         b.line(a, e);
-        b.arrow(a, mul(u, -1.0));
-        b.arrow(e, u);
+        b.arrow(0, a, mul(u, -1.0));
+        b.arrow(1, e, u);
         if (d.hasTextPosition && length(sub(d.p11, c)) > r) {
             const double t = dot(sub(d.p11, c), u);
             b.line(t < 0.0 ? a : e, add(c, mul(u, t)));
@@ -260,10 +263,10 @@ bool DimensionGraphics::build(const DimensionDef& d, const DimStyleDef& style, c
         const double t = d.hasTextPosition ? dot(sub(d.p11, c), u) : r / 2.0;
         if (t <= r) {
             b.line(c, q);
-            b.arrow(q, u);
+            b.arrow(0, q, u);
         } else {
             b.line(q, add(c, mul(u, t)));
-            b.arrow(q, mul(u, -1.0));
+            b.arrow(0, q, mul(u, -1.0));
         }
         lineAngle = angleOf(u);
         horizontal = style.toh != 0;
@@ -317,9 +320,9 @@ bool DimensionGraphics::build(const DimensionDef& d, const DimStyleDef& style, c
             if (std::fabs(a - normalized(start)) < 1e-9 || std::fabs(a - normalized(end)) < 1e-9)
                 angularExtension(b, c, radius, a, def.second);
         }
-        b.arrow(add(c, Vec2{radius * std::cos(start), radius * std::sin(start)}),
+        b.arrow(0, add(c, Vec2{radius * std::cos(start), radius * std::sin(start)}),
                 Vec2{std::sin(start), -std::cos(start)});
-        b.arrow(add(c, Vec2{radius * std::cos(end), radius * std::sin(end)}),
+        b.arrow(1, add(c, Vec2{radius * std::cos(end), radius * std::sin(end)}),
                 Vec2{-std::sin(end), std::cos(end)});
         measurement = sweep * 180.0 / kPi;
         angular = true;

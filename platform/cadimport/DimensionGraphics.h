@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,9 +18,17 @@ namespace wqcad {
 struct DimensionGraphics
 {
     using Arc = ArrowheadShape::Arc;
+    // An arrowhead of the style's arrow block at one end of the dimension line (ticks of DIMTSZ are lines).
+    struct Arrowhead
+    {
+        Vec2 tip;
+        Vec2 dir;          // unit vector, away from the line it ends
+        double size = 0.0; // DIMASZ x DIMSCALE
+        std::string block;
+    };
 
     std::vector<std::pair<Vec2, Vec2>> lines;
-    std::vector<std::array<Vec2, 4>> solids; // filled arrowheads
+    std::vector<Arrowhead> arrows;
     std::vector<Arc> arcs;
     QStringList text;  // lines of the text, formatting removed; empty when the text is suppressed
     Vec2 textPosition; // middle of the text

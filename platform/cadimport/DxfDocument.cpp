@@ -59,6 +59,9 @@ void DimStyleDef::set(int code, double value)
     case 44:
         exe = value;
         break;
+    case 46:
+        dle = value;
+        break;
     case 140:
         if (value > 0.0)
             txt = value;
@@ -92,8 +95,27 @@ void DimStyleDef::set(int code, double value)
     case 74:
         toh = i;
         break;
+    case 173:
+        separateArrows = i != 0;
+        break;
     default:
         break;
+    }
+}
+
+void DimStyleDef::setArrow(int code, uint64_t record)
+{
+    if (code >= 342 && code <= 344) {
+        arrowRecords[code - 342] = record;
+        arrowNames[code - 342].clear();
+    }
+}
+
+void DimStyleDef::setArrow(int code, const std::string& name)
+{
+    if (code >= 5 && code <= 7) {
+        arrowRecords[code - 5] = 0;
+        arrowNames[code - 5] = name;
     }
 }
 
@@ -110,10 +132,18 @@ DimStyleDef DxfDocument::dimStyleOf(const DimensionDef& d) const
     for (const auto& o : d.overrideStrings) {
         if (o.first == 3)
             s.post = o.second;
+        else
+            s.setArrow(o.first, o.second);
     }
     for (const auto& o : d.overrideHandles) {
         if (o.first == 341)
             s.leaderArrow = o.second;
+        else
+            s.setArrow(o.first, o.second);
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (s.arrowRecords[k] != 0)
+            s.arrowNames[k] = blockRecordName(s.arrowRecords[k]);
     }
     return s;
 }
@@ -136,6 +166,21 @@ int DxfDocument::findBlock(const std::string& blockName) const
 {
     const auto it = blockIndex.find(upper(blockName));
     return it == blockIndex.end() ? -1 : it->second;
+}
+
+const MLineStyleDef* DxfDocument::findMLineStyle(uint64_t handle, int nameIndex) const
+{
+    const auto it = mlineStyles.find(handle);
+    if (it != mlineStyles.end())
+        return &it->second;
+    if (nameIndex < 0)
+        return nullptr;
+    const std::string wanted = upper(name(nameIndex));
+    for (const auto& style : mlineStyles) {
+        if (upper(style.second.name) == wanted)
+            return &style.second;
+    }
+    return nullptr;
 }
 
 const LayoutDef* DxfDocument::findLayout(const std::u16string& wanted) const

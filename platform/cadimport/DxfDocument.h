@@ -178,6 +178,7 @@ struct DimStyleDef
     double asz = 0.18;   // 41 DIMASZ arrow size
     double exo = 0.0625; // 42 DIMEXO extension line offset from the origin
     double exe = 0.18;   // 44 DIMEXE extension line beyond the dimension line
+    double dle = 0.0;    // 46 DIMDLE dimension line beyond the extension lines, at ticks
     double txt = 0.18;   // 140 DIMTXT text height
     double tsz = 0.0;    // 142 DIMTSZ tick size (ticks instead of arrows when > 0)
     double lfac = 1.0;   // 144 DIMLFAC linear measurement factor
@@ -191,11 +192,22 @@ struct DimStyleDef
     std::string post;    // 3 DIMPOST prefix/suffix around "<>"
     // 341 DIMLDRBLK: BLOCK_RECORD of the leaders' arrow block, 0 for the closed filled arrow
     uint64_t leaderArrow = 0;
+    // 342, 343, 344 DIMBLK, DIMBLK1, DIMBLK2: the dimension line's arrow blocks as BLOCK_RECORD handles (0
+    // none), or by name (5, 6, 7) as drawings before 2000 give them; neither is the closed filled arrow.
+    // DxfDocument::dimStyleOf names the records.
+    uint64_t arrowRecords[3] = {0, 0, 0};
+    std::string arrowNames[3];
+    bool separateArrows = false; // 173 DIMSAH: the two ends take DIMBLK1 and DIMBLK2, not DIMBLK
 
     // The ISO-25 values that metric drawings start from.
     static DimStyleDef metricDefaults();
     // Sets the variable of a DIMSTYLE group code (or of an override's 1070 code); unknown codes are ignored.
     void set(int code, double value);
+    // Sets DIMBLK, DIMBLK1 or DIMBLK2 by its BLOCK_RECORD (codes 342 to 344) or by its name (5 to 7).
+    void setArrow(int code, uint64_t record);
+    void setArrow(int code, const std::string& name);
+    // The arrow block at the first (0) or second (1) end of the dimension line, once named.
+    const std::string& arrowBlock(int end) const { return arrowNames[separateArrows ? 1 + end : 0]; }
 };
 
 // A DIMENSION's own geometry (object coordinates), kept to draw it when its block is missing. A LEADER keeps
@@ -216,6 +228,14 @@ struct DimensionDef
     std::vector<std::pair<int, double>> overrides; // DSTYLE extended data: code, value
     std::vector<std::pair<int, std::string>> overrideStrings;
     std::vector<std::pair<int, uint64_t>> overrideHandles;
+};
+
+// An MLINESTYLE object: the colour of each of its element lines (62: 0 BYBLOCK, 256 BYLAYER, else an ACI
+// colour), in the order an MLINE lists their offsets.
+struct MLineStyleDef
+{
+    std::string name;
+    std::vector<int> colors;
 };
 
 struct DictionaryDef
@@ -268,6 +288,7 @@ public:
     std::unordered_map<uint64_t, std::string> blockRecords; // handle -> name
     std::unordered_map<uint64_t, DictionaryDef> dictionaries;
     std::unordered_map<uint64_t, SpatialFilterDef> spatialFilters;
+    std::unordered_map<uint64_t, MLineStyleDef> mlineStyles; // by handle
 
     std::vector<uint32_t> topLevel; // ENTITIES section, file order
     // Entity records found where no entity belongs (in the header, in a section of unknown name): a
@@ -291,6 +312,8 @@ public:
     // The name of the block of a BLOCK_RECORD handle; empty when the drawing has no such record.
     std::string blockRecordName(uint64_t handle) const;
     int findBlock(const std::string& name) const;
+    // The style of an MLINE by its handle (340), else by its interned name (2); null when there is none.
+    const MLineStyleDef* findMLineStyle(uint64_t handle, int nameIndex) const;
     const LayoutDef* findLayout(const std::u16string& name) const;
 
     static std::string upper(const std::string& s);

@@ -10,6 +10,7 @@
 #include "HatchPatternFiller.h"
 #include "MTextFormat.h"
 #include "MTextMeasure.h"
+#include "SplineInterpolator.h"
 #include "ViewportView.h"
 
 #include <algorithm>
@@ -344,15 +345,22 @@ int32_t DxfEnumerator::enumerateLayers()
     return status_ != 0 ? status_ : static_cast<int32_t>(records_);
 }
 
+uint32_t DxfEnumerator::layerColour(int layerName) const
+{
+    const int li = doc_.findLayer(layerName);
+    if (li < 0)
+        return 0xFFFFFF;
+    const LayerDef& layer = doc_.layers[static_cast<size_t>(li)];
+    return layer.trueColor >= 0 ? static_cast<uint32_t>(layer.trueColor) : AciColors::rgb(layer.aci);
+}
+
 DxfEnumerator::Props DxfEnumerator::resolve(const Entity& e, const State& st) const
 {
     Props p;
     p.layer = (e.layer == 0 && st.layer0 >= 0) ? st.layer0 : e.layer;
     const int li = doc_.findLayer(p.layer);
     const LayerDef* layer = li >= 0 ? &doc_.layers[static_cast<size_t>(li)] : nullptr;
-    const uint32_t layerRgb =
-        layer ? (layer->trueColor >= 0 ? static_cast<uint32_t>(layer->trueColor) : AciColors::rgb(layer->aci))
-              : 0xFFFFFF;
+    const uint32_t layerRgb = layerColour(p.layer);
     if (e.trueColor >= 0)
         p.rgb = static_cast<uint32_t>(e.trueColor);
     else if (e.aci == 0)
@@ -1351,7 +1359,10 @@ void DxfEnumerator::emitLeader(const Entity& e, const Props& p, const State& st)
     if (scratch_.size() < 2)
         return;
     const Vec2 tip = scratch_[0], next = scratch_[1];
-    emitPoints(e, p, st, scratch_, false, WQ_KIND_PATH);
+    if (e.intCount >= 2 && in[1] == 1 && scratch_.size() >= 3)
+        emitSplinePath(e, p, st);
+    else
+        emitPoints(e, p, st, scratch_, false, WQ_KIND_PATH);
     if (in[0] == 0 || !running())
         return;
     // The arrow of the leader's dimension style with the leader's own overrides.
@@ -1360,18 +1371,52 @@ void DxfEnumerator::emitLeader(const Entity& e, const Props& p, const State& st)
             ? doc_.dimStyleOf(doc_.dimensions[static_cast<size_t>(in[2])])
             : doc_.dimDefaults;
     const Vec2 s = st.m.mapVector(style.asz * style.scale, 0.0);
-    emitArrowhead(e, p, st, tip, next, std::hypot(s.x, s.y), doc_.blockRecordName(style.leaderArrow));
+    emitLeaderArrowhead(e, p, st, tip, next, std::hypot(s.x, s.y), doc_.blockRecordName(style.leaderArrow));
 }
 
-void DxfEnumerator::emitArrowhead(const Entity& e, const Props& p, const State& st, Vec2 tip, Vec2 next,
-                                  double size, const std::string& block)
+void DxfEnumerator::emitLeaderArrowhead(const Entity& e, const Props& p, const State& st, Vec2 tip, Vec2 next,
+                                        double size, const std::string& block)
 {
     // None when the first segment is shorter than the arrow.
     const Vec2 d{tip.x - next.x, tip.y - next.y};
     const double len = std::hypot(d.x, d.y);
     if (!(len > 0.0) || !(size > 0.0) || size > len)
         return;
-    const Affine2d t = ArrowheadShape::placement(tip, {d.x / len, d.y / len}, size);
+    emitArrowhead(e, p, st, ArrowheadShape::placement(tip, {d.x / len, d.y / len}, size), block);
+}
+
+void DxfEnumerator::emitSplinePath(const Entity& e, const Props& p, const State& st)
+{
+    // The curve CAD programs draw through the vertices: it leaves the first vertex along the first segment
+    // (where the arrow sits) and reaches the last along the last one.
+    std::vector<Vec3> fit;
+    for (const Vec2& q : scratch_)
+        fit.push_back({q.x, q.y, 0.0});
+    const size_t n = fit.size();
+    const Vec3 start{fit[1].x - fit[0].x, fit[1].y - fit[0].y, 0.0};
+    const Vec3 end{fit[n - 1].x - fit[n - 2].x, fit[n - 1].y - fit[n - 2].y, 0.0};
+    std::vector<double> knots;
+    std::vector<Vec3> control;
+    if (!SplineInterpolator::interpolate(fit, &start, &end, false, knots, control)) {
+        emitPoints(e, p, st, scratch_, false, WQ_KIND_PATH);
+        return;
+    }
+    std::vector<Vec2> ctrl;
+    for (const Vec3& q : control)
+        ctrl.push_back({q.x, q.y});
+    scratch_.clear();
+    CurveFlattener::spline(3, knots, ctrl, {}, {}, scratch_,
+                           CurveFlattener::kRelativeChordTolerance * kFitSampling);
+    fitted_.clear();
+    ArcFitter::fit(scratch_, false,
+                   CurveFlattener::kRelativeChordTolerance * CurveFlattener::splineSize(ctrl) * kFitMargin,
+                   fitted_);
+    emitFitted(e, p, st, false, WQ_KIND_CURVE);
+}
+
+void DxfEnumerator::emitArrowhead(const Entity& e, const Props& p, const State& st, const Affine2d& t,
+                                  const std::string& block)
+{
     const int defined = block.empty() ? -1 : doc_.findBlock(block);
     if (defined >= 0) {
         // The drawing's own arrow block, as a reference to it at the tip would draw it.
@@ -1381,6 +1426,7 @@ void DxfEnumerator::emitArrowhead(const Entity& e, const Props& p, const State& 
     ArrowheadShape shape;
     if (!ArrowheadShape::standard(block, shape))
         ArrowheadShape::standard(std::string(), shape); // a user block the drawing lacks
+    const double size = t.scale();
     for (const auto& l : shape.lines) {
         if (!running())
             return;
@@ -1399,9 +1445,11 @@ void DxfEnumerator::emitArrowhead(const Entity& e, const Props& p, const State& 
             emitWorldCircle(e, p, st, t.map(a.centre), a.radius * size);
             continue;
         }
-        const Vec2 from{a.centre.x + a.radius * std::cos(a.start), a.centre.y + a.radius * std::sin(a.start)};
-        const Vec2 to{a.centre.x + a.radius * std::cos(a.start + a.sweep),
-                      a.centre.y + a.radius * std::sin(a.start + a.sweep)};
+        Vec2 from{a.centre.x + a.radius * std::cos(a.start), a.centre.y + a.radius * std::sin(a.start)};
+        Vec2 to{a.centre.x + a.radius * std::cos(a.start + a.sweep),
+                a.centre.y + a.radius * std::sin(a.start + a.sweep)};
+        if (t.mirrors())
+            std::swap(from, to); // the mirror image runs the other way round
         emitWorldArc(e, p, st, t.map(a.centre), t.map(from), t.map(to), a.radius * size, a.sweep);
     }
     for (const auto& c : shape.discs) {
@@ -1446,7 +1494,7 @@ void DxfEnumerator::emitMLeader(const Entity& e, const Props& p, const State& st
         const Vec2 tip = scratch_[0], next = scratch_[1];
         emitPoints(e, p, st, scratch_, false, WQ_KIND_PATH);
         if (in[kPathInts + 2 * k + 1] != 0 && running())
-            emitArrowhead(e, p, st, tip, next, arrow, std::string());
+            emitLeaderArrowhead(e, p, st, tip, next, arrow, std::string());
     }
     if (e.str >= 0 && running()) {
         // The text content is an MTEXT in all but name.
@@ -1459,8 +1507,8 @@ void DxfEnumerator::emitMLeader(const Entity& e, const Props& p, const State& st
 
 void DxfEnumerator::emitMLine(const Entity& e, const Props& p, const State& st)
 {
-    // Layout of DxfReader::readMLine: flags, elements, vertices; per vertex x, y, miter, offsets.
-    if (e.intCount < 3)
+    // Layout of DxfReader::readMLine: flags, elements, vertices, style; per vertex x, y, miter, offsets.
+    if (e.intCount < 5)
         return;
     const double* r = doc_.reals.data() + e.real0;
     const int32_t* in = doc_.ints.data() + e.int0;
@@ -1470,7 +1518,10 @@ void DxfEnumerator::emitMLine(const Entity& e, const Props& p, const State& st)
     const size_t stride = 4 + elements;
     if (n * stride > e.realCount)
         return;
-    // Each element line runs through the points its offset gives along the miter of every vertex.
+    const uint64_t low = static_cast<uint32_t>(in[3]), high = static_cast<uint32_t>(in[4]);
+    const MLineStyleDef* style = doc_.findMLineStyle(low | high << 32, e.str2);
+    // Each element line runs through the points its offset gives along the miter of every vertex, in the
+    // colour its style gives it: BYBLOCK is the multiline's, BYLAYER its layer's.
     for (size_t k = 0; k < elements && running(); ++k) {
         scratch_.clear();
         for (size_t i = 0; i < n; ++i) {
@@ -1478,8 +1529,14 @@ void DxfEnumerator::emitMLine(const Entity& e, const Props& p, const State& st)
             const double off = v[4 + k];
             scratch_.push_back(st.m.map(v[0] + v[2] * off, v[1] + v[3] * off));
         }
+        Props element = p;
+        const int aci = style && k < style->colors.size() ? style->colors[k] : 0;
+        if (aci >= 1 && aci <= 255)
+            element.rgb = AciColors::rgb(aci);
+        else if (aci != 0)
+            element.rgb = layerColour(p.layer);
         if (scratch_.size() >= 2)
-            emitPoints(e, p, st, scratch_, closed && scratch_.size() >= 3, WQ_KIND_POLYLINE);
+            emitPoints(e, element, st, scratch_, closed && scratch_.size() >= 3, WQ_KIND_POLYLINE);
     }
 }
 
@@ -1625,11 +1682,10 @@ void DxfEnumerator::emitDimension(const Entity& e, const Props& p, const State& 
             return;
         emitArc(e, p, inner, st.m, a.centre, a.radius, a.start / kDeg, (a.start + a.sweep) / kDeg);
     }
-    for (const auto& q : g.solids) {
+    for (const auto& a : g.arrows) {
         if (!running())
             return;
-        const Vec2 corners[4] = {st.m.map(q[0]), st.m.map(q[1]), st.m.map(q[2]), st.m.map(q[3])};
-        emitQuad(e, p, inner, corners);
+        emitArrowhead(e, p, inner, st.m * ArrowheadShape::placement(a.tip, a.dir, a.size), a.block);
     }
     // The text is centred on its middle point (which is stored in the object coordinates).
     const Affine2d t = st.m * ocs(e, 0.0);

@@ -119,6 +119,8 @@ private:
     std::vector<Vec2> boundaryOf(const LayoutDef& layout, uint64_t handle) const;
     void deliver();
     Props resolve(const Entity& e, const State& st) const;
+    // The colour of a layer (interned name); white when the drawing has no such layer.
+    uint32_t layerColour(int layerName) const;
     // Contents of a reference on a frozen layer are reported on that layer, and so hide with it, unless a
     // layer of their own already hides them.
     static void hideWithFrozenReference(Props& p, const State& st);
@@ -176,9 +178,16 @@ private:
     void emitPolylineEntity(const Entity& e, const Props& p, const State& st);
     void emitMesh(const Entity& e, const Props& p, const State& st);
     void emitLeader(const Entity& e, const Props& p, const State& st);
-    // Arrowhead of the given world size at tip, its body along the segment to next: the drawing's block of
-    // that name, else the standard arrow of that name, else (and for the empty name) the closed filled one.
-    void emitArrowhead(const Entity& e, const Props& p, const State& st, Vec2 tip, Vec2 next, double size,
+    // A spline leader's path through its world vertices in scratch_ (three or more), fitted with arcs.
+    void emitSplinePath(const Entity& e, const Props& p, const State& st);
+    // Arrowhead of the given world size at tip, its body along the segment to next; none when that segment
+    // is shorter than the arrow.
+    void emitLeaderArrowhead(const Entity& e, const Props& p, const State& st, Vec2 tip, Vec2 next,
+                             double size, const std::string& block);
+    // Arrowhead of leaders and dimensions, its unit shape placed by t (ArrowheadShape::placement, then into
+    // the world): the drawing's block of that name, else the standard arrow of that name, else (and for the
+    // empty name) the closed filled one.
+    void emitArrowhead(const Entity& e, const Props& p, const State& st, const Affine2d& t,
                        const std::string& block);
     void emitMLeader(const Entity& e, const Props& p, const State& st);
     void emitMLine(const Entity& e, const Props& p, const State& st);

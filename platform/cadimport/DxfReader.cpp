@@ -370,6 +370,8 @@ void DxfReader::finishObject()
             readSortTable();
         else if (t == "WIPEOUTVARIABLES")
             readWipeoutVariables();
+        else if (t == "MLINESTYLE")
+            readMLineStyle();
         return;
     case Section::Blocks:
         if (t == "BLOCK") {
@@ -490,9 +492,10 @@ void DxfReader::readHeader()
 {
     // Header dimension variables and the DIMSTYLE group codes they correspond to.
     static const std::pair<const char*, int> kDimVars[] = {
-        {"$DIMSCALE", 40}, {"$DIMASZ", 41},   {"$DIMEXO", 42},  {"$DIMEXE", 44},  {"$DIMTXT", 140},
-        {"$DIMTSZ", 142},  {"$DIMLFAC", 144}, {"$DIMGAP", 147}, {"$DIMDEC", 271}, {"$DIMADEC", 179},
-        {"$DIMDSEP", 278}, {"$DIMZIN", 78},   {"$DIMTIH", 73},  {"$DIMTOH", 74}};
+        {"$DIMSCALE", 40}, {"$DIMASZ", 41},  {"$DIMEXO", 42},   {"$DIMEXE", 44},
+        {"$DIMDLE", 46},   {"$DIMTXT", 140}, {"$DIMTSZ", 142},  {"$DIMLFAC", 144},
+        {"$DIMGAP", 147},  {"$DIMDEC", 271}, {"$DIMADEC", 179}, {"$DIMDSEP", 278},
+        {"$DIMZIN", 78},   {"$DIMTIH", 73},  {"$DIMTOH", 74},   {"$DIMSAH", 173}};
     std::vector<std::pair<int, double>> dimVars;
     std::string dimPost;
     bool haveDimPost = false;
@@ -550,6 +553,10 @@ void DxfReader::readDimStyle()
             d.post = value(i);
         else if (c == 341)
             d.leaderArrow = toHandle(value(i));
+        else if (c >= 342 && c <= 344)
+            d.setArrow(c, toHandle(value(i)));
+        else if (c >= 5 && c <= 7)
+            d.setArrow(c, value(i));
         else if (c != 70)
             d.set(c, toReal(value(i)));
     }
@@ -874,6 +881,25 @@ void DxfReader::readWipeoutVariables()
         if (code(i) == 70)
             doc_.wipeoutFrame = toInt(value(i)) != 0;
     }
+}
+
+void DxfReader::readMLineStyle()
+{
+    uint64_t handle = 0;
+    MLineStyleDef style;
+    for (size_t i = 0; i < count_; ++i) {
+        const int c = code(i);
+        if (c == 5)
+            handle = toHandle(value(i));
+        else if (c == 2)
+            style.name = value(i);
+        else if (c == 49 && style.colors.size() < static_cast<size_t>(kMaxMLineElements))
+            style.colors.push_back(0); // an element's colour follows its offset; BYBLOCK when it does not
+        else if (c == 62 && !style.colors.empty())
+            style.colors.back() = toInt(value(i)); // the 62 before the elements is the fill's colour
+    }
+    if (handle)
+        doc_.mlineStyles[handle] = std::move(style);
 }
 
 // An inverted clip is kept in a record of the filter's extension dictionary: after the marker
@@ -2156,16 +2182,22 @@ void DxfReader::readMLeader(Entity& e, size_t end)
     doc_.ints.insert(doc_.ints.end(), paths.begin(), paths.end());
 }
 
-// MLINE: flags and element count; per vertex its position, its miter direction and each element's offset
-// along the miter (the first parameter of the element; the further ones, breaks, are not kept).
-void DxfReader::readMLine(Entity&, size_t end)
+// MLINE: flags, element count and the handle of its style (low and high 32 bits; its name in str2); per
+// vertex its position, its miter direction and each element's offset along the miter (the first parameter
+// of the element; the further ones, breaks, are not kept).
+void DxfReader::readMLine(Entity& e, size_t end)
 {
     int flags = 0, elements = 0;
+    uint64_t style = 0;
     for (size_t i = 0; i < end; ++i) {
         if (code(i) == 71)
             flags = toInt(value(i));
         else if (code(i) == 73)
             elements = std::max(0, std::min(kMaxMLineElements, toInt(value(i))));
+        else if (code(i) == 340)
+            style = toHandle(value(i));
+        else if (code(i) == 2)
+            e.str2 = doc_.intern(value(i));
     }
     std::vector<double> data; // per vertex: x, y, miter x, miter y, then one offset per element
     const size_t stride = 4 + static_cast<size_t>(elements);
@@ -2200,7 +2232,9 @@ void DxfReader::readMLine(Entity&, size_t end)
             firstParam = false;
         }
     }
-    doc_.ints.insert(doc_.ints.end(), {flags, elements, static_cast<int32_t>(vertices)});
+    doc_.ints.insert(doc_.ints.end(),
+                     {flags, elements, static_cast<int32_t>(vertices),
+                      static_cast<int32_t>(style & 0xFFFFFFFFu), static_cast<int32_t>(style >> 32)});
     doc_.reals.insert(doc_.reals.end(), data.begin(), data.end());
 }
 

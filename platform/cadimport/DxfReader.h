@@ -86,6 +86,7 @@ private:
     void readXRecord();
     void readSortTable();
     void readWipeoutVariables();
+    void readMLineStyle();
     // Orders the entities of the layouts and blocks that have a SORTENTSTABLE as it says.
     void resolveDrawOrder();
     // Marks the spatial filters that an inverted clip record still matches as inverted.

@@ -36,7 +36,8 @@ enum WQDXFRecordKind
     WQ_KIND_CIRCLE = 8,    // point0 centre, radius
     WQ_KIND_ARC = 9,       // point0 centre, point1 start, point2 end, radius, sweep (counter-clockwise)
     WQ_KIND_POLYLINE = 10, // (LW)POLYLINE, MLINE element, IMAGE/WIPEOUT frame, SHAPE stroke: vertices[count]
-    WQ_KIND_CURVE = 11,    // SPLINE, ELLIPSE, HELIX as fitted arcs: vertices[count] with bulges, closed
+    WQ_KIND_CURVE = 11,    // SPLINE, ELLIPSE, HELIX, a spline LEADER's path as fitted arcs: vertices[count]
+                           // with bulges, closed
     WQ_KIND_PATH = 12,     // LEADER, MULTILEADER path: vertices[count], collinear runs may be merged
     WQ_KIND_TEXT = 15,     // TEXT, ATTRIB (one line)
     WQ_KIND_MTEXT = 17,    // one line of an MTEXT (or a MULTILEADER's text), formatting removed; a line

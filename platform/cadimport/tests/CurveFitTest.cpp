@@ -87,27 +87,6 @@ double distanceToSegment(wqcad::Vec2 q, const Pt& a, const Pt& b)
     return std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy);
 }
 
-// Points along the piece from a to b (a's bulge), ends included.
-std::vector<wqcad::Vec2> pieceSamples(const Pt& a, const Pt& b, int n)
-{
-    std::vector<wqcad::Vec2> out;
-    const double bulge = a.hasBulge ? a.bulge : 0.0;
-    const double dx = b.x - a.x, dy = b.y - a.y, chord = std::hypot(dx, dy);
-    if (bulge == 0.0 || chord == 0.0) {
-        for (int i = 0; i <= n; ++i)
-            out.push_back({a.x + dx * i / n, a.y + dy * i / n});
-        return out;
-    }
-    const double included = 4 * std::atan(bulge);
-    const double r = chord / (2 * std::fabs(std::sin(included / 2)));
-    const double h = r * std::cos(included / 2) * (bulge > 0 ? 1 : -1);
-    const double cx = (a.x + b.x) / 2 - dy / chord * h, cy = (a.y + b.y) / 2 + dx / chord * h;
-    const double a0 = std::atan2(a.y - cy, a.x - cx);
-    for (int i = 0; i <= n; ++i)
-        out.push_back({cx + r * std::cos(a0 + included * i / n), cy + r * std::sin(a0 + included * i / n)});
-    return out;
-}
-
 std::vector<std::pair<Pt, Pt>> pieces(const Rec& r)
 {
     std::vector<std::pair<Pt, Pt>> out;

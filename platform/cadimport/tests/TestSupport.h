@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Affine2d.h"
 #include "DxfFixture.h"
 #include "RecordCollector.h"
 
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 // Writes a fixture drawing to a file and opens it.
 constexpr double kPi = 3.14159265358979323846;
@@ -54,3 +56,24 @@ inline void expectVertices(const Rec& r, std::initializer_list<std::pair<double,
         EXPECT_NEAR((p).x, (ex), 1e-9);                                                                      \
         EXPECT_NEAR((p).y, (ey), 1e-9);                                                                      \
     } while (0)
+
+// Points along the piece from a to b (a's bulge), ends included.
+inline std::vector<wqcad::Vec2> pieceSamples(const Pt& a, const Pt& b, int n)
+{
+    std::vector<wqcad::Vec2> out;
+    const double bulge = a.hasBulge ? a.bulge : 0.0;
+    const double dx = b.x - a.x, dy = b.y - a.y, chord = std::hypot(dx, dy);
+    if (bulge == 0.0 || chord == 0.0) {
+        for (int i = 0; i <= n; ++i)
+            out.push_back({a.x + dx * i / n, a.y + dy * i / n});
+        return out;
+    }
+    const double included = 4 * std::atan(bulge);
+    const double r = chord / (2 * std::fabs(std::sin(included / 2)));
+    const double h = r * std::cos(included / 2) * (bulge > 0 ? 1 : -1);
+    const double cx = (a.x + b.x) / 2 - dy / chord * h, cy = (a.y + b.y) / 2 + dx / chord * h;
+    const double a0 = std::atan2(a.y - cy, a.x - cx);
+    for (int i = 0; i <= n; ++i)
+        out.push_back({cx + r * std::cos(a0 + included * i / n), cy + r * std::sin(a0 + included * i / n)});
+    return out;
+}
