@@ -37,7 +37,10 @@ const QString kSection = QStringLiteral("Login");
 
 bool listedCode(int code)
 {
-    static const int codes[] = {5, 204, 205, 206, 207, 215, 216, 217, 221, 234, 236, 237, 239};
+    // Codes that end the login with their message. A refusal is one: asking again through the server's host
+    // name would be refused the same way.
+    static const int codes[] = {5,   204, 205, 206, 207, 215, 216,
+                                217, 221, 234, 236, 237, 239, KVX_ERROR_LOGIN_REFUSED};
     for (int listed : codes)
         if (listed == code)
             return true;

@@ -22,7 +22,9 @@
 
 #include <QFileInfo>
 #include <QFont>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QMessageBox>
 #include <QPointer>
 #include <QUrl>
 
@@ -35,18 +37,18 @@ const QString kUrlPrefix = QStringLiteral("-url=");
 ContravaApp::ContravaApp(int& argc, char** argv, int flags) : KVXUtilityApp(argc, argv, flags)
 {
     setIdentityNames();
-    if (argc > 1) {
-        QString url;
-        m_argumentKind = parseArgument(QString::fromLocal8Bit(argv[1]), url, m_sFileToOpen);
-        if (m_argumentKind == ServerAddress) {
-            m_sServerUrl = url;
-        } else if (m_argumentKind == RefusedServerAddress) {
-            // The log opens only in run(): the refusal is written there too.
-            m_sRefusedUrl = url;
-            qWarning("Contrava: server address %s refused: only https, or http to this machine.",
-                     qPrintable(url));
-        }
-    }
+    // After the base: it has taken Qt's own options out of the list.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine line = parseArguments(arguments);
+    m_sServerUrl = line.serverUrl;
+    m_sFileToOpen = line.file;
+    // The log opens only in run(): the refusals are written there too, and shown.
+    m_refusedUrls = line.refusedUrls;
+    for (const QString& url : m_refusedUrls)
+        qWarning("Contrava: server address %s refused: only https, or http to this machine.",
+                 qPrintable(url));
     if (KVXCWLogin* login = KVXCollaborator::getInstance()->loginManager())
         login->setCompanyAccount(
             VNLRegistry::readString(QString(), companyAccountSetting(), defaultCompanyAccount()));
@@ -79,6 +81,47 @@ ContravaApp::ArgumentKind ContravaApp::parseArgument(const QString& argument, QS
     if (serverUrl.isEmpty() || isAcceptedServerUrl(serverUrl))
         return ServerAddress;
     return RefusedServerAddress;
+}
+
+ContravaApp::CommandLine ContravaApp::parseArguments(const QStringList& arguments)
+{
+    CommandLine line;
+    for (const QString& argument : arguments) {
+        QString url, file;
+        switch (parseArgument(argument, url, file)) {
+        case ServerAddress:
+            line.serverUrl = url;
+            break;
+        case RefusedServerAddress:
+            line.refusedUrls << url;
+            break;
+        case FileArgument:
+            // One file opens, as from the desktop.
+            if (line.file.isEmpty())
+                line.file = file;
+            break;
+        case NoArgument:
+            break;
+        }
+    }
+    return line;
+}
+
+QMessageBox* ContravaApp::showRefusedUrls(QWidget* window, const QStringList& urls)
+{
+    if (urls.isEmpty())
+        return nullptr;
+    const QString text =
+        tr("The server address %1 given on the command line was not used: only an https address, or an "
+           "http address on this computer, is accepted.")
+            .arg(urls.join(QStringLiteral(", ")));
+    auto* box = new QMessageBox(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), text,
+                                QMessageBox::Ok, window);
+    box->setObjectName(QStringLiteral("refusedServerAddress"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->open();
+    return box;
 }
 
 bool ContravaApp::isAcceptedServerUrl(const QString& url)
@@ -184,9 +227,9 @@ int ContravaApp::start()
     }
     if (!InitApp())
         return -1;
-    if (!m_sRefusedUrl.isEmpty())
-        KVXLog::logError(QStringLiteral("Server address %1 refused: only https, or http to this machine.")
-                             .arg(m_sRefusedUrl));
+    for (const QString& url : m_refusedUrls)
+        KVXLog::logError(
+            QStringLiteral("Server address %1 refused: only https, or http to this machine.").arg(url));
     if (isRunFirstly())
         KVXCollector::getInstance()->sentUtm(getUtmSource());
     hxBizEngine* engine = getBizEngine();
@@ -200,6 +243,7 @@ int ContravaApp::start()
 
     showViewerForm();
     ContravaCrashNotice::show(getMainForm(), takeUnreadCrashReport());
+    showRefusedUrls(getMainForm(), m_refusedUrls);
     // Once the event loop runs: a window closed while the file opens then ends the program, as any
     // close of the last window does (Qt quits only from within its loop).
     if (!m_sFileToOpen.isEmpty()) {

@@ -4,12 +4,14 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class ContravaInstanceChannel;
 class ContravaMainForm;
+class QMessageBox;
 
 // The Contrava program's application object: the product's identity for the framework, the command line
-// (a server address with "-url=", or a file to open), the start-up sequence, the hand-off of a file to an
+// (a server address with "-url=" and a file to open), the start-up sequence, the hand-off of a file to an
 // instance already running, and the compare window.
 //
 // The hand-off: the instance that holds the single-instance lock listens on a ContravaInstanceChannel; its
@@ -20,13 +22,20 @@ class ContravaApp : public KVXUtilityApp
 {
     Q_OBJECT
 public:
-    // What the first command-line argument was.
+    // What one command-line argument is.
     enum ArgumentKind : int
     {
         NoArgument = 0,
         ServerAddress,        // "-url=<address>" with an address we send logins to
         RefusedServerAddress, // "-url=<address>" with any other address: ignored
         FileArgument          // anything else: the file to open
+    };
+    // What the whole command line asks for, its arguments in any order.
+    struct CommandLine
+    {
+        QString serverUrl; // empty: the configured one
+        QString file;
+        QStringList refusedUrls;
     };
 
     ContravaApp(int& argc, char** argv, int flags = ApplicationFlags);
@@ -66,10 +75,15 @@ public:
 
     QString fileToOpen() const { return m_sFileToOpen; }
     QString serverUrlOverride() const { return m_sServerUrl; }
-    ArgumentKind argumentKind() const { return m_argumentKind; }
 
-    // The command-line rule: "-url=" (any letter case) followed by an address, else a file path.
+    // The rule for one argument: "-url=" (any letter case) followed by an address, else a file path.
     static ArgumentKind parseArgument(const QString& argument, QString& serverUrl, QString& file);
+    // The arguments after the program's name: the server address of the last accepted "-url=", the first
+    // file, and every address refused.
+    static CommandLine parseArguments(const QStringList& arguments);
+    // Tells, over the window and without holding the caller, that the addresses were not used; null when
+    // none was refused.
+    static QMessageBox* showRefusedUrls(QWidget* window, const QStringList& urls);
     // Logins, tokens and feedback may go to an https address, or to http on this machine only.
     static bool isAcceptedServerUrl(const QString& url);
     // The names the settings and the data folder hang on; set by main before anything reads them.
@@ -102,8 +116,7 @@ private:
     void showViewerForm();
 
     QString m_sFileToOpen;
-    ArgumentKind m_argumentKind = NoArgument;
-    QString m_sRefusedUrl;
+    QStringList m_refusedUrls;
     ContravaMainForm* m_pCompareMainForm = nullptr;
     ContravaInstanceChannel* m_pChannel = nullptr;
 };

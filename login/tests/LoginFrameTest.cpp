@@ -130,10 +130,21 @@ TEST_F(LoginFrameTest, NetServerRetriesOnceThroughHostName)
     script->reset();
     script->codes << 999;
     script->states.insert("server-a", "fail");
+    {
+        KVXLoginFrame page;
+        login(page, "user@example.com", "pw");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page.isWaiting(); }, 10000));
+        EXPECT_EQ(page.errorText()->text(), ErrorCodeToString(KVX_ERROR_SERVER_STOPPED));
+        QMutexLocker lock(&script->mutex);
+        EXPECT_EQ(script->loginCalls, 1);
+    }
+    // The server refused: asked again by its host name it would refuse again, so it is not asked.
+    script->reset();
+    script->codes << KVX_ERROR_LOGIN_REFUSED << 998;
     KVXLoginFrame page;
     login(page, "user@example.com", "pw");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !page.isWaiting(); }, 10000));
-    EXPECT_EQ(page.errorText()->text(), ErrorCodeToString(KVX_ERROR_SERVER_STOPPED));
+    EXPECT_EQ(page.errorText()->text(), ErrorCodeToString(KVX_ERROR_LOGIN_REFUSED));
     QMutexLocker lock(&script->mutex);
     EXPECT_EQ(script->loginCalls, 1);
 }

@@ -2,14 +2,16 @@
 # Road (d): log in, stay logged in, hand a drawing to the running program.
 #   1. The program starts against loopback fakes of the family's REST server and the account service
 #      ("-url=" and the Account/* settings); the UI configuration asks for privacy consent.
-#   2. Login on the quick access bar, user and password typed, the privacy notice accepted: the status bar
-#      shows the user.
+#   2. Login on the quick access bar, first with a wrong password: the server refuses, and the login window
+#      says why (not that the computer is offline). Then the right password, the privacy notice accepted: the
+#      status bar shows the user.
 #   3. A restart logs in by the stored token, without a dialog.
 #   4. A second start with a DXF path hands it over and ends with -1; the first window comes forward.
 #   5. The compare window opened from it, the main window closed: the program goes on for the compare
 #      window, and a start with another drawing shows the main window again with that drawing in a tab.
 #   6. A start on a 12,288 x 9,216 picture, its window closed while the picture is read: the program ends
-#      with status 0 and no window. The next start on the picture runs as the only instance and shows it.
+#      with status 0 and no window. The next start, "-url=" first and the picture after it, runs as the only
+#      instance and shows the picture.
 # Screenshots of every step go to $E2E_SHOTS/road-d.
 ROAD=road-d
 source "$(dirname "$0")/e2e-lib.bash"
@@ -30,7 +32,20 @@ shot started
 # 2. Login on the quick access bar: the third command (Help, About, Login) left of the title. Without a
 #    window manager the windows keep their own sizes; the points below are measured from each window's corner.
 click_in "$main" "${LOGIN_X:-66}" "${LOGIN_Y:-16}"
-log_in "$USER_NAME" "$PASSWORD"
+log_in "$USER_NAME" wrong-pass
+login=$(window 20 Contrava) || fail "the login window closed after a refused login"
+wait_log 20 "The account name or password is wrong" || fail "the refused login did not say why"
+grep -q "connect to the Internet" "$log" && fail "the refused login asked for a connection"
+sleep 1
+shot login-refused
+# The message under the form, in the page's orange.
+eval "$(xdotool getwindowgeometry --shell "$login")"
+read -r orange _ < <(shot_pixels "$last_shot" '#FFA200' "${WIDTH}x${HEIGHT}+${X}+${Y}")
+[ "$orange" -gt 50 ] || fail "the login window shows no message"
+click_in "$login" 442 148
+xdotool key ctrl+a BackSpace
+xdotool type --delay 20 "$PASSWORD"
+click_in "$login" 442 236
 # The privacy notice follows the login window.
 notice=$(window 20 '*' "$main") || true
 [ -n "$notice" ] || fail "the privacy notice did not open"
@@ -150,8 +165,9 @@ status=$?
 set -e
 [ "$status" -eq 0 ] || fail "the program ended with status $status after its window was closed"
 [ -z "$(windows_named HarlDiffer)" ] || fail "a main window stayed after the program ended"
-# No instance is left to hand the file to: this start is the program, and it shows the picture.
-start_program "$work/large.png"
+# No instance is left to hand the file to: this start is the program, and it shows the picture, named after
+# the server address.
+start_program "-url=$url" "$work/large.png"
 PAPER='rgb(255,255,255)'
 shown=
 for _ in $(seq 120); do

@@ -23,5 +23,6 @@
     <message><source>您输入的账号或密码错误，请重新输入。</source><translation>The account name or password is wrong. Please enter them again.</translation></message>
     <message><source>该帐户不存在，请重新输入。</source><translation>This account does not exist. Please enter it again.</translation></message>
     <message><source>The account is not in ZUDI Ziriv, contact the developer please.</source><translation>The account is not in ZUDI Ziriv. Please contact the developer.</translation></message>
+    <message><source>The server refused the login.</source><translation>The server refused the login.</translation></message>
 </context>
 </TS>

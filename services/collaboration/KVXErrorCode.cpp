@@ -29,6 +29,7 @@ const QHash<int, const char*>& sourceTexts()
         {236, "您输入的账号或密码错误，请重新输入。"},
         {237, "该帐户不存在，请重新输入。"},
         {239, "The account is not in ZUDI Ziriv, contact the developer please."},
+        {240, "The server refused the login."},
     };
     return texts;
 }

@@ -30,6 +30,8 @@ enum KVXErrorCode : int
     KVX_ERROR_WRONG_ACCOUNT_OR_PASSWORD = 236,
     KVX_ERROR_NO_SUCH_ACCOUNT = 237,
     KVX_ERROR_NOT_IN_CLOUD = 239,
+    // The service answered and refused the login for a reason this program has no text of its own for.
+    KVX_ERROR_LOGIN_REFUSED = 240,
 };
 
 // The message the login UI shows for a code, translated under the context "KVXLonginErrorMsg".

@@ -40,6 +40,34 @@ KVXRole* makeUsersRole()
     return role;
 }
 
+// The local server's own error codes as login results; 0 for a code without a meaning here.
+int localServerResult(int code)
+{
+    switch (code) {
+    case 31000:
+        return KVX_ERROR_NO_SUCH_ACCOUNT;
+    case 31001:
+    case 41002:
+        return KVX_ERROR_TOO_MANY_TRIES;
+    case 31002:
+    case 31031:
+        return KVX_ERROR_NOT_REGISTERED;
+    case 31006:
+        return KVX_ERROR_NOT_ACTIVATED;
+    case 31007:
+        return KVX_ERROR_WRONG_ACCOUNT_OR_PASSWORD;
+    case 31008:
+        return KVX_ERROR_ALREADY_LOGGED_IN;
+    case 31009:
+        return kNoInternet;
+    case 31026:
+    case 41001:
+        return KVX_ERROR_WRONG_PASSWORD;
+    default:
+        return KVX_ERROR_FAILED;
+    }
+}
+
 QByteArray formValue(const QString& value)
 {
     return QUrl::toPercentEncoding(value, QByteArrayLiteral("!"));
@@ -112,8 +140,12 @@ int KVXLocalCWLoginImpl::passwordReplyResult(const QJsonObject& reply)
     case kNotActivated:
         return KVX_ERROR_NOT_ACTIVATED;
     default:
-        return KVX_ERROR_FAILED;
+        break;
     }
+    // The server answered and said no: that is a refusal, with its reason where the code has one here, and
+    // never the "connect to the Internet" of a login that reached nobody.
+    const int known = localServerResult(int(code.toDouble()));
+    return known != KVX_ERROR_FAILED ? known : KVX_ERROR_LOGIN_REFUSED;
 }
 
 KVXErrorCode KVXLocalCWLoginImpl::login(const QString& user, const QString& secret, LoginType type)
@@ -160,6 +192,8 @@ KVXErrorCode KVXLocalCWLoginImpl::accountResult(int status, int leftCount)
         return leftCount >= 0 ? KVX_ERROR_TRIES_LEFT : KVX_ERROR_WRONG_ACCOUNT_OR_PASSWORD;
     case KVXLicense::NoPermission:
         return KVX_ERROR_TOO_MANY_TRIES;
+    case KVXLicense::Refused:
+        return KVX_ERROR_LOGIN_REFUSED;
     default:
         return KVX_ERROR_FAILED;
     }
@@ -247,29 +281,7 @@ int KVXLocalCWLoginImpl::oauthLogin(const QString& user, const QString& password
 
 int KVXLocalCWLoginImpl::toErrorCode(const int& code)
 {
-    switch (code) {
-    case 31000:
-        return KVX_ERROR_NO_SUCH_ACCOUNT;
-    case 31001:
-    case 41002:
-        return KVX_ERROR_TOO_MANY_TRIES;
-    case 31002:
-    case 31031:
-        return KVX_ERROR_NOT_REGISTERED;
-    case 31006:
-        return KVX_ERROR_NOT_ACTIVATED;
-    case 31007:
-        return KVX_ERROR_WRONG_ACCOUNT_OR_PASSWORD;
-    case 31008:
-        return KVX_ERROR_ALREADY_LOGGED_IN;
-    case 31009:
-        return kNoInternet;
-    case 31026:
-    case 41001:
-        return KVX_ERROR_WRONG_PASSWORD;
-    default:
-        return KVX_ERROR_FAILED;
-    }
+    return localServerResult(code);
 }
 
 void KVXLocalCWLoginImpl::makeCurrentUser(const QString& user)

@@ -56,7 +56,8 @@ public:
     // The token request's form body; each value is encoded on its own, so no character of the user name or
     // the password can add or end a field.
     static QByteArray oauthBody(const QString& user, const QString& password);
-    // Result of a type-1 reply of the REST server; 1 only for a "code" that is the number 0.
+    // Result of a type-1 reply of the REST server; 1 only for a "code" that is the number 0. Any other number
+    // is the server's refusal: its reason where the code has one, else KVX_ERROR_LOGIN_REFUSED.
     static int passwordReplyResult(const QJsonObject& reply);
 
 private:

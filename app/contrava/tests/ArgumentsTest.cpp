@@ -1,5 +1,11 @@
 #include "ContravaApp.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +52,52 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"/data/plans/site a.dxf", ContravaApp::FileArgument, "", "/data/plans/site a.dxf"},
         ArgumentCase{"plan.dwg", ContravaApp::FileArgument, "", "plan.dwg"},
         ArgumentCase{"", ContravaApp::NoArgument, "", ""}));
+
+// A server address and a file on one command line are both taken, whichever comes first; an address that is
+// refused is named and takes nothing else with it.
+TEST(ContravaCommandLine, AddressAndFileInEitherOrder)
+{
+    const QString dxf = QStringLiteral("/data/plans/site a.dxf");
+    const struct
+    {
+        QStringList arguments;
+        QString serverUrl;
+        QString file;
+        QStringList refused;
+    } cases[] = {
+        {{"-url=https://h", dxf}, "https://h", dxf, {}},
+        {{dxf, "-url=https://h"}, "https://h", dxf, {}},
+        {{"-url=http://10.1.2.3", dxf}, "", dxf, {"http://10.1.2.3"}},
+        {{dxf, "-url=http://10.1.2.3"}, "", dxf, {"http://10.1.2.3"}},
+        {{"-url=https://h", "-url=ftp://h"}, "https://h", "", {"ftp://h"}},
+        {{dxf, "other.dwg"}, "", dxf, {}},
+        {{}, "", "", {}},
+    };
+    for (const auto& c : cases) {
+        const ContravaApp::CommandLine line = ContravaApp::parseArguments(c.arguments);
+        const std::string name = c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(line.serverUrl.toStdString(), c.serverUrl.toStdString()) << name;
+        EXPECT_EQ(line.file.toStdString(), c.file.toStdString()) << name;
+        EXPECT_EQ(line.refusedUrls.join(' ').toStdString(), c.refused.join(' ').toStdString()) << name;
+    }
+}
+
+// The refused address is named over the window, which goes on working meanwhile.
+TEST(ContravaCommandLine, RefusedAddressIsNamedWithoutHoldingTheStart)
+{
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    EXPECT_EQ(ContravaApp::showRefusedUrls(&window, {}), nullptr);
+    QPointer<QMessageBox> box = ContravaApp::showRefusedUrls(&window, {QStringLiteral("http://10.1.2.3")});
+    ASSERT_FALSE(box.isNull());
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->parentWidget(), &window);
+    EXPECT_TRUE(box->text().contains(QStringLiteral("http://10.1.2.3"))) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QStringLiteral("not used"))) << box->text().toStdString();
+    box->button(QMessageBox::Ok)->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.isNull(); }, 5000));
+}
 
 TEST(ContravaIdentity, ProductIdentityAndSwitches)
 {

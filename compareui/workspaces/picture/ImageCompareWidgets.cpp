@@ -12,11 +12,13 @@
 #include "workspaces/picture/ImageCompareParameterWidget.h"
 #include "workspaces/picture/ImageFileViewWidget.h"
 #include "workspaces/picture/ImagePropertyWidget.h"
+#include "workspaces/shared/FileViewNote.h"
 #include "workspaces/shared/GDiffItemForm.h"
 #include "workspaces/shared/GLayerForm.h"
 #include "workspaces/shared/HDCompareLogWidget.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -87,6 +89,7 @@ ImageCompareWidgets::ImageCompareWidgets(HDCompareLogWidget* logWidget, ImageCom
             &ImageCompareWidgets::onImageTransformed);
 
     layOutViews(m_view1, m_view2, m_view3);
+    m_pagesNote = new FileViewNote(m_view3, FileViewNote::AtBottom);
 
     // Typing a remark writes the log once the typing pauses, not at every key.
     m_remarkTimer = new QTimer(this);
@@ -169,6 +172,7 @@ void ImageCompareWidgets::compare(bool addLog)
         renderPagesNow(m_wantedRenderSize);
     GDWGCompareOptions options = m_panel->getOptions();
     m_view3->compare();
+    m_pagesNote->say(pagesNote());
     if (!addLog || !m_logWidget)
         return;
     const QString name =
@@ -227,6 +231,20 @@ void ImageCompareWidgets::setNotes(const QString& text)
     m_view2->setNote(text);
 }
 
+QString ImageCompareWidgets::pagesNote() const
+{
+    if (m_view1->pageCount() <= 1 && m_view2->pageCount() <= 1)
+        return QString();
+    QStringList compared;
+    for (const ImageFileViewWidget* view : {m_view1, m_view2}) {
+        const QString name = QFileInfo(view->fileName()).fileName();
+        compared << (view->isPDFImage()
+                         ? tr("page %1 of %2 of %3").arg(view->shownPage()).arg(view->pageCount()).arg(name)
+                         : name);
+    }
+    return tr("Compared: %1 with %2. The other pages were not compared.").arg(compared[0], compared[1]);
+}
+
 QStringList ImageCompareWidgets::openedFiles() const
 {
     QStringList files;
@@ -251,6 +269,7 @@ void ImageCompareWidgets::viewOpened(bool isClicked)
 {
     // What the views said about an earlier Compare is over.
     setNotes(QString());
+    m_pagesNote->say(QString());
     // So is the remark of the run shown before: it belongs to the pair that was there (a replay shows
     // its own run's).
     if (!isUpdating()) {
@@ -326,6 +345,8 @@ void ImageCompareWidgets::renderPagesAtOneScale()
 
 void ImageCompareWidgets::onViewClosed()
 {
+    // The result it was part of is gone.
+    m_pagesNote->say(QString());
     if (sender() == m_view1)
         m_view3->setImage1(QMultiImage());
     else

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPointer>
 
+class FileViewNote;
 class GDiffItemForm;
 class GLayerForm;
 class HDCompareLogWidget;
@@ -122,6 +123,9 @@ private:
     QString missingPicture() const;
     // The note both file views show; empty hides it.
     void setNotes(const QString& text);
+    // What a comparison of the files shown left out: of a PDF only the page shown is compared. Empty when
+    // no PDF shown has other pages.
+    QString pagesNote() const;
     void setSelectionBoxes(const HarlDiffer::Box2d& box);
     // No selection: in the three views and in the panel's options.
     void forgetSelection();
@@ -159,6 +163,8 @@ private:
     ImagePropertyWidget* m_propertyPanel = nullptr;
     GDiffItemForm* m_diffList = nullptr;
     GLayerForm* m_layerPanel = nullptr;
+    // Over the overlay, where the result shows: the pages a comparison left out.
+    FileViewNote* m_pagesNote = nullptr;
     int m_updateDepth = 0;
     QTimer* m_remarkTimer = nullptr;
     bool m_fitPending = false;

@@ -51,6 +51,9 @@ public:
     QMultiImageViewer* viewer() const { return m_viewer; }
     int renderSize() const { return m_renderSize; }
     bool isPDFImage() const { return !m_page.isEmpty(); }
+    // Of the shown PDF: the page shown (from 1) and how many the document has; 0 for a picture.
+    int shownPage() const { return m_page.isEmpty() ? 0 : m_page.number() + 1; }
+    int pageCount() const { return m_page.isEmpty() ? 0 : m_document.pageCount(); }
     int currentPage() const;
     QString fileLabelText() const;
     // A note across the view (why Compare did not start); an empty text hides it.

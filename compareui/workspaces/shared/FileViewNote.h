@@ -2,13 +2,19 @@
 
 #include <QLabel>
 
-// A note across a file view, under its middle (below the open button): white text on a dark band, shown
-// while it has a text. It keeps its place when the view is resized.
+// A note across a file view, under its middle (below the open button) or along its bottom edge (over a
+// result, where it hides least): white text on a dark band, shown while it has a text. It keeps its place
+// when the view is resized.
 class FileViewNote : public QLabel
 {
     Q_OBJECT
 public:
-    explicit FileViewNote(QWidget* view);
+    enum Place : int
+    {
+        UnderMiddle = 0,
+        AtBottom = 1
+    };
+    explicit FileViewNote(QWidget* view, Place place = UnderMiddle);
 
     // Shows the text; an empty one hides the note.
     void say(const QString& text);
@@ -18,4 +24,6 @@ protected:
 
 private:
     void place();
+
+    Place m_place = UnderMiddle;
 };

@@ -437,6 +437,57 @@ TEST_F(ImageCompareWidgetsTest, CompareWithAViewClosedNamesTheMissingPicture)
     EXPECT_EQ(m_workspace->getView1()->note(), "Compare did not start: open a picture in each view.");
 }
 
+// Of a PDF only the page shown is compared: where a file has more pages, the overlay, which shows the result,
+// names the page of each file compared and says that the others were not. A new file ends the note.
+TEST_F(ImageCompareWidgetsTest, OverlayNamesThePagesComparedWhereAPdfHasMore)
+{
+    ASSERT_TRUE(rastertest::writePdf(file("three.pdf"), QSizeF(842, 595), 3));
+    ASSERT_TRUE(rastertest::writePdf(file("two.pdf"), QSizeF(842, 595), 2));
+    ASSERT_TRUE(rastertest::writePdf(file("one.pdf"), QSizeF(842, 595), 1));
+    ASSERT_TRUE(rastertest::writePdf(file("single.pdf"), QSizeF(842, 595), 1));
+    const auto shownNote = [this] {
+        const QLabel* note = m_workspace->getView3()->findChild<QLabel*>(QStringLiteral("fileViewNote"));
+        return note && !note->isHidden() ? note->text() : QString();
+    };
+    const QString others = QStringLiteral(" The other pages were not compared.");
+    const struct
+    {
+        const char* file1;
+        const char* file2;
+        QString says;
+    } cases[] = {
+        {"three.pdf", "two.pdf", "Compared: page 1 of 3 of three.pdf with page 1 of 2 of two.pdf." + others},
+        {"one.pdf", "three.pdf", "Compared: page 1 of 1 of one.pdf with page 1 of 3 of three.pdf." + others},
+        {"three.pdf", "a.png", "Compared: page 1 of 3 of three.pdf with a.png." + others},
+        {"one.pdf", "single.pdf", QString()},
+        {"a.png", "b.png", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file1) + " / " + c.file2);
+        m_workspace->getView1()->open(file(c.file1), false);
+        m_workspace->getView2()->open(file(c.file2), false);
+        EXPECT_TRUE(shownNote().isEmpty());
+        m_workspace->compare(false);
+        EXPECT_EQ(shownNote(), c.says);
+        if (!c.says.isEmpty())
+            rastertest::saveShot(m_workspace->grab().toImage(),
+                                 QStringLiteral("pages-note-%1-%2.png").arg(c.file1, c.file2));
+    }
+    m_workspace->getView1()->open(file("three.pdf"), false);
+    m_workspace->compare(false);
+    ASSERT_FALSE(shownNote().isEmpty());
+    // Light text on the dark band, over the overlay's dark background as over a file view.
+    const QImage band =
+        m_workspace->getView3()->findChild<QLabel*>(QStringLiteral("fileViewNote"))->grab().toImage();
+    int lightest = 0;
+    for (int y = 0; y < band.height(); ++y)
+        for (int x = 0; x < band.width(); ++x)
+            lightest = qMax(lightest, qGray(band.pixel(x, y)));
+    EXPECT_GT(lightest, 200);
+    m_workspace->getView2()->open(file("one.pdf"), false);
+    EXPECT_TRUE(shownNote().isEmpty());
+}
+
 TEST_F(ImageCompareWidgetsTest, ReplayAppliesTheLoggedOptionsWithinTheRenderRange)
 {
     openPngs();

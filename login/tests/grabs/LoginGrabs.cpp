@@ -2,6 +2,7 @@
 // sees them, saved as PNGs into LOGIN_GRAB_DIR for the developer to look at. A tool a person runs (under
 // xvfb-run for the real platform), not a test: it checks nothing, and ctest does not run it. It runs in the
 // login tests' private home and with their scripted back end (LoginTestMain.cpp).
+#include "KVXErrorCode.h"
 #include "KVXLaunchFrame.h"
 #include "KVXLineEdit.h"
 #include "KVXLoginFrame.h"
@@ -10,8 +11,10 @@
 #include "LoginTestEnv.h"
 #include "hxPrivatePolicyFrame.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,29 @@ TEST(LoginGrabs, PagesSearchAndNotice)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
         EXPECT_TRUE(save(frame, p.name));
     }
+    // A login the server refused, in English as the program shows it: once with a reason the program knows,
+    // once without.
+    QTranslator english[3];
+    const char* files[] = {LOGIN_QM, COLLABORATION_QM, UISTYLE_QM};
+    for (int i = 0; i < 3; ++i)
+        if (english[i].load(QString::fromUtf8(files[i])))
+            QCoreApplication::installTranslator(&english[i]);
+    for (const auto& refusal : {std::make_pair(KVX_ERROR_WRONG_ACCOUNT_OR_PASSWORD, "login-refused-why"),
+                                std::make_pair(KVX_ERROR_LOGIN_REFUSED, "login-refused")}) {
+        LoginScript* script = LoginTestEnv::useKind(KVXCollaborator::LocalServer);
+        script->codes << refusal.first;
+        KVXLaunchFrame frame;
+        frame.showPage(KVXLaunchLoginPage);
+        frame.loginPage()->userEdit()->setText("user@example.com");
+        frame.loginPage()->passwordEdit()->setText("wrong-password");
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        frame.loginPage()->loginSlot();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.loginPage()->isWaiting(); }, 10000));
+        EXPECT_TRUE(save(frame, refusal.second));
+    }
+    for (QTranslator& translator : english)
+        QCoreApplication::removeTranslator(&translator);
     const auto search = LoginTestEnv::searchedForm();
     EXPECT_TRUE(save(*search, "server-search"));
     hxPrivatePolicyFrame notice;

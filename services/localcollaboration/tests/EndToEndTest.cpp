@@ -9,10 +9,13 @@
 #include "LocalTestEnv.h"
 #include "RestFake.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,47 @@ TEST(LocalEndToEnd, LoginPageLogsInThroughTheBackEnd)
     KVXUser* user = KVXCollaborator::getInstance()->loginManager()->currentUser();
     ASSERT_NE(user, nullptr);
     EXPECT_EQ(user->name(), "carol@example.com");
+}
+
+// What the login page says when the login fails, in English as the program shows it: a login the server
+// answered and refused says so (and why, where the server's code is one the program knows); only a login that
+// reached no server asks for a connection.
+TEST(LocalEndToEnd, LoginPageSaysWhetherTheServerRefusedOrWasNotReached)
+{
+    QTranslator english;
+    ASSERT_TRUE(english.load(COLLABORATION_QM));
+    QCoreApplication::installTranslator(&english);
+    QString unreached;
+    {
+        RestFake gone;
+        unreached = gone.base();
+    }
+    RestFake rest;
+    const struct
+    {
+        const char* answer; // null: nothing listens at the address
+        const char* says;
+    } cases[] = {
+        {R"({"code":31007})", "The account name or password is wrong. Please enter them again."},
+        {R"({"code":31042})", "The server refused the login."},
+        {nullptr, "Please connect to the Internet and try again."},
+    };
+    LocalTestEnv::writeConfig(QByteArray());
+    for (const auto& c : cases) {
+        if (c.answer)
+            rest.answer("/api/client-authenticate", 200, c.answer);
+        LocalTestEnv::setServerUrl(c.answer ? rest.base() : unreached);
+        LocalTestEnv::freshLoginManager();
+        KVXLoginFrame page;
+        page.userEdit()->setText("dave@example.com");
+        page.passwordEdit()->setText("wrong-pw");
+        page.loginSlot();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page.isWaiting(); }, 20000)) << c.says;
+        EXPECT_EQ(page.errorText()->text(), QString::fromUtf8(c.says));
+        EXPECT_FALSE(page.errorText()->isHidden()) << c.says;
+    }
+    EXPECT_EQ(rest.requestsTo("/api/client-authenticate").size(), 2u);
+    QCoreApplication::removeTranslator(&english);
 }
 
 TEST(LocalEndToEnd, SentinelSecretsStayOutOfLogsAndFiles)

@@ -79,7 +79,12 @@ TEST_F(LocalLogin, PasswordReplyTable)
         {200, R"({"code":11100})", 234},
         {200, R"({"code":11101})", 236},
         {200, R"({"code":11103})", 207},
-        {200, R"({"code":5})", 0},
+        // The server answered and refused: why, where the code is one of the local server's, else that it
+        // refused; never the text of a login that reached nobody.
+        {200, R"({"code":31007})", 236},
+        {200, R"({"code":31000})", 237},
+        {200, R"({"code":5})", 240},
+        {200, R"({"code":-3})", 240},
         {200, "{}", 0},
         {200, R"({"code":"0"})", 0},
         {200, R"({"code":null})", 0},
@@ -260,7 +265,7 @@ TEST_F(LocalLogin, AccountServiceLogins)
         {R"({"code":11101,"data":null})", 236, -1, false},
         {R"({"code":11101,"data":{"leftCount":2}})", 235, 2, false},
         {R"({"code":11100})", 234, -1, false},
-        {R"({"code":4711})", 0, -1, false},
+        {R"({"code":4711})", 240, -1, false},
         {"not json", 0, -1, false},
     };
     for (const auto& c : cases) {
