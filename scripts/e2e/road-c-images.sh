@@ -35,7 +35,10 @@
 #      (a circle of picture 1 below picture 2, a third circle of picture 2 right of picture 1) is marked green
 #      and red in the overlay; where they overlap nothing is marked. Then 2-Up shows the pair side by side,
 #      and AutoFit shows each picture whole in its view (picture 2's third circle too).
-#  18. A picture of a PDF page 1000 pixels wide as drawing 1 and the page as drawing 2: at PDF render size
+#  18. A picture whose drawing is moved by (+120,+150) against picture 1, lined up by the offset (-120,-150)
+#      typed in the parameters: Compare marks nothing, and 2-Up shows a feature (a blue square) at one place
+#      in both views after AutoFit, zoomed in on it and with view 2 moved.
+#  19. A picture of a PDF page 1000 pixels wide as drawing 1 and the page as drawing 2: at PDF render size
 #      1000 the page is rendered 1000 pixels wide too, and Compare marks nothing but specks.
 # Screenshots of every step go to $E2E_SHOTS/road-c. Points are measured from each window's corner (no
 # window manager runs: the windows keep their own sizes, 1280 x 800 at the screen's corner).
@@ -61,6 +64,8 @@ OPEN_AT="21 52" COMPARE_AT="55 52" PICK_AT="599 311"
 RUN_AT="43 51" COINCIDE_AT="617 51" OVERLAY=780x640+252+100 RENDER_BOX_AT="1210 148"
 # Its AutoFit and 2-Up; with 2-Up on, the two file views side by side above the overlay (under their title bars).
 AUTOFIT_AT="1019 52" TWO_UP_AT="1102 52" SIDE1=380x290+252+110 SIDE2=380x290+648+110
+# The parameters dock's offset boxes.
+X_BOX_AT="1210 203" Y_BOX_AT="1210 231"
 # The compare window's whole area on the screen.
 COMPARE_WINDOW=1280x800+0+0
 # Its comparisons' tabs share the window's width at its foot; the compare list's first record.
@@ -571,7 +576,83 @@ whole_in_view() {
 whole_in_view "$SIDE1" 600 600 "picture 1"
 whole_in_view "$SIDE2" 800 300 "picture 2"
 
-# 18. A picture of a PDF page, 1000 pixels wide as mupdf renders it, as drawing 1 and the page as drawing 2.
+# 18. Picture 2 is picture 1's drawing moved by (+120,+150); the offset (-120,-150) typed in the parameters lines
+#     them up (Compare logs it and marks nothing). In 2-Up the blue square stands at one place in both views:
+#     after AutoFit, zoomed in on it, and with view 2 panned.
+convert -size 800x600 xc:white -fill none -stroke black -strokewidth 3 -draw "rectangle 20,20 660,430" \
+  -draw "circle 180,180 260,180" -draw "line 20,330 660,330" -stroke none -fill blue -draw "rectangle 300,200 339,239" \
+  "$fixtures/shifted.a.png"
+convert "$fixtures/shifted.a.png" -background white -splice 120x150 -crop 800x600+0+0 +repage "$fixtures/shifted.b.png"
+open_and_compare "$fixtures/shifted.a.png" "$fixtures/shifted.b.png" shifted
+wait_page 30 100000 || fail "the shifted pair shows no overlay"
+xdotool windowfocus --sync "$cmp" 2>/dev/null || true
+# A negative number typed into the offset box at $1: its minus sign as a key (xdotool reads "-1..." as an option).
+type_negative() {
+  click_in "$cmp" $1
+  xdotool key ctrl+a minus
+  xdotool type --delay 100 "$2"
+  xdotool key Return
+  sleep 1
+}
+type_negative "$X_BOX_AT" 120
+type_negative "$Y_BOX_AT" 150
+SHIFTED_RUN="[img]shifted.a.png<->shifted.b.png|$fixtures/shifted.a.png|$fixtures/shifted.b.png|-120|-150|2000"
+click_in "$cmp" $RUN_AT
+wait_run 20 "$SHIFTED_RUN" || fail "the shifted pair is not logged at the offset typed: $(runs)"
+settled_marks
+shot shifted-aligned
+echo "road-c: the shifted pair at (-120,-150): $mark_n mark pixels"
+[ "$mark_n" -le 10 ] || fail "the shifted pair at the offset typed does not line up ($mark_n mark pixels)"
+# The square's middle in a side view, from the view's corner; "none" when the view does not show it.
+square_in() {
+  local n l t r b x0 y0
+  read -r n l t r b < <(shot_pixels "$work/now.png" blue "$1" 20)
+  x0=${1#*+} y0=${x0#*+} x0=${x0%%+*}
+  [ "$n" -ge 20 ] && echo $(((l + r) / 2 - x0)) $(((t + b) / 2 - y0)) || echo none
+}
+# The square at one place in view 1 and view 2 (a pixel or two of rounding), named $1 in the screenshots.
+square_at_one_place() {
+  local previous="" now a b
+  for _ in $(seq 20); do
+    grab
+    now="$(square_in "$SIDE1") / $(square_in "$SIDE2")"
+    [ "$now" = "$previous" ] && break
+    previous=$now
+    sleep 1
+  done
+  shot "$1"
+  a=$(square_in "$SIDE1") b=$(square_in "$SIDE2")
+  echo "road-c: $1: the square at ($a) in view 1 and ($b) in view 2"
+  [ "$a" != none ] && [ "$b" != none ] || fail "$1: a view does not show the square (view 1: $a, view 2: $b)"
+  set -- $a $b
+  [ $(($1 - $3)) -ge -2 ] && [ $(($1 - $3)) -le 2 ] && [ $(($2 - $4)) -ge -2 ] && [ $(($2 - $4)) -le 2 ] ||
+    fail "2-Up shows the square of the aligned pictures at two places: ($1,$2) in view 1, ($3,$4) in view 2"
+}
+grab
+cp "$work/now.png" "$work/before.png"
+click_in "$cmp" $TWO_UP_AT
+for _ in $(seq 20); do
+  sleep 1
+  grab
+  [ "$(changed "$work/before.png" "$work/now.png" "$SIDE1")" -gt 1000 ] && break
+done
+click_in "$cmp" $AUTOFIT_AT
+square_at_one_place shifted-2up
+# Two wheel steps in over the square in view 1, then view 2 dragged: view 1 follows it.
+side_xy() { local x0=${1#*+} ; echo "${x0%%+*} ${x0#*+}"; }
+read -r sx sy < <(square_in "$SIDE1")
+read -r x1 y1 < <(side_xy "$SIDE1")
+eval "$(xdotool getwindowgeometry --shell "$cmp")"
+xdotool mousemove $((X + x1 + sx)) $((Y + y1 + sy)) click 4
+sleep 0.5
+xdotool click 4
+square_at_one_place shifted-2up-zoomed
+read -r sx sy < <(square_in "$SIDE2")
+read -r x2 y2 < <(side_xy "$SIDE2")
+drag_in "$cmp" $((x2 + sx)) $((y2 + sy)) $((x2 + sx - 40)) $((y2 + sy + 30))
+square_at_one_place shifted-2up-view-2-moved
+
+# 19. A picture of a PDF page, 1000 pixels wide as mupdf renders it, as drawing 1 and the page as drawing 2.
 #     Both views as at the start (2-Up off again).
 click_in "$cmp" $TWO_UP_AT
 mutool draw -q -w 1000 -o "$fixtures/sheet-1000.png" "$fixtures/sheet-small.pdf"

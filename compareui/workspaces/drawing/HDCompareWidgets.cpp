@@ -286,6 +286,23 @@ void HDCompareWidgets::view2Following(Point2d& offset, double& factor) const
     }
 }
 
+void HDCompareWidgets::followView1()
+{
+    // Drawing 2 placed anew: view 2 follows view 1 by what is left between the panel and the placement, as
+    // a move of view 1 would have it. A camera that followed the old placement would show drawing 2 moved
+    // twice. Not the user's move: a fit is kept.
+    ISceneCamera* c1 = cameraOf(m_view1->sceneService());
+    ISceneCamera* c2 = cameraOf(m_view2->sceneService());
+    if (!c1 || !c2 || !model1() || !model2() || s_cameraDepth > 0)
+        return;
+    DepthGuard guard(s_cameraDepth);
+    Point2d offset;
+    double factor = 1.0;
+    view2Following(offset, factor);
+    c2->followCamera(c1, offset, factor, 0);
+    m_view2->viewer()->update();
+}
+
 Box2d HDCompareWidgets::placedContent(HDFileViewWidget* view)
 {
     // The scene's box is the drawing's own; the views draw it where its model places it.
@@ -417,6 +434,7 @@ void HDCompareWidgets::selectTwoPoints(ICadEdo* pt1Edo, Point2d pt1, Point2d pt2
     placementOf(m1, m2, placed, scale);
     options.setOffset(placed);
     m_parameters->updateOptions(options);
+    followView1();
     refreshAll();
     m_view3->setSelectEnable(true);
 }
@@ -591,6 +609,7 @@ void HDCompareWidgets::applyAlignment(const GDWGCompareOptions& opts)
         return;
     m_parameters->updateOptions(opts);
     placeDrawing2(m1, m2, opts.getOffset(), opts.getScale());
+    followView1();
     refreshView2();
     m_view3->setModel1(m1);
     m_view3->setModel2(m2);
@@ -1156,8 +1175,10 @@ void HDCompareWidgets::finishComparison()
 void HDCompareWidgets::showComparisonResult(ICadModel* m1, ICadModel* m2, const GDWGCompareOptions& options,
                                             CompareThread::Scenes* scenes)
 {
-    if (m1 && m2)
+    if (m1 && m2) {
         placeDrawing2(m1, m2, options.getOffset(), options.getScale());
+        followView1();
+    }
     // The three views are painted once each, by the event loop, with drawing 2 in its place: no paint
     // holds up the end of the comparison. Each shows the scene the thread built, or rebuilds at its paint.
     const std::pair<HDFileViewWidget*, GScene*> views[] = {{m_view1, scenes ? &scenes->view1 : nullptr},

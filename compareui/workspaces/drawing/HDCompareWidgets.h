@@ -149,6 +149,8 @@ private:
     void setNotes(const QString& text);
     // Where view 2 shows what view 1 shows at p: view2 = offset + factor x view1 (how its camera follows).
     void view2Following(HarlDiffer::Point2d& offset, double& factor) const;
+    // View 2's camera after drawing 2 was placed anew.
+    void followView1();
     // What AutoFit shows in view 1 while both views are shown: both drawings, drawing 2 as view 2 places it.
     HarlDiffer::Box2d sideBySideContent() const;
     // The drawing's extents where the views draw it (empty while the view shows none).

@@ -238,6 +238,8 @@ void HDDifferFrame::nudgeOffset(bool yAxis, double delta)
     (yAxis ? m_parameterWidget->yOffsetBox() : m_parameterWidget->xOffsetBox())->setValue(value);
 }
 
+// The offset says where drawing 1's points lie in drawing 2, and the views draw drawing 2 moved back by it
+// (world y up): drawing 2 goes the way an arrow points when the offset goes the other way.
 void HDDifferFrame::onAlignUp()
 {
     nudgeOffset(true, -1.0);
@@ -250,12 +252,12 @@ void HDDifferFrame::onAlignDown()
 
 void HDDifferFrame::onAlignLeft()
 {
-    nudgeOffset(false, -1.0);
+    nudgeOffset(false, 1.0);
 }
 
 void HDDifferFrame::onAlignRight()
 {
-    nudgeOffset(false, 1.0);
+    nudgeOffset(false, -1.0);
 }
 
 void HDDifferFrame::onLayerVisibleChanged()

@@ -418,18 +418,10 @@ void ImageCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareI
 
 Box2d ImageCompareWidgets::sideBySideContent()
 {
+    // The views share one world: picture 1 where it lies, picture 2 at its placement in view 2 as in the
+    // overlay, and the cameras follow one another one to one.
     Box2d content = m_view1->viewer()->boundingBox();
-    // View 2 follows view 1's camera moved by the offset and scale: what view 1 must take in so that view 2
-    // shows picture 2 whole where it draws it.
-    const Box2d picture2 = m_view2->viewer()->placedBox();
-    const GDWGCompareOptions options = m_panel->getOptions();
-    const Point2d offset = options.getOffset();
-    const double factor = options.getScale();
-    if (!picture2.IsNull() && factor > 0)
-        content.MergeBox(
-            Box2d(Point2d((picture2.minx - offset.x) / factor, (picture2.miny - offset.y) / factor),
-                  Point2d((picture2.maxx - offset.x) / factor, (picture2.maxy - offset.y) / factor)));
-    // The overlay, when it shows too, follows view 1 one to one.
+    content.MergeBox(m_view2->viewer()->placedBox());
     if (m_view3->isVisible())
         content.MergeBox(m_view3->boundingBox());
     return content;
@@ -494,10 +486,11 @@ void ImageCompareWidgets::cameraChanged(ISceneCamera* camera)
     ISceneCamera* camera1 = m_view1->viewer()->camera();
     ISceneCamera* camera2 = m_view2->viewer()->camera();
     ISceneCamera* camera3 = m_view3->camera();
+    // View 2 draws picture 2 at its placement, as the overlay does: a camera moved by the offset as well
+    // would move picture 2 twice.
     const Point2d none(0, 0);
     if (camera == camera1) {
-        const GDWGCompareOptions options = m_panel->getOptions();
-        camera2->followCamera(camera1, options.getOffset(), options.getScale(), 0);
+        camera2->followCamera(camera1, none, 1, 1);
         camera3->followCamera(camera1, none, 1, 1);
     } else if (camera == camera2) {
         camera1->followCamera(camera2, none, 1, 1);

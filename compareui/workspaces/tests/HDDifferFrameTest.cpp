@@ -1,5 +1,6 @@
 #include "workspaces/tests/CompareWorkspaceFixture.h"
 #include "workspaces/tests/FramePictures.h"
+#include "workspaces/tests/RasterTestSupport.h"
 
 #include "ContravaRibbonStatusBar.h"
 #include "IVNLActionContainer.h"
@@ -23,6 +24,7 @@
 #include "workspaces/shared/GDifferItemTree.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -35,6 +37,7 @@
 #include <QToolBar>
 #include <QWidgetAction>
 
+#include <array>
 #include <memory>
 
 using HarlDiffer::Point2d;
@@ -345,8 +348,8 @@ TEST_F(DifferFrameTest, NudgesKeepTheFraction)
         bool yAxis;
         double expected;
     } cases[] = {
-        {2.7, &HDDifferFrame::onAlignLeft, false, 1.7},  {-0.5, &HDDifferFrame::onAlignLeft, false, -1.5},
-        {2.7, &HDDifferFrame::onAlignRight, false, 3.7}, {2.7, &HDDifferFrame::onAlignUp, true, 1.7},
+        {2.7, &HDDifferFrame::onAlignRight, false, 1.7}, {-0.5, &HDDifferFrame::onAlignRight, false, -1.5},
+        {2.7, &HDDifferFrame::onAlignLeft, false, 3.7},  {2.7, &HDDifferFrame::onAlignUp, true, 1.7},
         {-0.5, &HDDifferFrame::onAlignDown, true, 0.5},
     };
     for (const Case& c : cases) {
@@ -356,6 +359,68 @@ TEST_F(DifferFrameTest, NudgesKeepTheFraction)
         (frame.get()->*c.nudge)();
         EXPECT_NEAR(box->value(), c.expected, 1e-9) << c.start;
     }
+}
+
+// Each arrow moves drawing 2 the way it points: drawing 2 lies ten units against the arrow, ten presses and
+// Compare lay it on drawing 1. Every entity is the same, and view 2 shows drawing 2 where view 1 shows
+// drawing 1 (its camera no longer keeps the move the panel asked for before Compare).
+TEST_F(DifferFrameTest, ArrowsMoveDrawing2TheWayTheyPoint)
+{
+    struct Case
+    {
+        const char* action;
+        Point2d way; // world y up
+    } cases[] = {
+        {"acAlignUp", {0, 1}}, {"acAlignDown", {0, -1}}, {"acAlignLeft", {-1, 0}}, {"acAlignRight", {1, 0}}};
+    const auto drawing = [](const Point2d& at) {
+        QByteArray lines;
+        for (const auto& l : {std::array<double, 4>{0, 0, 100, 0},
+                              {100, 0, 100, 50},
+                              {100, 50, 0, 50},
+                              {0, 50, 0, 0},
+                              {20, 20, 40, 20}})
+            lines += line(l[0] + at.x, l[1] + at.y, l[2] + at.x, l[3] + at.y);
+        return dxfEntities(lines);
+    };
+    // Where a view shows a point of its drawing, from the middle of the view.
+    const auto shown = [](HDFileViewWidget* view, const Point2d& p) {
+        ICadModel* model = view->sceneService()->getModel();
+        ISceneCamera* camera = view->sceneService()->getCamera();
+        const double k = model->getScale();
+        const Point2d world(k * p.x + model->getOffset().x, k * p.y + model->getOffset().y);
+        const Point2d screen = camera->worldToScreen(world);
+        return Point2d(screen.x - camera->getViewWidth() / 2.0, screen.y - camera->getViewHeight() / 2.0);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        const Point2d corner2(-10 * c.way.x, -10 * c.way.y);
+        const QString name = QString::fromLatin1(c.action);
+        const QString file1 = cmpws::writeFile(dir, name + QStringLiteral("-1.dxf"), drawing(Point2d(0, 0)));
+        const QString file2 = cmpws::writeFile(dir, name + QStringLiteral("-2.dxf"), drawing(corner2));
+        frame->getView1()->open(file1, false, QStringLiteral("Model"));
+        frame->getView2()->open(file2, false, QStringLiteral("Model"));
+        GDWGCompareOptions start;
+        start.setDistTolerance(0.001);
+        frame->parameterWidget()->updateOptions(start);
+        for (int i = 0; i < 10; ++i)
+            action(c.action)->qAction()->trigger();
+        // A look around before Compare: view 2 shows drawing 2 where the panel now puts it.
+        frame->getView1()->sceneService()->getCamera()->pan(3, 2);
+        frame->onCompare();
+        ICadModel* model1 = frame->getView1()->sceneService()->getModel();
+        ICadModel* model2 = frame->getView2()->sceneService()->getModel();
+        EXPECT_EQ(cmpws::countState(model1, EdoSame), 5);
+        EXPECT_EQ(cmpws::countState(model2, EdoSame), 5);
+        const Point2d at1 = shown(frame->getView1(), Point2d(0, 0));
+        const Point2d at2 = shown(frame->getView2(), corner2);
+        EXPECT_NEAR(at2.x, at1.x, 1.0);
+        EXPECT_NEAR(at2.y, at1.y, 1.0);
+    }
+    // The last pair, for the developer to look at: drawing 2 on drawing 1 in the overlay.
+    frame->compareWidgets()->setOverlayVisible(true);
+    QApplication::processEvents();
+    frame->compareWidgets()->zoomToFit();
+    rastertest::saveShot(frame->grab().toImage(), QStringLiteral("drawing-arrows.png"));
 }
 
 TEST_F(DifferFrameTest, PointDifferenceZoomsToATwoByTwoBox)

@@ -35,6 +35,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 using HarlDiffer::Box2d;
@@ -348,7 +349,8 @@ TEST_F(ImageCompareWidgetsTest, SelectionDrawnInTheOverlayShowsUnchangedInBothFi
     EXPECT_TRUE(m_workspace->getView3()->selectionBox().IsNull());
 }
 
-TEST_F(ImageCompareWidgetsTest, CamerasFollowOneWay)
+// View 2 draws picture 2 at its offset, as the overlay does: the three cameras show one world.
+TEST_F(ImageCompareWidgetsTest, CamerasFollowOneToOne)
 {
     openPngs();
     setOffset(50, 0);
@@ -360,7 +362,7 @@ TEST_F(ImageCompareWidgetsTest, CamerasFollowOneWay)
         return camera->screenToWorld(Point2d(camera->getViewWidth() / 2.0, camera->getViewHeight() / 2.0));
     };
     camera1->pan(10, 0);
-    EXPECT_NEAR(centre(camera2).x - centre(camera1).x, 50, 1.0);
+    EXPECT_NEAR(centre(camera2).x, centre(camera1).x, 1.0);
     EXPECT_NEAR(centre(camera3).x, centre(camera1).x, 1.0);
     camera2->pan(-25, 0);
     EXPECT_NEAR(centre(camera1).x, centre(camera2).x, 1.0);
@@ -1119,6 +1121,117 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  "crack"}),
     [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
+
+// A feature of two aligned pictures stands at one place in view 1 and view 2, as in the overlay, after
+// AutoFit, zoomed in on it, and when view 2 or the overlay is moved. Picture 2's pixel (x, y) meets picture
+// 1's (x, y) + offset; both carry a blue square where the feature is.
+struct FeatureCase
+{
+    const char* name;
+    QSize size1, size2;
+    QPoint feature1; // in picture 1's pixels
+    QPoint offset;
+};
+
+void PrintTo(const FeatureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// A sheet with a frame and a blue square of 30 pixels about the feature.
+bool writeFeature(const QString& path, const QSize& size, const QPoint& feature)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 3));
+    painter.drawRect(QRect(QPoint(2, 2), size - QSize(5, 5)));
+    painter.fillRect(QRect(feature - QPoint(15, 15), QSize(30, 30)), Qt::blue);
+    return painter.end() && image.save(path, "PNG");
+}
+
+// Where a viewer shows the blue square, from the middle of the view, in screen pixels; null when it does
+// not show it.
+std::optional<QPointF> featureOnScreen(QMultiImageViewer* viewer)
+{
+    const QImage shot = viewer->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    double sumX = 0, sumY = 0;
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+        for (int x = 0; x < shot.width(); ++x) {
+            if (qBlue(line[x]) > 200 && qRed(line[x]) < 60 && qGreen(line[x]) < 60) {
+                sumX += x + 0.5;
+                sumY += y + 0.5;
+                ++count;
+            }
+        }
+    }
+    if (count < 4)
+        return std::nullopt;
+    return QPointF(sumX / count - viewer->width() / 2.0, sumY / count - viewer->height() / 2.0);
+}
+
+class ImageCompareFeature : public ImageCompareWidgetsTest, public ::testing::WithParamInterface<FeatureCase>
+{
+protected:
+    // The square in view 1 and in view 2, at one place (but for a pixel of rounding).
+    void expectOnePlace(const QString& when)
+    {
+        SCOPED_TRACE(when.toStdString());
+        const auto in1 = featureOnScreen(m_workspace->getView1()->viewer());
+        const auto in2 = featureOnScreen(m_workspace->getView2()->viewer());
+        ASSERT_TRUE(in1.has_value()) << "view 1 does not show the feature";
+        ASSERT_TRUE(in2.has_value()) << "view 2 does not show the feature";
+        EXPECT_NEAR(in2->x(), in1->x(), 1.5) << "view 2 shows the feature beside view 1's";
+        EXPECT_NEAR(in2->y(), in1->y(), 1.5) << "view 2 shows the feature above or below view 1's";
+    }
+};
+
+TEST_P(ImageCompareFeature, StandsAtOnePlaceInBothViews)
+{
+    const FeatureCase& c = GetParam();
+    const QPoint feature2 = c.feature1 - c.offset;
+    ASSERT_TRUE(writeFeature(file("one.png"), c.size1, c.feature1));
+    ASSERT_TRUE(writeFeature(file("two.png"), c.size2, feature2));
+    m_workspace->setSideBySideVisible(true);
+    m_workspace->setOverlayVisible(true);
+    m_workspace->getView1()->open(file("one.png"), false);
+    m_workspace->getView2()->open(file("two.png"), false);
+    m_panel->xOffsetBox()->setValue(c.offset.x());
+    m_panel->yOffsetBox()->setValue(c.offset.y());
+    QMultiImageViewer* viewer1 = m_workspace->getView1()->viewer();
+    ImageCombineViewWidget* overlay = m_workspace->getView3();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer1->isVisible() && viewer1->height() > 200; }, 5000));
+    QApplication::processEvents();
+
+    m_workspace->zoomToFit();
+    rastertest::saveShot(m_workspace->grab().toImage(), QStringLiteral("feature-2up-%1.png").arg(c.name));
+    expectOnePlace(QStringLiteral("AutoFit"));
+    // Zoomed in on the feature in view 1, two steps.
+    const Point2d at(c.feature1.x(), -c.feature1.y());
+    for (int step = 1; step <= 2; ++step) {
+        viewer1->camera()->zoomAt(0.618, at.x, at.y);
+        expectOnePlace(QStringLiteral("zoom step %1").arg(step));
+    }
+    rastertest::saveShot(m_workspace->grab().toImage(),
+                         QStringLiteral("feature-2up-%1-zoomed.png").arg(c.name));
+    // View 2 moved, then the overlay: the others follow.
+    m_workspace->getView2()->viewer()->camera()->pan(20, -12);
+    expectOnePlace(QStringLiteral("view 2 moved"));
+    overlay->camera()->pan(-30, 8);
+    expectOnePlace(QStringLiteral("overlay moved"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImageCompareFeature,
+    ::testing::Values(FeatureCase{"XOnly", {600, 400}, {600, 400}, {300, 200}, {120, 0}},
+                      FeatureCase{"YOnly", {600, 400}, {600, 400}, {300, 200}, {0, 150}},
+                      FeatureCase{"BothMovedBack", {600, 400}, {600, 400}, {200, 150}, {-120, -150}},
+                      FeatureCase{"NegativeTwoSizes", {800, 300}, {600, 600}, {100, 100}, {-200, -100}},
+                      FeatureCase{"LargerThanPicture1", {300, 200}, {1200, 900}, {150, 100}, {-800, -500}},
+                      FeatureCase{"LargerThanPicture2", {1200, 900}, {300, 200}, {1000, 750}, {900, 650}}),
+    [](const ::testing::TestParamInfo<FeatureCase>& info) { return std::string(info.param.name); });
 
 // The copy of a picture made transparent where it is white, its transparent pixels storing black (as PNG
 // optimisers store them).

@@ -178,6 +178,48 @@ TEST_F(ImageDifferFrameTest, NudgesMoveTheOffsetBoxesByOnePixel)
     EXPECT_EQ(recordCount(), 0);
 }
 
+// Each arrow moves picture 2 the way it points, in 2-Up and in the overlay: five presses, five picture
+// pixels on the screen.
+TEST_F(ImageDifferFrameTest, ArrowsMovePictureTwoTheWayTheyPoint)
+{
+    m_frame->show();
+    openPair();
+    workspace()->setSideBySideVisible(true);
+    QMultiImageViewer* viewer2 = workspace()->getView2()->viewer();
+    ImageCombineViewWidget* overlay = workspace()->getView3();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer2->isVisible() && overlay->isVisible(); }, 5000));
+    workspace()->zoomToFit();
+    // Where a viewer shows picture 2's top left corner, in screen pixels (rows down).
+    const auto corner = [](QMultiImageViewer* viewer, const QMultiImage& picture2) {
+        const QPointF placed =
+            QMultiImageViewer::placement(picture2, viewer->getImageTranslate(), viewer->getImageScale())
+                .map(QPointF(0, 0));
+        const HarlDiffer::Point2d at =
+            viewer->camera()->worldToScreen(HarlDiffer::Point2d(placed.x(), -placed.y()));
+        return QPointF(at.x, at.y);
+    };
+    struct Case
+    {
+        const char* action;
+        QPoint way; // on the screen, rows down
+    } cases[] = {
+        {"acAlignUp", {0, -1}}, {"acAlignDown", {0, 1}}, {"acAlignLeft", {-1, 0}}, {"acAlignRight", {1, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        const QPointF before2 = corner(viewer2, viewer2->image());
+        const QPointF before3 = corner(overlay, overlay->shownImage2());
+        for (int i = 0; i < 5; ++i)
+            qAction(c.action)->trigger();
+        const QPointF step = QPointF(c.way) * 5 / viewer2->camera()->getScale();
+        const QPointF moved2 = corner(viewer2, viewer2->image()) - before2;
+        const QPointF moved3 = corner(overlay, overlay->shownImage2()) - before3;
+        EXPECT_NEAR(moved2.x(), step.x(), 0.5);
+        EXPECT_NEAR(moved2.y(), step.y(), 0.5);
+        EXPECT_NEAR(moved3.x(), step.x(), 0.5);
+        EXPECT_NEAR(moved3.y(), step.y(), 0.5);
+    }
+}
+
 TEST_F(ImageDifferFrameTest, OffsetCommandsNeedTheOverlay)
 {
     QToolBar bar;
