@@ -571,10 +571,10 @@ whole_in_view() {
 whole_in_view "$SIDE1" 600 600 "picture 1"
 whole_in_view "$SIDE2" 800 300 "picture 2"
 
-# 18. A picture of a PDF page, 1000 pixels wide as mupdf renders it, as drawing 1 and the page as drawing 2.
-#     Both views as at the start (2-Up off again).
+# 18. A picture of a PDF page, 1000 pixels wide as mupdf renders it (strokes at least 2.24 pixels wide, as the
+#     program draws them), as drawing 1 and the page as drawing 2. Both views as at the start (2-Up off again).
 click_in "$cmp" $TWO_UP_AT
-mutool draw -q -w 1000 -o "$fixtures/sheet-1000.png" "$fixtures/sheet-small.pdf"
+mutool draw -q -l 2.24 -w 1000 -o "$fixtures/sheet-1000.png" "$fixtures/sheet-small.pdf"
 open_and_compare "$fixtures/sheet-1000.png" "$fixtures/sheet-small.pdf" page2
 wait_page 30 100000 || fail "the picture and the page show no overlay"
 xdotool windowfocus --sync "$cmp" 2>/dev/null || true

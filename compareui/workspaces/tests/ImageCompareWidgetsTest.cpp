@@ -752,6 +752,72 @@ INSTANTIATE_TEST_SUITE_P(
                           "PageOverPictureMovedLeftAndDown", "tall.pdf", "wide.png", {-300, 100}, false}),
     [](const ::testing::TestParamInfo<ViewsCase>& info) { return std::string(info.param.name); });
 
+// The steps along a line from a to b (pixels) with no mark of the colour within three pixels across it;
+// its ends are left out.
+int stepsWithoutMark(const QImage& image, const QPointF& a, const QPointF& b, QRgb colour)
+{
+    const QPointF d = b - a;
+    const bool across = std::abs(d.x()) >= std::abs(d.y());
+    const int steps = int(across ? std::abs(d.x()) : std::abs(d.y()));
+    int missing = 0;
+    for (int i = 3; i < steps - 3; ++i) {
+        const QPointF at = a + d * ((i + 0.5) / steps);
+        bool marked = false;
+        for (int k = -3; k <= 3 && !marked; ++k) {
+            const QPoint p =
+                across ? QPoint(int(at.x()), int(at.y()) + k) : QPoint(int(at.x()) + k, int(at.y()));
+            marked = image.valid(p) && (image.pixel(p) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        }
+        missing += !marked;
+    }
+    return missing;
+}
+
+// Lines that only page 2 has, drawn as plans exported from CAD programs draw them (width 0: the thinnest
+// line the device can draw) and thinner still (0.05 pt): at either render size each is marked all along.
+TEST_F(ImageCompareWidgetsTest, ThinLinesOnOnePageOnlyAreMarkedAllAlong)
+{
+    const QSizeF page(600, 420);
+    const QByteArray frame = "0 w 20 20 m 580 20 l 580 400 l 20 400 l h S\n";
+    struct Line
+    {
+        double width;
+        QPointF from, to; // points, y up
+    };
+    const Line lines[] = {{0, {40, 300.37}, {560, 300.37}},
+                          {0.05, {40, 250.81}, {560, 262.4}},
+                          {0, {100.3, 40}, {120.6, 380}},
+                          {0.05, {200.55, 40}, {200.55, 380}}};
+    QByteArray added;
+    for (const Line& l : lines)
+        added += QByteArray::number(l.width) + " w " + QByteArray::number(l.from.x()) + ' ' +
+                 QByteArray::number(l.from.y()) + " m " + QByteArray::number(l.to.x()) + ' ' +
+                 QByteArray::number(l.to.y()) + " l S\n";
+    ASSERT_TRUE(rastertest::writePdfContent(file("plan.pdf"), page, frame));
+    ASSERT_TRUE(rastertest::writePdfContent(file("plan-lines.pdf"), page, frame + added));
+    m_workspace->getView1()->open(file("plan.pdf"), false);
+    m_workspace->getView2()->open(file("plan-lines.pdf"), false);
+    for (const int size : {1000, 2000}) {
+        SCOPED_TRACE(size);
+        m_panel->renderSlider()->setValue(size);
+        ASSERT_TRUE(renderedAt(size));
+        m_workspace->compare(false);
+        const QImage shown2 = wholeOf(m_workspace->getView3()->shownImage2());
+        const double scale = size / page.width();
+        const auto pixel = [&](const QPointF& p) {
+            return QPointF(p.x() * scale, (page.height() - p.y()) * scale);
+        };
+        for (const Line& l : lines)
+            EXPECT_EQ(stepsWithoutMark(shown2, pixel(l.from), pixel(l.to), qRgb(255, 0, 0)), 0)
+                << "the line of width " << l.width << " from (" << l.from.x() << ", " << l.from.y() << ")";
+        // The frame both pages have is not marked.
+        EXPECT_TRUE(
+            QRect(pixel({35, 395}).toPoint(), pixel({565, 35}).toPoint())
+                .contains(rastertest::bounds(rastertest::findMarks(m_workspace->getView3()->shownImage1(),
+                                                                   m_workspace->getView3()->shownImage2()))));
+    }
+}
+
 // What a user meets in the compare window with pictures and pages: a PDF page beside a picture of it, on
 // either side, at the render size the panel shows; AutoFit in 2-Up on pictures of two sizes or with an
 // offset; a remark typed before the pair's first Compare.
