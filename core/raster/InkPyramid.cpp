@@ -40,6 +40,62 @@ int levelFor(const QTransform& toDevice)
     return span >= 1 ? int(std::floor(std::log2(span))) : 0;
 }
 
+// The loops below run over every pixel of a picture once, and over the screen at each paint: they are
+// written so that the compiler turns them into vector instructions, and built for AVX2 as well as for the
+// plain instruction set (the processor's own is chosen when the program loads).
+#define INK_VECTOR_LOOP __attribute__((target_clones("avx2", "default")))
+
+// acc[i] becomes the greater of acc[i] and the key of the 32-bit pixel in[i] (see InkPyramid::inkKey); a
+// transparent pixel lies on white paper, whatever colour it stores.
+INK_VECTOR_LOOP void keepGreaterKeys(const QRgb* __restrict in, int n, quint32* __restrict acc)
+{
+    for (int i = 0; i < n; ++i) {
+        const quint32 p = in[i];
+        const quint32 weakest = std::min((p >> 16) & 0xFF, std::min((p >> 8) & 0xFF, p & 0xFF));
+        const quint32 key = (255 - weakest) << 24 | (p & 0xFFFFFF);
+        acc[i] = std::max(acc[i], (p >> 24) ? key : 0x00FFFFFFu);
+    }
+}
+
+// acc[i] becomes the greater of acc[i] and in[i].
+INK_VECTOR_LOOP void keepGreater(const quint32* __restrict in, int n, quint32* __restrict acc)
+{
+    for (int i = 0; i < n; ++i)
+        acc[i] = std::max(acc[i], in[i]);
+}
+
+// out[i] becomes the greatest of in[4i .. 4i + 3], for the n whole blocks of four.
+INK_VECTOR_LOOP void greatestOfFours(const quint32* __restrict in, int n, quint32* __restrict out)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = std::max(std::max(in[4 * i], in[4 * i + 1]), std::max(in[4 * i + 2], in[4 * i + 3]));
+}
+
+// out[i] becomes the greater of in[2i] and in[2i + 1], for the n whole pairs.
+INK_VECTOR_LOOP void greatestOfTwos(const quint32* __restrict in, int n, quint32* __restrict out)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = std::max(in[2 * i], in[2 * i + 1]);
+}
+
+// Keys made pixels again: the colour, opaque; no pixel stays transparent.
+INK_VECTOR_LOOP void keysToPixels(quint32* __restrict keys, int n)
+{
+    for (int i = 0; i < n; ++i)
+        keys[i] = keys[i] ? 0xFF000000u | (keys[i] & 0xFFFFFF) : 0u;
+}
+
+// The greatest of n (at least 1) keys; a screen pixel mostly takes two or three.
+inline quint32 greatest(const quint32* keys, int n)
+{
+    quint32 most = keys[0];
+    if (n <= 3)
+        return std::max(most, std::max(keys[(n - 1) / 2], keys[n - 1]));
+    for (int i = 1; i < n; ++i)
+        most = std::max(most, keys[i]);
+    return most;
+}
+
 // The pixels of a rectangle of a tile, read row by row as keys: straight from a 32-bit tile, or from the
 // rectangle converted (grey, indexed and one-bit scans).
 class TileRows
@@ -54,12 +110,11 @@ public:
             m_origin = rect.topLeft();
         }
     }
-    // Keys of the tile's row y from column x0 to x1, into out.
-    void keys(int y, int x0, int x1, quint32* out) const
+    // acc[i] becomes the greater of acc[i] and the key of the tile's pixel (x0 + i, y), for x0 + i below x1.
+    void keepGreater(int y, int x0, int x1, quint32* acc) const
     {
         const auto* row = reinterpret_cast<const QRgb*>(m_image.constScanLine(y - m_origin.y()));
-        for (int x = x0 - m_origin.x(); x < x1 - m_origin.x(); ++x)
-            *out++ = InkPyramid::inkKey(row[x]);
+        keepGreaterKeys(row + (x0 - m_origin.x()), x1 - x0, acc);
     }
 
 private:
@@ -67,12 +122,11 @@ private:
     QPoint m_origin;
 };
 
-// Rows [first, first + count) of a tile's reduction by factor, written at bits: each key the greatest of
-// the tile's pixels in its factor x factor block.
+// Rows [first, first + count) of a tile's first reduction (by 4), written at bits: each key the greatest of
+// the tile's pixels in its 4 x 4 block.
 struct ReduceJob
 {
     const QImage* tile;
-    int factor;
     uchar* bits;
     qsizetype bytesPerLine;
     int width;
@@ -82,22 +136,17 @@ struct ReduceJob
 
 void reduceRows(const ReduceJob& job)
 {
+    static_assert(FirstLevel == 2, "the first reduction is by 4");
     const QImage& tile = *job.tile;
-    const int top = job.first * job.factor;
-    const int bottom = std::min(tile.height(), (job.first + job.count) * job.factor);
+    const int top = job.first * 4, bottom = std::min(tile.height(), (job.first + job.count) * 4);
     const TileRows rows(tile, QRect(0, top, tile.width(), bottom - top));
-    std::vector<quint32> keys(size_t(tile.width()));
+    // The greatest key down each column of a row of blocks, padded with no pixel to whole blocks.
+    std::vector<quint32> down(size_t(job.width) * 4);
     for (int j = job.first; j < job.first + job.count; ++j) {
-        auto* out = reinterpret_cast<quint32*>(job.bits + j * job.bytesPerLine);
-        std::fill(out, out + job.width, 0u);
-        for (int y = j * job.factor; y < std::min(tile.height(), (j + 1) * job.factor); ++y) {
-            rows.keys(y, 0, tile.width(), keys.data());
-            for (int i = 0; i < job.width; ++i) {
-                const auto from = keys.begin() + i * job.factor;
-                const auto to = keys.begin() + std::min(tile.width(), (i + 1) * job.factor);
-                out[i] = std::max(out[i], *std::max_element(from, to));
-            }
-        }
+        std::fill(down.begin(), down.end(), 0u);
+        for (int y = j * 4; y < std::min(tile.height(), j * 4 + 4); ++y)
+            rows.keepGreater(y, 0, tile.width(), down.data());
+        greatestOfFours(down.data(), job.width, reinterpret_cast<quint32*>(job.bits + j * job.bytesPerLine));
     }
 }
 
@@ -107,16 +156,15 @@ QImage halve(const QImage& level)
     QImage half(ceilDiv(level.width(), 2), ceilDiv(level.height(), 2), QImage::Format_ARGB32);
     if (half.isNull())
         return half;
-    const int lastX = level.width() - 1;
+    // Two rows of keys made one, padded with no pixel to whole pairs.
+    std::vector<quint32> down(size_t(half.width()) * 2, 0u);
     for (int j = 0; j < half.height(); ++j) {
         const auto* a = reinterpret_cast<const quint32*>(level.constScanLine(2 * j));
-        const auto* b =
-            reinterpret_cast<const quint32*>(level.constScanLine(std::min(2 * j + 1, level.height() - 1)));
-        auto* out = reinterpret_cast<quint32*>(half.scanLine(j));
-        for (int i = 0; i < half.width(); ++i) {
-            const int x0 = 2 * i, x1 = std::min(2 * i + 1, lastX);
-            out[i] = std::max({a[x0], a[x1], b[x0], b[x1]});
-        }
+        std::copy(a, a + level.width(), down.begin());
+        if (2 * j + 1 < level.height())
+            keepGreater(reinterpret_cast<const quint32*>(level.constScanLine(2 * j + 1)), level.width(),
+                        down.data());
+        greatestOfTwos(down.data(), half.width(), reinterpret_cast<quint32*>(half.scanLine(j)));
     }
     return half;
 }
@@ -147,6 +195,72 @@ std::pair<int, int> assign(double scale, double shift, int d0, int n, int origin
     return {first, last};
 }
 
+// Where one tile's pixels, or those of a reduction of it, go in some device rows: for each device column
+// and row of them the tile's columns and rows it takes.
+struct Footprints
+{
+    std::vector<int> columnBegin, columnEnd, rowBegin, rowEnd;
+    // The device columns and rows (from the rows' left and top) that take any, and the tile's columns and
+    // rows they take.
+    std::pair<int, int> columns, rows, across, down;
+
+    // False when the tile has nothing in the rows.
+    bool place(const QTransform& toDevice, const QRect& deviceRows, const QPoint& origin, int factor,
+               const QSize& size)
+    {
+        columns = assign(toDevice.m11(), toDevice.dx(), deviceRows.left(), deviceRows.width(), origin.x(),
+                         factor, size.width(), columnBegin, columnEnd);
+        rows = assign(toDevice.m22(), toDevice.dy(), deviceRows.top(), deviceRows.height(), origin.y(),
+                      factor, size.height(), rowBegin, rowEnd);
+        if (columns.first >= columns.second || rows.first >= rows.second)
+            return false;
+        across = spanOf(columnBegin, columnEnd, columns);
+        down = spanOf(rowBegin, rowEnd, rows);
+        return true;
+    }
+
+    // The ranges only grow or only shrink along an axis: the span is that of its two ends.
+    static std::pair<int, int> spanOf(const std::vector<int>& begin, const std::vector<int>& end,
+                                      std::pair<int, int> used)
+    {
+        const size_t a = size_t(used.first), b = size_t(used.second - 1);
+        return {std::min(begin[a], begin[b]), std::max(end[a], end[b])};
+    }
+};
+
+// Each device pixel of the rows (keys at bits, row by row, column 0 at the rows' left) takes the greatest of
+// the keys the tile gives it: from the reduction when there is one, else from the tile's own pixels. First
+// down the rows of each device row, then across.
+void reduceTile(const QImage& tile, const QImage* reduced, const Footprints& f, uchar* bits,
+                qsizetype bytesPerLine)
+{
+    std::optional<TileRows> own;
+    if (!reduced)
+        own.emplace(tile, QRect(QPoint(f.across.first, f.down.first),
+                                QPoint(f.across.second - 1, f.down.second - 1)));
+    const int width = f.across.second - f.across.first;
+    std::vector<quint32> down(static_cast<size_t>(width));
+    for (int i = f.rows.first; i < f.rows.second; ++i) {
+        if (f.rowBegin[size_t(i)] >= f.rowEnd[size_t(i)])
+            continue;
+        std::fill(down.begin(), down.end(), 0u);
+        for (int j = f.rowBegin[size_t(i)]; j < f.rowEnd[size_t(i)]; ++j) {
+            if (reduced)
+                keepGreater(reinterpret_cast<const quint32*>(reduced->constScanLine(j)) + f.across.first,
+                            width, down.data());
+            else
+                own->keepGreater(j, f.across.first, f.across.second, down.data());
+        }
+        auto* out = reinterpret_cast<quint32*>(bits + i * bytesPerLine);
+        for (int x = f.columns.first; x < f.columns.second; ++x) {
+            const int from = f.columnBegin[size_t(x)] - f.across.first,
+                      to = f.columnEnd[size_t(x)] - f.across.first;
+            if (from < to)
+                out[x] = std::max(out[x], greatest(down.data() + from, to - from));
+        }
+    }
+}
+
 } // namespace
 
 bool InkPyramid::shrinks(const QTransform& toDevice)
@@ -157,13 +271,9 @@ bool InkPyramid::shrinks(const QTransform& toDevice)
 
 quint32 InkPyramid::inkKey(QRgb pixel)
 {
-    // A transparent pixel lies on white paper, whatever colour it stores.
-    if (qAlpha(pixel) == 0)
-        pixel = 0xFFFFFFFF;
-    const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
-    const int darkness = 255 - qGray(r, g, b);
-    const int colourfulness = std::max({r, g, b}) - std::min({r, g, b});
-    return quint32((darkness + colourfulness) >> 2) << 24 | (pixel & 0xFFFFFF);
+    quint32 key = 0;
+    keepGreaterKeys(&pixel, 1, &key);
+    return key;
 }
 
 void InkPyramid::prepare(const QMultiImage& picture, const QTransform& toDevice)
@@ -194,7 +304,7 @@ void InkPyramid::prepare(const QMultiImage& picture, const QTransform& toDevice)
         // The pixel buffers are taken here, on this thread, before the jobs write into them.
         uchar* bits = first.bits();
         for (int row = 0; row < first.height(); row += BandRows)
-            jobs.append({&it->image, factor, bits, first.bytesPerLine(), first.width(), row,
+            jobs.append({&it->image, bits, first.bytesPerLine(), first.width(), row,
                          std::min(BandRows, first.height() - row)});
         made.append(&levels);
     }
@@ -250,56 +360,23 @@ void InkPyramid::renderRows(const QMultiImage& picture, const QTransform& toDevi
                             int firstRow, int rowCount, uchar* bits, qsizetype bytesPerLine) const
 {
     const int wanted = levelFor(toDevice);
-    std::vector<int> columnBegin, columnEnd, rowBegin, rowEnd;
-    std::vector<quint32> keys;
+    const QRect rows(area.left(), area.top() + firstRow, area.width(), rowCount);
+    Footprints f;
     for (auto it = picture.tiles().constBegin(); it != picture.tiles().constEnd(); ++it) {
         if (it->image.isNull())
+            continue;
+        const QRectF onDevice =
+            toDevice.mapRect(QRectF(it->originX, it->originY, it->image.width(), it->image.height()));
+        if (!onDevice.intersects(QRectF(rows).adjusted(-1, -1, 1, 1)))
             continue;
         int factor = 1;
         const QImage* reduced = level(it.key(), *it, wanted, &factor);
         const QSize size = reduced ? reduced->size() : it->image.size();
-        const auto columns = assign(toDevice.m11(), toDevice.dx(), area.left(), area.width(), it->originX,
-                                    factor, size.width(), columnBegin, columnEnd);
-        const auto rows = assign(toDevice.m22(), toDevice.dy(), area.top() + firstRow, rowCount, it->originY,
-                                 factor, size.height(), rowBegin, rowEnd);
-        if (columns.first >= columns.second || rows.first >= rows.second)
-            continue;
-        const auto spanOf = [](const std::vector<int>& b, const std::vector<int>& e, std::pair<int, int> r) {
-            return std::make_pair(std::min(b[size_t(r.first)], b[size_t(r.second - 1)]),
-                                  std::max(e[size_t(r.first)], e[size_t(r.second - 1)]));
-        };
-        const auto across = spanOf(columnBegin, columnEnd, columns);
-        const auto down = spanOf(rowBegin, rowEnd, rows);
-        // Without a reduction the tile's own pixels are read, turned into keys row by row; line[0] is then
-        // the key of column `base`.
-        std::optional<TileRows> tileRows;
-        if (!reduced)
-            tileRows.emplace(it->image, QRect(QPoint(across.first, down.first),
-                                              QPoint(across.second - 1, down.second - 1)));
-        const int base = reduced ? 0 : across.first;
-        keys.resize(size_t(across.second - across.first));
-        for (int i = rows.first; i < rows.second; ++i) {
-            auto* out = reinterpret_cast<quint32*>(bits + (firstRow + i) * bytesPerLine);
-            for (int j = rowBegin[size_t(i)]; j < rowEnd[size_t(i)]; ++j) {
-                const quint32* line = keys.data();
-                if (reduced)
-                    line = reinterpret_cast<const quint32*>(reduced->constScanLine(j));
-                else
-                    tileRows->keys(j, across.first, across.second, keys.data());
-                for (int x = columns.first; x < columns.second; ++x) {
-                    const int from = columnBegin[size_t(x)] - base, to = columnEnd[size_t(x)] - base;
-                    if (from < to)
-                        out[x] = std::max(out[x], *std::max_element(line + from, line + to));
-                }
-            }
-        }
+        if (f.place(toDevice, rows, QPoint(it->originX, it->originY), factor, size))
+            reduceTile(it->image, reduced, f, bits + firstRow * bytesPerLine, bytesPerLine);
     }
-    // Keys to pixels: the colour, opaque; no pixel stays transparent.
-    for (int i = 0; i < rowCount; ++i) {
-        auto* out = reinterpret_cast<quint32*>(bits + (firstRow + i) * bytesPerLine);
-        for (int x = 0; x < area.width(); ++x)
-            out[x] = out[x] ? 0xFF000000u | (out[x] & 0xFFFFFF) : 0u;
-    }
+    for (int i = 0; i < rowCount; ++i)
+        keysToPixels(reinterpret_cast<quint32*>(bits + (firstRow + i) * bytesPerLine), area.width());
 }
 
 bool InkPyramid::draw(QPainter* painter, const QMultiImage& picture, const QRect& part, bool parallel) const

@@ -13,8 +13,8 @@ class QPainter;
 
 // A tiled picture shown smaller than its pixels without losing what is drawn on it. Sampling drops a line
 // thinner than the step between samples, and smoothing fades it to paper; here every screen pixel takes
-// the most telling of the picture's pixels it covers (inkKey: a mark colour before grey ink, darker grey
-// before lighter), so a line one pixel wide stays whole at any zoom and a mark shows however small.
+// the most telling of the picture's pixels it covers (inkKey: the most ink, and of as much ink a colour
+// before black), so a line one pixel wide stays whole at any zoom and a mark shows however small.
 //
 // Each tile's reductions by 4, 8, 16, ... (a twelfth of its memory together) are made once, when the
 // picture is first shown at a quarter of its size or less, and again only for a tile whose pixels change;
@@ -25,8 +25,10 @@ public:
     // Whether a painter with this transform from picture pixels to device pixels shows the picture smaller
     // than its pixels without turning it: what this reduces.
     static bool shrinks(const QTransform& toDevice);
-    // A pixel's rank: in the top byte how far it stands from white paper (its darkness plus its
-    // colourfulness, 0 to 127), its colour below. The greater key is the pixel to keep; 0 is no pixel.
+    // A pixel's rank: in the top byte the ink it carries, 255 less its weakest colour channel (the
+    // strongest of the cyan, magenta and yellow inks that would print it: a grey's darkness, full for black
+    // and for the comparison's red and green marks), its colour below, so that of as much ink the colour
+    // wins over black and red over green. The greater key is the pixel to keep; 0 is no pixel.
     static quint32 inkKey(QRgb pixel);
 
     // Makes the reductions that a paint at this transform needs, on the processor cores, for the tiles
