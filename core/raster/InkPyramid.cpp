@@ -14,7 +14,7 @@ namespace {
 
 // The first reduction kept is by 4. Above a quarter of the picture's size a paint reduces the tiles
 // themselves, a screen pixel covering at most 16 of their pixels; keeping the reduction by 2 as well would
-// hold three times the memory.
+// hold four times the memory (a third of the picture's instead of a twelfth).
 constexpr int FirstLevel = 2;
 // Rows of a reduction made by one job.
 constexpr int BandRows = 64;
