@@ -3,13 +3,20 @@
 //     each x): the page rendered anew at the new scale and the viewer repainted, against `mutool draw -r`
 //     of the page at the same resolution (no output). Target: at most 1.2x mutool.
 // (b) One QMultiImageViewer frame of a 20000 x 20000 picture in 3000-pixel tiles into 1920 x 1080, at
-//     fit-all and at 1:1, against the floor: the background filled and every tile drawn with raw
+//     fit-all, at 0.38 (two wheel notches out from 1:1, where the tiles themselves are reduced to the
+//     screen) and at 1:1, against the floor: the background filled and every tile drawn with raw
 //     QPainter::drawImage under the same camera transform and render hints. Targets: at most 1.2x the floor
-//     at both, and the 1:1 frame at most 0.2x the fit-all frame (only the visible tiles are drawn).
+//     at each, and the 1:1 frame at most 0.2x the fit-all floor (only the visible tiles are drawn; the
+//     fit-all frame itself reads small reductions of the tiles).
+// (c) The picture's reductions, made once when it is first shown at a quarter of its size or less, against
+//     the floor of the same reduction by 4 of every tile with OpenCV's area resampling (cv::resize,
+//     INTER_AREA) on the same cores. Target: at most 2x the floor. Also the memory the reductions hold,
+//     against the picture's.
 #include "BestOf.h"
 #include "CorpusData.h"
 #include "RatioReporter.h"
 #include "RunQuietly.h"
+#include "raster/InkPyramid.h"
 #include "scene/GSceneCamera.h"
 #include "viewers/PDFViewer.h"
 #include "viewers/QMultiImageViewer.h"
@@ -21,6 +28,9 @@
 #include <QFile>
 #include <QPainter>
 #include <QWheelEvent>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -154,25 +164,31 @@ const QMultiImage& picture()
     return p;
 }
 
-// A viewer of the picture, fitted or at 1:1 with the picture's middle in the middle of the frame.
-std::unique_ptr<QMultiImageViewer> pictureViewer(bool fitAll)
+// The views of part (b): fitted, at 0.38 and at 1:1, each with the picture's middle in the middle of the
+// frame.
+const char* const kViews[] = {"fit", "0.38", "1:1"};
+
+std::unique_ptr<QMultiImageViewer> pictureViewer(const std::string& view)
 {
     auto viewer = std::make_unique<QMultiImageViewer>();
     viewer->resize(kFrame);
     viewer->setImage(picture());
-    if (fitAll)
+    if (view == "fit") {
         viewer->zoomAll();
-    else
-        viewer->camera()->pan(-kPicture / 2, kPicture / 2);
+        return viewer;
+    }
+    viewer->camera()->pan(-kPicture / 2, kPicture / 2);
+    if (view == "0.38")
+        viewer->camera()->zoomAt(1.0 / 0.382, kPicture / 2, -kPicture / 2);
     return viewer;
 }
 
-void measureFrame(benchmark::State& state, bool fitAll)
+void measureFrame(benchmark::State& state, const std::string& view)
 {
-    std::unique_ptr<QMultiImageViewer> viewer = pictureViewer(fitAll);
+    std::unique_ptr<QMultiImageViewer> viewer = pictureViewer(view);
     QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);
     record(
-        state, std::string("frame ") + (fitAll ? "fit" : "1:1"),
+        state, "frame " + view,
         [&] {
             viewer->render(&frame);
             return true;
@@ -180,12 +196,12 @@ void measureFrame(benchmark::State& state, bool fitAll)
         {}, kFrameRuns);
 }
 
-void measureFloor(benchmark::State& state, bool fitAll)
+void measureFloor(benchmark::State& state, const std::string& view)
 {
-    std::unique_ptr<QMultiImageViewer> viewer = pictureViewer(fitAll);
+    std::unique_ptr<QMultiImageViewer> viewer = pictureViewer(view);
     QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);
     record(
-        state, std::string("floor ") + (fitAll ? "fit" : "1:1"),
+        state, "floor " + view,
         [&] {
             QPainter p(&frame);
             p.fillRect(frame.rect(), kBackground);
@@ -196,6 +212,38 @@ void measureFloor(benchmark::State& state, bool fitAll)
             return true;
         },
         {}, kFrameRuns);
+}
+
+// The reductions of the picture at fit-all, made anew each run.
+void measureReductions(benchmark::State& state)
+{
+    const QTransform fit =
+        QTransform::fromScale(double(kFrame.height()) / kPicture, double(kFrame.height()) / kPicture);
+    qint64 held = 0;
+    record(state, "reductions", [&] {
+        InkPyramid ink;
+        ink.prepare(picture(), fit);
+        held = ink.bytes();
+        return held > 0;
+    });
+    best()["reductions held"] = double(held);
+}
+
+void measureReductionFloor(benchmark::State& state)
+{
+    QVector<const QImage*> tiles;
+    for (const QMultiImage::Tile& tile : picture().tiles())
+        tiles.append(&tile.image);
+    record(state, "reduction floor", [&] {
+        QtConcurrent::blockingMap(tiles, [](const QImage* tile) {
+            const cv::Mat pixels(tile->height(), tile->width(), CV_8UC4,
+                                 const_cast<uchar*>(tile->constBits()), size_t(tile->bytesPerLine()));
+            cv::Mat reduced;
+            cv::resize(pixels, reduced, cv::Size(), 0.25, 0.25, cv::INTER_AREA);
+            benchmark::DoNotOptimize(reduced.data);
+        });
+        return true;
+    });
 }
 
 int printTargets()
@@ -217,7 +265,7 @@ int printTargets()
     }
     std::printf("\n(b) QMultiImageViewer frame, %dx%d picture in %d-px tiles into %dx%d, best of %d\n",
                 kPicture, kPicture, kTile, kFrame.width(), kFrame.height(), kFrameRuns);
-    for (const char* view : {"fit", "1:1"}) {
+    for (const char* view : kViews) {
         const std::string v = view;
         if (!best().count("frame " + v) || !best().count("floor " + v))
             continue;
@@ -228,10 +276,22 @@ int printTargets()
                                   best()["frame " + v] * 1000, best()["floor " + v] * 1000),
             0));
     }
-    if (best().count("frame fit") && best().count("frame 1:1")) {
+    if (best().count("floor fit") && best().count("frame 1:1")) {
         tally.add(RatioReporter::printTarget(
-            "  1:1 frame / fit-all frame:", RatioReporter::ratio(best()["frame 1:1"], best()["frame fit"]),
+            "  1:1 frame / fit-all floor:", RatioReporter::ratio(best()["frame 1:1"], best()["floor fit"]),
             RatioReporter::atMost(0.2, "x", 3), "", 0));
+    }
+    std::printf(
+        "\n(c) The picture's reductions, made once, against OpenCV's area reduction by 4 of every tile\n");
+    if (best().count("reductions") && best().count("reduction floor")) {
+        tally.add(RatioReporter::printTarget(
+            "  made:", RatioReporter::ratio(best()["reductions"], best()["reduction floor"]),
+            RatioReporter::atMost(2.0),
+            RatioReporter::format("reductions %7.1f ms, cv::resize INTER_AREA %7.1f ms",
+                                  best()["reductions"] * 1000, best()["reduction floor"] * 1000),
+            0));
+        std::printf("  held: %.1f MB beside the picture's %.1f MB\n", best()["reductions held"] / 1e6,
+                    4.0 * kPicture * kPicture / 1e6);
     }
     tally.print();
     return 0;
@@ -258,15 +318,19 @@ int main(int argc, char** argv)
     } else {
         std::printf("bench_imageview: %s is absent; part (a) skipped\n", qPrintable(pdf));
     }
-    for (bool fitAll : {true, false}) {
-        const std::string v = fitAll ? "fit_all" : "one_to_one";
-        benchmark::RegisterBenchmark(("multiimage_frame/" + v).c_str(), measureFrame, fitAll)
+    for (const std::string view : kViews) {
+        const std::string v = view == "fit" ? "fit_all" : view == "1:1" ? "one_to_one" : "two_notches_out";
+        benchmark::RegisterBenchmark(("multiimage_frame/" + v).c_str(), measureFrame, view)
             ->Iterations(1)
             ->UseManualTime();
-        benchmark::RegisterBenchmark(("drawimage_floor/" + v).c_str(), measureFloor, fitAll)
+        benchmark::RegisterBenchmark(("drawimage_floor/" + v).c_str(), measureFloor, view)
             ->Iterations(1)
             ->UseManualTime();
     }
+    benchmark::RegisterBenchmark("ink_reductions/made", measureReductions)->Iterations(1)->UseManualTime();
+    benchmark::RegisterBenchmark("opencv_floor/area_by_4", measureReductionFloor)
+        ->Iterations(1)
+        ->UseManualTime();
     benchmark::RunSpecifiedBenchmarks();
     return printTargets();
 }

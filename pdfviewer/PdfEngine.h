@@ -49,6 +49,14 @@ int bitmapWidth(void* bitmap);
 int bitmapHeight(void* bitmap);
 int bitmapStride(void* bitmap);
 void destroyBitmap(void* bitmap);
+// The narrowest a stroke is drawn, in device pixels. A PDF stroke of width 0 is the thinnest line the device
+// can draw, one pixel; plans exported from CAD programs draw every line so, and the engine would draw it a
+// fifth of a pixel wide, in light grey. Anti-aliased, a line has a pixel of full ink at every step along it,
+// wherever it falls within the pixels and at any slant, only from sqrt(5) pixels on (the worst slant is 1 in
+// 2). Narrower strokes are drawn that wide: full ink for the eye and for the comparison, which takes faint
+// grey for paper.
+constexpr float MinStrokePixels = 2.24f;
+
 // Render flag of ours beside the usual ones (1: annotations): the destination rectangle is whitened first,
 // on the threads that draw it, instead of by the caller beforehand.
 constexpr int RenderOnWhite = 0x40000000;

@@ -132,6 +132,8 @@ bool drawInto(fz_context* ctx, const DrawSource* source, fz_matrix ctm, const Dr
         pixmap->y = target->y;
         if (target->onWhite)
             fz_clear_pixmap_with_value(ctx, pixmap, 255);
+        // The draw device takes the context's minimum when it is made.
+        fz_set_graphics_min_line_width(ctx, MinStrokePixels);
         device = fz_new_draw_device(ctx, ctm, pixmap);
         if (source->list)
             fz_run_display_list(ctx, source->list, device, fz_identity, source->scissor, nullptr);

@@ -274,8 +274,19 @@ void QImageViewer::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), Qt::gray);
     painter.save();
     painter.setWorldTransform(getTransform(true));
-    painter.drawImage(0, 0, m_image);
+    if (!drawReduced(painter))
+        painter.drawImage(0, 0, m_image);
     painter.restore();
+}
+
+bool QImageViewer::drawReduced(QPainter& painter)
+{
+    if (m_image.isNull() || !InkPyramid::shrinks(painter.combinedTransform()))
+        return false;
+    QMultiImage picture(1, 1);
+    picture.setTile(0, 0, m_image);
+    m_ink.prepare(picture, painter.combinedTransform());
+    return m_ink.draw(&painter, picture, QRect(), true);
 }
 
 void QImageViewer::resizeEvent(QResizeEvent*)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HarlLibExport.h"
+#include "raster/InkPyramid.h"
 
 #include <QCursor>
 #include <QImage>
@@ -10,6 +11,8 @@
 #include <QString>
 #include <QTransform>
 #include <QWidget>
+
+class QPainter;
 
 // One raster picture under a view transform of offset, uniform scale and rotation about the picture's
 // centre: pans with the mouse, zooms about the cursor with the wheel, turns with Shift and the wheel and
@@ -96,6 +99,9 @@ private:
     QImage fittedImage();
     void wheelByTransform(double k, const QPointF& cursor);
     void wheelByRendering(double k, const QPointF& cursor);
+    // Draws the picture smaller than 1:1 (unturned) so that each screen pixel shows the ink of the picture
+    // pixels it covers; false when the painter does not shrink it.
+    bool drawReduced(QPainter& painter);
 
     QImage m_image;
     double m_scale = 1.0;
@@ -110,4 +116,6 @@ private:
     QString m_fileName;
     ScaleType m_scaleType = TransformScale;
     QCursor m_defaultCursor = QCursor(Qt::ArrowCursor);
+    // The picture's reductions, for zooms below 1:1.
+    InkPyramid m_ink;
 };

@@ -43,6 +43,8 @@ ISceneCamera* QMultiImageViewer::camera() const
 void QMultiImageViewer::setImage(const QMultiImage& image)
 {
     m_image = image;
+    // Reductions of tiles the new picture does not share are forgotten at once.
+    m_ink.prepare(m_image, QTransform());
     if (!m_image.tiles().isEmpty())
         m_camera->setViewSize(width(), height());
     update();
@@ -145,6 +147,12 @@ void QMultiImageViewer::drawImages(QPainter* painter)
     // Antialiased tile edges would let the background show through as seams between the tiles.
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setTransform(placement(m_image, m_imageTranslate, m_imageScale), true);
+    // Smaller than 1:1 each screen pixel shows the ink and marks of the picture pixels it covers.
+    m_ink.prepare(m_image, painter->combinedTransform());
+    if (m_ink.draw(painter, m_image, QRect(), true)) {
+        painter->restore();
+        return;
+    }
     // Only the tiles that meet the window are drawn.
     const QRectF visible =
         painter->worldTransform().inverted().mapRect(QRectF(painter->viewport())).adjusted(-1, -1, 1, 1);

@@ -3,6 +3,7 @@
 #include "HarlLibExport.h"
 #include "geometry/Box2d.h"
 #include "geometry/Point2d.h"
+#include "raster/InkPyramid.h"
 #include "raster/QMultiImage.h"
 #include "scene/GSnapPoint.h"
 
@@ -95,6 +96,8 @@ private:
     double m_imageScale = 1.0;
     std::unique_ptr<GSceneCamera> m_camera;
     QMultiImage m_image;
+    // The picture's reductions, for zooms below 1:1.
+    InkPyramid m_ink;
     HarlDiffer::Box2d m_selectionBox;
     QString m_viewerName;
 };

@@ -1,4 +1,5 @@
 #include "PdfCoreAccess.h"
+#include "PdfEngine.h"
 #include "TestPdfs.h"
 #include "TestSupport.h"
 #include "VNLPdfCore.h"
@@ -120,6 +121,83 @@ TEST(PdfRender, AnnotationsDrawOnlyWithFlagBitZero)
     EXPECT_LT(testsupport::differingShare(with, without, 0), 0.01);
 }
 
+namespace {
+
+// Strokes thinner than a pixel, as plans exported from CAD programs draw them: width 0 (the thinnest line
+// the device can draw) and 0.05 pt, across, down and slanting, at places that fall anywhere within a pixel.
+struct ThinStroke
+{
+    double width;
+    QPointF from, to; // points, y up
+};
+
+const ThinStroke kThinStrokes[] = {
+    {0, {20, 180.13}, {180, 180.13}}, {0, {20, 170.51}, {180, 170.51}},  {0.05, {20, 160.77}, {180, 160.77}},
+    {0, {20.29, 20}, {20.29, 150}},   {0.05, {30.64, 20}, {30.64, 150}}, {0, {40, 20}, {180, 70.9}},
+    {0.05, {40, 30}, {180, 150.3}},   {0, {45.5, 20}, {120.2, 150}},     {0, {130.7, 20}, {178.3, 148.1}},
+};
+
+QByteArray thinStrokesContent()
+{
+    QByteArray content;
+    for (const ThinStroke& s : kThinStrokes)
+        content += QByteArray::number(s.width) + " w " + QByteArray::number(s.from.x()) + ' ' +
+                   QByteArray::number(s.from.y()) + " m " + QByteArray::number(s.to.x()) + ' ' +
+                   QByteArray::number(s.to.y()) + " l S\n";
+    return content;
+}
+
+// The darkest grey across the stroke, for the lightest place along it (its ends left out): 0 when every
+// step along it has a pixel of full ink.
+int faintestStep(const QImage& image, const ThinStroke& s, double scale, double pageHeight)
+{
+    const QPointF a(s.from.x() * scale, (pageHeight - s.from.y()) * scale);
+    const QPointF b(s.to.x() * scale, (pageHeight - s.to.y()) * scale);
+    const QPointF d = b - a;
+    const bool across = std::abs(d.x()) >= std::abs(d.y());
+    const int steps = int(across ? std::abs(d.x()) : std::abs(d.y()));
+    int faintest = 0;
+    for (int i = 2; i < steps - 2; ++i) {
+        const QPointF at = a + d * ((i + 0.5) / steps);
+        int darkest = 255;
+        for (int k = -3; k <= 3; ++k) {
+            const QPoint p =
+                across ? QPoint(int(at.x()), int(at.y()) + k) : QPoint(int(at.x()) + k, int(at.y()));
+            if (image.rect().contains(p))
+                darkest = std::min(darkest, qGray(image.pixel(p)));
+        }
+        faintest = std::max(faintest, darkest);
+    }
+    return faintest;
+}
+
+} // namespace
+
+// At any size, in the viewer's whole-page rendering and in the compare's tiles, every stroke has a pixel of
+// full ink all along it.
+TEST(PdfRender, StrokesThinnerThanAPixelAreFullInkAtEverySize)
+{
+    testpdf::Page page;
+    page.width = page.height = 200;
+    page.content = thinStrokesContent();
+    OpenPage p{VNLPdfDocument::openMemory("thin.pdf", testpdf::makePdf({page})), {}};
+    p.page = p.doc.page(0);
+    ASSERT_FALSE(p.page.isEmpty());
+    constexpr int kFullInk = 24;
+    for (const double scale : {2.37, 0.61}) {
+        const int side = int(200 * scale);
+        const QImage whole = p.page.renderToImage(scale);
+        const QImage tiled = stitchedQuarters(p.page, side, side);
+        ASSERT_EQ(whole.size(), QSize(side, side));
+        for (size_t i = 0; i < std::size(kThinStrokes); ++i) {
+            EXPECT_LE(faintestStep(whole, kThinStrokes[i], scale, 200), kFullInk)
+                << "stroke " << i << " at scale " << scale << ", whole page";
+            EXPECT_LE(faintestStep(tiled, kThinStrokes[i], scale, 200), kFullInk)
+                << "stroke " << i << " at scale " << scale << ", in tiles";
+        }
+    }
+}
+
 TEST(PdfCorpus, PageCountsAndSizesMatchTheManifest)
 {
     const QByteArray manifest = testsupport::readFile(testsupport::corpusPdfDir() + "/../MANIFEST.md");
@@ -172,7 +250,7 @@ protected:
 };
 
 // The image is the page at twice its size, truncated to whole pixels, and the page is fitted to exactly
-// that size; mutool is asked for the same fit (-w, -h, -f) at 144 dpi.
+// that size; mutool is asked for the same fit (-w, -h, -f) at 144 dpi, with strokes as wide at least as ours.
 TEST_P(PdfCorpusPage, ScaleTwoMatchesMutoolAt144Dpi)
 {
     if (!testsupport::hasTool("mutool"))
@@ -182,10 +260,11 @@ TEST_P(PdfCorpusPage, ScaleTwoMatchesMutoolAt144Dpi)
     ASSERT_EQ(ours.size(), QSize(int(points.width() * 2), int(points.height() * 2)));
     QTemporaryDir dir;
     const QString png = dir.filePath("page.png");
-    ASSERT_FALSE(
-        testsupport::runTool("mutool", {"draw", "-q", "-r", "144", "-w", QString::number(ours.width()), "-h",
-                                        QString::number(ours.height()), "-f", "-o", png, path, "1"})
-            .isNull());
+    ASSERT_FALSE(testsupport::runTool(
+                     "mutool", {"draw", "-q", "-r", "144", "-w", QString::number(ours.width()), "-h",
+                                QString::number(ours.height()), "-f", "-l",
+                                QString::number(contrava::pdfengine::MinStrokePixels), "-o", png, path, "1"})
+                     .isNull());
     const QImage theirs(png);
     ASSERT_FALSE(theirs.isNull());
     EXPECT_EQ(theirs.size(), ours.size());

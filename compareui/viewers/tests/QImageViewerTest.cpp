@@ -1,6 +1,7 @@
 #include "viewers/QImageViewer.h"
 #include "viewers/tests/ViewerEvents.h"
 
+#include <QPainter>
 #include <QResizeEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -199,6 +200,57 @@ TEST(ImageViewerOpen, TransparentPictureShowsLikeItsOpaqueOriginal)
         ASSERT_TRUE(v.open(folder + copy));
         v.zoom();
         EXPECT_EQ(v.grab().toImage(), original);
+    }
+}
+
+// A picture of lines one pixel wide, its edges among them, fitted into a window a tenth of its size and
+// then zoomed in by two wheel notches (about a quarter): every line shows all along, in its colour.
+TEST(ImageViewerOpen, ThinLinesShowAllAlongWhenShownSmall)
+{
+    struct Line
+    {
+        QPoint from, to;
+        QRgb colour;
+    };
+    const Line lines[] = {{{0, 0}, {2999, 0}, 0xFF000000},
+                          {{2999, 0}, {2999, 1999}, 0xFF000000},
+                          {{150, 700}, {2800, 701}, 0xFF000000},
+                          {{1501, 100}, {1501, 600}, 0xFF000000},
+                          {{200, 1900}, {2700, 900}, 0xFFFF0000}};
+    QImage picture(3000, 2000, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    for (const Line& line : lines) {
+        painter.setPen(QPen(QColor::fromRgb(line.colour), 0));
+        painter.drawLine(line.from, line.to);
+    }
+    painter.end();
+    QImageViewer v;
+    v.resize(305, 205);
+    v.setImage(picture);
+    v.zoom();
+    for (const int notches : {0, 2}) {
+        for (int i = 0; i < notches; ++i)
+            wheel(&v, QPointF(152, 102), 120);
+        const QImage shot = v.grab().toImage();
+        for (const Line& line : lines) {
+            const QPointF a = v.worldToScreen(QPointF(line.from) + QPointF(0.5, 0.5), true);
+            const QPointF b = v.worldToScreen(QPointF(line.to) + QPointF(0.5, 0.5), true);
+            const int steps = int(std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
+            int gaps = 0;
+            for (int i = 1; i < steps; ++i) {
+                const QPointF at = a + (b - a) * (double(i) / steps);
+                if (!shot.rect().adjusted(1, 1, -1, -1).contains(at.toPoint()))
+                    continue;
+                bool seen = false;
+                for (int dy = -1; dy <= 1 && !seen; ++dy)
+                    for (int dx = -1; dx <= 1 && !seen; ++dx)
+                        seen = shot.pixel(at.toPoint() + QPoint(dx, dy)) == line.colour;
+                gaps += !seen;
+            }
+            EXPECT_EQ(gaps, 0) << "the line from (" << line.from.x() << ", " << line.from.y() << ") at scale "
+                               << v.scale();
+        }
     }
 }
 

@@ -41,24 +41,18 @@ QVector<QRect> outside(const QRect& area, const QRect& hidden)
     return parts;
 }
 
-// Below half size Qt samples opaque 32-bit pictures with coarser weights than pictures with alpha. There
-// the grey copies are drawn as seen through a picture with alpha (no copy), so they look exactly as the
-// pictures with alpha they were made from; at half size and above both ways give the same pixels.
-QImage drawable(const QImage& tile, QPainter* painter)
-{
-    if (tile.format() != QImage::Format_RGB32)
-        return tile;
-    const QTransform t = painter->combinedTransform();
-    const bool halfOrMore = t.type() <= QTransform::TxScale && qAbs(t.m11()) >= 0.5 && qAbs(t.m22()) >= 0.5;
-    if (halfOrMore)
-        return tile;
-    return QImage(tile.constBits(), tile.width(), tile.height(), tile.bytesPerLine(), QImage::Format_ARGB32);
-}
-
 // Draws the tiles that meet the window. A tile wholly inside `covered` is left out; where a tile meets
-// `hidden` (pixels another picture surely paints over) only its parts outside are drawn.
-void drawTiles(QPainter* painter, const QMultiImage& image, const QRect& covered, const QRect& hidden)
+// `hidden` (pixels another picture surely paints over) only its parts outside are drawn. Smaller than 1:1
+// the picture is drawn reduced, each screen pixel showing the ink and marks of the pixels it covers.
+void drawTiles(QPainter* painter, const QMultiImage& image, const QRect& covered, const QRect& hidden,
+               const InkPyramid& ink)
 {
+    if (InkPyramid::shrinks(painter->combinedTransform())) {
+        const QRect all = image.boundingRect();
+        for (const QRect& part : hidden.isEmpty() ? QVector<QRect>{all} : outside(all, hidden))
+            ink.draw(painter, image, part);
+        return;
+    }
     const QRect visible = visibleArea(painter).toAlignedRect();
     for (const QMultiImage::Tile& tile : image.tiles()) {
         if (tile.image.isNull())
@@ -69,9 +63,8 @@ void drawTiles(QPainter* painter, const QMultiImage& image, const QRect& covered
             continue;
         if (!area.intersects(visible))
             continue;
-        const QImage pixels = drawable(tile.image, painter);
         if (hidden.isEmpty() || !hidden.intersects(area)) {
-            painter->drawImage(QPoint(tile.originX, tile.originY), pixels);
+            painter->drawImage(QPoint(tile.originX, tile.originY), tile.image);
             continue;
         }
         for (const QRect& part : outside(area, hidden)) {
@@ -79,7 +72,7 @@ void drawTiles(QPainter* painter, const QMultiImage& image, const QRect& covered
                 continue;
             painter->save();
             painter->setClipRect(part, Qt::IntersectClip);
-            painter->drawImage(QPoint(tile.originX, tile.originY), pixels);
+            painter->drawImage(QPoint(tile.originX, tile.originY), tile.image);
             painter->restore();
         }
     }
@@ -139,6 +132,8 @@ void ImageCombineViewWidget::clear()
         m_grey1.reset();
         m_grey2.reset();
         m_overlay.clear();
+        m_ink1.clear();
+        m_ink2.clear();
     }
     syncTempEdo(HarlDiffer::Box2d(), HarlDiffer::Point2d(), 0);
 }
@@ -147,6 +142,7 @@ void ImageCombineViewWidget::setImage1(const QMultiImage& image)
 {
     m_shown1 = m_source1 = image;
     m_grey1.reset();
+    m_ink1.clear();
     update();
 }
 
@@ -154,6 +150,7 @@ void ImageCombineViewWidget::setImage2(const QMultiImage& image)
 {
     m_shown2 = m_source2 = image;
     m_grey2.reset();
+    m_ink2.clear();
     update();
 }
 
@@ -163,6 +160,8 @@ void ImageCombineViewWidget::setImages(const QMultiImage& image1, const QMultiIm
     m_shown2 = m_source2 = image2;
     m_grey1.reset();
     m_grey2.reset();
+    m_ink1.clear();
+    m_ink2.clear();
     update();
 }
 
@@ -227,6 +226,12 @@ void ImageCombineViewWidget::drawImages(QPainter* painter)
         covered = pixelRect(m_shown2).translated(panelOffset());
         hidden = hiddenByImage2(painter);
     }
+    // Reductions made here, once per picture; the bands only read them.
+    const QTransform toDevice = painter->combinedTransform();
+    if (show1)
+        m_ink1.prepare(m_shown1, toDevice);
+    if (show2)
+        m_ink2.prepare(m_shown2, placement(m_shown2, getImageTranslate(), getImageScale()) * toDevice);
     // The bands are drawn on several threads: they only read the pictures, which the mutex keeps still.
     m_overlay.draw(painter, size(), paintContent(show1, show2, covered), [&](QPainter* band) {
         if (show1)
@@ -282,7 +287,7 @@ QVector<qint64> ImageCombineViewWidget::paintContent(bool show1, bool show2, con
 void ImageCombineViewWidget::drawImage1(QPainter* painter, const QRect& covered, const QRect& hidden) const
 {
     painter->save();
-    drawTiles(painter, m_shown1, covered, hidden);
+    drawTiles(painter, m_shown1, covered, hidden, m_ink1);
     painter->restore();
 }
 
@@ -290,7 +295,7 @@ void ImageCombineViewWidget::drawImage2(QPainter* painter) const
 {
     painter->save();
     painter->setTransform(placement(m_shown2, getImageTranslate(), getImageScale()), true);
-    drawTiles(painter, m_shown2, QRect(), QRect());
+    drawTiles(painter, m_shown2, QRect(), QRect(), m_ink2);
     painter->restore();
 }
 

@@ -3,6 +3,7 @@
 #include "HarlLibExport.h"
 #include "geometry/Box2d.h"
 #include "geometry/Point2d.h"
+#include "raster/InkPyramid.h"
 #include "raster/QMultiImage.h"
 #include "viewers/QMultiImageViewer.h"
 #include "workspaces/picture/ImageGreyCopy.h"
@@ -104,4 +105,7 @@ private:
     QMutex m_mutex;
     // The pictures as last drawn at the window's scale.
     ImageOverlayCache m_overlay;
+    // The reductions of the shown pictures, for zooms below 1:1.
+    InkPyramid m_ink1;
+    InkPyramid m_ink2;
 };

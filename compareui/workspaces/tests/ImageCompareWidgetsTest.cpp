@@ -30,6 +30,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVector>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
@@ -832,6 +833,165 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewsCase{
                           "PageOverPictureMovedLeftAndDown", "tall.pdf", "wide.png", {-300, 100}, false}),
     [](const ::testing::TestParamInfo<ViewsCase>& info) { return std::string(info.param.name); });
+
+// The steps along a line from a to b (pixels) with no mark of the colour within three pixels across it;
+// its ends are left out.
+int stepsWithoutMark(const QImage& image, const QPointF& a, const QPointF& b, QRgb colour)
+{
+    const QPointF d = b - a;
+    const bool across = std::abs(d.x()) >= std::abs(d.y());
+    const int steps = int(across ? std::abs(d.x()) : std::abs(d.y()));
+    int missing = 0;
+    for (int i = 3; i < steps - 3; ++i) {
+        const QPointF at = a + d * ((i + 0.5) / steps);
+        bool marked = false;
+        for (int k = -3; k <= 3 && !marked; ++k) {
+            const QPoint p =
+                across ? QPoint(int(at.x()), int(at.y()) + k) : QPoint(int(at.x()) + k, int(at.y()));
+            marked = image.valid(p) && (image.pixel(p) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        }
+        missing += !marked;
+    }
+    return missing;
+}
+
+// Lines that only page 2 has, drawn as plans exported from CAD programs draw them (width 0: the thinnest
+// line the device can draw) and thinner still (0.05 pt): at either render size each is marked all along.
+TEST_F(ImageCompareWidgetsTest, ThinLinesOnOnePageOnlyAreMarkedAllAlong)
+{
+    const QSizeF page(600, 420);
+    const QByteArray frame = "0 w 20 20 m 580 20 l 580 400 l 20 400 l h S\n";
+    struct Line
+    {
+        double width;
+        QPointF from, to; // points, y up
+    };
+    const Line lines[] = {{0, {40, 300.37}, {560, 300.37}},
+                          {0.05, {40, 250.81}, {560, 262.4}},
+                          {0, {100.3, 40}, {120.6, 380}},
+                          {0.05, {200.55, 40}, {200.55, 380}}};
+    QByteArray added;
+    for (const Line& l : lines)
+        added += QByteArray::number(l.width) + " w " + QByteArray::number(l.from.x()) + ' ' +
+                 QByteArray::number(l.from.y()) + " m " + QByteArray::number(l.to.x()) + ' ' +
+                 QByteArray::number(l.to.y()) + " l S\n";
+    ASSERT_TRUE(rastertest::writePdfContent(file("plan.pdf"), page, frame));
+    ASSERT_TRUE(rastertest::writePdfContent(file("plan-lines.pdf"), page, frame + added));
+    m_workspace->getView1()->open(file("plan.pdf"), false);
+    m_workspace->getView2()->open(file("plan-lines.pdf"), false);
+    for (const int size : {1000, 2000}) {
+        SCOPED_TRACE(size);
+        m_panel->renderSlider()->setValue(size);
+        ASSERT_TRUE(renderedAt(size));
+        m_workspace->compare(false);
+        const QImage shown2 = wholeOf(m_workspace->getView3()->shownImage2());
+        const double scale = size / page.width();
+        const auto pixel = [&](const QPointF& p) {
+            return QPointF(p.x() * scale, (page.height() - p.y()) * scale);
+        };
+        for (const Line& l : lines)
+            EXPECT_EQ(stepsWithoutMark(shown2, pixel(l.from), pixel(l.to), qRgb(255, 0, 0)), 0)
+                << "the line of width " << l.width << " from (" << l.from.x() << ", " << l.from.y() << ")";
+        // The frame both pages have is not marked.
+        EXPECT_TRUE(
+            QRect(pixel({35, 395}).toPoint(), pixel({565, 35}).toPoint())
+                .contains(rastertest::bounds(rastertest::findMarks(m_workspace->getView3()->shownImage1(),
+                                                                   m_workspace->getView3()->shownImage2()))));
+    }
+}
+
+// The steps along a picture's line (pixels a to b, its ends left out) that the viewer shows without a
+// screen pixel that `wanted` accepts within one pixel; steps off the screen do not count.
+int screenGapsAlong(QMultiImageViewer* viewer, const QImage& shot, const QPoint& a, const QPoint& b,
+                    const std::function<bool(QRgb)>& wanted)
+{
+    const auto screen = [viewer](const QPoint& p) {
+        const Point2d s = viewer->camera()->worldToScreen(Point2d(p.x() + 0.5, -(p.y() + 0.5)));
+        return QPointF(s.x, s.y);
+    };
+    const QPointF from = screen(a), to = screen(b);
+    const int steps = int(std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())));
+    int gaps = 0;
+    for (int i = 1; i < steps; ++i) {
+        const QPointF at = from + (to - from) * (double(i) / steps);
+        if (!shot.rect().adjusted(1, 1, -1, -1).contains(at.toPoint()))
+            continue;
+        bool seen = false;
+        for (int dy = -1; dy <= 1 && !seen; ++dy)
+            for (int dx = -1; dx <= 1 && !seen; ++dx) {
+                const QPoint p(int(std::floor(at.x())) + dx, int(std::floor(at.y())) + dy);
+                seen = shot.valid(p) && wanted(shot.pixel(p));
+            }
+        gaps += !seen;
+    }
+    return gaps;
+}
+
+// A large picture pair, the second with a line one pixel wide added, shown at a tenth of its size and at a
+// third (AutoFit shows it so in a smaller window): the views show every line, the picture's edges among
+// them, and the overlay marks the added line and circle all along, as the drawing views keep every changed
+// entity at Fit.
+TEST_F(ImageCompareWidgetsTest, LargePictureShownSmallKeepsInkAndMarksAllAlong)
+{
+    const QSize size(4000, 3000);
+    const QPoint kept[][2] = {{{0, 0}, {3999, 0}}, {{3999, 0}, {3999, 2999}},   {{0, 2999}, {3999, 2999}},
+                              {{0, 0}, {0, 2999}}, {{200, 2800}, {3800, 2300}}, {{3900, 300}, {3900, 2700}}};
+    const QPoint added[2] = {{300, 400}, {3700, 1500}};
+    const QPoint centre(2600, 1900);
+    const int radius = 500;
+    for (const bool withAdded : {false, true}) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.setPen(QPen(Qt::black, 0));
+        for (const auto& line : kept)
+            painter.drawLine(line[0], line[1]);
+        if (withAdded) {
+            painter.drawLine(added[0], added[1]);
+            painter.drawEllipse(centre, radius, radius);
+        }
+        painter.end();
+        ASSERT_TRUE(picture.save(file(withAdded ? "large-2.png" : "large-1.png"), "PNG"));
+    }
+    m_workspace->getView1()->open(file("large-1.png"), false);
+    m_workspace->getView2()->open(file("large-2.png"), false);
+    m_workspace->compare(true);
+    QMultiImageViewer* views[] = {m_workspace->getView1()->viewer(), m_workspace->getView2()->viewer(),
+                                  m_workspace->getView3()};
+    const auto ink = [](QRgb p) { return qGray(p) < 64; };
+    const auto red = [](QRgb p) { return (p & 0xFFFFFF) == 0xFF0000; };
+    for (const double pixelsPerScreenPixel : {10.0, 3.0}) {
+        SCOPED_TRACE(pixelsPerScreenPixel);
+        for (QMultiImageViewer* view : views) {
+            view->camera()->zoomAt(pixelsPerScreenPixel / view->camera()->getScale(), size.width() / 2.0,
+                                   -size.height() / 2.0);
+            ASSERT_NEAR(view->camera()->getScale(), pixelsPerScreenPixel, 1e-9);
+        }
+        const QImage shot1 = views[0]->grab().toImage(), shot2 = views[1]->grab().toImage();
+        const QImage overlay = views[2]->grab().toImage();
+        if (pixelsPerScreenPixel == 10.0)
+            rastertest::saveShot(m_workspace->grab().toImage(), QStringLiteral("large-pair-at-a-tenth.png"));
+        for (const auto& line : kept) {
+            const QString name =
+                QStringLiteral("the line from (%1, %2) in ").arg(line[0].x()).arg(line[0].y());
+            EXPECT_EQ(screenGapsAlong(views[0], shot1, line[0], line[1], ink), 0)
+                << qPrintable(name + "view 1");
+            EXPECT_EQ(screenGapsAlong(views[1], shot2, line[0], line[1], ink), 0)
+                << qPrintable(name + "view 2");
+            EXPECT_EQ(screenGapsAlong(views[2], overlay, line[0], line[1], ink), 0)
+                << qPrintable(name + "the overlay");
+        }
+        EXPECT_EQ(screenGapsAlong(views[1], shot2, added[0], added[1], ink), 0) << "the added line in view 2";
+        EXPECT_EQ(screenGapsAlong(views[2], overlay, added[0], added[1], red), 0) << "the added line's mark";
+        for (int degrees = 0; degrees < 360; degrees += 10) {
+            const double a0 = qDegreesToRadians(double(degrees)), a1 = qDegreesToRadians(degrees + 10.0);
+            const QPoint from = centre + QPoint(qRound(radius * std::cos(a0)), qRound(radius * std::sin(a0)));
+            const QPoint to = centre + QPoint(qRound(radius * std::cos(a1)), qRound(radius * std::sin(a1)));
+            EXPECT_EQ(screenGapsAlong(views[2], overlay, from, to, red), 0)
+                << "the added circle's mark from " << degrees << " degrees";
+        }
+    }
+}
 
 // What a user meets in the compare window with pictures and pages: a PDF page beside a picture of it, on
 // either side, at the render size the panel shows; AutoFit in 2-Up on pictures of two sizes or with an

@@ -21,6 +21,9 @@ namespace rastertest {
 bool writePdf(const QString& path, const QSizeF& points, int pages = 1);
 // A PDF of one page of the given size with what draw paints on it (in points from the top left).
 bool writePdf(const QString& path, const QSizeF& points, const std::function<void(QPainter&)>& draw);
+// A PDF of one page of the given size whose content stream is `content` (PDF operators, points, y up), as
+// it is: what QPainter cannot write, such as strokes of width 0.
+bool writePdfContent(const QString& path, const QSizeF& points, const QByteArray& content);
 // A white picture with black lines; `extra` adds a line that the other one lacks.
 QImage drawing(int width, int height, bool extra);
 bool writePng(const QString& path, int width, int height, bool extra);
