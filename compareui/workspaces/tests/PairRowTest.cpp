@@ -27,8 +27,6 @@
 #include "workspaces/shared/GDifferItemTree.h"
 #include "workspaces/shared/GLayerForm.h"
 
-#include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
