@@ -989,6 +989,80 @@ TEST_F(CompareWidgetsTest, AutoFitHoldsWhatOnlyDrawing2HasAsAligned)
     saveShot(ws->widgets->grab().toImage(), "autofit-2up-dimension.png");
 }
 
+namespace {
+
+// A closed plot outline.
+QByteArray plot(double x, double y, double width, double height)
+{
+    return G(0, "LWPOLYLINE") + G(8, "0") + G(90, 4) + G(70, 1) + G(10, x) + G(20, y) + G(10, x + width) +
+           G(20, y) + G(10, x + width) + G(20, y + height) + G(10, x) + G(20, y + height);
+}
+
+// Where a view draws a box of its drawing's own coordinates: as the drawing's model places it.
+Box2d placedBox(ICadModel* model, const Box2d& own)
+{
+    const double k = model->getScale();
+    const Point2d o = model->getOffset();
+    return Box2d(Point2d(k * own.minx + o.x, k * own.miny + o.y),
+                 Point2d(k * own.maxx + o.x, k * own.maxy + o.y));
+}
+
+} // namespace
+
+// A site plan at national grid coordinates against a drawing with an empty model space: the fit on opening
+// and AutoFit take in the drawing that has entities, in 2-Up and in the overlay, with the empty drawing on
+// either side, after Compare; the empty drawing adds nothing (not its origin) to what is fitted.
+TEST_F(CompareWidgetsTest, FitLeavesOutADrawingWithoutEntities)
+{
+    const double x0 = 2600000.0, y0 = 1200000.0;
+    QByteArray plots;
+    for (int i = 0; i < 4; ++i)
+        plots += plot(x0 + 60.0 * i, y0, 50.0, 40.0);
+    const Box2d site(x0, y0, x0 + 230.0, y0 + 40.0);
+    const QString empty = cmpws::writeFile(dir, "empty.dxf", dxfEntities(QByteArray()));
+    const QString sitePlan = cmpws::writeFile(dir, "site.dxf", dxfEntities(plots));
+
+    const struct
+    {
+        const char* what;
+        bool emptyFirst;
+        bool overlay;
+    } cases[] = {{"drawing 1 empty, 2-Up", true, false},
+                 {"drawing 2 empty, 2-Up", false, false},
+                 {"drawing 1 empty, overlay", true, true},
+                 {"drawing 2 empty, overlay", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ws = std::make_unique<Workspace>(logWidget.get());
+        ws->widgets->setSideBySideVisible(!c.overlay);
+        ws->widgets->setOverlayVisible(c.overlay);
+        ws->open(c.emptyFirst ? empty : sitePlan, c.emptyFirst ? sitePlan : empty, true);
+        ASSERT_TRUE(ws->widgets->getView1()->hasOpend());
+        ASSERT_TRUE(ws->widgets->getView2()->hasOpend());
+        ASSERT_TRUE(waitForAlignment(ws->widgets.get()));
+        ws->widgets->compare(true);
+        ASSERT_TRUE(ws->widgets->lastCompareError().isEmpty());
+
+        // The view that shows the site plan, and where it draws it.
+        HDFileViewWidget* siteView = c.emptyFirst ? ws->widgets->getView2() : ws->widgets->getView1();
+        ISingleSceneService* siteService = siteView->sceneService();
+        ISceneCamera* camera =
+            c.overlay ? ws->widgets->getView3()->sceneService()->getCamera() : siteService->getCamera();
+        const Box2d shown = placedBox(siteView->model(), site);
+        // The fit the views keep from opening, and AutoFit after the user zoomed out.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fitsView(camera, shown); }, 30000))
+            << "fit: " << shareOfView(camera, shown).first << " " << shareOfView(camera, shown).second;
+        camera->zoomAt(40.0, shown.centerPt().x, shown.centerPt().y);
+        ASSERT_FALSE(fitsView(camera, shown));
+        ws->widgets->zoomToFit();
+        EXPECT_TRUE(fitsView(camera, shown))
+            << "AutoFit: " << shareOfView(camera, shown).first << " " << shareOfView(camera, shown).second;
+        if (c.emptyFirst)
+            saveShot(ws->widgets->grab().toImage(),
+                     c.overlay ? "autofit-empty-far-overlay.png" : "autofit-empty-far-2up.png");
+    }
+}
+
 // A tall drawing stays whole when the overlay takes half the height, and when it goes; once the user has
 // moved the view, a change of the layout keeps what the user chose.
 TEST_F(CompareWidgetsTest, ViewsFitAgainWhenTheLayoutChangesUntilTheUserMovesThem)

@@ -111,7 +111,7 @@ TEST(GSceneServiceTest, ModelDestroyedBeforeTheService)
     EXPECT_EQ(service.getSelSet(), nullptr);
     QImage image(50, 50, QImage::Format_RGB32);
     drawInto(service, image);
-    EXPECT_EQ(service.getBoundingBox(), Box2d(0, 0, 0, 0));
+    EXPECT_TRUE(service.getBoundingBox().IsNull());
 }
 
 TEST(GSceneServiceTest, ShowCompareResultSwitchesToStateColours)
