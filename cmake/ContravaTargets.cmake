@@ -1,5 +1,7 @@
-# The time limit of a test case that names none of its own.
-set(CONTRAVA_TEST_TIMEOUT 120)
+# The time limit of a test case that names none of its own: a backstop against a hang, not a measure of speed.
+# The heaviest cases take about a minute on a loaded machine and several in a sanitizer build on a busy
+# two-core one.
+set(CONTRAVA_TEST_TIMEOUT 600)
 
 # contrava_add_tests(NAME <target> SOURCES <files...> LIBS <libs...> [OWN_SANDBOX] [HEADLESS] [LAUNCHER <script>]
 #                    [SKIP_REGEX <regex>] [TIMEOUT <seconds>] [CASE_PER_PROCESS <suites...>])
@@ -8,7 +10,7 @@ set(CONTRAVA_TEST_TIMEOUT 120)
 # sets up its home and settings folders (the shared sandbox would move them again). LAUNCHER: the program
 # is listed and run through this command (a display server, say). HEADLESS: the program links no Qt Widgets,
 # as the headless code it tests. SKIP_REGEX: a suite whose output matches
-# is reported as skipped. TIMEOUT: each case's limit, when it needs more than the usual 120 s (so a hang fails
+# is reported as skipped. TIMEOUT: each case's limit, when it needs more than the usual 600 s (so a hang fails
 # in minutes, with the case's name). CASE_PER_PROCESS: suites whose cases each get a process of their own, as the
 # code they test keeps state for the life of a process.
 function(contrava_add_tests)

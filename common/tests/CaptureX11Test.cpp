@@ -66,7 +66,7 @@ TEST(CaptureOnX11, ClickTakesOwnWindowAndCopiesExactlyItsPixels)
                        .toImage()
                        .convertToFormat(QImage::Format_RGB32) == expected;
         },
-        10000));
+        30000));
 
     QSignalSpy spy(KVXScreenshot::getInstance(), &KVXScreenshot::complete);
     KVXScreenshot::getInstance()->slotScreenshot(true);
@@ -76,7 +76,7 @@ TEST(CaptureOnX11, ClickTakesOwnWindowAndCopiesExactlyItsPixels)
     const QPoint inside = own.center() - capture->geometry().topLeft();
     moveTo(capture, inside);
     const QRect ownInCapture = own.translated(-capture->geometry().topLeft());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return capture->windowRect() == ownInCapture; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return capture->windowRect() == ownInCapture; }, 30000));
     EXPECT_EQ(capture->windowRect(), ownInCapture);
     savePicture(capture->grab(), "capture-highlight.png");
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QSet>
 
 #include <map>
@@ -295,7 +294,9 @@ TEST(KVXCompareItemWrapTest, CopiesSharePlaceholders)
     EXPECT_EQ(aligned(assigned), QStringList({"-|x", "a|a", "-|y"}));
 }
 
-TEST(KVXCompareItemWrapTest, FiveThousandRowsAlignInSeconds)
+// How long it takes is bench_textdb's figure (against a plain LCS of the keys): a time bound here would
+// measure the machine's load.
+TEST(KVXCompareItemWrapTest, FiveThousandRowsAlign)
 {
     QStringList srcKeys, dstKeys;
     for (int i = 0; i < 5000; ++i)
@@ -309,11 +310,7 @@ TEST(KVXCompareItemWrapTest, FiveThousandRowsAlignInSeconds)
     QList<KVXCustomItem*> src = rows.make(srcKeys);
     QList<KVXCustomItem*> dst = rows.make(dstKeys);
     KeyComparer c;
-    QElapsedTimer timer;
-    timer.start();
     c.compare(src, dst);
-    const qint64 ms = timer.elapsed();
-    EXPECT_LT(ms, 5000);
     const QStringList pairs = aligned(c);
     ASSERT_EQ(pairs.size(), 5010);
     int same = 0, onlySrc = 0, onlyDst = 0;

@@ -190,7 +190,7 @@ TEST_F(GlobalHotKeyOnX11, PressFiresOnceAndDestructionFreesTheGrab)
         EXPECT_FALSE(otherClientCanGrab(XK_F12, ctrlShift | XCB_MOD_MASK_2)); // NumLock on
         QSignalSpy spy(&shortcut, &KVXGlobalShortCut::activated);
         press(XK_F12, true);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() >= 1; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() >= 1; }, 30000));
         settle(200);
         EXPECT_EQ(spy.count(), 1);
         // Another combination of the same key does not fire.
@@ -213,7 +213,7 @@ TEST_F(GlobalHotKeyOnX11, TwoShortcutsOfOneCombinationShareTheGrab)
     EXPECT_FALSE(otherClientCanGrab(XK_F11, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT));
     QSignalSpy spy(&second, &KVXGlobalShortCut::activated);
     press(XK_F11, true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() == 1; }, 30000));
 }
 
 TEST_F(GlobalHotKeyOnX11, FreeingCtrlEKeepsG)

@@ -135,7 +135,7 @@ TEST_F(ScreenshotTest, FailedGrabOpensNothingAndCompletesAtOnce)
     EXPECT_TRUE(capture->grabFailed());
     EXPECT_FALSE(capture->isVisible());
     EXPECT_FALSE(OEScreenshot::isActive());
-    ASSERT_TRUE(spy.wait(1000) || spy.count() == 1);
+    ASSERT_TRUE(spy.count() == 1 || spy.wait(30000));
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toBool(), true);
 }

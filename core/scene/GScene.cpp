@@ -383,18 +383,14 @@ Box2d GScene::sceneBoundingBox()
 {
     if (boxValid)
         return boundingBox;
-    bool first = true;
-    Box2d box(0.0, 0.0, 0.0, 0.0);
+    // A scene that shows nothing has no extent: the null box, which adds nothing where boxes are united
+    // (a zero box would stand at the origin and pull the fit of a far drawing out to it).
+    Box2d box;
     for (const std::vector<GEdoSceneNode*>* group : {&nodes1, &nodes2}) {
         for (GEdoSceneNode* node : *group) {
             // What a hidden layer holds is not drawn, so it does not widen the view's fit either.
-            if (!node->getStyle().layerVisible)
-                continue;
-            if (first)
-                box = node->getBox();
-            else
+            if (node->getStyle().layerVisible)
                 box.MergeBox(node->getBox());
-            first = false;
         }
     }
     boundingBox = box;

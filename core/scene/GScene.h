@@ -58,7 +58,8 @@ public:
     GEdoSceneNode* findNode(ICadEdo* edo, const GEdoStyle& style, bool group2);
     // Replaces the temporary node; null removes it.
     void setTempEntity(ICadEdo* edo);
-    // Union of the boxes of the nodes of both groups, in model coordinates; (0, 0, 0, 0) without nodes.
+    // Union of the boxes of the shown nodes of both groups, in model coordinates; the null box when none is
+    // shown.
     HarlDiffer::Box2d sceneBoundingBox();
     // Re-reads every node's layer visible flag from the model's layer table (both groups).
     void refreshLayerVisibility(ICadModel* model);

@@ -209,7 +209,7 @@ TEST_F(EngineTest, CloudMessagesArriveOnceHoweverOftenStarted)
     EXPECT_TRUE(app()->startPULService());
     drainPool();
     std::thread([] { KVXPULService::getInstance()->forwardServerMsg("maintenance at 22:00"); }).join();
-    EXPECT_TRUE(QTest::qWaitFor([] { return !app()->serverMessages.isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !app()->serverMessages.isEmpty(); }, 30000));
     // A fixed wait on purpose: the message must not arrive a second time.
     QTest::qWait(50);
     EXPECT_EQ(app()->serverMessages, QStringList({"maintenance at 22:00"}));

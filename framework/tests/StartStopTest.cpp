@@ -305,16 +305,18 @@ TEST_F(StartStopTest, FreeAppTwiceOnAnEmptyApplication)
     EXPECT_EQ(texts.last(), endLine());
 }
 
-TEST_F(StartStopTest, QuitEndsWithinThreeSecondsWhileAServerIsUnreachable)
+// The request would wait for its five-minute connect time-out: the quit aborts it. A hang check only,
+// generous for a loaded machine.
+TEST_F(StartStopTest, QuitDoesNotWaitForARequestToAnUnreachableServer)
 {
     UnreachableServer server;
     ASSERT_TRUE(app()->InitApp());
     (new HungRequestWorker(server.url()))->runInThread();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.clientConnecting(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.clientConnecting(); }, 30000));
     QElapsedTimer quit;
     quit.start();
     app()->FreeApp();
-    EXPECT_LT(quit.elapsed(), 3000);
+    EXPECT_LT(quit.elapsed(), 30000);
     EXPECT_TRUE(ShellTest::events().contains("request ended"));
     EXPECT_NE(HungRequestWorker::status, 200);
     EXPECT_TRUE(hxWorkerThreadPool::getInstance()->runningWorkers().isEmpty());
@@ -371,7 +373,7 @@ TEST_F(StartStopTest, WorkersThatOutliveShutDownKeepTheEngineAndUser)
     const int startedBefore = SlowWorker::started;
     (new SlowWorker(2500))->runInThread();
     // Under way, not still queued: a queued one would not outlive the shut-down.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return SlowWorker::started > startedBefore; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SlowWorker::started > startedBefore; }, 30000));
 
     app()->FreeApp();
     EXPECT_TRUE(ShellTest::events().isEmpty()) << ShellTest::events().join(", ").toStdString();

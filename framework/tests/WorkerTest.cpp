@@ -60,7 +60,7 @@ public:
         QElapsedTimer held;
         held.start();
         while (peak.load() < 2 && !gaveUp) {
-            if (held.elapsed() > 10000)
+            if (held.elapsed() > 30000)
                 gaveUp = true;
             QThread::msleep(1);
         }
@@ -141,7 +141,7 @@ TEST(Worker, PoolWorkerIsDeletedByThePoolWithoutWorkDone)
     int workDone = 0;
     QObject::connect(worker, &hxBaseWorker::sigWorkdone, [&workDone] { ++workDone; });
     worker->runInThread();
-    ASSERT_TRUE(hxWorkerThreadPool::getInstance()->waitForDone(10000));
+    ASSERT_TRUE(hxWorkerThreadPool::getInstance()->waitForDone(30000));
     EXPECT_EQ(destroyed.load(), 1);
     EXPECT_EQ(workDone, 0);
 }
@@ -154,7 +154,7 @@ TEST(WorkerPool, RunsAtMostIdealThreadCountPlusOne)
     CountingWorker::peak = 0;
     for (int i = 0; i < limit + 3; ++i)
         (new CountingWorker)->runInThread();
-    ASSERT_TRUE(pool->waitForDone(30000));
+    ASSERT_TRUE(pool->waitForDone(60000));
     EXPECT_LE(CountingWorker::peak.load(), limit);
     EXPECT_GE(CountingWorker::peak.load(), std::min(limit, 2));
 }
@@ -164,7 +164,7 @@ TEST(WorkerPool, ShutdownWithNeverEndingWorkerReturnsAfterTheDeadline)
     LogCapture log;
     hxWorkerThreadPool* pool = hxWorkerThreadPool::getInstance();
     (new StubbornWorker)->runInThread();
-    ASSERT_TRUE(QTest::qWaitFor([] { return StubbornWorker::started.load(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return StubbornWorker::started.load(); }, 30000));
     QElapsedTimer clock;
     clock.start();
     const QStringList left = pool->shutdown(200);
@@ -172,10 +172,11 @@ TEST(WorkerPool, ShutdownWithNeverEndingWorkerReturnsAfterTheDeadline)
     EXPECT_EQ(left, QStringList({"StubbornWorker"}));
     EXPECT_TRUE(StubbornWorker::cancelled.load());
     EXPECT_GE(took, 200);
-    EXPECT_LT(took, 200 + hxWorkerThreadPool::kCancelGraceMs + 3000);
+    // A hang check only: the worker would hold the shut-down for its full minute.
+    EXPECT_LT(took, 200 + hxWorkerThreadPool::kCancelGraceMs + 30000);
     EXPECT_TRUE(log.contains("[Worker]: StubbornWorker still running at shut-down."));
     StubbornWorker::release = true;
-    ASSERT_TRUE(pool->waitForDone(10000));
+    ASSERT_TRUE(pool->waitForDone(30000));
     EXPECT_TRUE(pool->runningWorkers().isEmpty());
     EXPECT_TRUE(pool->shutdown(0).isEmpty());
 }

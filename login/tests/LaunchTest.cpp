@@ -199,9 +199,9 @@ TEST_F(LaunchTest, FailedSignUpLoginFlipsBackWithMinimise)
             QMutexLocker lock(&script->mutex);
             return script->loginCalls == 1;
         },
-        5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.minimiseButton()->isHidden(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.pageStack()->isTurning(); }, 3000));
+        30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.minimiseButton()->isHidden(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.pageStack()->isTurning(); }, 30000));
     EXPECT_EQ(frame.pageStack()->currentIndex(), int(KVXLaunchLoginPage));
     EXPECT_FALSE(frame.loginPage()->isWaiting());
     EXPECT_TRUE(frame.isVisible());
@@ -377,7 +377,7 @@ TEST_F(LaunchTest, TabReachesTheLoginButton)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     KVXLoginFrame* page = frame.loginPage();
     page->userEdit()->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->userEdit()->hasFocus(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->userEdit()->hasFocus(); }, 30000));
     const QList<QWidget*> expected{page->passwordEdit(), page->keepBox(), page->loginButton()};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -42,7 +42,7 @@ protected:
         page.userEdit()->setText(user);
         page.passwordEdit()->setText(password);
         page.loginSlot();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !page.isWaiting() || finished(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page.isWaiting() || finished(); }, 30000));
     }
     bool finished() const { return !LoginTestEnv::engine()->loginFinished.isEmpty(); }
 };
@@ -74,7 +74,7 @@ TEST_F(LoginFrameTest, InputTable)
         if (c.code == 0) {
             EXPECT_EQ(request.count(), 1);
             EXPECT_TRUE(page.isWaiting());
-            EXPECT_TRUE(QTest::qWaitFor([&] { return finished(); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return finished(); }, 30000));
             QMutexLocker lock(&script->mutex);
             EXPECT_EQ(script->loginCalls, 1);
         } else {
@@ -118,7 +118,7 @@ TEST_F(LoginFrameTest, NetServerRetriesOnceThroughHostName)
     {
         KVXLoginFrame page;
         login(page, "user@example.com", "pw");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !page.isWaiting(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page.isWaiting(); }, 30000));
         QMutexLocker lock(&script->mutex);
         ASSERT_EQ(script->proxies.size(), 2);
         EXPECT_EQ(script->proxies[0][0], "10.0.0.5");
@@ -133,7 +133,7 @@ TEST_F(LoginFrameTest, NetServerRetriesOnceThroughHostName)
     {
         KVXLoginFrame page;
         login(page, "user@example.com", "pw");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !page.isWaiting(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page.isWaiting(); }, 30000));
         EXPECT_EQ(page.errorText()->text(), ErrorCodeToString(KVX_ERROR_SERVER_STOPPED));
         QMutexLocker lock(&script->mutex);
         EXPECT_EQ(script->loginCalls, 1);
@@ -143,7 +143,7 @@ TEST_F(LoginFrameTest, NetServerRetriesOnceThroughHostName)
     script->codes << KVX_ERROR_LOGIN_REFUSED << 998;
     KVXLoginFrame page;
     login(page, "user@example.com", "pw");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !page.isWaiting(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !page.isWaiting(); }, 30000));
     EXPECT_EQ(page.errorText()->text(), ErrorCodeToString(KVX_ERROR_LOGIN_REFUSED));
     QMutexLocker lock(&script->mutex);
     EXPECT_EQ(script->loginCalls, 1);
@@ -160,7 +160,7 @@ TEST_F(LoginFrameTest, ProxyReachesTheBackEndInOrderAndSuccessIsReported)
     page.keepBox()->setChecked(false);
     QSignalSpy done(&page, &KVXLoginFrame::loginFinishSig);
     login(page, "  user@example.com ", "pw");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() == 1; }, 30000));
     EXPECT_EQ(done.at(0).at(0).toInt(), 1);
     ASSERT_EQ(LoginTestEnv::engine()->loginFinished.size(), 1);
     EXPECT_EQ(LoginTestEnv::engine()->loginFinished[0], qMakePair(false, false));
@@ -183,7 +183,7 @@ TEST_F(LoginFrameTest, EnterIsIgnoredWhileWaiting)
     EXPECT_TRUE(page.isWaiting());
     QApplication::sendEvent(&page, &enter);
     page.loginSlot();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return finished(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished(); }, 30000));
     // A fixed wait on purpose: no second login may follow.
     QTest::qWait(100);
     QMutexLocker lock(&script->mutex);
@@ -193,8 +193,10 @@ TEST_F(LoginFrameTest, EnterIsIgnoredWhileWaiting)
 TEST_F(LoginFrameTest, ClosingDuringALoginDoesNotWait)
 {
     LoginScript* script = use(KVXCollaborator::LocalServer);
-    script->loginDelayMs = 1500;
-    QElapsedTimer timer;
+    {
+        QMutexLocker lock(&script->mutex);
+        script->loginHeld = true;
+    }
     {
         KVXLoginFrame page;
         page.userEdit()->setText("user@example.com");
@@ -205,17 +207,21 @@ TEST_F(LoginFrameTest, ClosingDuringALoginDoesNotWait)
                 QMutexLocker lock(&script->mutex);
                 return script->loginsStarted == 1;
             },
-            10000));
-        timer.start();
+            30000));
     }
-    EXPECT_LT(timer.elapsed(), 500);
+    // The page went while its login was still held: it did not wait for it.
+    {
+        QMutexLocker lock(&script->mutex);
+        EXPECT_EQ(script->loginCalls, 0);
+        script->loginHeld = false;
+    }
     // The abandoned login ends on its own; its answer reaches nobody.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             QMutexLocker lock(&script->mutex);
             return script->loginCalls == 1;
         },
-        5000));
+        30000));
     // A fixed wait on purpose: the answer must reach nobody.
     QTest::qWait(100);
     EXPECT_TRUE(LoginTestEnv::engine()->loginFinished.isEmpty());

@@ -87,7 +87,7 @@ std::unique_ptr<KVXSearchServerForm> LoginTestEnv::searchedForm()
     auto search = std::make_unique<KVXSearchServerForm>(loginIni());
     search->show();
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return search->searchState() == KVXSearchServerForm::SearchDone; }, 5000));
+        QTest::qWaitFor([&] { return search->searchState() == KVXSearchServerForm::SearchDone; }, 30000));
     // A fixed wait on purpose: the list's delayed layout must not bring a sideways scroll bar.
     QTest::qWait(50);
     return search;

@@ -118,7 +118,7 @@ TEST_F(ProxyPageTest, TestGoesThroughTheTypedProxy)
     ASSERT_TRUE(page.testButton()->isEnabled());
     page.testButton()->click();
     EXPECT_FALSE(page.typeList()->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.typeList()->isEnabled(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.typeList()->isEnabled(); }, 30000));
     EXPECT_EQ(page.tipText()->text(), QString::fromUtf8("代理服务器测试成功。"));
     EXPECT_GE(seen.load(), 1);
     {
@@ -166,7 +166,7 @@ TEST_F(ProxyPageTest, TestLeavesTheAccountClientAlone)
     QSignalSpy cancelled(&page, &KVXNetworkProxyFrame::sigCancel);
     fill(page, 1, "127.0.0.1", QString::number(proxy.port()));
     page.testButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.typeList()->isEnabled(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.typeList()->isEnabled(); }, 30000));
     EXPECT_EQ(page.tipText()->text(), QString::fromUtf8("代理服务器测试成功。"));
     EXPECT_EQ(viaProxy.load(), 1);
     EXPECT_EQ(direct.load(), 0);

@@ -67,12 +67,12 @@ TEST(RotatingStack, OneFlipAtATimeAndWrapAround)
     stack.rotateTo(2);
     EXPECT_TRUE(stack.isTurning());
     EXPECT_EQ(stack.findChildren<QPropertyAnimation*>().size(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !stack.isTurning(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stack.isTurning(); }, 30000));
     EXPECT_EQ(stack.currentIndex(), 1);
     // The finished animation is gone.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return stack.findChildren<QPropertyAnimation*>().isEmpty(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stack.findChildren<QPropertyAnimation*>().isEmpty(); }, 30000));
     stack.setCurrentIndex(2);
     stack.nextPage();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !stack.isTurning(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stack.isTurning(); }, 30000));
     EXPECT_EQ(stack.currentIndex(), 0);
 }

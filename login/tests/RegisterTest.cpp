@@ -109,7 +109,7 @@ TEST(RegisterForm, SignsUpOffTheGuiThreadAgainstTheServer)
     form.slotSignUp();
     EXPECT_TRUE(form.isBusy());
     EXPECT_FALSE(form.signUpButton()->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isBusy(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isBusy(); }, 30000));
     ASSERT_EQ(done.count(), 1);
     EXPECT_EQ(done.at(0).at(0).toString(), "new@example.com");
     EXPECT_TRUE(form.emailEdit()->text().isEmpty());
@@ -121,7 +121,7 @@ TEST(RegisterForm, SignsUpOffTheGuiThreadAgainstTheServer)
     LoginTestEnv::setServerUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
     fill(form, "new@example.com", "Sentinel#Pw1", "Sentinel#Pw1");
     form.slotSignUp();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isBusy(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isBusy(); }, 30000));
     EXPECT_EQ(done.count(), 1);
     EXPECT_EQ(form.message()->text(), KVXLicense::getInstance()->errorString(-1));
     EXPECT_FALSE(form.message()->text().contains("Sentinel#Pw1"));

@@ -225,7 +225,7 @@ TEST_F(ToolTips, DetailsAppearAfterTheirTimeFromOneOwnedTimer)
     tip->reuseTip(QString(), QStringLiteral("Head|Body|Foot|Last detail"));
     QLabel* detail = label(tip, HWMRibbonToolTip::DetailText);
     EXPECT_FALSE(detail->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return detail->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return detail->isVisible(); }, 30000));
     EXPECT_EQ(detail->text(), QStringLiteral("Last detail"));
 }
 

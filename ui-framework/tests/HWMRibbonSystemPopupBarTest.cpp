@@ -264,11 +264,11 @@ TEST(HWMRibbonSystemPopupBar, PagePopupAlwaysCoversThePageArea)
     page->popup(QPoint(700, 500));
     const QPoint pageArea = bar.mapToGlobal(QPoint(186, 4));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return page->geometry().topLeft() == pageArea && page->width() == 338; }, 5000));
+        [&] { return page->geometry().topLeft() == pageArea && page->width() == 338; }, 30000));
     EXPECT_EQ(page->geometry().topLeft(), pageArea);
     EXPECT_EQ(page->width(), 338);
     page->move(10, 10);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page->geometry().topLeft() == pageArea; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->geometry().topLeft() == pageArea; }, 30000));
     EXPECT_EQ(page->geometry().topLeft(), pageArea);
 }
 

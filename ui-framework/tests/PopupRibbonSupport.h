@@ -92,7 +92,7 @@ struct ReducedRibbon
                 return lastKit()->isReduced() && pageButton() && pageButton()->isVisible() &&
                        last()->reduceManager()->pageButton() == pageButton();
             },
-            5000);
+            30000);
     }
     VNLGroup* last() const { return records.back().get(); }
     HarloRibbon::RibbonGroup* lastKit() const { return last()->ribbonGroup(); }

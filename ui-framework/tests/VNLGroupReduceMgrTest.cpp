@@ -30,7 +30,7 @@ void openPopup(ReducedRibbon& ribbon)
     QCursor::setPos(ribbon.pageButton()->mapToGlobal(QPoint(4, 4)));
     QTest::mousePress(ribbon.pageButton(), Qt::LeftButton);
     QTest::mouseRelease(ribbon.pageButton(), Qt::LeftButton);
-    (void)QTest::qWaitFor([&] { return ribbon.lastKit()->QWidget::isVisible(); }, 5000);
+    (void)QTest::qWaitFor([&] { return ribbon.lastKit()->QWidget::isVisible(); }, 30000);
 }
 
 QPoint outsideBoth(ReducedRibbon& ribbon)
@@ -70,7 +70,7 @@ TEST(VNLGroupReduceMgr, ReducedGroupOpensAsPinnablePopupAndHidesHalfASecondAfter
     out.start();
     moveCursorAndSend(group, outsideBoth(ribbon), QEvent::Leave);
     EXPECT_TRUE(group->QWidget::isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !group->QWidget::isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !group->QWidget::isVisible(); }, 30000));
     EXPECT_GE(out.elapsed(), 450);
     EXPECT_FALSE(flag(group, kReducedPopup));
     EXPECT_FALSE(group->isOptionButtonVisible());
@@ -116,7 +116,7 @@ TEST(VNLGroupReduceMgr, PinSurvivesLeavingAndWindowMoveUnpins)
     EXPECT_TRUE(group->QWidget::isVisible());
 
     ribbon.window->move(40, 30);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !group->QWidget::isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !group->QWidget::isVisible(); }, 30000));
     EXPECT_FALSE(flag(group, kLocked));
 
     // Pin, then the builder's call unpins and closes. A fixed wait on purpose: the kit ignores a press
@@ -157,10 +157,10 @@ TEST(VNLGroupReduceMgr, PageChangeUnpinsUnlessTheBuilderKeepsPinnedGroups)
         ASSERT_TRUE(group->QWidget::isVisible()) << keep;
         ribbon.last()->setReduceState(true);
         bar->setCurrentPage(bar->getPageCount() - 1);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !group->QWidget::isVisible(); }, 5000)) << keep;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !group->QWidget::isVisible(); }, 30000)) << keep;
         EXPECT_EQ(flag(group, kLocked), keep);
         bar->setCurrentPage(bar->getPageCount() - 2);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return group->QWidget::isVisible() == keep; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return group->QWidget::isVisible() == keep; }, 30000))
             << "a kept pin shows the group again on its page";
         ribbon.last()->setReduceState(false);
         EXPECT_FALSE(group->QWidget::isVisible());

@@ -115,7 +115,7 @@ TEST(VNLPopupGroup, OptionButtonGeometryFollowsTheOptionsFile)
     const int fontHeight = kit->fontMetrics().height();
     const QRect expected(2, kit->height() - 1 - (fontHeight + 1), kit->width() - 6, fontHeight + 1);
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return popupOf(record)->optionButton()->geometry() == expected; }, 5000));
+        QTest::qWaitFor([&] { return popupOf(record)->optionButton()->geometry() == expected; }, 30000));
     EXPECT_EQ(popupOf(record)->optionButton()->geometry(), expected);
 }
 
@@ -142,13 +142,13 @@ TEST(VNLPopupGroup, OpensUnderItsGroupAndStaysInsideAMaximisedWindowsScreen)
     QTest::qWait(650);
     EXPECT_TRUE(drop->QWidget::isVisible());
     ribbon.window->move(10, 10);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !drop->QWidget::isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !drop->QWidget::isVisible(); }, 30000));
     EXPECT_FALSE(popup->isLocked());
 
     // At the right edge of a maximised window the popup moves left to stay on the screen.
     ribbon.window->showMaximized();
     const QRect available = ribbon.window->screen()->availableGeometry();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ribbon.window->width() >= available.width() - 20; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ribbon.window->width() >= available.width() - 20; }, 30000));
     const int f = QApplication::style()->pixelMetric(QStyle::PM_MenuDesktopFrameWidth);
     drop->setMinimumWidth(0);
     kit->move(available.right() - kit->width() - 10, kit->y());
@@ -171,7 +171,7 @@ TEST(VNLPopupGroup, ReducedGroupWithPopupPartOpensTheReducedWidget)
     QTest::mousePress(ribbon.pageButton(), Qt::LeftButton);
     VNLReduedGroupWidget* widget = popupOf(record)->reducedWidget();
     ASSERT_NE(widget, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !ribbon.lastKit()->QWidget::isVisible(); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ribbon.lastKit()->QWidget::isVisible(); }, 30000))
         << "the kit's popup is hidden at the next turn";
     ASSERT_TRUE(widget->isVisible());
     EXPECT_EQ(kitActions(widget->topGroup()), kitActions(ribbon.lastKit()));
@@ -206,7 +206,7 @@ TEST(VNLPopupGroup, ReducedWidgetHidesHalfASecondAfterTheMouseLeft)
     QCursor::setPos(ribbon.pageButton()->mapToGlobal(QPoint(4, 4)));
     QTest::mousePress(ribbon.pageButton(), Qt::LeftButton);
     VNLReduedGroupWidget* widget = popupOf(record)->reducedWidget();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return widget && widget->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return widget && widget->isVisible(); }, 30000));
 
     // Out, and back in before the half second is over: it stays.
     moveCursorAndSend(widget, QPoint(3000, 3000), QEvent::Leave);
@@ -219,7 +219,7 @@ TEST(VNLPopupGroup, ReducedWidgetHidesHalfASecondAfterTheMouseLeft)
     out.start();
     moveCursorAndSend(widget, QPoint(3000, 3000), QEvent::Leave);
     EXPECT_TRUE(widget->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !widget->isVisible(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !widget->isVisible(); }, 30000));
     EXPECT_GE(out.elapsed(), 450);
 }
 
@@ -232,7 +232,7 @@ TEST(VNLPopupGroup, DestroyingThePopupPartGivesTheGroupBack)
     QPointer<HarloRibbon::RibbonGroup> drop = popupOf(record)->ribbonGroup();
     QPointer<VNLGroupOptionButton> button = popupOf(record)->optionButton();
     ribbon.records.front().reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return drop.isNull() && button.isNull(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drop.isNull() && button.isNull(); }, 30000));
     EXPECT_TRUE(drop.isNull());
     EXPECT_TRUE(button.isNull());
     EXPECT_EQ(more->parent(), &ribbon.actions);

@@ -223,7 +223,7 @@ TEST(KVXTipsBoxTest, FadesAwayWithoutHover)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->geometry(), QRect(150, 135, 100, 30));
     EXPECT_TRUE(box->isVisible());
-    EXPECT_TRUE(waitFor([&] { return !box->isVisible(); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return !box->isVisible(); }, 30000));
 }
 
 // A box stands over the window it belongs to (the caller's, else the active one), not in the screen's

@@ -34,7 +34,7 @@ void closeEditor(QLineEdit* editor)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return guard.isNull();
         },
-        10000);
+        30000);
 }
 
 QString tipText(QWidget* anchor)
@@ -118,7 +118,7 @@ TEST(KVXSCProjectListWidgetTest, ATakenNameReopensTheEditorWithTheMessage)
     editor->setText(QStringLiteral("Taken"));
     closeEditor(editor);
     // The editor reopens on the same row and its tip takes the message.
-    ASSERT_TRUE(waitFor([&] { return !widget.canReEdit(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !widget.canReEdit(); }, 30000));
     EXPECT_TRUE(widget.getLastError().isEmpty());
     EXPECT_EQ(widget.listWidget()->item(0)->text(), QStringLiteral("New project"));
     EXPECT_EQ(legalAsked, 1);
@@ -131,7 +131,7 @@ TEST(KVXSCProjectListWidgetTest, ATakenNameReopensTheEditorWithTheMessage)
         closeEditor(again); // unchanged: nobody is asked
     }
     EXPECT_EQ(legalAsked, 1);
-    ASSERT_TRUE(waitFor([&] { return openEditor(widget) == nullptr; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return openEditor(widget) == nullptr; }, 30000));
 
     widget.listWidget()->editItem(widget.listWidget()->item(0));
     QLineEdit* third = openEditor(widget);

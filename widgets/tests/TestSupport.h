@@ -21,6 +21,6 @@ void writeDefaultTestSkin();
 // Runs action on the modal widget as soon as one shows (for exec-based statics).
 void onModal(const std::function<void(QWidget*)>& action);
 // Processes events until pred holds or timeoutMs passes; returns pred().
-bool waitFor(const std::function<bool()>& pred, int timeoutMs = 3000);
+bool waitFor(const std::function<bool()>& pred, int timeoutMs = 30000);
 // Processes events for about ms milliseconds.
 void spin(int ms);

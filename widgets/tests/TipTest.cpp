@@ -99,7 +99,7 @@ TEST(KVXToolTipTest, WithoutAutoHideTheTipStaysUntilHidden)
     EXPECT_FALSE(tip->isFading());
     tip->hideTooltip();
     EXPECT_TRUE(tip->isFading());
-    EXPECT_TRUE(deletedSoon(tip, 5000));
+    EXPECT_TRUE(deletedSoon(tip, 30000));
 }
 
 TEST(KVXToolTipTest, HoverRestoresAFadingTipAndLeavingFadesItOut)
@@ -120,7 +120,7 @@ TEST(KVXToolTipTest, HoverRestoresAFadingTipAndLeavingFadesItOut)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(tip, &leave);
     EXPECT_TRUE(waitFor([&] { return tip && tip->opacity() < 1.0; }));
-    EXPECT_TRUE(deletedSoon(tip, 5000));
+    EXPECT_TRUE(deletedSoon(tip, 30000));
 }
 
 TEST(KVXToolTipTest, ContentTipShowsTheCallersWidget)

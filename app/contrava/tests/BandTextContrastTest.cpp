@@ -110,7 +110,7 @@ TEST_P(BandTextContrast, TitleRowAndStatusBarTextsRead)
     window.resize(1000, 500);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status->isVisible() && status->width() > 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->isVisible() && status->width() > 4; }, 30000));
     const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
 
     // The status bar's ground is what the style says it paints, and its texts read on it.
@@ -134,7 +134,7 @@ TEST_P(BandTextContrast, TitleRowAndStatusBarTextsRead)
                 return label && label->isVisible() && label->width() > 0;
             });
         },
-        5000));
+        30000));
     const QImage withFiles = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     // For a person to look at: BAND_SHOT_DIR names a folder for one picture per look.
     if (const QString dir = qEnvironmentVariable("BAND_SHOT_DIR"); !dir.isEmpty())

@@ -59,7 +59,7 @@ TEST(CloseWhileReadingTest, ClosingTheWindowDuringAPictureReadEndsTheProgram)
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(ContravaTestEnv::programFile(), {home.path() + QStringLiteral("/scan.png")});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(30000));
 
     uint32_t window = 0;
     EXPECT_TRUE(
@@ -75,7 +75,7 @@ TEST(CloseWhileReadingTest, ClosingTheWindowDuringAPictureReadEndsTheProgram)
     }
     if (program.state() != QProcess::NotRunning) {
         program.kill();
-        program.waitForFinished(10000);
+        program.waitForFinished(30000);
     }
     const QDir data(home.path() + QStringLiteral("/data/Harlo/Contrava"));
     EXPECT_FALSE(data.exists(QStringLiteral("hdf_error_log.unread")));

@@ -173,7 +173,7 @@ TEST(ContravaCompareWindow, TwoRequestsOneWindowTwoDocumentsEachWithItsPair)
     QPointer<QWidget> document(first);
     QPointer<QWidget> workspace(first->workSpaceFrame());
     clickTabClose(tabs, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !document && !workspace; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !document && !workspace; }, 30000));
     ASSERT_EQ(form->mdiChildCount(), 1);
     EXPECT_EQ(tabs->count(), 1);
     EXPECT_EQ(pairShownBy(form->mdiChild(0)), (QStringList{"/d/a2.dxf", "/d/b2.dxf"}));
@@ -231,7 +231,7 @@ TEST(ContravaCompareTabs, EachTabNamesItsPairAndClosingItFreesTheComparison)
     QPointer<HDFileViewWidget> view(comparison->getView1());
     QPointer<QWidget> document(first);
     clickTabClose(tabs, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !document && !comparison && !view; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !document && !comparison && !view; }, 30000));
     ASSERT_EQ(form->mdiChildCount(), 1);
     EXPECT_EQ(drawingsShownBy(form->mdiChild(0)), (QStringList{pairs.a2, pairs.b2}));
     EXPECT_EQ(tabTexts(tabs), QStringList{"netdxf_sample_dims.a.dxf <-> netdxf_sample_dims.b.dxf"});

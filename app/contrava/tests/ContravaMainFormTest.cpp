@@ -194,7 +194,8 @@ TEST(ContravaMainForm, HandOffPassesAbsolutePathsOnAndAlwaysRaises)
         ASSERT_TRUE(QMetaObject::invokeMethod(form.get(), "receiveHandOff", Q_ARG(QString, c.path)));
         EXPECT_EQ(opened.count(), 0) << "not before the slot returned: " << c.path.toStdString();
         if (c.reachesEngine) {
-            EXPECT_TRUE(QTest::qWaitFor([&]() { return opened.count() == 1; }, 5000)) << c.path.toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&]() { return opened.count() == 1; }, 30000))
+                << c.path.toStdString();
             if (!opened.isEmpty())
                 EXPECT_EQ(opened.first().first().toString(), c.path);
         } else {

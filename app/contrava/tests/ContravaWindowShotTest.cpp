@@ -52,7 +52,7 @@ TEST(ContravaWindowShot, ViewAndCompareWindows)
             auto* widgets = compare->findChild<HDCompareWidgets*>();
             return !realMatchDeck || (widgets && !widgets->isAligning());
         },
-        20000);
+        30000);
     EXPECT_TRUE(ready);
     QTest::qWait(1000); // lets the drawings paint for the picture; nothing is checked after it
     EXPECT_TRUE(compare->grab().save(QDir(dir).filePath(QStringLiteral("contrava-compare.png"))));

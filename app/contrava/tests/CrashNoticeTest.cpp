@@ -28,5 +28,5 @@ TEST(CrashNotice, SaysWhereTheReportIsWithoutHoldingTheStart)
     QAbstractButton* ok = box->button(QMessageBox::Ok);
     ASSERT_NE(ok, nullptr);
     ok->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return box.isNull(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.isNull(); }, 30000));
 }

@@ -133,7 +133,7 @@ TEST_F(ProductStyleWindow, PaintsTheRibbonAndShowsItsToolTip)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     RibbonBar* bar = window.ribbonBar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() && bar->height() > 40; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() && bar->height() > 40; }, 30000));
     QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect barRect = bar->geometry();
     // Title row and tab row in the product blue, the page area white.

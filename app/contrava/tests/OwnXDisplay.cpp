@@ -48,7 +48,7 @@ OwnXDisplay::OwnXDisplay()
     m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                           QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-screen"),
                           QStringLiteral("0"), QStringLiteral("1280x1024x24")});
-    if (!m_server.waitForStarted(10000))
+    if (!m_server.waitForStarted(30000))
         return;
     QByteArray number;
     while (!number.contains('\n') && m_server.waitForReadyRead(30000))
@@ -62,9 +62,9 @@ OwnXDisplay::~OwnXDisplay()
 {
     if (m_server.state() != QProcess::NotRunning) {
         m_server.terminate();
-        if (!m_server.waitForFinished(10000))
+        if (!m_server.waitForFinished(30000))
             m_server.kill();
-        m_server.waitForFinished(10000);
+        m_server.waitForFinished(30000);
     }
 }
 

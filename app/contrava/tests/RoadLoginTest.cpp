@@ -88,7 +88,7 @@ TEST(ContravaRoad, LoginWithConsentShowsTheUserAndTheTokenLogsInAgain)
     EXPECT_EQ(steps.done(), 2u);
     ASSERT_EQ(rest.requestsTo("/api/client-authenticate").size(), 1u);
     EXPECT_EQ(rest.requestsTo("/v3/api/updatePrivacyStatus").size(), 1u);
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return userShownBy(form.get()) == user; }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return userShownBy(form.get()) == user; }, 30000))
         << qPrintable(userShownBy(form.get()));
 
     // The next start logs in by the stored token, with no window.

@@ -275,11 +275,11 @@ TEST(MatchDeckRunRouting, ARunOfNoKnownKindIsRefusedInTheActiveWindow)
     const Pair pngs = picturePair(dir);
     Documents documents;
     Workspace* first = documents.open(pngs.file1, pngs.file2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return showsPair(first, pngs.kind, pngs.file1, pngs.file2); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showsPair(first, pngs.kind, pngs.file1, pngs.file2); }, 30000));
 
     logAndPick(QStringLiteral("txt"), dir.filePath(QStringLiteral("a.txt")),
                dir.filePath(QStringLiteral("b.txt")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->message() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->message() != nullptr; }, 30000));
     EXPECT_TRUE(first->message()->text().contains(QStringLiteral("cannot be compared")));
     EXPECT_EQ(requestApp()->runCompareCount, 0);
     EXPECT_EQ(documents.count(), 1);
@@ -314,7 +314,7 @@ TEST(MatchDeckRunRouting, TheTabNamesTheFilesTheViewsShow)
             return widgets && widgets->getView2()->hasOpend() && !boxes.texts.isEmpty();
         },
         kRouteLimitMs));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return documents.title(0) == QStringLiteral("plan.b.dxf"); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return documents.title(0) == QStringLiteral("plan.b.dxf"); }, 30000))
         << documents.title(0).toStdString();
 
     HDFileViewWidget* view1 = window->compareWidgets()->getView1();

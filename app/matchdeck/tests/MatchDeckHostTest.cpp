@@ -197,7 +197,7 @@ TEST(MatchDeckHost, PairsWithoutADrawingFrameGetAMessageAndNoFrame)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file1) + " " + c.file2);
         auto workspace = requestCompare(QString::fromUtf8(c.file1), QString::fromUtf8(c.file2));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->message() != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->message() != nullptr; }, 30000));
         EXPECT_TRUE(workspace->message()->text().contains(QString::fromUtf8(c.message)))
             << workspace->message()->text().toStdString();
         EXPECT_TRUE(workspace->message()->text().contains(QString::fromUtf8(c.file2)));
@@ -215,7 +215,7 @@ TEST(MatchDeckHost, PicturePairsGetThePictureCompareFrame)
     ASSERT_TRUE(picture.save(a, "PNG") && picture.save(b, "PNG"));
     auto workspace = requestCompare(a, b);
     const auto pictures = [&] { return workspace->container()->findChild<ImageCompareWidgets*>(); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pictures() && pictures()->getView2()->hasOpend(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pictures() && pictures()->getView2()->hasOpend(); }, 30000));
     EXPECT_EQ(pictures()->getView1()->fileName(), a);
     EXPECT_EQ(pictures()->getView2()->fileName(), b);
     EXPECT_EQ(workspace->message(), nullptr);
@@ -334,11 +334,14 @@ TEST(MatchDeckHost, ComparePressedWhileThePicturesAreReadComparesThemOnceRead)
             auto settled = shownWorkspace();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(settled.get()));
             app()->request(a, b);
-            ASSERT_TRUE(
-                QTest::qWaitFor([&] { return toolBarAction(*settled, QStringLiteral("Compare")); }, 5000));
-            QTest::qWait(50);
-            QWidget* button = settled->plainToolBar()->widgetForAction(toolBarAction(*settled, "Compare"));
-            ASSERT_NE(button, nullptr);
+            QWidget* button = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    QAction* compare = toolBarAction(*settled, QStringLiteral("Compare"));
+                    button = compare ? settled->plainToolBar()->widgetForAction(compare) : nullptr;
+                    return button && button->isVisible();
+                },
+                30000));
             at = button->mapTo(settled->window(), button->rect().center());
         }
         auto workspace = shownWorkspace();
@@ -356,7 +359,7 @@ TEST(MatchDeckHost, ComparePressedWhileThePicturesAreReadComparesThemOnceRead)
             pressed = true;
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return pressed; }, kLoadLimitMs));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return loggedRuns(name) == before + 1; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return loggedRuns(name) == before + 1; }, 30000))
             << "Compare pressed while the pair was read was lost";
         const auto pictures = workspace->container()->findChild<ImageCompareWidgets*>();
         ASSERT_NE(pictures, nullptr);
@@ -404,7 +407,7 @@ TEST(MatchDeckHost, RequestedDrawingsAreAlignedComparedAndReplayedInTheActiveWin
     workspace->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
     app()->request(a, b);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->compareWidgets() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->compareWidgets() != nullptr; }, 30000));
     HDCompareWidgets* widgets = workspace->compareWidgets();
     QSignalSpy aligned(widgets, &HDCompareWidgets::alignmentApplied);
     ASSERT_TRUE(waitForPair(*workspace, a, b));

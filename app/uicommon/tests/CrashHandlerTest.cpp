@@ -86,7 +86,7 @@ bool runChild(QProcess& child, const char* kind, const QString& folder)
     // Uncaught means uncaught: the test framework must not catch the exception first.
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CrashChild.Dies"),
                                                           QStringLiteral("--gtest_catch_exceptions=0")});
-    return child.waitForFinished(20000);
+    return child.waitForFinished(30000);
 }
 
 struct CrashCase

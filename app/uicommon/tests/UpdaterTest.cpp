@@ -118,13 +118,14 @@ TEST(AUPHelperTest, ArgumentsReachNoShell)
 TEST(AUPHelperTest, OverrunningUpdaterIsStopped)
 {
     // exec: the limit stops the updater itself, not a shell whose child would keep the test waiting.
-    FakeUpdater updater(QStringLiteral("exec sleep 30"));
+    // Left running, it would hold the check for its 90 s: half of that tells the two apart on any machine.
+    FakeUpdater updater(QStringLiteral("exec sleep 90"));
     VNLRegistry::writeValue(QString(), AUPHelper::timeLimitSetting(), 1);
     BoxWatch boxes;
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(AUPHelper::checkUpdate());
-    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_LT(clock.elapsed(), 45000);
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 

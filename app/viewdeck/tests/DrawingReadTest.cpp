@@ -282,7 +282,7 @@ TEST_F(DrawingReadTest, CompareWaitingOnAClosedTabOrAFailedReadDoesNotRun)
     ASSERT_TRUE(waitForWorkers());
     // The closed tab's page goes once control is back in the event loop, which the wait for the workers
     // may never reach: a dropped read can end before the first look.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000));
     EXPECT_TRUE(frame->compareAction()->waitingFor().isEmpty());
     openAndWait(frame, s_big);
 

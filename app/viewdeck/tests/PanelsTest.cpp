@@ -45,7 +45,7 @@ QStringList shownFiles(DirViewer& viewer, const QString& folder, const QStringLi
         listed.sort();
         return listed;
     };
-    (void)QTest::qWaitFor([&] { return names() == expected; }, 10000);
+    (void)QTest::qWaitFor([&] { return names() == expected; }, 30000);
     return names();
 }
 
@@ -117,7 +117,7 @@ TEST_F(PanelsTest, LongNamesAreReadWholeInTheirTip)
     ASSERT_EQ(shownFiles(viewer, dir.path(), {name}), QStringList{name});
     QTreeView* tree = viewer.treeView();
     const QModelIndex file = viewer.model()->index(dir.filePath(name));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->visualRect(file).isValid(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->visualRect(file).isValid(); }, 30000));
     const QPoint at = tree->visualRect(file).center();
     QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
     QApplication::sendEvent(tree->viewport(), &help);
@@ -138,16 +138,16 @@ TEST_F(PanelsTest, RootPathStaysInSightWhileTheFoldersAboveItAreListed)
     showAt(viewer, deep);
     QFileSystemModel* model = viewer.model();
     const QModelIndex folder = model->index(dir.filePath(QStringLiteral("a")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(folder) == 201; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(folder) == 201; }, 30000));
     const auto inSight = [&] {
         const QRect row = viewer.treeView()->visualRect(model->index(deep));
         return row.isValid() && viewer.treeView()->viewport()->rect().contains(row.topLeft());
     };
-    EXPECT_TRUE(QTest::qWaitFor(inSight, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(inSight, 30000));
     viewer.treeView()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
     // A folder made above it now is listed as the watcher sees it: the tree does not follow any more.
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("a/new"))));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(folder) == 202; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(folder) == 202; }, 30000));
     QCoreApplication::processEvents();
     EXPECT_FALSE(inSight());
     EXPECT_EQ(viewer.treeView()->verticalScrollBar()->value(), 0);
@@ -175,20 +175,22 @@ TEST_F(PanelsTest, RootPathComesBackInSightAfterTheRowsAreSorted)
     QTreeView* tree = viewer.treeView();
     const QModelIndex root = model->index(last);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return model->rowCount(root) == 3 && model->rowCount(root.parent()) == 301; }, 20000));
+        [&] { return model->rowCount(root) == 3 && model->rowCount(root.parent()) == 301; }, 30000));
     // At the top, with its first file in sight below it.
     const auto atTop = [&] {
         const QRect row = tree->visualRect(model->index(last));
         const QRect file = tree->visualRect(model->index(last + QStringLiteral("/a.pdf")));
         return row.isValid() && row.top() <= 0 && tree->viewport()->rect().contains(file.center());
     };
-    EXPECT_TRUE(QTest::qWaitFor(atTop, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(atTop, 30000));
     // A sort the tree did not follow: the rows moved under the view, as the model's delayed sort does.
     tree->verticalScrollBar()->setValue(0);
     ASSERT_FALSE(atTop());
     emit model->layoutChanged();
-    // At once: the model's own later refreshes (many seconds on) must not be what brings it back.
-    EXPECT_TRUE(QTest::qWaitFor(atTop, 5000));
+    // At once, on the sort's own (queued) answer: the model's own later refreshes (many seconds on) must not
+    // be what brings it back.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(atTop());
     // Once the user scrolled, a sort leaves the view where the user put it.
     tree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
     emit model->layoutChanged();

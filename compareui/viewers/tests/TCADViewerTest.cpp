@@ -192,6 +192,49 @@ TEST(TCADViewer, FitShowsTheTextAlignmentSheetWhole)
         << ink.width() << " x " << ink.height();
 }
 
+// A site plan at national grid coordinates, fitted, fills the view; an empty model space fitted before and
+// after it leaves the view working (nothing drawn, the site plan fitted again afterwards).
+TEST(TCADViewer, FitFarFromTheOriginAndOfAnEmptyModelSpace)
+{
+    QByteArray plots;
+    for (int i = 0; i < 4; ++i) {
+        const double x = 2600000.0 + 60.0 * i, y = 1200000.0;
+        plots += G(0, "LWPOLYLINE") + G(8, "0") + G(90, 4) + G(70, 1) + G(10, x) + G(20, y) +
+                 G(10, x + 50.0) + G(20, y) + G(10, x + 50.0) + G(20, y + 40.0) + G(10, x) + G(20, y + 40.0);
+    }
+    QTemporaryDir dir;
+    const auto write = [&dir](const char* name, const QByteArray& entities) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        f.open(QIODevice::WriteOnly);
+        f.write(dxfEntities(entities));
+        return f.fileName();
+    };
+    const QString empty = write("empty.dxf", QByteArray());
+    const QString site = write("site.dxf", plots);
+    TCADViewer viewer;
+    viewer.resize(400, 300);
+    viewer.show();
+    for (const QString& file : {empty, site, empty}) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(viewer.open(file));
+        viewer.zoomAll();
+        const QImage shot = viewer.grab().toImage();
+        const QRect ink = inkOf(shot);
+        if (file == empty) {
+            EXPECT_FALSE(viewer.emptyLayoutNote().isEmpty());
+            continue;
+        }
+        const QByteArray shots = qgetenv("CONTRAVA_SHOT_DIR");
+        if (!shots.isEmpty())
+            shot.save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("site_plan_fit.png")));
+        EXPECT_GT(ink.width(), shot.width() * 9 / 10) << ink.width() << " x " << ink.height();
+        EXPECT_GT(ink.left(), 0);
+        EXPECT_LT(ink.right(), shot.width() - 1);
+    }
+    viewer.close();
+    EXPECT_TRUE(QTest::qWaitFor([] { return TCADViewer::releasesRunning() == 0; }, 30000));
+}
+
 TEST(TCADViewer, LayersWithNameColourAndVisibility)
 {
     Fixture f;

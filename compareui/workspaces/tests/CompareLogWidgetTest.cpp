@@ -482,7 +482,7 @@ TEST_F(CompareLogWidgetTest, BackgroundRecordReachesTheDiskOnceTheWindowIsIdle)
             HDCompareLog log;
             return log.read(dataFile()) && log.getAllRecord().size() == 1;
         },
-        10000);
+        30000);
     EXPECT_TRUE(onDisk);
 }
 

@@ -269,7 +269,7 @@ TEST(GDiffItemFormTest, SaysNoDifferencesOnlyForAComparisonThatFoundNone)
 
     QSignalSpy filled(&form, &GDiffItemForm::filled);
     form.fill(GDiffItemForm::prepareRows(&none));
-    ASSERT_TRUE(filled.count() > 0 || filled.wait(5000));
+    ASSERT_TRUE(filled.count() > 0 || filled.wait(30000));
     EXPECT_EQ(form.tree()->emptyText(), "No differences");
     form.build(QList<ICadEdo*>(), QList<ICadEdo*>());
     EXPECT_TRUE(form.tree()->emptyText().isEmpty());
@@ -462,7 +462,7 @@ TEST(GDiffItemFormTest, EveryColumnShowsAtTheDockedWidth)
     form.build(list, {});
     QTreeWidget* tree = treeOf(form);
     QHeaderView* header = tree->header();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->verticalScrollBar()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->verticalScrollBar()->isVisible(); }, 30000));
     const int shown = tree->viewport()->width();
     const auto right = [&](int column) {
         return header->sectionViewportPosition(column) + header->sectionSize(column);
@@ -507,7 +507,7 @@ TEST(GDiffItemFormTest, RemarkKeepsItsLeastWidthBesideLongIds)
         form.build(list, {});
         QTreeWidget* tree = treeOf(form);
         QHeaderView* header = tree->header();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tree->verticalScrollBar()->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tree->verticalScrollBar()->isVisible(); }, 30000));
         const int remark = header->sectionSize(GDiffItemForm::RemarkColumn);
         EXPECT_GE(remark, 80);
         EXPECT_GE(remark, header->fontMetrics().horizontalAdvance(
@@ -519,7 +519,7 @@ TEST(GDiffItemFormTest, RemarkKeepsItsLeastWidthBesideLongIds)
             EXPECT_EQ(right, tree->viewport()->width());
         else
             EXPECT_TRUE(right <= tree->viewport()->width() ||
-                        QTest::qWaitFor([&] { return tree->horizontalScrollBar()->isVisible(); }, 5000))
+                        QTest::qWaitFor([&] { return tree->horizontalScrollBar()->isVisible(); }, 30000))
                 << "Remark out of reach";
         // For the developer to look at, into the folder CONTRAVA_TEST_SHOTS names (when it is set).
         const QString shots = QString::fromLocal8Bit(qgetenv("CONTRAVA_TEST_SHOTS"));

@@ -311,7 +311,7 @@ TEST_F(DifferFrameTest, CompareOfADeletedDrawingSaysWhy)
     ASSERT_TRUE(QFile::remove(fileB));
     messages->texts.clear();
     emit action("acCompare")->triggered(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages->texts.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages->texts.isEmpty(); }, 30000));
     EXPECT_EQ(
         messages->texts.first(),
         QStringLiteral("%1 cannot be compared.\nThe file is missing.").arg(QDir::toNativeSeparators(fileB)));

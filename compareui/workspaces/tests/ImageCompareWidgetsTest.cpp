@@ -184,7 +184,7 @@ TEST_F(ImageCompareWidgetsTest, PairOpenedBeforeTheWindowShowsIsFittedInTheOverl
         const QRectF view(fresh.getView3()->rect());
         return view.contains(shownRect()) && shownRect().width() > view.width() / 2;
     };
-    EXPECT_TRUE(QTest::qWaitFor(fitted, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(fitted, 30000));
     const QRectF shown = shownRect();
     const QRectF view(fresh.getView3()->rect());
     EXPECT_TRUE(view.contains(shown))
@@ -220,7 +220,7 @@ TEST_F(ImageCompareWidgetsTest, NewRenderSizeKeepsTheViewOnTheSamePartOfThePage)
     openPdfs();
     // The overlay takes the whole height once the splitter has laid out the hidden views.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return m_workspace->getView3()->height() > m_workspace->height() - 10; }, 5000));
+        [&] { return m_workspace->getView3()->height() > m_workspace->height() - 10; }, 30000));
     ISceneCamera* camera = m_workspace->getView3()->camera();
     const Point2d before = camera->worldToScreen(Point2d(1000, -500));
     m_panel->renderSlider()->setValue(4000);
@@ -230,8 +230,8 @@ TEST_F(ImageCompareWidgetsTest, NewRenderSizeKeepsTheViewOnTheSamePartOfThePage)
     EXPECT_NEAR(after.y, before.y, 1.0);
     // The side-by-side views lead when they show; the overlay follows them.
     m_workspace->setSideBySideVisible(true);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return m_workspace->getView3()->height() < m_workspace->height() - 10; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_workspace->getView3()->height() < m_workspace->height() - 10; }, 30000))
         << "the side-by-side views take their part of the height back";
     ISceneCamera* camera1 = m_workspace->getView1()->viewer()->camera();
     const Point2d before1 = camera1->worldToScreen(Point2d(2000, -1000));
@@ -557,7 +557,7 @@ TEST_F(ImageCompareWidgetsTest, RemarkIsSavedOnceTypingPauses)
     EXPECT_TRUE(m_workspace->isRemarkSavePending());
     EXPECT_EQ(savedLog(), before);
     EXPECT_EQ(m_log->getCurrent().getRemark(), "crack");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_workspace->isRemarkSavePending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_workspace->isRemarkSavePending(); }, 30000));
     EXPECT_TRUE(savedLog().contains("crack"));
 
     // Leaving the entry writes a remark still waiting.
@@ -1135,7 +1135,7 @@ void ImageComparePairs::checkAutoFit(const PairCase& c)
     // Laid out: the side-by-side views take the height the overlay leaves them.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return viewer1->isVisible() && overlay->isVisible() == c.overlay && viewer1->height() > 200; },
-        5000));
+        30000));
     QApplication::processEvents();
 
     m_workspace->zoomToFit();
@@ -1196,7 +1196,7 @@ void ImageComparePairs::checkRemark(const PairCase& c)
     ASSERT_TRUE(HDCompareLog::sameFile(run.getCompareRecord()->getFile2(), file("b.png")));
     EXPECT_EQ(run.getRemark().toStdString(), expected.toStdString());
     EXPECT_EQ(m_panel->getRemark().toStdString(), expected.toStdString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_workspace->isRemarkSavePending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_workspace->isRemarkSavePending(); }, 30000));
     EXPECT_TRUE(savedLog().contains(QStringLiteral("typed")));
     // Typed again, it goes into that run at once.
     QTest::keyClicks(m_panel->remarkEdit(), "!");

@@ -184,11 +184,11 @@ TEST(GDWGCompareOptions, TravelsByValueThroughQueuedSignalBetweenThreads)
         local.setScale(99.0);
     }));
     worker->start();
-    ASSERT_TRUE(worker->wait(10000));
+    ASSERT_TRUE(worker->wait(30000));
 
     QElapsedTimer timer;
     timer.start();
-    while (receiver.receivedCount == 0 && timer.elapsed() < 10000)
+    while (receiver.receivedCount == 0 && timer.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
     ASSERT_EQ(receiver.receivedCount, 1);

@@ -6,7 +6,6 @@
 #include "results/GDifferItems.h"
 #include "results/IDifferItem.h"
 
-#include <QElapsedTimer>
 #include <QMutex>
 #include <QRunnable>
 #include <QSemaphore>
@@ -15,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -535,14 +535,20 @@ TEST(GDWGComparer, RefusesUnusableOptionsAndLeavesEverythingAsItWas)
 namespace {
 
 // Holds one thread of the global pool until released.
+// Holds a thread of the global pool until released (a minute at most), and tells when it ended.
 class BlockingTask : public QRunnable
 {
 public:
-    explicit BlockingTask(QSemaphore* release) : m_release(release) {}
-    void run() override { m_release->tryAcquire(1, 30000); }
+    BlockingTask(QSemaphore* release, std::atomic<bool>* ended) : m_release(release), m_ended(ended) {}
+    void run() override
+    {
+        m_release->tryAcquire(1, 60000);
+        *m_ended = true;
+    }
 
 private:
     QSemaphore* m_release;
+    std::atomic<bool>* m_ended;
 };
 
 } // namespace
@@ -550,19 +556,19 @@ private:
 TEST(GDWGComparer, WaitsForItsOwnWorkersOnly)
 {
     QSemaphore release;
-    QThreadPool::globalInstance()->start(new BlockingTask(&release));
+    std::atomic<bool> blockerEnded{false};
+    QThreadPool::globalInstance()->start(new BlockingTask(&release, &blockerEnded));
     TestDrawing d1, d2;
     addEveryKind(d1);
     addEveryKind(d2);
     GDWGCompareOptions options;
-    QElapsedTimer timer;
-    timer.start();
     Comparison c;
     c.run(d1, d2, &options);
-    const qint64 elapsed = timer.elapsed();
+    // Done while the other task still holds its thread: the comparison did not wait for it.
+    const bool doneFirst = !blockerEnded;
     release.release();
     QThreadPool::globalInstance()->waitForDone();
-    EXPECT_LT(elapsed, 10000);
+    EXPECT_TRUE(doneFirst);
     EXPECT_EQ(d1.all().front()->getState(), EdoSame);
 }
 

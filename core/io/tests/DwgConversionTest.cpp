@@ -386,13 +386,11 @@ TEST_F(BundledConverter, DamagedHeaderIsRefusedBeforeAnyEngineRuns)
     for (const char* version : {"AC1015", "AC1012", "AC1018", "AC1021", "AC1032"}) {
         SCOPED_TRACE(version);
         const QString dwg = writeFile(dir, QStringLiteral("damaged.dwg"), QByteArray(version) + damage);
-        QElapsedTimer clock;
-        clock.start();
         QProcess p;
         p.start(QStringLiteral("node"), {converterScript(), dwg, dir.filePath(QStringLiteral("o.dxf"))});
         ASSERT_TRUE(p.waitForFinished(120000));
-        // Node's start alone; an engine would take longer on a loaded machine.
-        EXPECT_LT(clock.elapsed(), 15000);
+        // Exit code 4 with the header named is the refusal the converter makes before it starts any engine
+        // (an engine's failure ends in exit code 5 and its own reason).
         EXPECT_EQ(p.exitCode(), 4);
         const QString error = QString::fromUtf8(p.readAllStandardError());
         EXPECT_TRUE(error.contains(QLatin1String(version)) && error.contains(QLatin1String("header")))

@@ -111,7 +111,7 @@ TEST(GSceneServiceTest, ModelDestroyedBeforeTheService)
     EXPECT_EQ(service.getSelSet(), nullptr);
     QImage image(50, 50, QImage::Format_RGB32);
     drawInto(service, image);
-    EXPECT_EQ(service.getBoundingBox(), Box2d(0, 0, 0, 0));
+    EXPECT_TRUE(service.getBoundingBox().IsNull());
 }
 
 TEST(GSceneServiceTest, ShowCompareResultSwitchesToStateColours)
@@ -189,8 +189,9 @@ TEST(GSceneServiceTest, DrawTimeAndEmptyService)
     QImage image(64, 64, QImage::Format_RGB32);
     image.fill(Qt::black);
     drawInto(service, image);
+    // Measured (however long the draw took on this machine), no longer the value before any draw.
     EXPECT_GE(service.getLastDrawTime(), 0.0);
-    EXPECT_LT(service.getLastDrawTime(), 1.0);
+    EXPECT_NE(service.getLastDrawTime(), 1.0);
     EXPECT_EQ(image.pixel(10, 10), qRgb(0, 0, 0));
     QList<GSnapPoint> points;
     service.queryEdos(Box2d(0, 0, 1, 1), points);

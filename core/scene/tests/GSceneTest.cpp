@@ -172,8 +172,9 @@ TEST(GSceneTest, MissingLayerCountsAsVisible)
 
 TEST(GSceneTest, BoundingBoxOfBothGroups)
 {
+    // Nothing shown, nothing to fit: no box, not one at the origin.
     GScene empty;
-    EXPECT_EQ(empty.sceneBoundingBox(), Box2d(0, 0, 0, 0));
+    EXPECT_TRUE(empty.sceneBoundingBox().IsNull());
 
     GCadModel m1, m2;
     ModelBuilder(m1).onLayer("0").line(0, 0, 10, 5);
@@ -189,6 +190,11 @@ TEST(GSceneTest, BoundingBoxOfBothGroups)
     scene.buildTwoModels(nullptr, &m2);
     EXPECT_TRUE(scene.nodes1.empty());
     EXPECT_EQ(scene.sceneBoundingBox(), Box2d(-4, 2, 3, 20));
+
+    // A drawing whose every layer is off shows nothing: no box either.
+    m2.getLayers()->findByName("0")->setVisible(false);
+    scene.refreshLayerVisibility(&m2);
+    EXPECT_TRUE(scene.sceneBoundingBox().IsNull());
 }
 
 TEST(GSceneTest, DifferenceColoursAndTheFirstDrawingDecision)
@@ -316,7 +322,7 @@ TEST(GSceneTest, ClearedAsideEmptyAtOnceWithItsTemporaryNode)
         scene.clearSceneAside();
         EXPECT_TRUE(scene.nodes1.empty()) << lines;
         EXPECT_TRUE(scene.renderers1.empty()) << lines;
-        EXPECT_EQ(scene.sceneBoundingBox(), HarlDiffer::Box2d(0, 0, 0, 0)) << lines;
+        EXPECT_TRUE(scene.sceneBoundingBox().IsNull()) << lines;
         EXPECT_EQ(scene.tempNode, tempNode) << lines;
         scene.buildByState(&model);
         EXPECT_FALSE(scene.nodes1.empty()) << lines;

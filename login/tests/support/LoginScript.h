@@ -12,6 +12,7 @@ struct LoginScript
     QMutex mutex;
     QList<int> codes; // the next login results, in order; 1 once empty
     int loginDelayMs = 0;
+    bool loginHeld = false;        // a login under way waits while this holds (a minute at most)
     QMap<QString, QString> states; // serverState per host; "running" otherwise
     QString port = QStringLiteral("9100");
     int leftCount = 3;
@@ -32,6 +33,7 @@ struct LoginScript
         QMutexLocker lock(&mutex);
         codes.clear();
         loginDelayMs = 0;
+        loginHeld = false;
         states.clear();
         leftCount = 3;
         loginsStarted = 0;

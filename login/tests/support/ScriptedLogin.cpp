@@ -69,6 +69,15 @@ public:
         }
         if (delay > 0)
             QThread::msleep(delay);
+        QElapsedTimer held;
+        held.start();
+        for (;;) {
+            QMutexLocker lock(&g_script.mutex);
+            if (!g_script.loginHeld || held.elapsed() > 60000)
+                break;
+            lock.unlock();
+            QThread::msleep(10);
+        }
         QMutexLocker lock(&g_script.mutex);
         ++g_script.loginCalls;
         g_script.logins << QStringLiteral("%1|%2").arg(user).arg(int(type));

@@ -32,7 +32,7 @@ protected:
         return path;
     }
 
-    static bool waitFor(const std::function<bool()>& pred, int timeoutMs = 15000)
+    static bool waitFor(const std::function<bool()>& pred, int timeoutMs = 30000)
     {
         QElapsedTimer timer;
         timer.start();

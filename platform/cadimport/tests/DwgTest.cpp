@@ -78,13 +78,14 @@ TEST_F(Dwg, ConverterThatWritesNothingOrDwgAgain)
 
 TEST_F(Dwg, SlowConverterIsStoppedAtTheTimeLimit)
 {
-    useConverter(script(QStringLiteral("slow-converter"), "exec sleep 30\n"), 1);
+    // Left running, it would take its 90 s: half of that tells the two apart on any machine.
+    useConverter(script(QStringLiteral("slow-converter"), "exec sleep 90\n"), 1);
     QElapsedTimer timer;
     timer.start();
     Drawing d(dwg);
     EXPECT_FALSE(d.ok());
     EXPECT_TRUE(d.error().contains(QLatin1String("longer than 1 s"))) << d.error().toStdString();
-    EXPECT_LT(timer.elapsed(), 15000);
+    EXPECT_LT(timer.elapsed(), 45000);
 }
 
 TEST_F(Dwg, TimeLimitEndsTheConvertersOwnChildrenToo)
@@ -112,7 +113,7 @@ TEST_F(Dwg, TimeLimitEndsTheConvertersOwnChildrenToo)
     };
     QElapsedTimer timer;
     timer.start();
-    while (alive() && timer.elapsed() < 5000)
+    while (alive() && timer.elapsed() < 30000)
         QThread::msleep(20);
     EXPECT_FALSE(alive()) << "the converter's child " << child << " still runs";
     if (alive())

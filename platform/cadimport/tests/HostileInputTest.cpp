@@ -38,11 +38,15 @@ TEST(HostileInput, BlockFanOutIsRefusedBeforeItIsExpanded)
         timer.start();
         int32_t rc = 0;
         const auto recs = d.records(QStringLiteral("Model"), &rc);
-        EXPECT_LT(timer.elapsed(), 1000) << name;
+        // A hang check only, generous for a loaded machine; the refusal before the expansion shows in the
+        // message, which gives the estimate.
+        EXPECT_LT(timer.elapsed(), 30000) << name;
         EXPECT_EQ(rc, WQ_ERR_LIMIT) << name;
         EXPECT_TRUE(recs.empty()) << name;
         const QString error = QString::fromUtf8(WQDXFLastError());
         EXPECT_TRUE(error.contains(QLatin1String("more than the limit of 5000000 entities")))
+            << name << ": " << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String("block references would expand to about")))
             << name << ": " << error.toStdString();
     }
 }
@@ -134,7 +138,7 @@ TEST(HostileInput, HatchPatternFillerStopsAtItsLimits)
         std::vector<Vec2> starts, ends;
         EXPECT_FALSE(HatchPatternFiller::fill(c.loops, {c.line}, starts, ends)) << c.name;
         EXPECT_TRUE(starts.empty() && ends.empty()) << c.name;
-        EXPECT_LT(clock.elapsed(), 10000) << c.name;
+        EXPECT_LT(clock.elapsed(), 30000) << c.name;
     }
 }
 

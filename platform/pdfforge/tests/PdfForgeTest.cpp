@@ -191,7 +191,7 @@ Output run(const QString& program, const QStringList& arguments)
     QProcess process;
     process.start(program, arguments);
     Output out;
-    out.ran = process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
+    out.ran = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
               process.exitCode() == 0;
     out.text = QString::fromUtf8(process.readAllStandardOutput());
     out.errors = QString::fromUtf8(process.readAllStandardError());

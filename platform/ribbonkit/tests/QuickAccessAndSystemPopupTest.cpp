@@ -178,7 +178,7 @@ TEST_F(SystemPopupTest, PopupPageCoversThePageArea)
     page->popup(QPoint(0, 0));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
     const QPoint pageArea = popup->mapToGlobal(popup->pageArea().topLeft());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page->pos() == pageArea; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->pos() == pageArea; }, 30000));
     EXPECT_EQ(page->pos(), pageArea);
     page->hide();
     popup->hide();

@@ -130,7 +130,7 @@ TEST_F(ReductionTest, PageButtonShowsThePopupAndAPressOutsideClosesIt)
     ASSERT_FALSE(group->geometry().contains(window->mapToGlobal(outside)));
     QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, outside);
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, outside);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !group->QWidget::isVisible(); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !group->QWidget::isVisible(); }, 30000))
         << "a press outside closes the popup";
     EXPECT_EQ(events.hides, 1);
 
@@ -181,9 +181,9 @@ TEST_F(ReductionTest, HiddenGroupsLeaveTheRowAndComeBack)
     const int x = page->getGroup(2)->x();
     second->setVisible(false);
     EXPECT_FALSE(second->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page->getGroup(2)->x() < x; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->getGroup(2)->x() < x; }, 30000));
     second->setVisible(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page->getGroup(2)->x() == x; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->getGroup(2)->x() == x; }, 30000));
     EXPECT_EQ(page->getGroup(2)->x(), x);
 }
 
@@ -220,7 +220,7 @@ TEST_F(ReductionTest, LayoutSettlesAfterAResize)
                 QTest::qWait(50);
                 return counter.count == 0;
             },
-            5000);
+            30000);
         EXPECT_TRUE(settled) << "width " << width << ": the ribbon keeps asking for layouts";
     }
 }

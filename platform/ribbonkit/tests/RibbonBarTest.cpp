@@ -72,7 +72,8 @@ TEST_F(RibbonBarTest, PageTableAddInsertDetachMove)
     bar->getPage(1)->setVisible(false); // hidden from outside: its tab goes
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->tabRect(1).isNull() && bar->tabRect(2).isValid(); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return bar->tabRect(1).isNull() && bar->tabRect(2).isValid(); }, 30000));
     EXPECT_TRUE(bar->tabRect(1).isNull());
     EXPECT_TRUE(bar->tabRect(2).isValid());
     bar->getPage(1)->setVisible(true);
@@ -170,7 +171,7 @@ TEST_F(RibbonBarTest, MinimisedRibbonShowsPagePopupOnTabClickAndCommandClosesIt)
     bar->setMinimized(true);
     ASSERT_EQ(minimized.count(), 1);
     EXPECT_TRUE(minimized.at(0).at(0).toBool());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->height() < fullHeight; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->height() < fullHeight; }, 30000))
         << "only the tab row shows";
     EXPECT_FALSE(home->isVisible());
 
@@ -187,7 +188,7 @@ TEST_F(RibbonBarTest, MinimisedRibbonShowsPagePopupOnTabClickAndCommandClosesIt)
     EXPECT_FALSE(view->isVisible()) << "a command closes the page popup";
 
     bar->setMinimized(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->height() == fullHeight && view->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->height() == fullHeight && view->isVisible(); }, 30000));
     EXPECT_FALSE(view->isWindow());
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(bar->height(), fullHeight);

@@ -115,7 +115,7 @@ TEST_F(RibbonGroupTest, PostedActionChangedRelaysTheGroupOut)
     action->setText(QStringLiteral("Go to the next difference in the list"));
     QCoreApplication::postEvent(group, new QActionEvent(QEvent::ActionChanged, action));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return button->width() > before && group->width() >= button->geometry().right(); }, 5000));
+        [&] { return button->width() > before && group->width() >= button->geometry().right(); }, 30000));
     EXPECT_GT(button->width(), before);
     EXPECT_GE(group->width(), button->geometry().right());
 }

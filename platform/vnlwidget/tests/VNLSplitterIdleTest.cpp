@@ -15,11 +15,14 @@ TEST(VNLApplicationIdleTest, IdleFiresOnceTheLoopWaits)
     char* argv[] = {name, nullptr};
     VNLApplication app(argc, argv);
     QSignalSpy spy(&app, &VNLApplication::idle);
+    QElapsedTimer ran;
+    ran.start();
     QTimer::singleShot(300, &app, &QCoreApplication::quit);
     app.exec();
-    // Throttled: at least one, far fewer than the loop's wake-ups.
+    // Throttled to one a tenth of a second: at least one, far fewer than the loop's wake-ups. The bound
+    // follows how long the loop really ran, however late a loaded machine ends it.
     EXPECT_GE(spy.count(), 1);
-    EXPECT_LE(spy.count(), 5);
+    EXPECT_LE(spy.count(), ran.elapsed() / 100 + 1);
 
     VNLNetScapeSplitter splitter(Qt::Horizontal);
     auto* a = new QLabel("a");

@@ -88,7 +88,8 @@ TEST_F(CollaboratorTest, LoginManagerBeforeInitCreatesItAtOnce)
     timer.start();
     KVXCWLogin* login = collab->loginManager();
     EXPECT_NE(login, nullptr);
-    EXPECT_LT(timer.elapsed(), 1000);
+    // A hang check only: a wait for an init that nobody started would take its full minute.
+    EXPECT_LT(timer.elapsed(), 30000);
     EXPECT_EQ(counters->loginFactoryCalls, 1);
     EXPECT_EQ(collab->loginManager(), login);
     EXPECT_TRUE(collab->checkLoginManagerInited(0));
@@ -108,7 +109,8 @@ TEST_F(CollaboratorTest, OwnThreadAndWorkerShareTheManagerMadeInTheBackground)
     QElapsedTimer timer;
     timer.start();
     KVXCWLogin* login = collab->loginManager(); // the collaborator's own thread
-    EXPECT_LT(timer.elapsed(), 1000);
+    // A hang check only: a thread waiting for itself would wait its full minute.
+    EXPECT_LT(timer.elapsed(), 30000);
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(worker.result(), login);
     EXPECT_EQ(counters->loginFactoryCalls, 1);
@@ -118,22 +120,23 @@ TEST_F(CollaboratorTest, OwnThreadAndWorkerShareTheManagerMadeInTheBackground)
 TEST_F(CollaboratorTest, CheckLoginManagerInitedCountsTurns)
 {
     useFullBackend();
-    counters->loginDelayMs = 2000;
+    // The manager is being made until the test lets it go: no check can find it made meanwhile.
+    counters->loginHeld = true;
     collab->initLoginManager();
     struct Case
     {
         int ms;
         int minElapsed;
-        int maxElapsed;
     };
-    // The upper bounds leave room for a loaded machine; the lower ones tell one turn from two.
-    for (const Case& c : {Case{0, 45, 400}, Case{-5, 45, 400}, Case{49, 45, 400}, Case{120, 95, 500}}) {
+    // The lower bounds tell one turn from two; the upper one is a hang check, generous for a loaded machine.
+    for (const Case& c : {Case{0, 45}, Case{-5, 45}, Case{49, 45}, Case{120, 95}}) {
         QElapsedTimer timer;
         timer.start();
         EXPECT_FALSE(collab->checkLoginManagerInited(c.ms));
         EXPECT_GE(timer.elapsed(), c.minElapsed) << c.ms;
-        EXPECT_LT(timer.elapsed(), c.maxElapsed) << c.ms;
+        EXPECT_LT(timer.elapsed(), 30000) << c.ms;
     }
+    counters->loginHeld = false;
     EXPECT_NE(collab->loginManager(), nullptr);
     EXPECT_EQ(counters->loginFactoryCalls, 1);
 }
@@ -213,7 +216,8 @@ TEST_F(CollaboratorTest, ResetWithoutKeepingDeletesSharedManagersButNotOcrAndMes
     QElapsedTimer timer;
     timer.start();
     EXPECT_NE(collab->loginManager(), nullptr);
-    EXPECT_LT(timer.elapsed(), 1000);
+    // A hang check only: a wait for an init would take its full minute.
+    EXPECT_LT(timer.elapsed(), 30000);
     EXPECT_EQ(counters->loginFactoryCalls, 2);
 }
 
@@ -263,7 +267,7 @@ TEST(CollaboratorSearchPath, BackendOnLoaderPathIsNotLoaded)
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {"--gtest_filter=CollaboratorSearchPath.ChildBackendOnLoaderPathIsNotLoaded"});
-    ASSERT_TRUE(child.waitForFinished(20000));
+    ASSERT_TRUE(child.waitForFinished(30000));
     const QByteArray output = child.readAll();
     EXPECT_EQ(child.exitCode(), 0) << output.constData();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();

@@ -8,7 +8,7 @@ HitServer::HitServer()
         m_firstArrived = true;
         m_changed.notify_all();
         if (first)
-            m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return !m_hold; });
+            m_changed.wait_for(lock, std::chrono::seconds(60), [this] { return !m_hold; });
         m_bodies.append(QByteArray::fromStdString(request.body));
         m_agents.append(QByteArray::fromStdString(request.get_header_value("User-Agent")));
         m_changed.notify_all();

@@ -17,13 +17,13 @@ public:
     HitServer();
     QString endpoint() const { return m_server.url(QString()); }
     // Waits until at least count hits arrived; false on time-out.
-    bool waitFor(int count, int timeoutMs = 5000);
+    bool waitFor(int count, int timeoutMs = 30000);
     QList<QByteArray> bodies();
     QList<QByteArray> userAgents();
     // While held, the first hit waits in the server until release().
     void holdFirst();
     void release();
-    bool firstArrived(int timeoutMs = 5000);
+    bool firstArrived(int timeoutMs = 30000);
 
 private:
     LoopbackServer m_server;

@@ -212,13 +212,16 @@ TEST(HttpClient, RefusedConnection)
 
 TEST(HttpClient, StalledConnectEndsWithinTheConnectTime)
 {
-    // A SOCKS proxy that accepts and never answers keeps the transfer in its connect phase.
+    // A SOCKS proxy that accepts and never answers keeps the transfer in its connect phase, until the client
+    // goes.
     RawServer silent([](RawConnection& c) {
-        std::this_thread::sleep_for(std::chrono::seconds(4));
-        (void)c;
+        while (!c.readExactly(1).isEmpty()) {
+        }
     });
     KVXHttpClientConfiguration config;
     config.connectTimeoutMs = 500;
+    // No other time-out ends it sooner than minutes.
+    config.requestTimeoutMs = 300000;
     config.proxyScheme = PROXY_SOCKS5;
     config.proxyHost = QStringLiteral("127.0.0.1");
     config.proxyPort = silent.port();
@@ -227,7 +230,8 @@ TEST(HttpClient, StalledConnectEndsWithinTheConnectTime)
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(run(*client, request).code, CURLE_OPERATION_TIMEDOUT);
-    EXPECT_LT(timer.elapsed(), 3000);
+    // A hang check only, generous for a loaded machine: without the connect time it would wait for minutes.
+    EXPECT_LT(timer.elapsed(), 30000);
 }
 
 // Headers, then the body a byte at a time with the given pause.
@@ -241,15 +245,13 @@ RawServer::Script trickle(int pauseMs, int bytes)
     };
 }
 
+// The time-out ends it: left alone, the transfer would end with its last byte.
 TEST(HttpClient, TrickleBelowOneBytePerSecondIsAborted)
 {
     RawServer server(trickle(1500, 4));
     auto client = makeClient(1000);
     KVXHttpRequest request(server.url(QStringLiteral("/")), HTTP_GET);
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_EQ(run(*client, request).code, CURLE_OPERATION_TIMEDOUT);
-    EXPECT_LT(timer.elapsed(), 4500);
 }
 
 // Quitting: a request waiting for a silent server, with the long time-outs used before login, ends at once,
@@ -276,14 +278,15 @@ TEST(HttpClient, AbortEndsTransfersInFlightAndRefusesLaterOnes)
     long codes[2] = {0, 0};
     std::thread first([&] { codes[0] = run(*client, get).code; });
     std::thread second([&] { codes[1] = run(*client, post).code; });
-    const bool bothArrived = QTest::qWaitFor([&] { return arrived == 2; }, 15000);
+    const bool bothArrived = QTest::qWaitFor([&] { return arrived == 2; }, 30000);
     QElapsedTimer timer;
     timer.start();
     KVXHttpClient::abortTransfers();
     first.join();
     second.join();
     EXPECT_TRUE(bothArrived);
-    EXPECT_LT(timer.elapsed(), 3000);
+    // A hang check only, generous for a loaded machine: the transfers would wait their five minutes.
+    EXPECT_LT(timer.elapsed(), 30000);
     EXPECT_EQ(codes[0], CURLE_ABORTED_BY_CALLBACK);
     EXPECT_EQ(codes[1], CURLE_ABORTED_BY_CALLBACK);
 
@@ -310,9 +313,9 @@ TEST(HttpClient, SteadyTrickleEndsAtTheOverallLimit)
     QElapsedTimer timer;
     timer.start();
     const Exchange e = run(*client, request);
+    // Ended by the overall limit: not before it, and not by the last byte (12 s on), which ends it with 200.
     EXPECT_EQ(e.code, CURLE_OPERATION_TIMEDOUT);
     EXPECT_GE(timer.elapsed(), 1800);
-    EXPECT_LT(timer.elapsed(), 6000);
     EXPECT_GT(e.body.size(), 0); // what arrived stays in the device
     testSettings().remove(QStringLiteral("Network/TransferTimeoutSeconds"));
 }

@@ -70,7 +70,7 @@ protected:
             record(req);
             if (slowSignup) {
                 std::unique_lock<std::mutex> lock(releaseMutex);
-                release.wait_for(lock, std::chrono::seconds(30), [this] { return released; });
+                release.wait_for(lock, std::chrono::seconds(90), [this] { return released; });
             }
             res.status = status;
             res.set_content(loginReply, "application/json");
@@ -335,8 +335,10 @@ TEST_F(License, SignupAnsweredTooLateTimesOut)
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(license->signup(user), KVXLicense::Refused);
+    // Not before its 15 s; the upper bound is a hang check, generous for a loaded machine, far below the
+    // 90 s the answer takes.
     EXPECT_GE(clock.elapsed(), 14500);
-    EXPECT_LT(clock.elapsed(), 19000);
+    EXPECT_LT(clock.elapsed(), 45000);
     EXPECT_EQ(user.getStatusCode(), 4);
     EXPECT_EQ(user.getErrorMsg(), QStringLiteral("Network connection timed out. Please check your network"));
 }

@@ -32,7 +32,7 @@ TEST(LocalEndToEnd, LoginPageLogsInThroughTheBackEnd)
     page.userEdit()->setText("Carol@Example.com");
     page.passwordEdit()->setText("pw-carol");
     page.loginSlot();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() > 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() > 0; }, 30000));
     EXPECT_EQ(done.at(0).at(0).toInt(), KVX_ERROR_SUCCESS);
     ASSERT_EQ(rest.requestsTo("/api/client-authenticate").size(), 1u);
     KVXUser* user = KVXCollaborator::getInstance()->loginManager()->currentUser();

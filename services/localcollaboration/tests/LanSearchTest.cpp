@@ -5,7 +5,6 @@
 #include "LocalTestEnv.h"
 #include "UdpResponder.h"
 
-#include <QElapsedTimer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -68,15 +67,16 @@ TEST_F(LanSearchTest, FindsTheServersThatAnswerAndReportsEach)
 TEST_F(LanSearchTest, StopEndsTheWaitWithTheAnswersSoFar)
 {
     QStringList found;
-    std::unique_ptr<QThread> search(QThread::create([&] { found = login->searchServers(20000); }));
-    QElapsedTimer clock;
-    clock.start();
+    // A search of 90 s: one the stop did not end outlasts the generous bound below by far.
+    std::unique_ptr<QThread> search(QThread::create([&] { found = login->searchServers(90000); }));
     search->start();
     // Loopback hands the answers over at once: they lie in the search's socket once sent.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answered > 0; }, 10000));
+    const bool answers = QTest::qWaitFor([&] { return answered > 0; }, 30000);
     login->stopSearchServer();
-    ASSERT_TRUE(search->wait(10000));
-    EXPECT_LT(clock.elapsed(), 15000);
+    const bool ended = search->wait(45000);
+    EXPECT_TRUE(answers);
+    EXPECT_TRUE(ended) << "the stop did not end the search";
+    search->wait();
     EXPECT_EQ(found, servers);
 }
 
@@ -89,6 +89,6 @@ TEST_F(LanSearchTest, SearchControllerListsTheLanServers)
                      [&](KVXServerInfo server) { listed << server.hostName + "@" + server.hostIP; });
     QSignalSpy ended(&controller, &KVXSearcheServer::sendSearchEnd);
     controller.startSearch();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() > 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() > 0; }, 30000));
     EXPECT_EQ(listed, QStringList({QStringLiteral("srv-a@127.0.0.2"), QStringLiteral("srv-b@127.0.0.4")}));
 }

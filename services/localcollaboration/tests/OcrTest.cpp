@@ -90,7 +90,7 @@ TEST(LocalOcr, StartedJobsPassToTheClientAndReportsAreForwarded)
     // An empty list is the client's answer: nothing to run, started.
     EXPECT_TRUE(ocr->startOcr({}));
     EXPECT_TRUE(ocr->startOcr({job(LocalTestEnv::home() + "/missing.pdf")}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return errors.count() + finished.count() > 0; }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return errors.count() + finished.count() > 0; }, 30000));
     ASSERT_GE(errors.count(), 1);
     EXPECT_TRUE(errors.at(0).at(0).toString().endsWith("missing.pdf"));
 }

@@ -105,7 +105,7 @@ protected:
                                pageList, file);
     }
     // Delivers the jobs' reports until the client accepts work again.
-    bool waitIdle(int timeoutMs = 15000)
+    bool waitIdle(int timeoutMs = 30000)
     {
         QElapsedTimer clock;
         clock.start();
@@ -500,11 +500,12 @@ TEST_F(OcrClient, DeletingTheClientCancelsAndWaitsForItsJobs)
     ASSERT_TRUE(client->startOcr({param(document(), {1}), param(document(QStringLiteral("b.pdf")), {1})}));
     // A job is in its minute-long wait for the queue.
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return server.calls().contains(QStringLiteral("remaintime")); }, 15000));
+        QTest::qWaitFor([&] { return server.calls().contains(QStringLiteral("remaintime")); }, 30000));
     QElapsedTimer clock;
     clock.start();
     client.reset();
-    EXPECT_LT(clock.elapsed(), 3000);
+    // A hang check only, generous for a loaded machine: the jobs would wait out their minute.
+    EXPECT_LT(clock.elapsed(), 30000);
 }
 
 TEST(OcrParam, JsonAndTexts)

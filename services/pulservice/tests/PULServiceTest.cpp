@@ -260,7 +260,7 @@ TEST_F(PULServiceTest, ServerMessageFromForeignThreadArrivesQueued)
     EXPECT_TRUE(receiver.message.isEmpty()); // not delivered on the server's thread
     QElapsedTimer timer;
     timer.start();
-    while (receiver.message.isEmpty() && timer.elapsed() < 5000)
+    while (receiver.message.isEmpty() && timer.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(receiver.message, QString::fromUtf8("新版本"));
     EXPECT_EQ(receiver.thread, QCoreApplication::instance()->thread());

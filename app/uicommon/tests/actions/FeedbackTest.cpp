@@ -189,7 +189,7 @@ TEST_F(FeedbackTest, SubmittedFailureIsReportedWhenTheWorkerEnds)
     dialog.feedbackEdit()->setPlainText(QStringLiteral("The overlay is slow."));
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 30000);
     EXPECT_TRUE(reports.first().contains(QStringLiteral("500"))) << reports.first().toStdString();
     QMutexLocker lock(&received.mutex);
     EXPECT_EQ(QJsonDocument::fromJson(received.body).object().value("comment").toString(),
@@ -207,7 +207,7 @@ TEST_F(FeedbackTest, SubmittedSuccessIsQuiet)
         dialog.feedbackEdit()->setPlainText(QStringLiteral("Thanks"));
         dialog.accept();
     }
-    QTRY_COMPARE_WITH_TIMEOUT(received.count, 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(received.count, 1, 30000);
     // A fixed wait on purpose: no failure may be reported for the accepted post.
     QTest::qWait(100);
     EXPECT_TRUE(reports.isEmpty());

@@ -161,6 +161,8 @@ FAKE_EXPORT void initLoginManager(KVXCWLogin** out)
     ++g_counters.loginFactoryCalls;
     if (g_counters.loginDelayMs > 0)
         QThread::msleep(g_counters.loginDelayMs);
+    for (int waited = 0; g_counters.loginHeld && waited < 60000; waited += 5)
+        QThread::msleep(5);
     *out = new FakeLogin;
 }
 

@@ -18,6 +18,8 @@ struct FakeBackendCounters
     int releaseNetworkCalls = 0;
     // How long initLoginManager takes, to hold the init thread in its run.
     int loginDelayMs = 0;
+    // initLoginManager waits while this holds (a minute at most); the test lets it go.
+    volatile bool loginHeld = false;
     char lastGuid[64] = {};
     // What the login manager answers as the current user (the test keeps it).
     KVXUser* currentUser = nullptr;
