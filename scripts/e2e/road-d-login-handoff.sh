@@ -43,7 +43,8 @@ eval "$(xdotool getwindowgeometry --shell "$login")"
 read -r orange _ < <(shot_pixels "$last_shot" '#FFA200' "${WIDTH}x${HEIGHT}+${X}+${Y}")
 [ "$orange" -gt 50 ] || fail "the login window shows no message"
 click_in "$login" 442 148
-xdotool key ctrl+a BackSpace
+xdotool key End
+xdotool key --repeat 40 --delay 10 BackSpace
 xdotool type --delay 20 "$PASSWORD"
 click_in "$login" 442 236
 # The privacy notice follows the login window.
