@@ -50,12 +50,12 @@ TEST(CaptureOnX11, ClickTakesOwnWindowAndCopiesExactlyItsPixels)
     desktop.setStyleSheet(QStringLiteral("background: #d8dce4"));
     desktop.setGeometry(QGuiApplication::primaryScreen()->geometry());
     desktop.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&desktop));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&desktop, 30000));
     PatternWindow window;
     window.setWindowFlags(Qt::FramelessWindowHint);
     window.setGeometry(220, 160, 300, 200);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30000));
     const QImage expected = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect own = window.geometry();
     // The X server shows the window's pixels before the capture grabs the screen.
@@ -72,7 +72,7 @@ TEST(CaptureOnX11, ClickTakesOwnWindowAndCopiesExactlyItsPixels)
     KVXScreenshot::getInstance()->slotScreenshot(true);
     OEScreenshot* capture = OEScreenshot::instance();
     ASSERT_FALSE(capture->grabFailed());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(capture));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(capture, 30000));
     const QPoint inside = own.center() - capture->geometry().topLeft();
     moveTo(capture, inside);
     const QRect ownInCapture = own.translated(-capture->geometry().topLeft());

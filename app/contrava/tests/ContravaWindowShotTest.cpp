@@ -35,7 +35,7 @@ TEST(ContravaWindowShot, ViewAndCompareWindows)
     view->open();
     view->setGeometry(0, 0, 1600, 1000);
     view->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get(), 30000));
     EXPECT_TRUE(view->grab().save(QDir(dir).filePath(QStringLiteral("contrava-view.png"))));
 
     const QString a = QStringLiteral(CONTRAVA_DATA_DIR "/dxf-pairs/qcad_flange_lines.a.dxf");

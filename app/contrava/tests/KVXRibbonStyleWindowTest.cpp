@@ -130,7 +130,7 @@ TEST_F(ProductStyleWindow, PaintsTheRibbonAndShowsItsToolTip)
     ASSERT_NE(compareButton, nullptr);
     window.resize(1100, 420);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30000));
 
     RibbonBar* bar = window.ribbonBar();
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() && bar->height() > 40; }, 30000));

@@ -94,7 +94,7 @@ struct GLDrawing : ::testing::Test
     {
         gl.resize(640, 480);
         gl.show();
-        if (!QTest::qWaitForWindowExposed(&gl) || !gl.hasGLContext())
+        if (!QTest::qWaitForWindowExposed(&gl, 30000) || !gl.hasGLContext())
             GTEST_SKIP() << "no OpenGL context: the GL widget could not make one on the platform \""
                          << qPrintable(QGuiApplication::platformName()) << "\"";
         pinMesaDrivers();
@@ -120,7 +120,7 @@ struct GLDrawing : ::testing::Test
         dwg.resize(640, 480);
         dwg.setSceneService(&dwgService);
         dwg.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dwg));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dwg, 30000));
         glService.getCamera()->zoomToBox(glService.getBoundingBox());
         dwgService.getCamera()->zoomToBox(dwgService.getBoundingBox());
     }

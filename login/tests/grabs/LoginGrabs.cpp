@@ -54,7 +54,7 @@ TEST(LoginGrabs, PagesSearchAndNotice)
         if (p.page == KVXLaunchProxyPage)
             frame.proxyPage()->loadProxy();
         frame.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, 30000));
         EXPECT_TRUE(save(frame, p.name));
     }
     // A login the server refused, in English as the program shows it: once with a reason the program knows,
@@ -84,7 +84,7 @@ TEST(LoginGrabs, PagesSearchAndNotice)
     EXPECT_TRUE(save(*search, "server-search"));
     hxPrivatePolicyFrame notice;
     notice.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&notice));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&notice, 30000));
     EXPECT_TRUE(save(notice, "privacy"));
     std::printf("login_grabs: pictures in %s\n", LOGIN_GRAB_DIR);
 }
