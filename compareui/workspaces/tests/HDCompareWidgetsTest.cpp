@@ -1,4 +1,5 @@
 #include "workspaces/tests/CompareWorkspaceFixture.h"
+#include "workspaces/tests/RasterTestSupport.h"
 
 #include "KVXPushButton.h"
 #include "ViewportCutInk.h"
@@ -1611,22 +1612,7 @@ void saveShotOf(const QList<QWidget*>& widgets, const QString& name)
     QList<QImage> parts;
     for (QWidget* widget : widgets)
         parts << widget->grab().toImage();
-    int width = 0;
-    int height = 0;
-    for (const QImage& part : parts) {
-        width += part.width();
-        height = std::max(height, part.height());
-    }
-    QImage shot(width, height, QImage::Format_RGB32);
-    shot.fill(Qt::white);
-    QPainter painter(&shot);
-    int x = 0;
-    for (const QImage& part : parts) {
-        painter.drawImage(x, 0, part);
-        x += part.width();
-    }
-    painter.end();
-    saveShot(shot, name.toUtf8().constData());
+    saveShot(rastertest::sideBySide(parts), name.toUtf8().constData());
 }
 
 // The compare window as the user sees it: the compare list, the views, the difference list.

@@ -275,22 +275,7 @@ protected:
             differences->resize(420, views->height());
             parts << differences->grab().toImage();
         }
-        int width = 0;
-        int height = 0;
-        for (const QImage& part : parts) {
-            width += part.width();
-            height = std::max(height, part.height());
-        }
-        QImage shot(width, height, QImage::Format_RGB32);
-        shot.fill(Qt::white);
-        QPainter painter(&shot);
-        int x = 0;
-        for (const QImage& part : parts) {
-            painter.drawImage(x, 0, part);
-            x += part.width();
-        }
-        painter.end();
-        rastertest::saveShot(shot, name);
+        rastertest::saveShot(rastertest::sideBySide(parts), name);
     }
 
     void drawingRow(const RowCase& c);

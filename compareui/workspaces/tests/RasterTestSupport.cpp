@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
+
+#include <algorithm>
 #include <QPdfWriter>
 
 namespace rastertest {
@@ -67,6 +69,26 @@ void saveShot(const QImage& image, const QString& name)
     const QString folder = QString::fromLocal8Bit(qgetenv("CONTRAVA_TEST_SHOTS"));
     if (!folder.isEmpty())
         image.save(folder + QLatin1Char('/') + name);
+}
+
+QImage sideBySide(const QList<QImage>& parts)
+{
+    int width = 0;
+    int height = 0;
+    for (const QImage& part : parts) {
+        width += part.width();
+        height = std::max(height, part.height());
+    }
+    QImage shot(width, height, QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    QPainter painter(&shot);
+    int x = 0;
+    for (const QImage& part : parts) {
+        painter.drawImage(x, 0, part);
+        x += part.width();
+    }
+    painter.end();
+    return shot;
 }
 
 QImage drawing(int width, int height, bool extra)

@@ -2,6 +2,8 @@
 // Shared by the tests of the picture compare path: small PDFs and pictures written on the fly, and the
 // compare log in a folder of the test's own.
 
+#include <QImage>
+#include <QList>
 #include <QRect>
 #include <QSizeF>
 #include <QString>
@@ -43,6 +45,8 @@ QRect bounds(const Marks& marks);
 QRect flangePdfChangedArea(int renderSize, int slack);
 // Saves a picture of a window under the name in the folder that CONTRAVA_TEST_SHOTS names, when it names one.
 void saveShot(const QImage& image, const QString& name);
+// The pictures side by side, left to right, on white: one picture of several widgets for the developer.
+QImage sideBySide(const QList<QImage>& parts);
 
 // A folder for the compare log ("data.xml"), set as the data folder while it lives, and the log panel
 // registered as the process's one.
