@@ -281,12 +281,32 @@ void QImageViewer::paintEvent(QPaintEvent*)
 
 bool QImageViewer::drawReduced(QPainter& painter)
 {
-    if (m_image.isNull() || !InkPyramid::shrinks(painter.combinedTransform()))
+    const QTransform toDevice = painter.combinedTransform();
+    if (m_image.isNull() || m_scaleType != TransformScale || !(m_scale < 1))
         return false;
     QMultiImage picture(1, 1);
     picture.setTile(0, 0, m_image);
-    m_ink.prepare(picture, painter.combinedTransform());
-    return m_ink.draw(&painter, picture, QRect(), true);
+    if (InkPyramid::shrinks(toDevice)) {
+        m_ink.prepare(picture, toDevice);
+        return m_ink.draw(&painter, picture, QRect(), true);
+    }
+    // Turned: the picture is reduced unturned to the view's scale, and the part of it in the window turned
+    // as shown; turning at that scale only smooths the lines, it drops none.
+    const QTransform reduce = QTransform::fromScale(m_scale, m_scale);
+    const QTransform turn = reduce.inverted() * toDevice;
+    const QRect whole(0, 0, int(std::ceil(m_image.width() * m_scale)),
+                      int(std::ceil(m_image.height() * m_scale)));
+    const QRect shown = turn.inverted().mapRect(QRectF(rect())).toAlignedRect() & whole;
+    if (shown.isEmpty())
+        return true;
+    m_ink.prepare(picture, reduce);
+    const QImage reduced = m_ink.render(picture, reduce, shown, true);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setWorldTransform(turn);
+    painter.drawImage(shown.topLeft(), reduced);
+    painter.restore();
+    return true;
 }
 
 void QImageViewer::resizeEvent(QResizeEvent*)

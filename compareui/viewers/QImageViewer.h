@@ -99,8 +99,8 @@ private:
     QImage fittedImage();
     void wheelByTransform(double k, const QPointF& cursor);
     void wheelByRendering(double k, const QPointF& cursor);
-    // Draws the picture smaller than 1:1 (unturned) so that each screen pixel shows the ink of the picture
-    // pixels it covers; false when the painter does not shrink it.
+    // Draws the picture smaller than 1:1 so that each screen pixel shows the ink of the picture pixels it
+    // covers (turned, as the picture reduced so turns); false at 1:1 and above.
     bool drawReduced(QPainter& painter);
 
     QImage m_image;

@@ -203,8 +203,9 @@ TEST(ImageViewerOpen, TransparentPictureShowsLikeItsOpaqueOriginal)
     }
 }
 
-// A picture of lines one pixel wide, its edges among them, fitted into a window a tenth of its size and
-// then zoomed in by two wheel notches (about a quarter): every line shows all along, in its colour.
+// A picture of lines one pixel wide, its edges among them, fitted into a window a tenth of its size, then
+// zoomed in by two wheel notches (about a quarter), then turned by 30 degrees: every line shows all along,
+// in its colour (turned, at least half its ink).
 TEST(ImageViewerOpen, ThinLinesShowAllAlongWhenShownSmall)
 {
     struct Line
@@ -225,31 +226,49 @@ TEST(ImageViewerOpen, ThinLinesShowAllAlongWhenShownSmall)
         painter.drawLine(line.from, line.to);
     }
     painter.end();
+    // At least halfway from white paper to the colour, in each channel.
+    const auto halfInk = [](QRgb seen, QRgb colour) {
+        for (const int shift : {0, 8, 16}) {
+            const int want = int(colour >> shift) & 0xFF, got = int(seen >> shift) & 0xFF;
+            if (std::abs(got - want) > (255 - want) / 2 + 2)
+                return false;
+        }
+        return true;
+    };
     QImageViewer v;
     v.resize(305, 205);
     v.setImage(picture);
     v.zoom();
-    for (const int notches : {0, 2}) {
-        for (int i = 0; i < notches; ++i)
+    const struct
+    {
+        int zoomNotches, turnNotches;
+    } steps[] = {{0, 0}, {2, 0}, {0, 2}};
+    for (const auto& step : steps) {
+        for (int i = 0; i < step.zoomNotches; ++i)
             wheel(&v, QPointF(152, 102), 120);
+        for (int i = 0; i < step.turnNotches; ++i)
+            wheel(&v, QPointF(152, 102), 120, Qt::ShiftModifier);
+        const bool turned = v.rotation() != 0;
         const QImage shot = v.grab().toImage();
         for (const Line& line : lines) {
             const QPointF a = v.worldToScreen(QPointF(line.from) + QPointF(0.5, 0.5), true);
             const QPointF b = v.worldToScreen(QPointF(line.to) + QPointF(0.5, 0.5), true);
-            const int steps = int(std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
+            const int count = int(std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
             int gaps = 0;
-            for (int i = 1; i < steps; ++i) {
-                const QPointF at = a + (b - a) * (double(i) / steps);
+            for (int i = 1; i < count; ++i) {
+                const QPointF at = a + (b - a) * (double(i) / count);
                 if (!shot.rect().adjusted(1, 1, -1, -1).contains(at.toPoint()))
                     continue;
                 bool seen = false;
                 for (int dy = -1; dy <= 1 && !seen; ++dy)
-                    for (int dx = -1; dx <= 1 && !seen; ++dx)
-                        seen = shot.pixel(at.toPoint() + QPoint(dx, dy)) == line.colour;
+                    for (int dx = -1; dx <= 1 && !seen; ++dx) {
+                        const QRgb p = shot.pixel(at.toPoint() + QPoint(dx, dy));
+                        seen = turned ? halfInk(p, line.colour) : p == line.colour;
+                    }
                 gaps += !seen;
             }
             EXPECT_EQ(gaps, 0) << "the line from (" << line.from.x() << ", " << line.from.y() << ") at scale "
-                               << v.scale();
+                               << v.scale() << ", turned by " << v.rotation();
         }
     }
 }

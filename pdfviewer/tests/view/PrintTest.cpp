@@ -238,11 +238,10 @@ TEST_F(Printing, LandscapePageIsComposedLandscapeAndPrintedTurned)
     }
     EXPECT_TRUE(pdfPageSize(out).startsWith(QLatin1String("595 x 842"))) << pdfPageSize(out).toStdString();
     const VNLPdfDocument original = VNLPdfDocument::openMemory(pdf, testsupport::readFile(pdf));
-    // The printout is composed at the print scene's resolution and shrunk onto the paper, so its strokes are
-    // as thin as the page's at that resolution: the reference is drawn the same way.
-    const QSize paperSize = pageImage(original, 0, 1.0).size();
-    const QImage page = pageImage(original, 0, 2339.0 / paperSize.width())
-                            .scaled(paperSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The page as the printer got it: rendered at the print's resolution (hairlines are drawn as wide as
+    // that device's thinnest line), brought to the paper's size.
+    const QImage page = pageImage(original, 0, 2339.0 / 842)
+                            .scaled(842, 595, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QImage clockwise = page.transformed(QTransform().rotate(90));
     const QImage counter = page.transformed(QTransform().rotate(270));
     const QImage poppler = popplerPage(out, dir.filePath(QStringLiteral("poppler")));
