@@ -69,7 +69,7 @@ X_BOX_AT="1210 203" Y_BOX_AT="1210 231"
 # The compare window's whole area on the screen.
 COMPARE_WINDOW=1280x800+0+0
 # Its comparisons' tabs share the window's width at its foot; the compare list's first record.
-TABS_Y=761 TABS_WIDTH=1280 LIST_ROWS=230x30+2+98 FIRST_RECORD_ARROW_AT="10 115" FIRST_RECORD_FIRST_RUN_AT="90 130"
+TABS_Y=761 TABS_WIDTH=1280 LIST_ROWS=230x30+2+98 FIRST_RECORD_AT="90 115" FIRST_RECORD_FIRST_RUN_AT="90 130"
 # The viewer's page area, under its tab row.
 VIEWER_AREA=1050x670+224+104
 
@@ -334,7 +334,10 @@ tabs_and_logged_runs() {
   local requests
   requests=$(compare_requests_for "$PNG_A" "$PNG_B")
   xdotool windowfocus --sync "$cmp" 2>/dev/null || true
-  click_in "$cmp" $FIRST_RECORD_ARROW_AT
+  # The record is picked and opened with the Right key, which expands a collapsed record and leaves an expanded
+  # one open (a Compare expands its record; a click on the arrow would close it again).
+  click_in "$cmp" $FIRST_RECORD_AT
+  xdotool key Right
   sleep 1
   shot compare-list-picture-run
   local X Y
