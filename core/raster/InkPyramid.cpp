@@ -43,7 +43,21 @@ int levelFor(const QTransform& toDevice)
 // The loops below run over every pixel of a picture once, and over the screen at each paint: they are
 // written so that the compiler turns them into vector instructions, and built for AVX2 as well as for the
 // plain instruction set (the processor's own is chosen when the program loads).
+// A clone's resolver runs while the loader relocates the library, before a sanitizer or fuzzer runtime is
+// ready, and crashes there when instrumented: such builds keep the plain loops.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(coverage_sanitizer)
+#define INK_PLAIN_LOOPS_ONLY
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define INK_PLAIN_LOOPS_ONLY
+#endif
+#ifdef INK_PLAIN_LOOPS_ONLY
+#define INK_VECTOR_LOOP
+#else
 #define INK_VECTOR_LOOP __attribute__((target_clones("avx2", "default")))
+#endif
 
 // acc[i] becomes the greater of acc[i] and the key of the 32-bit pixel in[i] (see InkPyramid::inkKey); a
 // transparent pixel lies on white paper, whatever colour it stores.
