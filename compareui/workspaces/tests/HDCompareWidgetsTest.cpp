@@ -1627,19 +1627,7 @@ void saveWindowShot(Workspace& ws, HDCompareLogWidget* log, const QString& name)
 // The row of the pair's record in the compare list, double-clicked as the user does it.
 void doubleClickRecord(HDCompareLogWidget* log, const QString& file1, const QString& file2)
 {
-    QTreeWidget* tree = log->treeWidget();
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = tree->topLevelItem(i);
-        const HDCompareRecord record = log->recordOfItem(row);
-        if (record.getFile1() != file1 || record.getFile2() != file2)
-            continue;
-        tree->scrollToItem(row);
-        const QPoint at = tree->visualItemRect(row).center();
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
-        return;
-    }
-    ADD_FAILURE() << "no record of " << file1.toStdString() << " and " << file2.toStdString();
+    rastertest::doubleClickPairRow(log, file1, file2);
 }
 
 // The list's row of the pair's record, or of its first run.

@@ -242,20 +242,7 @@ protected:
     // The row of the pair's record in the Compare List, double-clicked as the user does it.
     void doubleClickRow(const QString& file1, const QString& file2)
     {
-        QTreeWidget* tree = logWidget->treeWidget();
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* row = tree->topLevelItem(i);
-            const HDCompareRecord record = logWidget->recordOfItem(row);
-            if (!HDCompareLog::sameFile(record.getFile1(), file1) ||
-                !HDCompareLog::sameFile(record.getFile2(), file2))
-                continue;
-            tree->scrollToItem(row);
-            const QPoint at = tree->visualItemRect(row).center();
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
-            return;
-        }
-        ADD_FAILURE() << "no row of " << file1.toStdString() << " and " << file2.toStdString();
+        rastertest::doubleClickPairRow(logWidget.get(), file1, file2);
     }
 
     // The pair's record as it stands in the log (null when it has none).

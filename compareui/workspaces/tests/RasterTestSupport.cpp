@@ -10,6 +10,10 @@
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <QPdfWriter>
@@ -69,6 +73,23 @@ void saveShot(const QImage& image, const QString& name)
     const QString folder = QString::fromLocal8Bit(qgetenv("CONTRAVA_TEST_SHOTS"));
     if (!folder.isEmpty())
         image.save(folder + QLatin1Char('/') + name);
+}
+
+void doubleClickPairRow(HDCompareLogWidget* log, const QString& file1, const QString& file2)
+{
+    QTreeWidget* tree = log->treeWidget();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = tree->topLevelItem(i);
+        const HDCompareRecord record = log->recordOfItem(row);
+        if (!HDCompareLog::sameFile(record.getFile1(), file1) || !HDCompareLog::sameFile(record.getFile2(), file2))
+            continue;
+        tree->scrollToItem(row);
+        const QPoint at = tree->visualItemRect(row).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        return;
+    }
+    ADD_FAILURE() << "no record of " << file1.toStdString() << " and " << file2.toStdString();
 }
 
 QImage sideBySide(const QList<QImage>& parts)

@@ -17,6 +17,8 @@ class QImage;
 class QMultiImage;
 class QPainter;
 
+class HDCompareLogWidget;
+
 namespace rastertest {
 
 // A PDF of pages of the given size in points, each with a black frame and a diagonal.
@@ -47,6 +49,8 @@ QRect flangePdfChangedArea(int renderSize, int slack);
 void saveShot(const QImage& image, const QString& name);
 // The pictures side by side, left to right, on white: one picture of several widgets for the developer.
 QImage sideBySide(const QList<QImage>& parts);
+// The row of the pair's record in the Compare List, double-clicked as the user does it.
+void doubleClickPairRow(HDCompareLogWidget* log, const QString& file1, const QString& file2);
 
 // A folder for the compare log ("data.xml"), set as the data folder while it lives, and the log panel
 // registered as the process's one.
