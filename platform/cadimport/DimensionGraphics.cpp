@@ -69,6 +69,7 @@ public:
     }
 
     void line(Vec2 a, Vec2 b) { out_.lines.emplace_back(a, b); }
+    void extensionLine(Vec2 a, Vec2 b) { out_.extensionLines.emplace_back(a, b); }
 
     // Extension line from a defining point towards the end of the dimension line or arc.
     void extension(Vec2 origin, Vec2 end)
@@ -78,7 +79,7 @@ public:
         if (!(len > exo_))
             return;
         const Vec2 dir = mul(v, 1.0 / len);
-        line(add(origin, mul(dir, exo_)), add(end, mul(dir, exe_)));
+        extensionLine(add(origin, mul(dir, exo_)), add(end, mul(dir, exe_)));
     }
 
     // Arrowhead of the first (0) or second (1) end with its tip at p, pointing along dir (a unit vector); a
@@ -346,8 +347,8 @@ bool DimensionGraphics::build(const DimensionDef& d, const DimStyleDef& style, c
             const Vec2 p1 = add(f, mul(axis, along - sgn * 2.0 * jog));
             const Vec2 p2 = add(l, mul(axis, -sgn * jog));
             b.extension(f, p1);
-            b.line(p1, p2);
-            b.line(p2, l);
+            b.extensionLine(p1, p2);
+            b.extensionLine(p2, l);
         }
         lineAngle = angleOf(axis);
         horizontal = style.toh != 0;

@@ -27,7 +27,8 @@ struct DimensionGraphics
         std::string block;
     };
 
-    std::vector<std::pair<Vec2, Vec2>> lines;
+    std::vector<std::pair<Vec2, Vec2>> lines;          // dimension line, its pieces outside and ticks
+    std::vector<std::pair<Vec2, Vec2>> extensionLines; // with an ordinate dimension's leader
     std::vector<Arrowhead> arrows;
     std::vector<Arc> arcs;
     QStringList text;  // lines of the text, formatting removed; empty when the text is suppressed

@@ -6,6 +6,17 @@
 
 namespace wqcad {
 
+namespace {
+
+// An ACI colour, BYBLOCK (0) or BYLAYER (256); other values leave the colour as it was.
+void setColourIndex(int& colour, int index)
+{
+    if (index >= 0 && index <= 256)
+        colour = index;
+}
+
+} // namespace
+
 int DxfDocument::intern(const std::string& s)
 {
     const auto it = internIndex_.find(s);
@@ -97,6 +108,15 @@ void DimStyleDef::set(int code, double value)
         break;
     case 173:
         separateArrows = i != 0;
+        break;
+    case 176:
+        setColourIndex(lineColor, i);
+        break;
+    case 177:
+        setColourIndex(extensionColor, i);
+        break;
+    case 178:
+        setColourIndex(textColor, i);
         break;
     default:
         break;

@@ -198,6 +198,11 @@ struct DimStyleDef
     uint64_t arrowRecords[3] = {0, 0, 0};
     std::string arrowNames[3];
     bool separateArrows = false; // 173 DIMSAH: the two ends take DIMBLK1 and DIMBLK2, not DIMBLK
+    // 176, 177, 178 DIMCLRD, DIMCLRE, DIMCLRT: the colours of the dimension line and its arrows, of the
+    // extension lines and of the text (0 BYBLOCK: the dimension's own, 256 BYLAYER, else an ACI colour)
+    int lineColor = 0;
+    int extensionColor = 0;
+    int textColor = 0;
 
     // The ISO-25 values that metric drawings start from.
     static DimStyleDef metricDefaults();

@@ -354,6 +354,16 @@ uint32_t DxfEnumerator::layerColour(int layerName) const
     return layer.trueColor >= 0 ? static_cast<uint32_t>(layer.trueColor) : AciColors::rgb(layer.aci);
 }
 
+DxfEnumerator::Props DxfEnumerator::colouredPart(const Props& p, int aci) const
+{
+    Props part = p;
+    if (aci >= 1 && aci <= 255)
+        part.rgb = AciColors::rgb(aci);
+    else if (aci != 0)
+        part.rgb = layerColour(p.layer);
+    return part;
+}
+
 DxfEnumerator::Props DxfEnumerator::resolve(const Entity& e, const State& st) const
 {
     Props p;
@@ -1529,12 +1539,7 @@ void DxfEnumerator::emitMLine(const Entity& e, const Props& p, const State& st)
             const double off = v[4 + k];
             scratch_.push_back(st.m.map(v[0] + v[2] * off, v[1] + v[3] * off));
         }
-        Props element = p;
-        const int aci = style && k < style->colors.size() ? style->colors[k] : 0;
-        if (aci >= 1 && aci <= 255)
-            element.rgb = AciColors::rgb(aci);
-        else if (aci != 0)
-            element.rgb = layerColour(p.layer);
+        const Props element = colouredPart(p, style && k < style->colors.size() ? style->colors[k] : 0);
         if (scratch_.size() >= 2)
             emitPoints(e, element, st, scratch_, closed && scratch_.size() >= 3, WQ_KIND_POLYLINE);
     }
@@ -1666,27 +1671,43 @@ void DxfEnumerator::emitDimension(const Entity& e, const Props& p, const State& 
     if (index < 0 || static_cast<size_t>(index) >= doc_.dimensions.size())
         return;
     const DimensionDef& d = doc_.dimensions[static_cast<size_t>(index)];
+    const DimStyleDef style = doc_.dimStyleOf(d);
     DimensionGraphics g;
-    if (!DimensionGraphics::build(d, doc_.dimStyleOf(d), codec_.decodeRaw(d.text), g))
+    if (!DimensionGraphics::build(d, style, codec_.decodeRaw(d.text), g))
         return;
-    // Drawn like the contents of its block would be: one level down, in the dimension's properties.
+    // Drawn like the contents of its block would be: one level down, in the dimension's properties and the
+    // colours its style gives each part.
     State inner = st;
     inner.depth = st.depth + 1;
+    const Props line = colouredPart(p, style.lineColor), extension = colouredPart(p, style.extensionColor);
+    for (const auto& l : g.extensionLines) {
+        if (!running())
+            return;
+        emitLine(e, extension, inner, st.m.map(l.first), st.m.map(l.second));
+    }
     for (const auto& l : g.lines) {
         if (!running())
             return;
-        emitLine(e, p, inner, st.m.map(l.first), st.m.map(l.second));
+        emitLine(e, line, inner, st.m.map(l.first), st.m.map(l.second));
     }
     for (const auto& a : g.arcs) {
         if (!running())
             return;
-        emitArc(e, p, inner, st.m, a.centre, a.radius, a.start / kDeg, (a.start + a.sweep) / kDeg);
+        emitArc(e, line, inner, st.m, a.centre, a.radius, a.start / kDeg, (a.start + a.sweep) / kDeg);
     }
     for (const auto& a : g.arrows) {
         if (!running())
             return;
-        emitArrowhead(e, p, inner, st.m * ArrowheadShape::placement(a.tip, a.dir, a.size), a.block);
+        emitArrowhead(e, line, inner, st.m * ArrowheadShape::placement(a.tip, a.dir, a.size), a.block);
     }
+    emitDimensionText(e, colouredPart(p, style.textColor), st, g);
+}
+
+void DxfEnumerator::emitDimensionText(const Entity& e, const Props& p, const State& st,
+                                      const DimensionGraphics& g)
+{
+    State inner = st;
+    inner.depth = st.depth + 1;
     // The text is centred on its middle point (which is stored in the object coordinates).
     const Affine2d t = st.m * ocs(e, 0.0);
     const Vec2 dir = t.mapVector(std::cos(g.textAngle), std::sin(g.textAngle));

@@ -16,6 +16,7 @@
 
 namespace wqcad {
 
+struct DimensionGraphics;
 struct ViewportView;
 
 // Walks the entities of one layout and reports them as records: block references, dimensions and tables
@@ -121,6 +122,9 @@ private:
     Props resolve(const Entity& e, const State& st) const;
     // The colour of a layer (interned name); white when the drawing has no such layer.
     uint32_t layerColour(int layerName) const;
+    // The properties of a part of an entity that its style colours: an ACI colour, or BYBLOCK (0) the
+    // entity's own, or BYLAYER (256) its layer's.
+    Props colouredPart(const Props& p, int aci) const;
     // Contents of a reference on a frozen layer are reported on that layer, and so hide with it, unless a
     // layer of their own already hides them.
     static void hideWithFrozenReference(Props& p, const State& st);
@@ -197,6 +201,8 @@ private:
     const ShapeDrawing& shapeDrawing(int name);
     // A dimension whose block is missing, drawn from its own definition points.
     void emitDimension(const Entity& e, const Props& p, const State& st);
+    // Its text, one record per line, centred on the text's middle point.
+    void emitDimensionText(const Entity& e, const Props& p, const State& st, const DimensionGraphics& g);
     void expandBlock(const Entity& e, const Props& p, const State& st, int block, const Affine2d& m,
                      const SpatialFilterDef* filter);
     void expandInsert(const Entity& e, const Props& p, const State& st);

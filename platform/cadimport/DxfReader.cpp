@@ -492,10 +492,10 @@ void DxfReader::readHeader()
 {
     // Header dimension variables and the DIMSTYLE group codes they correspond to.
     static const std::pair<const char*, int> kDimVars[] = {
-        {"$DIMSCALE", 40}, {"$DIMASZ", 41},  {"$DIMEXO", 42},   {"$DIMEXE", 44},
-        {"$DIMDLE", 46},   {"$DIMTXT", 140}, {"$DIMTSZ", 142},  {"$DIMLFAC", 144},
-        {"$DIMGAP", 147},  {"$DIMDEC", 271}, {"$DIMADEC", 179}, {"$DIMDSEP", 278},
-        {"$DIMZIN", 78},   {"$DIMTIH", 73},  {"$DIMTOH", 74},   {"$DIMSAH", 173}};
+        {"$DIMSCALE", 40}, {"$DIMASZ", 41},   {"$DIMEXO", 42},   {"$DIMEXE", 44},  {"$DIMDLE", 46},
+        {"$DIMTXT", 140},  {"$DIMTSZ", 142},  {"$DIMLFAC", 144}, {"$DIMGAP", 147}, {"$DIMDEC", 271},
+        {"$DIMADEC", 179}, {"$DIMDSEP", 278}, {"$DIMZIN", 78},   {"$DIMTIH", 73},  {"$DIMTOH", 74},
+        {"$DIMSAH", 173},  {"$DIMCLRD", 176}, {"$DIMCLRE", 177}, {"$DIMCLRT", 178}};
     std::vector<std::pair<int, double>> dimVars;
     std::string dimPost;
     bool haveDimPost = false;

@@ -1,8 +1,8 @@
 // Entity forms a CAD program draws from more than the entity's own points (the drawings of
 // tests/data/dxf/entity_forms, written by contrava_entity_forms.py): a dimension without its block takes the
-// arrowheads its style or its extended data names, and its line runs past ticks by DIMDLE x DIMSCALE; a
-// leader whose path is a spline is the curve through its vertices; an MLINE's element lines take the colours
-// its style gives them.
+// arrowheads its style or its extended data names, its line runs past ticks by DIMDLE x DIMSCALE, and its
+// parts take the colours DIMCLRD, DIMCLRE and DIMCLRT give them; a leader whose path is a spline is the curve
+// through its vertices; an MLINE's element lines take the colours its style gives them.
 
 #include "TestSupport.h"
 
@@ -12,6 +12,7 @@ namespace {
 
 // Colours as the records give them (0x00BBGGRR).
 constexpr uint32_t kFormRed = 0x0000FF, kFormGreen = 0x00FF00, kFormBlue = 0xFF0000;
+constexpr uint32_t kFormMagenta = 0xFF00FF, kFormYellow = 0x00FFFF;
 
 // Where a point of an arrow's unit shape (tip at the origin, body along -x) lands for an arrow of that size
 // with its tip at (x, y), pointing along the unit vector (dx, dy).
@@ -57,6 +58,27 @@ Pt pt(double x, double y)
     p.x = x;
     p.y = y;
     return p;
+}
+
+// The parts of the dimension of (0, 0)-(40, 0) with closed filled arrows: its line and arrows in one colour,
+// its two extension lines in another, its text in a third.
+void expectDimensionColours(const std::vector<Rec>& recs, uint32_t line, uint32_t extension, uint32_t text)
+{
+    int extensions = 0;
+    for (const Rec& r : ofKind(recs, WQ_KIND_LINE)) {
+        const bool vertical = std::fabs(r.points[0].x - r.points[1].x) < 1e-9;
+        extensions += vertical ? 1 : 0;
+        EXPECT_EQ(r.color, vertical ? extension : line) << (vertical ? "an extension line" : "the line");
+    }
+    EXPECT_EQ(extensions, 2);
+    EXPECT_NE(dimensionLine(recs, -10), nullptr);
+    const auto arrows = ofKind(recs, WQ_KIND_QUAD);
+    EXPECT_EQ(arrows.size(), 2u);
+    for (const Rec& r : arrows)
+        EXPECT_EQ(r.color, line) << "an arrow";
+    const auto texts = ofKind(recs, WQ_KIND_MTEXT);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].color, text);
 }
 
 struct FormCase
@@ -149,6 +171,19 @@ const FormCase kFormCases[] = {
              EXPECT_TRUE(tick) << "no tick at y = " << y;
          }
      }},
+    {"dimension_style_colours.dxf",
+     [](const std::vector<Rec>& recs) {
+         // The style's DIMCLRD red, DIMCLRE green, DIMCLRT blue on a magenta dimension.
+         expectDimensionColours(recs, kFormRed, kFormGreen, kFormBlue);
+     },
+     0},
+    {"dimension_override_colours.dxf",
+     [](const std::vector<Rec>& recs) {
+         // The extended data over the same style: the line BYBLOCK (the dimension's magenta), the extension
+         // lines BYLAYER (its layer's yellow), the text green.
+         expectDimensionColours(recs, kFormMagenta, kFormYellow, kFormGreen);
+     },
+     0},
     {"leader_spline.dxf",
      [](const std::vector<Rec>& recs) {
          // The curve through (0, 0), (20, 15) and (40, 10), leaving the first along the first segment.

@@ -1,7 +1,7 @@
 """Writes the drawings of entity_forms/: one small R2000 drawing per entity form that a CAD program draws
 from more than the entity's own points: dimensions without their block whose style (or extended data)
-names their arrowheads and how far the dimension line runs past ticks, a LEADER whose path is a spline,
-and an MLINE whose style gives its element lines their colours.
+names their arrowheads, how far the dimension line runs past ticks and the colours of their parts, a
+LEADER whose path is a spline, and an MLINE whose style gives its element lines their colours.
 Usage: /usr/bin/python3 contrava_entity_forms.py OUT_FOLDER   (needs python3-ezdxf)
 The dimensions are left without their block (no render()): the reading program draws them from their
 points and variables, as drawings from programs that write no such blocks need.
@@ -27,9 +27,9 @@ def save(doc, name):
     doc.saveas(os.path.join(out, name))
 
 
-def dimension_drawing(name, style, dim_override=None, vertical=False):
+def dimension_drawing(name, style, dim_override=None, vertical=False, color=1):
     """A linear dimension of (0, 0)-(40, 0), its line at y = -10 (or of (0, 0)-(0, 40), its line at
-    x = -10), red on the white layer DIMS."""
+    x = -10), red (or the colour given) on the white layer DIMS."""
     doc = new_drawing()
     s = doc.dimstyles.new("FORM", dxfattribs={"dimasz": 2.5, "dimtxt": 2.5, "dimexo": 0.625,
                                               "dimexe": 1.25, "dimgap": 0.625, "dimdec": 2})
@@ -37,10 +37,10 @@ def dimension_drawing(name, style, dim_override=None, vertical=False):
     msp = doc.modelspace()
     if vertical:
         dim = msp.add_linear_dim(base=(-10, 0), p1=(0, 0), p2=(0, 40), angle=90, dimstyle="FORM",
-                                 override=dim_override, dxfattribs={"layer": "DIMS", "color": 1})
+                                 override=dim_override, dxfattribs={"layer": "DIMS", "color": color})
     else:
         dim = msp.add_linear_dim(base=(0, -10), p1=(0, 0), p2=(40, 0), dimstyle="FORM",
-                                 override=dim_override, dxfattribs={"layer": "DIMS", "color": 1})
+                                 override=dim_override, dxfattribs={"layer": "DIMS", "color": color})
     dim.commit()  # the overrides into the extended data, no block
     save(doc, name)
 
@@ -82,7 +82,29 @@ def scaled(doc, s):
 
 dimension_drawing("dimension_tick_overrides.dxf", scaled, {"dimtsz": 3.0, "dimdle": 3.0}, vertical=True)
 
-# 6. A LEADER whose path is a spline (72 = 1) through (0, 0), (20, 15), (40, 10), green by its layer, with
+
+# 6. A magenta dimension whose style colours its dimension line and arrows red (DIMCLRD), its extension lines
+# green (DIMCLRE) and its text blue (DIMCLRT).
+def coloured(doc, s):
+    s.dxf.dimclrd = 1
+    s.dxf.dimclre = 3
+    s.dxf.dimclrt = 5
+
+
+dimension_drawing("dimension_style_colours.dxf", coloured, color=6)
+
+
+# 7. The same style, on a yellow layer; the dimension's extended data makes its dimension line BYBLOCK (the
+# dimension's magenta), its extension lines BYLAYER (yellow) and its text green.
+def coloured_on_yellow(doc, s):
+    coloured(doc, s)
+    doc.layers.get("DIMS").color = 2
+
+
+dimension_drawing("dimension_override_colours.dxf", coloured_on_yellow,
+                  {"dimclrd": 0, "dimclre": 256, "dimclrt": 3}, color=6)
+
+# 8. A LEADER whose path is a spline (72 = 1) through (0, 0), (20, 15), (40, 10), green by its layer, with
 # the closed filled arrow of size 2.5 at the first vertex.
 doc = new_drawing()
 doc.layers.add("NOTES", color=3)
@@ -92,7 +114,7 @@ leader = doc.modelspace().add_leader([(0, 0), (20, 15), (40, 10)], dimstyle="LDR
 leader.dxf.path_type = 1
 save(doc, "leader_spline.dxf")
 
-# 7. A title block's MLINE, blue, on layer 0, which is red; its style's elements are BYLAYER (offset 0.5),
+# 9. A title block's MLINE, blue, on layer 0, which is red; its style's elements are BYLAYER (offset 0.5),
 # BYBLOCK (-0.5) and green (0).
 doc = new_drawing()
 doc.layers.get("0").color = 1
