@@ -110,6 +110,11 @@ struct ImageCombineViewWidget::CompareJob
     QMultiImage source2;
     GDWGCompareOptions options;
     int showMask = 0;
+    // The view's reductions and the transforms of its last paint: the result's reductions are made here.
+    InkPyramid ink1;
+    InkPyramid ink2;
+    QTransform inkToDevice1;
+    QTransform inkToDevice2;
     std::function<void()> beforeComparing;
     std::atomic<bool> cancelled{false};
     std::atomic<int> percent{0};
@@ -154,6 +159,10 @@ bool ImageCombineViewWidget::compare()
         job->source1 = m_source1;
         job->source2 = m_source2;
         job->beforeComparing = m_beforeComparing;
+        job->ink1 = m_ink1;
+        job->ink2 = m_ink2;
+        job->inkToDevice1 = m_inkToDevice1;
+        job->inkToDevice2 = m_inkToDevice2;
         // The job's own until it ends: the view keeps no second reference, so the grey pixels go into the
         // same buffers and the old ones are freed on the job's thread.
         job->shown1 = m_shown1;
@@ -173,6 +182,8 @@ bool ImageCombineViewWidget::compare()
         m_shown1 = job->shown1;
         m_shown2 = job->shown2;
         job->shown1 = job->shown2 = QMultiImage();
+        m_ink1 = job->ink1;
+        m_ink2 = job->ink2;
     }
     update();
     return true;
@@ -209,11 +220,19 @@ void ImageCombineViewWidget::runJob(CompareJob& job, ImageGreyCopy& grey1, Image
             // copy at all.
             grey1.restoreSpare(comparer.paintedImage1());
             grey2.restoreSpare(comparer.paintedImage2());
+            // The paint of the result then only draws them.
+            if (job.showMask & ShowImage1)
+                job.ink1.prepare(job.shown1, job.inkToDevice1);
+            if (job.showMask & ShowImage2)
+                job.ink2.prepare(job.shown2, job.inkToDevice2);
+            compared = !stop();
         }
     }
     if (!compared) {
         // Freed here rather than on the window's thread.
         job.shown1 = job.shown2 = QMultiImage();
+        job.ink1.clear();
+        job.ink2.clear();
         return;
     }
     job.done = true;
@@ -413,10 +432,14 @@ void ImageCombineViewWidget::drawImages(QPainter* painter)
     }
     // Reductions made here, once per picture; the bands only read them.
     const QTransform toDevice = painter->combinedTransform();
-    if (show1)
-        m_ink1.prepare(m_shown1, toDevice);
+    // Kept: a comparison makes the reductions of its result for these, off the window's thread.
+    m_inkToDevice1 = toDevice;
     if (show2)
-        m_ink2.prepare(m_shown2, placement(m_shown2, getImageTranslate(), getImageScale()) * toDevice);
+        m_inkToDevice2 = placement(m_shown2, getImageTranslate(), getImageScale()) * toDevice;
+    if (show1)
+        m_ink1.prepare(m_shown1, m_inkToDevice1);
+    if (show2)
+        m_ink2.prepare(m_shown2, m_inkToDevice2);
     // The bands are drawn on several threads: they only read the pictures, which the mutex keeps still.
     m_overlay.draw(painter, size(), paintContent(show1, show2, covered), [&](QPainter* band) {
         if (show1)

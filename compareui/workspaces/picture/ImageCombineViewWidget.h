@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QPoint>
 #include <QThreadPool>
+#include <QTransform>
 
 #include <functional>
 #include <memory>
@@ -134,6 +135,8 @@ private:
     // The reductions of the shown pictures, for zooms below 1:1.
     InkPyramid m_ink1;
     InkPyramid m_ink2;
+    QTransform m_inkToDevice1;
+    QTransform m_inkToDevice2;
     // The comparison under way; it holds the shown pictures meanwhile.
     std::shared_ptr<CompareJob> m_job;
     // The last comparison's thread; once cancelled, it may still be on its way out.

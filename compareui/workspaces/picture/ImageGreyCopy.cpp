@@ -9,6 +9,11 @@
 #include <algorithm>
 #include <atomic>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 constexpr int BandRows = 128;
@@ -114,6 +119,21 @@ void greyBand(const GreyBand& band)
     }
 }
 
+// A new buffer of tens of millions of pixels would take one page fault per 4 KiB page as it is first written,
+// and faults of several threads queue on the process's memory map: in large pages it takes 512 times fewer.
+void preferLargePages(QImage& image)
+{
+#ifdef Q_OS_LINUX
+    const auto pageSize = quintptr(sysconf(_SC_PAGESIZE));
+    const auto begin = (quintptr(image.bits()) + pageSize - 1) / pageSize * pageSize;
+    const auto end = (quintptr(image.bits()) + quintptr(image.sizeInBytes())) / pageSize * pageSize;
+    if (pageSize > 0 && end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(image);
+#endif
+}
+
 // Same tiles at the same places, of the same sizes.
 bool sameGeometry(const QMultiImage& a, const QMultiImage& b)
 {
@@ -167,10 +187,12 @@ bool ImageGreyCopy::greyInto(QMultiImage& to, const QMultiImage& source, bool pa
             continue;
         }
         // A shared tile is not detached (that would copy pixels only to write over them): it gets its own.
-        if (target.format() != QImage::Format_RGB32 || target.size() != from.size() || !target.isDetached())
+        if (target.format() != QImage::Format_RGB32 || target.size() != from.size() || !target.isDetached()) {
             target = QImage(from.size(), QImage::Format_RGB32);
-        if (target.isNull())
-            return false;
+            if (target.isNull())
+                return false;
+            preferLargePages(target);
+        }
         const QVector<QRgb>* greyTable = nullptr;
         if (from.format() == QImage::Format_Indexed8) {
             tables.push_back(std::make_unique<QVector<QRgb>>(greyTableOf(from)));

@@ -482,6 +482,10 @@ TEST_P(ImageCompareRunning, WindowAnswersAndCancelLeavesThePairUncompared)
                 if (button->isVisible())
                     cancel = button;
         cancelOffered = cancel != nullptr;
+        if (dialog)
+            rastertest::saveShot(
+                rastertest::sideBySide({m_workspace->grab().toImage(), dialog->grab().toImage()}),
+                QStringLiteral("comparing-%1.png").arg(c.name));
         switch (c.what) {
         case WhileComparing::WaitForTheResult:
             break;
@@ -515,6 +519,7 @@ TEST_P(ImageCompareRunning, WindowAnswersAndCancelLeavesThePairUncompared)
         EXPECT_EQ(loggedRuns(), runsBefore + 1);
         return;
     }
+    rastertest::saveShot(m_workspace->grab().toImage(), QStringLiteral("cancelled-%1.png").arg(c.name));
     EXPECT_EQ(loggedRuns(), runsBefore) << "a cancelled comparison is not logged";
     EXPECT_EQ(rastertest::findMarks(overlay->shownImage1(), overlay->shownImage2()).count, 0);
     EXPECT_EQ(overlay->shownImage1().tiles().first().image.cacheKey(),
