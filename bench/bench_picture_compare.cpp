@@ -9,6 +9,8 @@
 // printed, not an error: the bench exits 0 when it ran to its end.
 #include "CompareBenchApp.h"
 #include "RatioReporter.h"
+#include "ResidentBytes.h"
+#include "StallWatch.h"
 #include "model/GMemoryRelease.h"
 #include "raster/QMultiImage.h"
 #include "workspaces/picture/ImageCombineViewWidget.h"
@@ -18,7 +20,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -35,44 +36,6 @@ constexpr int Width = 12000;
 constexpr int Height = 9000;
 constexpr double DecodeRatioTarget = 2.0;
 constexpr double StallTargetMs = 200;
-
-// The longest gap between two ticks of a timer on the window's thread.
-class StallWatch
-{
-public:
-    StallWatch()
-    {
-        m_timer.setInterval(2);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this]() { tick(); });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
-    }
-    void stop()
-    {
-        tick();
-        m_timer.stop();
-    }
-    double longestMs() const { return m_longest / 1e6; }
-
-private:
-    void tick()
-    {
-        const qint64 now = m_clock.nsecsElapsed();
-        m_longest = std::max(m_longest, now - m_last);
-        m_last = now;
-    }
-
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
 
 // A drawing sheet in grey: white paper, a frame, a grid of thin lines, filled title blocks; picture 2 has a
 // few more lines and blocks.
@@ -118,18 +81,6 @@ double decodeBothMs(const QString& a, const QString& b)
         best = best < 0 ? ms : std::min(best, ms);
     }
     return best;
-}
-
-double residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024.0;
-    }
-    return 0;
 }
 
 // The program at rest: posted work done, the pool idle, freed memory handed back.
