@@ -25,7 +25,7 @@ struct GreyBand
     const QImage* from;
     uchar* to;
     qsizetype toBytesPerLine;
-    // The grey of each index of an indexed tile.
+    // The grey of each byte of an 8-bit tile.
     const QVector<QRgb>* greyTable;
     int first;
     int count;
@@ -58,13 +58,15 @@ QRgb greyPixel(int grey)
     return Opaque | QRgb(grey) * 0x010101u;
 }
 
-// The grey of every index, as the comparer reads an indexed picture (an index past the table is black).
+// The grey of every byte of an 8-bit picture: its own grey, or for an indexed one as the comparer reads it
+// (an index past the table is black).
 QVector<QRgb> greyTableOf(const QImage& image)
 {
+    const bool indexed = image.format() == QImage::Format_Indexed8;
     const QVector<QRgb> table = image.colorTable();
     QVector<QRgb> grey(256);
     for (int i = 0; i < 256; ++i)
-        grey[i] = greyPixel(i < table.size() ? qGray(table[i]) : 0);
+        grey[i] = greyPixel(!indexed ? i : i < table.size() ? qGray(table[i]) : 0);
     return grey;
 }
 
@@ -92,13 +94,6 @@ void greyBand(const GreyBand& band)
         greyOf32BitRows(rows, fromBytes, band.to, band.toBytesPerLine, width, band.count);
         return;
     case QImage::Format_Grayscale8:
-        for (int y = 0; y < band.count; ++y) {
-            const uchar* in = rows + y * fromBytes;
-            auto* out = reinterpret_cast<QRgb*>(band.to + y * band.toBytesPerLine);
-            for (int x = 0; x < width; ++x)
-                out[x] = greyPixel(in[x]);
-        }
-        return;
     case QImage::Format_Indexed8:
         for (int y = 0; y < band.count; ++y) {
             const uchar* in = rows + y * fromBytes;
@@ -194,7 +189,7 @@ bool ImageGreyCopy::greyInto(QMultiImage& to, const QMultiImage& source, bool pa
             preferLargePages(target);
         }
         const QVector<QRgb>* greyTable = nullptr;
-        if (from.format() == QImage::Format_Indexed8) {
+        if (from.format() == QImage::Format_Indexed8 || from.format() == QImage::Format_Grayscale8) {
             tables.push_back(std::make_unique<QVector<QRgb>>(greyTableOf(from)));
             greyTable = tables.back().get();
         }
