@@ -15,6 +15,7 @@
 #include "ComparePair.h"
 #include "ConnectedLines.h"
 #include "RatioReporter.h"
+#include "StallWatch.h"
 #include "compare/GDWGCompareOptions.h"
 #include "compare/GDWGComparer.h"
 #include "compare/GDifferGrouping.h"
@@ -47,43 +48,6 @@ constexpr long kEntities2 = 310000;
 constexpr double kStallLimitMs = 200.0;
 // After the list shows, the window keeps being watched this long: the views paint the result meanwhile.
 constexpr int kAfterMs = 3000;
-
-// The longest gap between two ticks of a timer on the window thread.
-class StallWatch
-{
-public:
-    StallWatch()
-    {
-        m_timer.setInterval(2);
-        QObject::connect(&m_timer, &QTimer::timeout, [this]() { tick(); });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
-    }
-    void stop()
-    {
-        tick();
-        m_timer.stop();
-    }
-    double longestMs() const { return m_longest / 1e6; }
-
-private:
-    void tick()
-    {
-        const qint64 now = m_clock.nsecsElapsed();
-        m_longest = std::max(m_longest, now - m_last);
-        m_last = now;
-    }
-
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
 
 // One connected difference of n short lines in the model.
 void addConnectedLines(GCadModel& model, long n)

@@ -17,6 +17,7 @@
 #include "CompareBenchApp.h"
 #include "DxfR2000Writer.h"
 #include "RatioReporter.h"
+#include "ResidentBytes.h"
 
 #include "ViewWidget.h"
 #include "ViewerModuleGroupFrame.h"
@@ -180,18 +181,6 @@ bool writeDrawing(const QString& path, Kind kind, bool second)
 }
 
 // --- one pair, in a process of its own ---
-
-double residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024.0;
-    }
-    return 0;
-}
 
 // The program at rest: posted deletions done, the work it left on the pool ended and the memory it freed
 // handed back.

@@ -200,6 +200,8 @@ std::vector<QRect> ImageCompareGeometry::uncovered(const QRect& region, const st
 
 const ImageCompareItem* ImageCompareContext::take()
 {
+    if (stop && stop())
+        return nullptr;
     QMutexLocker lock(&mutex);
     return next < int(items.size()) ? &items[size_t(next++)] : nullptr;
 }

@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QRect>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct ImageCompareItem
 struct ImageCompareContext
 {
     ImageComparer* comparer = nullptr;
+    // True: take() hands out nothing more.
+    std::function<bool()> stop;
     QMutex mutex; // guards next
     std::vector<ImageCompareItem> items;
     int next = 0;

@@ -156,6 +156,7 @@ void ImageComparer::compare(QMultiImage& image1, const IDWGCompareOptions& optio
 
     ImageCompareContext ctx;
     ctx.comparer = this;
+    ctx.stop = m_stop;
     ctx.paper1 = m_paper1 >= 0 ? ImagePaper(m_paper1) : ImagePaper::of(image1);
     ctx.paper2 = m_paper2 >= 0 ? ImagePaper(m_paper2) : ImagePaper::of(image2);
     const Box2d selection = selectionBox(options);

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QMultiImage;
 class IDWGCompareOptions;
 
@@ -44,6 +46,10 @@ public:
         m_paper2 = grey2;
     }
 
+    // Asked before each piece of work, from the worker threads: true leaves the rest undone (the images are
+    // then partly marked), for a caller that drops such a result.
+    void setStopFunction(std::function<bool()> stop) { m_stop = std::move(stop); }
+
     // Workers running the pairs; 0 (the default) means processors + 1.
     void setWorkerCount(int count) { m_workerCount = count; }
     int workerCount() const { return m_workerCount; }
@@ -54,6 +60,7 @@ signals:
     void progress(int compared, int total);
 
 private:
+    std::function<bool()> m_stop;
     int m_workerCount = 0;
     int m_paper1 = -1;
     int m_paper2 = -1;

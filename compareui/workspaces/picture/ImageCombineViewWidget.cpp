@@ -5,13 +5,21 @@
 #include "compare/ImageComparer.h"
 #include "scene/ISceneCamera.h"
 #include "workspaces/picture/ImageCompareParameterWidget.h"
+#include "workspaces/picture/ImageCompareProgressDialog.h"
+#include "workspaces/shared/GInputHold.h"
 
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QVector>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -86,16 +94,48 @@ QRect inside(const QRectF& r, double margin)
     return right > left && bottom > top ? QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) : QRect();
 }
 
+// Shares of the progress bar: the grey copies of both pictures, then the comparison proper.
+constexpr int GreyCopiesEnd = 40;
+// How often the progress dialog reads the work's progress.
+constexpr int ProgressPollMs = 100;
+
 } // namespace
+
+// One comparison: the shown pictures it marks (its own while it runs), what it reads and how far it got.
+struct ImageCombineViewWidget::CompareJob
+{
+    QMultiImage shown1;
+    QMultiImage shown2;
+    QMultiImage source1;
+    QMultiImage source2;
+    GDWGCompareOptions options;
+    int showMask = 0;
+    // The view's reductions and the transforms of its last paint: the result's reductions are made here.
+    InkPyramid ink1;
+    InkPyramid ink2;
+    QTransform inkToDevice1;
+    QTransform inkToDevice2;
+    std::function<void()> beforeComparing;
+    std::atomic<bool> cancelled{false};
+    std::atomic<int> percent{0};
+    // Set on the job's thread when the result is whole.
+    std::atomic<bool> done{false};
+    QEventLoop* loop = nullptr;
+};
 
 ImageCombineViewWidget::ImageCombineViewWidget(ImageCompareParameterWidget* panel, QWidget* parent)
     : QMultiImageViewer(parent), m_panel(panel)
 {
     setViewerName(QStringLiteral("[Overlay View]"));
     KVXStyleHelper::getInstance()->setStyle(this, QStringLiteral("default"));
+    m_compareThread.setMaxThreadCount(1);
 }
 
-ImageCombineViewWidget::~ImageCombineViewWidget() = default;
+ImageCombineViewWidget::~ImageCombineViewWidget()
+{
+    // The job reads the grey copies and the pictures: it ends before they go.
+    stopComparing();
+}
 
 QRect ImageCombineViewWidget::pixelRect(const QMultiImage& image)
 {
@@ -104,28 +144,179 @@ QRect ImageCombineViewWidget::pixelRect(const QMultiImage& image)
     return r.isNull() ? QRect() : QRect(r.left(), r.top(), r.width() - 1, r.height() - 1);
 }
 
-void ImageCombineViewWidget::compare()
+bool ImageCombineViewWidget::compare()
 {
+    if (m_job)
+        return false;
+    finishCancelledJob();
     if (m_shown1.tiles().isEmpty() || m_shown2.tiles().isEmpty())
-        return;
+        return false;
+    auto job = std::make_shared<CompareJob>();
     {
         QMutexLocker lock(&m_mutex);
-        const GDWGCompareOptions options = m_panel ? m_panel->getOptions() : GDWGCompareOptions();
-        ImageComparer comparer;
-        m_grey1.restore(m_shown1, m_source1);
-        m_grey2.restore(m_shown2, m_source2);
-        comparer.setPapers(m_grey1.paper().grey(), m_grey2.paper().grey());
-        comparer.compare(m_shown1, options, m_shown2, m_showMask);
-        // The pictures on screen now are the marked ones; the others get their grey back meanwhile. Picture 1
-        // mostly takes no marks (its differences are painted onto picture 2): then it needs no copy at all.
-        m_grey1.restoreSpare(comparer.paintedImage1());
-        m_grey2.restoreSpare(comparer.paintedImage2());
+        job->options = m_panel ? m_panel->getOptions() : GDWGCompareOptions();
+        job->showMask = m_showMask;
+        job->source1 = m_source1;
+        job->source2 = m_source2;
+        job->beforeComparing = m_beforeComparing;
+        job->ink1 = m_ink1;
+        job->ink2 = m_ink2;
+        job->inkToDevice1 = m_inkToDevice1;
+        job->inkToDevice2 = m_inkToDevice2;
+        // The job's own until it ends: the view keeps no second reference, so the grey pixels go into the
+        // same buffers and the old ones are freed on the job's thread.
+        job->shown1 = m_shown1;
+        job->shown2 = m_shown2;
+        m_shown1 = m_shown2 = QMultiImage();
+    }
+    m_job = job;
+    QPointer<ImageCombineViewWidget> self(this);
+    waitForJob(*job);
+    if (!self)
+        return false;
+    m_job.reset();
+    if (job->cancelled || !job->done)
+        return false;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_shown1 = job->shown1;
+        m_shown2 = job->shown2;
+        job->shown1 = job->shown2 = QMultiImage();
+        m_ink1 = job->ink1;
+        m_ink2 = job->ink2;
     }
     update();
+    return true;
+}
+
+void ImageCombineViewWidget::runJob(CompareJob& job, ImageGreyCopy& grey1, ImageGreyCopy& grey2)
+{
+    if (job.beforeComparing)
+        job.beforeComparing();
+    const auto stop = [&job] { return job.cancelled.load(); };
+    // Both grey copies share the first part of the bar, band by band.
+    const auto greyProgress = [&job](int half) {
+        return [&job, half](int done, int total) {
+            job.percent = (half * total + done) * GreyCopiesEnd / (2 * qMax(1, total));
+        };
+    };
+    bool compared = grey1.restore(job.shown1, job.source1, stop, greyProgress(0)) &&
+                    grey2.restore(job.shown2, job.source2, stop, greyProgress(1)) && !stop();
+    if (compared) {
+        ImageComparer comparer;
+        comparer.setStopFunction(stop);
+        QObject::connect(
+            &comparer, &ImageComparer::progress, &comparer,
+            [&job](int done, int total) {
+                job.percent = GreyCopiesEnd + int(qint64(100 - GreyCopiesEnd) * done / qMax(1, total));
+            },
+            Qt::DirectConnection);
+        comparer.setPapers(grey1.paper().grey(), grey2.paper().grey());
+        comparer.compare(job.shown1, job.options, job.shown2, job.showMask);
+        compared = !stop();
+        if (compared) {
+            // The pictures on screen now are the marked ones; the others get their grey back meanwhile.
+            // Picture 1 mostly takes no marks (its differences are painted onto picture 2): then it needs no
+            // copy at all.
+            grey1.restoreSpare(comparer.paintedImage1());
+            grey2.restoreSpare(comparer.paintedImage2());
+            // The paint of the result then only draws them.
+            if (job.showMask & ShowImage1)
+                job.ink1.prepare(job.shown1, job.inkToDevice1);
+            if (job.showMask & ShowImage2)
+                job.ink2.prepare(job.shown2, job.inkToDevice2);
+            compared = !stop();
+        }
+    }
+    if (!compared) {
+        // Freed here rather than on the window's thread.
+        job.shown1 = job.shown2 = QMultiImage();
+        job.ink1.clear();
+        job.ink2.clear();
+        return;
+    }
+    job.done = true;
+}
+
+void ImageCombineViewWidget::waitForJob(CompareJob& job)
+{
+    QEventLoop loop;
+    job.loop = &loop;
+    QFutureWatcher<void> watcher;
+    connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    CompareJob* work = &job;
+    std::shared_ptr<CompareJob> kept = m_job;
+    ImageGreyCopy* grey1 = &m_grey1;
+    ImageGreyCopy* grey2 = &m_grey2;
+    watcher.setFuture(
+        QtConcurrent::run(&m_compareThread, [kept, work, grey1, grey2] { runJob(*work, *grey1, *grey2); }));
+    m_jobWork = watcher.future();
+    // The pictures belong to the job: the window takes no input but the dialog's until it ends. It goes on
+    // painting, and closes when the user closes it.
+    GInputHold hold;
+    QPointer<ImageCompareProgressDialog> dialog;
+    QTimer progress;
+    progress.setInterval(ProgressPollMs);
+    connect(&progress, &QTimer::timeout, &loop, [&dialog, work] {
+        if (dialog)
+            dialog->onCurrentNum(work->percent.load());
+    });
+    QTimer delay;
+    delay.setSingleShot(true);
+    delay.setTimerType(Qt::PreciseTimer);
+    connect(&delay, &QTimer::timeout, this, [this, &dialog, &hold, &progress, work] {
+        // Most comparisons end within a moment: they show no dialog.
+        dialog = new ImageCompareProgressDialog(this);
+        hold.allow(dialog);
+        dialog->offerCancel();
+        connect(dialog.data(), &KVXProgressDialog::cancelOperartion, this, [this] { cancelComparison(); });
+        connect(dialog.data(), &QDialog::rejected, this, [this] { cancelComparison(); });
+        dialog->onCurrentNum(work->percent.load());
+        dialog->show();
+        progress.start();
+    });
+    delay.start(qMax(0, m_progressDelayMs));
+    if (!watcher.isFinished())
+        loop.exec();
+    job.loop = nullptr;
+    delete dialog.data();
+}
+
+void ImageCombineViewWidget::cancelComparison()
+{
+    if (!m_job)
+        return;
+    m_job->cancelled = true;
+    m_jobCancelled = true;
+    if (m_job->loop)
+        m_job->loop->quit();
+    // No result, neither this one nor the last: the pictures as loaded, as before a first comparison.
+    QMutexLocker lock(&m_mutex);
+    m_shown1 = m_source1;
+    m_shown2 = m_source2;
+    update();
+}
+
+void ImageCombineViewWidget::finishCancelledJob()
+{
+    if (!m_jobCancelled)
+        return;
+    m_jobWork.waitForFinished();
+    m_jobCancelled = false;
+    // The job left them in the middle of its work.
+    m_grey1.reset();
+    m_grey2.reset();
+}
+
+void ImageCombineViewWidget::stopComparing()
+{
+    cancelComparison();
+    finishCancelledJob();
 }
 
 void ImageCombineViewWidget::clear()
 {
+    stopComparing();
     {
         QMutexLocker lock(&m_mutex);
         m_shown1 = m_shown2 = m_source1 = m_source2 = QMultiImage();
@@ -140,6 +331,7 @@ void ImageCombineViewWidget::clear()
 
 void ImageCombineViewWidget::setImage1(const QMultiImage& image)
 {
+    stopComparing();
     m_shown1 = m_source1 = image;
     m_grey1.reset();
     m_ink1.clear();
@@ -148,6 +340,7 @@ void ImageCombineViewWidget::setImage1(const QMultiImage& image)
 
 void ImageCombineViewWidget::setImage2(const QMultiImage& image)
 {
+    stopComparing();
     m_shown2 = m_source2 = image;
     m_grey2.reset();
     m_ink2.clear();
@@ -156,6 +349,7 @@ void ImageCombineViewWidget::setImage2(const QMultiImage& image)
 
 void ImageCombineViewWidget::setImages(const QMultiImage& image1, const QMultiImage& image2)
 {
+    stopComparing();
     m_shown1 = m_source1 = image1;
     m_shown2 = m_source2 = image2;
     m_grey1.reset();
@@ -168,8 +362,10 @@ void ImageCombineViewWidget::setImages(const QMultiImage& image1, const QMultiIm
 void ImageCombineViewWidget::setShowMask(int mask)
 {
     m_showMask = mask;
+    QPointer<ImageCombineViewWidget> self(this);
     compare();
-    update();
+    if (self)
+        update();
 }
 
 void ImageCombineViewWidget::setPanEnable(bool on)
@@ -199,14 +395,17 @@ void ImageCombineViewWidget::setImageTransform(const HarlDiffer::Point2d& offset
 
 HarlDiffer::Box2d ImageCombineViewWidget::boundingBox()
 {
+    // A comparison under way holds the shown pictures; they lie where the pictures as loaded lie.
+    const QMultiImage& image1 = m_job ? m_source1 : m_shown1;
+    const QMultiImage& image2 = m_job ? m_source2 : m_shown2;
     HarlDiffer::Box2d box;
-    if (!m_shown1.tiles().isEmpty()) {
-        const QRect r = pixelRect(m_shown1);
+    if (!image1.tiles().isEmpty()) {
+        const QRect r = pixelRect(image1);
         box = HarlDiffer::Box2d(r.left(), -(r.bottom() + 1), r.right() + 1, -r.top());
     }
-    if (!m_shown2.tiles().isEmpty()) {
+    if (!image2.tiles().isEmpty()) {
         const int tx = int(getImageTranslate().x), ty = int(getImageTranslate().y);
-        const QRect r = pixelRect(m_shown2);
+        const QRect r = pixelRect(image2);
         box.MergeBox(
             HarlDiffer::Box2d(r.left() + tx, -(r.bottom() + ty) - 1, r.right() + 1 + tx, -(r.top() + ty)));
     }
@@ -215,6 +414,11 @@ HarlDiffer::Box2d ImageCombineViewWidget::boundingBox()
 
 void ImageCombineViewWidget::drawImages(QPainter* painter)
 {
+    // The comparison under way holds the pictures: the last drawing stays until its result.
+    if (m_job) {
+        m_overlay.drawKept(painter);
+        return;
+    }
     QMutexLocker lock(&m_mutex);
     painter->setRenderHint(QPainter::Antialiasing, false);
     const bool show1 = !m_shown1.tiles().isEmpty() && (m_showMask & ShowImage1);
@@ -228,10 +432,14 @@ void ImageCombineViewWidget::drawImages(QPainter* painter)
     }
     // Reductions made here, once per picture; the bands only read them.
     const QTransform toDevice = painter->combinedTransform();
-    if (show1)
-        m_ink1.prepare(m_shown1, toDevice);
+    // Kept: a comparison makes the reductions of its result for these, off the window's thread.
+    m_inkToDevice1 = toDevice;
     if (show2)
-        m_ink2.prepare(m_shown2, placement(m_shown2, getImageTranslate(), getImageScale()) * toDevice);
+        m_inkToDevice2 = placement(m_shown2, getImageTranslate(), getImageScale()) * toDevice;
+    if (show1)
+        m_ink1.prepare(m_shown1, m_inkToDevice1);
+    if (show2)
+        m_ink2.prepare(m_shown2, m_inkToDevice2);
     // The bands are drawn on several threads: they only read the pictures, which the mutex keeps still.
     m_overlay.draw(painter, size(), paintContent(show1, show2, covered), [&](QPainter* band) {
         if (show1)
@@ -313,7 +521,10 @@ void ImageCombineViewWidget::moveImage2(const QPoint& offset, bool keepOffsetFie
     options.setOffset(HarlDiffer::Point2d(offset.x(), offset.y()));
     if (m_panel)
         m_panel->updateOptions(options);
+    QPointer<ImageCombineViewWidget> self(this);
     compare();
+    if (!self)
+        return;
     const HarlDiffer::Point2d moved(offset.x(), offset.y());
     if (keepOffsetField)
         QMultiImageViewer::setImageTransform(moved, options.getScale());

@@ -9,15 +9,23 @@
 #include "workspaces/picture/ImageGreyCopy.h"
 #include "workspaces/picture/ImageOverlayCache.h"
 
+#include <QFuture>
 #include <QMutex>
 #include <QPoint>
+#include <QThreadPool>
+#include <QTransform>
+
+#include <functional>
+#include <memory>
 
 class ImageCompareParameterWidget;
 
 // The overlay of a picture comparison: picture 1 with picture 2 on top, moved by the comparison's offset.
 // A comparison marks the differences in grey copies of the two pictures, which are what the view then
-// shows; every comparison starts again from the pictures as loaded. In move mode the left button drags
-// picture 2 and the arrow keys nudge it by a pixel, each move comparing again.
+// shows; every comparison starts again from the pictures as loaded. The comparison runs on a thread of its
+// own while the window goes on painting (the last drawing) and takes no input but the progress dialog's,
+// which shows after a moment with Cancel. In move mode the left button drags picture 2 and the arrow keys
+// nudge it by a pixel, each move comparing again.
 class HARLLIB_EXPORT ImageCombineViewWidget : public QMultiImageViewer
 {
     Q_OBJECT
@@ -32,9 +40,19 @@ public:
     ImageCombineViewWidget(ImageCompareParameterWidget* panel, QWidget* parent = nullptr);
     ~ImageCombineViewWidget() override;
 
-    // Compares the two pictures as loaded with the panel's options and shows the marked grey copies.
-    // Does nothing unless both pictures are there.
-    void compare();
+    static constexpr int DefaultProgressDelayMs = 500;
+
+    // Compares the two pictures as loaded with the panel's options and shows the marked grey copies; returns
+    // once they are shown (true), or once the comparison was cancelled (the pictures then show as loaded)
+    // or the view went (false). Does nothing unless both pictures are there and no comparison runs.
+    bool compare();
+    // Ends a comparison under way at once, without its result; the pictures show as loaded.
+    void cancelComparison();
+    bool isComparing() const { return m_job != nullptr; }
+    // A comparison shows its progress dialog once it has run this long.
+    void setProgressDialogDelay(int ms) { m_progressDelayMs = ms; }
+    // Runs on the comparison's thread before it starts its work (tests hold a comparison under way).
+    void setBeforeComparing(std::function<void()> hook) { m_beforeComparing = std::move(hook); }
     // No pictures and no selection.
     void clear();
     void setImage1(const QMultiImage& image);
@@ -74,6 +92,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    struct CompareJob;
+    // The comparison's work, on its thread.
+    static void runJob(CompareJob& job, ImageGreyCopy& grey1, ImageGreyCopy& grey2);
+    // Waits in an event loop for the job's end or a cancel; the dialog shows after the delay.
+    void waitForJob(CompareJob& job);
+    // Waits for a cancelled job still on its way out; the grey copies then start afresh.
+    void finishCancelledJob();
+    // No comparison under way or on its way out: before the pictures or their grey copies change.
+    void stopComparing();
     // Writes the offset into the panel, compares and reports the new place of picture 2.
     void moveImage2(const QPoint& offset, bool keepOffsetField);
     // The offset of picture 2 when a drag that began at the press reaches pos (widget pixels).
@@ -108,4 +135,15 @@ private:
     // The reductions of the shown pictures, for zooms below 1:1.
     InkPyramid m_ink1;
     InkPyramid m_ink2;
+    QTransform m_inkToDevice1;
+    QTransform m_inkToDevice2;
+    // The comparison under way; it holds the shown pictures meanwhile.
+    std::shared_ptr<CompareJob> m_job;
+    // The last comparison's thread; once cancelled, it may still be on its way out.
+    QFuture<void> m_jobWork;
+    bool m_jobCancelled = false;
+    int m_progressDelayMs = DefaultProgressDelayMs;
+    std::function<void()> m_beforeComparing;
+    // One comparison's thread at a time, its own: a busy global pool does not hold it up.
+    QThreadPool m_compareThread;
 };

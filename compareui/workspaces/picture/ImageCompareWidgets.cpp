@@ -171,7 +171,15 @@ void ImageCompareWidgets::compare(bool addLog)
     if (isRenderPending())
         renderPagesNow(m_wantedRenderSize);
     GDWGCompareOptions options = m_panel->getOptions();
-    m_view3->compare();
+    QPointer<ImageCompareWidgets> self(this);
+    const bool compared = m_view3->compare();
+    // The window went meanwhile; or the comparison was cancelled: nothing logged, no result shown.
+    if (!self)
+        return;
+    if (!compared) {
+        m_pagesNote->say(QString());
+        return;
+    }
     m_pagesNote->say(pagesNote());
     if (!addLog || !m_logWidget)
         return;
@@ -401,7 +409,10 @@ void ImageCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareI
     }
     if (!info.isNull()) {
         showLoggedOptions(info.getOptions());
+        QPointer<ImageCompareWidgets> self(this);
         compare(false);
+        if (!self)
+            return;
     } else if (const HDCompareInfo latest = record.latestCompareInfo(); !latest.isNull()) {
         // The pair's own row: shown as its last run was, never with what the panel kept of another pair.
         showLoggedOptions(latest.getOptions());

@@ -29,9 +29,9 @@ class QTimer;
 
 // The workspace of a picture comparison: two file views side by side above the overlay. Keeps the three
 // views in step (cameras, selection box, place of picture 2), turns changes of the parameter panel into
-// new renderings and comparisons, logs each comparison and replays a logged one. Comparisons run on the
-// GUI thread, in the overlay; a new render size from the panel renders the pages on a worker thread, and
-// the pictures shown stay until both new ones are in.
+// new renderings and comparisons, logs each comparison and replays a logged one. Comparisons run in the
+// overlay, off the window's thread, with progress and Cancel when they take long; a new render size from the
+// panel renders the pages on a worker thread, and the pictures shown stay until both new ones are in.
 class HARLLIB_EXPORT ImageCompareWidgets : public CompareWidgetsBase, public ISceneCameraListener
 {
     Q_OBJECT

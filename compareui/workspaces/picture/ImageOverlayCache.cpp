@@ -47,6 +47,13 @@ void ImageOverlayCache::draw(QPainter* painter, const QSize& windowSize, const Q
         compose(key, int(painter->renderHints()), drawPictures);
         m_composed = true;
     }
+    drawKept(painter);
+}
+
+void ImageOverlayCache::drawKept(QPainter* painter)
+{
+    if (!painter || !m_valid)
+        return;
     painter->save();
     // The picture holds device pixels from the window's corner: drawn 1:1, without any scaling.
     painter->resetTransform();

@@ -27,6 +27,9 @@ public:
     // draws it over the window with the painter's clip and opacity.
     void draw(QPainter* painter, const QSize& windowSize, const QVector<qint64>& content,
               const DrawFunction& drawPictures);
+    // Draws the last composed picture as it is (nothing before the first composition): for a paint while the
+    // pictures are being replaced.
+    void drawKept(QPainter* painter);
     // Forgets the picture (its memory too).
     void clear();
     // Whether the last draw composed the picture again.

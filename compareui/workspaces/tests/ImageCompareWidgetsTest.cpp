@@ -8,6 +8,7 @@
 #include "viewers/QMultiImageViewer.h"
 #include "workspaces/picture/ImageCombineViewWidget.h"
 #include "workspaces/picture/ImageCompareParameterWidget.h"
+#include "workspaces/picture/ImageCompareProgressDialog.h"
 #include "workspaces/picture/ImageCompareWidgets.h"
 #include "workspaces/picture/ImageFileViewWidget.h"
 #include "workspaces/picture/ImagePropertyWidget.h"
@@ -24,10 +25,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRectF>
+#include <QSemaphore>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVector>
 #include <QtMath>
@@ -98,6 +101,14 @@ protected:
         for (HDCompareRecord& record : HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord())
             names << record.getName();
         return names;
+    }
+
+    int loggedRuns()
+    {
+        int runs = 0;
+        for (HDCompareRecord& record : HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord())
+            runs += record.getCompareInfo().size();
+        return runs;
     }
 
     // The log as written once the background writes have landed.
@@ -406,6 +417,135 @@ TEST_F(ImageCompareWidgetsTest, TheListSelectsOnlyThePairShown)
         EXPECT_TRUE(m_log->getCurrent().isNull());
     }
 }
+
+// What the user does while a comparison runs.
+enum class WhileComparing
+{
+    WaitForTheResult,
+    CancelButton,
+    Escape,
+    CloseWindow
+};
+
+struct WhileComparingCase
+{
+    WhileComparing what;
+    const char* name;
+};
+
+void PrintTo(const WhileComparingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ImageCompareRunning : public ImageCompareWidgetsTest,
+                            public ::testing::WithParamInterface<WhileComparingCase>
+{
+protected:
+    // The overlay's progress dialog, once it shows (null if it never does).
+    ImageCompareProgressDialog* shownDialog()
+    {
+        ImageCompareProgressDialog* dialog = nullptr;
+        QTest::qWaitFor(
+            [&] {
+                const auto dialogs = m_workspace->getView3()->findChildren<ImageCompareProgressDialog*>();
+                dialog = dialogs.isEmpty() ? nullptr : dialogs.first();
+                return dialog && dialog->isVisible();
+            },
+            30000);
+        return dialog;
+    }
+};
+
+// A comparison runs off the window's thread: the window's event loop answers while it runs, and its progress
+// dialog offers Cancel. Cancel (its button or Escape) ends it at once without a result: nothing is logged,
+// the overlay shows the pictures as loaded and the list selects only the pair shown; the next Compare
+// compares. Closing the window meanwhile ends it too.
+TEST_P(ImageCompareRunning, WindowAnswersAndCancelLeavesThePairUncompared)
+{
+    const WhileComparingCase c = GetParam();
+    openPngs();
+    ImageCombineViewWidget* overlay = m_workspace->getView3();
+    overlay->setProgressDialogDelay(0);
+    // The comparison's thread waits here until the window has answered.
+    auto go = std::make_shared<QSemaphore>();
+    overlay->setBeforeComparing([go] { go->tryAcquire(1, 60000); });
+    const int runsBefore = loggedRuns();
+    bool answered = false;
+    bool cancelOffered = false;
+    QTimer::singleShot(0, [&] {
+        answered = overlay->isComparing();
+        ImageCompareProgressDialog* dialog = shownDialog();
+        QPushButton* cancel = nullptr;
+        if (dialog)
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->isVisible())
+                    cancel = button;
+        cancelOffered = cancel != nullptr;
+        if (dialog)
+            rastertest::saveShot(
+                rastertest::sideBySide({m_workspace->grab().toImage(), dialog->grab().toImage()}),
+                QStringLiteral("comparing-%1.png").arg(c.name));
+        switch (c.what) {
+        case WhileComparing::WaitForTheResult:
+            break;
+        case WhileComparing::CancelButton:
+            if (cancel)
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            break;
+        case WhileComparing::Escape:
+            if (dialog)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            break;
+        case WhileComparing::CloseWindow:
+            go->release();
+            m_workspace.reset();
+            return;
+        }
+        go->release();
+    });
+    m_workspace->compare(true);
+    EXPECT_TRUE(answered) << "the window's event loop ran while the comparison ran";
+    EXPECT_TRUE(cancelOffered) << "the progress dialog offers Cancel";
+    if (c.what == WhileComparing::CloseWindow) {
+        EXPECT_EQ(m_workspace, nullptr);
+        return;
+    }
+    overlay->setBeforeComparing(nullptr);
+    EXPECT_FALSE(overlay->isComparing());
+    EXPECT_TRUE(overlay->findChildren<ImageCompareProgressDialog*>().isEmpty());
+    if (c.what == WhileComparing::WaitForTheResult) {
+        EXPECT_GT(rastertest::findMarks(overlay->shownImage2()).count, 0);
+        EXPECT_EQ(loggedRuns(), runsBefore + 1);
+        return;
+    }
+    rastertest::saveShot(m_workspace->grab().toImage(), QStringLiteral("cancelled-%1.png").arg(c.name));
+    EXPECT_EQ(loggedRuns(), runsBefore) << "a cancelled comparison is not logged";
+    EXPECT_EQ(rastertest::findMarks(overlay->shownImage1(), overlay->shownImage2()).count, 0);
+    EXPECT_EQ(overlay->shownImage1().tiles().first().image.cacheKey(),
+              overlay->sourceImage1().tiles().first().image.cacheKey());
+    EXPECT_EQ(overlay->shownImage2().tiles().first().image.cacheKey(),
+              overlay->sourceImage2().tiles().first().image.cacheKey());
+    for (QTreeWidgetItem* row : m_log->treeWidget()->selectedItems()) {
+        const HDCompareRecord record = m_log->recordOfItem(row->parent() ? row->parent() : row);
+        EXPECT_TRUE(HDCompareLog::sameFile(record.getFile1(), file("a.png")) &&
+                    HDCompareLog::sameFile(record.getFile2(), file("b.png")))
+            << "the list selects another pair";
+    }
+    // The next Compare compares, once the cancelled work has ended.
+    m_workspace->compare(true);
+    EXPECT_GT(rastertest::findMarks(overlay->shownImage2()).count, 0);
+    EXPECT_EQ(loggedRuns(), runsBefore + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImageCompareRunning,
+                         ::testing::Values(WhileComparingCase{WhileComparing::WaitForTheResult, "result"},
+                                           WhileComparingCase{WhileComparing::CancelButton, "cancel_button"},
+                                           WhileComparingCase{WhileComparing::Escape, "escape"},
+                                           WhileComparingCase{WhileComparing::CloseWindow, "close_window"}),
+                         [](const ::testing::TestParamInfo<WhileComparingCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Compare with a view closed says which picture is missing, in both views, and logs nothing; the note
 // goes once a picture is opened again.

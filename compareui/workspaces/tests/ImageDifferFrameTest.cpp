@@ -188,6 +188,9 @@ TEST_F(ImageDifferFrameTest, ArrowsMovePictureTwoTheWayTheyPoint)
     QMultiImageViewer* viewer2 = workspace()->getView2()->viewer();
     ImageCombineViewWidget* overlay = workspace()->getView3();
     ASSERT_TRUE(QTest::qWaitFor([&] { return viewer2->isVisible() && overlay->isVisible(); }, 5000));
+    // The views laid out at their sizes before the fit: each nudge's comparison lets the window's events
+    // run, and a resize still posted would move the pictures on the screen.
+    QCoreApplication::processEvents();
     workspace()->zoomToFit();
     // Where a viewer shows picture 2's top left corner, in screen pixels (rows down).
     const auto corner = [](QMultiImageViewer* viewer, const QMultiImage& picture2) {

@@ -21,12 +21,22 @@ QMultiImage pictures(int columns)
 // Every pixel of every tile alike.
 bool samePixels(const QMultiImage& a, const QMultiImage& b)
 {
-    if (!ImageGreyCopy::sameLayout(a, b))
+    if (a.tiles().keys() != b.tiles().keys())
         return false;
     for (auto it = a.tiles().constBegin(); it != a.tiles().constEnd(); ++it)
         if (it->image != b.tiles().value(it.key()).image)
             return false;
     return true;
+}
+
+// The grey the comparer has always read: the picture through 32 bits, then grey.
+QImage greyThrough32Bits(const QImage& tile)
+{
+    QMultiImage one(1, 1);
+    const bool is32Bit = tile.format() == QImage::Format_RGB32 || tile.format() == QImage::Format_ARGB32 ||
+                         tile.format() == QImage::Format_ARGB32_Premultiplied;
+    one.setTile(0, 0, is32Bit ? tile : tile.convertToFormat(QImage::Format_ARGB32));
+    return one.toGray().tiles().first().image.convertToFormat(QImage::Format_ARGB32);
 }
 
 // What a comparison does to the shown picture: some pixels painted red.
@@ -37,17 +47,32 @@ void mark(QMultiImage& shown)
             tile.image.setPixel(x, x % tile.image.height(), qRgb(255, 0, 0));
 }
 
+// Every kind of tile (colour, grey and one-bit scans, indexed, 16-bit grey, 24-bit colour) gets the grey the
+// comparer has always read, in opaque 32-bit pixels, over tiles of more rows than one band.
 TEST(ImageGreyCopyTest, GreyCopyIsOpaqueAndKeepsThePixels)
 {
     viewparts::ensureApp();
-    const QMultiImage source = pictures(2);
-    const QMultiImage grey = ImageGreyCopy::greyOf(source);
-    ASSERT_EQ(grey.tiles().size(), 2);
-    for (auto it = grey.tiles().constBegin(); it != grey.tiles().constEnd(); ++it) {
-        EXPECT_EQ(it->image.format(), QImage::Format_RGB32);
-        EXPECT_FALSE(it->image.hasAlphaChannel());
-        const QImage expected = source.toGray().tiles().value(it.key()).image;
-        EXPECT_EQ(it->image.convertToFormat(QImage::Format_ARGB32), expected);
+    for (const QImage::Format format :
+         {QImage::Format_ARGB32, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
+          QImage::Format_Grayscale8, QImage::Format_Indexed8, QImage::Format_Mono, QImage::Format_Grayscale16,
+          QImage::Format_RGB888}) {
+        SCOPED_TRACE(int(format));
+        QMultiImage source(1, 2);
+        for (int c = 0; c < 2; ++c) {
+            QImage tile = rastertest::drawing(150, 300, c == 1);
+            // Some colour, so that the weights of red, green and blue show.
+            tile.setPixel(7, 9, qRgb(200, 40, 90));
+            source.setTile(0, c, tile.convertToFormat(format));
+        }
+        const QMultiImage grey = ImageGreyCopy::greyOf(source);
+        ASSERT_EQ(grey.tiles().size(), 2);
+        EXPECT_TRUE(ImageGreyCopy::isGreyLayoutOf(grey, source));
+        for (auto it = grey.tiles().constBegin(); it != grey.tiles().constEnd(); ++it) {
+            EXPECT_EQ(it->image.format(), QImage::Format_RGB32);
+            EXPECT_FALSE(it->image.hasAlphaChannel());
+            EXPECT_EQ(it->image.convertToFormat(QImage::Format_ARGB32),
+                      greyThrough32Bits(source.tiles().value(it.key()).image));
+        }
     }
 }
 
@@ -64,7 +89,7 @@ TEST(ImageGreyCopyTest, EveryRestoreGivesTheGreyPictureBack)
         QList<const uchar*> buffers;
         for (int round = 0; round < 4; ++round) {
             copy.restore(shown, source);
-            EXPECT_TRUE(samePixels(shown, copy.grey())) << limit << " round " << round;
+            EXPECT_TRUE(samePixels(shown, ImageGreyCopy::greyOf(source))) << limit << " round " << round;
             buffers << shown.tiles().first().image.constBits();
             mark(shown);
             copy.restoreSpare();
@@ -74,10 +99,17 @@ TEST(ImageGreyCopyTest, EveryRestoreGivesTheGreyPictureBack)
         EXPECT_EQ(rastertest::findMarks(source).count, 0);
         const QSet<const uchar*> distinct(buffers.begin(), buffers.end());
         EXPECT_EQ(distinct.size(), limit > 0 ? 2 : 1) << "shown pictures in turn";
-        // A new source drops the grey copy and the spare.
+        EXPECT_GT(copy.paper().grey(), 200) << "white paper";
+        // A new source drops the spare and the paper: a dark picture's paper is found anew.
         copy.reset();
-        EXPECT_TRUE(copy.grey().tiles().isEmpty());
         EXPECT_FALSE(copy.hasSpare());
+        QMultiImage dark = source.clone();
+        for (QMultiImage::Tile& tile : dark.tiles())
+            tile.image.invertPixels();
+        shown = dark;
+        copy.restore(shown, dark);
+        EXPECT_TRUE(samePixels(shown, ImageGreyCopy::greyOf(dark))) << limit;
+        EXPECT_LT(copy.paper().grey(), 50) << "dark paper";
     }
 }
 
@@ -95,30 +127,41 @@ TEST(ImageGreyCopyTest, UnmarkedPictureIsKeptAndMarkedOneRestored)
         copy.restoreSpare(false);
         copy.restore(shown, source);
         EXPECT_EQ(shown.tiles().first().image.constBits(), kept) << limit;
-        EXPECT_TRUE(samePixels(shown, copy.grey())) << limit;
+        EXPECT_TRUE(samePixels(shown, ImageGreyCopy::greyOf(source))) << limit;
         // Marked this time: the next restore gives grey pixels again.
         mark(shown);
         copy.restoreSpare(true);
         copy.restore(shown, source);
-        EXPECT_TRUE(samePixels(shown, copy.grey())) << limit;
+        EXPECT_TRUE(samePixels(shown, ImageGreyCopy::greyOf(source))) << limit;
         // Another picture in its place is never taken for the clean one.
         copy.restoreSpare(false);
         shown = source.clone();
         copy.restore(shown, source);
-        EXPECT_TRUE(samePixels(shown, copy.grey())) << limit;
+        EXPECT_TRUE(samePixels(shown, ImageGreyCopy::greyOf(source))) << limit;
     }
 }
 
-TEST(ImageGreyCopyTest, CopyPixelsKeepsOtherCopiesOfTheTarget)
+// The grey pixels go into the shown picture's own buffers; a buffer that another copy shares keeps its
+// pixels (it is not copied only to be overwritten), and a stopped copy says so.
+TEST(ImageGreyCopyTest, GreyIntoWritesInPlaceAndKeepsOtherCopiesOfTheTarget)
 {
     viewparts::ensureApp();
-    const QMultiImage grey = ImageGreyCopy::greyOf(pictures(2));
+    const QMultiImage source = pictures(2);
+    const QMultiImage grey = ImageGreyCopy::greyOf(source);
     QMultiImage shown = grey.clone();
     mark(shown);
+    const uchar* own = shown.tiles().first().image.constBits();
+    EXPECT_TRUE(ImageGreyCopy::greyInto(shown, source, true));
+    EXPECT_TRUE(samePixels(shown, grey));
+    EXPECT_EQ(shown.tiles().first().image.constBits(), own) << "written in place";
+
+    mark(shown);
     const QMultiImage kept = shown; // shares the marked pixels
-    ImageGreyCopy::copyPixels(shown, grey, true);
+    EXPECT_TRUE(ImageGreyCopy::greyInto(shown, source, true));
     EXPECT_TRUE(samePixels(shown, grey));
     EXPECT_GT(rastertest::findMarks(kept).count, 0);
+
+    EXPECT_FALSE(ImageGreyCopy::greyInto(shown, source, true, [] { return true; }));
 }
 
 } // namespace

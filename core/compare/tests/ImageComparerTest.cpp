@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -489,6 +491,25 @@ TEST(ImageComparer, ProgressOncePerItem)
     const Outcome run = runCompare(a, b, 3, {0, 0}, kNone, 50, 50, 3); // 2 x 2 tiles over 2 x 2 tiles
     EXPECT_EQ(run.progressCalls, 4);
     EXPECT_EQ(run.lastTotal, 4);
+}
+
+// A caller that asks to stop gets no more work done: of four pieces of work, only the one handed out before
+// the stop is done.
+TEST(ImageComparer, StopLeavesTheRestOfTheWorkUndone)
+{
+    QImage a = blank(100, 100), b = blank(100, 100);
+    hline(b, 0, 99, 10);
+    hline(b, 0, 99, 90);
+    QMultiImage m1 = tiled(a, 50), m2 = tiled(b, 50);
+    ImageComparer comparer;
+    std::atomic<int> reports{0};
+    QObject::connect(
+        &comparer, &ImageComparer::progress, &comparer, [&reports](int, int) { ++reports; },
+        Qt::DirectConnection);
+    std::atomic<int> asked{0};
+    comparer.setStopFunction([&asked] { return asked++ > 0; });
+    comparer.compare(m1, GDWGCompareOptions(), m2, 3);
+    EXPECT_EQ(reports.load(), 1);
 }
 
 // Two drawings with lines in both, some shared, some in one only, in colours and black.

@@ -1,0 +1,192 @@
+// A large picture comparison in the compare window, as the user runs it: two 12000 x 9000 grey pictures (an
+// A0 sheet scanned at about 250 dpi; picture 2 has a few more lines and blocks) written as PNG, opened in a
+// picture compare frame offscreen and compared (ImageCompareWidgets::compare(true): grey copies, comparison,
+// compare log), the overlay painted with the result. Measured in the same run: the time to decode both
+// PNGs (QImageReader, best of 3) as the reference; the whole Compare until the result is painted (target:
+// at most 2x the decoding); the longest time the window's thread answered nothing meanwhile, by a timer on
+// it that ticks every 2 ms (target: at most 200 ms); a second Compare of the same pair; and the memory the
+// pair holds (resident memory after the Compare against before the pair was opened). A missed target is
+// printed, not an error: the bench exits 0 when it ran to its end.
+#include "CompareBenchApp.h"
+#include "RatioReporter.h"
+#include "ResidentBytes.h"
+#include "StallWatch.h"
+#include "model/GMemoryRelease.h"
+#include "raster/QMultiImage.h"
+#include "workspaces/picture/ImageCombineViewWidget.h"
+#include "workspaces/picture/ImageCompareWidgets.h"
+#include "workspaces/picture/ImageDifferFrameFactory.h"
+#include "workspaces/picture/ImageFileViewWidget.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int Width = 12000;
+constexpr int Height = 9000;
+constexpr double DecodeRatioTarget = 2.0;
+constexpr double StallTargetMs = 200;
+
+// A drawing sheet in grey: white paper, a frame, a grid of thin lines, filled title blocks; picture 2 has a
+// few more lines and blocks.
+QImage sheet(bool revised)
+{
+    QImage image(Width, Height, QImage::Format_Grayscale8);
+    if (image.isNull())
+        return image;
+    for (int y = 0; y < Height; ++y) {
+        uchar* row = image.scanLine(y);
+        const bool gridRow = y % 150 < 2 || y < 40 || y >= Height - 40;
+        for (int x = 0; x < Width; ++x) {
+            const bool ink = gridRow || x % 230 < 2 || x < 40 || x >= Width - 40 ||
+                             (y > 8000 && y < 8800 && x > 9000 && x < 11800 && (x + y) % 7 < 3);
+            const bool added = revised && ((y > 3000 && y < 3004 && x > 2000 && x < 9000) ||
+                                           (x > 6000 && x < 6400 && y > 5000 && y < 5400));
+            row[x] = ink || added ? 20 : 250;
+        }
+    }
+    return image;
+}
+
+bool writeSheet(const QString& path, bool revised)
+{
+    QImageWriter writer(path, "png");
+    // Light compression: written quickly; the decoding is what is measured.
+    writer.setQuality(80);
+    return writer.write(sheet(revised));
+}
+
+double decodeBothMs(const QString& a, const QString& b)
+{
+    double best = -1;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        QImageReader reader1(a), reader2(b);
+        const QImage one = reader1.read();
+        const QImage two = reader2.read();
+        const double ms = clock.nsecsElapsed() / 1e6;
+        if (one.isNull() || two.isNull())
+            return -1;
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+// The program at rest: posted work done, the pool idle, freed memory handed back.
+void settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThreadPool::globalInstance()->waitForDone();
+        GMemoryRelease::now();
+    }
+}
+
+int markedPixels(const QMultiImage& image)
+{
+    int marked = 0;
+    for (const QMultiImage::Tile& tile : image.tiles())
+        for (int y = 0; y < tile.image.height(); y += 2) {
+            const auto* row = reinterpret_cast<const QRgb*>(tile.image.constScanLine(y));
+            for (int x = 0; x < tile.image.width(); x += 2)
+                marked += qRed(row[x]) != qBlue(row[x]) ? 1 : 0;
+        }
+    return marked;
+}
+
+struct CompareTimes
+{
+    double wholeMs = -1;
+    double stallMs = -1;
+};
+
+// One Compare as the button runs it, until the overlay has painted the result; the watch runs throughout.
+CompareTimes compareAndPaint(ImageCompareWidgets* widgets)
+{
+    StallWatch watch;
+    QElapsedTimer clock;
+    watch.start();
+    clock.start();
+    widgets->compare(true);
+    widgets->getView3()->repaint();
+    CompareTimes times;
+    times.wholeMs = clock.nsecsElapsed() / 1e6;
+    // What is posted for after the paint still belongs to the Compare.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    watch.stop();
+    times.stallMs = watch.longestMs();
+    return times;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CompareBenchApp app(argc, argv);
+    RatioReporter::Tally tally;
+    std::printf("\nA %d x %d grey picture pair compared in the compare window:\n", Width, Height);
+
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("sheet-a.png"));
+    const QString b = dir.filePath(QStringLiteral("sheet-b.png"));
+    QString why;
+    double decodeMs = -1;
+    CompareTimes first, second;
+    double heldMb = -1;
+    int marks = 0;
+    if (!writeSheet(a, false) || !writeSheet(b, true)) {
+        why = "the pictures could not be written";
+    } else {
+        decodeMs = decodeBothMs(a, b);
+        IVNLFrame* frame = createImageDifferFrame();
+        QWidget* window = imageDifferFrameWidget(frame);
+        window->resize(1600, 1000);
+        window->show();
+        ImageCompareWidgets* widgets = imageDifferFrameCompareWidgets(frame);
+        settle();
+        const double before = residentBytes();
+        widgets->getView1()->open(a, false);
+        widgets->getView2()->open(b, false);
+        if (!widgets->getView1()->hasOpend() || !widgets->getView2()->hasOpend()) {
+            why = "the pictures did not open";
+        } else {
+            settle();
+            first = compareAndPaint(widgets);
+            marks = markedPixels(widgets->getView3()->shownImage2());
+            second = compareAndPaint(widgets);
+            settle();
+            heldMb = (residentBytes() - before) / (1024.0 * 1024.0);
+            if (marks == 0)
+                why = "the comparison marked nothing";
+        }
+        delete window;
+    }
+    if (!why.isEmpty()) {
+        std::printf("  not measured (%s)\n", qPrintable(why));
+        first = second = CompareTimes();
+    }
+    std::printf("  decoding both pictures (best of 3)          %.0f ms\n", decodeMs);
+    std::printf("  second Compare of the pair                  %.0f ms, longest stall %.0f ms\n",
+                second.wholeMs, second.stallMs);
+    std::printf("  memory the pair holds (resident, compared)  %.0f MB\n", heldMb);
+    tally.add(RatioReporter::printTarget(
+        "  whole Compare against decoding both", RatioReporter::ratio(first.wholeMs, decodeMs),
+        RatioReporter::atMost(DecodeRatioTarget),
+        RatioReporter::format("Compare %.0f ms, decoding %.0f ms", first.wholeMs, decodeMs)));
+    tally.add(RatioReporter::printTarget("  longest stall of the window during it", first.stallMs,
+                                         RatioReporter::atMost(StallTargetMs, "ms", 0)));
+    tally.print();
+    return 0;
+}
