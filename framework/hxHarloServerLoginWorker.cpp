@@ -15,10 +15,9 @@ bool hxHarloServerLoginWorker::doWork()
     if (!hxServerRequest::baseAddress(base))
         return false;
     const QString address = QStringLiteral("%1/api/client-authenticate").arg(base);
-    const int status =
-        KVXNetwork::getInstance()->send(KVXNetworkHttpMethod::POST, address, m_request, *m_pReply);
-    if (status != 200 || m_pReply->isEmpty()) {
-        hxServerRequest::logRequestFailed(workerName(), status);
+    m_status = KVXNetwork::getInstance()->send(KVXNetworkHttpMethod::POST, address, m_request, *m_pReply);
+    if (m_status != 200 || m_pReply->isEmpty()) {
+        hxServerRequest::logRequestFailed(workerName(), m_status);
         return false;
     }
     const int code = int(m_pReply->value(QStringLiteral("code")).toDouble(0));

@@ -37,10 +37,12 @@ const QString kSection = QStringLiteral("Login");
 
 bool listedCode(int code)
 {
-    // Codes that end the login with their message. A refusal is one: asking again through the server's host
-    // name would be refused the same way.
+    // Codes that end the login with their message. A refusal is one, and so is a server's error answer: asked
+    // again through its host name, the same server would answer the same way.
     static const int codes[] = {5,   204, 205, 206, 207, 215, 216,
                                 217, 221, 234, 236, 237, 239, KVX_ERROR_LOGIN_REFUSED};
+    if (code == KVX_ERROR_SERVER_ERROR)
+        return true;
     for (int listed : codes)
         if (listed == code)
             return true;
@@ -389,7 +391,8 @@ void KVXLoginFrame::showForm()
 
 void KVXLoginFrame::showError(int code)
 {
-    showErrorText(ErrorCodeToString(KVXErrorCode(code)));
+    KVXCWLogin* manager = KVXCollaborator::getInstance()->loginManager();
+    showErrorText(ErrorCodeToString(KVXErrorCode(code), manager ? manager->serverErrorStatus() : 0));
 }
 
 void KVXLoginFrame::showErrorText(const QString& text)

@@ -32,6 +32,18 @@ namespace {
 
 const QString kUrlPrefix = QStringLiteral("-url=");
 
+// A warning over the window that leaves the start going on.
+QMessageBox* openNotice(QWidget* window, const QString& name, const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), text,
+                                QMessageBox::Ok, window);
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->open();
+    return box;
+}
+
 } // namespace
 
 ContravaApp::ContravaApp(int& argc, char** argv, int flags) : KVXUtilityApp(argc, argv, flags)
@@ -49,6 +61,9 @@ ContravaApp::ContravaApp(int& argc, char** argv, int flags) : KVXUtilityApp(argc
     for (const QString& url : m_refusedUrls)
         qWarning("Contrava: server address %s refused: only https, or http to this machine.",
                  qPrintable(url));
+    m_unknownOptions = line.unknownOptions;
+    for (const QString& option : m_unknownOptions)
+        qWarning("Contrava: unknown option %s ignored.", qPrintable(option));
     if (KVXCWLogin* login = KVXCollaborator::getInstance()->loginManager())
         login->setCompanyAccount(
             VNLRegistry::readString(QString(), companyAccountSetting(), defaultCompanyAccount()));
@@ -72,10 +87,12 @@ ContravaApp::ArgumentKind ContravaApp::parseArgument(const QString& argument, QS
     file.clear();
     if (argument.isEmpty())
         return NoArgument;
-    if (!argument.startsWith(kUrlPrefix, Qt::CaseInsensitive)) {
+    if (!argument.startsWith(QLatin1Char('-'))) {
         file = argument;
         return FileArgument;
     }
+    if (!argument.startsWith(kUrlPrefix, Qt::CaseInsensitive))
+        return UnknownOption;
     serverUrl = argument.mid(kUrlPrefix.size());
     // "-url=" alone keeps the configured address.
     if (serverUrl.isEmpty() || isAcceptedServerUrl(serverUrl))
@@ -100,6 +117,9 @@ ContravaApp::CommandLine ContravaApp::parseArguments(const QStringList& argument
             if (line.file.isEmpty())
                 line.file = file;
             break;
+        case UnknownOption:
+            line.unknownOptions << argument;
+            break;
         case NoArgument:
             break;
         }
@@ -115,13 +135,21 @@ QMessageBox* ContravaApp::showRefusedUrls(QWidget* window, const QStringList& ur
         tr("The server address %1 given on the command line was not used: only an https address, or an "
            "http address on this computer, is accepted.")
             .arg(urls.join(QStringLiteral(", ")));
-    auto* box = new QMessageBox(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), text,
-                                QMessageBox::Ok, window);
-    box->setObjectName(QStringLiteral("refusedServerAddress"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    box->open();
-    return box;
+    return openNotice(window, QStringLiteral("refusedServerAddress"), text);
+}
+
+QMessageBox* ContravaApp::showUnknownOptions(QWidget* window, const QStringList& options)
+{
+    if (options.isEmpty())
+        return nullptr;
+    const QString names = options.join(QStringLiteral(", "));
+    const QString text =
+        options.size() == 1
+            ? tr("The option %1 given on the command line is not known to the program and was ignored.")
+                  .arg(names)
+            : tr("The options %1 given on the command line are not known to the program and were ignored.")
+                  .arg(names);
+    return openNotice(window, QStringLiteral("unknownOption"), text);
 }
 
 bool ContravaApp::isAcceptedServerUrl(const QString& url)
@@ -230,6 +258,8 @@ int ContravaApp::start()
     for (const QString& url : m_refusedUrls)
         KVXLog::logError(
             QStringLiteral("Server address %1 refused: only https, or http to this machine.").arg(url));
+    for (const QString& option : m_unknownOptions)
+        KVXLog::logError(QStringLiteral("Unknown command-line option %1 ignored.").arg(option));
     if (isRunFirstly())
         KVXCollector::getInstance()->sentUtm(getUtmSource());
     hxBizEngine* engine = getBizEngine();
@@ -244,6 +274,7 @@ int ContravaApp::start()
     showViewerForm();
     ContravaCrashNotice::show(getMainForm(), takeUnreadCrashReport());
     showRefusedUrls(getMainForm(), m_refusedUrls);
+    showUnknownOptions(getMainForm(), m_unknownOptions);
     // Once the event loop runs: a window closed while the file opens then ends the program, as any
     // close of the last window does (Qt quits only from within its loop).
     if (!m_sFileToOpen.isEmpty()) {

@@ -11,8 +11,8 @@ class ContravaMainForm;
 class QMessageBox;
 
 // The Contrava program's application object: the product's identity for the framework, the command line
-// (a server address with "-url=" and a file to open), the start-up sequence, the hand-off of a file to an
-// instance already running, and the compare window.
+// (a server address with "-url=" and a file to open; any other option is named and ignored), the start-up
+// sequence, the hand-off of a file to an instance already running, and the compare window.
 //
 // The hand-off: the instance that holds the single-instance lock listens on a ContravaInstanceChannel; its
 // handOff(path) signal is connected (direct) to the viewer form's slot receiveHandOff(QString), which passes
@@ -28,7 +28,8 @@ public:
         NoArgument = 0,
         ServerAddress,        // "-url=<address>" with an address we send logins to
         RefusedServerAddress, // "-url=<address>" with any other address: ignored
-        FileArgument          // anything else: the file to open
+        FileArgument,         // anything else: the file to open
+        UnknownOption         // any other argument starting with "-": named, ignored
     };
     // What the whole command line asks for, its arguments in any order.
     struct CommandLine
@@ -36,6 +37,7 @@ public:
         QString serverUrl; // empty: the configured one
         QString file;
         QStringList refusedUrls;
+        QStringList unknownOptions;
     };
 
     ContravaApp(int& argc, char** argv, int flags = ApplicationFlags);
@@ -76,14 +78,17 @@ public:
     QString fileToOpen() const { return m_sFileToOpen; }
     QString serverUrlOverride() const { return m_sServerUrl; }
 
-    // The rule for one argument: "-url=" (any letter case) followed by an address, else a file path.
+    // The rule for one argument: "-url=" (any letter case) followed by an address, another "-" option, else a
+    // file path.
     static ArgumentKind parseArgument(const QString& argument, QString& serverUrl, QString& file);
     // The arguments after the program's name: the server address of the last accepted "-url=", the first
-    // file, and every address refused.
+    // file, every address refused and every option not known.
     static CommandLine parseArguments(const QStringList& arguments);
     // Tells, over the window and without holding the caller, that the addresses were not used; null when
     // none was refused.
     static QMessageBox* showRefusedUrls(QWidget* window, const QStringList& urls);
+    // The same for options the program does not know.
+    static QMessageBox* showUnknownOptions(QWidget* window, const QStringList& options);
     // Logins, tokens and feedback may go to an https address, or to http on this machine only.
     static bool isAcceptedServerUrl(const QString& url);
     // The names the settings and the data folder hang on; set by main before anything reads them.
@@ -117,6 +122,7 @@ private:
 
     QString m_sFileToOpen;
     QStringList m_refusedUrls;
+    QStringList m_unknownOptions;
     ContravaMainForm* m_pCompareMainForm = nullptr;
     ContravaInstanceChannel* m_pChannel = nullptr;
 };

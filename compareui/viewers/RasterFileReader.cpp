@@ -20,11 +20,27 @@ constexpr qint64 kPixelsPerFileByte = 65536;
 // Never more than this (a gigabyte as 32-bit pixels), whatever the file.
 constexpr qint64 kMaxPixels = qint64(1) << 28;
 
-QImage damaged(QString* reason)
+QImage refused(QString* reason, const char* text)
 {
     if (reason)
-        *reason = QCoreApplication::translate("RasterFileReader", "the file is damaged");
+        *reason = QCoreApplication::translate("RasterFileReader", text);
     return QImage();
+}
+
+QImage damaged(QString* reason)
+{
+    return refused(reason, QT_TRANSLATE_NOOP("RasterFileReader", "the file is damaged"));
+}
+
+// Qt's readers call a file of no bytes an unsupported format; it is said as the drawing reader says it.
+bool isEmptyFile(const QIODevice* device)
+{
+    return device && !device->isSequential() && device->size() == 0;
+}
+
+QImage emptyFile(QString* reason)
+{
+    return refused(reason, QT_TRANSLATE_NOOP("RasterFileReader", "the file is empty"));
 }
 
 // The picture Qt allocates for a GIF, whatever size the reader reports: the screen the header gives, or the
@@ -96,6 +112,8 @@ QImage RasterFileReader::read(const QString& path, QString* reason)
     {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) {
+            if (isEmptyFile(&file))
+                return emptyFile(reason);
             if (!pngChunksFit(&file))
                 return damaged(reason);
             head = file.peek(kHeadSize);
@@ -108,6 +126,8 @@ QImage RasterFileReader::read(const QString& path, QString* reason)
 
 QImage RasterFileReader::read(QIODevice* device, QString* reason)
 {
+    if (isEmptyFile(device))
+        return emptyFile(reason);
     if (!pngChunksFit(device))
         return damaged(reason);
     const QByteArray head = device ? device->peek(kHeadSize) : QByteArray();

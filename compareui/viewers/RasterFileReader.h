@@ -14,7 +14,8 @@ class QIODevice;
 // succeeded: a 300-byte file claiming a 1 GB chunk holds the program for tens of seconds. Such a file is
 // refused as damaged. So is a picture that claims more pixels than its file could hold, or more than a
 // gigabyte's worth (for a GIF, the screen Qt allocates counts, whatever its first frame reports): Qt's
-// readers would allocate and fill it all before finding the data missing.
+// readers would allocate and fill it all before finding the data missing. A file of no bytes is refused as
+// empty, not as a format the readers do not know.
 class HARLLIB_EXPORT RasterFileReader
 {
 public:

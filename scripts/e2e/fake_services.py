@@ -3,7 +3,8 @@
 
 Listens on 127.0.0.1 at an OS-chosen port, writes "http://127.0.0.1:<port>" to the file given as the first
 argument once it listens, and logs one line per request (method and path, never a body) to stderr. A password
-login succeeds for any user whose password is "e2e-pass"; the stored token it hands out is then accepted.
+login succeeds for any user whose password is "e2e-pass"; the stored token it hands out is then accepted. The
+password "e2e-server-error" is answered with HTTP 501, as a server that fails on its side.
 """
 import json
 import sys
@@ -11,6 +12,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import urlparse
 
 PASSWORD = "e2e-pass"
+SERVER_ERROR_PASSWORD = "e2e-server-error"
 TOKEN = "e2e-token-5f1c"
 
 
@@ -37,7 +39,9 @@ class Handler(BaseHTTPRequestHandler):
         path = urlparse(self.path).path
         request = self.body()
         if path == "/api/client-authenticate":
-            if request.get("password") == PASSWORD:
+            if request.get("password") == SERVER_ERROR_PASSWORD:
+                self.reply(501, {"error": "not implemented"})
+            elif request.get("password") == PASSWORD:
                 self.reply(200, {"code": 0, "id": "u-e2e", "idToken": TOKEN, "agreeGDPR": False})
             else:
                 self.reply(200, {"code": 31007})

@@ -3,8 +3,9 @@
 #   1. The program starts against loopback fakes of the family's REST server and the account service
 #      ("-url=" and the Account/* settings); the UI configuration asks for privacy consent.
 #   2. Login on the quick access bar, first with a wrong password: the server refuses, and the login window
-#      says why (not that the computer is offline). Then the right password, the privacy notice accepted: the
-#      status bar shows the user.
+#      says why (not that the computer is offline). Then a password the server fails on (HTTP 501): the
+#      window names the server's error, again not a missing connection. Then the right password, the privacy
+#      notice accepted: the status bar shows the user.
 #   3. A restart logs in by the stored token, without a dialog.
 #   4. A second start with a DXF path hands it over and ends with -1; the first window comes forward.
 #   5. The compare window opened from it, the main window closed: the program goes on for the compare
@@ -42,11 +43,21 @@ shot login-refused
 eval "$(xdotool getwindowgeometry --shell "$login")"
 read -r orange _ < <(shot_pixels "$last_shot" '#FFA200' "${WIDTH}x${HEIGHT}+${X}+${Y}")
 [ "$orange" -gt 50 ] || fail "the login window shows no message"
-click_in "$login" 442 148
-xdotool key End
-xdotool key --repeat 40 --delay 10 BackSpace
-xdotool type --delay 20 "$PASSWORD"
-click_in "$login" 442 236
+# Types the password $1 in place of the one in the login window and logs in.
+log_in_again() {
+  click_in "$login" 442 148
+  xdotool key End
+  xdotool key --repeat 40 --delay 10 BackSpace
+  xdotool type --delay 20 "$1"
+  click_in "$login" 442 236
+}
+log_in_again e2e-server-error
+wait_log 20 "The server answered with an error (HTTP 501)" || fail "the login the server failed on did not say so"
+grep -q "connect to the Internet" "$log" && fail "the login the server failed on asked for a connection"
+login=$(window 20 Contrava) || fail "the login window closed after the server's error"
+sleep 1
+shot login-server-error
+log_in_again "$PASSWORD"
 # The privacy notice follows the login window.
 notice=$(window 20 '*' "$main") || true
 [ -n "$notice" ] || fail "the privacy notice did not open"

@@ -33,6 +33,8 @@ public:
     virtual KVXErrorCode loginAccount(const QString& user, const QString& password, const QVariant& first,
                                       const QVariant& second, const QVariant& third) = 0;
     virtual int leftLoginCount() = 0;
+    // The HTTP status of the last login that ended with KVX_ERROR_SERVER_ERROR.
+    virtual int serverErrorStatus() { return m_serverErrorStatus; }
     virtual bool canLogin(const QVariant& value) = 0;
     // The logged-in user, null before a login; the manager keeps it.
     virtual KVXUser* currentUser() = 0;
@@ -53,4 +55,5 @@ protected:
 
     QString m_gid;
     QString m_companyAccount;
+    int m_serverErrorStatus = 0;
 };

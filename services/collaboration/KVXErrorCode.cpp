@@ -30,6 +30,7 @@ const QHash<int, const char*>& sourceTexts()
         {237, "该帐户不存在，请重新输入。"},
         {239, "The account is not in ZUDI Ziriv, contact the developer please."},
         {240, "The server refused the login."},
+        {241, "The server answered with an error (HTTP %1). Please try again later."},
     };
     return texts;
 }
@@ -38,11 +39,13 @@ const char kNoConnection[] = "Please conncect to the Internet and try again.";
 
 } // namespace
 
-QString ErrorCodeToString(KVXErrorCode code)
+QString ErrorCodeToString(KVXErrorCode code, int httpStatus)
 {
     const char* source = sourceTexts().value(int(code), kNoConnection);
     QString text = QCoreApplication::translate("KVXLonginErrorMsg", source);
     if (code == KVX_ERROR_TRIES_LEFT)
         text = text.arg(5, 0, 10, QLatin1Char(' '));
+    else if (code == KVX_ERROR_SERVER_ERROR)
+        text = text.arg(httpStatus);
     return text;
 }

@@ -32,7 +32,10 @@ enum KVXErrorCode : int
     KVX_ERROR_NOT_IN_CLOUD = 239,
     // The service answered and refused the login for a reason this program has no text of its own for.
     KVX_ERROR_LOGIN_REFUSED = 240,
+    // The server answered the login with an HTTP error status: it was reached, and failed the request.
+    KVX_ERROR_SERVER_ERROR = 241,
 };
 
-// The message the login UI shows for a code, translated under the context "KVXLonginErrorMsg".
-KVXCOLLABORATION_EXPORT QString ErrorCodeToString(KVXErrorCode code);
+// The message the login UI shows for a code, translated under the context "KVXLonginErrorMsg"; the text of
+// KVX_ERROR_SERVER_ERROR names httpStatus.
+KVXCOLLABORATION_EXPORT QString ErrorCodeToString(KVXErrorCode code, int httpStatus = 0);

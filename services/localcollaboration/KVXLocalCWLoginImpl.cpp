@@ -162,6 +162,11 @@ KVXErrorCode KVXLocalCWLoginImpl::login(const QString& user, const QString& secr
         hxHarloServerLoginWorker worker(request, reply);
         worker.setAutoDelete(false);
         worker.run();
+        // A server that answered with an error status was reached: it is no lack of a connection.
+        if (worker.status() >= 100 && worker.status() != 200) {
+            m_serverErrorStatus = worker.status();
+            return KVX_ERROR_SERVER_ERROR;
+        }
         const int result = passwordReplyResult(reply);
         if (result != KVX_ERROR_SUCCESS)
             return KVXErrorCode(result);

@@ -51,10 +51,14 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"-url=h", ContravaApp::RefusedServerAddress, "h", ""},
         ArgumentCase{"/data/plans/site a.dxf", ContravaApp::FileArgument, "", "/data/plans/site a.dxf"},
         ArgumentCase{"plan.dwg", ContravaApp::FileArgument, "", "plan.dwg"},
+        // An option the program does not know is no file to open.
+        ArgumentCase{"-bogus", ContravaApp::UnknownOption, "", ""},
+        ArgumentCase{"-url", ContravaApp::UnknownOption, "", ""},
+        ArgumentCase{"./-plan.dxf", ContravaApp::FileArgument, "", "./-plan.dxf"},
         ArgumentCase{"", ContravaApp::NoArgument, "", ""}));
 
 // A server address and a file on one command line are both taken, whichever comes first; an address that is
-// refused is named and takes nothing else with it.
+// refused, or an option not known, is named and takes nothing else with it.
 TEST(ContravaCommandLine, AddressAndFileInEitherOrder)
 {
     const QString dxf = QStringLiteral("/data/plans/site a.dxf");
@@ -64,14 +68,18 @@ TEST(ContravaCommandLine, AddressAndFileInEitherOrder)
         QString serverUrl;
         QString file;
         QStringList refused;
+        QStringList unknown;
     } cases[] = {
-        {{"-url=https://h", dxf}, "https://h", dxf, {}},
-        {{dxf, "-url=https://h"}, "https://h", dxf, {}},
-        {{"-url=http://10.1.2.3", dxf}, "", dxf, {"http://10.1.2.3"}},
-        {{dxf, "-url=http://10.1.2.3"}, "", dxf, {"http://10.1.2.3"}},
-        {{"-url=https://h", "-url=ftp://h"}, "https://h", "", {"ftp://h"}},
-        {{dxf, "other.dwg"}, "", dxf, {}},
-        {{}, "", "", {}},
+        {{"-url=https://h", dxf}, "https://h", dxf, {}, {}},
+        {{dxf, "-url=https://h"}, "https://h", dxf, {}, {}},
+        {{"-url=http://10.1.2.3", dxf}, "", dxf, {"http://10.1.2.3"}, {}},
+        {{dxf, "-url=http://10.1.2.3"}, "", dxf, {"http://10.1.2.3"}, {}},
+        {{"-url=https://h", "-url=ftp://h"}, "https://h", "", {"ftp://h"}, {}},
+        {{dxf, "other.dwg"}, "", dxf, {}, {}},
+        {{"-bogus", dxf}, "", dxf, {}, {"-bogus"}},
+        {{dxf, "-bogus"}, "", dxf, {}, {"-bogus"}},
+        {{"-bogus", "-url=https://h", dxf, "--help"}, "https://h", dxf, {}, {"-bogus", "--help"}},
+        {{}, "", "", {}, {}},
     };
     for (const auto& c : cases) {
         const ContravaApp::CommandLine line = ContravaApp::parseArguments(c.arguments);
@@ -79,24 +87,38 @@ TEST(ContravaCommandLine, AddressAndFileInEitherOrder)
         EXPECT_EQ(line.serverUrl.toStdString(), c.serverUrl.toStdString()) << name;
         EXPECT_EQ(line.file.toStdString(), c.file.toStdString()) << name;
         EXPECT_EQ(line.refusedUrls.join(' ').toStdString(), c.refused.join(' ').toStdString()) << name;
+        EXPECT_EQ(line.unknownOptions.join(' ').toStdString(), c.unknown.join(' ').toStdString()) << name;
     }
 }
 
-// The refused address is named over the window, which goes on working meanwhile.
-TEST(ContravaCommandLine, RefusedAddressIsNamedWithoutHoldingTheStart)
+// A refused address and an unknown option are named over the window, which goes on working meanwhile.
+TEST(ContravaCommandLine, RefusedAddressOrUnknownOptionIsNamedWithoutHoldingTheStart)
 {
     QWidget window;
     window.resize(800, 600);
     window.show();
-    EXPECT_EQ(ContravaApp::showRefusedUrls(&window, {}), nullptr);
-    QPointer<QMessageBox> box = ContravaApp::showRefusedUrls(&window, {QStringLiteral("http://10.1.2.3")});
-    ASSERT_FALSE(box.isNull());
-    EXPECT_TRUE(box->isVisible());
-    EXPECT_EQ(box->parentWidget(), &window);
-    EXPECT_TRUE(box->text().contains(QStringLiteral("http://10.1.2.3"))) << box->text().toStdString();
-    EXPECT_TRUE(box->text().contains(QStringLiteral("not used"))) << box->text().toStdString();
-    box->button(QMessageBox::Ok)->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return box.isNull(); }, 5000));
+    const struct
+    {
+        QMessageBox* (*show)(QWidget*, const QStringList&);
+        QStringList arguments;
+        QStringList says;
+    } cases[] = {
+        {&ContravaApp::showRefusedUrls, {"http://10.1.2.3"}, {"http://10.1.2.3", "not used"}},
+        {&ContravaApp::showUnknownOptions, {"-bogus"}, {"The option -bogus", "not known", "ignored"}},
+        {&ContravaApp::showUnknownOptions, {"-bogus", "--help"}, {"The options -bogus, --help", "not known"}},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(c.show(&window, {}), nullptr) << name;
+        QPointer<QMessageBox> box = c.show(&window, c.arguments);
+        ASSERT_FALSE(box.isNull()) << name;
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->parentWidget(), &window);
+        for (const QString& part : c.says)
+            EXPECT_TRUE(box->text().contains(part)) << box->text().toStdString();
+        box->button(QMessageBox::Ok)->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box.isNull(); }, 5000));
+    }
 }
 
 TEST(ContravaIdentity, ProductIdentityAndSwitches)

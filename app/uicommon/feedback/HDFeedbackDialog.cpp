@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMutex>
+#include <QPointer>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -65,9 +66,9 @@ HDFeedbackDialog::HDFeedbackDialog(QWidget* parent) : KVXDialogUIBase(parent)
     feedbackBlock->addWidget(feedbackLabel);
     feedbackBlock->addWidget(m_feedbackEdit, 1);
 
-    auto* submit = new KVXPushButton;
-    submit->setText(tr("Submit"));
-    connect(submit, &QPushButton::clicked, this, &HDFeedbackDialog::accept);
+    m_submit = new KVXPushButton;
+    m_submit->setText(tr("Submit"));
+    connect(m_submit, &QPushButton::clicked, this, &HDFeedbackDialog::accept);
 
     auto* main = new QVBoxLayout;
     // Room under the title bar's line, as at the bottom.
@@ -75,7 +76,7 @@ HDFeedbackDialog::HDFeedbackDialog(QWidget* parent) : KVXDialogUIBase(parent)
     main->setSpacing(15);
     main->addLayout(emailRow, 0);
     main->addLayout(feedbackBlock, 1);
-    main->addWidget(submit, 0, Qt::AlignHCenter);
+    main->addWidget(m_submit, 0, Qt::AlignHCenter);
     widCenterContent()->setLayout(main);
 
     setFixedSize(500, 400);
@@ -90,7 +91,7 @@ void HDFeedbackDialog::setFailureHandler(FailureHandler handler)
     failureHandler() = std::move(handler);
 }
 
-void HDFeedbackDialog::reportFailure(const QString& message)
+void HDFeedbackDialog::reportFailure(const QString& message, QWidget* over)
 {
     FailureHandler handler;
     {
@@ -102,7 +103,7 @@ void HDFeedbackDialog::reportFailure(const QString& message)
         return;
     }
     KVXMessageBox::warning(tr("Your feedback was not sent: %1").arg(message), tr("Prompt"),
-                           QApplication::activeWindow());
+                           over ? over : QApplication::activeWindow());
 }
 
 void HDFeedbackDialog::accept()
@@ -113,15 +114,31 @@ void HDFeedbackDialog::accept()
         KVXMessageBox::warning(tr("Please enter your email address and content."), tr("Prompt"), this);
         return;
     }
+    // One post at a time: the form waits for the answer with its texts, so that a feedback that does not
+    // get through can be sent again.
+    m_submit->setEnabled(false);
     auto* worker = new HDFeedbackWorker(email + QLatin1Char('|') + feedback);
-    // The dialog is gone by the time the request ends: the application object carries the report.
+    // The user may close the form meanwhile: the application object carries the answer, which still tells
+    // of a failure.
+    QPointer<HDFeedbackDialog> self(this);
     connect(
         worker, &HDFeedbackWorker::feedbackFinished, QCoreApplication::instance(),
-        [](bool succeeded, const QString& message) {
-            if (!succeeded)
-                reportFailure(message);
+        [self](bool succeeded, const QString& message) {
+            if (self)
+                self->sendFinished(succeeded, message);
+            else if (!succeeded)
+                reportFailure(message, nullptr);
         },
         Qt::QueuedConnection);
     worker->runInThread();
-    KVXDialogUIBase::accept();
+}
+
+void HDFeedbackDialog::sendFinished(bool succeeded, const QString& message)
+{
+    m_submit->setEnabled(true);
+    if (succeeded) {
+        KVXDialogUIBase::accept();
+        return;
+    }
+    reportFailure(message, isVisible() ? this : nullptr);
 }

@@ -6,10 +6,12 @@
 #include <functional>
 
 class QLineEdit;
+class QPushButton;
 class QTextEdit;
 
 // The feedback form: an e-mail address and a text, posted in the background by HDFeedbackWorker once the
-// user submits. A feedback that does not reach the server is reported when the worker ends.
+// user submits. The form closes when the server has taken the feedback; one that does not reach the server
+// is reported when the worker ends, and the form stays open with its texts to send them again.
 class CONTRAVAUICOMMON_EXPORT HDFeedbackDialog : public KVXDialogUIBase
 {
     Q_OBJECT
@@ -20,19 +22,23 @@ public:
 
     QLineEdit* emailEdit() const { return m_emailEdit; }
     QTextEdit* feedbackEdit() const { return m_feedbackEdit; }
+    QPushButton* submitButton() const { return m_submit; }
 
     // Where the failure of a sent feedback is shown (GUI thread). The default is a warning box over the
-    // active window; null restores it.
+    // form, or over the active window once the form is closed; null restores it.
     using FailureHandler = std::function<void(const QString& message)>;
     static void setFailureHandler(FailureHandler handler);
 
 public slots:
-    // Validates the two fields; on success starts the worker and closes the dialog.
+    // Validates the two fields and starts the worker; the dialog closes once the server took the feedback.
     void accept() override;
 
 private:
-    static void reportFailure(const QString& message);
+    void sendFinished(bool succeeded, const QString& message);
+    // Over the window given, else over the active one.
+    static void reportFailure(const QString& message, QWidget* over);
 
     QLineEdit* m_emailEdit = nullptr;
     QTextEdit* m_feedbackEdit = nullptr;
+    QPushButton* m_submit = nullptr;
 };

@@ -260,10 +260,16 @@ TEST_F(ViewerFrameTest, HandedInFileThatCannotBeShownIsTold)
         {path(QStringLiteral("missing.png")), QStringLiteral("does not exist")},
         {path(QStringLiteral("notes.txt")), QStringLiteral("cannot be opened")},
         {path(QStringLiteral("folder")), QStringLiteral("cannot be opened")},
+        {path(QStringLiteral("empty.png")), QStringLiteral("cannot be opened: the file is empty")},
+        {path(QStringLiteral("empty.jpg")), QStringLiteral("cannot be opened: the file is empty")},
     };
+    writeFile(path(QStringLiteral("empty.png")), QByteArray());
+    writeFile(path(QStringLiteral("empty.jpg")), QByteArray());
     for (const auto& c : cases) {
         messages.clear();
         frame->slotOpenFile(c.file);
+        // A picture is read on a worker; its message comes when the read ends.
+        ASSERT_TRUE(waitForReads(frame));
         ASSERT_EQ(messages.size(), 1) << c.file.toStdString();
         EXPECT_TRUE(messages.first().contains(QDir::toNativeSeparators(c.file)))
             << messages.first().toStdString();

@@ -43,6 +43,8 @@ TEST(RasterFileReader, ReadsPicturesAndRefusesChunksPastTheEnd)
         {"bmp", storedInput("g.bmp"), true, true, ""},
         {"no end checksum", noEndChecksum, true, true, ""},
         {"chunk past the end", hostile, false, false, "the file is damaged"},
+        // Worded as the drawing reader words a DXF of no bytes.
+        {"no bytes", QByteArray(), false, true, "the file is empty"},
         {"cut in the pixels", cut, false, false, "the file is damaged"},
         // 42-byte GIFs (found by fuzzing) whose screen Qt would allocate and fill: 448 MB and 9 s, 112 MB.
         {"gif of 13600 x 8241", storedInput("fault-gif-claims-13600x8241.gif"), false, true,

@@ -196,12 +196,29 @@ TEST_F(ImageFileViewWidgetTest, UnreadableFilesAreNamedAndNotOpened)
                 "trailer << /Root 1 0 R >>\n%%EOF\n");
     empty.close();
 
+    ASSERT_TRUE(QFile(file("empty.png")).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile(file("empty.jpg")).open(QIODevice::WriteOnly));
+
     QSignalSpy opened(m_view.get(), &ImageFileViewWidget::opened);
-    for (const char* name : {"broken.png", "cut.pdf", "nopages.pdf", "missing.pdf", "missing.png"}) {
+    const struct
+    {
+        const char* name;
+        const char* says; // besides the path
+    } cases[] = {{"broken.png", ""},
+                 {"cut.pdf", ""},
+                 {"nopages.pdf", ""},
+                 {"missing.pdf", ""},
+                 {"missing.png", ""},
+                 {"empty.png", "the file is empty"},
+                 {"empty.jpg", "the file is empty"}};
+    for (const auto& c : cases) {
+        const char* name = c.name;
         viewparts::MessageCatcher catcher;
         m_view->open(file(name), true);
         ASSERT_EQ(catcher.texts.size(), 1) << name;
         EXPECT_TRUE(catcher.texts.first().contains(file(name))) << catcher.texts.first().toStdString();
+        EXPECT_TRUE(catcher.texts.first().contains(QLatin1String(c.says)))
+            << catcher.texts.first().toStdString();
         // The picture shown before stays, with its name.
         EXPECT_EQ(m_view->fileName(), file("good.png"));
         EXPECT_TRUE(m_view->hasOpend());

@@ -41,8 +41,8 @@ TEST(LocalEndToEnd, LoginPageLogsInThroughTheBackEnd)
 }
 
 // What the login page says when the login fails, in English as the program shows it: a login the server
-// answered and refused says so (and why, where the server's code is one the program knows); only a login that
-// reached no server asks for a connection.
+// answered and refused says so (and why, where the server's code is one the program knows), one it answered
+// with an HTTP error names the status; only a login that reached no server asks for a connection.
 TEST(LocalEndToEnd, LoginPageSaysWhetherTheServerRefusedOrWasNotReached)
 {
     QTranslator english;
@@ -58,15 +58,18 @@ TEST(LocalEndToEnd, LoginPageSaysWhetherTheServerRefusedOrWasNotReached)
     {
         const char* answer; // null: nothing listens at the address
         const char* says;
+        int status = 200;
     } cases[] = {
         {R"({"code":31007})", "The account name or password is wrong. Please enter them again."},
         {R"({"code":31042})", "The server refused the login."},
+        {R"({"error":"not implemented"})",
+         "The server answered with an error (HTTP 501). Please try again later.", 501},
         {nullptr, "Please connect to the Internet and try again."},
     };
     LocalTestEnv::writeConfig(QByteArray());
     for (const auto& c : cases) {
         if (c.answer)
-            rest.answer("/api/client-authenticate", 200, c.answer);
+            rest.answer("/api/client-authenticate", c.status, c.answer);
         LocalTestEnv::setServerUrl(c.answer ? rest.base() : unreached);
         LocalTestEnv::freshLoginManager();
         KVXLoginFrame page;
@@ -77,7 +80,7 @@ TEST(LocalEndToEnd, LoginPageSaysWhetherTheServerRefusedOrWasNotReached)
         EXPECT_EQ(page.errorText()->text(), QString::fromUtf8(c.says));
         EXPECT_FALSE(page.errorText()->isHidden()) << c.says;
     }
-    EXPECT_EQ(rest.requestsTo("/api/client-authenticate").size(), 2u);
+    EXPECT_EQ(rest.requestsTo("/api/client-authenticate").size(), 3u);
     QCoreApplication::removeTranslator(&english);
 }
 

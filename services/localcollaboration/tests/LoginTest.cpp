@@ -91,13 +91,17 @@ TEST_F(LocalLogin, PasswordReplyTable)
         {200, R"({"code":true})", 0},
         {200, "not json", 0},
         {200, "", 0},
-        {401, R"({"code":0})", 0},
-        {500, R"({"code":0})", 0},
+        // An HTTP error status: the server was reached and failed; the page names the status.
+        {401, R"({"code":0})", KVX_ERROR_SERVER_ERROR},
+        {500, R"({"code":0})", KVX_ERROR_SERVER_ERROR},
+        {501, "", KVX_ERROR_SERVER_ERROR},
     };
     for (const auto& c : cases) {
         rest.answer(kLoginPath, c.status, c.body);
         EXPECT_EQ(login->login("alice@example.com", "pw", KVXCWLogin::LoginPassword), c.result) << c.body;
         EXPECT_EQ(login->currentUser(), nullptr) << c.body;
+        if (c.result == KVX_ERROR_SERVER_ERROR)
+            EXPECT_EQ(login->serverErrorStatus(), c.status);
     }
     EXPECT_EQ(int(rest.requestsTo(kLoginPath).size()), int(std::size(cases)));
 }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMutex>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
@@ -178,22 +179,48 @@ TEST_F(FeedbackTest, NoServerAddressSendsNothing)
     EXPECT_EQ(received.count, 0);
 }
 
-// The form closes at once; a feedback that did not get through is reported when the worker ends.
-TEST_F(FeedbackTest, SubmittedFailureIsReportedWhenTheWorkerEnds)
+// A feedback that did not get through is reported when the worker ends, and the form stays open with its
+// texts: sent again once the server takes it, the form closes.
+TEST_F(FeedbackTest, FormStaysWithItsTextsUntilTheFeedbackIsSent)
 {
-    auto server = startServer(500);
-    QStringList reports;
-    HDFeedbackDialog::setFailureHandler([&reports](const QString& message) { reports << message; });
-    HDFeedbackDialog dialog;
-    dialog.emailEdit()->setText(QStringLiteral("ann@example.org"));
-    dialog.feedbackEdit()->setPlainText(QStringLiteral("The overlay is slow."));
-    dialog.accept();
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 30000);
-    EXPECT_TRUE(reports.first().contains(QStringLiteral("500"))) << reports.first().toStdString();
-    QMutexLocker lock(&received.mutex);
-    EXPECT_EQ(QJsonDocument::fromJson(received.body).object().value("comment").toString(),
-              QStringLiteral("ann@example.org|The overlay is slow."));
+    const struct
+    {
+        int status; // 0: nothing listens
+        const char* says;
+    } cases[] = {{500, "500"}, {0, "could not be reached"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::unique_ptr<LoopbackServer> refusing;
+        if (c.status)
+            refusing = startServer(c.status);
+        else
+            app->setServerUrl(QStringLiteral("http://127.0.0.1:%1").arg(deadPort()));
+        QStringList reports;
+        HDFeedbackDialog::setFailureHandler([&reports](const QString& message) { reports << message; });
+        HDFeedbackDialog dialog;
+        dialog.show();
+        dialog.emailEdit()->setText(QStringLiteral("ann@example.org"));
+        dialog.feedbackEdit()->setPlainText(QStringLiteral("The overlay is slow."));
+        dialog.accept();
+        EXPECT_FALSE(dialog.submitButton()->isEnabled()) << "a second post while the first runs";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, 30000));
+        EXPECT_TRUE(reports.first().contains(QLatin1String(c.says))) << reports.first().toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(dialog.submitButton()->isEnabled());
+        EXPECT_EQ(dialog.emailEdit()->text(), QStringLiteral("ann@example.org"));
+        EXPECT_EQ(dialog.feedbackEdit()->toPlainText(), QStringLiteral("The overlay is slow."));
+
+        refusing.reset();
+        auto server = startServer(201);
+        dialog.accept();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.result() == QDialog::Accepted; }, 30000));
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(reports.size(), 1);
+        QMutexLocker lock(&received.mutex);
+        EXPECT_EQ(QJsonDocument::fromJson(received.body).object().value("comment").toString(),
+                  QStringLiteral("ann@example.org|The overlay is slow."));
+    }
 }
 
 TEST_F(FeedbackTest, SubmittedSuccessIsQuiet)
