@@ -114,6 +114,9 @@ void ImageCombineViewWidget::compare()
         ImageComparer comparer;
         m_grey1.restore(m_shown1, m_source1);
         m_grey2.restore(m_shown2, m_source2);
+        // The pictures shown now are the grey copies, on their papers' greys.
+        m_ink1.setPaper(m_grey1.paper().colour());
+        m_ink2.setPaper(m_grey2.paper().colour());
         comparer.setPapers(m_grey1.paper().grey(), m_grey2.paper().grey());
         comparer.compare(m_shown1, options, m_shown2, m_showMask);
         // The pictures on screen now are the marked ones; the others get their grey back meanwhile. Picture 1
@@ -143,6 +146,7 @@ void ImageCombineViewWidget::setImage1(const QMultiImage& image)
     m_shown1 = m_source1 = image;
     m_grey1.reset();
     m_ink1.clear();
+    m_ink1.setPaper(ImagePaper::sampled(image).colour());
     update();
 }
 
@@ -151,6 +155,7 @@ void ImageCombineViewWidget::setImage2(const QMultiImage& image)
     m_shown2 = m_source2 = image;
     m_grey2.reset();
     m_ink2.clear();
+    m_ink2.setPaper(ImagePaper::sampled(image).colour());
     update();
 }
 
@@ -162,6 +167,8 @@ void ImageCombineViewWidget::setImages(const QMultiImage& image1, const QMultiIm
     m_grey2.reset();
     m_ink1.clear();
     m_ink2.clear();
+    m_ink1.setPaper(ImagePaper::sampled(image1).colour());
+    m_ink2.setPaper(ImagePaper::sampled(image2).colour());
     update();
 }
 
