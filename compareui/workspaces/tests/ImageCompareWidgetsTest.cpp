@@ -117,6 +117,26 @@ protected:
             30000);
     }
 
+    // Pictures name-1.png and name-2.png of that size on that paper, opened in views 1 and 2 and compared
+    // with AutoFit; `draw` draws on each with a pen one pixel wide in `ink`, told whether it draws the
+    // second.
+    void comparePicturePair(const QString& name, const QSize& size, QRgb paper, QRgb ink,
+                            const std::function<void(QPainter&, bool second)>& draw)
+    {
+        for (const bool second : {false, true}) {
+            QImage picture(size, QImage::Format_RGB32);
+            picture.fill(paper);
+            QPainter painter(&picture);
+            painter.setPen(QPen(QColor::fromRgb(ink), 0));
+            draw(painter, second);
+            painter.end();
+            ASSERT_TRUE(picture.save(file(name + (second ? "-2.png" : "-1.png")), "PNG"));
+        }
+        m_workspace->getView1()->open(file(name + "-1.png"), false);
+        m_workspace->getView2()->open(file(name + "-2.png"), false);
+        m_workspace->compare(true);
+    }
+
     void setOffset(double x, double y)
     {
         GDWGCompareOptions options = m_panel->getOptions();
@@ -992,23 +1012,14 @@ TEST_F(ImageCompareWidgetsTest, LargePictureShownSmallKeepsInkAndMarksAllAlong)
     const QPoint added[2] = {{300, 400}, {3700, 1500}};
     const QPoint centre(2600, 1900);
     const int radius = 500;
-    for (const bool withAdded : {false, true}) {
-        QImage picture(size, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        QPainter painter(&picture);
-        painter.setPen(QPen(Qt::black, 0));
+    comparePicturePair("large", size, 0xFFFFFFFF, 0xFF000000, [&](QPainter& painter, bool withAdded) {
         for (const auto& line : kept)
             painter.drawLine(line[0], line[1]);
         if (withAdded) {
             painter.drawLine(added[0], added[1]);
             painter.drawEllipse(centre, radius, radius);
         }
-        painter.end();
-        ASSERT_TRUE(picture.save(file(withAdded ? "large-2.png" : "large-1.png"), "PNG"));
-    }
-    m_workspace->getView1()->open(file("large-1.png"), false);
-    m_workspace->getView2()->open(file("large-2.png"), false);
-    m_workspace->compare(true);
+    });
     QMultiImageViewer* views[] = {m_workspace->getView1()->viewer(), m_workspace->getView2()->viewer(),
                                   m_workspace->getView3()};
     const auto ink = [](QRgb p) { return qGray(p) < 64; };
@@ -1054,21 +1065,13 @@ TEST_F(ImageCompareWidgetsTest, DarkPairShownSmallKeepsLightLinesInEveryView)
     const QSize size(2000, 1500);
     const QPoint kept[][2] = {{{0, 0}, {1999, 0}}, {{1999, 0}, {1999, 1499}}, {{100, 1400}, {1900, 1150}}};
     const QPoint added[2] = {{150, 200}, {1850, 750}};
-    for (const bool withAdded : {false, true}) {
-        QImage picture(size, QImage::Format_RGB32);
-        picture.fill(qRgb(24, 26, 30));
-        QPainter painter(&picture);
-        painter.setPen(QPen(QColor(235, 235, 235), 0));
-        for (const auto& line : kept)
-            painter.drawLine(line[0], line[1]);
-        if (withAdded)
-            painter.drawLine(added[0], added[1]);
-        painter.end();
-        ASSERT_TRUE(picture.save(file(withAdded ? "dark-2.png" : "dark-1.png"), "PNG"));
-    }
-    m_workspace->getView1()->open(file("dark-1.png"), false);
-    m_workspace->getView2()->open(file("dark-2.png"), false);
-    m_workspace->compare(true);
+    comparePicturePair("dark", size, qRgb(24, 26, 30), qRgb(235, 235, 235),
+                       [&](QPainter& painter, bool withAdded) {
+                           for (const auto& line : kept)
+                               painter.drawLine(line[0], line[1]);
+                           if (withAdded)
+                               painter.drawLine(added[0], added[1]);
+                       });
     QMultiImageViewer* views[] = {m_workspace->getView1()->viewer(), m_workspace->getView2()->viewer(),
                                   m_workspace->getView3()};
     for (QMultiImageViewer* view : views)
