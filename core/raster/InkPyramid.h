@@ -30,11 +30,11 @@ public:
     static constexpr QRgb MarkRed = 0xFFFF0000;
     static constexpr QRgb MarkGreen = 0xFF00FF00;
 
-    // A pixel's rank on this paper: in the top byte how far it stands from the paper, its colour channel
+    // A pixel's rank on this paper: in the top byte how far it stands from the paper, by its colour channel
     // furthest from the paper's (on white paper 255 less its weakest channel: a grey's darkness, full for
-    // black and colours), from 1 for the paper itself to 254, 255 for a mark; its colour below, so that of
-    // as much ink the colour wins over black and red over green. The greater key is the pixel to keep; 0 is
-    // no pixel.
+    // black and pure colours), from 1 for the paper itself (and a transparent pixel) to 254, 255 for a mark;
+    // its colour below, so that of as far from the paper the colour wins over black and red over green. The
+    // greater key is the pixel to keep; 0 is no pixel.
     static quint32 inkKey(QRgb pixel, QRgb paper = 0xFFFFFFFF);
 
     // The paper the picture lies on (white until told, see ImagePaper): what stands out from it is kept.
