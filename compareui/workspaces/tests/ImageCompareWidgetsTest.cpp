@@ -877,28 +877,36 @@ int stepsWithoutMark(const QImage& image, const QPointF& a, const QPointF& b,
     return missing;
 }
 
+// A stroke of a PDF page's content stream.
+struct PageLine
+{
+    double width;
+    QPointF from, to; // points, y up
+};
+
+// The content stream that strokes the lines.
+template <size_t N> QByteArray strokesOf(const PageLine (&lines)[N])
+{
+    QByteArray content;
+    for (const PageLine& l : lines)
+        content += QByteArray::number(l.width) + " w " + QByteArray::number(l.from.x()) + ' ' +
+                   QByteArray::number(l.from.y()) + " m " + QByteArray::number(l.to.x()) + ' ' +
+                   QByteArray::number(l.to.y()) + " l S\n";
+    return content;
+}
+
 // Lines that only page 2 has, drawn as plans exported from CAD programs draw them (width 0: the thinnest
 // line the device can draw) and thinner still (0.05 pt): at either render size each is marked all along.
 TEST_F(ImageCompareWidgetsTest, ThinLinesOnOnePageOnlyAreMarkedAllAlong)
 {
     const QSizeF page(600, 420);
     const QByteArray frame = "0 w 20 20 m 580 20 l 580 400 l 20 400 l h S\n";
-    struct Line
-    {
-        double width;
-        QPointF from, to; // points, y up
-    };
-    const Line lines[] = {{0, {40, 300.37}, {560, 300.37}},
-                          {0.05, {40, 250.81}, {560, 262.4}},
-                          {0, {100.3, 40}, {120.6, 380}},
-                          {0.05, {200.55, 40}, {200.55, 380}}};
-    QByteArray added;
-    for (const Line& l : lines)
-        added += QByteArray::number(l.width) + " w " + QByteArray::number(l.from.x()) + ' ' +
-                 QByteArray::number(l.from.y()) + " m " + QByteArray::number(l.to.x()) + ' ' +
-                 QByteArray::number(l.to.y()) + " l S\n";
+    const PageLine lines[] = {{0, {40, 300.37}, {560, 300.37}},
+                              {0.05, {40, 250.81}, {560, 262.4}},
+                              {0, {100.3, 40}, {120.6, 380}},
+                              {0.05, {200.55, 40}, {200.55, 380}}};
     ASSERT_TRUE(rastertest::writePdfContent(file("plan.pdf"), page, frame));
-    ASSERT_TRUE(rastertest::writePdfContent(file("plan-lines.pdf"), page, frame + added));
+    ASSERT_TRUE(rastertest::writePdfContent(file("plan-lines.pdf"), page, frame + strokesOf(lines)));
     m_workspace->getView1()->open(file("plan.pdf"), false);
     m_workspace->getView2()->open(file("plan-lines.pdf"), false);
     for (const int size : {1000, 2000}) {
@@ -911,7 +919,7 @@ TEST_F(ImageCompareWidgetsTest, ThinLinesOnOnePageOnlyAreMarkedAllAlong)
         const auto pixel = [&](const QPointF& p) {
             return QPointF(p.x() * scale, (page.height() - p.y()) * scale);
         };
-        for (const Line& l : lines)
+        for (const PageLine& l : lines)
             EXPECT_EQ(stepsWithoutMark(shown2, pixel(l.from), pixel(l.to),
                                        [](QRgb p) { return (p & 0xFFFFFF) == 0xFF0000; }),
                       0)
@@ -933,21 +941,11 @@ TEST_F(ImageCompareWidgetsTest, PageAgainstAnotherRenderersPictureOfItMarksNoLin
     if (QProcess::execute(QStringLiteral("mutool"), {QStringLiteral("-v")}) < 0)
         GTEST_SKIP() << "mutool (mupdf-tools) is not installed";
     const QSizeF page(600, 420);
-    struct Line
-    {
-        double width;
-        QPointF from, to; // points, y up
-    };
-    const Line lines[] = {{0, {40, 380.37}, {560, 380.37}}, {0, {40, 330.81}, {560, 342.4}},
-                          {0, {60.3, 40}, {80.6, 300}},     {0.6, {40, 280.2}, {560, 280.2}},
-                          {0.8, {40, 240.6}, {560, 250.1}}, {1.0, {140.45, 40}, {140.45, 220}},
-                          {1.2, {200, 40}, {560, 200}}};
-    QByteArray content;
-    for (const Line& l : lines)
-        content += QByteArray::number(l.width) + " w " + QByteArray::number(l.from.x()) + ' ' +
-                   QByteArray::number(l.from.y()) + " m " + QByteArray::number(l.to.x()) + ' ' +
-                   QByteArray::number(l.to.y()) + " l S\n";
-    ASSERT_TRUE(rastertest::writePdfContent(file("plan.pdf"), page, content));
+    const PageLine lines[] = {{0, {40, 380.37}, {560, 380.37}}, {0, {40, 330.81}, {560, 342.4}},
+                              {0, {60.3, 40}, {80.6, 300}},     {0.6, {40, 280.2}, {560, 280.2}},
+                              {0.8, {40, 240.6}, {560, 250.1}}, {1.0, {140.45, 40}, {140.45, 220}},
+                              {1.2, {200, 40}, {560, 200}}};
+    ASSERT_TRUE(rastertest::writePdfContent(file("plan.pdf"), page, strokesOf(lines)));
     ASSERT_EQ(
         QProcess::execute(QStringLiteral("mutool"), {"draw", "-q", "-w", "1000", "-h", "700", "-f", "-l", "1",
                                                      "-o", file("plan.png"), file("plan.pdf"), "1"}),
@@ -965,7 +963,7 @@ TEST_F(ImageCompareWidgetsTest, PageAgainstAnotherRenderersPictureOfItMarksNoLin
     const auto pixel = [&](const QPointF& p) {
         return QPointF(p.x() * scale, (page.height() - p.y()) * scale);
     };
-    for (const Line& l : lines) {
+    for (const PageLine& l : lines) {
         const QPointF a = pixel(l.from), b = pixel(l.to);
         const int steps = int(std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
         EXPECT_GT(stepsWithoutMark(marks, a, b, isMark), (steps - 6) * 9 / 10)
