@@ -50,12 +50,14 @@ int bitmapHeight(void* bitmap);
 int bitmapStride(void* bitmap);
 void destroyBitmap(void* bitmap);
 // The narrowest a stroke is drawn, in device pixels. A PDF stroke of width 0 is the thinnest line the device
-// can draw, one pixel; plans exported from CAD programs draw every line so, and the engine would draw it a
-// fifth of a pixel wide, in light grey. Anti-aliased, a line has a pixel of full ink at every step along it,
-// wherever it falls within the pixels and at any slant, only from sqrt(5) pixels on (the worst slant is 1 in
-// 2). Narrower strokes are drawn that wide: full ink for the eye and for the comparison, which takes faint
-// grey for paper.
-constexpr float MinStrokePixels = 2.24f;
+// can draw; plans exported from CAD programs draw every line so, and the engine would draw it a fifth of a
+// pixel wide, in light grey. One pixel is the width other PDF viewers give such a line, and the thinnest at
+// which an anti-aliased line still covers half a pixel or more at every step wherever it falls (at worst its
+// width is split between two pixels): clearly dark for the eye, sure ink for the comparison. Measured on
+// strokes across, down and slanting at many places within the pixels (the thin-stroke render test): 0.9
+// leaves steps at grey 138, 1 none above 123. Wider, every thin line is drawn heavier than the page has it,
+// tables at Fit turn to blocks, and a picture of the page made by another renderer is marked along each line.
+constexpr float MinStrokePixels = 1.0f;
 
 // Render flag of ours beside the usual ones (1: annotations): the destination rectangle is whitened first,
 // on the threads that draw it, instead of by the caller beforehand.

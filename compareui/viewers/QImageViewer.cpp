@@ -1,5 +1,7 @@
 #include "viewers/QImageViewer.h"
 
+#include "compare/ImagePaper.h"
+
 #include "raster/PictureOnPage.h"
 #include "viewers/RasterFileReader.h"
 
@@ -286,6 +288,11 @@ bool QImageViewer::drawReduced(QPainter& painter)
         return false;
     QMultiImage picture(1, 1);
     picture.setTile(0, 0, m_image);
+    // Found once per picture, on a sample.
+    if (m_image.cacheKey() != m_paperOf) {
+        m_ink.setPaper(ImagePaper::sampled(picture).colour());
+        m_paperOf = m_image.cacheKey();
+    }
     if (InkPyramid::shrinks(toDevice)) {
         m_ink.prepare(picture, toDevice);
         return m_ink.draw(&painter, picture, QRect(), true);

@@ -116,6 +116,7 @@ private:
     QString m_fileName;
     ScaleType m_scaleType = TransformScale;
     QCursor m_defaultCursor = QCursor(Qt::ArrowCursor);
-    // The picture's reductions, for zooms below 1:1.
+    // The picture's reductions, for zooms below 1:1, and the picture whose paper they were given.
     InkPyramid m_ink;
+    qint64 m_paperOf = 0;
 };

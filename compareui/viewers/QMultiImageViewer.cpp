@@ -1,5 +1,7 @@
 #include "viewers/QMultiImageViewer.h"
 
+#include "compare/ImagePaper.h"
+
 #include "scene/GSceneCamera.h"
 
 #include <QDebug>
@@ -43,6 +45,8 @@ ISceneCamera* QMultiImageViewer::camera() const
 void QMultiImageViewer::setImage(const QMultiImage& image)
 {
     m_image = image;
+    // Ink is what stands out from the picture's own paper, found once per picture on a sample.
+    m_ink.setPaper(ImagePaper::sampled(m_image).colour());
     // Reductions of tiles the new picture does not share are forgotten at once.
     m_ink.prepare(m_image, QTransform());
     if (!m_image.tiles().isEmpty())

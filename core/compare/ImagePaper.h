@@ -2,6 +2,7 @@
 
 #include "HarlLibExport.h"
 
+#include <QRgb>
 #include <QtGlobal>
 
 #include <cstdlib>
@@ -28,15 +29,24 @@ public:
     static constexpr int SureInk = InkMargin + InkBand;
     static constexpr int SurePaper = InkMargin - InkBand;
 
+    // A view finds the paper of each picture it shows on about this many of its pixels, spread evenly.
+    static constexpr qint64 SamplePixels = 1 << 18;
+
     // White paper.
     ImagePaper() = default;
-    explicit ImagePaper(int grey) : m_grey(qBound(0, grey, 255)) {}
+    explicit ImagePaper(int grey) : ImagePaper(grey, qRgb(grey, grey, grey)) {}
+    ImagePaper(int grey, QRgb colour) : m_grey(qBound(0, grey, 255)), m_colour(colour | 0xFF000000u) {}
 
     // The most common grey over every tile of the picture, counted on the cores; white for a picture
     // without pixels.
     static ImagePaper of(const QMultiImage& image);
+    // The same counted on every n-th pixel of every n-th row, n chosen so that about SamplePixels are
+    // counted: cheap enough for each picture a view shows.
+    static ImagePaper sampled(const QMultiImage& image);
 
     int grey() const { return m_grey; }
+    // The paper's own colour: the mean of the (sampled) pixels of its grey; a grey on grey copies.
+    QRgb colour() const { return m_colour; }
     // A pixel given as its blue, green and red bytes (alpha is not looked at).
     bool isInk(const uchar* pixel) const { return distance(pixel) > InkMargin; }
     // Past the margin by more than the band; within the margin by more than the band.
@@ -48,5 +58,8 @@ public:
     static int greyOf(const uchar* pixel) { return (pixel[2] * 11 + pixel[1] * 16 + pixel[0] * 5) / 32; }
 
 private:
+    static ImagePaper find(const QMultiImage& image, bool sampled);
+
     int m_grey = 255;
+    QRgb m_colour = 0xFFFFFFFF;
 };

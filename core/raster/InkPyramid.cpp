@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -59,15 +60,22 @@ int levelFor(const QTransform& toDevice)
 #define INK_VECTOR_LOOP __attribute__((target_clones("avx2", "default")))
 #endif
 
-// acc[i] becomes the greater of acc[i] and the key of the 32-bit pixel in[i] (see InkPyramid::inkKey); a
-// transparent pixel lies on white paper, whatever colour it stores.
-INK_VECTOR_LOOP void keepGreaterKeys(const QRgb* __restrict in, int n, quint32* __restrict acc)
+// acc[i] becomes the greater of acc[i] and the key of the 32-bit pixel in[i] on this paper (see
+// InkPyramid::inkKey); a transparent pixel is paper, whatever colour it stores.
+INK_VECTOR_LOOP void keepGreaterKeys(const QRgb* __restrict in, int n, QRgb paper, quint32* __restrict acc)
 {
+    const int paperRed = qRed(paper), paperGreen = qGreen(paper), paperBlue = qBlue(paper);
+    const quint32 paperKey = 1u << 24 | (paper & 0xFFFFFF);
     for (int i = 0; i < n; ++i) {
         const quint32 p = in[i];
-        const quint32 weakest = std::min((p >> 16) & 0xFF, std::min((p >> 8) & 0xFF, p & 0xFF));
-        const quint32 key = (255 - weakest) << 24 | (p & 0xFFFFFF);
-        acc[i] = std::max(acc[i], (p >> 24) ? key : 0x00FFFFFFu);
+        const quint32 colour = p & 0xFFFFFF;
+        const int apart = std::max(
+            std::abs(int((p >> 16) & 0xFF) - paperRed),
+            std::max(std::abs(int((p >> 8) & 0xFF) - paperGreen), std::abs(int(p & 0xFF) - paperBlue)));
+        const bool mark =
+            colour == (InkPyramid::MarkRed & 0xFFFFFF) || colour == (InkPyramid::MarkGreen & 0xFFFFFF);
+        const quint32 rank = mark ? 255u : quint32(std::min(apart, 253)) + 1;
+        acc[i] = std::max(acc[i], (p >> 24) ? rank << 24 | colour : paperKey);
     }
 }
 
@@ -115,7 +123,7 @@ inline quint32 greatest(const quint32* keys, int n)
 class TileRows
 {
 public:
-    TileRows(const QImage& tile, const QRect& rect)
+    TileRows(const QImage& tile, const QRect& rect, QRgb paper) : m_paper(paper)
     {
         if (is32Bit(tile.format())) {
             m_image = tile;
@@ -128,12 +136,13 @@ public:
     void keepGreater(int y, int x0, int x1, quint32* acc) const
     {
         const auto* row = reinterpret_cast<const QRgb*>(m_image.constScanLine(y - m_origin.y()));
-        keepGreaterKeys(row + (x0 - m_origin.x()), x1 - x0, acc);
+        keepGreaterKeys(row + (x0 - m_origin.x()), x1 - x0, m_paper, acc);
     }
 
 private:
     QImage m_image;
     QPoint m_origin;
+    QRgb m_paper;
 };
 
 // Rows [first, first + count) of a tile's first reduction (by 4), written at bits: each key the greatest of
@@ -141,6 +150,7 @@ private:
 struct ReduceJob
 {
     const QImage* tile;
+    QRgb paper;
     uchar* bits;
     qsizetype bytesPerLine;
     int width;
@@ -153,7 +163,7 @@ void reduceRows(const ReduceJob& job)
     static_assert(FirstLevel == 2, "the first reduction is by 4");
     const QImage& tile = *job.tile;
     const int top = job.first * 4, bottom = std::min(tile.height(), (job.first + job.count) * 4);
-    const TileRows rows(tile, QRect(0, top, tile.width(), bottom - top));
+    const TileRows rows(tile, QRect(0, top, tile.width(), bottom - top), job.paper);
     // The greatest key down each column of a row of blocks, padded with no pixel to whole blocks.
     std::vector<quint32> down(size_t(job.width) * 4);
     for (int j = job.first; j < job.first + job.count; ++j) {
@@ -245,13 +255,14 @@ struct Footprints
 // Each device pixel of the rows (keys at bits, row by row, column 0 at the rows' left) takes the greatest of
 // the keys the tile gives it: from the reduction when there is one, else from the tile's own pixels. First
 // down the rows of each device row, then across.
-void reduceTile(const QImage& tile, const QImage* reduced, const Footprints& f, uchar* bits,
+void reduceTile(const QImage& tile, const QImage* reduced, QRgb paper, const Footprints& f, uchar* bits,
                 qsizetype bytesPerLine)
 {
     std::optional<TileRows> own;
     if (!reduced)
-        own.emplace(tile, QRect(QPoint(f.across.first, f.down.first),
-                                QPoint(f.across.second - 1, f.down.second - 1)));
+        own.emplace(
+            tile, QRect(QPoint(f.across.first, f.down.first), QPoint(f.across.second - 1, f.down.second - 1)),
+            paper);
     const int width = f.across.second - f.across.first;
     std::vector<quint32> down(static_cast<size_t>(width));
     for (int i = f.rows.first; i < f.rows.second; ++i) {
@@ -283,11 +294,20 @@ bool InkPyramid::shrinks(const QTransform& toDevice)
     return toDevice.type() <= QTransform::TxScale && sx > 0 && sy > 0 && std::max(sx, sy) < 1;
 }
 
-quint32 InkPyramid::inkKey(QRgb pixel)
+quint32 InkPyramid::inkKey(QRgb pixel, QRgb paper)
 {
     quint32 key = 0;
-    keepGreaterKeys(&pixel, 1, &key);
+    keepGreaterKeys(&pixel, 1, paper, &key);
     return key;
+}
+
+void InkPyramid::setPaper(QRgb paper)
+{
+    paper |= 0xFF000000u;
+    if (paper == m_paper)
+        return;
+    m_paper = paper;
+    m_tiles.clear();
 }
 
 void InkPyramid::prepare(const QMultiImage& picture, const QTransform& toDevice)
@@ -318,7 +338,7 @@ void InkPyramid::prepare(const QMultiImage& picture, const QTransform& toDevice)
         // The pixel buffers are taken here, on this thread, before the jobs write into them.
         uchar* bits = first.bits();
         for (int row = 0; row < first.height(); row += BandRows)
-            jobs.append({&it->image, bits, first.bytesPerLine(), first.width(), row,
+            jobs.append({&it->image, m_paper, bits, first.bytesPerLine(), first.width(), row,
                          std::min(BandRows, first.height() - row)});
         made.append(&levels);
     }
@@ -387,7 +407,7 @@ void InkPyramid::renderRows(const QMultiImage& picture, const QTransform& toDevi
         const QImage* reduced = level(it.key(), *it, wanted, &factor);
         const QSize size = reduced ? reduced->size() : it->image.size();
         if (f.place(toDevice, rows, QPoint(it->originX, it->originY), factor, size))
-            reduceTile(it->image, reduced, f, bits + firstRow * bytesPerLine, bytesPerLine);
+            reduceTile(it->image, reduced, m_paper, f, bits + firstRow * bytesPerLine, bytesPerLine);
     }
     for (int i = 0; i < rowCount; ++i)
         keysToPixels(reinterpret_cast<quint32*>(bits + (firstRow + i) * bytesPerLine), area.width());

@@ -13,8 +13,9 @@ class QPainter;
 
 // A tiled picture shown smaller than its pixels without losing what is drawn on it. Sampling drops a line
 // thinner than the step between samples, and smoothing fades it to paper; here every screen pixel takes
-// the most telling of the picture's pixels it covers (inkKey: the most ink, and of as much ink a colour
-// before black), so a line one pixel wide stays whole at any zoom and a mark shows however small.
+// the most telling of the picture's pixels it covers (inkKey: what stands out most from the picture's
+// paper, the darkest ink on white, the lightest on black; the comparison's marks before all), so a line
+// one pixel wide stays whole at any zoom and a mark shows however small.
 //
 // Each tile's reductions by 4, 8, 16, ... (a twelfth of its memory together) are made once, when the
 // picture is first shown at a quarter of its size or less, and again only for a tile whose pixels change;
@@ -25,11 +26,21 @@ public:
     // Whether a painter with this transform from picture pixels to device pixels shows the picture smaller
     // than its pixels without turning it: what this reduces.
     static bool shrinks(const QTransform& toDevice);
-    // A pixel's rank: in the top byte the ink it carries, 255 less its weakest colour channel (the
-    // strongest of the cyan, magenta and yellow inks that would print it: a grey's darkness, full for black
-    // and for the comparison's red and green marks), its colour below, so that of as much ink the colour
-    // wins over black and red over green. The greater key is the pixel to keep; 0 is no pixel.
-    static quint32 inkKey(QRgb pixel);
+    // The comparison's marks: they outrank any ink.
+    static constexpr QRgb MarkRed = 0xFFFF0000;
+    static constexpr QRgb MarkGreen = 0xFF00FF00;
+
+    // A pixel's rank on this paper: in the top byte how far it stands from the paper, by its colour channel
+    // furthest from the paper's (on white paper 255 less its weakest channel: a grey's darkness, full for
+    // black and pure colours), from 1 for the paper itself (and a transparent pixel) to 254, 255 for a mark;
+    // its colour below, so that of as far from the paper the colour wins over black and red over green. The
+    // greater key is the pixel to keep; 0 is no pixel.
+    static quint32 inkKey(QRgb pixel, QRgb paper = 0xFFFFFFFF);
+
+    // The paper the picture lies on (white until told, see ImagePaper): what stands out from it is kept.
+    // Another paper forgets the reductions made for the last.
+    void setPaper(QRgb paper);
+    QRgb paper() const { return m_paper; }
 
     // Makes the reductions that a paint at this transform needs, on the processor cores, for the tiles
     // that have none or whose pixels changed; forgets those of tiles the picture no longer has.
@@ -65,4 +76,5 @@ private:
                     int rowCount, uchar* bits, qsizetype bytesPerLine) const;
 
     QMap<QMultiImage::TileKey, TileLevels> m_tiles;
+    QRgb m_paper = 0xFFFFFFFF;
 };

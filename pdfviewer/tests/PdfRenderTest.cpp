@@ -148,7 +148,7 @@ QByteArray thinStrokesContent()
 }
 
 // The darkest grey across the stroke, for the lightest place along it (its ends left out): 0 when every
-// step along it has a pixel of full ink.
+// step along it has a pixel of full ink, 127 or less when one at least half inked.
 int faintestStep(const QImage& image, const ThinStroke& s, double scale, double pageHeight)
 {
     const QPointF a(s.from.x() * scale, (pageHeight - s.from.y()) * scale);
@@ -173,9 +173,10 @@ int faintestStep(const QImage& image, const ThinStroke& s, double scale, double 
 
 } // namespace
 
-// At any size, in the viewer's whole-page rendering and in the compare's tiles, every stroke has a pixel of
-// full ink all along it.
-TEST(PdfRender, StrokesThinnerThanAPixelAreFullInkAtEverySize)
+// At any size, in the viewer's whole-page rendering and in the compare's tiles, every stroke has a pixel at
+// least half inked all along it, as a line one pixel wide has wherever it falls: clearly dark for the eye,
+// sure ink for the comparison.
+TEST(PdfRender, StrokesThinnerThanAPixelAreClearlyDarkAtEverySize)
 {
     testpdf::Page page;
     page.width = page.height = 200;
@@ -183,16 +184,16 @@ TEST(PdfRender, StrokesThinnerThanAPixelAreFullInkAtEverySize)
     OpenPage p{VNLPdfDocument::openMemory("thin.pdf", testpdf::makePdf({page})), {}};
     p.page = p.doc.page(0);
     ASSERT_FALSE(p.page.isEmpty());
-    constexpr int kFullInk = 24;
+    constexpr int kHalfInk = 127;
     for (const double scale : {2.37, 0.61}) {
         const int side = int(200 * scale);
         const QImage whole = p.page.renderToImage(scale);
         const QImage tiled = stitchedQuarters(p.page, side, side);
         ASSERT_EQ(whole.size(), QSize(side, side));
         for (size_t i = 0; i < std::size(kThinStrokes); ++i) {
-            EXPECT_LE(faintestStep(whole, kThinStrokes[i], scale, 200), kFullInk)
+            EXPECT_LE(faintestStep(whole, kThinStrokes[i], scale, 200), kHalfInk)
                 << "stroke " << i << " at scale " << scale << ", whole page";
-            EXPECT_LE(faintestStep(tiled, kThinStrokes[i], scale, 200), kFullInk)
+            EXPECT_LE(faintestStep(tiled, kThinStrokes[i], scale, 200), kHalfInk)
                 << "stroke " << i << " at scale " << scale << ", in tiles";
         }
     }

@@ -655,10 +655,10 @@ read -r x2 y2 < <(side_xy "$SIDE2")
 drag_in "$cmp" $((x2 + sx)) $((y2 + sy)) $((x2 + sx - 40)) $((y2 + sy + 30))
 square_at_one_place shifted-2up-view-2-moved
 
-# 19. A picture of a PDF page, 1000 pixels wide as mupdf renders it (strokes at least 2.24 pixels wide, as the
+# 19. A picture of a PDF page, 1000 pixels wide as mupdf renders it (strokes at least one pixel wide, as the
 #     program draws them), as drawing 1 and the page as drawing 2. Both views as at the start (2-Up off again).
 click_in "$cmp" $TWO_UP_AT
-mutool draw -q -l 2.24 -w 1000 -o "$fixtures/sheet-1000.png" "$fixtures/sheet-small.pdf"
+mutool draw -q -l 1 -w 1000 -o "$fixtures/sheet-1000.png" "$fixtures/sheet-small.pdf"
 open_and_compare "$fixtures/sheet-1000.png" "$fixtures/sheet-small.pdf" page2
 wait_page 30 100000 || fail "the picture and the page show no overlay"
 xdotool windowfocus --sync "$cmp" 2>/dev/null || true

@@ -205,7 +205,8 @@ TEST(ImageViewerOpen, TransparentPictureShowsLikeItsOpaqueOriginal)
 
 // A picture of lines one pixel wide, its edges among them, fitted into a window a tenth of its size, then
 // zoomed in by two wheel notches (about a quarter), then turned by 30 degrees: every line shows all along,
-// in its colour (turned, at least half its ink).
+// in its colour (turned, at least half its ink), on white paper and on dark (a screen export of a CAD
+// program) alike.
 TEST(ImageViewerOpen, ThinLinesShowAllAlongWhenShownSmall)
 {
     struct Line
@@ -213,62 +214,69 @@ TEST(ImageViewerOpen, ThinLinesShowAllAlongWhenShownSmall)
         QPoint from, to;
         QRgb colour;
     };
-    const Line lines[] = {{{0, 0}, {2999, 0}, 0xFF000000},
-                          {{2999, 0}, {2999, 1999}, 0xFF000000},
-                          {{150, 700}, {2800, 701}, 0xFF000000},
-                          {{1501, 100}, {1501, 600}, 0xFF000000},
-                          {{200, 1900}, {2700, 900}, 0xFFFF0000}};
-    QImage picture(3000, 2000, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    for (const Line& line : lines) {
-        painter.setPen(QPen(QColor::fromRgb(line.colour), 0));
-        painter.drawLine(line.from, line.to);
-    }
-    painter.end();
-    // At least halfway from white paper to the colour, in each channel.
-    const auto halfInk = [](QRgb seen, QRgb colour) {
-        for (const int shift : {0, 8, 16}) {
-            const int want = int(colour >> shift) & 0xFF, got = int(seen >> shift) & 0xFF;
-            if (std::abs(got - want) > (255 - want) / 2 + 2)
-                return false;
-        }
-        return true;
-    };
-    QImageViewer v;
-    v.resize(305, 205);
-    v.setImage(picture);
-    v.zoom();
     const struct
     {
-        int zoomNotches, turnNotches;
-    } steps[] = {{0, 0}, {2, 0}, {0, 2}};
-    for (const auto& step : steps) {
-        for (int i = 0; i < step.zoomNotches; ++i)
-            wheel(&v, QPointF(152, 102), 120);
-        for (int i = 0; i < step.turnNotches; ++i)
-            wheel(&v, QPointF(152, 102), 120, Qt::ShiftModifier);
-        const bool turned = v.rotation() != 0;
-        const QImage shot = v.grab().toImage();
+        QRgb paper, ink;
+    } papers[] = {{0xFFFFFFFF, 0xFF000000}, {0xFF202020, 0xFFFFFFFF}};
+    for (const auto& paper : papers) {
+        SCOPED_TRACE(QString::number(paper.paper, 16).toStdString());
+        const Line lines[] = {{{0, 0}, {2999, 0}, paper.ink},
+                              {{2999, 0}, {2999, 1999}, paper.ink},
+                              {{150, 700}, {2800, 701}, paper.ink},
+                              {{1501, 100}, {1501, 600}, paper.ink},
+                              {{200, 1900}, {2700, 900}, 0xFFFF0000}};
+        QImage picture(3000, 2000, QImage::Format_RGB32);
+        picture.fill(paper.paper);
+        QPainter painter(&picture);
         for (const Line& line : lines) {
-            const QPointF a = v.worldToScreen(QPointF(line.from) + QPointF(0.5, 0.5), true);
-            const QPointF b = v.worldToScreen(QPointF(line.to) + QPointF(0.5, 0.5), true);
-            const int count = int(std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
-            int gaps = 0;
-            for (int i = 1; i < count; ++i) {
-                const QPointF at = a + (b - a) * (double(i) / count);
-                if (!shot.rect().adjusted(1, 1, -1, -1).contains(at.toPoint()))
-                    continue;
-                bool seen = false;
-                for (int dy = -1; dy <= 1 && !seen; ++dy)
-                    for (int dx = -1; dx <= 1 && !seen; ++dx) {
-                        const QRgb p = shot.pixel(at.toPoint() + QPoint(dx, dy));
-                        seen = turned ? halfInk(p, line.colour) : p == line.colour;
-                    }
-                gaps += !seen;
+            painter.setPen(QPen(QColor::fromRgb(line.colour), 0));
+            painter.drawLine(line.from, line.to);
+        }
+        painter.end();
+        // At least halfway from the paper to the colour, in each channel.
+        const auto halfInk = [&](QRgb seen, QRgb colour) {
+            for (const int shift : {0, 8, 16}) {
+                const int want = int(colour >> shift) & 0xFF, got = int(seen >> shift) & 0xFF;
+                if (std::abs(got - want) > std::abs((int(paper.paper >> shift) & 0xFF) - want) / 2 + 2)
+                    return false;
             }
-            EXPECT_EQ(gaps, 0) << "the line from (" << line.from.x() << ", " << line.from.y() << ") at scale "
-                               << v.scale() << ", turned by " << v.rotation();
+            return true;
+        };
+        QImageViewer v;
+        v.resize(305, 205);
+        v.setImage(picture);
+        v.zoom();
+        const struct
+        {
+            int zoomNotches, turnNotches;
+        } steps[] = {{0, 0}, {2, 0}, {0, 2}};
+        for (const auto& step : steps) {
+            for (int i = 0; i < step.zoomNotches; ++i)
+                wheel(&v, QPointF(152, 102), 120);
+            for (int i = 0; i < step.turnNotches; ++i)
+                wheel(&v, QPointF(152, 102), 120, Qt::ShiftModifier);
+            const bool turned = v.rotation() != 0;
+            const QImage shot = v.grab().toImage();
+            for (const Line& line : lines) {
+                const QPointF a = v.worldToScreen(QPointF(line.from) + QPointF(0.5, 0.5), true);
+                const QPointF b = v.worldToScreen(QPointF(line.to) + QPointF(0.5, 0.5), true);
+                const int count = int(std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
+                int gaps = 0;
+                for (int i = 1; i < count; ++i) {
+                    const QPointF at = a + (b - a) * (double(i) / count);
+                    if (!shot.rect().adjusted(1, 1, -1, -1).contains(at.toPoint()))
+                        continue;
+                    bool seen = false;
+                    for (int dy = -1; dy <= 1 && !seen; ++dy)
+                        for (int dx = -1; dx <= 1 && !seen; ++dx) {
+                            const QRgb p = shot.pixel(at.toPoint() + QPoint(dx, dy));
+                            seen = turned ? halfInk(p, line.colour) : p == line.colour;
+                        }
+                    gaps += !seen;
+                }
+                EXPECT_EQ(gaps, 0) << "the line from (" << line.from.x() << ", " << line.from.y()
+                                   << ") at scale " << v.scale() << ", turned by " << v.rotation();
+            }
         }
     }
 }

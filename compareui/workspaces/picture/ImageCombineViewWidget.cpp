@@ -203,6 +203,9 @@ void ImageCombineViewWidget::runJob(CompareJob& job, ImageGreyCopy& grey1, Image
     bool compared = grey1.restore(job.shown1, job.source1, stop, greyProgress(0)) &&
                     grey2.restore(job.shown2, job.source2, stop, greyProgress(1)) && !stop();
     if (compared) {
+        // The pictures shown now are the grey copies, on their papers' greys.
+        job.ink1.setPaper(grey1.paper().colour());
+        job.ink2.setPaper(grey2.paper().colour());
         ImageComparer comparer;
         comparer.setStopFunction(stop);
         QObject::connect(
@@ -335,6 +338,7 @@ void ImageCombineViewWidget::setImage1(const QMultiImage& image)
     m_shown1 = m_source1 = image;
     m_grey1.reset();
     m_ink1.clear();
+    m_ink1.setPaper(ImagePaper::sampled(image).colour());
     update();
 }
 
@@ -344,6 +348,7 @@ void ImageCombineViewWidget::setImage2(const QMultiImage& image)
     m_shown2 = m_source2 = image;
     m_grey2.reset();
     m_ink2.clear();
+    m_ink2.setPaper(ImagePaper::sampled(image).colour());
     update();
 }
 
@@ -356,6 +361,8 @@ void ImageCombineViewWidget::setImages(const QMultiImage& image1, const QMultiIm
     m_grey2.reset();
     m_ink1.clear();
     m_ink2.clear();
+    m_ink1.setPaper(ImagePaper::sampled(image1).colour());
+    m_ink2.setPaper(ImagePaper::sampled(image2).colour());
     update();
 }
 

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRectF>
 #include <QSemaphore>
@@ -125,6 +126,26 @@ protected:
         return QTest::qWaitFor(
             [&] { return !m_workspace->isRenderPending() && m_workspace->getView1()->renderSize() == size; },
             30000);
+    }
+
+    // Pictures name-1.png and name-2.png of that size on that paper, opened in views 1 and 2 and compared
+    // with AutoFit; `draw` draws on each with a pen one pixel wide in `ink`, told whether it draws the
+    // second.
+    void comparePicturePair(const QString& name, const QSize& size, QRgb paper, QRgb ink,
+                            const std::function<void(QPainter&, bool second)>& draw)
+    {
+        for (const bool second : {false, true}) {
+            QImage picture(size, QImage::Format_RGB32);
+            picture.fill(paper);
+            QPainter painter(&picture);
+            painter.setPen(QPen(QColor::fromRgb(ink), 0));
+            draw(painter, second);
+            painter.end();
+            ASSERT_TRUE(picture.save(file(name + (second ? "-2.png" : "-1.png")), "PNG"));
+        }
+        m_workspace->getView1()->open(file(name + "-1.png"), false);
+        m_workspace->getView2()->open(file(name + "-2.png"), false);
+        m_workspace->compare(true);
     }
 
     void setOffset(double x, double y)
@@ -974,9 +995,10 @@ INSTANTIATE_TEST_SUITE_P(
                           "PageOverPictureMovedLeftAndDown", "tall.pdf", "wide.png", {-300, 100}, false}),
     [](const ::testing::TestParamInfo<ViewsCase>& info) { return std::string(info.param.name); });
 
-// The steps along a line from a to b (pixels) with no mark of the colour within three pixels across it;
-// its ends are left out.
-int stepsWithoutMark(const QImage& image, const QPointF& a, const QPointF& b, QRgb colour)
+// The steps along a line from a to b (pixels) with no pixel that `mark` accepts within three pixels across
+// it; its ends are left out.
+int stepsWithoutMark(const QImage& image, const QPointF& a, const QPointF& b,
+                     const std::function<bool(QRgb)>& mark)
 {
     const QPointF d = b - a;
     const bool across = std::abs(d.x()) >= std::abs(d.y());
@@ -988,11 +1010,29 @@ int stepsWithoutMark(const QImage& image, const QPointF& a, const QPointF& b, QR
         for (int k = -3; k <= 3 && !marked; ++k) {
             const QPoint p =
                 across ? QPoint(int(at.x()), int(at.y()) + k) : QPoint(int(at.x()) + k, int(at.y()));
-            marked = image.valid(p) && (image.pixel(p) & 0xFFFFFF) == (colour & 0xFFFFFF);
+            marked = image.valid(p) && mark(image.pixel(p));
         }
         missing += !marked;
     }
     return missing;
+}
+
+// A stroke of a PDF page's content stream.
+struct PageLine
+{
+    double width;
+    QPointF from, to; // points, y up
+};
+
+// The content stream that strokes the lines.
+template <size_t N> QByteArray strokesOf(const PageLine (&lines)[N])
+{
+    QByteArray content;
+    for (const PageLine& l : lines)
+        content += QByteArray::number(l.width) + " w " + QByteArray::number(l.from.x()) + ' ' +
+                   QByteArray::number(l.from.y()) + " m " + QByteArray::number(l.to.x()) + ' ' +
+                   QByteArray::number(l.to.y()) + " l S\n";
+    return content;
 }
 
 // Lines that only page 2 has, drawn as plans exported from CAD programs draw them (width 0: the thinnest
@@ -1001,22 +1041,12 @@ TEST_F(ImageCompareWidgetsTest, ThinLinesOnOnePageOnlyAreMarkedAllAlong)
 {
     const QSizeF page(600, 420);
     const QByteArray frame = "0 w 20 20 m 580 20 l 580 400 l 20 400 l h S\n";
-    struct Line
-    {
-        double width;
-        QPointF from, to; // points, y up
-    };
-    const Line lines[] = {{0, {40, 300.37}, {560, 300.37}},
-                          {0.05, {40, 250.81}, {560, 262.4}},
-                          {0, {100.3, 40}, {120.6, 380}},
-                          {0.05, {200.55, 40}, {200.55, 380}}};
-    QByteArray added;
-    for (const Line& l : lines)
-        added += QByteArray::number(l.width) + " w " + QByteArray::number(l.from.x()) + ' ' +
-                 QByteArray::number(l.from.y()) + " m " + QByteArray::number(l.to.x()) + ' ' +
-                 QByteArray::number(l.to.y()) + " l S\n";
+    const PageLine lines[] = {{0, {40, 300.37}, {560, 300.37}},
+                              {0.05, {40, 250.81}, {560, 262.4}},
+                              {0, {100.3, 40}, {120.6, 380}},
+                              {0.05, {200.55, 40}, {200.55, 380}}};
     ASSERT_TRUE(rastertest::writePdfContent(file("plan.pdf"), page, frame));
-    ASSERT_TRUE(rastertest::writePdfContent(file("plan-lines.pdf"), page, frame + added));
+    ASSERT_TRUE(rastertest::writePdfContent(file("plan-lines.pdf"), page, frame + strokesOf(lines)));
     m_workspace->getView1()->open(file("plan.pdf"), false);
     m_workspace->getView2()->open(file("plan-lines.pdf"), false);
     for (const int size : {1000, 2000}) {
@@ -1029,14 +1059,55 @@ TEST_F(ImageCompareWidgetsTest, ThinLinesOnOnePageOnlyAreMarkedAllAlong)
         const auto pixel = [&](const QPointF& p) {
             return QPointF(p.x() * scale, (page.height() - p.y()) * scale);
         };
-        for (const Line& l : lines)
-            EXPECT_EQ(stepsWithoutMark(shown2, pixel(l.from), pixel(l.to), qRgb(255, 0, 0)), 0)
+        for (const PageLine& l : lines)
+            EXPECT_EQ(stepsWithoutMark(shown2, pixel(l.from), pixel(l.to),
+                                       [](QRgb p) { return (p & 0xFFFFFF) == 0xFF0000; }),
+                      0)
                 << "the line of width " << l.width << " from (" << l.from.x() << ", " << l.from.y() << ")";
         // The frame both pages have is not marked.
         EXPECT_TRUE(
             QRect(pixel({35, 395}).toPoint(), pixel({565, 35}).toPoint())
                 .contains(rastertest::bounds(rastertest::findMarks(m_workspace->getView3()->shownImage1(),
                                                                    m_workspace->getView3()->shownImage2()))));
+    }
+}
+
+// A page of lines as plans exported from CAD programs draw them (width 0, the thinnest line the device can
+// draw, and widths of one to two device pixels), against a picture of it that mutool makes at the same
+// pixel size, hairlines one device pixel wide as PDF viewers draw them: no line is marked along its length,
+// as it would be if this program drew it wider than the picture has it.
+TEST_F(ImageCompareWidgetsTest, PageAgainstAnotherRenderersPictureOfItMarksNoLineAlong)
+{
+    if (QProcess::execute(QStringLiteral("mutool"), {QStringLiteral("-v")}) < 0)
+        GTEST_SKIP() << "mutool (mupdf-tools) is not installed";
+    const QSizeF page(600, 420);
+    const PageLine lines[] = {{0, {40, 380.37}, {560, 380.37}}, {0, {40, 330.81}, {560, 342.4}},
+                              {0, {60.3, 40}, {80.6, 300}},     {0.6, {40, 280.2}, {560, 280.2}},
+                              {0.8, {40, 240.6}, {560, 250.1}}, {1.0, {140.45, 40}, {140.45, 220}},
+                              {1.2, {200, 40}, {560, 200}}};
+    ASSERT_TRUE(rastertest::writePdfContent(file("plan.pdf"), page, strokesOf(lines)));
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("mutool"), {"draw", "-q", "-w", "1000", "-h", "700", "-f", "-l", "1",
+                                                     "-o", file("plan.png"), file("plan.pdf"), "1"}),
+        0);
+    m_workspace->getView1()->open(file("plan.pdf"), false);
+    m_workspace->getView2()->open(file("plan.png"), false);
+    m_panel->renderSlider()->setValue(1000);
+    ASSERT_TRUE(renderedAt(1000));
+    m_workspace->compare(true);
+    const ImageCombineViewWidget* overlay = m_workspace->getView3();
+    ASSERT_EQ(overlay->sourceImage1().totalWidth(), 1000);
+    // With both pictures shown every mark goes onto picture 2.
+    const QImage marks = wholeOf(overlay->shownImage2());
+    const double scale = 1000 / page.width();
+    const auto pixel = [&](const QPointF& p) {
+        return QPointF(p.x() * scale, (page.height() - p.y()) * scale);
+    };
+    for (const PageLine& l : lines) {
+        const QPointF a = pixel(l.from), b = pixel(l.to);
+        const int steps = int(std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
+        EXPECT_GT(stepsWithoutMark(marks, a, b, isMark), (steps - 6) * 9 / 10)
+            << "the line of width " << l.width << " from (" << l.from.x() << ", " << l.from.y() << ")";
     }
 }
 
@@ -1079,23 +1150,14 @@ TEST_F(ImageCompareWidgetsTest, LargePictureShownSmallKeepsInkAndMarksAllAlong)
     const QPoint added[2] = {{300, 400}, {3700, 1500}};
     const QPoint centre(2600, 1900);
     const int radius = 500;
-    for (const bool withAdded : {false, true}) {
-        QImage picture(size, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        QPainter painter(&picture);
-        painter.setPen(QPen(Qt::black, 0));
+    comparePicturePair("large", size, 0xFFFFFFFF, 0xFF000000, [&](QPainter& painter, bool withAdded) {
         for (const auto& line : kept)
             painter.drawLine(line[0], line[1]);
         if (withAdded) {
             painter.drawLine(added[0], added[1]);
             painter.drawEllipse(centre, radius, radius);
         }
-        painter.end();
-        ASSERT_TRUE(picture.save(file(withAdded ? "large-2.png" : "large-1.png"), "PNG"));
-    }
-    m_workspace->getView1()->open(file("large-1.png"), false);
-    m_workspace->getView2()->open(file("large-2.png"), false);
-    m_workspace->compare(true);
+    });
     QMultiImageViewer* views[] = {m_workspace->getView1()->viewer(), m_workspace->getView2()->viewer(),
                                   m_workspace->getView3()};
     const auto ink = [](QRgb p) { return qGray(p) < 64; };
@@ -1131,6 +1193,41 @@ TEST_F(ImageCompareWidgetsTest, LargePictureShownSmallKeepsInkAndMarksAllAlong)
                 << "the added circle's mark from " << degrees << " degrees";
         }
     }
+}
+
+// A pair of dark pictures (screen exports of a CAD program) with light lines one pixel wide, the second with
+// a line added, at a tenth of their size: views 1 and 2 show every light line, the overlay every line of
+// the grey copies and the added line's mark, all along.
+TEST_F(ImageCompareWidgetsTest, DarkPairShownSmallKeepsLightLinesInEveryView)
+{
+    const QSize size(2000, 1500);
+    const QPoint kept[][2] = {{{0, 0}, {1999, 0}}, {{1999, 0}, {1999, 1499}}, {{100, 1400}, {1900, 1150}}};
+    const QPoint added[2] = {{150, 200}, {1850, 750}};
+    comparePicturePair("dark", size, qRgb(24, 26, 30), qRgb(235, 235, 235),
+                       [&](QPainter& painter, bool withAdded) {
+                           for (const auto& line : kept)
+                               painter.drawLine(line[0], line[1]);
+                           if (withAdded)
+                               painter.drawLine(added[0], added[1]);
+                       });
+    QMultiImageViewer* views[] = {m_workspace->getView1()->viewer(), m_workspace->getView2()->viewer(),
+                                  m_workspace->getView3()};
+    for (QMultiImageViewer* view : views)
+        view->camera()->zoomAt(10.0 / view->camera()->getScale(), size.width() / 2.0, -size.height() / 2.0);
+    QImage shots[3];
+    for (int i = 0; i < 3; ++i)
+        shots[i] = views[i]->grab().toImage();
+    rastertest::saveShot(m_workspace->grab().toImage(), QStringLiteral("dark-pair-at-a-tenth.png"));
+    const auto light = [](QRgb p) { return qGray(p) > 160; };
+    const auto red = [](QRgb p) { return (p & 0xFFFFFF) == 0xFF0000; };
+    const char* names[] = {"view 1", "view 2", "the overlay"};
+    for (const auto& line : kept)
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(screenGapsAlong(views[i], shots[i], line[0], line[1], light), 0)
+                << "the line from (" << line[0].x() << ", " << line[0].y() << ") in " << names[i];
+    EXPECT_EQ(screenGapsAlong(views[1], shots[1], added[0], added[1], light), 0)
+        << "the added line in view 2";
+    EXPECT_EQ(screenGapsAlong(views[2], shots[2], added[0], added[1], red), 0) << "the added line's mark";
 }
 
 // What a user meets in the compare window with pictures and pages: a PDF page beside a picture of it, on

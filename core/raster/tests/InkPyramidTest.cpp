@@ -1,4 +1,5 @@
 #include "raster/InkPyramid.h"
+#include "compare/ImagePaper.h"
 #include "raster/QMultiImage.h"
 
 #include <QPainter>
@@ -123,6 +124,75 @@ INSTANTIATE_TEST_SUITE_P(
                       Shown{"OneBitScanATenth", 0.1, {0.4, 0.6}, QImage::Format_Mono, true},
                       Shown{"OneBitScanAThird", 0.3, {0.4, 0.6}, QImage::Format_Mono, false}),
     [](const ::testing::TestParamInfo<Shown>& info) { return std::string(info.param.name); });
+
+// Pictures on papers of every kind, in tiles of 400, with lines one pixel wide in two inks that stand out
+// from the paper, each ink apart from the other, and the comparison's marks.
+struct OnPaper
+{
+    const char* name;
+    QRgb paper;
+    QRgb ink1, ink2;
+    double scale;
+};
+
+void PrintTo(const OnPaper& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::vector<Line> linesOn(const OnPaper& c)
+{
+    return {{{10, 101}, {470, 101}, c.ink1}, {{530, 103}, {960, 103}, c.ink2},
+            {{201, 10}, {201, 690}, c.ink1}, {{803, 10}, {803, 690}, c.ink2},
+            {{20, 650}, {460, 420}, c.ink1}, {{540, 680}, {980, 400}, c.ink2},
+            {{230, 300}, {470, 330}, Red},   {{830, 200}, {980, 230}, Green},
+            {{0, 0}, {999, 0}, c.ink2},      {{999, 0}, {999, 699}, c.ink1}};
+}
+
+class InkPyramidOnPaper : public ::testing::TestWithParam<OnPaper>
+{
+};
+
+// Shown at half and at a tenth of its size, with the paper found on a sample of the picture: every line
+// stays whole in its own colour, however it stands out from the paper, and paper stays paper.
+TEST_P(InkPyramidOnPaper, EveryLineKeepsItsColourAllAlong)
+{
+    const OnPaper& c = GetParam();
+    QImage whole(1000, 700, QImage::Format_RGB32);
+    whole.fill(c.paper);
+    QPainter painter(&whole);
+    for (const Line& line : linesOn(c)) {
+        painter.setPen(QPen(QColor::fromRgb(line.colour), 0));
+        painter.drawLine(line.from, line.to);
+    }
+    painter.end();
+    const QMultiImage image = QMultiImage::fromImage(whole, QSize(400, 400));
+    const ImagePaper paper = ImagePaper::sampled(image);
+    EXPECT_EQ(paper.colour(), c.paper);
+    const QTransform toDevice = QTransform::fromScale(c.scale, c.scale) * QTransform::fromTranslate(0.3, 0.6);
+    InkPyramid ink;
+    ink.setPaper(paper.colour());
+    ink.prepare(image, toDevice);
+    const QImage shown =
+        ink.render(image, toDevice, QRect(0, 0, int(1000 * c.scale) + 2, int(700 * c.scale) + 2));
+    for (const Line& line : linesOn(c))
+        EXPECT_EQ(gapsAlong(shown, toDevice, line), 0)
+            << "the line from (" << line.from.x() << ", " << line.from.y() << ") in colour " << std::hex
+            << line.colour;
+    EXPECT_EQ(shown.pixel(toDevice.map(QPointF(400.5, 200.5)).toPoint()), c.paper);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InkPyramidOnPaper,
+    ::testing::Values(OnPaper{"WhiteAHalf", 0xFFFFFFFF, Black, Grey, 0.5},
+                      OnPaper{"WhiteATenth", 0xFFFFFFFF, Black, Grey, 0.1},
+                      OnPaper{"OffWhiteAHalf", 0xFFF2EFE6, 0xFF1E1E5A, 0xFF8C8C8C, 0.5},
+                      OnPaper{"OffWhiteATenth", 0xFFF2EFE6, 0xFF1E1E5A, 0xFF8C8C8C, 0.1},
+                      OnPaper{"DarkAHalf", 0xFF141418, 0xFFFFFFFF, 0xFF9A9A9A, 0.5},
+                      OnPaper{"DarkATenth", 0xFF141418, 0xFFFFFFFF, 0xFF9A9A9A, 0.1},
+                      OnPaper{"ColouredAHalf", 0xFF1E3CA0, 0xFF000000, 0xFFFFFFFF, 0.5},
+                      OnPaper{"ColouredATenth", 0xFF1E3CA0, 0xFF000000, 0xFFFFFFFF, 0.1}),
+    [](const ::testing::TestParamInfo<OnPaper>& info) { return std::string(info.param.name); });
 
 // A tile whose pixels change (a comparison marks them) is reduced again; the reductions hold a twelfth of
 // the picture's memory at most.
