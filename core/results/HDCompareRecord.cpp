@@ -68,7 +68,7 @@ void HDCompareRecord::bind()
     // getCheckInfoFile gives a record without an acceptable path a new one. The file itself is read when
     // the check marks are first used: a compare run finds its record without reading them.
     getCheckInfoFile();
-    checkInfo();
+    takeSharedCheckInfo();
 }
 
 QSharedPointer<HDCompareRecord::CheckInfo> HDCompareRecord::checkInfoOf(const QString& path)
@@ -100,13 +100,18 @@ QSharedPointer<HDCompareRecord::CheckInfo> HDCompareRecord::checkInfoOf(const QS
     return check;
 }
 
-HDCompareRecord::CheckInfo& HDCompareRecord::checkInfo() const
+void HDCompareRecord::takeSharedCheckInfo() const
 {
     const QString text = m_element.isNull() ? QString() : m_element.firstChildElement("checkinfofile").text();
-    if (text != m_checkText) {
-        m_check = checkInfoOf(acceptedCheckInfoPath(text));
-        m_checkText = text;
-    }
+    if (text == m_checkText)
+        return;
+    m_check = checkInfoOf(acceptedCheckInfoPath(text));
+    m_checkText = text;
+}
+
+HDCompareRecord::CheckInfo& HDCompareRecord::checkInfo() const
+{
+    takeSharedCheckInfo();
     if (!m_check->unread.isEmpty()) {
         const QString path = m_check->unread;
         m_check->unread.clear();
@@ -312,9 +317,9 @@ void HDCompareRecord::setCheckInfoFile(const QString& path)
 
 void HDCompareRecord::loadCheckInfo(const QString& path)
 {
-    CheckInfo& check = checkInfo();
-    check.unread.clear();
-    check.damaged = HDXmlUtil::loadDocument(check.doc, path) == HDXmlUtil::Damaged;
+    // Read at the first use, by whichever handle on the file comes first.
+    takeSharedCheckInfo();
+    m_check->unread = path;
 }
 
 bool HDCompareRecord::saveCheckInfoFile()

@@ -93,7 +93,9 @@ private:
 
     void bind();
     void loadCheckInfo(const QString& path);
+    // The check state of the file the record names now, read at its first use.
     CheckInfo& checkInfo() const;
+    void takeSharedCheckInfo() const;
     QDomElement checkModelElement(bool model1);
     // The check state of the file at this path, shared by every handle on it (a fresh one for no path).
     static QSharedPointer<CheckInfo> checkInfoOf(const QString& path);
