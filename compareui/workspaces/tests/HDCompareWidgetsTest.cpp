@@ -324,6 +324,17 @@ protected:
         cmpws::LogFixture::TearDown();
     }
 
+    // The log read again from its file, as when the program starts.
+    void restartTheLog()
+    {
+        logWidget.reset();
+        HDCompareLogTreeNavigator::delInstance();
+        logWidget =
+            std::make_unique<HDCompareLogWidget>(QList<VNLFrameInfo>(), nullptr, VNLAbstractNavigator::Left);
+        HDCompareLogTreeNavigator::getInstance()->setLogWidget(logWidget.get());
+        logWidget->rebuild();
+    }
+
     std::unique_ptr<Workspace> ws;
 };
 
@@ -1141,12 +1152,7 @@ TEST_F(CompareWidgetsTest, CompareOfALoggedPairShowsItsCheckMarks)
     // A new session: the log read again from its file, a new window, the same pair, Compare.
     auto restart = [this] {
         ws.reset();
-        logWidget.reset();
-        HDCompareLogTreeNavigator::delInstance();
-        logWidget =
-            std::make_unique<HDCompareLogWidget>(QList<VNLFrameInfo>(), nullptr, VNLAbstractNavigator::Left);
-        HDCompareLogTreeNavigator::getInstance()->setLogWidget(logWidget.get());
-        logWidget->rebuild();
+        restartTheLog();
         ws = std::make_unique<Workspace>(logWidget.get());
         ws->open(fileA, fileB, false);
         ws->widgets->compare(true);
@@ -2685,19 +2691,6 @@ QString expectedMarks(MarkedOn on)
 
 class CheckMarkRoadTest : public CompareWidgetsTest, public ::testing::WithParamInterface<MarkCase>
 {
-protected:
-    // The log read again from its file, as when the program starts.
-    void restartTheLog()
-    {
-        logWidget.reset();
-        HDCompareLogTreeNavigator::delInstance();
-        logWidget =
-            std::make_unique<HDCompareLogWidget>(QList<VNLFrameInfo>(), nullptr, VNLAbstractNavigator::Left);
-        HDCompareLogTreeNavigator::getInstance()->setLogWidget(logWidget.get());
-        logWidget->rebuild();
-        logWidget->resize(300, 300);
-        logWidget->show();
-    }
 };
 
 } // namespace
@@ -2792,6 +2785,8 @@ TEST_P(CheckMarkRoadTest, EveryRoadShowsTheMarksOfTheirOwnDrawing)
     // A restart, the pair handed over by the viewer's Compare: its latest run's tolerance, its marks.
     tabs.reset();
     restartTheLog();
+    logWidget->resize(300, 300);
+    logWidget->show();
     tabs = std::make_unique<Tab[]>(1);
     frame = tabs[0].frame.get();
     tabs[0].open(a, b);
