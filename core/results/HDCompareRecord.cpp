@@ -7,8 +7,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QUuid>
+#include <QWeakPointer>
 #include <algorithm>
 
 namespace {
@@ -63,11 +67,51 @@ void HDCompareRecord::bind()
 {
     // getCheckInfoFile gives a record without an acceptable path a new one. The file itself is read when
     // the check marks are first used: a compare run finds its record without reading them.
-    m_check->unread = getCheckInfoFile();
+    getCheckInfoFile();
+    takeSharedCheckInfo();
+}
+
+QSharedPointer<HDCompareRecord::CheckInfo> HDCompareRecord::checkInfoOf(const QString& path)
+{
+    // Handles on one record are made anew wherever the record is found (the log's list, its runs, a
+    // search for a pair): with a document of its own each, one would go on with marks that another has
+    // since changed in the file, show them so and write them back.
+    static QMutex mutex;
+    static QHash<QString, QWeakPointer<CheckInfo>> shared;
+    auto fresh = [&path]() {
+        auto check = QSharedPointer<CheckInfo>::create();
+        check->doc = recordEmptyDocument();
+        check->unread = path;
+        return check;
+    };
+    if (path.isEmpty())
+        return fresh();
+    QMutexLocker lock(&mutex);
+    if (QSharedPointer<CheckInfo> check = shared.value(path).toStrongRef())
+        return check;
+    for (auto it = shared.begin(); it != shared.end();) {
+        if (it.value().isNull())
+            it = shared.erase(it);
+        else
+            ++it;
+    }
+    QSharedPointer<CheckInfo> check = fresh();
+    shared.insert(path, check);
+    return check;
+}
+
+void HDCompareRecord::takeSharedCheckInfo() const
+{
+    const QString text = m_element.isNull() ? QString() : m_element.firstChildElement("checkinfofile").text();
+    if (text == m_checkText)
+        return;
+    m_check = checkInfoOf(acceptedCheckInfoPath(text));
+    m_checkText = text;
 }
 
 HDCompareRecord::CheckInfo& HDCompareRecord::checkInfo() const
 {
+    takeSharedCheckInfo();
     if (!m_check->unread.isEmpty()) {
         const QString path = m_check->unread;
         m_check->unread.clear();
@@ -212,8 +256,8 @@ bool HDCompareRecord::loadFromFile(const QString& path)
     root.appendChild(imported);
     m_element = imported;
     // The handle now stands for another record: it must not share the old check-info state.
-    m_check = QSharedPointer<CheckInfo>::create();
-    m_check->doc = recordEmptyDocument();
+    m_check = checkInfoOf(QString());
+    m_checkText.clear();
     bind();
     return true;
 }
@@ -273,8 +317,9 @@ void HDCompareRecord::setCheckInfoFile(const QString& path)
 
 void HDCompareRecord::loadCheckInfo(const QString& path)
 {
-    m_check->unread.clear();
-    m_check->damaged = HDXmlUtil::loadDocument(m_check->doc, path) == HDXmlUtil::Damaged;
+    // Read at the first use, by whichever handle on the file comes first.
+    takeSharedCheckInfo();
+    m_check->unread = path;
 }
 
 bool HDCompareRecord::saveCheckInfoFile()

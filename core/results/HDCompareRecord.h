@@ -16,7 +16,8 @@
 class ICadEdo;
 
 // One pair of compared drawings: a handle on a "record" element of the log document, with
-// the pair's check-info document. Copies share the element and both documents.
+// the pair's check-info document. Copies share the element and both documents; every handle on a
+// record (however it was found) shares the one check-info document of its file.
 class HARLLIB_EXPORT HDCompareRecord
 {
 public:
@@ -92,10 +93,16 @@ private:
 
     void bind();
     void loadCheckInfo(const QString& path);
+    // The check state of the file the record names now, read at its first use.
     CheckInfo& checkInfo() const;
+    void takeSharedCheckInfo() const;
     QDomElement checkModelElement(bool model1);
+    // The check state of the file at this path, shared by every handle on it (a fresh one for no path).
+    static QSharedPointer<CheckInfo> checkInfoOf(const QString& path);
 
     QDomElement m_element;
     QDomDocument m_logDoc;
-    QSharedPointer<CheckInfo> m_check;
+    mutable QSharedPointer<CheckInfo> m_check;
+    // The "checkinfofile" text that m_check was taken for: another text names another file.
+    mutable QString m_checkText;
 };

@@ -13,6 +13,7 @@
 #include "results/HDCompareRecord.h"
 #include "scene/ICombineSceneService.h"
 #include "workspaces/drawing/HDCombineViewWidget.h"
+#include "workspaces/drawing/HDCompareParameterWidget.h"
 #include "workspaces/drawing/HDCompareWidgets.h"
 #include "workspaces/drawing/HDFileViewWidget.h"
 #include "workspaces/picture/ImageCombineViewWidget.h"
@@ -406,13 +407,24 @@ TEST(MatchDeckHost, RequestedDrawingsAreAlignedComparedAndReplayedInTheActiveWin
     workspace->start();
     workspace->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+    // An earlier case may have compared the pair: the log is the process's.
+    ASSERT_NE(logWidget(), nullptr);
+    const HDCompareInfo latest = logWidget()->loggedRecord(QStringLiteral("dwg"), a, b).latestCompareInfo();
     app()->request(a, b);
     ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->compareWidgets() != nullptr; }, 30000));
     HDCompareWidgets* widgets = workspace->compareWidgets();
     QSignalSpy aligned(widgets, &HDCompareWidgets::alignmentApplied);
     ASSERT_TRUE(waitForPair(*workspace, a, b));
-    // The host's pair is aligned once both drawings are open.
-    ASSERT_TRUE(aligned.count() > 0 || aligned.wait(kLoadLimitMs));
+    // The host's pair is aligned once both drawings are open; a pair compared before takes its latest run's
+    // options instead.
+    if (latest.isNull()) {
+        ASSERT_TRUE(aligned.count() > 0 || aligned.wait(kLoadLimitMs));
+    } else {
+        auto* parameters = workspace->container()->findChild<HDCompareParameterWidget*>();
+        ASSERT_NE(parameters, nullptr);
+        EXPECT_DOUBLE_EQ(parameters->getOptions().getDistTolerance(), latest.getOptions().getDistTolerance());
+        EXPECT_EQ(aligned.count(), 0);
+    }
 
     // Compare on the plain tool bar: list, overlay and a log record.
     QAction* compare = toolBarAction(*workspace, QStringLiteral("Compare"));

@@ -528,7 +528,7 @@ void HDCompareWidgets::viewOpened(bool isClicked)
     if (isClicked) {
         if (m_logWidget)
             m_logWidget->cancelSelect();
-        alignDrawings();
+        placeOpenedPair();
     } else {
         forgetLogSelectionOfAnotherPair();
     }
@@ -559,6 +559,24 @@ bool HDCompareWidgets::alignDrawings()
     m_alignThread = thread;
     m_alignThreads.append(thread);
     thread->start(QThread::InheritPriority);
+    return true;
+}
+
+bool HDCompareWidgets::placeOpenedPair()
+{
+    if (!m_view1->hasOpend() || !m_view2->hasOpend() || !model1() || !model2())
+        return false;
+    // However the pair came (its row, the view's Open, the viewer's Compare), a pair compared before goes
+    // on with the options of its latest run, never with an alignment or what another pair left in the panel.
+    HDCompareRecord record = loggedRecordOfShownPair();
+    const HDCompareInfo latest = record.isNull() ? HDCompareInfo() : record.latestCompareInfo();
+    if (latest.isNull()) {
+        showSelectionShape(Box2d());
+        return alignDrawings();
+    }
+    supersedeAlignment();
+    showLoggedOptions(latest.getOptions());
+    refreshAll();
     return true;
 }
 
@@ -1400,16 +1418,9 @@ void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo
         // The replay adds no log entry.
         compare(false);
     } else {
-        // The pair's own row: the pair is compared as its last run was, never with what the panel kept of
-        // another pair. Never compared, it is aligned as files the user chose are. No comparison follows:
-        // the marks show in the list once the pair is compared.
-        const HDCompareInfo latest = record.latestCompareInfo();
-        if (!latest.isNull()) {
-            showLoggedOptions(latest.getOptions());
-        } else {
-            showSelectionShape(Box2d());
-            alignDrawings();
-        }
+        // The pair's own row: the pair is compared as its last run was; never compared, it is aligned as
+        // files the user chose are. No comparison follows: the marks show in the list once it is compared.
+        placeOpenedPair();
         refreshAll();
     }
     // Told once the replay is shown: the note does not wait under the comparison's progress.

@@ -76,6 +76,10 @@ public:
     // Aligns drawing 2 onto drawing 1 on a thread, as when the user opened both drawings; the result goes
     // into the parameter panel and moves drawing 2. False (nothing started) unless both views are opened.
     bool alignDrawings();
+    // Places the pair the views show as a comparison starts from: a pair compared before as its latest run
+    // left it (its options in the panel, drawing 2 moved by them, its selection shape), any other aligned
+    // as alignDrawings does. False when there is nothing to place.
+    bool placeOpenedPair();
     // Stores the check marks of these entities in the current log record and saves the log.
     void checkedChanged(QList<ICadEdo*> edos);
 

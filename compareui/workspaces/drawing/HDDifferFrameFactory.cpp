@@ -35,7 +35,7 @@ HDFileViewWidget* hdDifferFrameView2(IVNLFrame* frame)
 bool hdDifferFrameAlign(IVNLFrame* frame)
 {
     HDCompareWidgets* workspace = Factory::compareWidgets(frame);
-    return workspace && workspace->alignDrawings();
+    return workspace && workspace->placeOpenedPair();
 }
 
 void hdDifferFrameResetToolBar(IVNLFrame* frame, QToolBar* bar)

@@ -31,8 +31,8 @@ HARLLIB_EXPORT QWidget* hdDifferFrameWidget(IVNLFrame* frame);
 HARLLIB_EXPORT HDCompareWidgets* hdDifferFrameCompareWidgets(IVNLFrame* frame);
 HARLLIB_EXPORT HDFileViewWidget* hdDifferFrameView1(IVNLFrame* frame);
 HARLLIB_EXPORT HDFileViewWidget* hdDifferFrameView2(IVNLFrame* frame);
-// Aligns drawing 2 onto drawing 1 on a thread once both views hold a drawing (the host does it for a pair
-// it opened); false when nothing was started.
+// Places a pair the host opened once both views hold a drawing: a pair compared before takes its latest
+// run's options, any other is aligned (drawing 2 onto drawing 1, on a thread); false when nothing was done.
 HARLLIB_EXPORT bool hdDifferFrameAlign(IVNLFrame* frame);
 // Fills the host's plain tool bar with the frame's everyday commands.
 HARLLIB_EXPORT void hdDifferFrameResetToolBar(IVNLFrame* frame, QToolBar* bar);

@@ -69,6 +69,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <ostream>
 #include <utility>
 
 using HarlDiffer::Box2d;
@@ -321,6 +322,17 @@ protected:
         ws.reset();
         s_alignmentGate.tryAcquire(s_alignmentGate.available());
         cmpws::LogFixture::TearDown();
+    }
+
+    // The log read again from its file, as when the program starts.
+    void restartTheLog()
+    {
+        logWidget.reset();
+        HDCompareLogTreeNavigator::delInstance();
+        logWidget =
+            std::make_unique<HDCompareLogWidget>(QList<VNLFrameInfo>(), nullptr, VNLAbstractNavigator::Left);
+        HDCompareLogTreeNavigator::getInstance()->setLogWidget(logWidget.get());
+        logWidget->rebuild();
     }
 
     std::unique_ptr<Workspace> ws;
@@ -1140,12 +1152,7 @@ TEST_F(CompareWidgetsTest, CompareOfALoggedPairShowsItsCheckMarks)
     // A new session: the log read again from its file, a new window, the same pair, Compare.
     auto restart = [this] {
         ws.reset();
-        logWidget.reset();
-        HDCompareLogTreeNavigator::delInstance();
-        logWidget =
-            std::make_unique<HDCompareLogWidget>(QList<VNLFrameInfo>(), nullptr, VNLAbstractNavigator::Left);
-        HDCompareLogTreeNavigator::getInstance()->setLogWidget(logWidget.get());
-        logWidget->rebuild();
+        restartTheLog();
         ws = std::make_unique<Workspace>(logWidget.get());
         ws->open(fileA, fileB, false);
         ws->widgets->compare(true);
@@ -2556,3 +2563,250 @@ TEST_F(CompareWidgetsTest, HiddenLayersStayOutOfThePictureAndTheFit)
     ISceneCamera* camera = side->getSceneService()->getCamera();
     EXPECT_TRUE(QTest::qWaitFor([&] { return fitsView(camera, Box2d(0, 0, 2000, 90)); }, 30000));
 }
+
+namespace {
+
+// A pair whose entities of the same number are different things in the two drawings: drawing 1 lost the
+// lines D (number 0) and E (6), drawing 2 gained A (5) and F (6); number 0 of drawing 2 is a frame line
+// and number 5 of drawing 1 the line S, both unchanged.
+QByteArray drawing1WithMarks()
+{
+    return dxfEntities(line(20, 20, 40, 20) + cmpws::frameLines() + line(20, 35, 40, 35) +
+                       line(20, 10, 40, 10));
+}
+
+QByteArray drawing2WithMarks()
+{
+    return dxfEntities(cmpws::frameLines() + line(20, 35, 40, 35) + line(60, 30, 80, 30) +
+                       line(60, 10, 80, 10));
+}
+
+enum class MarkedOn
+{
+    Drawing1,
+    Drawing2,
+    Both,
+    EqualNumbers, // a tick and a remark on E, another remark on F: both number 6
+    None          // the pair only logged: the viewer's Compare takes its latest run's options
+};
+
+struct MarkCase
+{
+    const char* name;
+    MarkedOn marks;
+};
+
+void PrintTo(const MarkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// One difference of the pair and the mark it is given: a tick, a remark, or both.
+struct Mark
+{
+    const char* name;
+    int drawing;
+    double x;
+    double y;
+    bool ticked;
+    const char* remark;
+};
+
+QList<Mark> marksOf(MarkedOn on)
+{
+    const Mark d{"D", 1, 20, 20, true, ""}, e{"E", 1, 20, 10, false, "left"};
+    const Mark a{"A", 2, 60, 30, true, ""}, f{"F", 2, 60, 10, false, "right"};
+    switch (on) {
+    case MarkedOn::Drawing1:
+        return {d, e};
+    case MarkedOn::Drawing2:
+        return {a, f};
+    case MarkedOn::Both:
+        return {d, e, a, f};
+    case MarkedOn::EqualNumbers:
+        return {{"E", 1, 20, 10, true, "left"}, f};
+    case MarkedOn::None:
+        break;
+    }
+    return {};
+}
+
+// What the list shows: one line per listed entity ("<drawing>:<name> <tick> <remark>", the four differences
+// by name, any other entity by number), then the marks of entities that are not listed.
+QString listedMarks(HDCompareWidgets* widgets, GDiffItemForm* form)
+{
+    ICadModel* m1 = widgets->getView1()->model();
+    ICadModel* m2 = widgets->getView2()->model();
+    const std::pair<const char*, QPointF> named[] = {
+        {"D", {20, 20}}, {"E", {20, 10}}, {"A", {60, 30}}, {"F", {60, 10}}};
+    auto nameOf = [&](ICadEdo* edo) {
+        const bool first = edo->getModel() == m1;
+        for (const auto& [name, at] : named) {
+            const bool ofDrawing1 = at.x() < 50;
+            if (ofDrawing1 == first && lineFrom(first ? m1 : m2, at.x(), at.y()) == edo)
+                return QStringLiteral("%1:%2").arg(first ? 1 : 2).arg(name);
+        }
+        return QStringLiteral("%1:#%2").arg(first ? 1 : 2).arg(edo->getId());
+    };
+    QStringList lines;
+    QSet<ICadEdo*> listed;
+    GDifferItemTree* tree = form->tree();
+    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+        for (int e = 0; e < tree->topLevelItem(g)->childCount(); ++e) {
+            QTreeWidgetItem* row = tree->topLevelItem(g)->child(e);
+            ICadEdo* edo = GDiffItemForm::getItemEdoData(row);
+            listed.insert(edo);
+            lines << QStringLiteral("%1 %2 %3")
+                         .arg(nameOf(edo))
+                         .arg(row->checkState(GDiffItemForm::CheckedColumn) == Qt::Checked ? "ticked" : "-")
+                         .arg(row->text(GDiffItemForm::RemarkColumn))
+                         .trimmed();
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    for (ICadModel* model : {m1, m2}) {
+        for (ICadEdo* edo : cmpws::entities(model)) {
+            if (!listed.contains(edo) && (edo->isChecked() || !edo->getRemark().isEmpty()))
+                lines << QStringLiteral("unlisted %1 %2 %3")
+                             .arg(nameOf(edo), edo->isChecked() ? "ticked" : "-", edo->getRemark());
+        }
+    }
+    return lines.join("; ");
+}
+
+QString expectedMarks(MarkedOn on)
+{
+    QStringList lines;
+    for (const char* name : {"1:D", "1:E", "2:A", "2:F"}) {
+        QString text = QStringLiteral("%1 -").arg(name);
+        for (const Mark& m : marksOf(on)) {
+            if (QStringLiteral("%1:%2").arg(m.drawing).arg(m.name) == name)
+                text = QStringLiteral("%1 %2 %3").arg(name, m.ticked ? "ticked" : "-", m.remark).trimmed();
+        }
+        lines << text;
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines.join("; ");
+}
+
+class CheckMarkRoadTest : public CompareWidgetsTest, public ::testing::WithParamInterface<MarkCase>
+{
+};
+
+} // namespace
+
+// A mark belongs to one entity of one drawing: it never ticks the other drawing's entity of the same number,
+// and every road back to the pair (its row in the compare list, a restart, another tab and back, then Apply
+// and Compare) shows every mark of the pair, each ticked entity listed once. A pair the viewer hands over
+// for comparison takes its latest run's options, as from its row.
+TEST_P(CheckMarkRoadTest, EveryRoadShowsTheMarksOfTheirOwnDrawing)
+{
+    const MarkedOn on = GetParam().marks;
+    ws.reset();
+    logWidget->resize(300, 300);
+    logWidget->show();
+    const QString a = cmpws::writeFile(dir, "ma.dxf", drawing1WithMarks());
+    const QString b = cmpws::writeFile(dir, "mb.dxf", drawing2WithMarks());
+    const QString c = cmpws::writeFile(dir, "mc.dxf", cmpws::drawingA());
+    const QString d = cmpws::writeFile(dir, "md.dxf", cmpws::drawingB());
+    auto tabs = std::make_unique<Tab[]>(2);
+    auto bindReplay = [&]() {
+        QObject::connect(logWidget.get(), &HDCompareLogWidget::recordChanged, tabs[0].widgets(),
+                         &HDCompareWidgets::onLogRecordChanged);
+    };
+    bindReplay();
+    HDDifferFrame* frame = tabs[0].frame.get();
+    auto show = [&](int tab) {
+        tabs[1 - tab].frame->deactivate();
+        tabs[tab].frame->activate();
+    };
+    show(1);
+    tabs[1].open(c, d);
+    tabs[1].widgets()->compare(true);
+    show(0);
+    tabs[0].open(a, b);
+    // The pair's run at a tolerance of its own, not the one the alignment finds.
+    GDWGCompareOptions options = frame->parameterWidget()->getOptions();
+    options.setDistTolerance(2.0);
+    frame->parameterWidget()->updateOptions(options);
+    frame->compareWidgets()->compare(true);
+
+    // The review: drawing 1's marks, Compare, then drawing 2's, each made in the list.
+    const QList<Mark> marks = marksOf(on);
+    for (int drawing : {1, 2}) {
+        for (const Mark& m : marks) {
+            if (m.drawing != drawing)
+                continue;
+            ICadModel* model = drawing == 1 ? frame->getView1()->model() : frame->getView2()->model();
+            QTreeWidgetItem* row = rowOf(frame->diffItemForm(), lineFrom(model, m.x, m.y));
+            ASSERT_NE(row, nullptr) << m.name;
+            if (m.ticked)
+                row->setCheckState(GDiffItemForm::CheckedColumn, Qt::Checked);
+            if (*m.remark)
+                row->setText(GDiffItemForm::RemarkColumn, QString::fromLatin1(m.remark));
+        }
+        frame->compareWidgets()->compare(true);
+    }
+    const std::string expected = expectedMarks(on).toStdString();
+    ASSERT_EQ(listedMarks(frame->compareWidgets(), frame->diffItemForm()).toStdString(), expected);
+
+    auto expectMarks = [&](const char* road) {
+        EXPECT_EQ(listedMarks(tabs[0].widgets(), tabs[0].frame->diffItemForm()).toStdString(), expected)
+            << road;
+    };
+    // Another tab and back, then Compare; again, then Apply; then Compare.
+    show(1);
+    show(0);
+    frame->compareWidgets()->compare(true);
+    expectMarks("another tab and back, Compare");
+    show(1);
+    show(0);
+    frame->parameterWidget()->applyButton()->click();
+    expectMarks("another tab and back, Apply");
+    frame->compareWidgets()->compare(true);
+    expectMarks("then Compare");
+
+    // The run opened from its row in the compare list, then Apply and Compare.
+    QTreeWidgetItem* run = rowOfPair(logWidget.get(), a, b, true);
+    ASSERT_NE(run, nullptr);
+    logWidget->treeWidget()->scrollToItem(run);
+    const QPoint at = logWidget->treeWidget()->visualItemRect(run).center();
+    QTest::mouseClick(logWidget->treeWidget()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(logWidget->treeWidget()->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(frame->getView2()->fileName(), b);
+    expectMarks("reopened from its run's row");
+    saveShotOf({logWidget.get(), frame->diffItemForm()},
+               QStringLiteral("marks-reopened-%1.png").arg(GetParam().name));
+    frame->parameterWidget()->applyButton()->click();
+    expectMarks("reopened, Apply");
+    frame->compareWidgets()->compare(true);
+    expectMarks("reopened, Compare");
+
+    // A restart, the pair handed over by the viewer's Compare: its latest run's tolerance, its marks.
+    tabs.reset();
+    restartTheLog();
+    logWidget->resize(300, 300);
+    logWidget->show();
+    tabs = std::make_unique<Tab[]>(1);
+    frame = tabs[0].frame.get();
+    tabs[0].open(a, b);
+    EXPECT_TRUE(hdDifferFrameAlign(frame));
+    waitForAlignment(frame->compareWidgets());
+    EXPECT_DOUBLE_EQ(frame->parameterWidget()->getOptions().getDistTolerance(), 2.0)
+        << "the viewer's Compare";
+    frame->compareWidgets()->compare(true);
+    expectMarks("restarted, the viewer's Compare");
+    HDCompareRecord record = logWidget->loggedRecord(QStringLiteral("dwg"), a, b);
+    ASSERT_FALSE(record.isNull());
+    EXPECT_DOUBLE_EQ(record.latestCompareInfo().getOptions().getDistTolerance(), 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CheckMarkRoadTest,
+                         ::testing::Values(MarkCase{"Drawing1Only", MarkedOn::Drawing1},
+                                           MarkCase{"Drawing2Only", MarkedOn::Drawing2},
+                                           MarkCase{"BothDrawings", MarkedOn::Both},
+                                           MarkCase{"EqualNumbersOnBothSides", MarkedOn::EqualNumbers},
+                                           MarkCase{"NoMarks", MarkedOn::None}),
+                         [](const ::testing::TestParamInfo<MarkCase>& info) {
+                             return std::string(info.param.name);
+                         });
