@@ -1388,8 +1388,12 @@ void HDCompareWidgets::showLoggedOptions(const GDWGCompareOptions& options)
     fitSoon();
 }
 
-void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo& info)
+void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& loggedRecord, HDCompareInfo& loggedRun)
 {
+    // Copies: the list's own current entry is what it hands over, and the list changes it while the drawings
+    // are read (another choice made meanwhile), which would turn the run into its pair's row.
+    HDCompareRecord record = loggedRecord;
+    HDCompareInfo info = loggedRun;
     if (record.getName().isEmpty()) {
         clearAll();
         return;

@@ -2810,3 +2810,60 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckMarkRoadTest,
                          [](const ::testing::TestParamInfo<MarkCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A run chosen again in the compare list while its drawings are still read (a second double-click, say) is
+// still compared: the list shows the run's differences with their marks, not an empty list as of a pair row.
+TEST_F(CompareWidgetsTest, ARunChosenAgainWhileItsDrawingsAreReadIsCompared)
+{
+    ws.reset();
+    logWidget->resize(300, 300);
+    logWidget->show();
+    const QString a = cmpws::writeFile(dir, "ma.dxf", drawing1WithMarks());
+    const QString b = cmpws::writeFile(dir, "mb.dxf", drawing2WithMarks());
+    const QString c = cmpws::writeFile(dir, "mc.dxf", cmpws::drawingA());
+    const QString d = cmpws::writeFile(dir, "md.dxf", cmpws::drawingB());
+    Tab tab;
+    QObject::connect(logWidget.get(), &HDCompareLogWidget::recordChanged, tab.widgets(),
+                     &HDCompareWidgets::onLogRecordChanged);
+    HDDifferFrame* frame = tab.frame.get();
+    tab.open(a, b);
+    frame->compareWidgets()->compare(true);
+    for (const Mark& m : marksOf(MarkedOn::Both)) {
+        ICadModel* model = m.drawing == 1 ? frame->getView1()->model() : frame->getView2()->model();
+        QTreeWidgetItem* row = rowOf(frame->diffItemForm(), lineFrom(model, m.x, m.y));
+        ASSERT_NE(row, nullptr) << m.name;
+        if (m.ticked)
+            row->setCheckState(GDiffItemForm::CheckedColumn, Qt::Checked);
+        if (*m.remark)
+            row->setText(GDiffItemForm::RemarkColumn, QString::fromLatin1(m.remark));
+    }
+    tab.open(c, d);
+    frame->compareWidgets()->compare(true);
+
+    // The second choice comes while drawing 1 is read.
+    auto chooseRun = [&]() {
+        QTreeWidget* list = logWidget->treeWidget();
+        QTreeWidgetItem* run = rowOfPair(logWidget.get(), a, b, true);
+        ASSERT_NE(run, nullptr);
+        list->scrollToItem(run);
+        const QPoint at = list->visualItemRect(run).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    };
+    bool chosenAgain = false;
+    QTimer again;
+    again.setInterval(0);
+    QObject::connect(&again, &QTimer::timeout, [&]() {
+        if (chosenAgain || !frame->getView1()->isLoading())
+            return;
+        chosenAgain = true;
+        chooseRun();
+    });
+    again.start();
+    chooseRun();
+    again.stop();
+    ASSERT_TRUE(chosenAgain);
+    ASSERT_EQ(frame->getView2()->fileName(), b);
+    EXPECT_EQ(listedMarks(frame->compareWidgets(), frame->diffItemForm()).toStdString(),
+              expectedMarks(MarkedOn::Both).toStdString());
+}
