@@ -1650,6 +1650,18 @@ QTreeWidgetItem* rowOfPair(HDCompareLogWidget* log, const QString& file1, const 
     return nullptr;
 }
 
+// Opens the pair's run from its row of the compare list as the user does it: a click, then a double-click.
+void chooseRunRow(HDCompareLogWidget* log, const QString& file1, const QString& file2)
+{
+    QTreeWidget* list = log->treeWidget();
+    QTreeWidgetItem* run = rowOfPair(log, file1, file2, true);
+    ASSERT_NE(run, nullptr);
+    list->scrollToItem(run);
+    const QPoint at = list->visualItemRect(run).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
 // Deletes a row of the compare list as the user does it: a right click on it, then Delete in its menu.
 void deleteRow(HDCompareLogWidget* log, QTreeWidgetItem* row)
 {
@@ -2767,12 +2779,7 @@ TEST_P(CheckMarkRoadTest, EveryRoadShowsTheMarksOfTheirOwnDrawing)
     expectMarks("then Compare");
 
     // The run opened from its row in the compare list, then Apply and Compare.
-    QTreeWidgetItem* run = rowOfPair(logWidget.get(), a, b, true);
-    ASSERT_NE(run, nullptr);
-    logWidget->treeWidget()->scrollToItem(run);
-    const QPoint at = logWidget->treeWidget()->visualItemRect(run).center();
-    QTest::mouseClick(logWidget->treeWidget()->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(logWidget->treeWidget()->viewport(), Qt::LeftButton, {}, at);
+    chooseRunRow(logWidget.get(), a, b);
     ASSERT_EQ(frame->getView2()->fileName(), b);
     expectMarks("reopened from its run's row");
     saveShotOf({logWidget.get(), frame->diffItemForm()},
@@ -2841,15 +2848,7 @@ TEST_F(CompareWidgetsTest, ARunChosenAgainWhileItsDrawingsAreReadIsCompared)
     frame->compareWidgets()->compare(true);
 
     // The second choice comes while drawing 1 is read.
-    auto chooseRun = [&]() {
-        QTreeWidget* list = logWidget->treeWidget();
-        QTreeWidgetItem* run = rowOfPair(logWidget.get(), a, b, true);
-        ASSERT_NE(run, nullptr);
-        list->scrollToItem(run);
-        const QPoint at = list->visualItemRect(run).center();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    };
+    auto chooseRun = [&]() { chooseRunRow(logWidget.get(), a, b); };
     bool chosenAgain = false;
     QTimer again;
     again.setInterval(0);
