@@ -39,10 +39,10 @@ bool listedCode(int code)
 {
     // Codes that end the login with their message. A refusal is one, and so is a server's error answer: asked
     // again through its host name, the same server would answer the same way.
-    static const int codes[] = {5,   204, 205, 206, 207, 215, 216,
-                                217, 221, 234, 236, 237, 239, KVX_ERROR_LOGIN_REFUSED};
-    if (code == KVX_ERROR_SERVER_ERROR)
-        return true;
+    // clang-format off
+    static const int codes[] = {5, 204, 205, 206, 207, 215, 216, 217, 221, 234, 236, 237, 239,
+                                KVX_ERROR_LOGIN_REFUSED, KVX_ERROR_SERVER_ERROR};
+    // clang-format on
     for (int listed : codes)
         if (listed == code)
             return true;

@@ -19,7 +19,6 @@ struct GreyRows
     const QImage* image;
     int first;
     int count;
-    int step;
     GreyHistogram counts;
 };
 
@@ -28,10 +27,10 @@ constexpr int GreyRowsPerJob = 256;
 void countGreys(GreyRows& band)
 {
     band.counts.fill(0);
-    const int width = band.image->width(), step = band.step;
-    for (int y = band.first; y < band.first + band.count; y += step) {
+    const int width = band.image->width();
+    for (int y = band.first; y < band.first + band.count; ++y) {
         const uchar* pixel = band.image->constScanLine(y);
-        for (int x = 0; x < width; x += step, pixel += 4 * step)
+        for (int x = 0; x < width; ++x, pixel += 4)
             ++band.counts[size_t(ImagePaper::greyOf(pixel))];
     }
 }
@@ -69,6 +68,13 @@ int sampleStep(const QVector<QImage>& pictures, qint64 wanted)
     return step;
 }
 
+// Every n-th pixel of every n-th row, in the picture's own format.
+QImage everyNth(const QImage& picture, int n)
+{
+    return picture.scaled((picture.width() + n - 1) / n, (picture.height() + n - 1) / n,
+                          Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
 } // namespace
 
 ImagePaper ImagePaper::of(const QMultiImage& image)
@@ -83,26 +89,28 @@ ImagePaper ImagePaper::sampled(const QMultiImage& image)
 
 ImagePaper ImagePaper::find(const QMultiImage& image, bool sampled)
 {
-    // Tiles that are not 32-bit are counted as the comparer sees them, converted.
+    QVector<QImage> tiles;
+    for (const QMultiImage::Tile& tile : image.tiles())
+        if (!tile.image.isNull() && tile.image.width() > 0 && tile.image.height() > 0)
+            tiles.append(tile.image);
+    // The colour is always taken from a sample: the paper is much the most common colour.
+    const int step = sampleStep(tiles, SamplePixels);
+    // Tiles that are not 32-bit are counted as the comparer sees them, converted; a sample is taken before
+    // that, so that a grey or one-bit picture is not converted whole for a few of its pixels.
     QVector<QImage> pictures;
-    for (const QMultiImage::Tile& tile : image.tiles()) {
-        if (tile.image.isNull() || tile.image.width() <= 0 || tile.image.height() <= 0)
-            continue;
-        const QImage::Format format = tile.image.format();
+    for (const QImage& tile : qAsConst(tiles)) {
+        const QImage picture = sampled && step > 1 ? everyNth(tile, step) : tile;
+        const QImage::Format format = picture.format();
         const bool is32Bit = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
                              format == QImage::Format_ARGB32_Premultiplied;
-        pictures.append(is32Bit ? tile.image : tile.image.convertToFormat(QImage::Format_ARGB32));
+        const QImage converted = is32Bit ? picture : picture.convertToFormat(QImage::Format_ARGB32);
+        if (!converted.isNull())
+            pictures.append(converted);
     }
-    pictures.erase(
-        std::remove_if(pictures.begin(), pictures.end(), [](const QImage& p) { return p.isNull(); }),
-        pictures.end());
-    // The colour is always taken from a sample: the paper is much the most common colour.
-    const int colourStep = sampleStep(pictures, SamplePixels);
-    const int step = sampled ? colourStep : 1;
     QVector<GreyRows> bands;
     for (const QImage& picture : qAsConst(pictures))
         for (int first = 0; first < picture.height(); first += GreyRowsPerJob)
-            bands.append({&picture, first, std::min(GreyRowsPerJob, picture.height() - first), step, {}});
+            bands.append({&picture, first, std::min(GreyRowsPerJob, picture.height() - first), {}});
     if (bands.isEmpty())
         return ImagePaper();
     poolMap(bands, countGreys);
@@ -111,5 +119,5 @@ ImagePaper ImagePaper::find(const QMultiImage& image, bool sampled)
         for (size_t i = 0; i < counts.size(); ++i)
             counts[i] += band.counts[i];
     const int grey = int(std::max_element(counts.begin(), counts.end()) - counts.begin());
-    return ImagePaper(grey, meanColourOf(pictures, grey, colourStep));
+    return ImagePaper(grey, meanColourOf(pictures, grey, sampled ? 1 : step));
 }

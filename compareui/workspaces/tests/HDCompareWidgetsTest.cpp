@@ -2701,6 +2701,32 @@ QString expectedMarks(MarkedOn on)
     return lines.join("; ");
 }
 
+// Gives the difference its mark in the list, as the user does: the tick and the remark in its row.
+void markInList(HDDifferFrame* frame, const Mark& m)
+{
+    ICadModel* model = m.drawing == 1 ? frame->getView1()->model() : frame->getView2()->model();
+    QTreeWidgetItem* row = rowOf(frame->diffItemForm(), lineFrom(model, m.x, m.y));
+    ASSERT_NE(row, nullptr) << m.name;
+    if (m.ticked)
+        row->setCheckState(GDiffItemForm::CheckedColumn, Qt::Checked);
+    if (*m.remark)
+        row->setText(GDiffItemForm::RemarkColumn, QString::fromLatin1(m.remark));
+}
+
+// The marked pair (ma, mb) and another pair (mc, md) in the folder.
+struct MarkedPairs
+{
+    QString a, b, c, d;
+};
+
+MarkedPairs writeMarkedPairs(const QTemporaryDir& dir)
+{
+    return {cmpws::writeFile(dir, "ma.dxf", drawing1WithMarks()),
+            cmpws::writeFile(dir, "mb.dxf", drawing2WithMarks()),
+            cmpws::writeFile(dir, "mc.dxf", cmpws::drawingA()),
+            cmpws::writeFile(dir, "md.dxf", cmpws::drawingB())};
+}
+
 class CheckMarkRoadTest : public CompareWidgetsTest, public ::testing::WithParamInterface<MarkCase>
 {
 };
@@ -2717,10 +2743,8 @@ TEST_P(CheckMarkRoadTest, EveryRoadShowsTheMarksOfTheirOwnDrawing)
     ws.reset();
     logWidget->resize(300, 300);
     logWidget->show();
-    const QString a = cmpws::writeFile(dir, "ma.dxf", drawing1WithMarks());
-    const QString b = cmpws::writeFile(dir, "mb.dxf", drawing2WithMarks());
-    const QString c = cmpws::writeFile(dir, "mc.dxf", cmpws::drawingA());
-    const QString d = cmpws::writeFile(dir, "md.dxf", cmpws::drawingB());
+    const MarkedPairs pairs = writeMarkedPairs(dir);
+    const QString a = pairs.a, b = pairs.b, c = pairs.c, d = pairs.d;
     auto tabs = std::make_unique<Tab[]>(2);
     auto bindReplay = [&]() {
         QObject::connect(logWidget.get(), &HDCompareLogWidget::recordChanged, tabs[0].widgets(),
@@ -2747,16 +2771,10 @@ TEST_P(CheckMarkRoadTest, EveryRoadShowsTheMarksOfTheirOwnDrawing)
     const QList<Mark> marks = marksOf(on);
     for (int drawing : {1, 2}) {
         for (const Mark& m : marks) {
-            if (m.drawing != drawing)
-                continue;
-            ICadModel* model = drawing == 1 ? frame->getView1()->model() : frame->getView2()->model();
-            QTreeWidgetItem* row = rowOf(frame->diffItemForm(), lineFrom(model, m.x, m.y));
-            ASSERT_NE(row, nullptr) << m.name;
-            if (m.ticked)
-                row->setCheckState(GDiffItemForm::CheckedColumn, Qt::Checked);
-            if (*m.remark)
-                row->setText(GDiffItemForm::RemarkColumn, QString::fromLatin1(m.remark));
+            if (m.drawing == drawing)
+                markInList(frame, m);
         }
+        ASSERT_FALSE(HasFatalFailure());
         frame->compareWidgets()->compare(true);
     }
     const std::string expected = expectedMarks(on).toStdString();
@@ -2825,25 +2843,17 @@ TEST_F(CompareWidgetsTest, ARunChosenAgainWhileItsDrawingsAreReadIsCompared)
     ws.reset();
     logWidget->resize(300, 300);
     logWidget->show();
-    const QString a = cmpws::writeFile(dir, "ma.dxf", drawing1WithMarks());
-    const QString b = cmpws::writeFile(dir, "mb.dxf", drawing2WithMarks());
-    const QString c = cmpws::writeFile(dir, "mc.dxf", cmpws::drawingA());
-    const QString d = cmpws::writeFile(dir, "md.dxf", cmpws::drawingB());
+    const MarkedPairs pairs = writeMarkedPairs(dir);
+    const QString a = pairs.a, b = pairs.b, c = pairs.c, d = pairs.d;
     Tab tab;
     QObject::connect(logWidget.get(), &HDCompareLogWidget::recordChanged, tab.widgets(),
                      &HDCompareWidgets::onLogRecordChanged);
     HDDifferFrame* frame = tab.frame.get();
     tab.open(a, b);
     frame->compareWidgets()->compare(true);
-    for (const Mark& m : marksOf(MarkedOn::Both)) {
-        ICadModel* model = m.drawing == 1 ? frame->getView1()->model() : frame->getView2()->model();
-        QTreeWidgetItem* row = rowOf(frame->diffItemForm(), lineFrom(model, m.x, m.y));
-        ASSERT_NE(row, nullptr) << m.name;
-        if (m.ticked)
-            row->setCheckState(GDiffItemForm::CheckedColumn, Qt::Checked);
-        if (*m.remark)
-            row->setText(GDiffItemForm::RemarkColumn, QString::fromLatin1(m.remark));
-    }
+    for (const Mark& m : marksOf(MarkedOn::Both))
+        markInList(frame, m);
+    ASSERT_FALSE(HasFatalFailure());
     tab.open(c, d);
     frame->compareWidgets()->compare(true);
 
