@@ -1135,8 +1135,9 @@ void HDCompareWidgets::onCompareDone(GDifferItems* items, QList<ICadEdo*>, QList
     std::unique_ptr<GDiffItemForm::PreparedRows> rows = worker ? worker->takeRows() : nullptr;
     std::unique_ptr<CompareThread::Scenes> scenes = worker ? worker->takeScenes() : nullptr;
     CompareRun* run = m_run;
-    // Nobody waits for it any more (it was cancelled): none of it shows.
-    if (!run || run->ended)
+    // Nobody waits for it any more (it was cancelled): none of it shows. A cancelled thread that got past
+    // its last look at the flag still posts its result: it is not the result of the run waiting now.
+    if (!run || run->ended || (worker && worker != run->worker))
         return;
     if (!rows)
         rows = GDiffItemForm::prepareRows(owned.get());
