@@ -1,3 +1,4 @@
+#include "workspaces/tests/CompareRoads.h"
 #include "workspaces/tests/CompareWorkspaceFixture.h"
 #include "workspaces/tests/RasterTestSupport.h"
 
@@ -72,6 +73,13 @@
 #include <ostream>
 #include <utility>
 
+using cmpws::checkInfoEntries;
+using cmpws::chooseRunRow;
+using cmpws::pressClose;
+using cmpws::rowOf;
+using cmpws::rowOfPair;
+using cmpws::Tab;
+using cmpws::waitForAlignment;
 using HarlDiffer::Box2d;
 using HarlDiffer::Point2d;
 
@@ -134,14 +142,6 @@ struct Workspace
     std::unique_ptr<GLayerForm> layers;
     std::unique_ptr<HDCompareWidgets> widgets;
 };
-
-// Delivers the answer of the alignment too: it is posted before its thread counts as finished.
-bool waitForAlignment(HDCompareWidgets* widgets, int ms = 15000)
-{
-    const bool ended = QTest::qWaitFor([&] { return !widgets->isAligning(); }, ms);
-    QCoreApplication::sendPostedEvents();
-    return ended;
-}
 
 // Holds a replaced alignment until the test lets it end, so that what the test does meanwhile happens while
 // it runs, however busy the machine. Bounded: a test that never lets it go fails instead of hanging.
@@ -322,17 +322,6 @@ protected:
         ws.reset();
         s_alignmentGate.tryAcquire(s_alignmentGate.available());
         cmpws::LogFixture::TearDown();
-    }
-
-    // The log read again from its file, as when the program starts.
-    void restartTheLog()
-    {
-        logWidget.reset();
-        HDCompareLogTreeNavigator::delInstance();
-        logWidget =
-            std::make_unique<HDCompareLogWidget>(QList<VNLFrameInfo>(), nullptr, VNLAbstractNavigator::Left);
-        HDCompareLogTreeNavigator::getInstance()->setLogWidget(logWidget.get());
-        logWidget->rebuild();
     }
 
     std::unique_ptr<Workspace> ws;
@@ -648,22 +637,6 @@ TEST_F(CompareWidgetsTest, NoResultStaysAfterAFailedOpenOrACancel)
     EXPECT_TRUE(QTest::qWaitFor([&] { return colouredViews() == 0; }, 30000)) << colouredViews();
     EXPECT_EQ(cmpws::countState(ws->model1(), EdoDeleted) + cmpws::countState(ws->model2(), EdoAdded), 0);
 }
-
-namespace {
-
-// The x in a view's title bar, as the user presses it.
-void pressClose(HDFileViewWidget* view)
-{
-    for (KVXPushButton* button : view->findChildren<KVXPushButton*>()) {
-        if (button->objectName() != QLatin1String("KVXPushButton_0")) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no close button";
-}
-
-} // namespace
 
 // A view closed after a comparison: the result is over. The list is emptied, no view keeps the compare
 // colours, the overlay shows the drawing that is left, and Compare then says which drawing is missing.
@@ -1337,20 +1310,6 @@ ICadEdo* lineFrom(ICadModel* model, double x, double y)
     return nullptr;
 }
 
-// The entity's row in the difference list (beneath its group).
-QTreeWidgetItem* rowOf(GDiffItemForm* form, ICadEdo* edo)
-{
-    GDifferItemTree* tree = form->tree();
-    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
-        QTreeWidgetItem* group = tree->topLevelItem(g);
-        for (int e = 0; e < group->childCount(); ++e) {
-            if (GDiffItemForm::getItemEdoData(group->child(e)) == edo)
-                return group->child(e);
-        }
-    }
-    return nullptr;
-}
-
 // What the list and the drawings show of check marks: "row <id>: ..." and "drawing <n> <id>: ...".
 QStringList shownMarks(GDiffItemForm* form, ICadModel* model1, ICadModel* model2)
 {
@@ -1381,25 +1340,6 @@ QStringList shownMarks(GDiffItemForm* form, ICadModel* model1, ICadModel* model2
         }
     }
     return marks;
-}
-
-// The entries of a check-info file as "model1 <id> checked=<0|1> remark=<text>".
-QStringList checkInfoEntries(const QString& path)
-{
-    QFile file(path);
-    QDomDocument doc;
-    if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
-        return {QStringLiteral("unreadable %1").arg(path)};
-    QStringList entries;
-    const QDomNodeList edos = doc.elementsByTagName(QStringLiteral("edo"));
-    for (int i = 0; i < edos.size(); ++i) {
-        const QDomElement edo = edos.at(i).toElement();
-        entries << QStringLiteral("%1 %2 checked=%3 remark=%4")
-                       .arg(edo.parentNode().nodeName(), edo.attribute(QStringLiteral("id")),
-                            edo.firstChildElement(QStringLiteral("checked")).text(),
-                            edo.firstChildElement(QStringLiteral("remark")).text());
-    }
-    return entries;
 }
 
 } // namespace
@@ -1637,31 +1577,6 @@ void doubleClickRecord(HDCompareLogWidget* log, const QString& file1, const QStr
     rastertest::doubleClickPairRow(log, file1, file2);
 }
 
-// The list's row of the pair's record, or of its first run.
-QTreeWidgetItem* rowOfPair(HDCompareLogWidget* log, const QString& file1, const QString& file2, bool run)
-{
-    QTreeWidget* tree = log->treeWidget();
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = tree->topLevelItem(i);
-        const HDCompareRecord record = log->recordOfItem(row);
-        if (record.getFile1() == file1 && record.getFile2() == file2)
-            return run ? row->child(0) : row;
-    }
-    return nullptr;
-}
-
-// Opens the pair's run from its row of the compare list as the user does it: a click, then a double-click.
-void chooseRunRow(HDCompareLogWidget* log, const QString& file1, const QString& file2)
-{
-    QTreeWidget* list = log->treeWidget();
-    QTreeWidgetItem* run = rowOfPair(log, file1, file2, true);
-    ASSERT_NE(run, nullptr);
-    list->scrollToItem(run);
-    const QPoint at = list->visualItemRect(run).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-}
-
 // Deletes a row of the compare list as the user does it: a right click on it, then Delete in its menu.
 void deleteRow(HDCompareLogWidget* log, QTreeWidgetItem* row)
 {
@@ -1690,29 +1605,6 @@ void deleteRow(HDCompareLogWidget* log, QTreeWidgetItem* row)
     QApplication::sendEvent(tree->viewport(), &event);
     EXPECT_TRUE(chosen) << "no menu on the row";
 }
-
-// Two tabs of one compare window over the one compare list, as the host makes them.
-struct Tab
-{
-    Tab()
-    {
-        frame.reset(dynamic_cast<HDDifferFrame*>(createHDDifferFrame()));
-        frame->resize(1000, 600);
-        frame->show();
-    }
-    ~Tab()
-    {
-        if (frame)
-            frame->diffItemForm()->clear();
-    }
-    HDCompareWidgets* widgets() const { return frame->compareWidgets(); }
-    void open(const QString& a, const QString& b)
-    {
-        widgets()->getView1()->open(a, false, QStringLiteral("Model"));
-        widgets()->getView2()->open(b, false, QStringLiteral("Model"));
-    }
-    std::unique_ptr<HDDifferFrame> frame;
-};
 
 } // namespace
 
