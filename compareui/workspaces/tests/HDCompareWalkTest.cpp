@@ -18,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QPushButton>
@@ -60,10 +59,10 @@ QByteArray tableBefore()
                        line(400, 200, 500, 200) + line(400, 220, 480, 220));
 }
 
-QByteArray tableAfter()
+QByteArray tableAfter(const QByteArray& more = QByteArray())
 {
     return dxfEntities(sheetFrame() + textTable(20, 200, "C", 40) + textTable(320, 20, "T", 41) +
-                       line(400, 200, 500, 200) + line(400, 230, 480, 230));
+                       line(400, 200, 500, 200) + line(400, 230, 480, 230) + more);
 }
 
 enum class Act
@@ -77,7 +76,7 @@ enum class Act
     Remark,     // a remark written in a row
     RunRow,     // a run of a pair chosen in the compare list
     PairRow,    // a pair's row chosen in the compare list
-    RunTwice,   // a run chosen again while its drawings are read
+    RunTwice,   // a run chosen, and another choice, a tick or Compare while its drawings are read
     SwitchTab,  // the other tab shown
     CloseView,  // a view's close button
     Cancel,     // a comparison cancelled in its progress dialog
@@ -96,7 +95,7 @@ const char* nameOf(Act act)
 struct Step
 {
     Act act;
-    int pair; // 0: the moved table, 1: the same files swapped, 2: a small unrelated pair
+    int pair; // 0: the moved table, 1: the same files swapped, 2: a small unrelated pair, 3: a later revision
     int pick; // which row, run or view
 };
 
@@ -130,7 +129,7 @@ QList<Step> randomWalk(unsigned seed)
             }
             at -= w.second;
         }
-        steps.append({act, static_cast<int>(random() % 3), static_cast<int>(random() % 1000)});
+        steps.append({act, static_cast<int>(random() % 4), static_cast<int>(random() % 1000)});
     }
     return steps;
 }
@@ -156,27 +155,27 @@ public:
         const QString b = cmpws::writeFile(dir, "table-after.dxf", tableAfter());
         const QString c = cmpws::writeFile(dir, "small-a.dxf", cmpws::drawingA());
         const QString d = cmpws::writeFile(dir, "small-b.dxf", cmpws::drawingB());
-        m_pairs = {{a, b}, {b, a}, {c, d}};
+        const QString e = cmpws::writeFile(dir, "table-later.dxf", tableAfter(line(400, 260, 480, 260)));
+        m_pairs = {{a, b}, {b, a}, {c, d}, {a, e}};
     }
     ~Walk() { m_tabs.clear(); }
 
     // The steps from a new compare log on; the first breach of the rules, or empty.
-    QString run(const QList<Step>& steps, bool verbose)
+    // largeRoads: the roads of large drawings (the views' scenes built away from the window, the progress
+    // dialog shown at once).
+    QString run(const QList<Step>& steps, bool verbose, bool largeRoads)
     {
+        m_largeRoads = largeRoads;
         startAfresh();
         for (int i = 0; i < steps.size(); ++i) {
             if (verbose)
                 std::cerr << "step " << i << ": " << nameOf(steps[i].act) << " " << steps[i].pair << " "
                           << steps[i].pick << std::endl;
-            QElapsedTimer clock;
-            clock.start();
+            const int tab = m_shown;
             const bool compared = take(steps[i]);
-            const qint64 took = clock.elapsed();
             settle();
-            if (verbose)
-                std::cerr << "  took " << took << " ms, settled after " << clock.elapsed() << " ms"
-                          << std::endl;
-            const QString broken = breaches(compared);
+            noteMarksOfOtherTabs(steps[i].act, compared ? tab : -1);
+            const QString broken = breaches(compared ? tab : -1);
             if (!broken.isEmpty())
                 return QStringLiteral("after step %1 (%2): %3").arg(i).arg(nameOf(steps[i].act), broken);
         }
@@ -204,10 +203,16 @@ private:
             m_tabs.push_back(std::make_unique<cmpws::Tab>());
             // Counts the comparisons' threads, which write the marks and states until they end.
             auto running = m_running;
-            m_tabs.back()->widgets()->setBeforeComparing([running]() { countThread(running); });
+            HDCompareWidgets* w = m_tabs.back()->widgets();
+            w->setBeforeComparing([running]() { countThread(running); });
+            if (m_largeRoads) {
+                w->setThreadedScenesFrom(0);
+                w->setProgressDialogDelay(0);
+            }
         }
         m_shown = 1;
         show(0);
+        m_marksFrom[0] = m_marksFrom[1] = {};
     }
 
     static void countThread(const std::shared_ptr<std::atomic<int>>& running)
@@ -280,21 +285,49 @@ private:
         escape.start();
         w->compare(true);
         w->setBeforeComparing([running]() { countThread(running); });
-        w->setProgressDialogDelay(500);
+        w->setProgressDialogDelay(m_largeRoads ? 0 : 500);
         go->release();
     }
 
-    void chooseRunTwice(const QString& a, const QString& b, int number)
+    // A run chosen, and while its drawings are read: the same run chosen again, a run of another pair
+    // chosen, a tick in the list still shown, Compare, the other tab shown, or "Check All".
+    void chooseRunAndMeanwhile(const QString& a, const QString& b, int number, int pick)
     {
         HDCompareWidgets* w = widgets();
-        bool again = false;
+        HDDifferFrame* f = frame();
+        bool done = false;
         QTimer timer;
         timer.setInterval(0);
         QObject::connect(&timer, &QTimer::timeout, [&]() {
-            if (again || !(w->getView1()->isLoading() || w->getView2()->isLoading()))
+            if (done || !(w->getView1()->isLoading() || w->getView2()->isLoading()))
                 return;
-            again = true;
-            cmpws::chooseRunRow(m_log(), a, b, number);
+            done = true;
+            switch (pick % 6) {
+            case 0:
+                cmpws::chooseRunRow(m_log(), a, b, number);
+                break;
+            case 1: {
+                const auto& other = m_pairs[(pick / 6) % m_pairs.size()];
+                if (cmpws::rowOfPair(m_log(), other.first, other.second, true))
+                    cmpws::chooseRunRow(m_log(), other.first, other.second);
+                break;
+            }
+            case 2: {
+                const QList<QTreeWidgetItem*> all = rows(false);
+                if (!all.isEmpty())
+                    toggle(all[(pick / 6) % all.size()]);
+                break;
+            }
+            case 3:
+                w->compare(true);
+                break;
+            case 4:
+                show(1 - m_shown);
+                break;
+            default:
+                f->diffItemForm()->checkAllBox()->click();
+                break;
+            }
         });
         timer.start();
         cmpws::chooseRunRow(m_log(), a, b, number);
@@ -345,7 +378,7 @@ private:
             if (step.act == Act::RunRow)
                 cmpws::chooseRunRow(m_log(), a, b, number);
             else
-                chooseRunTwice(a, b, number);
+                chooseRunAndMeanwhile(a, b, number, step.pick);
             return true;
         }
         case Act::PairRow:
@@ -436,6 +469,34 @@ private:
         return marks;
     }
 
+    std::pair<QString, QString> pairOf(int tab) const
+    {
+        HDCompareWidgets* w = m_tabs[tab]->widgets();
+        if (!w->getView1()->hasOpend() || !w->getView2()->hasOpend())
+            return {};
+        return {w->getView1()->fileName(), w->getView2()->fileName()};
+    }
+
+    // A tab shows the marks of its pair as they were when it last compared it: marks made since in another
+    // tab of the same pair reach it at its next comparison.
+    void noteMarksOfOtherTabs(Act act, int compared)
+    {
+        if (compared >= 0 && compared < static_cast<int>(m_tabs.size()))
+            m_marksFrom[compared] = {};
+        const bool marks = act == Act::TickRow || act == Act::TickGroup || act == Act::CheckAll ||
+                           act == Act::Remark || act == Act::RunTwice;
+        if (!marks || m_tabs.size() < 2)
+            return;
+        const int other = 1 - m_shown;
+        if (pairOf(other) == pairOf(m_shown) && !pairOf(other).first.isEmpty())
+            m_marksFrom[other] = pairOf(other);
+    }
+
+    bool mayShowOlderMarks(int tab) const
+    {
+        return !m_marksFrom[tab].first.isEmpty() && m_marksFrom[tab] == pairOf(tab);
+    }
+
     bool showsSamePairAsAnother(int tab) const
     {
         HDCompareWidgets* w = m_tabs[tab]->widgets();
@@ -445,11 +506,12 @@ private:
                HDCompareLog::sameFile(w->getView2()->fileName(), other->getView2()->fileName());
     }
 
-    QString breaches(bool compared) const
+    // compared: the tab that compared in the step (-1: none).
+    QString breaches(int compared) const
     {
         QStringList found;
         for (int t = 0; t < static_cast<int>(m_tabs.size()); ++t) {
-            const QString broken = breachesOfTab(t, compared && t == m_shown);
+            const QString broken = breachesOfTab(t, t == compared);
             if (!broken.isEmpty())
                 found << QStringLiteral("tab %1: %2").arg(t).arg(broken);
         }
@@ -468,6 +530,8 @@ private:
         for (int d = 0; d < 2; ++d)
             for (ICadEdo* edo : cmpws::entities(models[d]))
                 shown.insert(edo, d + 1);
+        // Another tab of the same pair may have changed the file since this one read it.
+        const bool ownMarks = !showsSamePairAsAnother(tab) && !mayShowOlderMarks(tab);
         // Every row names an entity of a drawing shown, by its own number, once.
         QSet<ICadEdo*> listed;
         GDifferItemTree* tree = f->diffItemForm()->tree();
@@ -493,8 +557,8 @@ private:
                                  .arg(text);
                 listed.insert(edo);
                 const bool rowTicked = row->checkState(GDiffItemForm::CheckedColumn) == Qt::Checked;
-                if (rowTicked != edo->isChecked() ||
-                    row->text(GDiffItemForm::RemarkColumn) != edo->getRemark())
+                if (ownMarks && (rowTicked != edo->isChecked() ||
+                                 row->text(GDiffItemForm::RemarkColumn) != edo->getRemark()))
                     found << QStringLiteral("row %1 shows %2 '%3', drawing %4's entity carries %5 '%6'")
                                  .arg(text)
                                  .arg(rowTicked)
@@ -514,12 +578,10 @@ private:
         }
         HDCompareRecord record = m_log()->loggedRecord(QStringLiteral("dwg"), w->getView1()->fileName(),
                                                        w->getView2()->fileName());
-        // Another tab of the same pair may have changed the file since this one read it.
-        const bool ownFile = !showsSamePairAsAnother(tab);
         for (int d = 0; d < 2; ++d) {
             const QHash<qint32, Mark> inMemory = marksOf(models[d]);
             const QHash<qint32, Mark> stored = storedMarks(record, d == 0);
-            if (ownFile) {
+            if (ownMarks) {
                 for (auto it = inMemory.constBegin(); it != inMemory.constEnd(); ++it) {
                     const Mark kept = stored.value(it.key());
                     if (!stored.contains(it.key()) || kept.ticked != it->ticked || kept.remark != it->remark)
@@ -568,6 +630,8 @@ private:
     std::vector<std::unique_ptr<cmpws::Tab>> m_tabs;
     int m_shown = 0;
     int m_walks = 0;
+    bool m_largeRoads = false;
+    std::pair<QString, QString> m_marksFrom[2]; // the pair whose marks another tab changed since
     QMetaObject::Connection m_replay;
     std::shared_ptr<std::atomic<int>> m_running = std::make_shared<std::atomic<int>>(0);
 };
@@ -577,7 +641,7 @@ QList<unsigned> seeds()
 {
     const QString asked = qEnvironmentVariable("CONTRAVA_WALK_SEEDS");
     if (asked.isEmpty())
-        return {1, 2, 3};
+        return {1, 2, 3, 4};
     const QStringList ends = asked.split(QLatin1Char('-'));
     QList<unsigned> out;
     for (unsigned s = ends.first().toUInt(); s <= ends.last().toUInt(); ++s)
@@ -605,14 +669,15 @@ TEST_F(CompareWalkTest, MarksStayWithTheirEntitiesOnEveryRoad)
     const bool verbose = !qEnvironmentVariableIsEmpty("CONTRAVA_WALK_VERBOSE");
     for (unsigned seed : seeds()) {
         QList<Step> steps = randomWalk(seed);
-        QString broken = walk.run(steps, verbose);
+        const bool largeRoads = seed % 2 == 1;
+        QString broken = walk.run(steps, verbose, largeRoads);
         if (broken.isEmpty())
             continue;
         // Shrunk: a step goes when the road without it still breaks a rule.
         for (int i = steps.size() - 1; i >= 0; --i) {
             QList<Step> shorter = steps;
             shorter.removeAt(i);
-            const QString again = walk.run(shorter, false);
+            const QString again = walk.run(shorter, false, largeRoads);
             if (!again.isEmpty()) {
                 steps = shorter;
                 broken = again;
