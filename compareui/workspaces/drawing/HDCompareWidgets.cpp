@@ -582,6 +582,7 @@ bool HDCompareWidgets::placeOpenedPair()
 
 void HDCompareWidgets::supersedeAlignment()
 {
+    ++m_alignmentsSuperseded;
     m_alignThread = nullptr;
     m_alignThreads.removeAll(QPointer<CalcParamsThread>());
 }
@@ -608,10 +609,11 @@ void HDCompareWidgets::onCalcParamsDone(GDWGCompareOptions opts)
         return;
     m_alignThread = nullptr;
     if (m_compareThread && !m_compareThread->isFinished()) {
-        // A cancelled comparison still reads drawing 2: it moves once that thread has ended, unless a
-        // newer alignment was started meanwhile.
-        connect(m_compareThread, &QThread::finished, this, [this, opts]() {
-            if (!m_alignThread)
+        // A cancelled comparison still reads drawing 2: it moves once that thread has ended, unless the
+        // alignment was superseded meanwhile (a newer one, another drawing, a logged run's options).
+        const int superseded = m_alignmentsSuperseded;
+        connect(m_compareThread, &QThread::finished, this, [this, opts, superseded]() {
+            if (superseded == m_alignmentsSuperseded)
                 applyAlignment(opts);
         });
         return;

@@ -224,6 +224,9 @@ private:
     // The running alignment; a result of an earlier (superseded) one is dropped.
     QPointer<CalcParamsThread> m_alignThread;
     QList<QPointer<CalcParamsThread>> m_alignThreads;
+    // Counts the times the alignment in force was superseded: a result that waits for a thread to end
+    // applies only while this stays as it was.
+    int m_alignmentsSuperseded = 0;
     QPointer<CompareThread> m_compareThread;
     std::function<void(GDWGCompareOptions&)> m_adjustOptions;
     std::function<void()> m_beforeComparing;

@@ -598,6 +598,23 @@ void compareThenCancel(HDCompareWidgets* widgets, bool logged)
     go->release();
 }
 
+// Starts a comparison and presses Escape in its progress box; its thread goes on as the caller's hook lets
+// it.
+void compareThenCancelHeld(HDCompareWidgets* widgets)
+{
+    widgets->setProgressDialogDelay(0);
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [widgets, &escape]() {
+        const auto dialogs = widgets->findChildren<HDCompareProgressDialog*>();
+        if (dialogs.isEmpty())
+            return;
+        escape.stop();
+        QTest::keyClick(dialogs.first(), Qt::Key_Escape);
+    });
+    escape.start(0);
+    widgets->compare(true);
+}
+
 int viewsInCompareColours(HDCompareWidgets& widgets)
 {
     int coloured = 0;
@@ -908,6 +925,54 @@ TEST_F(CompareWidgetsTest, SupersededAlignmentIsDropped)
     s_alignmentGate.release();
     ASSERT_TRUE(waitForAlignment(ws->widgets.get()));
     EXPECT_EQ(ws->model2()->getOffset(), Point2d(0, 0));
+}
+
+// An alignment that ended while a cancelled comparison still read the drawings waits for that thread to
+// move drawing 2. A logged run chosen meanwhile shows its own options: the waiting alignment, of the pair
+// shown before, moves nothing when the thread ends, and the run is compared with its options.
+TEST_F(CompareWidgetsTest, AnAlignmentWaitingForACancelledComparisonLeavesALaterReplayAlone)
+{
+    CalcParamsThread::setCalcFunction([](ICadModel*, ICadModel*) {
+        GDWGCompareOptions options;
+        options.setOffset(Point2d(7, 0));
+        options.setScale(1.0);
+        options.setDistTolerance(0.302);
+        return options;
+    });
+    QObject::connect(logWidget.get(), &HDCompareLogWidget::recordChanged, ws->widgets.get(),
+                     &HDCompareWidgets::onLogRecordChanged);
+    logWidget->resize(300, 300);
+    logWidget->show();
+    ws->open(fileA, fileB, false);
+    GDWGCompareOptions logged = ws->parameters->getOptions();
+    logged.setDistTolerance(2.0);
+    ws->parameters->updateOptions(logged);
+    ws->widgets->compare(true);
+
+    // Another pair: its comparison cancelled while its thread is held, then its alignment ends.
+    ws->open(cmpws::writeFile(dir, "c.dxf", cmpws::drawingB()),
+             cmpws::writeFile(dir, "d.dxf", cmpws::drawingA()), false);
+    auto go = std::make_shared<QSemaphore>();
+    ws->widgets->setBeforeComparing([go]() { go->tryAcquire(1, 60000); });
+    compareThenCancelHeld(ws->widgets.get());
+    ASSERT_TRUE(ws->widgets->alignDrawings());
+    ASSERT_TRUE(waitForAlignment(ws->widgets.get()));
+
+    // The logged run chosen; the held thread goes on once the run's comparison waits for it.
+    ws->widgets->setBeforeComparing(nullptr);
+    QTimer release;
+    QObject::connect(&release, &QTimer::timeout, [&]() {
+        if (ws->widgets->getView2()->fileName() != fileB)
+            return;
+        release.stop();
+        go->release();
+    });
+    release.start(0);
+    chooseRunRow(logWidget.get(), fileA, fileB);
+    go->release();
+    ASSERT_EQ(ws->widgets->getView2()->fileName(), fileB);
+    EXPECT_DOUBLE_EQ(ws->parameters->getOptions().getDistTolerance(), 2.0);
+    EXPECT_EQ(ws->parameters->getOptions().getOffset(), logged.getOffset());
 }
 
 // How much of the view a world box fills once drawn, and whether all of it is inside: (width share,
