@@ -1396,6 +1396,12 @@ void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& loggedRecord, HDCompa
     // are read (another choice made meanwhile), which would turn the run into its pair's row.
     HDCompareRecord record = loggedRecord;
     HDCompareInfo info = loggedRun;
+    if (m_replaying) {
+        // Chosen while a chosen pair's drawings are read: a view that reads refuses another drawing, and the
+        // window would show one drawing of each pair. It is taken, in place of the first, once they are read.
+        m_choiceWhileReading = std::make_unique<std::pair<HDCompareRecord, HDCompareInfo>>(record, info);
+        return;
+    }
     if (record.getName().isEmpty()) {
         clearAll();
         return;
@@ -1407,6 +1413,12 @@ void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& loggedRecord, HDCompa
         QScopedValueRollback<bool> replaying(m_replaying, true);
         m_view1->open(record.getFile1(), false, QStringLiteral("Model"));
         m_view2->open(record.getFile2(), false, QStringLiteral("Model"));
+    }
+    if (m_choiceWhileReading) {
+        const std::unique_ptr<std::pair<HDCompareRecord, HDCompareInfo>> later =
+            std::move(m_choiceWhileReading);
+        onLogRecordChanged(later->first, later->second);
+        return;
     }
     // The list selects the entry when the views show its pair: a window made for the entry took the
     // selection away while it showed nothing yet.

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QSet>
 #include <QThread>
@@ -636,6 +637,21 @@ private:
     std::shared_ptr<std::atomic<int>> m_running = std::make_shared<std::atomic<int>>(0);
 };
 
+// A road as textOf writes it.
+QList<Step> roadOf(const QString& text)
+{
+    QList<Step> steps;
+    const QRegularExpression step(QStringLiteral("\\{Act::(\\w+), (\\d+), (\\d+)\\}"));
+    for (auto it = step.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        for (int a = 0; a <= static_cast<int>(Act::ViewerRoad); ++a) {
+            if (m.captured(1) == QLatin1String(nameOf(static_cast<Act>(a))))
+                steps.append({static_cast<Act>(a), m.captured(2).toInt(), m.captured(3).toInt()});
+        }
+    }
+    return steps;
+}
+
 // The seeds walked: CONTRAVA_WALK_SEEDS="first-last" walks others.
 QList<unsigned> seeds()
 {
@@ -667,9 +683,17 @@ TEST_F(CompareWalkTest, MarksStayWithTheirEntitiesOnEveryRoad)
     Walk walk(
         dir, [this]() { return logWidget.get(); }, [this]() { restartTheLog(); });
     const bool verbose = !qEnvironmentVariableIsEmpty("CONTRAVA_WALK_VERBOSE");
+    const QString road = qEnvironmentVariable("CONTRAVA_WALK_ROAD");
+    if (!road.isEmpty()) {
+        const QString broken = walk.run(roadOf(road), verbose, qEnvironmentVariableIsSet("CONTRAVA_WALK_LARGE"));
+        EXPECT_TRUE(broken.isEmpty()) << broken.toStdString();
+        return;
+    }
     for (unsigned seed : seeds()) {
         QList<Step> steps = randomWalk(seed);
         const bool largeRoads = seed % 2 == 1;
+        if (verbose)
+            std::cerr << "seed " << seed << std::endl;
         QString broken = walk.run(steps, verbose, largeRoads);
         if (broken.isEmpty())
             continue;

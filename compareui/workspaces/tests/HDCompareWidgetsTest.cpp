@@ -2833,3 +2833,49 @@ TEST_F(CompareWidgetsTest, ARunChosenAgainWhileItsDrawingsAreReadIsCompared)
     EXPECT_EQ(listedMarks(frame->compareWidgets(), frame->diffItemForm()).toStdString(),
               expectedMarks(MarkedOn::Both).toStdString());
 }
+
+// A run of another pair chosen while a chosen run's drawing is read is the one the window shows once the
+// reading is done: its two drawings, its marks, compared. Neither a pair of one drawing of each nor the
+// first run's marks on such a pair.
+TEST_F(CompareWidgetsTest, ARunOfAnotherPairChosenWhileADrawingIsReadIsTheOneShown)
+{
+    ws.reset();
+    logWidget->resize(300, 300);
+    logWidget->show();
+    const MarkedPairs pairs = writeMarkedPairs(dir);
+    const QString a = pairs.a, b = pairs.b, c = pairs.c;
+    Tab tab;
+    QObject::connect(logWidget.get(), &HDCompareLogWidget::recordChanged, tab.widgets(),
+                     &HDCompareWidgets::onLogRecordChanged);
+    HDDifferFrame* frame = tab.frame.get();
+    tab.open(b, a);
+    frame->compareWidgets()->compare(true);
+    tab.open(a, b);
+    frame->compareWidgets()->compare(true);
+    for (const Mark& m : marksOf(MarkedOn::Both))
+        markInList(frame, m);
+    ASSERT_FALSE(HasFatalFailure());
+    tab.open(a, c);
+
+    // The run of (b, a) is chosen while drawing 2 of (a, b) is read.
+    bool chosen = false;
+    QTimer other;
+    other.setInterval(0);
+    QObject::connect(&other, &QTimer::timeout, [&]() {
+        if (chosen || !frame->getView2()->isLoading())
+            return;
+        chosen = true;
+        chooseRunRow(logWidget.get(), b, a);
+    });
+    other.start();
+    chooseRunRow(logWidget.get(), a, b);
+    other.stop();
+    ASSERT_TRUE(chosen);
+    QTest::qWaitFor([&]() { return !frame->getView1()->isLoading() && !frame->getView2()->isLoading(); });
+    EXPECT_EQ(frame->getView1()->fileName(), b);
+    EXPECT_EQ(frame->getView2()->fileName(), a);
+    // (b, a) is compared and has no marks: none of (a, b)'s is on its drawings.
+    const QString listed = listedMarks(frame->compareWidgets(), frame->diffItemForm());
+    EXPECT_GT(frame->diffItemForm()->tree()->topLevelItemCount(), 0);
+    EXPECT_FALSE(listed.contains("ticked") || listed.contains("unlisted")) << listed.toStdString();
+}
