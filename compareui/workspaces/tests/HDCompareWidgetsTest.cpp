@@ -2874,6 +2874,7 @@ TEST_F(CompareWidgetsTest, ARunOfAnotherPairChosenWhileADrawingIsReadIsTheOneSho
     QTest::qWaitFor([&]() { return !frame->getView1()->isLoading() && !frame->getView2()->isLoading(); });
     EXPECT_EQ(frame->getView1()->fileName(), b);
     EXPECT_EQ(frame->getView2()->fileName(), a);
+    saveShotOf({logWidget.get(), frame}, QStringLiteral("choice-while-reading.png"));
     // (b, a) is compared and has no marks: none of (a, b)'s is on its drawings.
     const QString listed = listedMarks(frame->compareWidgets(), frame->diffItemForm());
     EXPECT_GT(frame->diffItemForm()->tree()->topLevelItemCount(), 0);
