@@ -1,7 +1,7 @@
 #pragma once
 // The user's roads through drawing compare windows, shared by the workspace tests: two tabs over the one
-// compare list, a pair's record or run chosen in the list, the close button of a view, and the check-info
-// file as stored.
+// compare list, a pair's record or run chosen in the list, the close button of a view, a comparison
+// cancelled in its progress box, and the check-info file as stored.
 
 #include "workspaces/tests/CompareWorkspaceFixture.h"
 
@@ -15,6 +15,7 @@
 #include "workspaces/drawing/HDFileViewWidget.h"
 #include "workspaces/shared/GDiffItemForm.h"
 #include "workspaces/shared/GDifferItemTree.h"
+#include "workspaces/shared/HDCompareProgressDialog.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -22,6 +23,7 @@
 #include <QDomNodeList>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -97,6 +99,23 @@ inline void pressClose(HDFileViewWidget* view)
         }
     }
     ADD_FAILURE() << "no close button";
+}
+
+// Starts a comparison and presses Escape in its progress box once it is up; the comparison's thread goes on
+// as the caller's hook lets it.
+inline void compareThenEscape(HDCompareWidgets* widgets)
+{
+    widgets->setProgressDialogDelay(0);
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [widgets, &escape]() {
+        const auto dialogs = widgets->findChildren<HDCompareProgressDialog*>();
+        if (dialogs.isEmpty())
+            return;
+        escape.stop();
+        QTest::keyClick(dialogs.first(), Qt::Key_Escape);
+    });
+    escape.start(0);
+    widgets->compare(true);
 }
 
 // The entity's row in the difference list (beneath its group).

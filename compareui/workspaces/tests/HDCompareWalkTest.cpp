@@ -266,25 +266,13 @@ private:
         HDCompareWidgets* w = widgets();
         if (!w->getView1()->hasOpend() || !w->getView2()->hasOpend())
             return;
-        w->setProgressDialogDelay(0);
         auto go = std::make_shared<QSemaphore>();
         auto running = m_running;
         w->setBeforeComparing([go, running]() {
             countThread(running);
             go->tryAcquire(1, 60000);
         });
-        // Escape once the dialog is up.
-        QTimer escape;
-        escape.setInterval(0);
-        QObject::connect(&escape, &QTimer::timeout, [w, &escape]() {
-            const auto dialogs = w->findChildren<HDCompareProgressDialog*>();
-            if (dialogs.isEmpty())
-                return;
-            escape.stop();
-            QTest::keyClick(dialogs.first(), Qt::Key_Escape);
-        });
-        escape.start();
-        w->compare(true);
+        cmpws::compareThenEscape(w);
         w->setBeforeComparing([running]() { countThread(running); });
         w->setProgressDialogDelay(m_largeRoads ? 0 : 500);
         go->release();
@@ -685,7 +673,8 @@ TEST_F(CompareWalkTest, MarksStayWithTheirEntitiesOnEveryRoad)
     const bool verbose = !qEnvironmentVariableIsEmpty("CONTRAVA_WALK_VERBOSE");
     const QString road = qEnvironmentVariable("CONTRAVA_WALK_ROAD");
     if (!road.isEmpty()) {
-        const QString broken = walk.run(roadOf(road), verbose, qEnvironmentVariableIsSet("CONTRAVA_WALK_LARGE"));
+        const QString broken =
+            walk.run(roadOf(road), verbose, qEnvironmentVariableIsSet("CONTRAVA_WALK_LARGE"));
         EXPECT_TRUE(broken.isEmpty()) << broken.toStdString();
         return;
     }

@@ -598,23 +598,6 @@ void compareThenCancel(HDCompareWidgets* widgets, bool logged)
     go->release();
 }
 
-// Starts a comparison and presses Escape in its progress box; its thread goes on as the caller's hook lets
-// it.
-void compareThenCancelHeld(HDCompareWidgets* widgets)
-{
-    widgets->setProgressDialogDelay(0);
-    QTimer escape;
-    QObject::connect(&escape, &QTimer::timeout, [widgets, &escape]() {
-        const auto dialogs = widgets->findChildren<HDCompareProgressDialog*>();
-        if (dialogs.isEmpty())
-            return;
-        escape.stop();
-        QTest::keyClick(dialogs.first(), Qt::Key_Escape);
-    });
-    escape.start(0);
-    widgets->compare(true);
-}
-
 int viewsInCompareColours(HDCompareWidgets& widgets)
 {
     int coloured = 0;
@@ -954,7 +937,7 @@ TEST_F(CompareWidgetsTest, AnAlignmentWaitingForACancelledComparisonLeavesALater
              cmpws::writeFile(dir, "d.dxf", cmpws::drawingA()), false);
     auto go = std::make_shared<QSemaphore>();
     ws->widgets->setBeforeComparing([go]() { go->tryAcquire(1, 60000); });
-    compareThenCancelHeld(ws->widgets.get());
+    cmpws::compareThenEscape(ws->widgets.get());
     ASSERT_TRUE(ws->widgets->alignDrawings());
     ASSERT_TRUE(waitForAlignment(ws->widgets.get()));
 
