@@ -582,6 +582,7 @@ bool HDCompareWidgets::placeOpenedPair()
 
 void HDCompareWidgets::supersedeAlignment()
 {
+    ++m_alignmentsSuperseded;
     m_alignThread = nullptr;
     m_alignThreads.removeAll(QPointer<CalcParamsThread>());
 }
@@ -608,10 +609,11 @@ void HDCompareWidgets::onCalcParamsDone(GDWGCompareOptions opts)
         return;
     m_alignThread = nullptr;
     if (m_compareThread && !m_compareThread->isFinished()) {
-        // A cancelled comparison still reads drawing 2: it moves once that thread has ended, unless a
-        // newer alignment was started meanwhile.
-        connect(m_compareThread, &QThread::finished, this, [this, opts]() {
-            if (!m_alignThread)
+        // A cancelled comparison still reads drawing 2: it moves once that thread has ended, unless the
+        // alignment was superseded meanwhile (a newer one, another drawing, a logged run's options).
+        const int superseded = m_alignmentsSuperseded;
+        connect(m_compareThread, &QThread::finished, this, [this, opts, superseded]() {
+            if (superseded == m_alignmentsSuperseded)
                 applyAlignment(opts);
         });
         return;
@@ -1395,6 +1397,12 @@ void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& loggedRecord, HDCompa
     // are read (another choice made meanwhile), which would turn the run into its pair's row.
     HDCompareRecord record = loggedRecord;
     HDCompareInfo info = loggedRun;
+    if (m_replaying) {
+        // Chosen while a chosen pair's drawings are read: a view that reads refuses another drawing, and the
+        // window would show one drawing of each pair. It is taken, in place of the first, once they are read.
+        m_choiceWhileReading = std::make_unique<std::pair<HDCompareRecord, HDCompareInfo>>(record, info);
+        return;
+    }
     if (record.getName().isEmpty()) {
         clearAll();
         return;
@@ -1406,6 +1414,12 @@ void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& loggedRecord, HDCompa
         QScopedValueRollback<bool> replaying(m_replaying, true);
         m_view1->open(record.getFile1(), false, QStringLiteral("Model"));
         m_view2->open(record.getFile2(), false, QStringLiteral("Model"));
+    }
+    if (m_choiceWhileReading) {
+        const std::unique_ptr<std::pair<HDCompareRecord, HDCompareInfo>> later =
+            std::move(m_choiceWhileReading);
+        onLogRecordChanged(later->first, later->second);
+        return;
     }
     // The list selects the entry when the views show its pair: a window made for the entry took the
     // selection away while it showed nothing yet.

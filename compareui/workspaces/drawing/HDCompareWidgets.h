@@ -17,6 +17,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class CalcParamsThread;
 class CompareThread;
@@ -224,6 +225,9 @@ private:
     // The running alignment; a result of an earlier (superseded) one is dropped.
     QPointer<CalcParamsThread> m_alignThread;
     QList<QPointer<CalcParamsThread>> m_alignThreads;
+    // Counts the times the alignment in force was superseded: a result that waits for a thread to end
+    // applies only while this stays as it was.
+    int m_alignmentsSuperseded = 0;
     QPointer<CompareThread> m_compareThread;
     std::function<void(GDWGCompareOptions&)> m_adjustOptions;
     std::function<void()> m_beforeComparing;
@@ -242,6 +246,8 @@ private:
     bool m_comparing = false;
     bool m_compareWaiting = false;
     bool m_replaying = false; // a logged pair is being opened
+    // The last entry of the compare list chosen while a chosen pair's drawings were read.
+    std::unique_ptr<std::pair<HDCompareRecord, HDCompareInfo>> m_choiceWhileReading;
     bool m_waitingNeedsLog = false;
     QString m_unreadFile;        // the drawing that failed to read while a Compare waited
     CompareRun* m_run = nullptr; // the comparison under way

@@ -104,6 +104,17 @@ protected:
 
     QString dataFile() const { return dir.filePath("data/data.xml"); }
 
+    // The log read again from its file, as when the program starts.
+    void restartTheLog()
+    {
+        logWidget.reset();
+        HDCompareLogTreeNavigator::delInstance();
+        logWidget =
+            std::make_unique<HDCompareLogWidget>(QList<VNLFrameInfo>(), nullptr, VNLAbstractNavigator::Left);
+        HDCompareLogTreeNavigator::getInstance()->setLogWidget(logWidget.get());
+        logWidget->rebuild();
+    }
+
     QTemporaryDir dir;
     QStringList warnings;
     std::unique_ptr<HDCompareLogWidget> logWidget;

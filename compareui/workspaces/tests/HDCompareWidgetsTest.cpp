@@ -1,3 +1,4 @@
+#include "workspaces/tests/CompareRoads.h"
 #include "workspaces/tests/CompareWorkspaceFixture.h"
 #include "workspaces/tests/RasterTestSupport.h"
 
@@ -72,6 +73,13 @@
 #include <ostream>
 #include <utility>
 
+using cmpws::checkInfoEntries;
+using cmpws::chooseRunRow;
+using cmpws::pressClose;
+using cmpws::rowOf;
+using cmpws::rowOfPair;
+using cmpws::Tab;
+using cmpws::waitForAlignment;
 using HarlDiffer::Box2d;
 using HarlDiffer::Point2d;
 
@@ -134,14 +142,6 @@ struct Workspace
     std::unique_ptr<GLayerForm> layers;
     std::unique_ptr<HDCompareWidgets> widgets;
 };
-
-// Delivers the answer of the alignment too: it is posted before its thread counts as finished.
-bool waitForAlignment(HDCompareWidgets* widgets, int ms = 15000)
-{
-    const bool ended = QTest::qWaitFor([&] { return !widgets->isAligning(); }, ms);
-    QCoreApplication::sendPostedEvents();
-    return ended;
-}
 
 // Holds a replaced alignment until the test lets it end, so that what the test does meanwhile happens while
 // it runs, however busy the machine. Bounded: a test that never lets it go fails instead of hanging.
@@ -322,17 +322,6 @@ protected:
         ws.reset();
         s_alignmentGate.tryAcquire(s_alignmentGate.available());
         cmpws::LogFixture::TearDown();
-    }
-
-    // The log read again from its file, as when the program starts.
-    void restartTheLog()
-    {
-        logWidget.reset();
-        HDCompareLogTreeNavigator::delInstance();
-        logWidget =
-            std::make_unique<HDCompareLogWidget>(QList<VNLFrameInfo>(), nullptr, VNLAbstractNavigator::Left);
-        HDCompareLogTreeNavigator::getInstance()->setLogWidget(logWidget.get());
-        logWidget->rebuild();
     }
 
     std::unique_ptr<Workspace> ws;
@@ -649,22 +638,6 @@ TEST_F(CompareWidgetsTest, NoResultStaysAfterAFailedOpenOrACancel)
     EXPECT_EQ(cmpws::countState(ws->model1(), EdoDeleted) + cmpws::countState(ws->model2(), EdoAdded), 0);
 }
 
-namespace {
-
-// The x in a view's title bar, as the user presses it.
-void pressClose(HDFileViewWidget* view)
-{
-    for (KVXPushButton* button : view->findChildren<KVXPushButton*>()) {
-        if (button->objectName() != QLatin1String("KVXPushButton_0")) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no close button";
-}
-
-} // namespace
-
 // A view closed after a comparison: the result is over. The list is emptied, no view keeps the compare
 // colours, the overlay shows the drawing that is left, and Compare then says which drawing is missing.
 TEST_F(CompareWidgetsTest, ClosingAViewEndsTheResultAndCompareNamesTheMissingDrawing)
@@ -935,6 +908,54 @@ TEST_F(CompareWidgetsTest, SupersededAlignmentIsDropped)
     s_alignmentGate.release();
     ASSERT_TRUE(waitForAlignment(ws->widgets.get()));
     EXPECT_EQ(ws->model2()->getOffset(), Point2d(0, 0));
+}
+
+// An alignment that ended while a cancelled comparison still read the drawings waits for that thread to
+// move drawing 2. A logged run chosen meanwhile shows its own options: the waiting alignment, of the pair
+// shown before, moves nothing when the thread ends, and the run is compared with its options.
+TEST_F(CompareWidgetsTest, AnAlignmentWaitingForACancelledComparisonLeavesALaterReplayAlone)
+{
+    CalcParamsThread::setCalcFunction([](ICadModel*, ICadModel*) {
+        GDWGCompareOptions options;
+        options.setOffset(Point2d(7, 0));
+        options.setScale(1.0);
+        options.setDistTolerance(0.302);
+        return options;
+    });
+    QObject::connect(logWidget.get(), &HDCompareLogWidget::recordChanged, ws->widgets.get(),
+                     &HDCompareWidgets::onLogRecordChanged);
+    logWidget->resize(300, 300);
+    logWidget->show();
+    ws->open(fileA, fileB, false);
+    GDWGCompareOptions logged = ws->parameters->getOptions();
+    logged.setDistTolerance(2.0);
+    ws->parameters->updateOptions(logged);
+    ws->widgets->compare(true);
+
+    // Another pair: its comparison cancelled while its thread is held, then its alignment ends.
+    ws->open(cmpws::writeFile(dir, "c.dxf", cmpws::drawingB()),
+             cmpws::writeFile(dir, "d.dxf", cmpws::drawingA()), false);
+    auto go = std::make_shared<QSemaphore>();
+    ws->widgets->setBeforeComparing([go]() { go->tryAcquire(1, 60000); });
+    cmpws::compareThenEscape(ws->widgets.get());
+    ASSERT_TRUE(ws->widgets->alignDrawings());
+    ASSERT_TRUE(waitForAlignment(ws->widgets.get()));
+
+    // The logged run chosen; the held thread goes on once the run's comparison waits for it.
+    ws->widgets->setBeforeComparing(nullptr);
+    QTimer release;
+    QObject::connect(&release, &QTimer::timeout, [&]() {
+        if (ws->widgets->getView2()->fileName() != fileB)
+            return;
+        release.stop();
+        go->release();
+    });
+    release.start(0);
+    chooseRunRow(logWidget.get(), fileA, fileB);
+    go->release();
+    ASSERT_EQ(ws->widgets->getView2()->fileName(), fileB);
+    EXPECT_DOUBLE_EQ(ws->parameters->getOptions().getDistTolerance(), 2.0);
+    EXPECT_EQ(ws->parameters->getOptions().getOffset(), logged.getOffset());
 }
 
 // How much of the view a world box fills once drawn, and whether all of it is inside: (width share,
@@ -1337,20 +1358,6 @@ ICadEdo* lineFrom(ICadModel* model, double x, double y)
     return nullptr;
 }
 
-// The entity's row in the difference list (beneath its group).
-QTreeWidgetItem* rowOf(GDiffItemForm* form, ICadEdo* edo)
-{
-    GDifferItemTree* tree = form->tree();
-    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
-        QTreeWidgetItem* group = tree->topLevelItem(g);
-        for (int e = 0; e < group->childCount(); ++e) {
-            if (GDiffItemForm::getItemEdoData(group->child(e)) == edo)
-                return group->child(e);
-        }
-    }
-    return nullptr;
-}
-
 // What the list and the drawings show of check marks: "row <id>: ..." and "drawing <n> <id>: ...".
 QStringList shownMarks(GDiffItemForm* form, ICadModel* model1, ICadModel* model2)
 {
@@ -1381,25 +1388,6 @@ QStringList shownMarks(GDiffItemForm* form, ICadModel* model1, ICadModel* model2
         }
     }
     return marks;
-}
-
-// The entries of a check-info file as "model1 <id> checked=<0|1> remark=<text>".
-QStringList checkInfoEntries(const QString& path)
-{
-    QFile file(path);
-    QDomDocument doc;
-    if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
-        return {QStringLiteral("unreadable %1").arg(path)};
-    QStringList entries;
-    const QDomNodeList edos = doc.elementsByTagName(QStringLiteral("edo"));
-    for (int i = 0; i < edos.size(); ++i) {
-        const QDomElement edo = edos.at(i).toElement();
-        entries << QStringLiteral("%1 %2 checked=%3 remark=%4")
-                       .arg(edo.parentNode().nodeName(), edo.attribute(QStringLiteral("id")),
-                            edo.firstChildElement(QStringLiteral("checked")).text(),
-                            edo.firstChildElement(QStringLiteral("remark")).text());
-    }
-    return entries;
 }
 
 } // namespace
@@ -1637,31 +1625,6 @@ void doubleClickRecord(HDCompareLogWidget* log, const QString& file1, const QStr
     rastertest::doubleClickPairRow(log, file1, file2);
 }
 
-// The list's row of the pair's record, or of its first run.
-QTreeWidgetItem* rowOfPair(HDCompareLogWidget* log, const QString& file1, const QString& file2, bool run)
-{
-    QTreeWidget* tree = log->treeWidget();
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = tree->topLevelItem(i);
-        const HDCompareRecord record = log->recordOfItem(row);
-        if (record.getFile1() == file1 && record.getFile2() == file2)
-            return run ? row->child(0) : row;
-    }
-    return nullptr;
-}
-
-// Opens the pair's run from its row of the compare list as the user does it: a click, then a double-click.
-void chooseRunRow(HDCompareLogWidget* log, const QString& file1, const QString& file2)
-{
-    QTreeWidget* list = log->treeWidget();
-    QTreeWidgetItem* run = rowOfPair(log, file1, file2, true);
-    ASSERT_NE(run, nullptr);
-    list->scrollToItem(run);
-    const QPoint at = list->visualItemRect(run).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-}
-
 // Deletes a row of the compare list as the user does it: a right click on it, then Delete in its menu.
 void deleteRow(HDCompareLogWidget* log, QTreeWidgetItem* row)
 {
@@ -1690,29 +1653,6 @@ void deleteRow(HDCompareLogWidget* log, QTreeWidgetItem* row)
     QApplication::sendEvent(tree->viewport(), &event);
     EXPECT_TRUE(chosen) << "no menu on the row";
 }
-
-// Two tabs of one compare window over the one compare list, as the host makes them.
-struct Tab
-{
-    Tab()
-    {
-        frame.reset(dynamic_cast<HDDifferFrame*>(createHDDifferFrame()));
-        frame->resize(1000, 600);
-        frame->show();
-    }
-    ~Tab()
-    {
-        if (frame)
-            frame->diffItemForm()->clear();
-    }
-    HDCompareWidgets* widgets() const { return frame->compareWidgets(); }
-    void open(const QString& a, const QString& b)
-    {
-        widgets()->getView1()->open(a, false, QStringLiteral("Model"));
-        widgets()->getView2()->open(b, false, QStringLiteral("Model"));
-    }
-    std::unique_ptr<HDDifferFrame> frame;
-};
 
 } // namespace
 
@@ -2875,4 +2815,51 @@ TEST_F(CompareWidgetsTest, ARunChosenAgainWhileItsDrawingsAreReadIsCompared)
     ASSERT_EQ(frame->getView2()->fileName(), b);
     EXPECT_EQ(listedMarks(frame->compareWidgets(), frame->diffItemForm()).toStdString(),
               expectedMarks(MarkedOn::Both).toStdString());
+}
+
+// A run of another pair chosen while a chosen run's drawing is read is the one the window shows once the
+// reading is done: its two drawings, its marks, compared. Neither a pair of one drawing of each nor the
+// first run's marks on such a pair.
+TEST_F(CompareWidgetsTest, ARunOfAnotherPairChosenWhileADrawingIsReadIsTheOneShown)
+{
+    ws.reset();
+    logWidget->resize(300, 300);
+    logWidget->show();
+    const MarkedPairs pairs = writeMarkedPairs(dir);
+    const QString a = pairs.a, b = pairs.b, c = pairs.c;
+    Tab tab;
+    QObject::connect(logWidget.get(), &HDCompareLogWidget::recordChanged, tab.widgets(),
+                     &HDCompareWidgets::onLogRecordChanged);
+    HDDifferFrame* frame = tab.frame.get();
+    tab.open(b, a);
+    frame->compareWidgets()->compare(true);
+    tab.open(a, b);
+    frame->compareWidgets()->compare(true);
+    for (const Mark& m : marksOf(MarkedOn::Both))
+        markInList(frame, m);
+    ASSERT_FALSE(HasFatalFailure());
+    tab.open(a, c);
+
+    // The run of (b, a) is chosen while drawing 2 of (a, b) is read.
+    bool chosen = false;
+    QTimer other;
+    other.setInterval(0);
+    QObject::connect(&other, &QTimer::timeout, [&]() {
+        if (chosen || !frame->getView2()->isLoading())
+            return;
+        chosen = true;
+        chooseRunRow(logWidget.get(), b, a);
+    });
+    other.start();
+    chooseRunRow(logWidget.get(), a, b);
+    other.stop();
+    ASSERT_TRUE(chosen);
+    QTest::qWaitFor([&]() { return !frame->getView1()->isLoading() && !frame->getView2()->isLoading(); });
+    EXPECT_EQ(frame->getView1()->fileName(), b);
+    EXPECT_EQ(frame->getView2()->fileName(), a);
+    saveShotOf({logWidget.get(), frame}, QStringLiteral("choice-while-reading.png"));
+    // (b, a) is compared and has no marks: none of (a, b)'s is on its drawings.
+    const QString listed = listedMarks(frame->compareWidgets(), frame->diffItemForm());
+    EXPECT_GT(frame->diffItemForm()->tree()->topLevelItemCount(), 0);
+    EXPECT_FALSE(listed.contains("ticked") || listed.contains("unlisted")) << listed.toStdString();
 }
