@@ -138,6 +138,8 @@ CompareThread::buildScenes(ICadModel* model1, ICadModel* model2, const std::func
                            const std::function<void(int, int)>& progress, const SceneChoice& choice)
 {
     auto scenes = std::make_unique<Scenes>();
+    scenes->model1 = model1;
+    scenes->model2 = model2;
     const std::pair<GScene*, ICadModel*> views[] = {{choice.view1 ? &scenes->view1 : nullptr, model1},
                                                     {choice.view2 ? &scenes->view2 : nullptr, model2}};
     for (const auto& [scene, model] : views) {

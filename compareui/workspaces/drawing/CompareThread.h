@@ -46,6 +46,9 @@ public:
         GScene view1;
         GScene view2;
         GScene overlay;
+        // The drawings they were built from: a view that shows another one by now must not take them.
+        ICadModel* model1 = nullptr;
+        ICadModel* model2 = nullptr;
     };
 
     CompareThread(const HarlDiffer::Box2d& selection, ICadModel* model1, ICadModel* model2,

@@ -39,6 +39,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
+#include <tuple>
 
 using HarlDiffer::Box2d;
 using HarlDiffer::Point2d;
@@ -1016,12 +1017,12 @@ void HDCompareWidgets::rebuildScenesAway(bool view1Too, bool view2Too)
                 watcher->deleteLater();
                 if (!stop->load() && *built) {
                     CompareThread::Scenes& scenes = **built;
-                    const std::pair<HDFileViewWidget*, GScene*> views[] = {
-                        {m_view1, choice.view1 ? &scenes.view1 : nullptr},
-                        {m_view2, choice.view2 ? &scenes.view2 : nullptr}};
-                    for (const auto& [view, scene] : views) {
+                    const std::tuple<HDFileViewWidget*, GScene*, ICadModel*> views[] = {
+                        {m_view1, choice.view1 ? &scenes.view1 : nullptr, m1},
+                        {m_view2, choice.view2 ? &scenes.view2 : nullptr, m2}};
+                    for (const auto& [view, scene, model] : views) {
                         // A view that shows another drawing by now keeps what it shows.
-                        if (scene && view->sceneService() && view->adoptScene(*scene))
+                        if (scene && view->sceneService() && view->adoptScene(*scene, model))
                             view->viewer()->update();
                     }
                     auto* combined = dynamic_cast<GCombineSceneService*>(m_view3->sceneService());
@@ -1202,12 +1203,14 @@ void HDCompareWidgets::showComparisonResult(ICadModel* m1, ICadModel* m2, const 
     }
     // The three views are painted once each, by the event loop, with drawing 2 in its place: no paint
     // holds up the end of the comparison. Each shows the scene the thread built, or rebuilds at its paint.
-    const std::pair<HDFileViewWidget*, GScene*> views[] = {{m_view1, scenes ? &scenes->view1 : nullptr},
-                                                           {m_view2, scenes ? &scenes->view2 : nullptr}};
-    for (const auto& [view, scene] : views) {
+    // Each view takes the scene of the drawing it shows, never one of a drawing it has let go of since.
+    const std::tuple<HDFileViewWidget*, GScene*, ICadModel*> views[] = {
+        {m_view1, scenes ? &scenes->view1 : nullptr, scenes ? scenes->model1 : nullptr},
+        {m_view2, scenes ? &scenes->view2 : nullptr, scenes ? scenes->model2 : nullptr}};
+    for (const auto& [view, scene, model] : views) {
         if (ISingleSceneService* service = view->sceneService()) {
             service->showCompareResult(0);
-            if (!scene || !view->adoptScene(*scene))
+            if (!scene || !view->adoptScene(*scene, model))
                 service->invalidate();
             view->viewer()->update();
         }
@@ -1215,7 +1218,7 @@ void HDCompareWidgets::showComparisonResult(ICadModel* m1, ICadModel* m2, const 
     if (ICombineSceneService* service = m_view3->sceneService()) {
         service->setModels(m1, m2);
         auto* combined = dynamic_cast<GCombineSceneService*>(service);
-        if (!scenes || !combined || !combined->adoptScene(scenes->overlay, m1, m2))
+        if (!scenes || !combined || !combined->adoptScene(scenes->overlay, scenes->model1, scenes->model2))
             service->invalidate();
         m_view3->viewer()->update();
     }

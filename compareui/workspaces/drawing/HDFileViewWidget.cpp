@@ -218,9 +218,9 @@ ISingleSceneService* HDFileViewWidget::sceneService() const
     return m_sceneService;
 }
 
-bool HDFileViewWidget::adoptScene(GScene& scene)
+bool HDFileViewWidget::adoptScene(GScene& scene, ICadModel* builtFrom)
 {
-    return m_sceneService->adoptScene(scene, m_sceneService->getModel());
+    return m_sceneService->adoptScene(scene, builtFrom);
 }
 
 void HDFileViewWidget::showModel(ICadModel* loaded, GScene* scene)

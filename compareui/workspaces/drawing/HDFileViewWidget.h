@@ -59,9 +59,9 @@ public:
     QString getCurrentLayoutName() const { return m_layoutName; }
     ICadModel* model() const;
     ISingleSceneService* sceneService() const;
-    // Shows a scene built away from the window of the drawing shown (see GSceneService::adoptScene);
-    // false when it is not of that drawing.
-    bool adoptScene(GScene& scene);
+    // Shows a scene built away from the window from `builtFrom` (see GSceneService::adoptScene); false when
+    // the view shows another drawing by now, whose entities the scene does not name.
+    bool adoptScene(GScene& scene, ICadModel* builtFrom);
     DWGViewer* viewer() const { return m_viewer; }
     int currentPage() const;
     QString fileLabelText() const;

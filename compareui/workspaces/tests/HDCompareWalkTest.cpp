@@ -644,8 +644,9 @@ QList<Step> roadOf(const QString& text)
 QList<unsigned> seeds()
 {
     const QString asked = qEnvironmentVariable("CONTRAVA_WALK_SEEDS");
+    // 4247 opens a small pair while a cancelled large comparison's scenes are rebuilt.
     if (asked.isEmpty())
-        return {1, 2, 3, 4};
+        return {1, 2, 3, 4, 4247};
     const QStringList ends = asked.split(QLatin1Char('-'));
     QList<unsigned> out;
     for (unsigned s = ends.first().toUInt(); s <= ends.last().toUInt(); ++s)

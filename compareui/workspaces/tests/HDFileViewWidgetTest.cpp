@@ -3,6 +3,9 @@
 
 #include "model/ICadEdoIterator.h"
 #include "model/ICadModel.h"
+#include "scene/GEdoSceneNode.h"
+#include "scene/GScene.h"
+#include "scene/GSceneService.h"
 #include "scene/ISingleSceneService.h"
 #include "viewers/DWGViewer.h"
 #include "workspaces/drawing/HDFileViewWidget.h"
@@ -126,6 +129,28 @@ TEST_F(FileViewTest, OpensADrawingOnceForTheSameFileAndLayout)
     view->open(drawing, false, QStringLiteral("Model"));
     EXPECT_EQ(opened.count(), 1);
     EXPECT_EQ(view->model(), first);
+}
+
+// A scene built away from the window is shown only by the view of the drawing it was built of: a view that
+// shows another drawing by now would draw entities that go with the drawing it let go of.
+TEST_F(FileViewTest, TakesOnlyASceneBuiltOfTheDrawingItShows)
+{
+    view->open(drawing, true, QStringLiteral("Model"));
+    HDFileViewWidget other(nullptr, true);
+    other.open(drawing, true, QStringLiteral("Model"));
+    ASSERT_TRUE(view->hasOpend() && other.hasOpend());
+    ASSERT_NE(view->model(), other.model());
+    GScene ofOther;
+    ofOther.buildByEntityColour(other.model());
+    EXPECT_FALSE(view->adoptScene(ofOther, other.model()));
+    GScene own;
+    own.buildByEntityColour(view->model());
+    EXPECT_TRUE(view->adoptScene(own, view->model()));
+    auto* service = dynamic_cast<GSceneService*>(view->sceneService());
+    ASSERT_NE(service, nullptr);
+    ASSERT_FALSE(service->getScene().nodes1.empty());
+    for (GEdoSceneNode* node : service->getScene().nodes1)
+        EXPECT_EQ(node->getModel(), view->model());
 }
 
 TEST_F(FileViewTest, CloseThenReopen)
