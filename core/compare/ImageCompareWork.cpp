@@ -2,6 +2,7 @@
 
 #include "compare/ImageComparer.h"
 #include "geometry/Epsilon.h"
+#include "raster/InkPyramid.h"
 
 #include <QMutexLocker>
 
@@ -38,13 +39,14 @@ inline void paint(uchar* px, uchar r, uchar g, uchar b)
     px[1] = g;
     px[2] = r;
 }
+// The marks in the colours that a reduced view ranks before any ink.
 inline void paintRed(uchar* px)
 {
-    paint(px, 255, 0, 0);
+    paint(px, qRed(InkPyramid::MarkRed), qGreen(InkPyramid::MarkRed), qBlue(InkPyramid::MarkRed));
 }
 inline void paintGreen(uchar* px)
 {
-    paint(px, 0, 255, 0);
+    paint(px, qRed(InkPyramid::MarkGreen), qGreen(InkPyramid::MarkGreen), qBlue(InkPyramid::MarkGreen));
 }
 
 // Ink of a lone tile, where the other picture has no pixel: ink only in this picture, marked in its

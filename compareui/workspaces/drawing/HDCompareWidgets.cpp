@@ -33,7 +33,6 @@
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QMessageBox>
-#include <QScopedValueRollback>
 #include <QSet>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -1412,12 +1411,15 @@ void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& loggedRecord, HDCompa
     }
     // A replay shows the logged alignment; no automatic one (and none still running) moves it.
     supersedeAlignment();
-    {
-        // The list selects this record already.
-        QScopedValueRollback<bool> replaying(m_replaying, true);
-        m_view1->open(record.getFile1(), false, QStringLiteral("Model"));
+    // The list selects this record already. Reading runs the event loop: the window may go meanwhile.
+    QPointer<HDCompareWidgets> self(this);
+    m_replaying = true;
+    m_view1->open(record.getFile1(), false, QStringLiteral("Model"));
+    if (self)
         m_view2->open(record.getFile2(), false, QStringLiteral("Model"));
-    }
+    if (!self)
+        return;
+    m_replaying = false;
     if (m_choiceWhileReading) {
         const std::unique_ptr<std::pair<HDCompareRecord, HDCompareInfo>> later =
             std::move(m_choiceWhileReading);
@@ -1434,7 +1436,6 @@ void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& loggedRecord, HDCompa
     bool setAside1 = false;
     bool setAside2 = false;
     showCheckMarksOf(&record, setAside1, setAside2);
-    QPointer<HDCompareWidgets> self(this);
     if (!info.getId().isEmpty()) {
         showLoggedOptions(info.getOptions());
         // The replay adds no log entry.
