@@ -14,7 +14,7 @@
 #include "HeapBytes.h"
 #include "RatioReporter.h"
 
-#include "DrawingReadPage.h"
+#include "viewers/DrawingReadPage.h"
 #include "ViewWidget.h"
 #include "ViewerModuleGroupFrame.h"
 #include "viewers/TCADViewer.h"

@@ -39,7 +39,8 @@ void openDrawings(IVNLFrame* frame, const QString& file1, const QString& file2)
         hdDifferFrameAlign(frame);
 }
 
-// Pictures and PDF pages open at once; a pair the host opened is compared when the user asks.
+// Pictures are read off the window's thread, PDF pages open at once; a pair the host opened is compared
+// when the user asks.
 void openPictures(IVNLFrame* frame, const QString& file1, const QString& file2)
 {
     QPointer<QWidget> alive(imageDifferFrameWidget(frame));
@@ -77,7 +78,7 @@ void watchPictures(IVNLFrame* frame, QObject* context,
                    const std::function<void(const QString&, const QString&)>& shown)
 {
     watchViews(imageDifferFrameView1(frame), imageDifferFrameView2(frame), context, shown,
-               &ImageFileViewWidget::opened, &ImageFileViewWidget::closed);
+               &ImageFileViewWidget::opened, &ImageFileViewWidget::openStopped, &ImageFileViewWidget::closed);
 }
 
 const CompareFrameRoute kRoutes[] = {

@@ -1,7 +1,7 @@
 #include "ViewActionForCompare.h"
 
 #include "CompareSimpleDialog.h"
-#include "DrawingReadPage.h"
+#include "viewers/DrawingReadPage.h"
 #include "KVXLog.h"
 #include "TPdfViewer.h"
 #include "ViewerModuleGroupFrame.h"

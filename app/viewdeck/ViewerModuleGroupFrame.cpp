@@ -2,7 +2,7 @@
 
 #include "ContravaRibbonStatusBar.h"
 #include "DirViewer.h"
-#include "DrawingReadPage.h"
+#include "viewers/DrawingReadPage.h"
 #include "IVNLAppDesktop.h"
 #include "IVNLToolBar.h"
 #include "IVNLUIService.h"

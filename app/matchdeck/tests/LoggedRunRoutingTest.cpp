@@ -245,6 +245,8 @@ TEST(MatchDeckRunRouting, ARunOfAnotherKindGoesToAWindowOfItsKind)
         if (c.picked.kind == QLatin1String("img")) {
             auto* frame = second->container()->findChild<ImageDifferFrame*>();
             ASSERT_NE(frame, nullptr);
+            // Once the run's pictures are read, the run is shown as it was.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->compareWidgets()->isBusy(); }, kRouteLimitMs));
             EXPECT_EQ(frame->parameterWidget()->xOffsetBox()->value(), int(offset.x));
             EXPECT_EQ(frame->parameterWidget()->yOffsetBox()->value(), int(offset.y));
         } else {

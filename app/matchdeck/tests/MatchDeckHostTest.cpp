@@ -249,6 +249,7 @@ TEST(MatchDeckHost, PdfPairComparedAgainAtANewRenderSizeIsLoggedUnderItsImgRecor
     ASSERT_NE(compare, nullptr);
     EXPECT_NE(toolBarAction(*workspace, QStringLiteral("Coincide")), nullptr);
     compare->trigger();
+    ASSERT_TRUE(rastertest::settled(pictures()));
     const QString name = QStringLiteral("[img]qcad_flange_pdf_2016.a.pdf<->qcad_flange_pdf_2016.b.pdf");
     EXPECT_TRUE(topLevelTexts(logWidget()->treeWidget()).contains(name));
 
@@ -259,6 +260,7 @@ TEST(MatchDeckHost, PdfPairComparedAgainAtANewRenderSizeIsLoggedUnderItsImgRecor
     EXPECT_EQ(pictures()->getView2()->image().totalWidth(), 3000);
     EXPECT_EQ(pictures()->getView3()->sourceImage1().totalWidth(), 3000);
     compare->trigger();
+    ASSERT_TRUE(rastertest::settled(pictures()));
     const rastertest::Marks marks =
         rastertest::findMarks(pictures()->getView3()->shownImage1(), pictures()->getView3()->shownImage2());
     EXPECT_GT(marks.count, 0);

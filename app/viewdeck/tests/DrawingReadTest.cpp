@@ -2,7 +2,7 @@
 // drawing; an unreadable file leaves no tab; closing the tab or the window during a read drops what the
 // read makes.
 #include "ComparePair.h"
-#include "DrawingReadPage.h"
+#include "viewers/DrawingReadPage.h"
 #include "ViewActionForCompare.h"
 #include "ViewDeckTestSupport.h"
 #include "viewers/TCADViewer.h"

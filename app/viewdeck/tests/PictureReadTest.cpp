@@ -1,7 +1,7 @@
 // Pictures are read on the drawings' reader thread as drawings are: the tab shows the read, then the
 // picture, and the window goes on answering meanwhile. A read that waits for its file stops when its tab or
 // its window goes.
-#include "DrawingReadPage.h"
+#include "viewers/DrawingReadPage.h"
 #include "SlowPictureFile.h"
 #include "TPdfViewer.h"
 #include "ViewActionForCompare.h"

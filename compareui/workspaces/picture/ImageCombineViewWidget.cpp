@@ -6,10 +6,7 @@
 #include "scene/ISceneCamera.h"
 #include "workspaces/picture/ImageCompareParameterWidget.h"
 #include "workspaces/picture/ImageCompareProgressDialog.h"
-#include "workspaces/shared/GInputHold.h"
 
-#include <QEventLoop>
-#include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMutexLocker>
@@ -22,6 +19,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <new>
 
 namespace {
 
@@ -101,7 +100,7 @@ constexpr int ProgressPollMs = 100;
 
 } // namespace
 
-// One comparison: the shown pictures it marks (its own while it runs), what it reads and how far it got.
+// One comparison: the pictures it marks (its own while it runs), what it reads and how far it got.
 struct ImageCombineViewWidget::CompareJob
 {
     QMultiImage shown1;
@@ -110,6 +109,8 @@ struct ImageCombineViewWidget::CompareJob
     QMultiImage source2;
     GDWGCompareOptions options;
     int showMask = 0;
+    std::shared_ptr<ImageGreyCopy> grey1;
+    std::shared_ptr<ImageGreyCopy> grey2;
     // The view's reductions and the transforms of its last paint: the result's reductions are made here.
     InkPyramid ink1;
     InkPyramid ink2;
@@ -118,23 +119,40 @@ struct ImageCombineViewWidget::CompareJob
     std::function<void()> beforeComparing;
     std::atomic<bool> cancelled{false};
     std::atomic<int> percent{0};
-    // Set on the job's thread when the result is whole.
-    std::atomic<bool> done{false};
-    QEventLoop* loop = nullptr;
+    // Written on the job's thread, read once it is out: the result is whole, or why there is none.
+    bool done = false;
+    QString failure;
+
+    bool stopped() const { return cancelled.load(); }
 };
 
 ImageCombineViewWidget::ImageCombineViewWidget(ImageCompareParameterWidget* panel, QWidget* parent)
-    : QMultiImageViewer(parent), m_panel(panel)
+    : QMultiImageViewer(parent), m_grey1(std::make_shared<ImageGreyCopy>()),
+      m_grey2(std::make_shared<ImageGreyCopy>()), m_panel(panel)
 {
     setViewerName(QStringLiteral("[Overlay View]"));
     KVXStyleHelper::getInstance()->setStyle(this, QStringLiteral("default"));
     m_compareThread.setMaxThreadCount(1);
+    m_dialogDelay = new QTimer(this);
+    m_dialogDelay->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early: the dialog would show before the promised delay.
+    m_dialogDelay->setTimerType(Qt::PreciseTimer);
+    connect(m_dialogDelay, &QTimer::timeout, this, &ImageCombineViewWidget::showProgressDialog);
+    m_progressPoll = new QTimer(this);
+    m_progressPoll->setInterval(ProgressPollMs);
+    connect(m_progressPoll, &QTimer::timeout, this, [this] {
+        if (m_dialog && m_job)
+            m_dialog->onCurrentNum(m_job->percent.load());
+    });
 }
 
 ImageCombineViewWidget::~ImageCombineViewWidget()
 {
-    // The job reads the grey copies and the pictures: it ends before they go.
-    stopComparing();
+    // The job's thread ends before the pool and the pictures go; told to stop, it leaves at its next look.
+    if (m_job)
+        m_job->cancelled = true;
+    m_compareThread.waitForDone();
+    delete m_dialog.data();
 }
 
 QRect ImageCombineViewWidget::pixelRect(const QMultiImage& image)
@@ -146,11 +164,26 @@ QRect ImageCombineViewWidget::pixelRect(const QMultiImage& image)
 
 bool ImageCombineViewWidget::compare()
 {
-    if (m_job)
+    if (m_source1.tiles().isEmpty() || m_source2.tiles().isEmpty())
         return false;
-    finishCancelledJob();
-    if (m_shown1.tiles().isEmpty() || m_shown2.tiles().isEmpty())
-        return false;
+    if (!m_comparing) {
+        m_comparing = true;
+        m_failure.clear();
+        // Most comparisons end within a moment: they show no dialog.
+        m_dialogDelay->start(qMax(0, m_progressDelayMs));
+    }
+    if (m_job) {
+        // The latest request is compared once the running one is out.
+        m_job->cancelled = true;
+        m_startWhenOut = true;
+        return true;
+    }
+    startJob();
+    return true;
+}
+
+void ImageCombineViewWidget::startJob()
+{
     auto job = std::make_shared<CompareJob>();
     {
         QMutexLocker lock(&m_mutex);
@@ -158,25 +191,136 @@ bool ImageCombineViewWidget::compare()
         job->showMask = m_showMask;
         job->source1 = m_source1;
         job->source2 = m_source2;
+        job->grey1 = m_grey1;
+        job->grey2 = m_grey2;
         job->beforeComparing = m_beforeComparing;
         job->ink1 = m_ink1;
         job->ink2 = m_ink2;
         job->inkToDevice1 = m_inkToDevice1;
         job->inkToDevice2 = m_inkToDevice2;
-        // The job's own until it ends: the view keeps no second reference, so the grey pixels go into the
-        // same buffers and the old ones are freed on the job's thread.
-        job->shown1 = m_shown1;
-        job->shown2 = m_shown2;
-        m_shown1 = m_shown2 = QMultiImage();
+        if (m_showsResult) {
+            // The job's own until it ends: the view keeps no second reference, so the grey pixels go into
+            // the same buffers and the old ones are freed on the job's thread. The last drawing shows while
+            // it holds; then the pictures as loaded.
+            bool show1 = false, show2 = false;
+            shownFlags(show1, show2);
+            m_keptPictures = picturesKey(show1, show2);
+            job->shown1 = m_shown1;
+            job->shown2 = m_shown2;
+            m_shown1 = m_source1;
+            m_shown2 = m_source2;
+            m_showsResult = false;
+        } else {
+            job->shown1 = m_source1;
+            job->shown2 = m_source2;
+        }
     }
     m_job = job;
     QPointer<ImageCombineViewWidget> self(this);
-    waitForJob(*job);
-    if (!self)
-        return false;
-    m_job.reset();
-    if (job->cancelled || !job->done)
-        return false;
+    QtConcurrent::run(&m_compareThread, [job, self] {
+        runJob(*job);
+        // Taken on the window's thread; dropped there when the view went meanwhile.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [job, self] {
+                if (self && self->m_job == job)
+                    self->onJobFinished();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ImageCombineViewWidget::runJob(CompareJob& job)
+{
+    try {
+        compareGreyCopies(job);
+    } catch (const std::bad_alloc&) {
+        job.failure = tr("there is not enough memory to compare pictures of this size");
+    } catch (const std::exception& e) {
+        job.failure = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        job.failure = tr("the comparison stopped on an unexpected error");
+    }
+    if (job.done)
+        return;
+    // Freed here rather than on the window's thread; the grey copies were left in the middle of their work.
+    job.shown1 = job.shown2 = QMultiImage();
+    job.ink1.clear();
+    job.ink2.clear();
+    job.grey1->reset();
+    job.grey2->reset();
+}
+
+void ImageCombineViewWidget::compareGreyCopies(CompareJob& job)
+{
+    if (job.beforeComparing)
+        job.beforeComparing();
+    const auto stop = [&job] { return job.stopped(); };
+    // Both grey copies share the first part of the bar, band by band.
+    const auto greyProgress = [&job](int half) {
+        return [&job, half](int done, int total) {
+            job.percent = (half * total + done) * GreyCopiesEnd / (2 * qMax(1, total));
+        };
+    };
+    if (!job.grey1->restore(job.shown1, job.source1, stop, greyProgress(0)) ||
+        !job.grey2->restore(job.shown2, job.source2, stop, greyProgress(1))) {
+        if (!job.stopped())
+            job.failure = tr("there is not enough memory for the grey copies of the pictures");
+        return;
+    }
+    if (job.stopped())
+        return;
+    // The pictures shown now are the grey copies, on their papers' greys.
+    job.ink1.setPaper(job.grey1->paper().colour());
+    job.ink2.setPaper(job.grey2->paper().colour());
+    ImageComparer comparer;
+    comparer.setStopFunction(stop);
+    QObject::connect(
+        &comparer, &ImageComparer::progress, &comparer,
+        [&job](int done, int total) {
+            job.percent = GreyCopiesEnd + int(qint64(100 - GreyCopiesEnd) * done / qMax(1, total));
+        },
+        Qt::DirectConnection);
+    comparer.setPapers(job.grey1->paper().grey(), job.grey2->paper().grey());
+    comparer.compare(job.shown1, job.options, job.shown2, job.showMask);
+    if (job.stopped())
+        return;
+    // The pictures on screen now are the marked ones; the others get their grey back meanwhile. Picture 1
+    // mostly takes no marks (its differences are painted onto picture 2): then it needs no copy at all.
+    job.grey1->restoreSpare(comparer.paintedImage1());
+    job.grey2->restoreSpare(comparer.paintedImage2());
+    // The paint of the result then only draws them.
+    if (job.showMask & ShowImage1)
+        job.ink1.prepare(job.shown1, job.inkToDevice1);
+    if (job.showMask & ShowImage2)
+        job.ink2.prepare(job.shown2, job.inkToDevice2);
+    job.done = !job.stopped();
+}
+
+void ImageCombineViewWidget::onJobFinished()
+{
+    const std::shared_ptr<CompareJob> job = std::move(m_job);
+    if (m_startWhenOut) {
+        m_startWhenOut = false;
+        if (m_comparing) {
+            startJob();
+            return;
+        }
+    }
+    // Cancelled: the cancel ended the comparison already.
+    if (!m_comparing || job->cancelled)
+        return;
+    if (!job->done) {
+        m_failure = job->failure.isEmpty() ? tr("the comparison ended without its result") : job->failure;
+        endComparing(Failed);
+        return;
+    }
+    // Marks only at the offset they were made for: a move since (which would have superseded it) is compared.
+    const HarlDiffer::Point2d at = job->options.getOffset();
+    if (QPointF(at.x, at.y).toPoint() != panelOffset() || job->showMask != m_showMask) {
+        startJob();
+        return;
+    }
     {
         QMutexLocker lock(&m_mutex);
         m_shown1 = job->shown1;
@@ -184,195 +328,130 @@ bool ImageCombineViewWidget::compare()
         job->shown1 = job->shown2 = QMultiImage();
         m_ink1 = job->ink1;
         m_ink2 = job->ink2;
+        m_showsResult = true;
+        m_resultOptions = job->options;
     }
+    endComparing(Compared);
+}
+
+void ImageCombineViewWidget::endComparing(CompareEnd end)
+{
+    m_comparing = false;
+    m_startWhenOut = false;
+    m_keptPictures.clear();
+    m_dialogDelay->stop();
+    m_progressPoll->stop();
+    delete m_dialog.data();
+    if (end != Compared)
+        showLoadedPictures();
     update();
-    return true;
+    emit comparisonEnded(end);
 }
 
-void ImageCombineViewWidget::runJob(CompareJob& job, ImageGreyCopy& grey1, ImageGreyCopy& grey2)
+void ImageCombineViewWidget::showLoadedPictures()
 {
-    if (job.beforeComparing)
-        job.beforeComparing();
-    const auto stop = [&job] { return job.cancelled.load(); };
-    // Both grey copies share the first part of the bar, band by band.
-    const auto greyProgress = [&job](int half) {
-        return [&job, half](int done, int total) {
-            job.percent = (half * total + done) * GreyCopiesEnd / (2 * qMax(1, total));
-        };
-    };
-    bool compared = grey1.restore(job.shown1, job.source1, stop, greyProgress(0)) &&
-                    grey2.restore(job.shown2, job.source2, stop, greyProgress(1)) && !stop();
-    if (compared) {
-        // The pictures shown now are the grey copies, on their papers' greys.
-        job.ink1.setPaper(grey1.paper().colour());
-        job.ink2.setPaper(grey2.paper().colour());
-        ImageComparer comparer;
-        comparer.setStopFunction(stop);
-        QObject::connect(
-            &comparer, &ImageComparer::progress, &comparer,
-            [&job](int done, int total) {
-                job.percent = GreyCopiesEnd + int(qint64(100 - GreyCopiesEnd) * done / qMax(1, total));
-            },
-            Qt::DirectConnection);
-        comparer.setPapers(grey1.paper().grey(), grey2.paper().grey());
-        comparer.compare(job.shown1, job.options, job.shown2, job.showMask);
-        compared = !stop();
-        if (compared) {
-            // The pictures on screen now are the marked ones; the others get their grey back meanwhile.
-            // Picture 1 mostly takes no marks (its differences are painted onto picture 2): then it needs no
-            // copy at all.
-            grey1.restoreSpare(comparer.paintedImage1());
-            grey2.restoreSpare(comparer.paintedImage2());
-            // The paint of the result then only draws them.
-            if (job.showMask & ShowImage1)
-                job.ink1.prepare(job.shown1, job.inkToDevice1);
-            if (job.showMask & ShowImage2)
-                job.ink2.prepare(job.shown2, job.inkToDevice2);
-            compared = !stop();
-        }
-    }
-    if (!compared) {
-        // Freed here rather than on the window's thread.
-        job.shown1 = job.shown2 = QMultiImage();
-        job.ink1.clear();
-        job.ink2.clear();
+    // No result, neither this one nor the last: the pictures as loaded, each ranked on its own paper, as
+    // before a first comparison.
+    QMutexLocker lock(&m_mutex);
+    m_shown1 = m_source1;
+    m_shown2 = m_source2;
+    m_showsResult = false;
+}
+
+void ImageCombineViewWidget::showProgressDialog()
+{
+    if (!m_comparing || m_dialog)
         return;
-    }
-    job.done = true;
-}
-
-void ImageCombineViewWidget::waitForJob(CompareJob& job)
-{
-    QEventLoop loop;
-    job.loop = &loop;
-    QFutureWatcher<void> watcher;
-    connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    CompareJob* work = &job;
-    std::shared_ptr<CompareJob> kept = m_job;
-    ImageGreyCopy* grey1 = &m_grey1;
-    ImageGreyCopy* grey2 = &m_grey2;
-    watcher.setFuture(
-        QtConcurrent::run(&m_compareThread, [kept, work, grey1, grey2] { runJob(*work, *grey1, *grey2); }));
-    m_jobWork = watcher.future();
-    // The pictures belong to the job: the window takes no input but the dialog's until it ends. It goes on
-    // painting, and closes when the user closes it.
-    GInputHold hold;
-    QPointer<ImageCompareProgressDialog> dialog;
-    QTimer progress;
-    progress.setInterval(ProgressPollMs);
-    connect(&progress, &QTimer::timeout, &loop, [&dialog, work] {
-        if (dialog)
-            dialog->onCurrentNum(work->percent.load());
-    });
-    QTimer delay;
-    delay.setSingleShot(true);
-    delay.setTimerType(Qt::PreciseTimer);
-    connect(&delay, &QTimer::timeout, this, [this, &dialog, &hold, &progress, work] {
-        // Most comparisons end within a moment: they show no dialog.
-        dialog = new ImageCompareProgressDialog(this);
-        hold.allow(dialog);
-        dialog->offerCancel();
-        connect(dialog.data(), &KVXProgressDialog::cancelOperartion, this, [this] { cancelComparison(); });
-        connect(dialog.data(), &QDialog::rejected, this, [this] { cancelComparison(); });
-        dialog->onCurrentNum(work->percent.load());
-        dialog->show();
-        progress.start();
-    });
-    delay.start(qMax(0, m_progressDelayMs));
-    if (!watcher.isFinished())
-        loop.exec();
-    job.loop = nullptr;
-    delete dialog.data();
+    // Not modal: the window goes on answering, and closes when the user closes it.
+    m_dialog = new ImageCompareProgressDialog(this);
+    m_dialog->offerCancel();
+    connect(m_dialog.data(), &KVXProgressDialog::cancelOperartion, this,
+            &ImageCombineViewWidget::cancelComparison);
+    connect(m_dialog.data(), &QDialog::rejected, this, &ImageCombineViewWidget::cancelComparison);
+    m_dialog->onCurrentNum(m_job ? m_job->percent.load() : 0);
+    m_dialog->show();
+    m_progressPoll->start();
 }
 
 void ImageCombineViewWidget::cancelComparison()
 {
-    if (!m_job)
+    if (!m_comparing)
         return;
-    m_job->cancelled = true;
-    m_jobCancelled = true;
-    if (m_job->loop)
-        m_job->loop->quit();
-    // No result, neither this one nor the last: the pictures as loaded, as before a first comparison.
-    QMutexLocker lock(&m_mutex);
-    m_shown1 = m_source1;
-    m_shown2 = m_source2;
-    update();
-}
-
-void ImageCombineViewWidget::finishCancelledJob()
-{
-    if (!m_jobCancelled)
-        return;
-    m_jobWork.waitForFinished();
-    m_jobCancelled = false;
-    // The job left them in the middle of its work.
-    m_grey1.reset();
-    m_grey2.reset();
-}
-
-void ImageCombineViewWidget::stopComparing()
-{
-    cancelComparison();
-    finishCancelledJob();
+    // The job's thread leaves at its next look; what it still makes is dropped there.
+    if (m_job)
+        m_job->cancelled = true;
+    endComparing(Cancelled);
 }
 
 void ImageCombineViewWidget::clear()
 {
-    stopComparing();
+    cancelComparison();
     {
         QMutexLocker lock(&m_mutex);
-        m_shown1 = m_shown2 = m_source1 = m_source2 = QMultiImage();
-        m_grey1.reset();
-        m_grey2.reset();
         m_overlay.clear();
-        m_ink1.clear();
-        m_ink2.clear();
     }
+    takePicture(1, QMultiImage());
+    takePicture(2, QMultiImage());
     syncTempEdo(HarlDiffer::Box2d(), HarlDiffer::Point2d(), 0);
+}
+
+void ImageCombineViewWidget::takePicture(int which, const QMultiImage& image)
+{
+    QMutexLocker lock(&m_mutex);
+    // The last result is of the pictures before: what shows is the pictures as loaded.
+    m_shown1 = m_source1;
+    m_shown2 = m_source2;
+    m_showsResult = false;
+    (which == 1 ? m_shown1 : m_shown2) = image;
+    (which == 1 ? m_source1 : m_source2) = image;
+    // A comparison on its way out keeps the grey copy it worked on.
+    (which == 1 ? m_grey1 : m_grey2) = std::make_shared<ImageGreyCopy>();
+    (which == 1 ? m_ink1 : m_ink2).clear();
+    InkPyramid& ink = which == 1 ? m_sourceInk1 : m_sourceInk2;
+    ink.clear();
+    ink.setPaper(ImagePaper::sampled(image).colour());
 }
 
 void ImageCombineViewWidget::setImage1(const QMultiImage& image)
 {
-    stopComparing();
-    m_shown1 = m_source1 = image;
-    m_grey1.reset();
-    m_ink1.clear();
-    m_ink1.setPaper(ImagePaper::sampled(image).colour());
+    cancelComparison();
+    takePicture(1, image);
     update();
 }
 
 void ImageCombineViewWidget::setImage2(const QMultiImage& image)
 {
-    stopComparing();
-    m_shown2 = m_source2 = image;
-    m_grey2.reset();
-    m_ink2.clear();
-    m_ink2.setPaper(ImagePaper::sampled(image).colour());
+    cancelComparison();
+    takePicture(2, image);
     update();
 }
 
 void ImageCombineViewWidget::setImages(const QMultiImage& image1, const QMultiImage& image2)
 {
-    stopComparing();
-    m_shown1 = m_source1 = image1;
-    m_shown2 = m_source2 = image2;
-    m_grey1.reset();
-    m_grey2.reset();
-    m_ink1.clear();
-    m_ink2.clear();
-    m_ink1.setPaper(ImagePaper::sampled(image1).colour());
-    m_ink2.setPaper(ImagePaper::sampled(image2).colour());
+    cancelComparison();
+    takePicture(1, image1);
+    takePicture(2, image2);
+    update();
+}
+
+void ImageCombineViewWidget::replaceImages(const QMultiImage& image1, const QMultiImage& image2)
+{
+    const bool comparing = m_comparing;
+    if (m_job)
+        m_job->cancelled = true;
+    takePicture(1, image1);
+    takePicture(2, image2);
+    // The comparison asked for goes on with the new pictures.
+    if (comparing)
+        compare();
     update();
 }
 
 void ImageCombineViewWidget::setShowMask(int mask)
 {
     m_showMask = mask;
-    QPointer<ImageCombineViewWidget> self(this);
     compare();
-    if (self)
-        update();
+    update();
 }
 
 void ImageCombineViewWidget::setPanEnable(bool on)
@@ -402,41 +481,55 @@ void ImageCombineViewWidget::setImageTransform(const HarlDiffer::Point2d& offset
 
 HarlDiffer::Box2d ImageCombineViewWidget::boundingBox()
 {
-    // A comparison under way holds the shown pictures; they lie where the pictures as loaded lie.
-    const QMultiImage& image1 = m_job ? m_source1 : m_shown1;
-    const QMultiImage& image2 = m_job ? m_source2 : m_shown2;
+    // The shown pictures lie where the pictures as loaded lie.
     HarlDiffer::Box2d box;
-    if (!image1.tiles().isEmpty()) {
-        const QRect r = pixelRect(image1);
+    if (!m_source1.tiles().isEmpty()) {
+        const QRect r = pixelRect(m_source1);
         box = HarlDiffer::Box2d(r.left(), -(r.bottom() + 1), r.right() + 1, -r.top());
     }
-    if (!image2.tiles().isEmpty()) {
+    if (!m_source2.tiles().isEmpty()) {
         const int tx = int(getImageTranslate().x), ty = int(getImageTranslate().y);
-        const QRect r = pixelRect(image2);
+        const QRect r = pixelRect(m_source2);
         box.MergeBox(
             HarlDiffer::Box2d(r.left() + tx, -(r.bottom() + ty) - 1, r.right() + 1 + tx, -(r.top() + ty)));
     }
     return box;
 }
 
+void ImageCombineViewWidget::shownFlags(bool& show1, bool& show2) const
+{
+    show1 = !m_shown1.tiles().isEmpty() && (m_showMask & ShowImage1);
+    show2 = !m_shown2.tiles().isEmpty() && (m_showMask & ShowImage2);
+}
+
+QRect ImageCombineViewWidget::coveredByImage2(bool show2)
+{
+    return show2 ? pixelRect(m_shown2).translated(panelOffset()) : QRect();
+}
+
+bool ImageCombineViewWidget::keptDrawingHolds(QPainter* painter)
+{
+    bool show1 = false, show2 = false;
+    shownFlags(show1, show2);
+    return m_overlay.holds(painter, size(), m_keptPictures + placementKey(coveredByImage2(show2)));
+}
+
 void ImageCombineViewWidget::drawImages(QPainter* painter)
 {
-    // The comparison under way holds the pictures: the last drawing stays until its result.
-    if (m_job) {
+    // The comparison under way took the last result to mark: its drawing shows while it still shows what
+    // would be drawn now, else the pictures as loaded.
+    if (m_comparing && !m_keptPictures.isEmpty() && keptDrawingHolds(painter)) {
         m_overlay.drawKept(painter);
         return;
     }
     QMutexLocker lock(&m_mutex);
     painter->setRenderHint(QPainter::Antialiasing, false);
-    const bool show1 = !m_shown1.tiles().isEmpty() && (m_showMask & ShowImage1);
-    const bool show2 = !m_shown2.tiles().isEmpty() && (m_showMask & ShowImage2);
+    bool show1 = false, show2 = false;
+    shownFlags(show1, show2);
     if (!show1 && !show2)
         return;
-    QRect covered, hidden;
-    if (show2) {
-        covered = pixelRect(m_shown2).translated(panelOffset());
-        hidden = hiddenByImage2(painter);
-    }
+    const QRect covered = coveredByImage2(show2);
+    const QRect hidden = show2 ? hiddenByImage2(painter) : QRect();
     // Reductions made here, once per picture; the bands only read them.
     const QTransform toDevice = painter->combinedTransform();
     // Kept: a comparison makes the reductions of its result for these, off the window's thread.
@@ -444,11 +537,11 @@ void ImageCombineViewWidget::drawImages(QPainter* painter)
     if (show2)
         m_inkToDevice2 = placement(m_shown2, getImageTranslate(), getImageScale()) * toDevice;
     if (show1)
-        m_ink1.prepare(m_shown1, m_inkToDevice1);
+        shownInk1().prepare(m_shown1, m_inkToDevice1);
     if (show2)
-        m_ink2.prepare(m_shown2, m_inkToDevice2);
+        shownInk2().prepare(m_shown2, m_inkToDevice2);
     // The bands are drawn on several threads: they only read the pictures, which the mutex keeps still.
-    m_overlay.draw(painter, size(), paintContent(show1, show2, covered), [&](QPainter* band) {
+    m_overlay.draw(painter, size(), picturesKey(show1, show2) + placementKey(covered), [&](QPainter* band) {
         if (show1)
             drawImage1(band, covered, hidden);
         if (show2)
@@ -478,31 +571,35 @@ QRect ImageCombineViewWidget::hiddenByImage2(QPainter* painter) const
     return inside(place.mapRect(QRectF(bounds)), qMax(2.0, 2.0 / screenPixels + 1.0));
 }
 
-QVector<qint64> ImageCombineViewWidget::paintContent(bool show1, bool show2, const QRect& covered) const
+QVector<qint64> ImageCombineViewWidget::picturesKey(bool show1, bool show2) const
 {
-    QVector<qint64> content;
+    QVector<qint64> key;
     // A tile's key changes whenever its pixels are written through bits(), as every comparison does.
     for (const QMultiImage* image : {show1 ? &m_shown1 : nullptr, show2 ? &m_shown2 : nullptr}) {
-        content.append(image ? image->tiles().size() : -1);
+        key.append(image ? image->tiles().size() : -1);
         if (!image)
             continue;
         for (const QMultiImage::Tile& tile : image->tiles())
-            content << tile.image.cacheKey() << tile.originX << tile.originY;
+            key << tile.image.cacheKey() << tile.originX << tile.originY;
     }
+    return key;
+}
+
+QVector<qint64> ImageCombineViewWidget::placementKey(const QRect& covered) const
+{
     const HarlDiffer::Point2d translate = getImageTranslate();
     const double scale = getImageScale();
     qint64 scaleBits = 0;
     static_assert(sizeof(scale) == sizeof(scaleBits), "a double in 64 bits");
     std::memcpy(&scaleBits, &scale, sizeof(scale));
-    content << int(translate.x) << int(translate.y) << scaleBits << covered.x() << covered.y()
-            << covered.width() << covered.height();
-    return content;
+    return {int(translate.x), int(translate.y), scaleBits,       m_showMask,
+            covered.x(),      covered.y(),      covered.width(), covered.height()};
 }
 
 void ImageCombineViewWidget::drawImage1(QPainter* painter, const QRect& covered, const QRect& hidden) const
 {
     painter->save();
-    drawTiles(painter, m_shown1, covered, hidden, m_ink1);
+    drawTiles(painter, m_shown1, covered, hidden, shownInk1());
     painter->restore();
 }
 
@@ -510,7 +607,7 @@ void ImageCombineViewWidget::drawImage2(QPainter* painter) const
 {
     painter->save();
     painter->setTransform(placement(m_shown2, getImageTranslate(), getImageScale()), true);
-    drawTiles(painter, m_shown2, QRect(), QRect(), m_ink2);
+    drawTiles(painter, m_shown2, QRect(), QRect(), shownInk2());
     painter->restore();
 }
 
@@ -528,16 +625,14 @@ void ImageCombineViewWidget::moveImage2(const QPoint& offset, bool keepOffsetFie
     options.setOffset(HarlDiffer::Point2d(offset.x(), offset.y()));
     if (m_panel)
         m_panel->updateOptions(options);
-    QPointer<ImageCombineViewWidget> self(this);
-    compare();
-    if (!self)
-        return;
     const HarlDiffer::Point2d moved(offset.x(), offset.y());
     if (keepOffsetField)
         QMultiImageViewer::setImageTransform(moved, options.getScale());
     else
         setImageTransform(moved, options.getScale());
     emit imageTransformed(moved, options.getScale());
+    // Picture 2 shows where it was put at once; its marks follow once compared there.
+    compare();
 }
 
 void ImageCombineViewWidget::mousePressEvent(QMouseEvent* event)
@@ -584,9 +679,16 @@ void ImageCombineViewWidget::mouseReleaseEvent(QMouseEvent* event)
         QMultiImageViewer::mouseReleaseEvent(event);
         return;
     }
-    if (event->button() == Qt::LeftButton && m_dragging)
-        m_offset = dragOffset(event->pos());
+    if (event->button() != Qt::LeftButton || !m_dragging)
+        return;
+    // The drag ends where the button is let go, also when the pointer moved since the last move event.
+    const QPoint end = dragOffset(event->pos());
     m_dragging = false;
+    const HarlDiffer::Point2d shown = getImageTranslate();
+    if (end != QPoint(int(shown.x), int(shown.y)))
+        moveImage2(end, false);
+    else
+        m_offset = end;
 }
 
 void ImageCombineViewWidget::keyPressEvent(QKeyEvent* event)

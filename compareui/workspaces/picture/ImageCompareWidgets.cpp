@@ -18,7 +18,9 @@
 #include "workspaces/shared/HDCompareLogWidget.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -80,6 +82,9 @@ ImageCompareWidgets::ImageCompareWidgets(HDCompareLogWidget* logWidget, ImageCom
     // A closed file must not stay in the overlay.
     connect(m_view1, &ImageFileViewWidget::closed, this, &ImageCompareWidgets::onViewClosed);
     connect(m_view2, &ImageFileViewWidget::closed, this, &ImageCompareWidgets::onViewClosed);
+    // A read that ended without its picture: what waited for it goes on (or is told why not).
+    connect(m_view1, &ImageFileViewWidget::openStopped, this, &ImageCompareWidgets::onViewOpenStopped);
+    connect(m_view2, &ImageFileViewWidget::openStopped, this, &ImageCompareWidgets::onViewOpenStopped);
 
     m_view3 = new ImageCombineViewWidget(m_panel, this);
     m_view3->camera()->addListener(this);
@@ -87,6 +92,7 @@ ImageCompareWidgets::ImageCompareWidgets(HDCompareLogWidget* logWidget, ImageCom
             &ImageCompareWidgets::onSyncTempEdo);
     connect(m_view3, &ImageCombineViewWidget::imageTransformed, this,
             &ImageCompareWidgets::onImageTransformed);
+    connect(m_view3, &ImageCombineViewWidget::comparisonEnded, this, &ImageCompareWidgets::onComparisonEnded);
 
     layOutViews(m_view1, m_view2, m_view3);
     m_pagesNote = new FileViewNote(m_view3, FileViewNote::AtBottom);
@@ -159,9 +165,16 @@ void ImageCompareWidgets::updateByOption(bool reload)
 
 void ImageCompareWidgets::compare(bool addLog)
 {
+    if (m_view1->isLoading() || m_view2->isLoading()) {
+        // Pressed while a picture is still read: not lost, it starts once both are there.
+        waitForThePictures(addLog);
+        return;
+    }
+    m_compareWaiting = false;
     if (!bothOpened()) {
         // Not without a word: the views say which picture is missing.
         const QString why = missingPicture();
+        m_waitingNeedsLog = false;
         setNotes(why);
         KVXLog::logInfo(QStringLiteral("[Compare]: %1").arg(why));
         return;
@@ -170,18 +183,90 @@ void ImageCompareWidgets::compare(bool addLog)
     // The comparison and its log entry are of the pages at the size the panel shows.
     if (isRenderPending())
         renderPagesNow(m_wantedRenderSize);
-    GDWGCompareOptions options = m_panel->getOptions();
-    QPointer<ImageCompareWidgets> self(this);
-    const bool compared = m_view3->compare();
-    // The window went meanwhile; or the comparison was cancelled: nothing logged, no result shown.
-    if (!self)
+    // A Compare asked for with its log entry is logged once a comparison ends with a result, also when a move
+    // superseded it meanwhile: the entry then holds what was compared.
+    m_logWanted = m_logWanted || addLog || m_waitingNeedsLog;
+    m_waitingNeedsLog = false;
+    m_view3->compare();
+}
+
+bool ImageCompareWidgets::isBusy() const
+{
+    return m_view1->isLoading() || m_view2->isLoading() || m_replay || m_compareWaiting ||
+           m_view3->isComparing();
+}
+
+void ImageCompareWidgets::waitForThePictures(bool addLog)
+{
+    m_waitingNeedsLog = m_waitingNeedsLog || addLog;
+    if (m_compareWaiting)
         return;
-    if (!compared) {
+    m_compareWaiting = true;
+    setNotes(tr("Compare starts once both pictures are read."));
+    KVXLog::logInfo(QStringLiteral("[Compare]: Compare waits for the pictures to be read."));
+}
+
+void ImageCompareWidgets::onViewOpenStopped(QString file, bool failed)
+{
+    if (failed && m_compareWaiting && !m_view1->isLoading() && !m_view2->isLoading()) {
+        // The file view has said what is wrong with the file; the note says what became of Compare.
+        m_compareWaiting = false;
+        m_waitingNeedsLog = false;
+        const QString why =
+            tr("Compare did not start: %1 could not be read.").arg(QDir::toNativeSeparators(file));
+        setNotes(why);
+        KVXLog::logInfo(QStringLiteral("[Compare]: %1").arg(why));
+    }
+    readsEnded();
+}
+
+void ImageCompareWidgets::readsEnded()
+{
+    if (m_view1->isLoading() || m_view2->isLoading())
+        return;
+    // Deferred: the view that read is still telling its receivers.
+    QTimer::singleShot(0, this, [this] {
+        if (m_view1->isLoading() || m_view2->isLoading())
+            return;
+        goOnWithReplay();
+        if (m_compareWaiting) {
+            KVXLog::logInfo(QStringLiteral("[Compare]: The pictures are read; Compare goes on."));
+            compare(false);
+        }
+    });
+}
+
+void ImageCompareWidgets::onComparisonEnded(int end)
+{
+    const bool logIt = m_logWanted;
+    m_logWanted = false;
+    if (end != ImageCombineViewWidget::Compared) {
         m_pagesNote->say(QString());
+        // The list selects only the pair shown: a run chosen before is not what the views show now.
+        forgetLogSelectionOfAnotherPair();
+        if (end == ImageCombineViewWidget::Failed)
+            tellComparisonFailed(m_view3->failure());
         return;
     }
     m_pagesNote->say(pagesNote());
-    if (!addLog || !m_logWidget)
+    if (logIt)
+        logComparison(m_view3->resultOptions());
+}
+
+void ImageCompareWidgets::tellComparisonFailed(const QString& why)
+{
+    const QString text = tr("The pictures could not be compared: %1.").arg(why);
+    KVXLog::logError(QStringLiteral("[Compare]: %1").arg(text));
+    // Not waited for: the window goes on as it was, with the pictures as loaded.
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Prompt"), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("compareFailure"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void ImageCompareWidgets::logComparison(GDWGCompareOptions options)
+{
+    if (!m_logWidget || !bothOpened())
         return;
     const QString name =
         m_logWidget->runRecordName(QStringLiteral("img"), m_view1->fileName(), m_view2->fileName());
@@ -280,7 +365,7 @@ void ImageCompareWidgets::viewOpened(bool isClicked)
     m_pagesNote->say(QString());
     // So is the remark of the run shown before: it belongs to the pair that was there (a replay shows
     // its own run's).
-    if (!isUpdating()) {
+    if (!isReplaying()) {
         flushRemark();
         showRemark(QString());
     }
@@ -293,7 +378,7 @@ void ImageCompareWidgets::viewOpened(bool isClicked)
     }
     // A pair the host opened: the compare list, shared by the windows, selects no other pair. A replay
     // makes the list select its entry itself.
-    if (!isClicked && !isUpdating())
+    if (!isClicked && !isReplaying())
         forgetLogSelectionOfAnotherPair();
 }
 
@@ -327,6 +412,7 @@ void ImageCompareWidgets::onView1Opened(QString, bool isClicked)
     renderPagesAtOneScale();
     pagesChanged();
     requestFit();
+    readsEnded();
 }
 
 void ImageCompareWidgets::onView2Opened(QString, bool isClicked)
@@ -337,6 +423,7 @@ void ImageCompareWidgets::onView2Opened(QString, bool isClicked)
     m_propertyPanel->clear();
     pagesChanged();
     requestFit();
+    readsEnded();
 }
 
 void ImageCompareWidgets::renderPagesAtOneScale()
@@ -381,38 +468,58 @@ void ImageCompareWidgets::clearAll()
     showRemark(QString());
 }
 
-void ImageCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareInfo& info)
+void ImageCompareWidgets::onLogRecordChanged(HDCompareRecord& loggedRecord, HDCompareInfo& loggedRun)
 {
     // The remark typed for the entry that is left is written before another one shows.
     flushRemark();
     if (isUpdating())
         return;
-    beginUpdate();
-    if (record.getName().isEmpty()) {
+    if (loggedRecord.getName().isEmpty()) {
+        m_replay.reset();
+        beginUpdate();
         clearAll();
         endUpdate();
         return;
     }
-    m_view1->open(record.getFile1(), false);
-    m_view2->open(record.getFile2(), false);
-    // A file that did not open leaves the view on what it showed before: never compare that under
-    // this record's name.
+    // Copies: the list changes its own current entry when another is chosen while the pictures are read.
+    // The latest choice is the one shown once its pictures are read.
+    m_replay = std::make_unique<std::pair<HDCompareRecord, HDCompareInfo>>(loggedRecord, loggedRun);
+    const QString file2 = loggedRecord.getFile2();
+    QPointer<ImageCompareWidgets> self(this);
+    // Telling of a file that cannot be read runs the event loop: the replay waits for both opens.
+    m_openingReplay = true;
+    m_view1->open(loggedRecord.getFile1(), false);
+    if (self)
+        m_view2->open(file2, false);
+    if (!self)
+        return;
+    m_openingReplay = false;
+    // Pictures already shown, or PDF pages: the replay is shown now.
+    if (!m_view1->isLoading() && !m_view2->isLoading())
+        goOnWithReplay();
+}
+
+void ImageCompareWidgets::goOnWithReplay()
+{
+    if (!m_replay || m_openingReplay)
+        return;
+    const std::unique_ptr<std::pair<HDCompareRecord, HDCompareInfo>> replay = std::move(m_replay);
+    HDCompareRecord& record = replay->first;
+    HDCompareInfo& info = replay->second;
+    // A file that did not open leaves the view on what it showed before (or on what the user opened
+    // meanwhile): never compare that under this record's name.
     const bool showsRecord =
         bothOpened() && m_view1->fileName() == record.getFile1() && m_view2->fileName() == record.getFile2();
     // The list selects the entry when the views show its pair: a window made for the entry took the
     // selection away while it showed nothing yet.
     if (m_logWidget)
         m_logWidget->showEntryOfPair(record, info, m_view1->fileName(), m_view2->fileName());
-    if (!showsRecord) {
-        endUpdate();
+    if (!showsRecord)
         return;
-    }
+    beginUpdate();
     if (!info.isNull()) {
         showLoggedOptions(info.getOptions());
-        QPointer<ImageCompareWidgets> self(this);
         compare(false);
-        if (!self)
-            return;
     } else if (const HDCompareInfo latest = record.latestCompareInfo(); !latest.isNull()) {
         // The pair's own row: shown as its last run was, never with what the panel kept of another pair.
         showLoggedOptions(latest.getOptions());
@@ -423,8 +530,9 @@ void ImageCompareWidgets::onLogRecordChanged(HDCompareRecord& record, HDCompareI
     // The run's remark; a pair opened without a run has none shown (what the box held was another pair's).
     showRemark(info.getRemark());
     endUpdate();
-    QCoreApplication::processEvents();
-    zoomToFit();
+    m_fitPending = true;
+    // Once the views are laid out with what they show now.
+    QTimer::singleShot(0, this, &ImageCompareWidgets::fitIfPending);
 }
 
 Box2d ImageCompareWidgets::sideBySideContent()
@@ -450,7 +558,7 @@ void ImageCompareWidgets::zoomToFit()
 void ImageCompareWidgets::requestFit()
 {
     // A replay fits once it has applied its options.
-    if (isUpdating())
+    if (isReplaying())
         return;
     m_fitPending = true;
     // After the layout requests already posted, so that the views have their sizes.
@@ -602,7 +710,8 @@ void ImageCompareWidgets::showRenderedPages(const RenderedPages& pages)
             view->setRenderSize(pages.size);
     }
     updateByOption(false);
-    m_view3->setImages(m_view1->image(), m_view2->image());
+    // A comparison asked for goes on with the new pages.
+    m_view3->replaceImages(m_view1->image(), m_view2->image());
     // Picture pixels are the views' units: like the offset and the selection, the view scales with the
     // page, so that it keeps showing the same part of the drawing. The other cameras follow.
     ISceneCamera* leading = sideBySideVisible() ? m_view1->viewer()->camera() : m_view3->camera();
@@ -622,10 +731,9 @@ void ImageCompareWidgets::onOffsetChanged(bool xAxis, int v)
     m_panel->updateOptions(options);
     updateByOption(false);
     endUpdate();
-    if (bothOpened()) {
-        m_panel->getOptions();
+    // Compared at the new place; a comparison under way gives way to it.
+    if (bothOpened())
         m_view3->compare();
-    }
 }
 
 void ImageCompareWidgets::onXChanged(int v)
@@ -650,10 +758,8 @@ void ImageCompareWidgets::onResetButtonClicked(bool)
     // place in every view.
     if (!showsPage())
         updateByOption(false);
-    if (bothOpened()) {
-        m_panel->getOptions();
+    if (bothOpened())
         m_view3->compare();
-    }
 }
 
 void ImageCompareWidgets::onResetButtonClicked()

@@ -14,6 +14,9 @@
 #include <QList>
 #include <QPointer>
 
+#include <memory>
+#include <utility>
+
 class FileViewNote;
 class GDiffItemForm;
 class GLayerForm;
@@ -70,6 +73,9 @@ public:
     void zoomToFit();
     // True from a new render size until its pages are shown (or the request is dropped).
     bool isRenderPending() const { return m_wantedRenderSize != 0; }
+    // A picture read, a chosen compare-list entry waiting for its pictures, a Compare waiting for them, or a
+    // comparison under way: the window answers meanwhile, and each goes on by itself.
+    bool isBusy() const;
 
 signals:
     void selectionBoxChanged(HarlDiffer::Box2d& selectionBox);
@@ -141,6 +147,16 @@ private:
     // A run of the two pictures the views show.
     bool showsRunOf(const HDCompareInfo& info) const;
     void onViewClosed();
+    void onViewOpenStopped(QString file, bool failed);
+    // Compare pressed while a picture is read: it starts once both are read.
+    void waitForThePictures(bool addLog);
+    // Both views' reads are over: a replay and a Compare that waited for them go on.
+    void readsEnded();
+    void goOnWithReplay();
+    void onComparisonEnded(int end);
+    void logComparison(GDWGCompareOptions options);
+    void tellComparisonFailed(const QString& why);
+    bool isReplaying() const { return isUpdating() || m_replay != nullptr; }
     // The compare list keeps its entry only when it is of the pair the views show.
     void forgetLogSelectionOfAnotherPair();
     // Two PDF pages are rendered at one scale.
@@ -174,6 +190,15 @@ private:
     // The render size asked for and not shown yet (0: none), and the count of changes of the files shown.
     int m_wantedRenderSize = 0;
     int m_renderGeneration = 0;
+    // A Compare pressed while a picture was read, and whether it logs its run; a comparison asked for whose
+    // run is logged once it ends with a result.
+    bool m_compareWaiting = false;
+    bool m_waitingNeedsLog = false;
+    bool m_logWanted = false;
+    // The compare-list entry chosen last, shown once both views have read its pictures.
+    std::unique_ptr<std::pair<HDCompareRecord, HDCompareInfo>> m_replay;
+    // The replay's opens are under way: a read's end told meanwhile does not show it before both are asked.
+    bool m_openingReplay = false;
 
     static int s_cameraDepth;
     static int s_syncDepth;

@@ -5,11 +5,10 @@
 #include "KVXStyleHelper.h"
 #include "VNLPdfCore.h"
 #include "VNLPdfDocumentImpl.h"
-#include "raster/PictureOnPage.h"
 #include "scene/ISceneCamera.h"
+#include "viewers/DrawingReadPage.h"
 #include "viewers/PDFViewer.h"
 #include "viewers/QMultiImageViewer.h"
-#include "viewers/RasterFileReader.h"
 #include "workspaces/shared/FileViewChrome.h"
 #include "workspaces/shared/FileViewNote.h"
 
@@ -20,6 +19,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 QString ImageFileViewWidget::s_lastDir;
@@ -58,6 +58,10 @@ ImageFileViewWidget::ImageFileViewWidget(QWidget* parent, bool showClose) : QWid
     // Above both pages, outside the layout; a page shown later must not cover it.
     m_note = new FileViewNote(this);
     connect(m_pages, &QStackedLayout::currentChanged, m_note, &QWidget::raise);
+    m_readPageDelay = new QTimer(this);
+    m_readPageDelay->setSingleShot(true);
+    m_readPageDelay->setInterval(ReadPageDelayMs);
+    connect(m_readPageDelay, &QTimer::timeout, this, &ImageFileViewWidget::showReadPage);
 
     KVXStyleHelper::getInstance()->setStyle(this, QStringLiteral("default"));
     VNLPdfCore::getInstance()->fPDFInitLibrary(nullptr);
@@ -65,6 +69,7 @@ ImageFileViewWidget::ImageFileViewWidget(QWidget* parent, bool showClose) : QWid
 
 ImageFileViewWidget::~ImageFileViewWidget()
 {
+    stopRead();
     closePage(m_page);
     closeDocument(m_document);
     VNLPdfCore::getInstance()->fPDFDestroyLibrary();
@@ -153,13 +158,28 @@ void ImageFileViewWidget::onClose()
 
 void ImageFileViewWidget::open(const QString& file, bool isClicked)
 {
-    if (file == m_fileName)
+    if (file == (isLoading() ? loadingFile() : m_fileName))
         return;
+    const QString superseded = loadingFile();
+    m_readIsClicked = isClicked;
     QString reason;
+    QPointer<ImageFileViewWidget> self(this);
     if (!load(file, reason)) {
+        // A read under way goes on: only the file asked for now cannot be shown.
         showFailure(file, reason);
+        if (self)
+            emit openStopped(file, true);
         return;
     }
+    if (!superseded.isEmpty() && superseded != loadingFile())
+        emit openStopped(superseded, false);
+    // A PDF page is shown already; a picture once it is read.
+    if (self && !isLoading())
+        showOpened(file, isClicked);
+}
+
+void ImageFileViewWidget::showOpened(const QString& file, bool isClicked)
+{
     m_pages->setCurrentIndex(ImagePage);
     fitCamera();
     m_fileLabel->setText(QStringLiteral("[%1]").arg(QFileInfo(file).fileName()));
@@ -167,6 +187,67 @@ void ImageFileViewWidget::open(const QString& file, bool isClicked)
     m_opened = true;
     s_lastDir = QFileInfo(file).absolutePath();
     emit opened(file, isClicked);
+}
+
+QString ImageFileViewWidget::loadingFile() const
+{
+    return m_read ? m_read->fileName() : QString();
+}
+
+void ImageFileViewWidget::cancelOpen()
+{
+    const QString file = stopRead();
+    if (!file.isEmpty())
+        emit openStopped(file, false);
+}
+
+QString ImageFileViewWidget::stopRead()
+{
+    m_readPageDelay->stop();
+    if (!m_read)
+        return QString();
+    DrawingReadPage* page = m_read;
+    m_read = nullptr;
+    const QString file = page->fileName();
+    page->cancel();
+    // Back to what the view showed before the read: its picture, or the open button.
+    if (m_pages->currentWidget() == page)
+        m_pages->setCurrentIndex(m_fileName.isEmpty() ? EmptyPage : ImagePage);
+    m_pages->removeWidget(page);
+    page->deleteLater();
+    return file;
+}
+
+void ImageFileViewWidget::showReadPage()
+{
+    if (m_read)
+        m_pages->setCurrentWidget(m_read);
+}
+
+void ImageFileViewWidget::onPictureRead(DrawingReadPage* page, const QImage& picture, const QString& error)
+{
+    if (page != m_read)
+        return;
+    const QString file = page->fileName();
+    const bool isClicked = m_readIsClicked;
+    stopRead();
+    if (picture.isNull()) {
+        QPointer<ImageFileViewWidget> self(this);
+        showFailure(file, error);
+        if (self)
+            emit openStopped(file, true);
+        return;
+    }
+    closePage(m_page);
+    closeDocument(m_document);
+    m_opened = false;
+    QMultiImage image(1, 1);
+    image.setTile(0, 0, picture);
+    image.updateTileOffsets();
+    image.updateBounds();
+    m_image = image;
+    m_viewer->setImage(m_image);
+    showOpened(file, isClicked);
 }
 
 void ImageFileViewWidget::showFailure(const QString& file, const QString& reason)
@@ -213,6 +294,8 @@ bool ImageFileViewWidget::loadPdf(const QString& file, QString& reason)
         closeDocument(document);
         return false;
     }
+    // The page supersedes a picture still being read.
+    stopRead();
     closePage(m_page);
     closeDocument(m_document);
     m_document = document;
@@ -223,22 +306,21 @@ bool ImageFileViewWidget::loadPdf(const QString& file, QString& reason)
     return true;
 }
 
-bool ImageFileViewWidget::loadRaster(const QString& file, QString& reason)
+bool ImageFileViewWidget::loadRaster(const QString& file, QString&)
 {
-    const QImage read = RasterFileReader::read(file, &reason);
-    if (read.isNull())
-        return false;
-    // Compared and shown as it lies on the page: transparent pixels are white, whatever colour they store.
-    const QImage picture = pictureOnPage(read);
-    closePage(m_page);
-    closeDocument(m_document);
-    m_opened = false;
-    QMultiImage image(1, 1);
-    image.setTile(0, 0, picture);
-    image.updateTileOffsets();
-    image.updateBounds();
-    m_image = image;
-    m_viewer->setImage(m_image);
+    // Read as the viewer reads pictures (upright, transparent pixels white), on its reader thread; what
+    // cannot be read is told once the read ends.
+    stopRead();
+    auto* page = new DrawingReadPage(file, this, true);
+    page->offerCancel();
+    // In the view's place, at the view's size: it never widens the view, whose neighbour would shrink.
+    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    connect(page, &DrawingReadPage::pictureRead, this, &ImageFileViewWidget::onPictureRead);
+    connect(page, &DrawingReadPage::cancelRequested, this, &ImageFileViewWidget::cancelOpen);
+    m_pages->addWidget(page);
+    m_read = page;
+    m_readPageDelay->start();
+    page->start();
     return true;
 }
 
@@ -343,6 +425,7 @@ void ImageFileViewWidget::fitCamera()
 
 void ImageFileViewWidget::close()
 {
+    cancelOpen();
     const bool wasShown = !m_fileName.isEmpty();
     m_opened = false;
     m_fileName.clear();

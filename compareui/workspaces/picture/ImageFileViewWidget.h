@@ -5,22 +5,25 @@
 #include "VNLPdfPage.h"
 #include "raster/QMultiImage.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 
+class DrawingReadPage;
 class FileViewNote;
 class KVXPushButton;
 class QLabel;
 class QMultiImageViewer;
 class QStackedLayout;
+class QTimer;
 
 // One side of a picture comparison: an empty page with an open button until a file is shown, then a
-// title bar ("[file name]") above the picture. A raster file is one tile; of a PDF the first page is
-// rendered with its longer side at the render size, in tiles of at most TileSize pixels. A comparison of
-// two pages of different sizes renders both at one scale: the render size then spans a length it gives
-// (the larger page's longer side).
+// title bar ("[file name]") above the picture. A raster file is one tile, read off the window's thread as
+// the viewer reads pictures; of a PDF the first page is rendered with its longer side at the render size,
+// in tiles of at most TileSize pixels. A comparison of two pages of different sizes renders both at one
+// scale: the render size then spans a length it gives (the larger page's longer side).
 class HARLLIB_EXPORT ImageFileViewWidget : public QWidget
 {
     Q_OBJECT
@@ -35,15 +38,25 @@ public:
     static constexpr int DefaultRenderSize = 2000;
     // Annotations drawn, images not smoothed.
     static constexpr int RenderFlags = 0x2001;
+    // A picture read that lasts longer than this shows its progress, with Cancel, in place of the view.
+    static constexpr int ReadPageDelayMs = 300;
 
     ImageFileViewWidget(QWidget* parent, bool showClose);
     ~ImageFileViewWidget() override;
 
-    // Shows a file. The file already shown does nothing. A file that cannot be read is named in a
-    // message; the view then keeps what it showed and nothing is emitted.
+    // Shows a file. The file already shown, or already being read, does nothing. A picture is read on the
+    // drawings' reader thread: open returns at once, the view goes on showing what it showed and answering,
+    // and opened follows once the picture is shown; a newer open supersedes a read under way. A PDF page
+    // is shown before open returns. A file that cannot be read is named in a message; the view then keeps
+    // what it showed and says so with openStopped.
     void open(const QString& file, bool isClicked);
-    // Back to the empty page; a view that showed a file says so with closed().
+    // Back to the empty page; a view that showed a file says so with closed(). A read under way stops.
     void close();
+    // A picture is being read for the view.
+    bool isLoading() const { return !m_read.isNull(); }
+    QString loadingFile() const;
+    // Stops the read under way (its Cancel); the view goes on showing what it showed.
+    void cancelOpen();
 
     bool hasOpend() const { return m_opened; }
     QString fileName() const { return m_fileName; }
@@ -94,6 +107,9 @@ public:
 
 signals:
     void opened(QString file, bool isClicked);
+    // An open ended without showing its file: it could not be read (failed), or the read was cancelled or
+    // superseded.
+    void openStopped(QString file, bool failed);
     // The shown file was closed: whoever showed its picture elsewhere drops it too.
     void closed();
 
@@ -109,7 +125,14 @@ private:
     // when it cannot be shown.
     bool load(const QString& file, QString& reason);
     bool loadPdf(const QString& file, QString& reason);
+    // Starts the read of a picture; it is shown by onPictureRead.
     bool loadRaster(const QString& file, QString& reason);
+    void onPictureRead(DrawingReadPage* page, const QImage& picture, const QString& error);
+    void showReadPage();
+    // Ends the read under way, if any, without its picture; the file it read.
+    QString stopRead();
+    // The file is shown: the view's page, fit, title and opened.
+    void showOpened(const QString& file, bool isClicked);
     void renderPage(int size);
     static QMultiImage renderTiles(const VNLPdfPage& page, int size, double span);
     void gotoPage(int pageNo);
@@ -133,4 +156,8 @@ private:
     double m_renderSpan = 0;
     QStackedLayout* m_pages = nullptr;
     FileViewNote* m_note = nullptr;
+    // The read under way, its page (shown once the read lasts) and whom it is for.
+    QPointer<DrawingReadPage> m_read;
+    bool m_readIsClicked = false;
+    QTimer* m_readPageDelay = nullptr;
 };

@@ -37,17 +37,30 @@ void ImageOverlayCache::draw(QPainter* painter, const QSize& windowSize, const Q
     m_composed = false;
     if (!painter || windowSize.isEmpty())
         return;
+    const Key key = keyOf(painter, windowSize, content);
+    if (!m_valid || !(key == m_key)) {
+        compose(key, int(painter->renderHints()), drawPictures);
+        m_composed = true;
+    }
+    drawKept(painter);
+}
+
+ImageOverlayCache::Key ImageOverlayCache::keyOf(QPainter* painter, const QSize& windowSize,
+                                                const QVector<qint64>& content)
+{
     Key key;
     key.content = content;
     key.transform = painter->combinedTransform();
     key.ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     key.size = QSize(int(std::ceil(windowSize.width() * key.ratio)),
                      int(std::ceil(windowSize.height() * key.ratio)));
-    if (!m_valid || !(key == m_key)) {
-        compose(key, int(painter->renderHints()), drawPictures);
-        m_composed = true;
-    }
-    drawKept(painter);
+    return key;
+}
+
+bool ImageOverlayCache::holds(QPainter* painter, const QSize& windowSize,
+                              const QVector<qint64>& content) const
+{
+    return painter && m_valid && !windowSize.isEmpty() && keyOf(painter, windowSize, content) == m_key;
 }
 
 void ImageOverlayCache::drawKept(QPainter* painter)

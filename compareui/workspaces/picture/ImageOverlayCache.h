@@ -30,6 +30,9 @@ public:
     // Draws the last composed picture as it is (nothing before the first composition): for a paint while the
     // pictures are being replaced.
     void drawKept(QPainter* painter);
+    // Whether the last composed picture is of this content, seen by this painter in this window: what a
+    // draw with them would show without composing again.
+    bool holds(QPainter* painter, const QSize& windowSize, const QVector<qint64>& content) const;
     // Forgets the picture (its memory too).
     void clear();
     // Whether the last draw composed the picture again.
@@ -52,6 +55,7 @@ private:
         }
     };
 
+    static Key keyOf(QPainter* painter, const QSize& windowSize, const QVector<qint64>& content);
     void compose(const Key& key, int renderHints, const DrawFunction& drawPictures);
 
     QImage m_picture;

@@ -98,6 +98,7 @@ TEST_F(ImageCombineViewWidgetTest, ShowMaskTable)
     } cases[] = {{3, true, true}, {1, true, false}, {2, false, true}, {0, false, false}};
     for (const auto& c : cases) {
         m_view->setShowMask(c.mask);
+        ASSERT_TRUE(rastertest::compared(m_view.get()));
         const QImage canvas = draw();
         EXPECT_EQ(canvas.pixel(50, 25) != Background, c.drawn1) << c.mask;
         EXPECT_EQ(canvas.pixel(250, 25) != Background, c.drawn2) << c.mask;
@@ -113,6 +114,7 @@ TEST_F(ImageCombineViewWidgetTest, TilesUnderPictureTwoAreNotDrawn)
     EXPECT_EQ(canvas.pixel(75, 25), qRgb(255, 0, 0));
     // Only picture 1 shown: nothing is skipped.
     m_view->setShowMask(ImageCombineViewWidget::ShowImage1);
+    ASSERT_TRUE(rastertest::compared(m_view.get()));
     canvas = draw();
     EXPECT_NE(canvas.pixel(25, 25), Background);
 }
@@ -135,14 +137,17 @@ TEST_F(ImageCombineViewWidgetTest, ComparisonMarksGreyCopiesAndStartsAfreshEachT
     m_view->setImages(single(rastertest::drawing(200, 100, false)),
                       single(rastertest::drawing(200, 100, true)));
     m_view->compare();
+    ASSERT_TRUE(rastertest::compared(m_view.get()));
     const rastertest::Marks marks = rastertest::findMarks(m_view->shownImage2());
     EXPECT_GT(marks.count, 0);
     EXPECT_EQ(rastertest::findMarks(m_view->sourceImage2()).count, 0);
     m_view->compare();
+    ASSERT_TRUE(rastertest::compared(m_view.get()));
     EXPECT_EQ(rastertest::findMarks(m_view->shownImage2()).count, marks.count);
     // Without picture 2 nothing is compared.
     m_view->setImage2(QMultiImage());
     m_view->compare();
+    ASSERT_TRUE(rastertest::compared(m_view.get()));
     EXPECT_EQ(rastertest::findMarks(m_view->shownImage1()).count, 0);
 }
 
@@ -166,6 +171,7 @@ TEST_F(ImageCombineViewWidgetTest, PicturesOnDarkPaperShowTheirChange)
     m_view->setImages(single(onDarkScreen(rastertest::drawing(200, 100, false))),
                       single(onDarkScreen(rastertest::drawing(200, 100, true))));
     m_view->compare();
+    ASSERT_TRUE(rastertest::compared(m_view.get()));
     const rastertest::Marks marks = rastertest::findMarks(m_view->shownImage1(), m_view->shownImage2());
     EXPECT_GT(marks.count, 50);
     // Only the line that picture 2 adds, from (100, 50) to (190, 90).
@@ -190,6 +196,7 @@ TEST_F(ImageCombineViewWidgetTest, GreyAndOneBitScansAreComparedAndStayShown)
         };
         m_view->setImages(single(scan(false)), single(scan(true)));
         m_view->compare();
+        ASSERT_TRUE(rastertest::compared(m_view.get()));
         for (const QMultiImage* shown : {&m_view->shownImage1(), &m_view->shownImage2()}) {
             ASSERT_EQ(shown->tiles().size(), 1);
             EXPECT_FALSE(shown->tiles().first().image.isNull());
@@ -208,15 +215,19 @@ TEST_F(ImageCombineViewWidgetTest, PictureOneIsCleanWheneverPictureTwoIsShown)
                       single(rastertest::drawing(200, 100, false)));
     const int both = ImageCombineViewWidget::ShowImage1 | ImageCombineViewWidget::ShowImage2;
     m_view->compare();
+    ASSERT_TRUE(rastertest::compared(m_view.get()));
     const uchar* kept = m_view->shownImage1().tiles().first().image.constBits();
     const int marks2 = rastertest::findMarks(m_view->shownImage2()).count;
     EXPECT_GT(marks2, 0);
     m_view->compare();
+    ASSERT_TRUE(rastertest::compared(m_view.get()));
     EXPECT_EQ(m_view->shownImage1().tiles().first().image.constBits(), kept);
     EXPECT_EQ(rastertest::findMarks(m_view->shownImage1()).count, 0);
     m_view->setShowMask(ImageCombineViewWidget::ShowImage1);
+    ASSERT_TRUE(rastertest::compared(m_view.get()));
     EXPECT_GT(rastertest::findMarks(m_view->shownImage1()).count, 0);
     m_view->setShowMask(both);
+    ASSERT_TRUE(rastertest::compared(m_view.get()));
     EXPECT_EQ(rastertest::findMarks(m_view->shownImage1()).count, 0);
     EXPECT_EQ(rastertest::findMarks(m_view->shownImage2()).count, marks2);
 }
@@ -292,6 +303,7 @@ TEST_F(ImageCombineViewWidgetTest, ArrowKeysNudgeByOnePixelAndCompareEachTime)
     QList<qint64> shown;
     for (int i = 0; i < 4; ++i) {
         key(Qt::Key_Right);
+        ASSERT_TRUE(rastertest::compared(m_view.get()));
         shown << m_view->shownImage2().tiles().first().image.cacheKey();
     }
     EXPECT_EQ(m_view->offset(), QPoint(4, 0));
@@ -359,6 +371,7 @@ TEST_F(ImageCombineViewWidgetTest, PaintShowsWhatDrawingEachPictureDirectlyShows
     for (int code : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down})
         key(code);
     ASSERT_EQ(m_view->offset(), QPoint(3, 2));
+    ASSERT_TRUE(rastertest::compared(m_view.get()));
     ASSERT_GT(rastertest::findMarks(m_view->shownImage2()).count, 0);
 
     QImage painted(m_view->size(), QImage::Format_ARGB32_Premultiplied);
@@ -385,6 +398,7 @@ TEST_F(ImageCombineViewWidgetTest, RepaintWithNothingChangedReusesTheDrawing)
     m_view->camera()->setViewSize(400, 300);
     m_view->zoomAll();
     m_view->compare();
+    ASSERT_TRUE(rastertest::compared(m_view.get()));
     QImage canvas(m_view->size(), QImage::Format_ARGB32_Premultiplied);
     const auto paint = [&] {
         m_view->render(&canvas);
@@ -394,6 +408,7 @@ TEST_F(ImageCombineViewWidgetTest, RepaintWithNothingChangedReusesTheDrawing)
     EXPECT_FALSE(paint());
     // A comparison writes new marks.
     m_view->compare();
+    ASSERT_TRUE(rastertest::compared(m_view.get()));
     EXPECT_TRUE(paint());
     EXPECT_FALSE(paint());
     // Another camera, another place for picture 2, another mask.
@@ -402,6 +417,7 @@ TEST_F(ImageCombineViewWidgetTest, RepaintWithNothingChangedReusesTheDrawing)
     m_view->setImageTransform(HarlDiffer::Point2d(5, 0), 1);
     EXPECT_TRUE(paint());
     m_view->setShowMask(ImageCombineViewWidget::ShowImage1);
+    ASSERT_TRUE(rastertest::compared(m_view.get()));
     EXPECT_TRUE(paint());
     EXPECT_FALSE(paint());
 }

@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRectF>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSlider>
 #include <QSpinBox>
@@ -85,7 +86,9 @@ protected:
     void openPngs()
     {
         m_workspace->getView1()->open(file("a.png"), false);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         m_workspace->getView2()->open(file("b.png"), false);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     }
 
     void openPdfs()
@@ -93,7 +96,9 @@ protected:
         ASSERT_TRUE(rastertest::writePdf(file("a.pdf"), QSizeF(842, 595)));
         ASSERT_TRUE(rastertest::writePdf(file("b.pdf"), QSizeF(842, 595)));
         m_workspace->getView1()->open(file("a.pdf"), false);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         m_workspace->getView2()->open(file("b.pdf"), false);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     }
 
     QStringList recordNames()
@@ -144,8 +149,11 @@ protected:
             ASSERT_TRUE(picture.save(file(name + (second ? "-2.png" : "-1.png")), "PNG"));
         }
         m_workspace->getView1()->open(file(name + "-1.png"), false);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         m_workspace->getView2()->open(file(name + "-2.png"), false);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         m_workspace->compare(true);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     }
 
     void setOffset(double x, double y)
@@ -180,11 +188,16 @@ TEST_F(ImageCompareWidgetsTest, RectangleAndBoxConvertBothWays)
 TEST_F(ImageCompareWidgetsTest, CompareNeedsTwoFilesAndLogsTheImgPair)
 {
     m_workspace->getView1()->open(file("a.png"), false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_workspace->compare(true);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_TRUE(recordNames().isEmpty());
     m_workspace->getView2()->open(file("b.png"), false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_workspace->compare(true);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_workspace->compare(true);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_EQ(recordNames(), QStringList{"[img]a.png<->b.png"});
     EXPECT_GT(rastertest::findMarks(m_workspace->getView3()->shownImage2()).count, 0);
     // A comparison while an entry is current goes under that entry's name.
@@ -192,6 +205,7 @@ TEST_F(ImageCompareWidgetsTest, CompareNeedsTwoFilesAndLogsTheImgPair)
     ASSERT_FALSE(current.isNull());
     current.getCompareRecord()->setName("renamed");
     m_workspace->compare(true);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_EQ(recordNames(), QStringList{"renamed"});
 }
 
@@ -230,13 +244,17 @@ TEST_F(ImageCompareWidgetsTest, RunOfAnotherPairDoesNotTakeOverTheCurrentRecord)
 {
     openPngs();
     m_workspace->compare(true);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     ASSERT_FALSE(m_log->getCurrent().isNull());
     ASSERT_TRUE(rastertest::writePng(file("c.png"), 200, 100, false));
     ASSERT_TRUE(rastertest::writePng(file("d.png"), 200, 100, true));
     m_workspace->getView1()->open(file("c.png"), false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_workspace->getView2()->open(file("d.png"), false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     setOffset(3, 0);
     m_workspace->compare(true);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_EQ(recordNames(), (QStringList{"[img]a.png<->b.png", "[img]c.png<->d.png"}));
     HDCompareRecord first = HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord().first();
     EXPECT_EQ(first.getFile1(), file("a.png"));
@@ -256,6 +274,7 @@ TEST_F(ImageCompareWidgetsTest, NewRenderSizeKeepsTheViewOnTheSamePartOfThePage)
     ISceneCamera* camera = m_workspace->getView3()->camera();
     const Point2d before = camera->worldToScreen(Point2d(1000, -500));
     m_panel->renderSlider()->setValue(4000);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     ASSERT_TRUE(renderedAt(4000));
     const Point2d after = camera->worldToScreen(Point2d(2000, -1000));
     EXPECT_NEAR(after.x, before.x, 1.0);
@@ -268,6 +287,7 @@ TEST_F(ImageCompareWidgetsTest, NewRenderSizeKeepsTheViewOnTheSamePartOfThePage)
     ISceneCamera* camera1 = m_workspace->getView1()->viewer()->camera();
     const Point2d before1 = camera1->worldToScreen(Point2d(2000, -1000));
     m_panel->renderSlider()->setValue(2000);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     ASSERT_TRUE(renderedAt(2000));
     const Point2d after1 = camera1->worldToScreen(Point2d(1000, -500));
     EXPECT_NEAR(after1.x, before1.x, 1.0);
@@ -279,11 +299,13 @@ TEST_F(ImageCompareWidgetsTest, RenderSizeScalesOffsetAndSelectionOfPdfPagesOnly
     openPngs();
     setOffset(10, -6);
     m_panel->renderSlider()->setValue(4000);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_EQ(m_panel->getOptions().getOffset(), Point2d(10, -6));
     EXPECT_EQ(m_workspace->getView1()->image().totalWidth(), 200);
 
     openPdfs();
     m_panel->renderSlider()->setValue(2000);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_EQ(m_workspace->getView1()->renderSize(), 2000);
     setOffset(10, -6);
     // As drawn by the user in view 1.
@@ -291,6 +313,7 @@ TEST_F(ImageCompareWidgetsTest, RenderSizeScalesOffsetAndSelectionOfPdfPagesOnly
     m_workspace->getView1()->viewer()->syncTempEdo(box, Point2d(), 0);
     m_workspace->onSyncTempEdo(m_workspace->getView1()->viewer(), box);
     m_panel->renderSlider()->setValue(4000);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     ASSERT_TRUE(renderedAt(4000));
     const GDWGCompareOptions options = m_panel->getOptions();
     EXPECT_EQ(options.getOffset(), Point2d(20, -12));
@@ -336,6 +359,7 @@ TEST_F(ImageCompareWidgetsTest, RenderSizeDragRendersOnceItSettlesAndKeepsThePic
     // A comparison asked for before the pages are in waits for them: it compares what the panel shows.
     slider->setValue(5000);
     m_workspace->compare(false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_FALSE(m_workspace->isRenderPending());
     EXPECT_EQ(m_workspace->getView2()->image().totalWidth(), 5000);
     EXPECT_EQ(m_panel->getOptions().getOffset(), Point2d(25, -15));
@@ -358,6 +382,7 @@ TEST_F(ImageCompareWidgetsTest, OffsetBoxesMovePictureTwoAndCompareWithoutAnyRep
     // Files given by the host: no options were ever written into the panel.
     openPngs();
     m_panel->yOffsetBox()->setValue(-3);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_EQ(m_workspace->getView3()->getImageTranslate(), Point2d(0, -3));
     EXPECT_EQ(m_workspace->getView1()->viewer()->getImageTranslate(), Point2d(0, 0));
     EXPECT_GT(rastertest::findMarks(m_workspace->getView3()->shownImage2()).count, 0);
@@ -377,6 +402,7 @@ TEST_F(ImageCompareWidgetsTest, SelectionDrawnInTheOverlayShowsUnchangedInBothFi
     // A file opened by the user forgets the selection.
     ASSERT_TRUE(rastertest::writePng(file("c.png"), 200, 100, true));
     m_workspace->getView2()->open(file("c.png"), true);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_EQ(m_panel->getOptions().getSelectRect(), Box2d(0, 0, 0, 0));
     EXPECT_TRUE(m_workspace->getView1()->viewer()->selectionBox().IsNull());
     EXPECT_TRUE(m_workspace->getView3()->selectionBox().IsNull());
@@ -406,10 +432,13 @@ TEST_F(ImageCompareWidgetsTest, ClosingAFileTakesItOutOfTheOverlay)
 {
     openPngs();
     m_workspace->compare(false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_workspace->getView2()->close();
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_TRUE(m_workspace->getView3()->shownImage2().tiles().isEmpty());
     EXPECT_FALSE(m_workspace->getView3()->shownImage1().tiles().isEmpty());
     m_workspace->getView1()->close();
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_TRUE(m_workspace->getView3()->boundingBox().IsNull());
 }
 
@@ -425,13 +454,16 @@ TEST_F(ImageCompareWidgetsTest, TheListSelectsOnlyThePairShown)
         {"another pair opened by the host",
          [this] {
              m_workspace->getView1()->open(file("c.png"), false);
+             ASSERT_TRUE(rastertest::settled(m_workspace.get()));
              m_workspace->getView2()->open(file("d.png"), false);
+             ASSERT_TRUE(rastertest::settled(m_workspace.get()));
          }},
     };
     for (const auto& [name, road] : roads) {
         SCOPED_TRACE(name);
         openPngs();
         m_workspace->compare(true);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         ASSERT_EQ(m_log->treeWidget()->selectedItems().size(), 1);
         road();
         EXPECT_TRUE(m_log->treeWidget()->selectedItems().isEmpty());
@@ -491,10 +523,27 @@ TEST_P(ImageCompareRunning, WindowAnswersAndCancelLeavesThePairUncompared)
     // The comparison's thread waits here until the window has answered.
     auto go = std::make_shared<QSemaphore>();
     overlay->setBeforeComparing([go] { go->tryAcquire(1, 60000); });
+    // A run of another pair, its row single-clicked: the list selects it, the views show a.png and b.png.
+    ASSERT_TRUE(rastertest::writePng(file("c.png"), 200, 100, false));
+    GDWGCompareOptions otherOptions;
+    m_log->add(QStringLiteral("[img]c.png<->b.png"), file("c.png"), file("b.png"), otherOptions, false);
+    QTreeWidget* tree = m_log->treeWidget();
+    QTreeWidgetItem* otherRun = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount() && !otherRun; ++i)
+        if (HDCompareLog::sameFile(m_log->recordOfItem(tree->topLevelItem(i)).getFile1(), file("c.png")) &&
+            tree->topLevelItem(i)->childCount() > 0)
+            otherRun = tree->topLevelItem(i)->child(0);
+    ASSERT_NE(otherRun, nullptr);
+    tree->expandAll();
+    tree->scrollToItem(otherRun);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(otherRun).center());
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     const int runsBefore = loggedRuns();
     bool answered = false;
     bool cancelOffered = false;
+    bool stepsDone = false;
     QTimer::singleShot(0, [&] {
+        const auto done = qScopeGuard([&] { stepsDone = true; });
         answered = overlay->isComparing();
         ImageCompareProgressDialog* dialog = shownDialog();
         QPushButton* cancel = nullptr;
@@ -526,6 +575,11 @@ TEST_P(ImageCompareRunning, WindowAnswersAndCancelLeavesThePairUncompared)
         go->release();
     });
     m_workspace->compare(true);
+    EXPECT_TRUE(overlay->isComparing() || c.what == WhileComparing::CloseWindow)
+        << "Compare returns while the comparison runs";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stepsDone; }, 120000));
+    if (m_workspace)
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_TRUE(answered) << "the window's event loop ran while the comparison ran";
     EXPECT_TRUE(cancelOffered) << "the progress dialog offers Cancel";
     if (c.what == WhileComparing::CloseWindow) {
@@ -555,6 +609,7 @@ TEST_P(ImageCompareRunning, WindowAnswersAndCancelLeavesThePairUncompared)
     }
     // The next Compare compares, once the cancelled work has ended.
     m_workspace->compare(true);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_GT(rastertest::findMarks(overlay->shownImage2()).count, 0);
     EXPECT_EQ(loggedRuns(), runsBefore + 1);
 }
@@ -580,10 +635,12 @@ TEST_F(ImageCompareWidgetsTest, CompareWithAViewClosedNamesTheMissingPicture)
         SCOPED_TRACE(closed);
         openPngs();
         m_workspace->compare(true);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         const QStringList logged = recordNames();
         ImageFileViewWidget* view = closed == 1 ? m_workspace->getView1() : m_workspace->getView2();
         view->close();
         m_workspace->compare(true);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         const QString why = closed == 1 ? QStringLiteral("Compare did not start: picture 1 is missing. Open "
                                                          "it in the left view.")
                                         : QStringLiteral("Compare did not start: picture 2 is missing. Open "
@@ -592,12 +649,16 @@ TEST_F(ImageCompareWidgetsTest, CompareWithAViewClosedNamesTheMissingPicture)
         EXPECT_EQ(shownNote(m_workspace->getView2()), why);
         EXPECT_EQ(recordNames(), logged);
         view->open(file(closed == 1 ? "a.png" : "b.png"), true);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         EXPECT_TRUE(shownNote(m_workspace->getView1()).isEmpty());
         EXPECT_TRUE(shownNote(m_workspace->getView2()).isEmpty());
     }
     m_workspace->getView1()->close();
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_workspace->getView2()->close();
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_workspace->compare(true);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_EQ(m_workspace->getView1()->note(), "Compare did not start: open a picture in each view.");
 }
 
@@ -629,16 +690,21 @@ TEST_F(ImageCompareWidgetsTest, OverlayNamesThePagesComparedWhereAPdfHasMore)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file1) + " / " + c.file2);
         m_workspace->getView1()->open(file(c.file1), false);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         m_workspace->getView2()->open(file(c.file2), false);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         EXPECT_TRUE(shownNote().isEmpty());
         m_workspace->compare(false);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         EXPECT_EQ(shownNote(), c.says);
         if (!c.says.isEmpty())
             rastertest::saveShot(m_workspace->grab().toImage(),
                                  QStringLiteral("pages-note-%1-%2.png").arg(c.file1, c.file2));
     }
     m_workspace->getView1()->open(file("three.pdf"), false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_workspace->compare(false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     ASSERT_FALSE(shownNote().isEmpty());
     // Light text on the dark band, over the overlay's dark background as over a file view.
     const QImage band =
@@ -649,6 +715,7 @@ TEST_F(ImageCompareWidgetsTest, OverlayNamesThePagesComparedWhereAPdfHasMore)
             lightest = qMax(lightest, qGray(band.pixel(x, y)));
     EXPECT_GT(lightest, 200);
     m_workspace->getView2()->open(file("one.pdf"), false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_TRUE(shownNote().isEmpty());
 }
 
@@ -664,9 +731,12 @@ TEST_F(ImageCompareWidgetsTest, ReplayAppliesTheLoggedOptionsWithinTheRenderRang
     HDCompareRecord record = *info.getCompareRecord();
     info.setRemark("seen");
     m_workspace->getView1()->close();
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_workspace->getView2()->close();
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
 
     m_workspace->onLogRecordChanged(record, info);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_EQ(m_workspace->getView1()->fileName(), file("a.png"));
     EXPECT_EQ(m_workspace->getView2()->fileName(), file("b.png"));
     EXPECT_EQ(m_panel->getOptions().getRenderSize(), 9000);
@@ -689,6 +759,7 @@ TEST_F(ImageCompareWidgetsTest, ReplayOfMissingFilesComparesNothing)
     HDCompareInfo info = record.addCompareInfo(GDWGCompareOptions());
     viewparts::MessageCatcher catcher;
     m_workspace->onLogRecordChanged(record, info);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_EQ(catcher.texts.size(), 2);
     // The files shown before stay and nothing was compared under the record's name.
     EXPECT_EQ(m_workspace->getView1()->fileName(), file("a.png"));
@@ -702,6 +773,7 @@ TEST_F(ImageCompareWidgetsTest, RecordWithoutNameEmptiesEverything)
     HDCompareRecord none;
     HDCompareInfo noInfo;
     m_workspace->onLogRecordChanged(none, noInfo);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_FALSE(m_workspace->getView1()->hasOpend());
     EXPECT_FALSE(m_workspace->getView2()->hasOpend());
     EXPECT_TRUE(m_workspace->getView3()->shownImage1().tiles().isEmpty());
@@ -712,6 +784,7 @@ TEST_F(ImageCompareWidgetsTest, RemarkIsSavedOnceTypingPauses)
 {
     openPngs();
     m_workspace->compare(true);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     ASSERT_FALSE(m_log->getCurrent().isNull());
     const QString before = savedLog();
     QTest::keyClicks(m_panel->remarkEdit(), "crack");
@@ -726,6 +799,7 @@ TEST_F(ImageCompareWidgetsTest, RemarkIsSavedOnceTypingPauses)
     HDCompareRecord none;
     HDCompareInfo noInfo;
     m_workspace->onLogRecordChanged(none, noInfo);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_TRUE(savedLog().contains("cracks"));
 }
 
@@ -737,23 +811,28 @@ TEST_F(ImageCompareWidgetsTest, RemarkStaysWithItsPair)
 {
     openPngs();
     m_workspace->compare(true);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     QTest::keyClicks(m_panel->remarkEdit(), "crack");
     const HDCompareInfo oldRun = m_log->getCurrent();
     ASSERT_EQ(oldRun.getRemark().toStdString(), "crack");
 
     ASSERT_TRUE(rastertest::writePng(file("c.png"), 200, 100, true));
     m_workspace->getView2()->open(file("c.png"), false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_EQ(m_panel->getRemark().toStdString(), "");
     QTest::keyClicks(m_panel->remarkEdit(), "typed");
     EXPECT_EQ(oldRun.getRemark().toStdString(), "crack");
     m_workspace->compare(true);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_EQ(recordNames(), QStringList({"[img]a.png<->b.png", "[img]a.png<->c.png"}));
     EXPECT_EQ(m_panel->getRemark().toStdString(), "typed");
     QTest::keyClicks(m_panel->remarkEdit(), "new");
     EXPECT_EQ(m_log->getCurrent().getRemark().toStdString(), "typednew");
 
     m_workspace->getView2()->open(file("b.png"), false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_workspace->compare(true);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     EXPECT_EQ(m_panel->getRemark().toStdString(), "crack");
     EXPECT_EQ(oldRun.getRemark().toStdString(), "crack");
 }
@@ -786,10 +865,13 @@ TEST_F(ImageCompareWidgetsTest, PagesOfDifferentSizesAreComparedAtOneScale)
     for (const bool grownFirst : {false, true}) {
         SCOPED_TRACE(grownFirst ? "the larger page in view 1" : "the larger page in view 2");
         m_workspace->getView1()->open(file(grownFirst ? "grown.pdf" : "small.pdf"), false);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         m_workspace->getView2()->open(file(grownFirst ? "small.pdf" : "grown.pdf"), false);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         for (const int size : {1800, 3000}) {
             SCOPED_TRACE(size);
             m_panel->renderSlider()->setValue(size);
+            ASSERT_TRUE(rastertest::settled(m_workspace.get()));
             ASSERT_TRUE(renderedAt(size));
             const ImageCombineViewWidget* overlay = m_workspace->getView3();
             const QMultiImage& grown = grownFirst ? overlay->sourceImage1() : overlay->sourceImage2();
@@ -797,6 +879,7 @@ TEST_F(ImageCompareWidgetsTest, PagesOfDifferentSizesAreComparedAtOneScale)
             EXPECT_EQ(grown.totalWidth(), size);
             EXPECT_EQ(small.totalWidth(), size * 400 / 600);
             m_workspace->compare(false);
+            ASSERT_TRUE(rastertest::settled(m_workspace.get()));
             const rastertest::Marks marks =
                 rastertest::findMarks(overlay->shownImage1(), overlay->shownImage2());
             const double scale = size / 600.0;
@@ -820,8 +903,11 @@ TEST_F(ImageCompareWidgetsTest, RealPngPairMarksLieInTheChangedArea)
     if (!QFile::exists(a) || !QFile::exists(b))
         GTEST_SKIP() << "the image corpus (" << CONTRAVA_DATA_DIR << "/images) is not here";
     m_workspace->getView1()->open(a, false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_workspace->getView2()->open(b, false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_workspace->compare(true);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     const rastertest::Marks marks =
         rastertest::findMarks(m_workspace->getView3()->shownImage1(), m_workspace->getView3()->shownImage2());
     EXPECT_GT(marks.count, 0);
@@ -836,8 +922,11 @@ TEST_F(ImageCompareWidgetsTest, RealPdfPairMarksLieInTheChangedArea)
     if (!QFile::exists(a) || !QFile::exists(b))
         GTEST_SKIP() << "the PDF corpus (" << CONTRAVA_DATA_DIR << "/pdf) is not here";
     m_workspace->getView1()->open(a, false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_workspace->getView2()->open(b, false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_workspace->compare(true);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     const rastertest::Marks marks =
         rastertest::findMarks(m_workspace->getView3()->shownImage1(), m_workspace->getView3()->shownImage2());
     EXPECT_GT(marks.count, 0);
@@ -954,12 +1043,16 @@ TEST_P(ImageCompareWidgetsSizes, LoneInkIsMarkedInTheOverlay)
 {
     const ViewsCase& c = GetParam();
     m_workspace->getView1()->open(file(c.file1), false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_workspace->getView2()->open(file(c.file2), false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     if (m_workspace->getView1()->isPDFImage()) {
         m_panel->renderSlider()->setValue(1000);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         ASSERT_TRUE(renderedAt(1000));
     }
     m_workspace->compare(false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     if (c.dragged) {
         drag(c.offset);
     } else {
@@ -1048,12 +1141,16 @@ TEST_F(ImageCompareWidgetsTest, ThinLinesOnOnePageOnlyAreMarkedAllAlong)
     ASSERT_TRUE(rastertest::writePdfContent(file("plan.pdf"), page, frame));
     ASSERT_TRUE(rastertest::writePdfContent(file("plan-lines.pdf"), page, frame + strokesOf(lines)));
     m_workspace->getView1()->open(file("plan.pdf"), false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_workspace->getView2()->open(file("plan-lines.pdf"), false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     for (const int size : {1000, 2000}) {
         SCOPED_TRACE(size);
         m_panel->renderSlider()->setValue(size);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         ASSERT_TRUE(renderedAt(size));
         m_workspace->compare(false);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         const QImage shown2 = wholeOf(m_workspace->getView3()->shownImage2());
         const double scale = size / page.width();
         const auto pixel = [&](const QPointF& p) {
@@ -1091,10 +1188,14 @@ TEST_F(ImageCompareWidgetsTest, PageAgainstAnotherRenderersPictureOfItMarksNoLin
                                                      "-o", file("plan.png"), file("plan.pdf"), "1"}),
         0);
     m_workspace->getView1()->open(file("plan.pdf"), false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_workspace->getView2()->open(file("plan.png"), false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_panel->renderSlider()->setValue(1000);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     ASSERT_TRUE(renderedAt(1000));
     m_workspace->compare(true);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     const ImageCombineViewWidget* overlay = m_workspace->getView3();
     ASSERT_EQ(overlay->sourceImage1().totalWidth(), 1000);
     // With both pictures shown every mark goes onto picture 2.
@@ -1321,13 +1422,17 @@ protected:
     {
         ImageFileViewWidget* pageView = pageFirst ? m_workspace->getView1() : m_workspace->getView2();
         m_workspace->getView1()->open(file(pageFirst ? "sheet.pdf" : "sheet.png"), false);
+        EXPECT_TRUE(rastertest::settled(m_workspace.get()));
         m_workspace->getView2()->open(file(pageFirst ? "sheet.png" : "sheet.pdf"), false);
+        EXPECT_TRUE(rastertest::settled(m_workspace.get()));
         EXPECT_TRUE(pageView->isPDFImage());
         m_panel->renderSlider()->setValue(1000);
+        EXPECT_TRUE(rastertest::settled(m_workspace.get()));
         EXPECT_EQ(m_panel->renderSizeBox()->value(), 1000);
         if (!compareAtOnce)
             EXPECT_TRUE(QTest::qWaitFor([&] { return !m_workspace->isRenderPending(); }, 30000));
         m_workspace->compare(true);
+        EXPECT_TRUE(rastertest::settled(m_workspace.get()));
         const ImageCombineViewWidget* overlay = m_workspace->getView3();
         EXPECT_EQ(pageView->renderSize(), 1000);
         EXPECT_EQ(pageView->image().totalWidth(), 1000);
@@ -1362,10 +1467,13 @@ void ImageComparePairs::checkAutoFit(const PairCase& c)
     m_workspace->setSideBySideVisible(true);
     m_workspace->setOverlayVisible(c.overlay);
     m_workspace->getView1()->open(file("one.png"), false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_workspace->getView2()->open(file("two.png"), false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_panel->xOffsetBox()->setValue(c.offset.x());
     m_panel->yOffsetBox()->setValue(c.offset.y());
     m_workspace->compare(true);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     QMultiImageViewer* viewer1 = m_workspace->getView1()->viewer();
     QMultiImageViewer* viewer2 = m_workspace->getView2()->viewer();
     ImageCombineViewWidget* overlay = m_workspace->getView3();
@@ -1411,10 +1519,13 @@ void ImageComparePairs::checkRemark(const PairCase& c)
     QString expected = QStringLiteral("typed");
     if (c.logged) {
         m_workspace->compare(true);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         m_log->getCurrent().setRemark(QString::fromLatin1(c.loggedRemark));
         ASSERT_TRUE(rastertest::writePng(file("c.png"), 200, 100, true));
         m_workspace->getView2()->open(file("c.png"), false);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         m_workspace->compare(true);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         // The pair's row in the Compare List, opened.
         QTreeWidget* list = m_log->treeWidget();
         const QList<QTreeWidgetItem*> rows =
@@ -1428,6 +1539,7 @@ void ImageComparePairs::checkRemark(const PairCase& c)
     }
     QTest::keyClicks(m_panel->remarkEdit(), "typed");
     m_workspace->compare(true);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     const HDCompareInfo run = m_log->getCurrent();
     ASSERT_FALSE(run.isNull());
     ASSERT_TRUE(HDCompareLog::sameFile(run.getCompareRecord()->getFile2(), file("b.png")));
@@ -1594,7 +1706,9 @@ TEST_P(ImageCompareFeature, StandsAtOnePlaceInBothViews)
     m_workspace->setSideBySideVisible(true);
     m_workspace->setOverlayVisible(true);
     m_workspace->getView1()->open(file("one.png"), false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_workspace->getView2()->open(file("two.png"), false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     m_panel->xOffsetBox()->setValue(c.offset.x());
     m_panel->yOffsetBox()->setValue(c.offset.y());
     QMultiImageViewer* viewer1 = m_workspace->getView1()->viewer();
@@ -1679,13 +1793,16 @@ TEST_F(ImageCompareWidgetsTest, TransparentCopyComparesAndShowsLikeItsOriginal)
         SCOPED_TRACE(c.transparent.toStdString());
         ImageFileViewWidget* view2 = m_workspace->getView2();
         m_workspace->getView1()->open(c.original, false);
-        view2->open(c.original, false);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
+        ASSERT_TRUE(rastertest::openRead(view2, c.original));
         const int originalBackground = backgroundPixels(view2->viewer());
-        view2->open(c.transparent, false);
+        ASSERT_TRUE(rastertest::openRead(view2, c.transparent));
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         ASSERT_TRUE(view2->hasOpend());
         EXPECT_EQ(backgroundPixels(view2->viewer()), originalBackground);
         EXPECT_EQ(view2->image().tiles().first().image.pixel(0, 0), qRgb(255, 255, 255));
         m_workspace->compare(true);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         const ImageCombineViewWidget* overlay = m_workspace->getView3();
         EXPECT_EQ(rastertest::findMarks(overlay->shownImage1(), overlay->shownImage2()).count, 0);
     }

@@ -57,7 +57,9 @@ protected:
     void openPair()
     {
         workspace()->getView1()->open(m_folder.filePath("a.png"), false);
+        ASSERT_TRUE(rastertest::settled(workspace()));
         workspace()->getView2()->open(m_folder.filePath("b.png"), false);
+        ASSERT_TRUE(rastertest::settled(workspace()));
     }
 
     int recordCount()
@@ -167,11 +169,16 @@ TEST_F(ImageDifferFrameTest, NudgesMoveTheOffsetBoxesByOnePixel)
     options.setOffset(HarlDiffer::Point2d(3, 7));
     m_frame->parameterWidget()->updateOptions(options);
     qAction("acAlignUp")->trigger();
+    ASSERT_TRUE(rastertest::settled(workspace()));
     EXPECT_EQ(m_frame->parameterWidget()->yOffsetBox()->value(), 6);
     qAction("acAlignRight")->trigger();
+    ASSERT_TRUE(rastertest::settled(workspace()));
     qAction("acAlignRight")->trigger();
+    ASSERT_TRUE(rastertest::settled(workspace()));
     qAction("acAlignDown")->trigger();
+    ASSERT_TRUE(rastertest::settled(workspace()));
     qAction("acAlignLeft")->trigger();
+    ASSERT_TRUE(rastertest::settled(workspace()));
     EXPECT_EQ(m_frame->parameterWidget()->getOptions().getOffset(), HarlDiffer::Point2d(4, 7));
     // The boxes moved picture 2 in the overlay too.
     EXPECT_EQ(workspace()->getView3()->offset(), QPoint(4, 7));
@@ -213,6 +220,7 @@ TEST_F(ImageDifferFrameTest, ArrowsMovePictureTwoTheWayTheyPoint)
         const QPointF before3 = corner(overlay, overlay->shownImage2());
         for (int i = 0; i < 5; ++i)
             qAction(c.action)->trigger();
+        ASSERT_TRUE(rastertest::settled(workspace()));
         const QPointF step = QPointF(c.way) * 5 / viewer2->camera()->getScale();
         const QPointF moved2 = corner(viewer2, viewer2->image()) - before2;
         const QPointF moved3 = corner(overlay, overlay->shownImage2()) - before3;
@@ -244,9 +252,11 @@ TEST_F(ImageDifferFrameTest, OffsetCommandsNeedTheOverlay)
 TEST_F(ImageDifferFrameTest, CompareApplyAndContextMenuEachLogARun)
 {
     qAction("acCompare")->trigger();
+    ASSERT_TRUE(rastertest::settled(workspace()));
     EXPECT_EQ(recordCount(), 0);
     openPair();
     qAction("acCompare")->trigger();
+    ASSERT_TRUE(rastertest::settled(workspace()));
     ASSERT_EQ(recordCount(), 1);
     const QString name =
         HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord().first().getName();
@@ -257,6 +267,7 @@ TEST_F(ImageDifferFrameTest, CompareApplyAndContextMenuEachLogARun)
     options.setSelectRect(HarlDiffer::Box2d(10, -10, 50, 40));
     m_frame->parameterWidget()->updateOptions(options);
     m_frame->parameterWidget()->applyButton()->click();
+    ASSERT_TRUE(rastertest::settled(workspace()));
     options.setSelectRect(HarlDiffer::Box2d(20, -10, 50, 40));
     m_frame->parameterWidget()->updateOptions(options);
 
@@ -272,6 +283,7 @@ TEST_F(ImageDifferFrameTest, CompareApplyAndContextMenuEachLogARun)
     m_log->cancelSelect();
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10));
     QApplication::sendEvent(m_frame.get(), &event);
+    ASSERT_TRUE(rastertest::settled(workspace()));
     EXPECT_TRUE(chosen);
     const auto records = HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord();
     ASSERT_FALSE(records.isEmpty());
@@ -287,6 +299,7 @@ TEST_F(ImageDifferFrameTest, CompareThenCoincideByDragAndArrows)
 {
     openPair();
     qAction("acCompare")->trigger();
+    ASSERT_TRUE(rastertest::settled(workspace()));
     ImageCombineViewWidget* view3 = workspace()->getView3();
     const qint64 firstMarks = view3->shownImage2().tiles().first().image.cacheKey();
     qAction("acAlign")->trigger();
@@ -311,6 +324,7 @@ TEST_F(ImageDifferFrameTest, CompareThenCoincideByDragAndArrows)
               HarlDiffer::Point2d(moved.x(), moved.y()));
     EXPECT_NE(view3->shownImage2().tiles().first().image.cacheKey(), firstMarks);
     qAction("acCompare")->trigger();
+    ASSERT_TRUE(rastertest::settled(workspace()));
     const auto records = HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord();
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records.first().getName(), "[img]a.png<->b.png");
@@ -324,6 +338,7 @@ TEST_F(ImageDifferFrameTest, ArrowKeysMoveOnceMoveModeIsChosen)
     QApplication::setActiveWindow(m_frame.get());
     openPair();
     qAction("acCompare")->trigger();
+    ASSERT_TRUE(rastertest::settled(workspace()));
     qAction("acAlign")->trigger();
     ImageCombineViewWidget* view3 = workspace()->getView3();
     ASSERT_TRUE(view3->isMoveEnabled());

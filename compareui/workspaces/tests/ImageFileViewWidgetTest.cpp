@@ -48,7 +48,7 @@ TEST_F(ImageFileViewWidgetTest, LandscapePageRendersAsOneTileAtTheRenderSize)
 {
     ASSERT_TRUE(rastertest::writePdf(file("a4.pdf"), QSizeF(842, 595)));
     QSignalSpy opened(m_view.get(), &ImageFileViewWidget::opened);
-    m_view->open(file("a4.pdf"), false);
+    ASSERT_TRUE(rastertest::openRead(m_view.get(), file("a4.pdf"), false));
     ASSERT_EQ(opened.count(), 1);
     EXPECT_TRUE(m_view->hasOpend());
     EXPECT_TRUE(m_view->isPDFImage());
@@ -63,7 +63,7 @@ TEST_F(ImageFileViewWidgetTest, LargeRenderSizeCutsTheSquarePageIntoTiles)
 {
     ASSERT_TRUE(rastertest::writePdf(file("square.pdf"), QSizeF(300, 300)));
     m_view->setRenderSize(7000);
-    m_view->open(file("square.pdf"), false);
+    ASSERT_TRUE(rastertest::openRead(m_view.get(), file("square.pdf"), false));
     const QMultiImage image = m_view->image();
     ASSERT_EQ(image.rows(), 3);
     ASSERT_EQ(image.columns(), 3);
@@ -101,7 +101,7 @@ TEST_F(ImageFileViewWidgetTest, TileGridTable)
 TEST_F(ImageFileViewWidgetTest, RenderSizeChangeRendersTheShownPageAgain)
 {
     ASSERT_TRUE(rastertest::writePdf(file("a4.pdf"), QSizeF(842, 595)));
-    m_view->open(file("a4.pdf"), false);
+    ASSERT_TRUE(rastertest::openRead(m_view.get(), file("a4.pdf"), false));
     m_view->setRenderSize(4000);
     EXPECT_EQ(m_view->renderSize(), 4000);
     EXPECT_EQ(tileSizes(m_view->image()), (QList<QSize>{QSize(3000, 2826), QSize(1000, 2826)}));
@@ -110,7 +110,7 @@ TEST_F(ImageFileViewWidgetTest, RenderSizeChangeRendersTheShownPageAgain)
 TEST_F(ImageFileViewWidgetTest, RasterFileIsOneTileAndKeepsItsRenderSize)
 {
     ASSERT_TRUE(rastertest::writePng(file("a.png"), 100, 50, false));
-    m_view->open(file("a.png"), true);
+    ASSERT_TRUE(rastertest::openRead(m_view.get(), file("a.png"), true));
     EXPECT_FALSE(m_view->isPDFImage());
     EXPECT_EQ(tileSizes(m_view->image()), QList<QSize>{QSize(100, 50)});
     m_view->setRenderSize(5000);
@@ -124,7 +124,7 @@ TEST_F(ImageFileViewWidgetTest, PhotoIsShownUprightAsItsOrientationTagSays)
         SCOPED_TRACE(orientation);
         const QString path = file(QStringLiteral("photo%1.jpg").arg(orientation));
         ASSERT_TRUE(sidewaysphoto::write(path, orientation));
-        m_view->open(path, false);
+        ASSERT_TRUE(rastertest::openRead(m_view.get(), path, false));
         ASSERT_TRUE(m_view->hasOpend());
         ASSERT_EQ(m_view->image().tiles().size(), 1);
         EXPECT_TRUE(sidewaysphoto::upright(m_view->image().tiles().first().image, orientation));
@@ -153,7 +153,7 @@ TEST_F(ImageFileViewWidgetTest, RenderSpanTable)
     // A view takes the span and renders its page again only when the pixels change.
     ASSERT_TRUE(rastertest::writePdf(file("small.pdf"), QSizeF(400, 300)));
     m_view->setRenderSize(1800);
-    m_view->open(file("small.pdf"), false);
+    ASSERT_TRUE(rastertest::openRead(m_view.get(), file("small.pdf"), false));
     EXPECT_EQ(m_view->pageSpan(), 400);
     EXPECT_EQ(tileSizes(m_view->image()), QList<QSize>{QSize(1800, 1350)});
     EXPECT_FALSE(m_view->setRenderSpan(400));
@@ -161,7 +161,7 @@ TEST_F(ImageFileViewWidgetTest, RenderSpanTable)
     EXPECT_EQ(tileSizes(m_view->image()), QList<QSize>{QSize(1200, 900)});
     // Another file is rendered at its own scale until told otherwise.
     ASSERT_TRUE(rastertest::writePdf(file("other.pdf"), QSizeF(400, 300)));
-    m_view->open(file("other.pdf"), false);
+    ASSERT_TRUE(rastertest::openRead(m_view.get(), file("other.pdf"), false));
     EXPECT_EQ(m_view->renderSpan(), 0);
     EXPECT_EQ(tileSizes(m_view->image()), QList<QSize>{QSize(1800, 1350)});
 }
@@ -170,8 +170,10 @@ TEST_F(ImageFileViewWidgetTest, SameFileAgainEmitsNothing)
 {
     ASSERT_TRUE(rastertest::writePng(file("a.png"), 100, 50, false));
     QSignalSpy opened(m_view.get(), &ImageFileViewWidget::opened);
-    m_view->open(file("a.png"), true);
-    m_view->open(file("a.png"), true);
+    // Asked again while it is read, and once it is shown.
+    ASSERT_TRUE(rastertest::openRead(m_view.get(), file("a.png"), true));
+    ASSERT_TRUE(rastertest::openRead(m_view.get(), file("a.png"), true));
+    ASSERT_TRUE(rastertest::openRead(m_view.get(), file("a.png"), true));
     EXPECT_EQ(opened.count(), 1);
     EXPECT_TRUE(opened.at(0).at(1).toBool());
 }
@@ -179,7 +181,7 @@ TEST_F(ImageFileViewWidgetTest, SameFileAgainEmitsNothing)
 TEST_F(ImageFileViewWidgetTest, UnreadableFilesAreNamedAndNotOpened)
 {
     ASSERT_TRUE(rastertest::writePng(file("good.png"), 100, 50, false));
-    m_view->open(file("good.png"), false);
+    ASSERT_TRUE(rastertest::openRead(m_view.get(), file("good.png"), false));
     QFile broken(file("broken.png"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("\x89PNG\r\n\x1a\nnot really");
@@ -214,7 +216,7 @@ TEST_F(ImageFileViewWidgetTest, UnreadableFilesAreNamedAndNotOpened)
     for (const auto& c : cases) {
         const char* name = c.name;
         viewparts::MessageCatcher catcher;
-        m_view->open(file(name), true);
+        ASSERT_TRUE(rastertest::openRead(m_view.get(), file(name), true));
         ASSERT_EQ(catcher.texts.size(), 1) << name;
         EXPECT_TRUE(catcher.texts.first().contains(file(name))) << catcher.texts.first().toStdString();
         EXPECT_TRUE(catcher.texts.first().contains(QLatin1String(c.says)))
@@ -229,7 +231,7 @@ TEST_F(ImageFileViewWidgetTest, UnreadableFilesAreNamedAndNotOpened)
 TEST_F(ImageFileViewWidgetTest, CloseEmptiesTheViewAndSaysSo)
 {
     ASSERT_TRUE(rastertest::writePng(file("a.png"), 100, 50, false));
-    m_view->open(file("a.png"), false);
+    ASSERT_TRUE(rastertest::openRead(m_view.get(), file("a.png"), false));
     m_view->viewer()->syncTempEdo(HarlDiffer::Box2d(1, 2, 30, 40), HarlDiffer::Point2d(), 0);
     QSignalSpy closed(m_view.get(), &ImageFileViewWidget::closed);
     QSignalSpy opened(m_view.get(), &ImageFileViewWidget::opened);
@@ -242,7 +244,7 @@ TEST_F(ImageFileViewWidgetTest, CloseEmptiesTheViewAndSaysSo)
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(opened.count(), 0);
     // Opening the same file again after closing shows it again.
-    m_view->open(file("a.png"), false);
+    ASSERT_TRUE(rastertest::openRead(m_view.get(), file("a.png"), false));
     EXPECT_EQ(opened.count(), 1);
 }
 
@@ -252,9 +254,9 @@ TEST_F(ImageFileViewWidgetTest, LastFolderIsSharedByAllViews)
     ASSERT_TRUE(rastertest::writePng(file("a.png"), 10, 10, false));
     ASSERT_TRUE(rastertest::writePng(file("second/b.png"), 10, 10, false));
     ImageFileViewWidget other(nullptr, false);
-    m_view->open(file("a.png"), false);
+    ASSERT_TRUE(rastertest::openRead(m_view.get(), file("a.png"), false));
     EXPECT_EQ(ImageFileViewWidget::s_lastDir, QFileInfo(file("a.png")).absolutePath());
-    other.open(file("second/b.png"), false);
+    ASSERT_TRUE(rastertest::openRead(&other, file("second/b.png"), false));
     EXPECT_EQ(ImageFileViewWidget::s_lastDir, QFileInfo(file("second/b.png")).absolutePath());
 }
 
@@ -266,7 +268,7 @@ TEST_F(ImageFileViewWidgetTest, EngineReferencesAreBalanced)
         ImageFileViewWidget a(nullptr, true), b(nullptr, false);
         EXPECT_EQ(VNLPdfCore::getInstance()->initCount(), before + 2);
         ASSERT_TRUE(rastertest::writePdf(file("a4.pdf"), QSizeF(842, 595)));
-        a.open(file("a4.pdf"), false);
+        ASSERT_TRUE(rastertest::openRead(&a, file("a4.pdf"), false));
     }
     EXPECT_EQ(VNLPdfCore::getInstance()->initCount(), before);
 }

@@ -3,9 +3,13 @@
 #include "raster/QMultiImage.h"
 #include "results/HDCompareLog.h"
 #include "results/HDDataFolder.h"
+#include "workspaces/picture/ImageCombineViewWidget.h"
+#include "workspaces/picture/ImageCompareWidgets.h"
+#include "workspaces/picture/ImageFileViewWidget.h"
 #include "workspaces/shared/HDCompareLogTreeNavigator.h"
 #include "workspaces/shared/HDCompareLogWidget.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QPageSize>
@@ -15,8 +19,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <QPdfWriter>
+#include <algorithm>
 
 namespace rastertest {
 
@@ -81,7 +85,8 @@ void doubleClickPairRow(HDCompareLogWidget* log, const QString& file1, const QSt
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = tree->topLevelItem(i);
         const HDCompareRecord record = log->recordOfItem(row);
-        if (!HDCompareLog::sameFile(record.getFile1(), file1) || !HDCompareLog::sameFile(record.getFile2(), file2))
+        if (!HDCompareLog::sameFile(record.getFile1(), file1) ||
+            !HDCompareLog::sameFile(record.getFile2(), file2))
             continue;
         tree->scrollToItem(row);
         const QPoint at = tree->visualItemRect(row).center();
@@ -211,6 +216,37 @@ int LogFolder::recordCount() const
 QString LogFolder::dataFile() const
 {
     return m_dir.filePath(QStringLiteral("data/data.xml"));
+}
+
+} // namespace rastertest
+
+namespace rastertest {
+
+namespace {
+
+// What the window deferred to once the read or comparison ended (a fit, say) is done as well.
+bool doneWith(bool ended)
+{
+    QCoreApplication::processEvents();
+    return ended;
+}
+
+} // namespace
+
+bool openRead(ImageFileViewWidget* view, const QString& file, bool isClicked)
+{
+    view->open(file, isClicked);
+    return doneWith(QTest::qWaitFor([view] { return !view->isLoading(); }, 60000));
+}
+
+bool settled(ImageCompareWidgets* workspace)
+{
+    return doneWith(QTest::qWaitFor([workspace] { return !workspace->isBusy(); }, 120000));
+}
+
+bool compared(ImageCombineViewWidget* overlay)
+{
+    return doneWith(QTest::qWaitFor([overlay] { return !overlay->isComparing(); }, 120000));
 }
 
 } // namespace rastertest

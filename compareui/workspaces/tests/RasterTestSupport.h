@@ -13,11 +13,12 @@
 #include <memory>
 
 class HDCompareLogWidget;
+class ImageCombineViewWidget;
+class ImageCompareWidgets;
+class ImageFileViewWidget;
 class QImage;
 class QMultiImage;
 class QPainter;
-
-class HDCompareLogWidget;
 
 namespace rastertest {
 
@@ -51,6 +52,12 @@ void saveShot(const QImage& image, const QString& name);
 QImage sideBySide(const QList<QImage>& parts);
 // The row of the pair's record in the Compare List, double-clicked as the user does it.
 void doubleClickPairRow(HDCompareLogWidget* log, const QString& file1, const QString& file2);
+// The view shows the file, or has said why not: its read, if any, is over.
+bool openRead(ImageFileViewWidget* view, const QString& file, bool isClicked = false);
+// Everything the window started goes on by itself: these wait until its reads, a chosen entry waiting for
+// them and its comparison are over.
+bool settled(ImageCompareWidgets* workspace);
+bool compared(ImageCombineViewWidget* overlay);
 
 // A folder for the compare log ("data.xml"), set as the data folder while it lives, and the log panel
 // registered as the process's one.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewDeckExport.h"
+#include "HarlLibExport.h"
 
 #include "OdDbDatabase.h"
 #include "OdGsLayoutHelper.h"
@@ -15,6 +15,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QTimer;
 
 // The page of a drawing tab while its file is read: the file's name and the reader's progress. The read
@@ -22,7 +23,7 @@ class QTimer;
 // picture, into an image as it lies on the page; finished (pictureRead) hands it over on the GUI thread. A
 // page that goes (its tab closed, its window gone) stops the read, and whatever the worker still makes is
 // dropped there.
-class VIEWDECK_EXPORT DrawingReadPage : public QWidget
+class HARLLIB_EXPORT DrawingReadPage : public QWidget
 {
     Q_OBJECT
 
@@ -42,6 +43,9 @@ public:
     // A line under the progress for what waits on the read (empty: no line).
     void setNote(const QString& text);
     QString note() const;
+    // A Cancel button under the progress, for a page that no tab of its own closes; it asks with
+    // cancelRequested (the read goes on until cancel is called).
+    void offerCancel();
 
     // How many reads are under way in the process (for waiting on them).
     static int readsRunning();
@@ -57,6 +61,7 @@ signals:
     // The same for a picture: the picture as it lies on the page, or a null one with the reader's reason.
     void pictureRead(DrawingReadPage* page, QImage picture, QString error);
     void progressChanged(int percent);
+    void cancelRequested();
 
 private:
     struct Job;
@@ -72,4 +77,5 @@ private:
     QLabel* m_label = nullptr;
     QProgressBar* m_bar = nullptr;
     QLabel* m_note = nullptr;
+    QPushButton* m_cancel = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "CancellableFile.h"
+#include "viewers/CancellableFile.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
-#include "DrawingReadPage.h"
+#include "viewers/DrawingReadPage.h"
 
-#include "CancellableFile.h"
 #include "raster/PictureOnPage.h"
+#include "viewers/CancellableFile.h"
 #include "viewers/RasterFileReader.h"
 #include "viewers/TCADViewer.h"
 
@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -131,6 +132,11 @@ DrawingReadPage::DrawingReadPage(const QString& file, QWidget* parent, bool pict
     m_note->setAlignment(Qt::AlignCenter);
     m_note->hide();
     box->addWidget(m_note, 0, Qt::AlignHCenter);
+    m_cancel = new QPushButton(tr("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("DrawingReadCancel"));
+    m_cancel->hide();
+    connect(m_cancel, &QPushButton::clicked, this, &DrawingReadPage::cancelRequested);
+    box->addWidget(m_cancel, 0, Qt::AlignHCenter);
     box->addStretch(1);
     m_timer = new QTimer(this);
     m_timer->setInterval(kProgressIntervalMs);
@@ -185,6 +191,11 @@ void DrawingReadPage::setNote(const QString& text)
 QString DrawingReadPage::note() const
 {
     return m_note->text();
+}
+
+void DrawingReadPage::offerCancel()
+{
+    m_cancel->show();
 }
 
 int DrawingReadPage::readsRunning()
