@@ -4,9 +4,10 @@
 // compare log), the overlay painted with the result. Measured in the same run: the time to decode both
 // PNGs (QImageReader, best of 3) as the reference; the whole Compare until the result is painted (target:
 // at most 2x the decoding); the longest time the window's thread answered nothing meanwhile, by a timer on
-// it that ticks every 2 ms (target: at most 200 ms); a second Compare of the same pair; and the memory the
-// pair holds (resident memory after the Compare against before the pair was opened). A missed target is
-// printed, not an error: the bench exits 0 when it ran to its end.
+// it that ticks every 2 ms (target: at most 200 ms); the longest such stall while the pair is opened, read
+// and first painted (same target); a second Compare of the same pair; and the memory the pair holds
+// (resident memory after the Compare against before the pair was opened). A missed target is printed, not an
+// error: the bench exits 0 when it ran to its end.
 #include "CompareBenchApp.h"
 #include "RatioReporter.h"
 #include "ResidentBytes.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -106,28 +108,61 @@ int markedPixels(const QMultiImage& image)
     return marked;
 }
 
-struct CompareTimes
+struct Times
 {
     double wholeMs = -1;
     double stallMs = -1;
 };
 
-// One Compare as the button runs it, until the overlay has painted the result; the watch runs throughout.
-CompareTimes compareAndPaint(ImageCompareWidgets* widgets)
+// The window's events run until the condition holds (false after two minutes without it).
+bool runUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return done();
+}
+
+// Watched from the first call until the window has painted what it ended with.
+Times watched(QWidget* window, const std::function<void()>& start, const std::function<bool()>& done)
 {
     StallWatch watch;
     QElapsedTimer clock;
     watch.start();
     clock.start();
-    widgets->compare(true);
-    widgets->getView3()->repaint();
-    CompareTimes times;
+    start();
+    Times times;
+    if (!runUntil(done))
+        return times;
+    window->repaint();
     times.wholeMs = clock.nsecsElapsed() / 1e6;
-    // What is posted for after the paint still belongs to the Compare.
+    // What is posted for after the paint still belongs to it.
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     watch.stop();
     times.stallMs = watch.longestMs();
     return times;
+}
+
+// One Compare as the button runs it, until the overlay has painted the result.
+Times compareAndPaint(QWidget* window, ImageCompareWidgets* widgets)
+{
+    return watched(
+        window, [widgets] { widgets->compare(true); }, [widgets] { return !widgets->isBusy(); });
+}
+
+// The pair opened as the host opens it, until both pictures are read and painted.
+Times openAndPaint(QWidget* window, ImageCompareWidgets* widgets, const QString& a, const QString& b)
+{
+    return watched(
+        window,
+        [&] {
+            widgets->getView1()->open(a, false);
+            widgets->getView2()->open(b, false);
+        },
+        [widgets] {
+            return !widgets->isBusy() && widgets->getView1()->hasOpend() && widgets->getView2()->hasOpend();
+        });
 }
 
 } // namespace
@@ -143,7 +178,7 @@ int main(int argc, char** argv)
     const QString b = dir.filePath(QStringLiteral("sheet-b.png"));
     QString why;
     double decodeMs = -1;
-    CompareTimes first, second;
+    Times opening, first, second;
     double heldMb = -1;
     int marks = 0;
     if (!writeSheet(a, false) || !writeSheet(b, true)) {
@@ -157,15 +192,14 @@ int main(int argc, char** argv)
         ImageCompareWidgets* widgets = imageDifferFrameCompareWidgets(frame);
         settle();
         const double before = residentBytes();
-        widgets->getView1()->open(a, false);
-        widgets->getView2()->open(b, false);
+        opening = openAndPaint(window, widgets, a, b);
         if (!widgets->getView1()->hasOpend() || !widgets->getView2()->hasOpend()) {
             why = "the pictures did not open";
         } else {
             settle();
-            first = compareAndPaint(widgets);
+            first = compareAndPaint(window, widgets);
             marks = markedPixels(widgets->getView3()->shownImage2());
-            second = compareAndPaint(widgets);
+            second = compareAndPaint(window, widgets);
             settle();
             heldMb = (residentBytes() - before) / (1024.0 * 1024.0);
             if (marks == 0)
@@ -175,9 +209,10 @@ int main(int argc, char** argv)
     }
     if (!why.isEmpty()) {
         std::printf("  not measured (%s)\n", qPrintable(why));
-        first = second = CompareTimes();
+        opening = first = second = Times();
     }
     std::printf("  decoding both pictures (best of 3)          %.0f ms\n", decodeMs);
+    std::printf("  opening the pair until it is painted        %.0f ms\n", opening.wholeMs);
     std::printf("  second Compare of the pair                  %.0f ms, longest stall %.0f ms\n",
                 second.wholeMs, second.stallMs);
     std::printf("  memory the pair holds (resident, compared)  %.0f MB\n", heldMb);
@@ -186,6 +221,8 @@ int main(int argc, char** argv)
         RatioReporter::atMost(DecodeRatioTarget),
         RatioReporter::format("Compare %.0f ms, decoding %.0f ms", first.wholeMs, decodeMs)));
     tally.add(RatioReporter::printTarget("  longest stall of the window during it", first.stallMs,
+                                         RatioReporter::atMost(StallTargetMs, "ms", 0)));
+    tally.add(RatioReporter::printTarget("  longest stall of the window while the pair is opened", opening.stallMs,
                                          RatioReporter::atMost(StallTargetMs, "ms", 0)));
     tally.print();
     return 0;

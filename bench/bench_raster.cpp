@@ -34,6 +34,13 @@
 
 namespace {
 
+// A comparison runs on the overlay's own thread; its result is taken on the window's thread.
+void waitForTheResult(ImageCombineViewWidget& view)
+{
+    while (view.isComparing())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
 constexpr int kRuns = 5;
 const char* const kPair = "qcad_flange_pdf_2016";
 
@@ -118,6 +125,7 @@ double timeStep(const Pngs& pngs, int tileSize, Step step)
         view.setImages(pictures.a, pictures.b);
         const auto compareStart = std::chrono::steady_clock::now();
         view.compare();
+        waitForTheResult(view);
         double s = step == DecodeAndCompare ? secondsSince(start) : secondsSince(compareStart);
         if (step == CompareAgain) {
             // The spare grey pictures are made in the background after a comparison; a move by hand comes
@@ -125,6 +133,7 @@ double timeStep(const Pngs& pngs, int tileSize, Step step)
             QThreadPool::globalInstance()->waitForDone();
             const auto againStart = std::chrono::steady_clock::now();
             view.compare();
+            waitForTheResult(view);
             s = secondsSince(againStart);
         }
         fastest = fastest < 0 ? s : std::min(fastest, s);
@@ -179,6 +188,7 @@ void saveMarked(const Pngs& pngs)
         return;
     view.setImages(pictures.a, pictures.b);
     view.compare();
+    waitForTheResult(view);
     const QMultiImage& marked = view.shownImage2();
     QImage out(marked.totalWidth(), marked.totalHeight(), QImage::Format_ARGB32);
     out.fill(Qt::white);

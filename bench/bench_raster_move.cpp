@@ -57,6 +57,9 @@ struct Overlay
         QKeyEvent key(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
         right = !right;
         QApplication::sendEvent(&view3, &key);
+        // Compared on the overlay's own thread; the result is taken on the window's thread.
+        while (view3.isComparing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
     void draw() { view3.render(&screen); }
     bool ready() const { return !view1.image().tiles().isEmpty() && !view2.image().tiles().isEmpty(); }

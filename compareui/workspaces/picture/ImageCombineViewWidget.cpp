@@ -341,7 +341,12 @@ void ImageCombineViewWidget::endComparing(CompareEnd end)
     m_keptPictures.clear();
     m_dialogDelay->stop();
     m_progressPoll->stop();
-    delete m_dialog.data();
+    // Later: a Cancel of the dialog itself ends the comparison.
+    if (m_dialog) {
+        m_dialog->hide();
+        m_dialog->deleteLater();
+        m_dialog = nullptr;
+    }
     if (end != Compared)
         showLoadedPictures();
     update();

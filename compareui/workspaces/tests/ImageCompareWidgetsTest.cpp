@@ -5,6 +5,7 @@
 #include "raster/QMultiImage.h"
 #include "results/HDCompareLog.h"
 #include "scene/ISceneCamera.h"
+#include "viewers/DrawingReadPage.h"
 #include "viewers/QMultiImageViewer.h"
 #include "workspaces/picture/ImageCombineViewWidget.h"
 #include "workspaces/picture/ImageCompareParameterWidget.h"
@@ -28,10 +29,12 @@
 #include <QRectF>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVector>
@@ -39,9 +42,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 using HarlDiffer::Box2d;
@@ -1806,6 +1811,158 @@ TEST_F(ImageCompareWidgetsTest, TransparentCopyComparesAndShowsLikeItsOriginal)
         const ImageCombineViewWidget* overlay = m_workspace->getView3();
         EXPECT_EQ(rastertest::findMarks(overlay->shownImage1(), overlay->shownImage2()).count, 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A comparison that ends neither done nor cancelled (here: the work throws) shows the pictures as loaded,
+// says what failed, logs nothing, and the next Compare compares.
+TEST_F(ImageCompareWidgetsTest, FailedComparisonShowsThePicturesSaysWhyAndTheNextOneCompares)
+{
+    openPngs();
+    ImageCombineViewWidget* overlay = m_workspace->getView3();
+    const int runs = loggedRuns();
+    overlay->setBeforeComparing([] { throw std::runtime_error("no room for a grey tile"); });
+    viewparts::MessageCatcher catcher;
+    m_workspace->compare(true);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !catcher.texts.isEmpty(); }, 30000));
+    EXPECT_TRUE(catcher.texts.first().contains(QLatin1String("no room for a grey tile")))
+        << catcher.texts.first().toStdString();
+    EXPECT_FALSE(overlay->showsResult());
+    EXPECT_EQ(overlay->shownImage1().tiles().first().image.cacheKey(),
+              overlay->sourceImage1().tiles().first().image.cacheKey());
+    EXPECT_EQ(overlay->shownImage2().tiles().first().image.cacheKey(),
+              overlay->sourceImage2().tiles().first().image.cacheKey());
+    EXPECT_EQ(loggedRuns(), runs);
+
+    overlay->setBeforeComparing(nullptr);
+    m_workspace->compare(true);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
+    EXPECT_TRUE(overlay->showsResult());
+    EXPECT_GT(rastertest::findMarks(overlay->shownImage2()).count, 0);
+    EXPECT_EQ(loggedRuns(), runs + 1);
+}
+
+// After a Cancel each picture is ranked on its own paper again, not on the grey paper of the copies the
+// comparison made: a black line on blue paper stays whole in the overlay at a tenth.
+TEST_F(ImageCompareWidgetsTest, CancelledComparisonShowsEachPictureOnItsOwnPaper)
+{
+    const QSize size(2000, 1500);
+    const QPoint kept[2] = {{30, 700}, {1970, 700}};
+    comparePicturePair("blue", size, qRgb(20, 40, 220), qRgb(0, 0, 0), [&](QPainter& painter, bool second) {
+        painter.drawLine(kept[0], kept[1]);
+        if (second)
+            painter.drawLine(QPoint(200, 200), QPoint(1800, 300));
+    });
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
+    ImageCombineViewWidget* overlay = m_workspace->getView3();
+    ASSERT_TRUE(overlay->showsResult());
+    auto open = std::make_shared<std::atomic<bool>>(false);
+    overlay->setBeforeComparing([open] {
+        while (!open->load())
+            QThread::msleep(1);
+    });
+    m_workspace->compare(true);
+    ASSERT_TRUE(overlay->isComparing());
+    overlay->cancelComparison();
+    *open = true;
+    overlay->setBeforeComparing(nullptr);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
+    EXPECT_FALSE(overlay->showsResult());
+    overlay->camera()->zoomAt(10.0 / overlay->camera()->getScale(), size.width() / 2.0, -size.height() / 2.0);
+    const QImage shot = overlay->grab().toImage();
+    rastertest::saveShot(shot, QStringLiteral("blue-pair-cancelled-at-a-tenth.png"));
+    EXPECT_EQ(screenGapsAlong(overlay, shot, kept[0], kept[1], [](QRgb p) { return qGray(p) < 40; }), 0);
+}
+
+// Compare pressed while a picture is read waits for it, says so, and compares once it is read; the read
+// that lasts shows its progress with Cancel in the view, which stops it and leaves the view as it was.
+TEST_F(ImageCompareWidgetsTest, PicturesAreReadOffTheWindowsThreadAndCompareWaitsForThem)
+{
+    openPngs();
+    const int runs = loggedRuns();
+    ImageFileViewWidget* view1 = m_workspace->getView1();
+    ASSERT_TRUE(rastertest::writePng(file("c.png"), 200, 100, false));
+    auto held = std::make_shared<QSemaphore>();
+    DrawingReadPage::runOnReaderThread([held] { held->tryAcquire(1, 60000); });
+    QSignalSpy stopped(view1, &ImageFileViewWidget::openStopped);
+    view1->open(file("c.png"), true);
+    EXPECT_TRUE(view1->isLoading());
+    EXPECT_EQ(view1->fileName(), file("a.png")) << "the view shows its picture until the new one is read";
+    m_workspace->compare(true);
+    EXPECT_TRUE(m_workspace->isBusy());
+    EXPECT_EQ(view1->note(), QStringLiteral("Compare starts once both pictures are read."));
+    // The read that lasts shows its page; its Cancel stops it.
+    DrawingReadPage* page = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            page = view1->findChild<DrawingReadPage*>();
+            return page && page->isVisible();
+        },
+        30000));
+    QPushButton* cancel = page->findChild<QPushButton*>(QStringLiteral("DrawingReadCancel"));
+    ASSERT_TRUE(cancel && cancel->isVisible());
+    rastertest::saveShot(m_workspace->grab().toImage(), QStringLiteral("picture-read-in-the-view.png"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(view1->isLoading());
+    ASSERT_EQ(stopped.count(), 1);
+    EXPECT_FALSE(stopped.first().at(1).toBool());
+    EXPECT_EQ(view1->fileName(), file("a.png"));
+    EXPECT_EQ(view1->currentPage(), int(ImageFileViewWidget::ImagePage));
+    // The Compare that waited compares the pair shown.
+    held->release();
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
+    EXPECT_GT(rastertest::findMarks(m_workspace->getView3()->shownImage2()).count, 0);
+    EXPECT_EQ(loggedRuns(), runs + 1);
+
+    // Read to its end, the new picture is compared.
+    DrawingReadPage::runOnReaderThread([held] { held->tryAcquire(1, 60000); });
+    view1->open(file("c.png"), true);
+    m_workspace->compare(true);
+    held->release();
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
+    EXPECT_EQ(view1->fileName(), file("c.png"));
+    EXPECT_EQ(view1->note(), QString());
+    EXPECT_EQ(loggedRuns(), runs + 2);
+}
+
+// A compare-list entry chosen while a view reads a file the user opened is taken whole once the reads
+// end: both views show its pair, its options and its comparison; of two choices the later one wins.
+TEST_F(ImageCompareWidgetsTest, EntryChosenWhileAPictureIsReadIsShownOnceItIs)
+{
+    openPngs();
+    ASSERT_TRUE(rastertest::writePng(file("c.png"), 200, 100, true));
+    ASSERT_TRUE(rastertest::writePng(file("d.png"), 200, 100, false));
+    GDWGCompareOptions first, second;
+    first.setOffset(Point2d(2, 1));
+    second.setOffset(Point2d(5, -3));
+    m_log->add(QStringLiteral("[img]c.png<->d.png"), file("c.png"), file("d.png"), first, false);
+    HDCompareInfo run1 = m_log->getCurrent();
+    m_log->add(QStringLiteral("[img]d.png<->a.png"), file("d.png"), file("a.png"), second, false);
+    HDCompareInfo run2 = m_log->getCurrent();
+    HDCompareRecord record1 = *run1.getCompareRecord(), record2 = *run2.getCompareRecord();
+    m_log->cancelSelect();
+
+    auto held = std::make_shared<QSemaphore>();
+    DrawingReadPage::runOnReaderThread([held] { held->tryAcquire(1, 60000); });
+    // The user's own Open, still being read, then two choices in the list.
+    m_workspace->getView2()->open(file("c.png"), true);
+    m_workspace->onLogRecordChanged(record1, run1);
+    m_workspace->onLogRecordChanged(record2, run2);
+    EXPECT_TRUE(m_workspace->isBusy());
+    held->release();
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
+    EXPECT_EQ(m_workspace->getView1()->fileName(), file("d.png"));
+    EXPECT_EQ(m_workspace->getView2()->fileName(), file("a.png"));
+    EXPECT_EQ(m_panel->getOptions().getOffset(), Point2d(5, -3));
+    ImageCombineViewWidget* overlay = m_workspace->getView3();
+    EXPECT_TRUE(overlay->showsResult());
+    EXPECT_EQ(overlay->resultOptions().getOffset(), Point2d(5, -3));
+    EXPECT_EQ(overlay->offset(), QPoint(5, -3));
+    EXPECT_EQ(m_log->getCurrent().getId(), run2.getId());
 }
 
 } // namespace

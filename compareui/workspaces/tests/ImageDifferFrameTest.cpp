@@ -25,12 +25,17 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QThread>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -314,6 +319,7 @@ TEST_F(ImageDifferFrameTest, CompareThenCoincideByDragAndArrows)
     mouse(QEvent::MouseButtonRelease, QPoint(53, 48), Qt::LeftButton, Qt::NoButton);
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QApplication::sendEvent(view3, &right);
+    ASSERT_TRUE(rastertest::settled(workspace()));
     // The drag of (3, -2) screen pixels in picture 1's pixels at the overlay's zoom, then one to the right.
     const double perPixel = view3->camera()->getScale();
     const QPoint moved(qRound(3 * perPixel) + 1, qRound(-2 * perPixel));
@@ -328,6 +334,115 @@ TEST_F(ImageDifferFrameTest, CompareThenCoincideByDragAndArrows)
     const auto records = HDCompareLogTreeNavigator::getInstance()->compareLog()->getAllRecord();
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records.first().getName(), "[img]a.png<->b.png");
+}
+
+// Every comparison waits at its start until the test lets them go: a comparison made slow on purpose.
+class ComparisonGate
+{
+public:
+    explicit ComparisonGate(ImageCombineViewWidget* overlay) : m_overlay(overlay)
+    {
+        const auto open = m_open;
+        m_overlay->setBeforeComparing([open] {
+            for (int waited = 0; waited < 60000 && !open->load(); ++waited)
+                QThread::msleep(1);
+        });
+    }
+    ~ComparisonGate() { release(); }
+    void release()
+    {
+        *m_open = true;
+        m_overlay->setBeforeComparing(nullptr);
+    }
+
+private:
+    ImageCombineViewWidget* m_overlay;
+    std::shared_ptr<std::atomic<bool>> m_open = std::make_shared<std::atomic<bool>>(false);
+};
+
+// Counts the button releases a widget receives.
+class ReleaseCounter : public QObject
+{
+public:
+    explicit ReleaseCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::MouseButtonRelease ? 1 : 0;
+        return false;
+    }
+};
+
+// The user's input while a comparison runs reaches its widget, each click counting once: a click on the
+// offset box's arrow steps once, a drag ends on its release, five clicks on Right move picture 2 by five
+// pixels. What shows at the end is the comparison at the offset shown.
+TEST_F(ImageDifferFrameTest, InputWhileComparingIsNeverLost)
+{
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    openPair();
+    qAction("acCompare")->trigger();
+    ASSERT_TRUE(rastertest::settled(workspace()));
+    ImageCombineViewWidget* overlay = workspace()->getView3();
+    ImageCompareParameterWidget* panel = m_frame->parameterWidget();
+    ComparisonGate gate(overlay);
+
+    // One click on the x box's up arrow.
+    QSpinBox* xBox = panel->xOffsetBox();
+    QStyleOptionSpinBox option;
+    option.initFrom(xBox);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+    option.buttonSymbols = xBox->buttonSymbols();
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const QPoint upArrow =
+        xBox->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, xBox).center();
+    ReleaseCounter boxReleases(xBox);
+    QTest::mousePress(xBox, Qt::LeftButton, {}, upArrow);
+    EXPECT_EQ(xBox->value(), 1);
+    EXPECT_TRUE(overlay->isComparing());
+    QTest::mouseRelease(xBox, Qt::LeftButton, {}, upArrow);
+    EXPECT_EQ(boxReleases.count, 1) << "the release reached the offset box";
+
+    // A drag in move mode, its comparison held: the release ends it.
+    qAction("acAlign")->trigger();
+    QList<HarlDiffer::Point2d> moves;
+    QObject::connect(overlay, &ImageCombineViewWidget::imageTransformed, overlay,
+                     [&moves](const HarlDiffer::Point2d& mv, double) { moves << mv; });
+    QTest::mousePress(overlay, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(overlay, QPoint(140, 110));
+    QTest::mouseRelease(overlay, Qt::LeftButton, {}, QPoint(140, 110));
+    const int movesOfTheDrag = moves.size();
+    EXPECT_GE(movesOfTheDrag, 1);
+    const QPoint dropped = overlay->offset();
+    QTest::mouseMove(overlay, QPoint(300, 200));
+    EXPECT_EQ(moves.size(), movesOfTheDrag) << "picture 2 follows the pointer after the release";
+    EXPECT_EQ(overlay->offset(), dropped);
+    qAction("acAlign")->trigger();
+
+    // Five clicks on a button of the Right command.
+    QToolButton right;
+    right.setDefaultAction(qAction("acAlignRight"));
+    right.resize(60, 30);
+    right.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&right));
+    const int before = xBox->value();
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseClick(&right, Qt::LeftButton);
+    EXPECT_EQ(xBox->value(), before + 5);
+    EXPECT_TRUE(overlay->isComparing());
+
+    gate.release();
+    ASSERT_TRUE(rastertest::settled(workspace()));
+    EXPECT_EQ(xBox->value(), before + 5) << "an arrow went on stepping";
+    ASSERT_TRUE(overlay->showsResult());
+    // The marks shown are those of the offset shown.
+    const HarlDiffer::Point2d shown = panel->getOptions().getOffset();
+    EXPECT_EQ(overlay->resultOptions().getOffset(), shown);
+    EXPECT_EQ(overlay->getImageTranslate(), shown);
+    EXPECT_EQ(overlay->offset(), QPoint(int(shown.x), int(shown.y)));
+    EXPECT_GT(rastertest::findMarks(overlay->shownImage1(), overlay->shownImage2()).count, 0);
 }
 
 // In move mode the arrow keys nudge picture 2 as a user presses them, from the moment the mode is chosen.

@@ -76,6 +76,8 @@ int main(int argc, char** argv)
     }
     workspace->getView1()->open(QString::fromLocal8Bit(argv[1]), false);
     workspace->getView2()->open(QString::fromLocal8Bit(argv[2]), false);
+    // Pictures are read off the window's thread.
+    QTest::qWaitFor([workspace] { return !workspace->isBusy(); }, 120000);
     if (!workspace->getView1()->hasOpend() || !workspace->getView2()->hasOpend()) {
         std::fprintf(stderr, "rastershot: the files did not open\n");
         return 1;
@@ -83,6 +85,7 @@ int main(int argc, char** argv)
     frame->action("acSideBySide")->qAction()->trigger();
     QTest::qWait(200);
     frame->action("acCompare")->qAction()->trigger();
+    QTest::qWaitFor([workspace] { return !workspace->isBusy(); }, 120000);
     frame->action("acFullScreen")->qAction()->trigger();
     QTest::qWait(300);
     const QString out = QString::fromLocal8Bit(argv[3]);
@@ -98,6 +101,7 @@ int main(int argc, char** argv)
         ImageCombineViewWidget* overlay = workspace->getView3();
         press(overlay, move.x(), Qt::Key_Left, Qt::Key_Right);
         press(overlay, move.y(), Qt::Key_Up, Qt::Key_Down);
+        QTest::qWaitFor([workspace] { return !workspace->isBusy(); }, 120000);
         QTest::qWait(300);
         const QFileInfo info(out);
         saved = overlay->grab().save(info.path() + QLatin1Char('/') + info.completeBaseName() +
