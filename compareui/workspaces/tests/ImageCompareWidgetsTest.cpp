@@ -1064,6 +1064,7 @@ TEST_P(ImageCompareWidgetsSizes, LoneInkIsMarkedInTheOverlay)
         m_panel->xOffsetBox()->setValue(c.offset.x());
         m_panel->yOffsetBox()->setValue(c.offset.y());
     }
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     const Point2d moved = m_panel->getOptions().getOffset();
     const QPoint offset(int(moved.x), int(moved.y));
     if (!c.dragged) {
@@ -1537,6 +1538,7 @@ void ImageComparePairs::checkRemark(const PairCase& c)
             list->findItems(QStringLiteral("[img]a.png<->b.png"), Qt::MatchExactly, 0);
         ASSERT_EQ(rows.size(), 1);
         emit list->itemActivated(rows.first(), 0);
+        ASSERT_TRUE(rastertest::settled(m_workspace.get()));
         ASSERT_EQ(m_workspace->getView2()->fileName(), file("b.png"));
         EXPECT_EQ(m_panel->getRemark().toStdString(), "") << "the box holds no other pair's remark";
         if (*c.loggedRemark)

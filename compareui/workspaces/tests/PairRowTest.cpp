@@ -202,6 +202,7 @@ struct PictureWindow
     {
         widgets.getView1()->open(a, false);
         widgets.getView2()->open(b, false);
+        EXPECT_TRUE(rastertest::settled(&widgets));
     }
     // The pair shown with these settings, compared and logged: the pages rendered at the size as the
     // panel's slider renders them, the selection drawn in view 1.
@@ -215,6 +216,7 @@ struct PictureWindow
         viewer->syncTempEdo(box, Point2d(), 0);
         emit viewer->syncTempEdo(viewer, box);
         widgets.compare(true);
+        EXPECT_TRUE(rastertest::settled(&widgets));
     }
 
     ImageCompareParameterWidget parameters;
@@ -399,6 +401,7 @@ void PairRowTest::pictureRow(const RowCase& c)
     ASSERT_EQ(window.parameters.getOptions().getOffset(), c.other.offset);
 
     doubleClickRow(a, b);
+    ASSERT_TRUE(rastertest::settled(&window.widgets));
     ASSERT_EQ(window.widgets.getView2()->fileName(), b);
     saveWindowShot(&window.parameters, &window.widgets, nullptr,
                    QStringLiteral("pair-row-%1.png").arg(c.name));
@@ -420,6 +423,7 @@ void PairRowTest::pictureRow(const RowCase& c)
     }
     // Compared as its run was: the run keeps its options.
     window.widgets.compare(true);
+    ASSERT_TRUE(rastertest::settled(&window.widgets));
     HDCompareRecord record = recordOf(QStringLiteral("img"), a, b);
     ASSERT_EQ(record.getCompareInfo().size(), 1);
     const GDWGCompareOptions logged = record.getCompareInfo().first().getOptions();
