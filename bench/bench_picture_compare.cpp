@@ -5,8 +5,9 @@
 // PNGs (QImageReader, best of 3) as the reference; the whole Compare until the result is painted (target:
 // at most 2x the decoding); the longest time the window's thread answered nothing meanwhile, by a timer on
 // it that ticks every 2 ms (target: at most 200 ms); the longest such stall while the pair is opened, read
-// and first painted (same target); a second Compare of the same pair; and the memory the pair holds
-// (resident memory after the Compare against before the pair was opened). A missed target is printed, not an
+// and first painted (same target); a second Compare of the same pair; the memory the pair holds (resident
+// memory after the Compare against before the pair was opened); and how long closing the window takes while
+// a Compare runs, which cancels it (target: at most 200 ms, the window is not kept for the comparison). A missed target is printed, not an
 // error: the bench exits 0 when it ran to its end.
 #include "CompareBenchApp.h"
 #include "RatioReporter.h"
@@ -180,6 +181,7 @@ int main(int argc, char** argv)
     double decodeMs = -1;
     Times opening, first, second;
     double heldMb = -1;
+    double closingMs = -1;
     int marks = 0;
     if (!writeSheet(a, false) || !writeSheet(b, true)) {
         why = "the pictures could not be written";
@@ -205,7 +207,17 @@ int main(int argc, char** argv)
             if (marks == 0)
                 why = "the comparison marked nothing";
         }
+        // A third Compare, the window closed while it runs (its grey copies made, the comparison under way).
+        widgets->compare(true);
+        runUntil([widgets] {
+            return widgets->getView3()->progressDialog() != nullptr || !widgets->getView3()->isComparing();
+        });
+        if (!widgets->getView3()->isComparing())
+            std::printf("  (the third Compare ended before its progress showed: the close below is not mid-compare)\n");
+        QElapsedTimer clock;
+        clock.start();
         delete window;
+        closingMs = clock.nsecsElapsed() / 1e6;
     }
     if (!why.isEmpty()) {
         std::printf("  not measured (%s)\n", qPrintable(why));
@@ -223,6 +235,8 @@ int main(int argc, char** argv)
     tally.add(RatioReporter::printTarget("  longest stall of the window during it", first.stallMs,
                                          RatioReporter::atMost(StallTargetMs, "ms", 0)));
     tally.add(RatioReporter::printTarget("  longest stall of the window while the pair is opened", opening.stallMs,
+                                         RatioReporter::atMost(StallTargetMs, "ms", 0)));
+    tally.add(RatioReporter::printTarget("  closing the window while a Compare runs", closingMs,
                                          RatioReporter::atMost(StallTargetMs, "ms", 0)));
     tally.print();
     return 0;

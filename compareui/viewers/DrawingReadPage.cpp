@@ -1,6 +1,8 @@
 #include "viewers/DrawingReadPage.h"
 
+#include "compare/ImagePaper.h"
 #include "raster/PictureOnPage.h"
+#include "raster/QMultiImage.h"
 #include "viewers/CancellableFile.h"
 #include "viewers/RasterFileReader.h"
 #include "viewers/TCADViewer.h"
@@ -54,6 +56,8 @@ struct DrawingReadPage::Job
     caddb::OdDbDatabasePtr database;
     caddb::OdGsLayoutHelperPtr view;
     QImage picture;
+    bool makeReductions = false;
+    InkPyramid reductions;
     QString error;
 
     void readPicture()
@@ -73,6 +77,13 @@ struct DrawingReadPage::Job
         }
         // Transparent pixels are white, whatever colour they store: here, not on the GUI thread.
         picture = pictureOnPage(read);
+        if (makeReductions && !cancelled.load()) {
+            // On the picture's own paper, as a view of one tile shows it.
+            QMultiImage shown(1, 1);
+            shown.setTile(0, 0, picture);
+            reductions.setPaper(ImagePaper::sampled(shown).colour());
+            reductions.prepareAll(shown);
+        }
         percent.store(100, std::memory_order_relaxed);
     }
 
@@ -101,6 +112,7 @@ struct DrawingReadPage::Job
             view.release();
             database.release();
             picture = QImage();
+            reductions.clear();
         }
         s_running.fetch_sub(1);
     }
@@ -154,6 +166,7 @@ void DrawingReadPage::start()
     if (m_started || m_job->cancelled.load())
         return;
     m_started = true;
+    m_job->makeReductions = m_makeReductions;
     s_running.fetch_add(1);
     const std::shared_ptr<Job> job = m_job;
     m_watcher.setFuture(QtConcurrent::run(&readerThread(), [job] { job->run(); }));
@@ -223,6 +236,8 @@ void DrawingReadPage::onWorkerDone()
     if (m_job->isPicture) {
         const QImage picture = m_job->picture;
         m_job->picture = QImage();
+        m_reductions = m_job->reductions;
+        m_job->reductions.clear();
         emit pictureRead(this, picture, m_job->error);
         return;
     }

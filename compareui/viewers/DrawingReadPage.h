@@ -4,6 +4,7 @@
 
 #include "OdDbDatabase.h"
 #include "OdGsLayoutHelper.h"
+#include "raster/InkPyramid.h"
 
 #include <QFutureWatcher>
 #include <QImage>
@@ -46,6 +47,10 @@ public:
     // A Cancel button under the progress, for a page that no tab of its own closes; it asks with
     // cancelRequested (the read goes on until cancel is called).
     void offerCancel();
+    // A picture's reductions for showing it small are made with it, on the reader thread, as the picture of
+    // one tile (see InkPyramid); set before start. They are there when pictureRead is emitted.
+    void makeReductions() { m_makeReductions = true; }
+    const InkPyramid& reductions() const { return m_reductions; }
 
     // How many reads are under way in the process (for waiting on them).
     static int readsRunning();
@@ -78,4 +83,6 @@ private:
     QProgressBar* m_bar = nullptr;
     QLabel* m_note = nullptr;
     QPushButton* m_cancel = nullptr;
+    bool m_makeReductions = false;
+    InkPyramid m_reductions;
 };

@@ -54,6 +54,21 @@ void QMultiImageViewer::setImage(const QMultiImage& image)
     update();
 }
 
+void QMultiImageViewer::setImage(const QMultiImage& image, const InkPyramid& reductions)
+{
+    if (reductions.isEmpty()) {
+        setImage(image);
+        return;
+    }
+    m_image = image;
+    m_ink = reductions;
+    // Reductions of tiles the picture does not have are forgotten.
+    m_ink.prepare(m_image, QTransform());
+    if (!m_image.tiles().isEmpty())
+        m_camera->setViewSize(width(), height());
+    update();
+}
+
 void QMultiImageViewer::zoomAll()
 {
     m_camera->zoomToBox(boundingBox());

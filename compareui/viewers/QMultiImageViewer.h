@@ -37,6 +37,10 @@ public:
     const QMultiImage& image() const { return m_image; }
 
     void setImage(const QMultiImage& image);
+    // The same with the picture's reductions made already (on its paper, see InkPyramid::prepareAll).
+    void setImage(const QMultiImage& image, const InkPyramid& reductions);
+    // The reductions the view draws the picture with smaller than 1:1.
+    const InkPyramid& reductions() const { return m_ink; }
     void zoomAll();
     void redrawScene();
     void drawTemp(bool on);

@@ -310,6 +310,12 @@ void InkPyramid::setPaper(QRgb paper)
     m_tiles.clear();
 }
 
+void InkPyramid::prepareAll(const QMultiImage& picture)
+{
+    // Shown at a size where the last reduction is needed.
+    prepare(picture, QTransform::fromScale(1.0 / (1 << 20), 1.0 / (1 << 20)));
+}
+
 void InkPyramid::prepare(const QMultiImage& picture, const QTransform& toDevice)
 {
     for (auto it = m_tiles.begin(); it != m_tiles.end();) {

@@ -57,6 +57,11 @@ public:
     bool draw(QPainter* painter, const QMultiImage& picture, const QRect& part = QRect(),
               bool parallel = false) const;
 
+    // Makes every reduction of the picture, whatever the zoom it will be shown at: for a picture read off the
+    // window's thread, so that its first paint small only draws.
+    void prepareAll(const QMultiImage& picture);
+    bool isEmpty() const { return m_tiles.isEmpty(); }
+
     void clear();
     // The memory the reductions hold.
     qint64 bytes() const;

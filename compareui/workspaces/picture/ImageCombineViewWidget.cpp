@@ -400,7 +400,7 @@ void ImageCombineViewWidget::clear()
     syncTempEdo(HarlDiffer::Box2d(), HarlDiffer::Point2d(), 0);
 }
 
-void ImageCombineViewWidget::takePicture(int which, const QMultiImage& image)
+void ImageCombineViewWidget::takePicture(int which, const QMultiImage& image, const InkPyramid& reductions)
 {
     QMutexLocker lock(&m_mutex);
     // The last result is of the pictures before: what shows is the pictures as loaded.
@@ -414,20 +414,25 @@ void ImageCombineViewWidget::takePicture(int which, const QMultiImage& image)
     (which == 1 ? m_ink1 : m_ink2).clear();
     InkPyramid& ink = which == 1 ? m_sourceInk1 : m_sourceInk2;
     ink.clear();
+    if (!reductions.isEmpty()) {
+        // Made with the picture, on its own paper: shared, not made again.
+        ink = reductions;
+        return;
+    }
     ink.setPaper(ImagePaper::sampled(image).colour());
 }
 
-void ImageCombineViewWidget::setImage1(const QMultiImage& image)
+void ImageCombineViewWidget::setImage1(const QMultiImage& image, const InkPyramid& reductions)
 {
     cancelComparison();
-    takePicture(1, image);
+    takePicture(1, image, reductions);
     update();
 }
 
-void ImageCombineViewWidget::setImage2(const QMultiImage& image)
+void ImageCombineViewWidget::setImage2(const QMultiImage& image, const InkPyramid& reductions)
 {
     cancelComparison();
-    takePicture(2, image);
+    takePicture(2, image, reductions);
     update();
 }
 

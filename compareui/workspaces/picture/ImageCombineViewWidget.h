@@ -74,8 +74,9 @@ public:
     void setBeforeComparing(std::function<void()> hook) { m_beforeComparing = std::move(hook); }
     // No pictures and no selection.
     void clear();
-    void setImage1(const QMultiImage& image);
-    void setImage2(const QMultiImage& image);
+    // A picture, with its reductions when they were made already (as a file view reads a picture).
+    void setImage1(const QMultiImage& image, const InkPyramid& reductions = InkPyramid());
+    void setImage2(const QMultiImage& image, const InkPyramid& reductions = InkPyramid());
     void setImages(const QMultiImage& image1, const QMultiImage& image2);
     // The same pair rendered anew (another size): a comparison under way goes on with them.
     void replaceImages(const QMultiImage& image1, const QMultiImage& image2);
@@ -126,7 +127,7 @@ private:
     void showLoadedPictures();
     void showProgressDialog();
     // New pictures: the comparison of the old ones is over, their grey copies and reductions too.
-    void takePicture(int which, const QMultiImage& image);
+    void takePicture(int which, const QMultiImage& image, const InkPyramid& reductions = InkPyramid());
     // What the shown pictures are, for the drawing cache: their tiles' pixels.
     QVector<qint64> picturesKey(bool show1, bool show2) const;
     // Where picture 2 lies and what the mask shows, for the drawing cache.

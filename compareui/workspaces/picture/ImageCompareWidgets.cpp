@@ -408,7 +408,7 @@ void ImageCompareWidgets::showLoggedOptions(GDWGCompareOptions options)
 void ImageCompareWidgets::onView1Opened(QString, bool isClicked)
 {
     viewOpened(isClicked);
-    m_view3->setImage1(m_view1->image());
+    m_view3->setImage1(m_view1->image(), m_view1->viewer()->reductions());
     renderPagesAtOneScale();
     pagesChanged();
     requestFit();
@@ -418,7 +418,7 @@ void ImageCompareWidgets::onView1Opened(QString, bool isClicked)
 void ImageCompareWidgets::onView2Opened(QString, bool isClicked)
 {
     viewOpened(isClicked);
-    m_view3->setImage2(m_view2->image());
+    m_view3->setImage2(m_view2->image(), m_view2->viewer()->reductions());
     renderPagesAtOneScale();
     m_propertyPanel->clear();
     pagesChanged();

@@ -246,7 +246,7 @@ void ImageFileViewWidget::onPictureRead(DrawingReadPage* page, const QImage& pic
     image.updateTileOffsets();
     image.updateBounds();
     m_image = image;
-    m_viewer->setImage(m_image);
+    m_viewer->setImage(m_image, page->reductions());
     showOpened(file, isClicked);
 }
 
@@ -313,6 +313,8 @@ bool ImageFileViewWidget::loadRaster(const QString& file, QString&)
     stopRead();
     auto* page = new DrawingReadPage(file, this, true);
     page->offerCancel();
+    // A large picture's first paint small would make them on the window's thread.
+    page->makeReductions();
     // In the view's place, at the view's size: it never widens the view, whose neighbour would shrink.
     page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     connect(page, &DrawingReadPage::pictureRead, this, &ImageFileViewWidget::onPictureRead);
