@@ -58,8 +58,10 @@ bool PictureStreamCheck::jpegEnds()
         if (code == 0x00 || code == 0x01 || (code >= 0xD0 && code <= 0xD8))
             continue;
         const int high = next(), low = next();
+        if (high < 0 || low < 0)
+            return false;
         const int length = (high << 8) | low;
-        if (low < 0 || length < 2 || !skip(length - 2))
+        if (length < 2 || !skip(length - 2))
             return false;
     }
 }

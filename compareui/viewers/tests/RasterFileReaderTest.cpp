@@ -57,6 +57,8 @@ TEST(RasterFileReader, ReadsPicturesAndRefusesChunksPastTheEnd)
         {"jpeg cut in its scan", storedInput("damaged-jpg-cut-in-scan.jpg"), false, true,
          "the file is damaged"},
         {"jpeg without its end", storedInput("g.jpg").chopped(2), false, true, "the file is damaged"},
+        {"jpeg cut before a length", storedInput("fault-jpeg-cut-before-a-length.jpg"), false, true,
+         "the file is damaged"},
         {"progressive jpeg cut between scans", storedInput("g-progressive.jpg").left(394), false, true,
          "the file is damaged"},
         {"bmp cut in its pixels", storedInput("damaged-bmp-cut-in-pixels.bmp"), false, true,
