@@ -90,9 +90,12 @@ bool PDFViewer::open(const QString& file, const QString& password)
         setScaleType(RenderScale);
         if (!openDocument(file, password, m_document)) {
             const QFileInfo info(file);
-            openFailed(file, info.isFile() && info.isReadable()
-                                 ? engineErrorText(VNLPdfCore::getInstance()->fPDFGetLastError())
-                                 : QStringLiteral("the file could not be read"));
+            QString reason = engineErrorText(VNLPdfCore::getInstance()->fPDFGetLastError());
+            if (!info.isFile() || !info.isReadable())
+                reason = QStringLiteral("the file could not be read");
+            else if (info.size() == 0) // the engine calls no bytes a damaged PDF
+                reason = QStringLiteral("the file is empty");
+            openFailed(file, reason);
             return false;
         }
         // A file cut short may still parse as a document, one whose pages are all lost.

@@ -1,5 +1,7 @@
 #include "viewers/RasterFileReader.h"
 
+#include "viewers/PictureStreamCheck.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,8 @@ constexpr qint64 kFreePixels = qint64(4096) * 4096;
 constexpr qint64 kPixelsPerFileByte = 65536;
 // Never more than this (a gigabyte as 32-bit pixels), whatever the file.
 constexpr qint64 kMaxPixels = qint64(1) << 28;
+// libpng refuses a PNG wider or taller than this before Qt learns its size.
+constexpr int kPngMaxSide = 1000000;
 
 QImage refused(QString* reason, const char* text)
 {
@@ -74,33 +78,57 @@ QSize gifCanvas(const QByteArray& head)
     return QSize(width, height);
 }
 
+// The size a PNG's header claims; invalid for other files.
+QSize pngHeaderSize(const QByteArray& head)
+{
+    if (head.size() < 24 || !head.startsWith(kPngSignature) || head.mid(12, 4) != "IHDR")
+        return QSize();
+    const auto* b = reinterpret_cast<const uchar*>(head.constData());
+    const auto side = [b](int at) { return int(qMin<quint32>(qFromBigEndian<quint32>(b + at), INT_MAX)); };
+    return QSize(side(16), side(20));
+}
+
 qint64 pixelsOf(const QSize& size)
 {
     return size.isValid() ? qint64(size.width()) * size.height() : 0;
 }
 
-QImage readWith(QImageReader& reader, const QByteArray& head, qint64 fileBytes, QString* reason)
+QImage tooLarge(QString* reason, const QSize& size)
+{
+    if (reason)
+        *reason = QCoreApplication::translate("RasterFileReader", "the picture is too large (%1 x %2 pixels)")
+                      .arg(size.width())
+                      .arg(size.height());
+    return QImage();
+}
+
+// whole: whether the stream holds all its decoder will ask for.
+QImage readWith(QImageReader& reader, const QByteArray& head, qint64 fileBytes, bool whole, QString* reason)
 {
     QSize size = reader.size();
+    const QSize pngSize = pngHeaderSize(head);
+    if (!size.isValid() && qMax(pngSize.width(), pngSize.height()) > kPngMaxSide)
+        return tooLarge(reason, pngSize);
     if (pixelsOf(gifCanvas(head)) > pixelsOf(size))
         size = gifCanvas(head);
     const qint64 pixels = pixelsOf(size);
+    // Qt's readers would allocate and fill the whole picture first (seconds and gigabytes for a few bytes).
     if (pixels > kMaxPixels ||
-        (pixels > kFreePixels && fileBytes >= 0 && pixels / kPixelsPerFileByte > fileBytes)) {
-        // Qt's readers would allocate and fill the whole picture first (seconds and gigabytes for a few
-        // bytes).
-        if (reason)
-            *reason =
-                QCoreApplication::translate("RasterFileReader", "the picture is too large (%1 x %2 pixels)")
-                    .arg(size.width())
-                    .arg(size.height());
-        return QImage();
-    }
+        (pixels > kFreePixels && fileBytes >= 0 && pixels / kPixelsPerFileByte > fileBytes))
+        return tooLarge(reason, size);
+    // Qt would show what it could read, the rest grey or unset, without a word.
+    if (!whole)
+        return damaged(reason);
     // Upright as the camera held it: a photo stores its turn (EXIF orientation) beside its pixels.
     reader.setAutoTransform(true);
     const QImage picture = reader.read();
-    if (picture.isNull() && reason)
+    if (picture.isNull() && reason) {
+        // A decoder that stopped short of the picture (a PNG whose pixel data ends early) says so in Qt's
+        // words, "Unable to read image data".
+        if (reader.error() == QImageReader::InvalidDataError)
+            return damaged(reason);
         *reason = reader.errorString();
+    }
     return picture;
 }
 
@@ -109,6 +137,7 @@ QImage readWith(QImageReader& reader, const QByteArray& head, qint64 fileBytes, 
 QImage RasterFileReader::read(const QString& path, QString* reason)
 {
     QByteArray head;
+    bool whole = true;
     {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) {
@@ -117,11 +146,12 @@ QImage RasterFileReader::read(const QString& path, QString* reason)
             if (!pngChunksFit(&file))
                 return damaged(reason);
             head = file.peek(kHeadSize);
+            whole = PictureStreamCheck::holdsAll(&file);
         }
     }
     // By name, so that the reader may take the suffix as a hint where the content does not tell.
     QImageReader reader(path);
-    return readWith(reader, head, QFileInfo(path).size(), reason);
+    return readWith(reader, head, QFileInfo(path).size(), whole, reason);
 }
 
 QImage RasterFileReader::read(QIODevice* device, QString* reason)
@@ -131,8 +161,10 @@ QImage RasterFileReader::read(QIODevice* device, QString* reason)
     if (!pngChunksFit(device))
         return damaged(reason);
     const QByteArray head = device ? device->peek(kHeadSize) : QByteArray();
+    // Before Qt's reader takes the device: it reads on from where it left it.
+    const bool whole = PictureStreamCheck::holdsAll(device);
     QImageReader reader(device);
-    return readWith(reader, head, device && !device->isSequential() ? device->size() : -1, reason);
+    return readWith(reader, head, device && !device->isSequential() ? device->size() : -1, whole, reason);
 }
 
 bool RasterFileReader::pngChunksFit(QIODevice* device)

@@ -14,8 +14,11 @@ class QIODevice;
 // succeeded: a 300-byte file claiming a 1 GB chunk holds the program for tens of seconds. Such a file is
 // refused as damaged. So is a picture that claims more pixels than its file could hold, or more than a
 // gigabyte's worth (for a GIF, the screen Qt allocates counts, whatever its first frame reports): Qt's
-// readers would allocate and fill it all before finding the data missing. A file of no bytes is refused as
-// empty, not as a format the readers do not know.
+// readers would allocate and fill it all before finding the data missing. A picture that the readers could
+// read only in part is refused as damaged: Qt's JPEG and BMP readers show a file cut short with the rest
+// grey or unset and say nothing (so the stream is walked first), and a PNG whose pixel data ends early
+// fails in Qt's own words. A PNG wider or taller than libpng takes is refused as too large. A file of no
+// bytes is refused as empty, not as a format the readers do not know. Safe on any thread.
 class HARLLIB_EXPORT RasterFileReader
 {
 public:

@@ -14,6 +14,7 @@
 #include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
 #include "viewers/PDFViewer.h"
+#include "viewers/tests/SidewaysPhoto.h"
 #include "workspaces/drawing/HDFileViewWidget.h"
 #include "workspaces/picture/ImageFileViewWidget.h"
 #include "workspaces/shared/HDCompareLogTreeNavigator.h"
@@ -85,6 +86,29 @@ void whenDialogUp(DialogCheck check, DialogReady ready = nullptr, int triesLeft 
         if (triesLeft > 0)
             whenDialogUp(check, ready, triesLeft - 1);
     });
+}
+
+// What the message boxes said while action ran; the user closes each as it comes. With CONTRAVA_TEST_SHOTS
+// set, each box is saved there as a picture first.
+QStringList toldWhile(const std::function<void()>& action)
+{
+    QStringList told;
+    QTimer user;
+    user.setInterval(20);
+    const QString shots = QString::fromLocal8Bit(qgetenv("CONTRAVA_TEST_SHOTS"));
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                told << box->text();
+                if (!shots.isEmpty())
+                    box->window()->grab().save(
+                        QStringLiteral("%1/message-%2.png").arg(shots).arg(qHash(box->text())));
+                box->accept();
+            }
+    });
+    user.start();
+    action();
+    return told;
 }
 
 struct RecordCase
@@ -258,19 +282,8 @@ TEST_F(CompareEntryTest, AnUnreadableChoiceLeavesTheFileButtonForAnother)
     auto* right = qobject_cast<HDFileViewWidget*>(dialog.rightView());
     ASSERT_NE(right, nullptr);
     // The view's message waits for the user, who closes it.
-    QStringList told;
-    QTimer user;
-    user.setInterval(20);
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                told << box->text();
-                box->accept();
-            }
-    });
-    user.start();
-    right->open(path(QStringLiteral("garbage.dxf")), true, QStringLiteral("Model"));
-    user.stop();
+    const QStringList told =
+        toldWhile([&] { right->open(path(QStringLiteral("garbage.dxf")), true, QStringLiteral("Model")); });
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.first().contains(QStringLiteral("garbage.dxf"))) << told.first().toStdString();
     EXPECT_TRUE(dialog.isVisible());
@@ -282,6 +295,42 @@ TEST_F(CompareEntryTest, AnUnreadableChoiceLeavesTheFileButtonForAnother)
     const QString shots = QString::fromLocal8Bit(qgetenv("CONTRAVA_TEST_SHOTS"));
     if (!shots.isEmpty())
         dialog.grab().save(shots + QStringLiteral("/compare-dialog-after-failed-read.png"));
+}
+
+// A drawing chosen beside a picture is told which files the view takes, as the drawing view tells a
+// picture; a picture cut short and an empty PDF are told as such. The dialog stays for another choice.
+TEST_F(CompareEntryTest, AnUnfitPartnerBesideAPictureIsTold)
+{
+    writePng(path(QStringLiteral("pic.png")));
+    writeDxf(path(QStringLiteral("plan.dxf")));
+    writeFile(path(QStringLiteral("plan.dwg")), QByteArray("AC1015"));
+    writeFile(path(QStringLiteral("empty.pdf")), QByteArray());
+    const QByteArray photo = sidewaysphoto::jpeg(1);
+    writeFile(path(QStringLiteral("cut.jpg")), photo.left(photo.size() / 2));
+    const QString chooseAnother = QStringLiteral("cannot be opened here. Choose a file of these kinds: ") +
+                                  ImageFileViewWidget::openFileFilter();
+    const struct
+    {
+        const char* name;
+        QString says;
+    } cases[] = {{"plan.dxf", chooseAnother},
+                 {"plan.dwg", chooseAnother},
+                 {"cut.jpg", QStringLiteral("the file is damaged")},
+                 {"empty.pdf", QStringLiteral("the file is empty")}};
+    CompareSimpleDialog dialog(path(QStringLiteral("pic.png")), false);
+    dialog.show();
+    auto* right = qobject_cast<ImageFileViewWidget*>(dialog.rightView());
+    ASSERT_NE(right, nullptr);
+    for (const auto& c : cases) {
+        const QString chosen = path(QString::fromLatin1(c.name));
+        const QStringList told = toldWhile([&] { right->open(chosen, true); });
+        ASSERT_EQ(told.size(), 1) << c.name;
+        EXPECT_TRUE(told.first().contains(chosen)) << told.first().toStdString();
+        EXPECT_TRUE(told.first().contains(c.says)) << told.first().toStdString();
+        EXPECT_TRUE(dialog.isVisible()) << c.name;
+        EXPECT_TRUE(dialog.selectedFile().isEmpty()) << c.name;
+        EXPECT_EQ(right->currentPage(), ImageFileViewWidget::EmptyPage) << c.name;
+    }
 }
 
 TEST_F(CompareEntryTest, PictureGetsTwoImageViews)

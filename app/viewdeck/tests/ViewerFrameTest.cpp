@@ -21,6 +21,7 @@
 #include "viewers/PDFViewer.h"
 #include "viewers/TCADLayerWidget.h"
 #include "viewers/TCADViewer.h"
+#include "viewers/tests/SidewaysPhoto.h"
 #include "workspaces/shared/HDCompareLogTreeNavigator.h"
 #include <QAction>
 
@@ -262,9 +263,15 @@ TEST_F(ViewerFrameTest, HandedInFileThatCannotBeShownIsTold)
         {path(QStringLiteral("folder")), QStringLiteral("cannot be opened")},
         {path(QStringLiteral("empty.png")), QStringLiteral("cannot be opened: the file is empty")},
         {path(QStringLiteral("empty.jpg")), QStringLiteral("cannot be opened: the file is empty")},
+        {path(QStringLiteral("empty.pdf")), QStringLiteral("cannot be opened: the file is empty")},
+        // Qt's reader would show the half it has with the rest grey.
+        {path(QStringLiteral("cut.jpg")), QStringLiteral("cannot be opened: the file is damaged")},
     };
     writeFile(path(QStringLiteral("empty.png")), QByteArray());
     writeFile(path(QStringLiteral("empty.jpg")), QByteArray());
+    writeFile(path(QStringLiteral("empty.pdf")), QByteArray());
+    const QByteArray photo = sidewaysphoto::jpeg(1);
+    writeFile(path(QStringLiteral("cut.jpg")), photo.left(photo.size() / 2));
     for (const auto& c : cases) {
         messages.clear();
         frame->slotOpenFile(c.file);

@@ -9,6 +9,8 @@
 #include "model/ICadModelListener.h"
 #include "scene/GScene.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 HDImportModelJob::HDImportModelJob(const QString& file, ICadModel* model, const QString& layout,
@@ -73,7 +75,10 @@ bool HDImportModelJob::importPdf()
     if (importer.importPage(page, m_model))
         return true;
     const int pages = importer.getPageCount();
-    if (pages < 1)
+    // The engine calls no bytes a damaged PDF.
+    if (pages < 1 && QFileInfo(m_file).size() == 0)
+        m_error = QStringLiteral("the file is empty");
+    else if (pages < 1)
         m_error = QStringLiteral("not a PDF file or damaged");
     else if (page >= pages)
         m_error = QStringLiteral("it has no page %1").arg(page + 1);

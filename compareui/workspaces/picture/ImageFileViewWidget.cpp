@@ -5,6 +5,7 @@
 #include "KVXStyleHelper.h"
 #include "VNLPdfCore.h"
 #include "VNLPdfDocumentImpl.h"
+#include "model/GUtilFunc.h"
 #include "scene/ISceneCamera.h"
 #include "viewers/DrawingReadPage.h"
 #include "viewers/PDFViewer.h"
@@ -145,8 +146,7 @@ void ImageFileViewWidget::onOpen(bool)
 
 void ImageFileViewWidget::onOpen()
 {
-    const QString file = QFileDialog::getOpenFileName(
-        this, tr("Open File"), s_lastDir, QStringLiteral("All Files (*.pdf *.bmp *jpg *jpeg *png )"));
+    const QString file = QFileDialog::getOpenFileName(this, tr("Open File"), s_lastDir, openFileFilter());
     if (!file.isEmpty())
         open(file, true);
 }
@@ -262,6 +262,12 @@ void ImageFileViewWidget::showFailure(const QString& file, const QString& reason
 
 bool ImageFileViewWidget::load(const QString& file, QString& reason)
 {
+    // A drawing is compared in the drawing compare: Qt's readers would call it a picture of an unknown
+    // format.
+    if (GUtilFunc::IsCADFile(file)) {
+        reason = tr("it cannot be opened here. Choose a file of these kinds: %1").arg(openFileFilter());
+        return false;
+    }
     const QFileInfo info(file);
     if (!info.isFile() || !info.isReadable()) {
         reason = tr("the file could not be read");
@@ -274,6 +280,11 @@ bool ImageFileViewWidget::load(const QString& file, QString& reason)
 
 bool ImageFileViewWidget::loadPdf(const QString& file, QString& reason)
 {
+    // Said as of an empty picture: the engine calls no bytes a damaged PDF.
+    if (QFileInfo(file).size() == 0) {
+        reason = tr("the file is empty");
+        return false;
+    }
     VNLPdfDocument document;
     openDocument(file, QString(), document);
     if (!document.handle()) {

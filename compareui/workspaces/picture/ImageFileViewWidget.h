@@ -93,6 +93,8 @@ public:
     void setPanEnable(bool on);
     void setDrawTempEnable(bool on);
 
+    // The kinds of file the open dialog offers.
+    static QString openFileFilter() { return QStringLiteral("All Files (*.pdf *.bmp *jpg *jpeg *png )"); }
     // Columns and rows of a page rendered at width x height pixels.
     static QSize tileGrid(const QSize& pixels);
     // The pixel size of a page of the given size in points whose longer side is renderSize pixels;

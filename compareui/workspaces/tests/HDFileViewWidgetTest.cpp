@@ -197,11 +197,14 @@ TEST_F(FileViewTest, BadFilesGiveTheMessageAndKeepTheOldDrawing)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("this is no drawing at all\n\x01\x02\x03");
     }
+    const QString emptyPdf = dir.filePath(QStringLiteral("empty.pdf"));
+    ASSERT_TRUE(QFile(emptyPdf).open(QIODevice::WriteOnly));
     const QString gone = QStringLiteral("\nThe file is missing.");
     // On the next line the reason: the reader's words for a damaged file.
     const std::pair<QString, QString> missing[] = {
         {garbagePdf, QStringLiteral("\nNot a PDF file or damaged.")},
         {garbageDxf, QStringLiteral("\nNot a DXF drawing.")},
+        {emptyPdf, QStringLiteral("\nThe file is empty.")},
         {dir.filePath(QStringLiteral("missing.dwg")), gone},
         {dir.filePath(QStringLiteral("missing.pdf")), gone}};
 

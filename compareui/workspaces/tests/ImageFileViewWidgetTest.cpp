@@ -200,6 +200,22 @@ TEST_F(ImageFileViewWidgetTest, UnreadableFilesAreNamedAndNotOpened)
 
     ASSERT_TRUE(QFile(file("empty.png")).open(QIODevice::WriteOnly));
     ASSERT_TRUE(QFile(file("empty.jpg")).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile(file("empty.pdf")).open(QIODevice::WriteOnly));
+    // Qt's reader shows the half it has and greys the rest.
+    const QByteArray photo = sidewaysphoto::jpeg(1);
+    QFile cutPhoto(file("cut.jpg"));
+    ASSERT_TRUE(cutPhoto.open(QIODevice::WriteOnly));
+    cutPhoto.write(photo.left(photo.size() / 2));
+    cutPhoto.close();
+    // Drawings, chosen for a picture comparison: Qt's readers would call them an unknown picture format.
+    QFile plan(file("plan.dxf")), drawing(file("plan.dwg"));
+    ASSERT_TRUE(plan.open(QIODevice::WriteOnly) && drawing.open(QIODevice::WriteOnly));
+    plan.write("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+    drawing.write("AC1015");
+    plan.close();
+    drawing.close();
+    const char* chooseAnother =
+        "cannot be opened here. Choose a file of these kinds: All Files (*.pdf *.bmp *jpg *jpeg *png )";
 
     QSignalSpy opened(m_view.get(), &ImageFileViewWidget::opened);
     const struct
@@ -212,7 +228,11 @@ TEST_F(ImageFileViewWidgetTest, UnreadableFilesAreNamedAndNotOpened)
                  {"missing.pdf", ""},
                  {"missing.png", ""},
                  {"empty.png", "the file is empty"},
-                 {"empty.jpg", "the file is empty"}};
+                 {"empty.jpg", "the file is empty"},
+                 {"empty.pdf", "the file is empty"},
+                 {"cut.jpg", "the file is damaged"},
+                 {"plan.dxf", chooseAnother},
+                 {"plan.dwg", chooseAnother}};
     for (const auto& c : cases) {
         const char* name = c.name;
         viewparts::MessageCatcher catcher;
