@@ -1,6 +1,7 @@
 #include "compare/GDWGAlignment.h"
 
 #include "compare/GDWGComparer.h"
+#include "compare/GMatchCounter.h"
 #include "geometry/Epsilon.h"
 #include "model/GPoolMap.h"
 #include "model/ICadArcEdo.h"
@@ -123,7 +124,7 @@ constexpr size_t kLookupPart = 1024;
 } // namespace
 
 GDWGAlignment::GDWGAlignment(const GDWGComparer& comparer)
-    : m_matcher(comparer.matcher()), m_circles1(comparer.getEdoList(EdoCircle, true)),
+    : m_comparer(comparer), m_matcher(comparer.matcher()), m_circles1(comparer.getEdoList(EdoCircle, true)),
       m_circles2(comparer.getEdoList(EdoCircle, false)), m_lines1(comparer.getEdoList(EdoLine, true)),
       m_lines2(comparer.getEdoList(EdoLine, false)), m_arcs1(comparer.getEdoList(EdoArc, true)),
       m_arcs2(comparer.getEdoList(EdoArc, false)), m_workers(comparer.workerCount())
@@ -132,8 +133,26 @@ GDWGAlignment::GDWGAlignment(const GDWGComparer& comparer)
 
 bool GDWGAlignment::run(Point2d& offset, double& scale)
 {
-    return byCircles(offset, scale) || byLines(offset, scale) || byArcs(offset, scale) ||
-           byVote(offset, scale);
+    Point2d found;
+    double foundScale = 1.0;
+    if (!(byCircles(found, foundScale) || byLines(found, foundScale) || byArcs(found, foundScale) ||
+          byVote(found, foundScale)))
+        return false;
+    if (!beatsTheTransformBefore(found, foundScale))
+        return false;
+    offset = found;
+    scale = foundScale;
+    return true;
+}
+
+bool GDWGAlignment::beatsTheTransformBefore(const Point2d& offset, double scale) const
+{
+    if (offset == m_matcher.offset && scale == m_matcher.scale)
+        return true;
+    // The steps decide on one kind of entity. A transform that brings a few of those together and
+    // parts everything else (circles replaced by others beside them) is worse than none.
+    const std::vector<int> counts = GMatchCounter(m_comparer).count({trial(offset, scale), m_matcher});
+    return counts[0] > counts[1];
 }
 
 template <typename Part> void GDWGAlignment::inParts(size_t count, size_t size, const Part& part)

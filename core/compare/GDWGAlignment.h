@@ -12,6 +12,8 @@ class ICadEdo;
 // kind in drawing 2, derives the transform mapping the one onto the other, and keeps the first
 // transform under which more than half of drawing 1's entities of that kind find an equal
 // partner. Circles first, then lines, then arcs, then the best partial result among the lines.
+// That transform is the result only when it matches more of drawing 1's entities of all kinds
+// than the comparer's own transform (no move, for a comparer without options).
 //
 // Reads the comparer's lists into orders of its own (it sorts and cuts them) and tries transforms on
 // a copy of its matcher, so the comparer itself is left as it was.
@@ -20,7 +22,8 @@ class GDWGAlignment
 public:
     explicit GDWGAlignment(const GDWGComparer& comparer);
 
-    // True with the transform (drawing 2 = scale * drawing 1 + offset) at the first success.
+    // True with the transform (drawing 2 = scale * drawing 1 + offset) of the first success, when it
+    // matches more of drawing 1 than the comparer's own.
     bool run(HarlDiffer::Point2d& offset, double& scale);
 
     // Pairs of each kind tried at most: the first this many entities of each drawing.
@@ -64,6 +67,8 @@ private:
     bool byLines(HarlDiffer::Point2d& offset, double& scale);
     bool byArcs(HarlDiffer::Point2d& offset, double& scale);
     bool byVote(HarlDiffer::Point2d& offset, double& scale) const;
+    // Whether (offset, scale) matches more of drawing 1 than the comparer's own transform.
+    bool beatsTheTransformBefore(const HarlDiffer::Point2d& offset, double scale) const;
     // Circles and arcs alike: each pair of pairs1, the first kMaxPairs entities of list1 by centre, and the
     // first kMaxPairs of list2 proposes the transform that maps centre onto centre and radius onto radius.
     bool byCentres(int kind, const std::vector<Sample>& list1, const std::vector<Sample>& pairs1,
@@ -84,6 +89,7 @@ private:
     // in any order; on the calling thread alone with one worker.
     template <typename Part> void inParts(size_t count, size_t size, const Part& part);
 
+    const GDWGComparer& m_comparer;
     GEdoMatcher m_matcher;
     const std::vector<ICadEdo*>& m_circles1;
     const std::vector<ICadEdo*>& m_circles2;

@@ -458,13 +458,30 @@ void GDWGComparer::keepCheckedChanged()
     }
 }
 
-std::vector<void*> GDWGComparer::candidatesOf(ICadEdo* e, bool ofDrawing1, const GBoxTree2d* tree) const
+std::vector<void*> GDWGComparer::candidatesOf(ICadEdo* e, bool ofDrawing1, const GBoxTree2d* tree,
+                                              const GEdoMatcher& tests) const
 {
     const int type = e->getType();
-    const Box2d box =
-        ofDrawing1 ? m_matcher.boxToDrawing2(e->getBox()) : m_matcher.boxToDrawing1(e->getBox());
-    const double margin = ofDrawing1 ? m_matcher.toleranceInDrawing2(type) : m_matcher.toleranceOf(type);
+    const Box2d box = ofDrawing1 ? tests.boxToDrawing2(e->getBox()) : tests.boxToDrawing1(e->getBox());
+    const double margin = ofDrawing1 ? tests.toleranceInDrawing2(type) : tests.toleranceOf(type);
     return tree->search(box, margin);
+}
+
+ICadEdo* GDWGComparer::equalCandidate(ICadEdo* e, bool ofDrawing1, const GBoxTree2d* tree,
+                                      const GEdoMatcher& tests, bool* hasCandidates) const
+{
+    const std::vector<void*> candidates = candidatesOf(e, ofDrawing1, tree, tests);
+    if (hasCandidates)
+        *hasCandidates = !candidates.empty();
+    for (void* item : candidates) {
+        auto* c = static_cast<ICadEdo*>(item);
+        // The entity of drawing 1 always goes first, so both directions agree.
+        ICadEdo* edo1 = ofDrawing1 ? e : c;
+        ICadEdo* edo2 = ofDrawing1 ? c : e;
+        if (tests.attributesMatch(edo1, edo2) && tests.isEqual(edo1, edo2))
+            return c;
+    }
+    return nullptr;
 }
 
 void GDWGComparer::settleUnpaired(

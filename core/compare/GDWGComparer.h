@@ -61,7 +61,8 @@ public:
     // returns false (callers ignore the result).
     bool compare(QList<ICadEdo*>& taken1, QList<ICadEdo*>& taken2);
     // Automatic alignment: on success the comparer's offset and scale become the transform
-    // found; otherwise they stay as they were.
+    // found; otherwise they stay as they were. It succeeds only with a transform that matches
+    // more of drawing 1's entities than the comparer's own (no move, without options).
     void calcParams();
     // Gives every item its kind (2 added, 3 deleted, 4 changed), colour and the same state
     // for its entities. A comparison does not call it.
@@ -136,7 +137,17 @@ public:
     GBoxTree2d* getBoxTree(int type, bool ofDrawing1) const;
     // The entities of tree (of the other drawing) that may be e's counterpart: those whose boxes
     // meet e's box where it lies in that drawing, within the tolerance as that drawing measures it.
-    std::vector<void*> candidatesOf(ICadEdo* e, bool ofDrawing1, const GBoxTree2d* tree) const;
+    std::vector<void*> candidatesOf(ICadEdo* e, bool ofDrawing1, const GBoxTree2d* tree) const
+    {
+        return candidatesOf(e, ofDrawing1, tree, m_matcher);
+    }
+    // The same under the transform and tolerances of tests.
+    std::vector<void*> candidatesOf(ICadEdo* e, bool ofDrawing1, const GBoxTree2d* tree,
+                                    const GEdoMatcher& tests) const;
+    // How the workers match: the first of e's candidates in tree that passes the attribute and the
+    // equality test of tests with e, or null; hasCandidates (when given) tells whether e had any.
+    ICadEdo* equalCandidate(ICadEdo* e, bool ofDrawing1, const GBoxTree2d* tree, const GEdoMatcher& tests,
+                            bool* hasCandidates = nullptr) const;
     // The exact-match tree of a drawing, of the entities buildMatchTrees took (empty before).
     GBoxMatchTree2d& getMatchTree(bool ofDrawing1) { return filledMatchTree(ofDrawing1); }
 

@@ -8,9 +8,11 @@
 
 namespace {
 
-int ceilDiv(int a, int b)
+// Tiles of size tile that cover length (named apart from the raster helpers' ceilDiv: a unity batch may
+// hold both files).
+int tilesCovering(int length, int tile)
 {
-    return b > 0 ? (a + b - 1) / b : 0;
+    return tile > 0 ? (length + tile - 1) / tile : 0;
 }
 
 QImage grayOf32Bit(const QImage& source)
@@ -67,8 +69,9 @@ QMultiImage::QMultiImage() = default;
 QMultiImage::QMultiImage(int rows, int columns) : m_rows(rows), m_columns(columns) {}
 
 QMultiImage::QMultiImage(const QSize& imageSize, const QSize& tileSize)
-    : m_imageSize(imageSize), m_tileSize(tileSize), m_rows(ceilDiv(imageSize.height(), tileSize.height())),
-      m_columns(ceilDiv(imageSize.width(), tileSize.width()))
+    : m_imageSize(imageSize), m_tileSize(tileSize),
+      m_rows(tilesCovering(imageSize.height(), tileSize.height())),
+      m_columns(tilesCovering(imageSize.width(), tileSize.width()))
 {
 }
 

@@ -152,20 +152,29 @@ void waitAtTheAlignmentGate()
     s_alignmentGate.tryAcquire(1, 30000);
 }
 
-// The entities the difference list shows, with their states.
-QList<int> listedStates(GDiffItemForm* form)
+// The entities the difference list shows.
+QList<ICadEdo*> listedEdos(GDiffItemForm* form)
 {
-    QList<int> states;
+    QList<ICadEdo*> edos;
     GDifferItemTree* tree = form->tree();
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem* group = tree->topLevelItem(i);
         for (int j = 0; j < group->childCount(); ++j) {
             if (ICadEdo* edo = GDiffItemForm::getItemEdoData(group->child(j)))
-                states << edo->getState();
+                edos << edo;
         }
         if (ICadEdo* edo = GDiffItemForm::getItemEdoData(group))
-            states << edo->getState();
+            edos << edo;
     }
+    return edos;
+}
+
+// The entities the difference list shows, with their states.
+QList<int> listedStates(GDiffItemForm* form)
+{
+    QList<int> states;
+    for (ICadEdo* edo : listedEdos(form))
+        states << edo->getState();
     return states;
 }
 
@@ -2079,6 +2088,43 @@ TEST_F(CompareWidgetsTest, CorpusPairAlignedAndCompared)
     for (int state : states)
         EXPECT_TRUE(state == EdoDeleted || state == EdoChanged || state == EdoAdded) << state;
     EXPECT_GT(cmpws::countState(ws->model1(), EdoChanged) + cmpws::countState(ws->model1(), EdoDeleted), 0);
+}
+
+// A table of texts on grid lines whose six circles drawing 2 replaced by four others 150 units to their left
+// (tests/data/repro). Opened by the user, in either order, the pair is aligned: the circles alone would move
+// drawing 2 by (-150, 0) and list nearly all of both drawings; unmoved, the list holds the circles and the
+// texts that moved or changed, and nothing else.
+TEST_F(CompareWidgetsTest, UserOpenOfAPairWithReplacedCirclesLeavesItUnmoved)
+{
+    const QString repro = QStringLiteral(CONTRAVA_SOURCE_DIR "/tests/data/repro/align_circles_replaced.");
+    for (bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? ".2 against .1" : ".1 against .2");
+        QSignalSpy applied(ws->widgets.get(), &HDCompareWidgets::alignmentApplied);
+        ws->open(repro + (swapped ? "2.dxf" : "1.dxf"), repro + (swapped ? "1.dxf" : "2.dxf"), true);
+        ASSERT_TRUE(applied.count() > 0 || applied.wait(30000));
+        EXPECT_EQ(ws->parameters->xOffsetBox()->value(), 0.0);
+        EXPECT_EQ(ws->parameters->yOffsetBox()->value(), 0.0);
+        EXPECT_EQ(ws->parameters->scaleBox()->value(), 1.0);
+        EXPECT_EQ(ws->model2()->getOffset(), Point2d(0, 0));
+
+        ws->widgets->compare(true);
+        EXPECT_EQ(cmpws::countState(ws->model1(), EdoSame), 52);
+        EXPECT_EQ(cmpws::countState(ws->model2(), EdoSame), 52);
+        QSet<ICadEdo*> differing;
+        for (ICadModel* model : {ws->model1(), ws->model2()})
+            for (ICadEdo* edo : cmpws::entities(model))
+                if (edo->getState() != EdoSame)
+                    differing << edo;
+        const QList<ICadEdo*> listed = listedEdos(ws->differences.get());
+        EXPECT_EQ(differing.size(), 32 + 30);
+        EXPECT_EQ(QSet<ICadEdo*>(listed.begin(), listed.end()), differing);
+        for (ICadEdo* edo : listed)
+            EXPECT_TRUE(edo->getType() == EdoCircle || edo->getType() == EdoText) << edo->getType();
+        saveShot(ws->widgets->grab().toImage(),
+                 swapped ? "replaced-circles-2-against-1.png" : "replaced-circles-1-against-2.png");
+        saveShot(ws->parameters->grab().toImage(), swapped ? "replaced-circles-2-against-1-parameters.png"
+                                                           : "replaced-circles-1-against-2-parameters.png");
+    }
 }
 
 TEST_F(CompareWidgetsTest, UnreadableFileLeavesItsViewEmptyAndCompareDoesNothing)

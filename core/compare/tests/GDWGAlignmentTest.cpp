@@ -1,10 +1,13 @@
 #include "CompareTestDrawing.h"
+#include "TestDrawingFiles.h"
 
 #include "compare/GDWGComparer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 
 namespace {
@@ -106,6 +109,58 @@ TEST(GDWGAlignment, PartialLineMatchesGoToTheVote)
     addLines(e1, 20);
     addLines(e2, 1);
     expectTransform(align(e1, e2), 1.0, Point2d(0, 0));
+}
+
+// Six circles moved by (-150, 0) beside texts that stay where they are: the move that the circles give is
+// taken only when it matches more of drawing 1 than no move, that is when the circles outnumber the texts.
+TEST(GDWGAlignment, AMoveIsKeptOnlyWhenItMatchesMoreThanNoMove)
+{
+    struct Case
+    {
+        int textsInPlace;
+        Point2d offset;
+    };
+    for (const Case& c : {Case{5, Point2d(-150, 0)}, Case{6, Point2d(0, 0)}}) {
+        SCOPED_TRACE(testing::Message() << c.textsInPlace << " texts in place");
+        TestDrawing d1;
+        TestDrawing d2;
+        for (int i = 0; i < 6; ++i) {
+            d1.circle(130, 5.0 + 15.0 * i, 4);
+            d2.circle(-20, 5.0 + 15.0 * i, 4);
+        }
+        for (TestDrawing* d : {&d1, &d2})
+            for (int i = 0; i < c.textsInPlace; ++i)
+                d->text(QStringLiteral("T%1").arg(i), 20.0 * i, 200, 6, 3);
+        expectTransform(align(d1, d2), 1.0, c.offset);
+    }
+}
+
+// A table of texts on grid lines whose six circles drawing 2 replaced by four others 150 units to their
+// left: the circles alone would move drawing 2 by (-150, 0), under which 4 of drawing 1's 84 entities match;
+// no move matches 52. Both orders stay unmoved, and the comparison then finds those 52.
+TEST(GDWGAlignment, CirclesReplacedBesideATableLeaveItUnmoved)
+{
+    const QString repro = QStringLiteral(CONTRAVA_SOURCE_DIR "/tests/data/repro/align_circles_replaced.");
+    const std::unique_ptr<GCadModel> first = importDrawing(repro + "1.dxf");
+    const std::unique_ptr<GCadModel> second = importDrawing(repro + "2.dxf");
+    ASSERT_TRUE(first && second);
+    for (bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? ".2 against .1" : ".1 against .2");
+        GCadModel* model1 = swapped ? second.get() : first.get();
+        GCadModel* model2 = swapped ? first.get() : second.get();
+        GDWGComparer aligner(model1, model2, nullptr, nullptr, nullptr);
+        aligner.calcParams();
+        expectTransform({aligner.getOffset(), aligner.getScale()}, 1.0, Point2d(0, 0));
+
+        // Without options the comparison aligns the drawings itself.
+        GDWGComparer comparer(model1, model2, nullptr, nullptr, nullptr);
+        QList<ICadEdo*> taken1, taken2;
+        comparer.compare(taken1, taken2);
+        EXPECT_EQ(taken1.size(), swapped ? 82 : 84);
+        EXPECT_EQ(
+            std::count_if(taken1.begin(), taken1.end(), [](ICadEdo* e) { return e->getState() == EdoSame; }),
+            52);
+    }
 }
 
 TEST(GDWGAlignment, ArcsDecideWhenCirclesAndLinesCannot)
