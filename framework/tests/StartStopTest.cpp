@@ -137,7 +137,7 @@ private:
     int m_port = 0;
 };
 
-// A worker whose request waits for a server (with the time-outs used before login).
+// A worker whose request waits for a server.
 class HungRequestWorker : public hxBaseWorker
 {
 public:
@@ -305,12 +305,16 @@ TEST_F(StartStopTest, FreeAppTwiceOnAnEmptyApplication)
     EXPECT_EQ(texts.last(), endLine());
 }
 
-// The request would wait for its five-minute connect time-out: the quit aborts it. A hang check only,
+// The request would wait for a five-minute connect time-out: the quit aborts it. A hang check only,
 // generous for a loaded machine.
 TEST_F(StartStopTest, QuitDoesNotWaitForARequestToAnUnreachableServer)
 {
     UnreachableServer server;
     ASSERT_TRUE(app()->InitApp());
+    KVXNetworkProxy patient;
+    patient.requestTimeout = 300000;
+    patient.connectTimeout = 300000;
+    KVXNetwork::getInstance()->setProxy(patient);
     (new HungRequestWorker(server.url()))->runInThread();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.clientConnecting(); }, 30000));
     QElapsedTimer quit;

@@ -87,10 +87,9 @@ QString uploadName(const QString& path)
 
 KVXNetworkImpl::KVXNetworkImpl()
 {
-    KVXNetworkProxy initial;
-    initial.requestTimeout = 300000;
-    initial.connectTimeout = 300000;
-    m_client.reset(makeClient(initial));
+    // The record's own time-outs, the ones every login applies with its proxy: a call made before any
+    // login (feedback, the token login at start) gives up on a silent server as soon as a login does.
+    m_client.reset(makeClient(m_proxy));
 }
 
 KVXNetworkImpl::~KVXNetworkImpl() = default;

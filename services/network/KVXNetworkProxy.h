@@ -16,6 +16,9 @@ struct KVXNETWORK_EXPORT KVXNetworkProxy
     // Type 0: the host alone; 2: "socks5://" + host; any other: "http://" + host.
     QString getProxy() const;
 
+    // The limits of every call of the network service, from its start and after each login's proxy: a
+    // call whose server sends nothing for requestTimeout (whole seconds count) gives up, and so does one
+    // not connected within connectTimeout.
     int requestTimeout = 60000;
     int connectTimeout = 30000;
     int type = 0;

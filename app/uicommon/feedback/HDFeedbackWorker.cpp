@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QMap>
 
+#include <curl/curl.h>
+
 namespace {
 
 // A JSON text of one value (a QJsonObject would sort the keys; the server gets them in our order).
@@ -47,8 +49,17 @@ bool HDFeedbackWorker::doWork()
         return true;
     }
     KVXLog::logError(QStringLiteral("%1 request failed, error code is %2").arg(workerName()).arg(status));
-    return fail(status < 100 ? tr("The feedback server could not be reached.")
-                             : tr("The feedback server refused the feedback (HTTP %1).").arg(status));
+    return fail(failureText(status));
+}
+
+QString HDFeedbackWorker::failureText(int status)
+{
+    // The network service's time-outs, the same a login has, end a transfer with this code.
+    if (status == CURLE_OPERATION_TIMEDOUT)
+        return tr("The feedback server did not answer in time.");
+    if (status < 100)
+        return tr("The feedback server could not be reached.");
+    return tr("The feedback server refused the feedback (HTTP %1).").arg(status);
 }
 
 bool HDFeedbackWorker::fail(const QString& message)

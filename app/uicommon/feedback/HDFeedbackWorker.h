@@ -27,6 +27,8 @@ signals:
 
 private:
     bool fail(const QString& message);
+    // What the user is told of a failed post: the network service's result (HTTP status or transfer code).
+    static QString failureText(int status);
 
     QString m_comment;
 };

@@ -254,7 +254,7 @@ TEST(HttpClient, TrickleBelowOneBytePerSecondIsAborted)
     EXPECT_EQ(run(*client, request).code, CURLE_OPERATION_TIMEDOUT);
 }
 
-// Quitting: a request waiting for a silent server, with the long time-outs used before login, ends at once,
+// Quitting: a request waiting for a silent server, with five-minute time-outs, ends at once,
 // as does a form upload and every later request, until transfers are resumed.
 TEST(HttpClient, AbortEndsTransfersInFlightAndRefusesLaterOnes)
 {

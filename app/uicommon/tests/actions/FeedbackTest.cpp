@@ -1,4 +1,5 @@
 // The feedback form and its worker against a loopback REST server.
+#include "KVXNetwork.h"
 #include "KVXTitleBarBase.h"
 #include "TestServers.h"
 #include "UtilityTestApp.h"
@@ -23,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+
 namespace {
 
 struct Received
@@ -33,14 +37,95 @@ struct Received
     int count = 0;
 };
 
+// A feedback server that takes the post and answers 201 only when released: in time, or late, after the
+// client gave up.
+class HeldServer
+{
+public:
+    HeldServer()
+    {
+        m_server.server().set_keep_alive_max_count(1);
+        m_server.server().Post("/api/feedbacks", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            ++m_arrived;
+            m_changed.wait(lock, [this] { return m_released; });
+            res.status = 201;
+            res.set_content("{}", "application/json");
+            ++m_answered;
+        });
+        m_server.start();
+    }
+    ~HeldServer() { release(); }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.port()); }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    int arrived()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_arrived;
+    }
+    int answered()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_answered;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_released = false;
+    int m_arrived = 0;
+    int m_answered = 0;
+    LoopbackServer m_server; // last: stopped before the members its handler uses go
+};
+
 class FeedbackTest : public ::testing::Test
 {
 protected:
     void SetUp() override { app = ensureUtilityTestApp(); }
     void TearDown() override
     {
+        // A post still on its way would reach the next case's forms.
+        EXPECT_TRUE(QTest::qWaitFor([] { return !HDFeedbackDialog::sendingFeedback(); }, 120000));
+        HDFeedbackDialog::forgetKeptFeedback();
+        KVXNetwork::getInstance()->setProxy(KVXNetworkProxy());
         app->setServerUrl(QString());
         HDFeedbackDialog::setFailureHandler(nullptr);
+    }
+
+    // The network service's time-out, which a login has too, cut to 1 s the way the login tests set it:
+    // through the service's proxy record.
+    static void shortenTheTimeOut()
+    {
+        KVXNetworkProxy quick;
+        quick.requestTimeout = 1000;
+        KVXNetwork::getInstance()->setProxy(quick);
+    }
+
+    void recordReports()
+    {
+        HDFeedbackDialog::setFailureHandler([this](const QString& message) { reports << message; });
+    }
+
+    static void fill(HDFeedbackDialog& form)
+    {
+        form.emailEdit()->setText(QStringLiteral("ann@example.org"));
+        form.feedbackEdit()->setPlainText(QStringLiteral("The overlay is slow."));
+    }
+
+    // The form holds the texts of fill(), and can edit and submit them (sending: it cannot).
+    static void expectTexts(const HDFeedbackDialog& form, bool sending)
+    {
+        EXPECT_EQ(form.emailEdit()->text(), QStringLiteral("ann@example.org"));
+        EXPECT_EQ(form.feedbackEdit()->toPlainText(), QStringLiteral("The overlay is slow."));
+        EXPECT_EQ(!form.sendingIndicator()->isHidden(), sending);
+        EXPECT_EQ(form.submitButton()->isEnabled(), !sending);
+        EXPECT_EQ(form.emailEdit()->isReadOnly(), sending);
+        EXPECT_EQ(form.feedbackEdit()->isReadOnly(), sending);
     }
 
     // A REST fake answering every feedback with the status.
@@ -65,6 +150,7 @@ protected:
 
     UtilityTestApp* app = nullptr;
     Received received;
+    QStringList reports;
 };
 
 // Closes the warning box that the form shows, once it is up.
@@ -238,6 +324,106 @@ TEST_F(FeedbackTest, SubmittedSuccessIsQuiet)
     // A fixed wait on purpose: no failure may be reported for the accepted post.
     QTest::qWait(100);
     EXPECT_TRUE(reports.isEmpty());
+}
+
+// A server that takes the post and does not answer: the form shows that it is sending, and once the
+// network service's time-out has passed it says so over itself, with its texts.
+TEST_F(FeedbackTest, ServerThatDoesNotAnswerInTimeIsSaidOverTheForm)
+{
+    HeldServer server;
+    app->setServerUrl(server.base());
+    shortenTheTimeOut();
+    recordReports();
+    HDFeedbackDialog form;
+    form.show();
+    fill(form);
+    form.accept();
+    expectTexts(form, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, 60000));
+    EXPECT_EQ(server.arrived(), 1);
+    EXPECT_EQ(reports, QStringList{QStringLiteral("The feedback server did not answer in time.")});
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    expectTexts(form, false);
+}
+
+// A form closed while it sends gives its texts to the next one, which waits for the same post (no second
+// one) and, when that fails, says so over itself; the texts stay for the form after that.
+TEST_F(FeedbackTest, FormClosedWhileSendingGivesItsTextsToTheNextOne)
+{
+    HeldServer server;
+    app->setServerUrl(server.base());
+    shortenTheTimeOut();
+    recordReports();
+    auto* first = new HDFeedbackDialog;
+    first->show();
+    fill(*first);
+    first->accept();
+    first->reject();
+    delete first;
+
+    HDFeedbackDialog second;
+    second.show();
+    expectTexts(second, true);
+    second.accept();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, 60000));
+    EXPECT_EQ(reports, QStringList{QStringLiteral("The feedback server did not answer in time.")});
+    EXPECT_EQ(server.arrived(), 1);
+    EXPECT_TRUE(second.isVisible());
+    expectTexts(second, false);
+    second.reject();
+
+    HDFeedbackDialog third;
+    expectTexts(third, false);
+}
+
+// The answer to a post whose form was closed: a time-out is told once and the texts wait for the next form,
+// whatever the server sends after it; an answer in time takes the texts away, quietly.
+TEST_F(FeedbackTest, AnswerAfterTheFormClosed)
+{
+    const struct
+    {
+        const char* what;
+        bool inTime;
+    } cases[] = {{"late", false}, {"in time", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reports.clear();
+        HeldServer server;
+        app->setServerUrl(server.base());
+        if (c.inTime)
+            KVXNetwork::getInstance()->setProxy(KVXNetworkProxy());
+        else
+            shortenTheTimeOut();
+        recordReports();
+        {
+            HDFeedbackDialog form;
+            form.show();
+            fill(form);
+            form.accept();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return server.arrived() == 1; }, 30000));
+        }
+        if (c.inTime)
+            server.release();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !HDFeedbackDialog::sendingFeedback(); }, 60000));
+        server.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered() == 1; }, 30000));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+
+        HDFeedbackDialog next;
+        if (c.inTime) {
+            EXPECT_TRUE(reports.isEmpty());
+            EXPECT_TRUE(next.emailEdit()->text().isEmpty());
+            EXPECT_TRUE(next.feedbackEdit()->toPlainText().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_TRUE(
+            reports.first().startsWith(QStringLiteral("The feedback server did not answer in time.")));
+        EXPECT_TRUE(reports.first().contains(QStringLiteral("kept"))) << reports.first().toStdString();
+        expectTexts(next, false);
+    }
 }
 
 } // namespace
