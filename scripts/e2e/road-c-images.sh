@@ -40,6 +40,10 @@
 #      in both views after AutoFit, zoomed in on it and with view 2 moved.
 #  19. A picture of a PDF page 1000 pixels wide as drawing 1 and the page as drawing 2: at PDF render size
 #      1000 the page is rendered 1000 pixels wide too, and Compare marks nothing but specks.
+#  20. Input while a comparison runs, on the flange pictures at ten times their size (read with the window
+#      answering): one click on the x offset box's up arrow while "comparing" shows steps the offset once;
+#      with Coincide on, picture 2 dragged by 60 screen pixels while the next comparison runs, then the pointer
+#      moved on with no button held: the drag ended at its release. Compare logs (1 + the drag, 0).
 # Screenshots of every step go to $E2E_SHOTS/road-c. Points are measured from each window's corner (no
 # window manager runs: the windows keep their own sizes, 1280 x 800 at the screen's corner).
 ROAD=road-c
@@ -64,8 +68,8 @@ OPEN_AT="21 52" COMPARE_AT="55 52" PICK_AT="599 311"
 RUN_AT="43 51" COINCIDE_AT="617 51" OVERLAY=780x640+252+100 RENDER_BOX_AT="1210 148"
 # Its AutoFit and 2-Up; with 2-Up on, the two file views side by side above the overlay (under their title bars).
 AUTOFIT_AT="1019 52" TWO_UP_AT="1102 52" SIDE1=380x290+252+110 SIDE2=380x290+648+110
-# The parameters dock's offset boxes.
-X_BOX_AT="1210 203" Y_BOX_AT="1210 231"
+# The parameters dock's offset boxes, and the x box's up arrow.
+X_BOX_AT="1210 203" Y_BOX_AT="1210 231" X_UP_AT="1254 198"
 # The compare window's whole area on the screen.
 COMPARE_WINDOW=1280x800+0+0
 # Its comparisons' tabs share the window's width at its foot; the compare list's first record.
@@ -677,6 +681,56 @@ shot page-as-drawing-2-at-1000
 speck_limit=$(((page_r - page_l) * (page_b - page_t) / 1000))
 echo "road-c: the page as drawing 2 at render size 1000: $mark_n mark pixels (at most $speck_limit)"
 [ "$mark_n" -le "$speck_limit" ] || fail "the page as drawing 2 is not rendered at the render size: $mark_n mark pixels"
+
+# 20. Input while a comparison runs: the offset box's arrow clicked once, then a drag of picture 2.
+convert "$PNG_A" -filter point -resize 1000% "$fixtures/huge.a.png"
+convert "$PNG_B" -filter point -resize 1000% "$fixtures/huge.b.png"
+huge_w=$(identify -format %w "$fixtures/huge.a.png")
+HUGE_RUN="[img]huge.a.png<->huge.b.png|$fixtures/huge.a.png|$fixtures/huge.b.png"
+open_and_compare "$fixtures/huge.a.png" "$fixtures/huge.b.png" huge
+xdotool windowfocus --sync "$cmp" 2>/dev/null || true
+# A first Compare, kept until both pictures are read, shows how long one takes; the page is measured after it.
+click_in "$cmp" $RUN_AT
+wait_run 120 "$HUGE_RUN|0|0|2000" || fail "the huge pair's Compare is not logged: $(runs)"
+wait_page 30 100000 || fail "the huge pair shows no overlay"
+huge_l=$page_l huge_r=$page_r
+# The offset of the huge pair's newest run.
+last_huge_run() { runs | grep -F "$HUGE_RUN|" | tail -n 1 | cut -d'|' -f4,5; }
+supersessions() { grep -c "supersedes the comparison under way" "$log" 2>/dev/null || true; }
+# Tells whether the input since the count $1 came while a comparison ran (it then superseded it).
+told_during() {
+  [ "$(supersessions)" -gt "$1" ] && echo "while a comparison ran" ||
+    echo "after the comparison (this machine compared the pair before the input came)"
+}
+before=$(supersessions)
+click_in "$cmp" $RUN_AT
+click_in "$cmp" $X_UP_AT
+shot huge-arrow-clicked
+echo "road-c: the x box's up arrow clicked once, $(told_during "$before")"
+for _ in $(seq 300); do [ "$(last_huge_run)" = "1|0" ] && break; sleep 0.2; done
+# Some seconds later, Compare again: the arrow stepped once and stopped.
+sleep 3
+click_in "$cmp" $RUN_AT
+sleep 1
+for _ in $(seq 300); do [ "$(runs | grep -cF "$HUGE_RUN|")" -ge 3 ] && break; sleep 0.2; done
+[ "$(last_huge_run)" = "1|0" ] || fail "one click on the offset box's arrow did not step once: $(runs | grep -F "$HUGE_RUN|")"
+click_in "$cmp" $COINCIDE_AT
+sleep 0.5
+before=$(supersessions)
+click_in "$cmp" $RUN_AT
+drag_in "$cmp" 500 300 560 300
+xdotool mousemove_relative 150 80
+sleep 0.5
+xdotool mousemove_relative 100 -40
+shot huge-dragged
+echo "road-c: picture 2 dragged by (60,0) screen pixels $(told_during "$before"), the pointer moved on without a button"
+sleep 3
+click_in "$cmp" $RUN_AT
+wait_moved_run 120 "$HUGE_RUN" 60 0 "$huge_w" $((huge_r - huge_l + 1)) 1 ||
+  fail "the drag during a comparison is not logged as the drag from the arrow's offset: $(runs | grep -F "$HUGE_RUN|")"
+settled_marks
+shot huge-moved-while-comparing
+echo "road-c: one arrow click and a drag of 60 screen pixels moved picture 2 to ($moved_x,$moved_y)"
 
 echo "road-c: the compare log holds:"
 runs | sed 's/^/road-c:   /'

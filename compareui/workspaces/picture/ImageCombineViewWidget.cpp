@@ -1,5 +1,6 @@
 #include "workspaces/picture/ImageCombineViewWidget.h"
 
+#include "KVXLog.h"
 #include "KVXStyleHelper.h"
 #include "compare/GDWGCompareOptions.h"
 #include "compare/ImageComparer.h"
@@ -174,6 +175,8 @@ bool ImageCombineViewWidget::compare()
     }
     if (m_job) {
         // The latest request is compared once the running one is out.
+        if (!m_job->cancelled)
+            KVXLog::logInfo(QStringLiteral("[Compare]: A newer request supersedes the comparison under way."));
         m_job->cancelled = true;
         m_startWhenOut = true;
         return true;
