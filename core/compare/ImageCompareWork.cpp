@@ -76,46 +76,139 @@ struct Painted
     bool image2 = false;
 };
 
+// One picture's pixels of an item's overlap, and those around it that other items hold.
+struct OverlapPixels
+{
+    const cv::Mat& pixels;
+    const QRect& in;
+    const ImagePixelBand& around;
+    const ImagePaper& paper;
+
+    // How far from paper the strongest of the picture's pixels within PlaceTolerance of the overlap's pixel
+    // (column, row) lies, the pixel itself aside; any at FaintInk or more ends the search.
+    int strongestAround(int column, int row) const
+    {
+        constexpr int t = ImageComparer::PlaceTolerance;
+        int strongest = 0;
+        for (int r = row - t; r <= row + t; ++r) {
+            const bool rowInside = r >= 0 && r < in.height();
+            const uchar* line = rowInside ? pixels.ptr<uchar>(in.top() + r) + 4 * in.left() : nullptr;
+            for (int c = column - t; c <= column + t; ++c) {
+                if (r == row && c == column)
+                    continue;
+                const int d =
+                    rowInside && c >= 0 && c < in.width() ? paper.distance(line + 4 * c) : around.at(c, r);
+                strongest = std::max(strongest, d);
+                if (strongest >= ImagePaper::FaintInk)
+                    return strongest;
+            }
+        }
+        return strongest;
+    }
+
+    // Whether sure ink of the other picture, `own` from its paper, has paper here (this picture is sure paper
+    // at the place itself): the picture shows no ink within the tolerance, or only ink that is not the same
+    // line as it (both dark).
+    bool paperFor(int own, int column, int row) const
+    {
+        const int near = strongestAround(column, row);
+        const bool sameLine =
+            near >= ImagePaper::SurePaper && (own < ImagePaper::FaintInk || near < ImagePaper::FaintInk);
+        return !sameLine;
+    }
+};
+
+// What a pixel pair of the overlap gets.
+enum class PairPaint : uchar
+{
+    Red,        // onto image 2
+    GreenOnto2, // image 1's ink, onto image 2 drawn over it
+    GreenOnto1,
+    Copy1Onto2
+};
+
+struct PendingPaint
+{
+    int column;
+    PairPaint paint;
+};
+
+// Paints one row of the overlap.
+void paintRow(const std::vector<PendingPaint>& row, uchar* p, uchar* q, Painted& painted)
+{
+    for (const PendingPaint& at : row) {
+        uchar* p1 = p + 4 * at.column;
+        uchar* q2 = q + 4 * at.column;
+        switch (at.paint) {
+        case PairPaint::Red:
+            paintRed(q2);
+            painted.image2 = true;
+            break;
+        case PairPaint::GreenOnto2:
+            paintGreen(q2);
+            painted.image2 = true;
+            break;
+        case PairPaint::GreenOnto1:
+            paintGreen(p1);
+            painted.image1 = true;
+            break;
+        case PairPaint::Copy1Onto2:
+            std::memcpy(q2, p1, 4);
+            painted.image2 = true;
+            break;
+        }
+    }
+}
+
 // Pixel pairs of the overlap: inside `marked` (tile 1 pixels) the marking rule; elsewhere, when both images
 // are shown, the ink of image 1 is copied onto image 2 so the overlay shows it unchanged. A pixel is ink in
-// one picture and no ink in the other only when it is sure ink there and sure paper here: a grey near the
-// margin in either picture makes no difference (JPEG noise on a faint line).
+// one picture and no ink in the other only when it is sure ink there and the other shows paper: sure paper
+// at the place, and no ink of the same line within the place tolerance. A grey near the margin in either
+// picture makes no difference (JPEG noise on a faint line), nor does a faint line a pixel beside a dark one
+// (another renderer's hairline). Each row is painted once the next has been looked at, so that every look
+// sees the pictures' own pixels.
 Painted markPairs(const ImageCompareItem& item, const QRect& in1, const QRect& in2, const QRect& marked,
                   const ImagePaper& paper1, const ImagePaper& paper2)
 {
     cv::Mat m1 = item.tile1Pixels;
     cv::Mat m2 = item.tile2Pixels;
+    const OverlapPixels picture1{m1, in1, item.around1, paper1};
+    const OverlapPixels picture2{m2, in2, item.around2, paper2};
     const bool both = item.show1 && item.show2;
+    const PairPaint green = item.show2 ? PairPaint::GreenOnto2 : PairPaint::GreenOnto1;
+    const int markedLeft = marked.left() - in1.left(), markedRight = marked.right() - in1.left();
     Painted painted;
+    std::vector<PendingPaint> previous, current;
     for (int r = 0; r < in1.height(); ++r) {
         const int y1 = in1.top() + r;
-        uchar* p = m1.ptr<uchar>(y1) + 4 * in1.left();
-        uchar* q = m2.ptr<uchar>(in2.top() + r) + 4 * in2.left();
+        const uchar* p = m1.ptr<uchar>(y1) + 4 * in1.left();
+        const uchar* q = m2.ptr<uchar>(in2.top() + r) + 4 * in2.left();
         const bool rowMarked = y1 >= marked.top() && y1 <= marked.bottom();
+        current.clear();
         for (int c = 0; c < in1.width(); ++c, p += 4, q += 4) {
-            const int x1 = in1.left() + c;
             // Each grey once: how far from its picture's paper.
             const int d1 = paper1.distance(p), d2 = paper2.distance(q);
-            if (rowMarked && x1 >= marked.left() && x1 <= marked.right()) {
-                if (item.show2 && d2 > ImagePaper::SureInk && d1 < ImagePaper::SurePaper) {
-                    paintRed(q);
-                    painted.image2 = true;
-                } else if (item.show1 && d1 > ImagePaper::SureInk && d2 < ImagePaper::SurePaper) {
+            if (rowMarked && c >= markedLeft && c <= markedRight) {
+                if (item.show2 && d2 > ImagePaper::SureInk && d1 < ImagePaper::SurePaper &&
+                    picture1.paperFor(d2, c, r)) {
+                    current.push_back({c, PairPaint::Red});
+                } else if (item.show1 && d1 > ImagePaper::SureInk && d2 < ImagePaper::SurePaper &&
+                           picture2.paperFor(d1, c, r)) {
                     // With image 2 shown, the overlay draws it over image 1: the mark goes onto image 2.
-                    if (item.show2) {
-                        paintGreen(q);
-                        painted.image2 = true;
-                    } else {
-                        paintGreen(p);
-                        painted.image1 = true;
-                    }
+                    current.push_back({c, green});
                 }
             } else if (both && d1 > ImagePaper::InkMargin) {
-                std::memcpy(q, p, 4);
-                painted.image2 = true;
+                current.push_back({c, PairPaint::Copy1Onto2});
             }
         }
+        if (r > 0)
+            paintRow(previous, m1.ptr<uchar>(y1 - 1) + 4 * in1.left(),
+                     m2.ptr<uchar>(in2.top() + r - 1) + 4 * in2.left(), painted);
+        std::swap(previous, current);
     }
+    if (in1.height() > 0)
+        paintRow(previous, m1.ptr<uchar>(in1.bottom()) + 4 * in1.left(),
+                 m2.ptr<uchar>(in2.bottom()) + 4 * in2.left(), painted);
     return painted;
 }
 
