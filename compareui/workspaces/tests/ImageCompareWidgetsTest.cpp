@@ -1112,10 +1112,10 @@ TEST_F(ImageCompareWidgetsTest, PageAgainstAnotherRenderersPictureOfItMarksNoLin
 }
 
 // A page of lines as plans exported from CAD programs draw them, width 0 (the thinnest line the device can
-// draw) and thinner than a pixel, centre lines and hatching, against a picture of it that mutool makes at the
-// same pixel size as it draws by default: thin lines as light grey hairlines, where this program draws them a
-// pixel wide in dark ink. Each is the same line in both, marked along a tenth of its length at most. A line
-// left out of the picture is marked all along.
+// draw), thinner than a pixel and a pixel or two wide, centre lines and hatching, against a picture of it
+// that mutool makes at the same pixel size as it draws by default: thin lines as light grey hairlines, where
+// this program draws them a pixel wide in dark ink. Each is the same line in both, marked along a tenth of
+// its length at most. A line left out of the picture is marked all along.
 TEST_F(ImageCompareWidgetsTest, PageAgainstAnotherRenderersHairlinesMarksOnlyTheLineLeftOut)
 {
     if (QProcess::execute(QStringLiteral("mutool"), {QStringLiteral("-v")}) < 0)
@@ -1124,21 +1124,25 @@ TEST_F(ImageCompareWidgetsTest, PageAgainstAnotherRenderersHairlinesMarksOnlyThe
     std::vector<PageLine> lines = {{0, {40, 380.37}, {560, 380.37}},  {0, {40, 330.81}, {560, 342.4}},
                                    {0, {60.3, 40}, {80.6, 300}},      {0.1, {40, 300.2}, {560, 300.2}},
                                    {0.25, {40, 240.6}, {560, 270.1}}, {0, {140.45, 40}, {140.45, 220}},
-                                   {0.2, {200, 40}, {560, 200}}};
+                                   {0.2, {200, 40}, {560, 200}},      {0.6, {40, 360.2}, {560, 360.2}},
+                                   {1.0, {40, 285.3}, {560, 285.3}},  {1.2, {230, 60}, {230, 180}}};
     for (int k = 0; k < 8; ++k) // hatching
         lines.push_back({0, {300.0 + 6.3 * k, 60}, {340.0 + 6.3 * k, 100}});
-    const PageLine centreLine{0, {40, 20.4}, {560, 20.4}};
+    // Centre lines, one of dashes and short dashes, one of dashes and dots (round caps on no length).
+    const PageLine centreLine{0, {40, 20.4}, {560, 20.4}}, dottedLine{0, {40, 50.4}, {280, 50.4}};
     const size_t leftOut = 0;
     const auto content = [&](bool withLeftOut) {
         QByteArray stream;
         for (size_t i = 0; i < lines.size(); ++i)
             if (withLeftOut || i != leftOut)
                 stream += strokesOf<1>({lines[i]});
-        return stream + "[12 3 2 3] 0 d\n" + strokesOf<1>({centreLine});
+        return stream + "[12 3 2 3] 0 d\n" + strokesOf<1>({centreLine}) + "1 J [12 3 0 3] 0 d\n" +
+               strokesOf<1>({dottedLine});
     };
     ASSERT_TRUE(rastertest::writePdfContent(file("plan.pdf"), page, content(true)));
     ASSERT_TRUE(rastertest::writePdfContent(file("plan-less.pdf"), page, content(false)));
     lines.push_back(centreLine);
+    lines.push_back(dottedLine);
     m_workspace->getView1()->open(file("plan.pdf"), false);
     for (const int size : {1000, 2000}) {
         SCOPED_TRACE(size);
@@ -1162,6 +1166,10 @@ TEST_F(ImageCompareWidgetsTest, PageAgainstAnotherRenderersHairlinesMarksOnlyThe
             QTRY_VERIFY_WITH_TIMEOUT(!m_workspace->getView3()->isComparing(), 60000);
             // With both pictures shown every mark goes onto picture 2.
             const QImage marks = wholeOf(m_workspace->getView3()->shownImage2());
+            m_workspace->zoomToFit();
+            rastertest::saveShot(
+                m_workspace->grab().toImage(),
+                QStringLiteral("hairlines-%1-%2.png").arg(size).arg(whole ? "whole" : "left-out"));
             for (size_t i = 0; i < lines.size(); ++i) {
                 const PageLine& l = lines[i];
                 const QPointF a = pixel(l.from), b = pixel(l.to);
