@@ -76,45 +76,233 @@ struct Painted
     bool image2 = false;
 };
 
+// One picture's pixels of an item's overlap, and those around it that other items hold.
+struct OverlapPixels
+{
+    const cv::Mat& pixels;
+    const QRect& in;
+    const ImagePixelBand& around;
+    const ImagePaper& paper;
+
+    // How far from paper the strongest of the picture's pixels within PlaceTolerance of the overlap's pixel
+    // (column, row) lies; that pixel itself, among them, is sure paper (the caller has looked at it).
+    int strongestAround(int column, int row) const
+    {
+        constexpr int t = ImageComparer::PlaceTolerance;
+        if (row < t || row >= in.height() - t || column < t || column >= in.width() - t)
+            return strongestAtEdge(column, row);
+        const ptrdiff_t step = ptrdiff_t(pixels.step[0]);
+        const uchar* at = pixels.ptr<uchar>(in.top() + row) + 4 * (in.left() + column);
+        const int grey = paper.grey();
+        int strongest = 0;
+        for (int r = -t; r <= t; ++r)
+            for (int c = -t; c <= t; ++c)
+                strongest = std::max(strongest, std::abs(ImagePaper::greyOf(at + r * step + 4 * c) - grey));
+        return strongest;
+    }
+
+    // The same at the overlap's edge, partly from the pixels around it.
+    int strongestAtEdge(int column, int row) const
+    {
+        constexpr int t = ImageComparer::PlaceTolerance;
+        int strongest = 0;
+        for (int r = row - t; r <= row + t; ++r) {
+            const bool rowInside = r >= 0 && r < in.height();
+            const uchar* line = rowInside ? pixels.ptr<uchar>(in.top() + r) + 4 * in.left() : nullptr;
+            for (int c = column - t; c <= column + t; ++c) {
+                const bool inside = rowInside && c >= 0 && c < in.width();
+                strongest = std::max(strongest, inside ? paper.distance(line + 4 * c) : int(around.at(c, r)));
+            }
+        }
+        return strongest;
+    }
+
+    // Whether sure ink of the other picture, `own` from its paper, has paper here (this picture is sure paper
+    // at the place itself): the picture shows no ink within the tolerance, or only ink that is not the same
+    // line as it (both dark).
+    bool paperFor(int own, int column, int row) const
+    {
+        const int near = strongestAround(column, row);
+        const bool sameLine =
+            near >= ImagePaper::SurePaper && (own < ImagePaper::FaintInk || near < ImagePaper::FaintInk);
+        return !sameLine;
+    }
+};
+
+// What a pixel pair of the overlap gets.
+enum class PairPaint : uchar
+{
+    Red,        // onto image 2
+    GreenOnto2, // image 1's ink, onto image 2 drawn over it
+    GreenOnto1,
+    Copy1Onto2
+};
+
+struct PendingPaint
+{
+    int column;
+    PairPaint paint;
+};
+
+// Paints one row of the overlap.
+void paintRow(const std::vector<PendingPaint>& row, uchar* p, uchar* q, Painted& painted)
+{
+    for (const PendingPaint& at : row) {
+        uchar* p1 = p + 4 * at.column;
+        uchar* q2 = q + 4 * at.column;
+        switch (at.paint) {
+        case PairPaint::Red:
+            paintRed(q2);
+            painted.image2 = true;
+            break;
+        case PairPaint::GreenOnto2:
+            paintGreen(q2);
+            painted.image2 = true;
+            break;
+        case PairPaint::GreenOnto1:
+            paintGreen(p1);
+            painted.image1 = true;
+            break;
+        case PairPaint::Copy1Onto2:
+            std::memcpy(q2, p1, 4);
+            painted.image2 = true;
+            break;
+        }
+    }
+}
+
+// What an item looks at in both pictures, and the colour image 1's own ink is marked in.
+struct PairLook
+{
+    const ImageCompareItem& item;
+    OverlapPixels picture1;
+    OverlapPixels picture2;
+    PairPaint green;
+};
+
+// A pixel pair that stands apart at the place itself: sure ink in one picture, sure paper in the other.
+struct ApartPair
+{
+    int column;
+    int d1;
+    int d2;
+};
+
+// The work on one row of the overlap: its pairs that stand apart, and what is painted into it.
+struct OverlapRow
+{
+    std::vector<ApartPair> apart;
+    std::vector<PendingPaint> paints;
+};
+
+// Qt's grey (qGray) of a pixel read whole, as ImagePaper::greyOf reads its bytes.
+inline int greyOfPixel(const uchar* pixel)
+{
+    QRgb rgb;
+    std::memcpy(&rgb, pixel, sizeof rgb);
+    return (qRed(rgb) * 11 + qGreen(rgb) * 16 + qBlue(rgb) * 5) / 32;
+}
+
+// The pairs of columns [from, to) of one row (p and q at its column 0) that stand apart. Every pair is
+// looked at without a branch, into `flags` (one byte a column), and the few that stand apart are then
+// picked out.
+void findApart(const PairLook& look, const uchar* p, const uchar* q, int from, int to, uchar* flags,
+               std::vector<ApartPair>& apart)
+{
+    // Each grey once: how far from its picture's paper.
+    const int grey1 = look.picture1.paper.grey(), grey2 = look.picture2.paper.grey();
+    const auto distance1 = [&](int c) { return std::abs(greyOfPixel(p + 4 * c) - grey1); };
+    const auto distance2 = [&](int c) { return std::abs(greyOfPixel(q + 4 * c) - grey2); };
+    for (int c = from; c < to; ++c) {
+        const int d1 = distance1(c), d2 = distance2(c);
+        flags[c] = uchar((d1 < ImagePaper::SurePaper) & (d2 > ImagePaper::SureInk)) |
+                   uchar((d2 < ImagePaper::SurePaper) & (d1 > ImagePaper::SureInk));
+    }
+    int c = from;
+    for (; c + 8 <= to; c += 8) {
+        quint64 eight;
+        std::memcpy(&eight, flags + c, sizeof eight);
+        if (eight == 0)
+            continue;
+        for (int k = c; k < c + 8; ++k)
+            if (flags[k])
+                apart.push_back({k, distance1(k), distance2(k)});
+    }
+    for (; c < to; ++c)
+        if (flags[c])
+            apart.push_back({c, distance1(c), distance2(c)});
+}
+
+// The marking rule for the pairs of one row that stand apart: the paper picture is asked for ink of the same
+// line around.
+void markApart(const PairLook& look, int row, OverlapRow& work)
+{
+    for (const ApartPair& pair : work.apart) {
+        if (pair.d2 > ImagePaper::SureInk) {
+            if (look.item.show2 && look.picture1.paperFor(pair.d2, pair.column, row))
+                work.paints.push_back({pair.column, PairPaint::Red});
+        } else if (look.item.show1 && look.picture2.paperFor(pair.d1, pair.column, row)) {
+            // With image 2 shown, the overlay draws it over image 1: the mark goes onto image 2.
+            work.paints.push_back({pair.column, look.green});
+        }
+    }
+}
+
+// Image 1's ink over columns [from, to) of one row, to be copied onto image 2.
+void copyRow(const ImagePaper& paper1, const uchar* p, int from, int to, std::vector<PendingPaint>& paints)
+{
+    for (int c = from; c < to; ++c)
+        if (paper1.distance(p + 4 * c) > ImagePaper::InkMargin)
+            paints.push_back({c, PairPaint::Copy1Onto2});
+}
+
 // Pixel pairs of the overlap: inside `marked` (tile 1 pixels) the marking rule; elsewhere, when both images
 // are shown, the ink of image 1 is copied onto image 2 so the overlay shows it unchanged. A pixel is ink in
-// one picture and no ink in the other only when it is sure ink there and sure paper here: a grey near the
-// margin in either picture makes no difference (JPEG noise on a faint line).
+// one picture and no ink in the other only when it is sure ink there and the other shows paper: sure paper
+// at the place, and no ink of the same line within the place tolerance. A grey near the margin in either
+// picture makes no difference (JPEG noise on a faint line), nor does a faint line a pixel beside a dark one
+// (another renderer's hairline).
+//
+// A row's pairs that stand apart are judged once the next row has been looked at (its pixels are then at
+// hand), and the row is painted once the row after it has been judged: every look sees the pictures' own
+// pixels.
 Painted markPairs(const ImageCompareItem& item, const QRect& in1, const QRect& in2, const QRect& marked,
                   const ImagePaper& paper1, const ImagePaper& paper2)
 {
+    static_assert(ImageComparer::PlaceTolerance <= 1, "rows are judged one row behind the look");
     cv::Mat m1 = item.tile1Pixels;
     cv::Mat m2 = item.tile2Pixels;
+    const PairLook look{item,
+                        {m1, in1, item.around1, paper1},
+                        {m2, in2, item.around2, paper2},
+                        item.show2 ? PairPaint::GreenOnto2 : PairPaint::GreenOnto1};
     const bool both = item.show1 && item.show2;
+    const int w = in1.width(), h = in1.height();
+    // The marked columns, within the overlap.
+    const int from = std::clamp(marked.left() - in1.left(), 0, w);
+    const int to = std::clamp(marked.right() + 1 - in1.left(), from, w);
+    const auto row1 = [&](int r) { return m1.ptr<uchar>(in1.top() + r) + 4 * in1.left(); };
+    const auto row2 = [&](int r) { return m2.ptr<uchar>(in2.top() + r) + 4 * in2.left(); };
     Painted painted;
-    for (int r = 0; r < in1.height(); ++r) {
-        const int y1 = in1.top() + r;
-        uchar* p = m1.ptr<uchar>(y1) + 4 * in1.left();
-        uchar* q = m2.ptr<uchar>(in2.top() + r) + 4 * in2.left();
-        const bool rowMarked = y1 >= marked.top() && y1 <= marked.bottom();
-        for (int c = 0; c < in1.width(); ++c, p += 4, q += 4) {
-            const int x1 = in1.left() + c;
-            // Each grey once: how far from its picture's paper.
-            const int d1 = paper1.distance(p), d2 = paper2.distance(q);
-            if (rowMarked && x1 >= marked.left() && x1 <= marked.right()) {
-                if (item.show2 && d2 > ImagePaper::SureInk && d1 < ImagePaper::SurePaper) {
-                    paintRed(q);
-                    painted.image2 = true;
-                } else if (item.show1 && d1 > ImagePaper::SureInk && d2 < ImagePaper::SurePaper) {
-                    // With image 2 shown, the overlay draws it over image 1: the mark goes onto image 2.
-                    if (item.show2) {
-                        paintGreen(q);
-                        painted.image2 = true;
-                    } else {
-                        paintGreen(p);
-                        painted.image1 = true;
-                    }
-                }
-            } else if (both && d1 > ImagePaper::InkMargin) {
-                std::memcpy(q, p, 4);
-                painted.image2 = true;
-            }
+    OverlapRow rows[3];
+    std::vector<uchar> flags(size_t(w), 0);
+    for (int r = 0; r < h + 2; ++r) {
+        if (r < h) {
+            OverlapRow& work = rows[r % 3];
+            work.apart.clear();
+            work.paints.clear();
+            const bool rowMarked = in1.top() + r >= marked.top() && in1.top() + r <= marked.bottom();
+            if (both)
+                copyRow(paper1, row1(r), 0, rowMarked ? from : w, work.paints);
+            if (rowMarked)
+                findApart(look, row1(r), row2(r), from, to, flags.data(), work.apart);
+            if (both && rowMarked)
+                copyRow(paper1, row1(r), to, w, work.paints);
         }
+        if (r >= 1 && r - 1 < h)
+            markApart(look, r - 1, rows[(r - 1) % 3]);
+        if (r >= 2)
+            paintRow(rows[(r - 2) % 3].paints, row1(r - 2), row2(r - 2), painted);
     }
     return painted;
 }

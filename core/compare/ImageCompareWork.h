@@ -15,6 +15,31 @@
 
 class ImageComparer;
 
+// The pixels of one picture in a band around a rectangle of pixels (its place in an item's overlap), as
+// distances from that picture's paper, taken before any item paints: they belong to other items, other tiles
+// or no pixel of the picture (distance 0, paper). Columns -t .. width + t - 1 and rows -t .. height + t - 1
+// of the rectangle, outside it; t is the band's thickness.
+struct ImagePixelBand
+{
+    int width = 0;
+    int height = 0;
+    int thickness = 0;
+    // Row by row: t rows of width + 2t above and below, height rows of t left and right.
+    std::vector<uchar> top, bottom, left, right;
+
+    uchar at(int column, int row) const
+    {
+        const int t = thickness;
+        if (row < 0)
+            return top[size_t((row + t) * (width + 2 * t) + column + t)];
+        if (row >= height)
+            return bottom[size_t((row - height) * (width + 2 * t) + column + t)];
+        if (column < 0)
+            return left[size_t(row * t + column + t)];
+        return right[size_t(row * t + column - width)];
+    }
+};
+
 // One piece of work: a pair of overlapping tiles, or the part of one tile that no tile of the other picture
 // covers (its index for the other picture is then -1). Boxes are in the y-up space (tile 2 shifted by the
 // offset); the pixels are views onto the tiles' own buffers.
@@ -32,6 +57,10 @@ struct ImageCompareItem
     // Of a lone tile: the tile-local rectangles that nothing of the other picture lies over (within the
     // selection, when there is one).
     std::vector<QRect> uncovered;
+    // Of a pair: each picture's pixels around the overlap, for telling whether the other picture shows paper
+    // near a place of ink at the overlap's edge.
+    ImagePixelBand around1;
+    ImagePixelBand around2;
 
     bool isPair() const { return tile1 >= 0 && tile2 >= 0; }
 };

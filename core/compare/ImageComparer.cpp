@@ -24,6 +24,8 @@ constexpr double kComparerTolerance = 0.0010123456789;
 struct PreparedTile
 {
     Box2d box;
+    // The tile's pixels in its own picture (y down), unshifted.
+    QRect rect;
     cv::Mat pixels;
 };
 
@@ -46,7 +48,9 @@ std::vector<PreparedTile> prepare(QMultiImage& image)
         if (tile.image.isNull() || !tile.image.bits())
             continue;
         const double x = tile.originX, y = tile.originY, w = tile.image.width(), h = tile.image.height();
-        tiles.push_back({Box2d(x, -y - h, x + w, -y), QImageToMat(tile.image)});
+        tiles.push_back({Box2d(x, -y - h, x + w, -y),
+                         QRect(tile.originX, tile.originY, tile.image.width(), tile.image.height()),
+                         QImageToMat(tile.image)});
     }
     return tiles;
 }
@@ -74,8 +78,58 @@ ImageCompareItem itemOf(const Box2d& selection, int flags)
     return item;
 }
 
+Box2d pixelBox(const QRect& r)
+{
+    return Box2d(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+}
+
+// A picture's tiles indexed by their pixels in the picture (y down), for pixelsOf.
+void indexPixels(GBoxTree2d& tree, const std::vector<PreparedTile>& tiles)
+{
+    for (size_t i = 0; i < tiles.size(); ++i)
+        tree.add(pixelBox(tiles[i].rect), reinterpret_cast<void*>(uintptr_t(i + 1)));
+}
+
+// The distances from paper of a picture's pixels in `span`, row by row; 0 where it has no pixel.
+std::vector<uchar> pixelsOf(const GBoxTree2d& tree, const std::vector<PreparedTile>& tiles,
+                            const ImagePaper& paper, const QRect& span)
+{
+    std::vector<uchar> out(size_t(span.width()) * size_t(span.height()), 0);
+    for (void* found : tree.search(pixelBox(span))) {
+        const PreparedTile& tile = tiles[size_t(reinterpret_cast<uintptr_t>(found)) - 1];
+        const QRect part = span & tile.rect;
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const uchar* px =
+                tile.pixels.ptr<uchar>(y - tile.rect.top()) + 4 * (part.left() - tile.rect.left());
+            uchar* to =
+                out.data() + size_t(y - span.top()) * size_t(span.width()) + (part.left() - span.left());
+            for (int x = part.left(); x <= part.right(); ++x, px += 4)
+                *to++ = uchar(paper.distance(px));
+        }
+    }
+    return out;
+}
+
+// A picture's pixels in the band PlaceTolerance wide around a rectangle of its pixels.
+ImagePixelBand bandAround(const GBoxTree2d& tree, const std::vector<PreparedTile>& tiles,
+                          const ImagePaper& paper, const QRect& rect)
+{
+    constexpr int t = ImageComparer::PlaceTolerance;
+    const int w = rect.width(), h = rect.height();
+    ImagePixelBand band;
+    band.width = w;
+    band.height = h;
+    band.thickness = t;
+    band.top = pixelsOf(tree, tiles, paper, QRect(rect.left() - t, rect.top() - t, w + 2 * t, t));
+    band.bottom = pixelsOf(tree, tiles, paper, QRect(rect.left() - t, rect.top() + h, w + 2 * t, t));
+    band.left = pixelsOf(tree, tiles, paper, QRect(rect.left() - t, rect.top(), t, h));
+    band.right = pixelsOf(tree, tiles, paper, QRect(rect.left() + w, rect.top(), t, h));
+    return band;
+}
+
 // The pairs of overlapping tiles (image 2's boxes shifted already); per tile, the overlaps (tile-local
-// pixels) of all its pairs.
+// pixels) of all its pairs. Each pair carries both pictures' pixels around its overlap as they are before
+// anything is painted.
 void addPairs(ImageCompareContext& ctx, const std::vector<PreparedTile>& tiles1,
               const std::vector<PreparedTile>& tiles2, const Box2d& selection, int flags,
               std::vector<std::vector<QRect>>& overlaps1, std::vector<std::vector<QRect>>& overlaps2)
@@ -83,6 +137,9 @@ void addPairs(ImageCompareContext& ctx, const std::vector<PreparedTile>& tiles1,
     GBoxTree2d tree;
     for (size_t i = 0; i < tiles1.size(); ++i)
         tree.add(tiles1[i].box, reinterpret_cast<void*>(uintptr_t(i + 1)));
+    GBoxTree2d pixels1, pixels2;
+    indexPixels(pixels1, tiles1);
+    indexPixels(pixels2, tiles2);
     for (size_t j = 0; j < tiles2.size(); ++j) {
         const Box2d& shifted = tiles2[j].box;
         for (void* found : tree.search(shifted)) {
@@ -103,7 +160,9 @@ void addPairs(ImageCompareContext& ctx, const std::vector<PreparedTile>& tiles1,
                 continue;
             overlaps1[i].push_back(in1);
             overlaps2[j].push_back(in2);
-            ctx.items.push_back(item);
+            item.around1 = bandAround(pixels1, tiles1, ctx.paper1, in1.translated(tiles1[i].rect.topLeft()));
+            item.around2 = bandAround(pixels2, tiles2, ctx.paper2, in2.translated(tiles2[j].rect.topLeft()));
+            ctx.items.push_back(std::move(item));
         }
     }
 }

@@ -11,6 +11,10 @@ class IDWGCompareOptions;
 
 // Compares two tiled raster images pixel by pixel and paints the result into their tiles: ink only in
 // image 2 becomes red, ink only in image 1 green. What is ink each image's own paper decides (ImagePaper).
+// Ink of one image is its own only where the other shows paper there: at that place, and within
+// PlaceTolerance pixels around it when one of the two is faint ink (ImagePaper::FaintInk). Two renderers set
+// a thin line as dark ink and as a light grey hairline a pixel beside it: that is the same line. Dark ink
+// against dark ink a pixel away is a line that moved, and marked.
 // Image 2 is shifted against image 1 by the options' offset; the options' selection rectangle (left, top,
 // width, height, y up) limits the marking. Where one image has no pixel (the images differ in size, or the
 // offset moves image 2 partly or wholly off image 1), the other's ink is ink only in that image.
@@ -24,6 +28,11 @@ public:
         ShowImage1 = 1,
         ShowImage2 = 2
     };
+
+    // How far (pixels, across, down and slanting) faint ink may lie from the other image's ink and still be
+    // the same line. One pixel: a line that one renderer draws a pixel wide and dark and another as a light
+    // grey hairline falls on neighbouring pixels, wherever it lies within them.
+    static constexpr int PlaceTolerance = 1;
 
     explicit ImageComparer(QObject* parent = nullptr);
     ~ImageComparer() override;

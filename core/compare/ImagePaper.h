@@ -28,6 +28,9 @@ public:
     // Distances from the paper beyond which a grey is sure ink, and below which it is sure paper.
     static constexpr int SureInk = InkMargin + InkBand;
     static constexpr int SurePaper = InkMargin - InkBand;
+    // Ink less than this far from the paper is faint: a line covering less than half of its pixel (an
+    // anti-aliased hairline, the edge of a line). Where such a line lies is known only to about a pixel.
+    static constexpr int FaintInk = 256 / 2;
 
     // A view finds the paper of each picture it shows on about this many of its pixels, spread evenly.
     static constexpr qint64 SamplePixels = 1 << 18;

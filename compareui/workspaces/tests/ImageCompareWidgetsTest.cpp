@@ -1218,6 +1218,82 @@ TEST_F(ImageCompareWidgetsTest, PageAgainstAnotherRenderersPictureOfItMarksNoLin
     }
 }
 
+// A page of lines as plans exported from CAD programs draw them, width 0 (the thinnest line the device can
+// draw), thinner than a pixel and a pixel or two wide, centre lines and hatching, against a picture of it
+// that mutool makes at the same pixel size as it draws by default: thin lines as light grey hairlines, where
+// this program draws them a pixel wide in dark ink. Each is the same line in both, marked along a tenth of
+// its length at most. A line left out of the picture is marked all along.
+TEST_F(ImageCompareWidgetsTest, PageAgainstAnotherRenderersHairlinesMarksOnlyTheLineLeftOut)
+{
+    if (QProcess::execute(QStringLiteral("mutool"), {QStringLiteral("-v")}) < 0)
+        GTEST_SKIP() << "mutool (mupdf-tools) is not installed";
+    const QSizeF page(600, 420);
+    std::vector<PageLine> lines = {{0, {40, 380.37}, {560, 380.37}},  {0, {40, 330.81}, {560, 342.4}},
+                                   {0, {60.3, 40}, {80.6, 300}},      {0.1, {40, 300.2}, {560, 300.2}},
+                                   {0.25, {40, 240.6}, {560, 270.1}}, {0, {140.45, 40}, {140.45, 220}},
+                                   {0.2, {200, 40}, {560, 200}},      {0.6, {40, 360.2}, {560, 360.2}},
+                                   {1.0, {40, 285.3}, {560, 285.3}},  {1.2, {230, 60}, {230, 180}}};
+    for (int k = 0; k < 8; ++k) // hatching
+        lines.push_back({0, {300.0 + 6.3 * k, 60}, {340.0 + 6.3 * k, 100}});
+    // Centre lines, one of dashes and short dashes, one of dashes and dots (round caps on no length).
+    const PageLine centreLine{0, {40, 20.4}, {560, 20.4}}, dottedLine{0, {40, 50.4}, {280, 50.4}};
+    const size_t leftOut = 0;
+    const auto content = [&](bool withLeftOut) {
+        QByteArray stream;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (withLeftOut || i != leftOut)
+                stream += strokesOf<1>({lines[i]});
+        return stream + "[12 3 2 3] 0 d\n" + strokesOf<1>({centreLine}) + "1 J [12 3 0 3] 0 d\n" +
+               strokesOf<1>({dottedLine});
+    };
+    ASSERT_TRUE(rastertest::writePdfContent(file("plan.pdf"), page, content(true)));
+    ASSERT_TRUE(rastertest::writePdfContent(file("plan-less.pdf"), page, content(false)));
+    lines.push_back(centreLine);
+    lines.push_back(dottedLine);
+    m_workspace->getView1()->open(file("plan.pdf"), false);
+    for (const int size : {1000, 2000}) {
+        SCOPED_TRACE(size);
+        m_panel->renderSlider()->setValue(size);
+        ASSERT_TRUE(renderedAt(size));
+        const QMultiImage rendered = m_workspace->getView1()->image();
+        const double scale = size / page.width();
+        const auto pixel = [&](const QPointF& p) {
+            return QPointF(p.x() * scale, (page.height() - p.y()) * scale);
+        };
+        for (const bool whole : {true, false}) {
+            SCOPED_TRACE(whole ? "the whole page" : "a line left out");
+            const QString png = file(QStringLiteral("plan-%1-%2.png").arg(size).arg(whole));
+            ASSERT_EQ(QProcess::execute(QStringLiteral("mutool"),
+                                        {"draw", "-q", "-w", QString::number(rendered.totalWidth()), "-h",
+                                         QString::number(rendered.totalHeight()), "-f", "-o", png,
+                                         file(whole ? "plan.pdf" : "plan-less.pdf"), "1"}),
+                      0);
+            m_workspace->getView2()->open(png, false);
+            m_workspace->compare(false);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_workspace->getView3()->isComparing(), 60000);
+            // With both pictures shown every mark goes onto picture 2.
+            const QImage marks = wholeOf(m_workspace->getView3()->shownImage2());
+            m_workspace->zoomToFit();
+            rastertest::saveShot(
+                m_workspace->grab().toImage(),
+                QStringLiteral("hairlines-%1-%2.png").arg(size).arg(whole ? "whole" : "left-out"));
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const PageLine& l = lines[i];
+                const QPointF a = pixel(l.from), b = pixel(l.to);
+                const int steps = int(std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()))) - 6;
+                const int unmarked = stepsWithoutMark(marks, a, b, isMark);
+                if (!whole && i == leftOut)
+                    EXPECT_EQ(
+                        stepsWithoutMark(marks, a, b, [](QRgb p) { return (p & 0xFFFFFF) == 0x00FF00; }), 0)
+                        << "the line left out";
+                else
+                    EXPECT_LE(steps - unmarked, steps / 10) << "the line of width " << l.width << " from ("
+                                                            << l.from.x() << ", " << l.from.y() << ")";
+            }
+        }
+    }
+}
+
 // The steps along a picture's line (pixels a to b, its ends left out) that the viewer shows without a
 // screen pixel that `wanted` accepts within one pixel; steps off the screen do not count.
 int screenGapsAlong(QMultiImageViewer* viewer, const QImage& shot, const QPoint& a, const QPoint& b,

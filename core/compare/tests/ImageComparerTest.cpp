@@ -96,6 +96,33 @@ bool surelyPaper(QRgb p, const ImagePaper& paper)
     return paper.isSurelyPaper(bgr);
 }
 
+bool isMark(QRgb p, QRgb colour)
+{
+    return (p & 0xFFFFFF) == (colour & 0xFFFFFF);
+}
+
+int distance(QRgb p, const ImagePaper& paper)
+{
+    const uchar bgr[3] = {uchar(qBlue(p)), uchar(qGreen(p)), uchar(qRed(p))};
+    return paper.distance(bgr);
+}
+
+// Whether the picture shows paper at (x, y) for ink `own` from the other picture's paper: sure paper there,
+// and its strongest ink within the place tolerance none, or dark against dark ink.
+bool paperFor(const QImage& image, const ImagePaper& paper, int x, int y, int own)
+{
+    if (!surelyPaper(image.pixel(x, y), paper))
+        return false;
+    const int t = ImageComparer::PlaceTolerance;
+    int near = 0;
+    for (int dy = -t; dy <= t; ++dy)
+        for (int dx = -t; dx <= t; ++dx) {
+            const QPoint at(x + dx, y + dy);
+            near = std::max(near, image.valid(at) ? distance(image.pixel(at), paper) : 0);
+        }
+    return near < ImagePaper::SurePaper || (near >= ImagePaper::FaintInk && own >= ImagePaper::FaintInk);
+}
+
 struct Outcome
 {
     QImage out1, out2;
@@ -241,6 +268,27 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 0},
                  kNone,
                  [](QImage&, QImage&) {}},
+        // A faint line a pixel beside a dark one (across or slanting), either way round, is the same line:
+        // another renderer's hairline. Two pixels away it is not.
+        EdgeCase{"FaintLineAPixelBesideADarkOne",
+                 [](QImage& a, QImage& b) {
+                     hline(a, 5, 50, 20), hline(b, 5, 50, 21, qRgb(160, 160, 160));
+                     for (int x = 5; x <= 50; ++x)
+                         a.setPixel(x, 30 + x / 4, qRgb(200, 200, 200)),
+                             b.setPixel(x + 1, 31 + x / 4, kBlack);
+                     hline(a, 60, 90, 40), hline(b, 60, 90, 42, qRgb(160, 160, 160));
+                 },
+                 3,
+                 {0, 0},
+                 kNone,
+                 [](QImage&, QImage& b) { hline(b, 60, 90, 40, kGreen), hline(b, 60, 90, 42, kRed); }},
+        // A dark line a pixel away from a dark one has moved.
+        EdgeCase{"DarkLineMovedAPixel",
+                 [](QImage& a, QImage& b) { hline(a, 5, 50, 30), hline(b, 5, 50, 31); },
+                 3,
+                 {0, 0},
+                 kNone,
+                 [](QImage&, QImage& b) { hline(b, 5, 50, 30, kGreen), hline(b, 5, 50, 31, kRed); }},
         // Image 2's pixel (x, y) meets image 1's (x + 10, y + 5).
         EdgeCase{"Offset10And5",
                  [](QImage& a, QImage& b) {
@@ -378,6 +426,118 @@ TEST(ImageComparer, FaintLineNearTheMarginSavedAtTwoJpegQualitiesMarksNothing)
     EXPECT_EQ(run.out2, b);
 }
 
+// A sheet of thin lines, anti-aliased, at places of every kind within the pixels and at every slant, and a
+// dashed circle, drawn as two renderers draw a page: a pixel wide in dark ink (as this program renders a PDF
+// page), or as light grey hairlines, as thin as the page has them. The shapes are sampled about a pixel
+// apart along them.
+struct SheetOfLines
+{
+    static constexpr int Width = 400, Height = 300;
+    static constexpr int Lines = 8;
+    static QLineF line(int i)
+    {
+        static const QLineF lines[Lines] = {
+            {20, 20.3, 380, 20.3}, {20, 30.5, 380, 30.5}, {50.2, 40, 50.2, 290},   {70.5, 40, 70.5, 290},
+            {20, 60, 380, 100.4},  {20, 120, 200, 290},   {300.3, 40, 330.6, 290}, {100, 280.2, 390, 150}};
+        return lines[i];
+    }
+    static QPointF centre() { return {250, 190}; }
+    static constexpr double Radius = 60;
+
+    static QImage draw(double penWidth, int leftOut = -1)
+    {
+        QImage image = blank(Width, Height);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(Qt::black, penWidth, Qt::SolidLine, Qt::FlatCap);
+        painter.setPen(pen);
+        for (int i = 0; i < Lines; ++i)
+            if (i != leftOut)
+                painter.drawLine(line(i));
+        // Dashes of 11 degrees and gaps of 4, at one place in both pictures.
+        const QRectF square(centre() - QPointF(Radius, Radius), QSizeF(2 * Radius, 2 * Radius));
+        for (int angle = 0; angle < 360; angle += 15)
+            painter.drawArc(square, angle * 16, 11 * 16);
+        return image;
+    }
+
+    // Points about a pixel apart along line i, its ends left out; along the circle.
+    static QVector<QPointF> along(int i)
+    {
+        QVector<QPointF> points;
+        if (i < Lines) {
+            const QLineF l = line(i);
+            const int steps = int(l.length());
+            for (int k = 3; k < steps - 3; ++k)
+                points << l.pointAt((k + 0.5) / steps);
+        } else {
+            const int steps = int(2 * M_PI * Radius);
+            for (int k = 0; k < steps; ++k)
+                points << centre() + Radius * QPointF(std::cos(2 * M_PI * k / steps),
+                                                      std::sin(2 * M_PI * k / steps));
+        }
+        return points;
+    }
+};
+
+// The share of the points with a pixel in that colour within two pixels.
+double markedShare(const QImage& image, const QVector<QPointF>& points, QRgb colour)
+{
+    int marked = 0;
+    for (const QPointF& at : points) {
+        bool found = false;
+        for (int dy = -2; dy <= 2 && !found; ++dy)
+            for (int dx = -2; dx <= 2 && !found; ++dx) {
+                const QPoint p(int(std::floor(at.x())) + dx, int(std::floor(at.y())) + dy);
+                found = image.valid(p) && isMark(image.pixel(p), colour);
+            }
+        marked += found;
+    }
+    return double(marked) / points.size();
+}
+
+class ImageComparerHairlines : public ::testing::TestWithParam<bool>
+{
+};
+
+// A page against another renderer's picture of it: each thin line is the same line in both, dark in one and
+// light grey beside it in the other, and is marked along a tenth of its length at most, whichever picture is
+// the dark one and wherever the tiles meet. A line the light picture leaves out is marked all along.
+TEST_P(ImageComparerHairlines, AreTheSameLinesAsTheDarkOnes)
+{
+    const bool darkFirst = GetParam();
+    const QImage dark = SheetOfLines::draw(1.0), light = SheetOfLines::draw(0.3);
+    // The light picture's lines are light grey, some sure ink, some not ink at all.
+    int lightInk = 0, darkInk = 0;
+    for (int y = 0; y < light.height(); ++y)
+        for (int x = 0; x < light.width(); ++x) {
+            lightInk += surelyInk(light.pixel(x, y), ImagePaper()) && qGray(light.pixel(x, y)) > 127;
+            darkInk += qGray(dark.pixel(x, y)) <= 127;
+        }
+    ASSERT_GT(lightInk, 500);
+    ASSERT_GT(darkInk, 2000);
+    const QRgb darkMark = darkFirst ? kGreen : kRed, lightMark = darkFirst ? kRed : kGreen;
+    const auto compare = [&](const QImage& lightPicture) {
+        return darkFirst ? runCompare(dark, lightPicture, 3, {0, 0}, kNone, 128, 96).out2
+                         : runCompare(lightPicture, dark, 3, {0, 0}, kNone, 128, 96).out2;
+    };
+    const QImage marks = compare(light);
+    for (int i = 0; i <= SheetOfLines::Lines; ++i) {
+        EXPECT_LE(markedShare(marks, SheetOfLines::along(i), darkMark), 0.1) << "shape " << i;
+        EXPECT_LE(markedShare(marks, SheetOfLines::along(i), lightMark), 0.1) << "shape " << i;
+    }
+    const int removed = SheetOfLines::Lines - 1;
+    const QImage marksWithoutOne = compare(SheetOfLines::draw(0.3, removed));
+    EXPECT_EQ(markedShare(marksWithoutOne, SheetOfLines::along(removed), darkMark), 1.0);
+    for (int i = 0; i < removed; ++i)
+        EXPECT_LE(markedShare(marksWithoutOne, SheetOfLines::along(i), darkMark), 0.1) << "shape " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ImageComparerHairlines, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "DarkPicture1" : "DarkPicture2");
+                         });
+
 // Pictures of one drawing (three circles across the top, one below, a frame line), each the part of it from
 // the top left to the picture's size, and picture 2 moved by an offset. Where the other picture has no
 // pixel, a picture's ink is ink only in it: marked in its colour. Where they overlap, the marks are those of
@@ -404,11 +564,6 @@ QImage partOfDrawing(const QSize& size)
         painter.drawEllipse(centre, 90, 90);
     painter.drawLine(10, 10, 790, 10);
     return image;
-}
-
-bool isMark(QRgb p, QRgb colour)
-{
-    return (p & 0xFFFFFF) == (colour & 0xFFFFFF);
 }
 
 // Mismatches of one picture outside the overlap (ink not in its colour, paper changed); counts the marks.
@@ -690,7 +845,8 @@ TEST(ImageComparer, EndsWhenCalledFromTheOnlyThreadOfTheGlobalPool)
     EXPECT_EQ(run.progressCalls, 100);
 }
 
-// The corpus pairs: the marked pixels are those whose ink differs, and they lie in the listed boxes.
+// The corpus pairs, in tiles: the marked pixels are those whose ink differs, and they lie in the listed
+// boxes.
 struct CorpusPair
 {
     const char* name;
@@ -723,8 +879,8 @@ TEST_P(ImageComparerCorpus, MarksExactlyTheDifferingInk)
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y), out = run.out2.pixel(x, y);
-            const bool onlyIn2 = surelyPaper(p, paperA) && surelyInk(q, paperB);
-            const bool onlyIn1 = surelyInk(p, paperA) && surelyPaper(q, paperB);
+            const bool onlyIn2 = surelyInk(q, paperB) && paperFor(a, paperA, x, y, distance(q, paperB));
+            const bool onlyIn1 = surelyInk(p, paperA) && paperFor(b, paperB, x, y, distance(p, paperA));
             const QRgb want = onlyIn2 ? kRed : onlyIn1 ? kGreen : q;
             ASSERT_EQ(qRgb(qRed(out), qGreen(out), qBlue(out)), qRgb(qRed(want), qGreen(want), qBlue(want)))
                 << "at " << x << ", " << y;
