@@ -441,9 +441,9 @@ void HDCompareWidgets::selectTwoPoints(ICadEdo* pt1Edo, Point2d pt1, Point2d pt2
 
 // ---- opening and alignment ----
 
-void HDCompareWidgets::onView1Opened(QString file, bool isClicked)
+void HDCompareWidgets::onView1Opened(QString, bool isClicked)
 {
-    m_loaded1 = HDDrawingStamp::ofFile(file);
+    m_loaded1 = m_view1->drawingStamp();
     viewOpened(isClicked);
     if (!m_view2->hasOpend() || !m_view1->hasOpend()) {
         ICadModel* m1 = model1();
@@ -454,9 +454,9 @@ void HDCompareWidgets::onView1Opened(QString file, bool isClicked)
     m_properties->setCurrent(nullptr);
 }
 
-void HDCompareWidgets::onView2Opened(QString file, bool isClicked)
+void HDCompareWidgets::onView2Opened(QString, bool isClicked)
 {
-    m_loaded2 = HDDrawingStamp::ofFile(file);
+    m_loaded2 = m_view2->drawingStamp();
     viewOpened(isClicked);
     if (!m_view2->hasOpend() || !m_view1->hasOpend()) {
         ICadModel* m2 = model2();
@@ -1243,10 +1243,12 @@ void HDCompareWidgets::clearAll()
 
 bool HDCompareWidgets::applyCheckMarks(HDCompareRecord& record, bool ofDrawing1, ICadModel* model)
 {
-    // Marks are kept by entity id, which names other entities in another version of the drawing.
-    if (!record.checkMarksFit(ofDrawing1, ofDrawing1 ? m_loaded1 : m_loaded2))
+    // Marks are kept by entity id, which names other entities in another version of the drawing: each
+    // version shows the marks made on it.
+    const HDDrawingStamp& shown = ofDrawing1 ? m_loaded1 : m_loaded2;
+    if (!record.checkMarksFit(ofDrawing1, shown))
         return false;
-    const QMap<qint32, HDEdoCheckedInfo> marks = record.getCheckedInfo(ofDrawing1);
+    const QMap<qint32, HDEdoCheckedInfo> marks = record.checkMarksOf(ofDrawing1, shown);
     if (marks.isEmpty() || !model)
         return true;
     std::unique_ptr<ICadEdoIterator> it(model->createIterator());
