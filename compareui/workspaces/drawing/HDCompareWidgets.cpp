@@ -500,6 +500,7 @@ void HDCompareWidgets::holdWhileRunning(QThread* thread, ICadModel* m1, ICadMode
 
 void HDCompareWidgets::viewOpened(bool isClicked)
 {
+    takeChoiceSoon();
     if (m_compareWaiting) {
         // Outside the view's signal: the host may still open the other view or align the pair first.
         QTimer::singleShot(0, this, &HDCompareWidgets::goOnWithWaitingCompare);
@@ -660,6 +661,7 @@ void HDCompareWidgets::waitForTheDrawings(bool needUpdateLog)
 
 void HDCompareWidgets::onViewOpenStopped(QString file, bool failed)
 {
+    takeChoiceSoon();
     // The view that could not read its file shows no drawing it compared: the last result is not what
     // the views show.
     if (failed && !m_comparing)
@@ -1401,9 +1403,10 @@ void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& loggedRecord, HDCompa
     // are read (another choice made meanwhile), which would turn the run into its pair's row.
     HDCompareRecord record = loggedRecord;
     HDCompareInfo info = loggedRun;
-    if (m_replaying) {
-        // Chosen while a chosen pair's drawings are read: a view that reads refuses another drawing, and the
-        // window would show one drawing of each pair. It is taken, in place of the first, once they are read.
+    if (isReading()) {
+        // Chosen while a drawing is read (a chosen pair's, or one the user or the host opened): a view that
+        // reads refuses another drawing, and the window would show one drawing of each pair. It is taken
+        // once the reading ends, in place of what was read; the latest choice wins.
         m_choiceWhileReading = std::make_unique<std::pair<HDCompareRecord, HDCompareInfo>>(record, info);
         return;
     }
@@ -1451,6 +1454,28 @@ void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& loggedRecord, HDCompa
     // Told once the replay is shown: the note does not wait under the comparison's progress.
     if (self && (setAside1 || setAside2))
         tellCheckMarksSetAside(setAside1, setAside2);
+}
+
+bool HDCompareWidgets::isReading() const
+{
+    return m_replaying || m_view1->isLoading() || m_view2->isLoading();
+}
+
+void HDCompareWidgets::takeChoiceSoon()
+{
+    // After the view's own work on the drawing it read: it may still be in the middle of its open.
+    if (m_choiceWhileReading)
+        QTimer::singleShot(0, this, &HDCompareWidgets::takeChoiceMadeWhileReading);
+}
+
+void HDCompareWidgets::takeChoiceMadeWhileReading()
+{
+    // A replay takes the choice itself when its drawings are read; another read still under way ends
+    // with a call of its own.
+    if (!m_choiceWhileReading || isReading())
+        return;
+    const std::unique_ptr<std::pair<HDCompareRecord, HDCompareInfo>> later = std::move(m_choiceWhileReading);
+    onLogRecordChanged(later->first, later->second);
 }
 
 void HDCompareWidgets::checkedChanged(QList<ICadEdo*> edos)

@@ -47,6 +47,7 @@
 #include <QDomNodeList>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
@@ -58,6 +59,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSet>
 #include <QSignalSpy>
@@ -3009,4 +3011,105 @@ TEST_F(CompareWidgetsTest, MarksOfEachVersionOfADrawingShowAgainWithIt)
     EXPECT_EQ(marksByPlace(tab->frame.get()).join("; ").toStdString(),
               onTheNewVersion.join("; ").toStdString());
     EXPECT_TRUE(tab->widgets()->checkMarksNote().isEmpty());
+}
+
+namespace {
+
+// Picks a file in the open dialog that the view's open button brings up.
+class OpenDialogAnswer : public QObject
+{
+public:
+    explicit OpenDialogAnswer(const QString& file) : m_file(file)
+    {
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, &OpenDialogAnswer::poll);
+        m_timer.start();
+    }
+    bool answered() const { return m_answered; }
+
+private:
+    void poll()
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (m_answered || !dialog || !dialog->isVisible())
+            return;
+        m_answered = true;
+        dialog->selectFile(m_file);
+        // Its own accept (through the base), which takes the selected file as Open does.
+        static_cast<QDialog*>(dialog)->accept();
+    }
+
+    QString m_file;
+    QTimer m_timer;
+    bool m_answered = false;
+};
+
+} // namespace
+
+// A run chosen in the compare list while a view reads a drawing the user opened with its own Open is taken
+// whole once that reading ends: both views show the run's pair, the list selects the run, its marks show.
+TEST_F(CompareWidgetsTest, ARunChosenWhileAViewReadsTheUsersFileIsTakenWhole)
+{
+    ws.reset();
+    logWidget->resize(300, 300);
+    logWidget->show();
+    const MarkedPairs pairs = writeMarkedPairs(dir);
+    const QString a = pairs.a, b = pairs.b, c = pairs.c, d = pairs.d;
+    // The dialog is answered as a widget of ours, whatever dialogs the desktop offers.
+    const bool nativeDialogs = !QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    const auto restore = qScopeGuard(
+        [nativeDialogs] { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !nativeDialogs); });
+    for (int reading : {1, 2}) {
+        SCOPED_TRACE(reading == 1 ? "view 1 reads" : "view 2 reads");
+        Tab tab;
+        QObject::connect(logWidget.get(), &HDCompareLogWidget::recordChanged, tab.widgets(),
+                         &HDCompareWidgets::onLogRecordChanged);
+        HDDifferFrame* frame = tab.frame.get();
+        tab.open(a, b);
+        frame->compareWidgets()->compare(true);
+        if (reading == 1) {
+            for (const Mark& m : marksOf(MarkedOn::Both))
+                markInList(frame, m);
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        tab.open(c, d);
+        frame->compareWidgets()->compare(true);
+
+        // The user closes a view, opens another drawing with its Open, and chooses (a, b)'s run meanwhile.
+        HDFileViewWidget* view = reading == 1 ? frame->getView1() : frame->getView2();
+        pressClose(view);
+        bool chosen = false;
+        QTimer choose;
+        choose.setInterval(0);
+        QObject::connect(&choose, &QTimer::timeout, [&]() {
+            if (chosen || !view->isLoading())
+                return;
+            chosen = true;
+            chooseRunRow(logWidget.get(), a, b);
+        });
+        choose.start();
+        OpenDialogAnswer answer(reading == 1 ? d : c);
+        KVXPushButton* open = view->findChild<KVXPushButton*>(QStringLiteral("KVXPushButton_0"));
+        ASSERT_NE(open, nullptr);
+        QTest::mouseClick(open, Qt::LeftButton);
+        choose.stop();
+        ASSERT_TRUE(answer.answered());
+        ASSERT_TRUE(chosen);
+        EXPECT_TRUE(QTest::qWaitFor([&]() {
+            return frame->getView1()->fileName() == a && frame->getView2()->fileName() == b &&
+                   !frame->getView1()->isLoading() && !frame->getView2()->isLoading();
+        })) << frame->getView1()->fileName().toStdString()
+            << " " << frame->getView2()->fileName().toStdString();
+        const QString run = rowOfPair(logWidget.get(), a, b, false)->text(0) + " / " +
+                            rowOfPair(logWidget.get(), a, b, true)->text(0);
+        EXPECT_EQ(selectedRow(logWidget.get()).toStdString(), run.toStdString());
+        EXPECT_EQ(listedMarks(frame->compareWidgets(), frame->diffItemForm()).toStdString(),
+                  expectedMarks(MarkedOn::Both).toStdString());
+        EXPECT_EQ(viewsAgainstTheList(frame->compareWidgets(), frame->diffItemForm(), logWidget.get())
+                      .toStdString(),
+                  "");
+        if (reading == 1)
+            saveShotOf({logWidget.get(), frame}, QStringLiteral("choice-while-the-users-file-is-read.png"));
+    }
 }
