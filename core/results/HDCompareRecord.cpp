@@ -30,6 +30,26 @@ QString dataFolder()
     return QDir::cleanPath(QFileInfo(HDCompareLog::s_dataFileName).absolutePath());
 }
 
+const QString kSuperseded = QStringLiteral("superseded");
+const QString kModelAttribute = QStringLiteral("model");
+
+QString modelTag(bool model1)
+{
+    return model1 ? QStringLiteral("model1") : QStringLiteral("model2");
+}
+
+bool hasMarks(const QDomElement& model)
+{
+    return !model.isNull() && !model.firstChildElement("edo").isNull();
+}
+
+// A stamp written before versions were told by their bytes takes the digest of the version it matched.
+void completeStamp(QDomElement& model, const HDDrawingStamp& drawing)
+{
+    if (HDDrawingStamp::fromElement(model).digest().isEmpty() && !drawing.digest().isEmpty())
+        drawing.writeTo(model);
+}
+
 bool isUuidFileName(const QString& name)
 {
     static const QRegularExpression re(QStringLiteral(
@@ -348,10 +368,9 @@ QDomElement HDCompareRecord::checkModelElement(bool model1)
     return HDXmlUtil::getOrCreateChild(root, model1 ? "model1" : "model2", doc);
 }
 
-QMap<qint32, HDEdoCheckedInfo> HDCompareRecord::getCheckedInfo(bool model1)
+QMap<qint32, HDEdoCheckedInfo> HDCompareRecord::entriesOf(const QDomElement& model)
 {
     QMap<qint32, HDEdoCheckedInfo> entries;
-    const QDomElement model = checkModelElement(model1);
     for (QDomElement e = model.firstChildElement("edo"); !e.isNull(); e = e.nextSiblingElement("edo")) {
         const QString idText = e.attribute("id");
         if (idText.isEmpty())
@@ -370,45 +389,115 @@ QMap<qint32, HDEdoCheckedInfo> HDCompareRecord::getCheckedInfo(bool model1)
     return entries;
 }
 
+QMap<qint32, HDEdoCheckedInfo> HDCompareRecord::getCheckedInfo(bool model1)
+{
+    return entriesOf(checkModelElement(model1));
+}
+
 HDDrawingStamp HDCompareRecord::checkMarksDrawing(bool model1)
 {
     return HDDrawingStamp::fromElement(checkModelElement(model1));
 }
 
-bool HDCompareRecord::checkMarksFit(bool model1, const HDDrawingStamp& drawing)
+QDomElement HDCompareRecord::keptAsideFor(bool model1, const HDDrawingStamp& drawing)
+{
+    if (drawing.isNull())
+        return QDomElement();
+    const QDomElement root = checkInfo().doc.documentElement();
+    for (QDomElement e = root.firstChildElement(kSuperseded); !e.isNull();
+         e = e.nextSiblingElement(kSuperseded)) {
+        if (e.attribute(kModelAttribute) == modelTag(model1) && HDDrawingStamp::fromElement(e) == drawing)
+            return e;
+    }
+    return QDomElement();
+}
+
+QDomElement HDCompareRecord::marksElementOf(bool model1, const HDDrawingStamp& drawing)
 {
     QDomElement model = checkModelElement(model1);
-    if (model.firstChildElement("edo").isNull())
-        return true;
     const HDDrawingStamp madeOn = HDDrawingStamp::fromElement(model);
-    if (!madeOn.isNull())
-        return madeOn == drawing;
-    if (!drawing.isNull()) {
-        drawing.writeTo(model);
-        saveCheckInfoFile();
+    if (madeOn.isNull() && hasMarks(model)) {
+        if (!drawing.isNull()) {
+            drawing.writeTo(model);
+            saveCheckInfoFile();
+        }
+        return model;
+    }
+    if (!madeOn.isNull() && madeOn == drawing) {
+        completeStamp(model, drawing);
+        return model;
+    }
+    QDomElement aside = keptAsideFor(model1, drawing);
+    if (!aside.isNull()) {
+        completeStamp(aside, drawing);
+        return aside;
+    }
+    return madeOn.isNull() ? model : QDomElement();
+}
+
+bool HDCompareRecord::checkMarksFit(bool model1, const HDDrawingStamp& drawing)
+{
+    if (hasMarks(marksElementOf(model1, drawing)))
+        return true;
+    // None made on this version: it fits unless another version has marks.
+    if (hasMarks(checkModelElement(model1)))
+        return false;
+    const QDomElement root = checkInfo().doc.documentElement();
+    for (QDomElement e = root.firstChildElement(kSuperseded); !e.isNull();
+         e = e.nextSiblingElement(kSuperseded)) {
+        if (e.attribute(kModelAttribute) == modelTag(model1) && hasMarks(e))
+            return false;
     }
     return true;
+}
+
+QMap<qint32, HDEdoCheckedInfo> HDCompareRecord::checkMarksOf(bool model1, const HDDrawingStamp& drawing)
+{
+    const QDomElement marks = marksElementOf(model1, drawing);
+    return marks.isNull() ? QMap<qint32, HDEdoCheckedInfo>() : entriesOf(marks);
+}
+
+QDomElement HDCompareRecord::takeForward(bool model1, const HDDrawingStamp& drawing)
+{
+    QDomElement model = checkModelElement(model1);
+    const HDDrawingStamp madeOn = HDDrawingStamp::fromElement(model);
+    // Marks made before drawings were stamped are taken as made on the version marked now.
+    if (madeOn.isNull() && hasMarks(model)) {
+        drawing.writeTo(model);
+        return model;
+    }
+    if (!madeOn.isNull() && madeOn == drawing) {
+        completeStamp(model, drawing);
+        return model;
+    }
+    QDomElement aside = keptAsideFor(model1, drawing);
+    if (hasMarks(model)) {
+        // Their ids name entities of the other version: kept as they were, out of this drawing's way.
+        model.setTagName(kSuperseded);
+        model.setAttribute(kModelAttribute, modelTag(model1));
+    } else if (!aside.isNull()) {
+        model.parentNode().removeChild(model);
+    }
+    if (!aside.isNull()) {
+        aside.setTagName(modelTag(model1));
+        aside.removeAttribute(kModelAttribute);
+        completeStamp(aside, drawing);
+        return aside;
+    }
+    // A part of its own: the empty one it had, or a new one.
+    model = checkModelElement(model1);
+    drawing.writeTo(model);
+    return model;
 }
 
 bool HDCompareRecord::updateEdoCheckInfo(bool model1, const QList<ICadEdo*>& edos,
                                          const HDDrawingStamp& drawing)
 {
-    QDomElement model = checkModelElement(model1);
-    QDomDocument doc = checkInfo().doc;
     const HDDrawingStamp stamp =
         drawing.isNull() ? HDDrawingStamp::ofFile(model1 ? getFile1() : getFile2()) : drawing;
-    const HDDrawingStamp madeOn = HDDrawingStamp::fromElement(model);
-    if (!stamp.isNull() && stamp != madeOn) {
-        if (!madeOn.isNull() && !model.firstChildElement("edo").isNull()) {
-            // Their ids name entities of the other version: kept as they were, out of this drawing's way.
-            const QString tag = model.tagName();
-            model.setTagName("superseded");
-            model.setAttribute("model", tag);
-            model = checkModelElement(model1);
-        }
-        stamp.writeTo(model);
-    }
-    QMap<qint32, HDEdoCheckedInfo> entries = getCheckedInfo(model1);
+    QDomElement model = stamp.isNull() ? checkModelElement(model1) : takeForward(model1, stamp);
+    QDomDocument doc = checkInfo().doc;
+    QMap<qint32, HDEdoCheckedInfo> entries = entriesOf(model);
     for (ICadEdo* edo : edos) {
         if (!edo)
             continue;

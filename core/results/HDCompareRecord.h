@@ -62,20 +62,24 @@ public:
     void setCheckInfoFile(const QString& path);
     // Atomic UTF-8 write; false when the file was not written.
     bool saveCheckInfoFile();
-    // Entries of "model1" (true) or "model2" (false) by entity id.
+    // Entries of "model1" (true) or "model2" (false) by entity id: the marks of the version of the drawing
+    // marked last.
     QMap<qint32, HDEdoCheckedInfo> getCheckedInfo(bool model1);
     // Writes the check state of each entity, then saves the file. The marks are stamped with the drawing
-    // they were made on: `drawing`, or when it is null the file the record names now. Marks made on
-    // another version of that drawing are kept aside first (a "superseded" element), never mixed in.
+    // they were made on: `drawing`, or when it is null the file the record names now. The marks of every
+    // version of a drawing are kept: those of the version marked before go aside (a "superseded" element
+    // naming its "model"), and a version marked before takes its own marks back.
     bool updateEdoCheckInfo(bool model1, const QList<ICadEdo*>& edos,
                             const HDDrawingStamp& drawing = HDDrawingStamp());
-    // The drawing the marks of drawing 1 (true) or 2 were made on; null for marks made before drawings
+    // The drawing the marks of drawing 1 (true) or 2 were made on last; null for marks made before drawings
     // were stamped.
     HDDrawingStamp checkMarksDrawing(bool model1);
-    // Whether the marks of drawing 1 (true) or 2 may be put on this version of the drawing: true when
-    // they were made on it, or when there are none. Marks made before drawings were stamped are taken as
-    // made on it: they are stamped with it and the file is saved.
+    // Whether marks of drawing 1 (true) or 2 may be shown on this version of the drawing: true when marks
+    // were made on it, or when none were made on any version. Marks made before drawings were stamped are
+    // taken as made on it: they are stamped with it and the file is saved.
     bool checkMarksFit(bool model1, const HDDrawingStamp& drawing);
+    // The marks made on this version of drawing 1 (true) or 2, by entity id; empty when none were.
+    QMap<qint32, HDEdoCheckedInfo> checkMarksOf(bool model1, const HDDrawingStamp& drawing);
 
     QDomElement element() const { return m_element; }
     QDomDocument checkInfoDocument() const { return checkInfo().doc; }
@@ -97,6 +101,15 @@ private:
     CheckInfo& checkInfo() const;
     void takeSharedCheckInfo() const;
     QDomElement checkModelElement(bool model1);
+    QMap<qint32, HDEdoCheckedInfo> entriesOf(const QDomElement& model);
+    // The element of the marks made on this version of the drawing: its "model1" or "model2" part, or a
+    // part kept aside for that version; null when there is none.
+    QDomElement marksElementOf(bool model1, const HDDrawingStamp& drawing);
+    // The part kept aside for that version of drawing 1 (true) or 2; null when there is none.
+    QDomElement keptAsideFor(bool model1, const HDDrawingStamp& drawing);
+    // Makes the marks of that version the drawing's own part, the part of the version marked before
+    // going aside (one without marks goes), and returns it.
+    QDomElement takeForward(bool model1, const HDDrawingStamp& drawing);
     // The check state of the file at this path, shared by every handle on it (a fresh one for no path).
     static QSharedPointer<CheckInfo> checkInfoOf(const QString& path);
 

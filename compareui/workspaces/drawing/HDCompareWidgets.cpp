@@ -441,9 +441,9 @@ void HDCompareWidgets::selectTwoPoints(ICadEdo* pt1Edo, Point2d pt1, Point2d pt2
 
 // ---- opening and alignment ----
 
-void HDCompareWidgets::onView1Opened(QString file, bool isClicked)
+void HDCompareWidgets::onView1Opened(QString, bool isClicked)
 {
-    m_loaded1 = HDDrawingStamp::ofFile(file);
+    m_loaded1 = m_view1->drawingStamp();
     viewOpened(isClicked);
     if (!m_view2->hasOpend() || !m_view1->hasOpend()) {
         ICadModel* m1 = model1();
@@ -454,9 +454,9 @@ void HDCompareWidgets::onView1Opened(QString file, bool isClicked)
     m_properties->setCurrent(nullptr);
 }
 
-void HDCompareWidgets::onView2Opened(QString file, bool isClicked)
+void HDCompareWidgets::onView2Opened(QString, bool isClicked)
 {
-    m_loaded2 = HDDrawingStamp::ofFile(file);
+    m_loaded2 = m_view2->drawingStamp();
     viewOpened(isClicked);
     if (!m_view2->hasOpend() || !m_view1->hasOpend()) {
         ICadModel* m2 = model2();
@@ -500,6 +500,7 @@ void HDCompareWidgets::holdWhileRunning(QThread* thread, ICadModel* m1, ICadMode
 
 void HDCompareWidgets::viewOpened(bool isClicked)
 {
+    takeChoiceSoon();
     if (m_compareWaiting) {
         // Outside the view's signal: the host may still open the other view or align the pair first.
         QTimer::singleShot(0, this, &HDCompareWidgets::goOnWithWaitingCompare);
@@ -660,6 +661,7 @@ void HDCompareWidgets::waitForTheDrawings(bool needUpdateLog)
 
 void HDCompareWidgets::onViewOpenStopped(QString file, bool failed)
 {
+    takeChoiceSoon();
     // The view that could not read its file shows no drawing it compared: the last result is not what
     // the views show.
     if (failed && !m_comparing)
@@ -1243,10 +1245,12 @@ void HDCompareWidgets::clearAll()
 
 bool HDCompareWidgets::applyCheckMarks(HDCompareRecord& record, bool ofDrawing1, ICadModel* model)
 {
-    // Marks are kept by entity id, which names other entities in another version of the drawing.
-    if (!record.checkMarksFit(ofDrawing1, ofDrawing1 ? m_loaded1 : m_loaded2))
+    // Marks are kept by entity id, which names other entities in another version of the drawing: each
+    // version shows the marks made on it.
+    const HDDrawingStamp& shown = ofDrawing1 ? m_loaded1 : m_loaded2;
+    if (!record.checkMarksFit(ofDrawing1, shown))
         return false;
-    const QMap<qint32, HDEdoCheckedInfo> marks = record.getCheckedInfo(ofDrawing1);
+    const QMap<qint32, HDEdoCheckedInfo> marks = record.checkMarksOf(ofDrawing1, shown);
     if (marks.isEmpty() || !model)
         return true;
     std::unique_ptr<ICadEdoIterator> it(model->createIterator());
@@ -1399,9 +1403,10 @@ void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& loggedRecord, HDCompa
     // are read (another choice made meanwhile), which would turn the run into its pair's row.
     HDCompareRecord record = loggedRecord;
     HDCompareInfo info = loggedRun;
-    if (m_replaying) {
-        // Chosen while a chosen pair's drawings are read: a view that reads refuses another drawing, and the
-        // window would show one drawing of each pair. It is taken, in place of the first, once they are read.
+    if (isReading()) {
+        // Chosen while a drawing is read (a chosen pair's, or one the user or the host opened): a view that
+        // reads refuses another drawing, and the window would show one drawing of each pair. It is taken
+        // once the reading ends, in place of what was read; the latest choice wins.
         m_choiceWhileReading = std::make_unique<std::pair<HDCompareRecord, HDCompareInfo>>(record, info);
         return;
     }
@@ -1449,6 +1454,28 @@ void HDCompareWidgets::onLogRecordChanged(HDCompareRecord& loggedRecord, HDCompa
     // Told once the replay is shown: the note does not wait under the comparison's progress.
     if (self && (setAside1 || setAside2))
         tellCheckMarksSetAside(setAside1, setAside2);
+}
+
+bool HDCompareWidgets::isReading() const
+{
+    return m_replaying || m_view1->isLoading() || m_view2->isLoading();
+}
+
+void HDCompareWidgets::takeChoiceSoon()
+{
+    // After the view's own work on the drawing it read: it may still be in the middle of its open.
+    if (m_choiceWhileReading)
+        QTimer::singleShot(0, this, &HDCompareWidgets::takeChoiceMadeWhileReading);
+}
+
+void HDCompareWidgets::takeChoiceMadeWhileReading()
+{
+    // A replay takes the choice itself when its drawings are read; another read still under way ends
+    // with a call of its own.
+    if (!m_choiceWhileReading || isReading())
+        return;
+    const std::unique_ptr<std::pair<HDCompareRecord, HDCompareInfo>> later = std::move(m_choiceWhileReading);
+    onLogRecordChanged(later->first, later->second);
 }
 
 void HDCompareWidgets::checkedChanged(QList<ICadEdo*> edos)

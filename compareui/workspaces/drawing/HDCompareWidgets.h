@@ -208,6 +208,11 @@ private:
     HDCompareRecord loggedRecordOfShownPair() const;
     // Only the record's marks on the drawings (none for a null record); tells which it set aside.
     void showCheckMarksOf(HDCompareRecord* record, bool& setAside1, bool& setAside2);
+    // True while a drawing is read: a replay's, or one the user or the host opened.
+    bool isReading() const;
+    // A compare list choice made while a drawing was read is taken once no drawing is read any more.
+    void takeChoiceSoon();
+    void takeChoiceMadeWhileReading();
     // The pair changed: the drawing that stays shows no mark of the old pair. Once no comparison's thread
     // reads the marks any more.
     void forgetCheckMarks();
@@ -246,7 +251,7 @@ private:
     bool m_comparing = false;
     bool m_compareWaiting = false;
     bool m_replaying = false; // a logged pair is being opened
-    // The last entry of the compare list chosen while a chosen pair's drawings were read.
+    // The last entry of the compare list chosen while a drawing was read.
     std::unique_ptr<std::pair<HDCompareRecord, HDCompareInfo>> m_choiceWhileReading;
     bool m_waitingNeedsLog = false;
     QString m_unreadFile;        // the drawing that failed to read while a Compare waited

@@ -150,7 +150,8 @@ void HDFileViewWidget::open(const QString& file, bool isClicked, QString layout)
     QCoreApplication::processEvents();
     // A large drawing's scene is built with it, away from the window: its first paint only draws.
     auto scene = std::make_unique<GScene>();
-    ICadModel* loaded = self ? loadModel(file, layout, nullptr, scene.get()) : nullptr;
+    HDDrawingStamp stamp;
+    ICadModel* loaded = self ? loadModel(file, layout, nullptr, scene.get(), &stamp) : nullptr;
     if (!self)
         return;
     m_loading = false;
@@ -170,6 +171,7 @@ void HDFileViewWidget::open(const QString& file, bool isClicked, QString layout)
     m_fileLabel->setText(QStringLiteral("[%1]").arg(QFileInfo(file).fileName()));
     m_fileName = file;
     m_layoutName = layout;
+    m_stamp = stamp;
     m_opened = true;
     s_lastDir = QFileInfo(file).absolutePath();
     emit opened(file, isClicked);
@@ -240,10 +242,13 @@ void HDFileViewWidget::showModel(ICadModel* loaded, GScene* scene)
 }
 
 ICadModel* HDFileViewWidget::loadModel(const QString& file, const QString& layout, ICadLayers* layers,
-                                       GScene* scene)
+                                       GScene* scene, HDDrawingStamp* stamp)
 {
-    if (ICadModel* found = m_container->findModel(file, layout))
+    if (ICadModel* found = m_container->findModel(file, layout)) {
+        if (stamp)
+            *stamp = HDDrawingStamp::ofFile(file);
         return found;
+    }
     // The model and the job belong to this call, not to the view: the view may be deleted while the
     // wait below runs the event loop, and the job must finish before its model goes.
     std::unique_ptr<ICadModel> loaded(m_container->createModel());
@@ -265,6 +270,8 @@ ICadModel* HDFileViewWidget::loadModel(const QString& file, const QString& layou
         tell(reason.isEmpty() ? failed : failed + QLatin1Char('\n') + reason);
         return nullptr;
     }
+    if (stamp)
+        *stamp = job.drawingStamp();
     m_container->addModel(loaded.get());
     return loaded.release();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HarlLibExport.h"
+#include "results/HDDrawingStamp.h"
 
 #include <QHash>
 #include <QString>
@@ -58,6 +59,8 @@ public:
     QString fileName() const { return m_fileName; }
     QString getCurrentLayoutName() const { return m_layoutName; }
     ICadModel* model() const;
+    // The version of the file the drawing shown was read from.
+    HDDrawingStamp drawingStamp() const { return m_stamp; }
     ISingleSceneService* sceneService() const;
     // Shows a scene built away from the window from `builtFrom` (see GSceneService::adoptScene); false when
     // the view shows another drawing by now, whose entities the scene does not name.
@@ -118,7 +121,7 @@ private:
     // when one is given; null (after telling the user) when it fails, or when the view was deleted while
     // it waited.
     ICadModel* loadModel(const QString& file, const QString& layout, ICadLayers* layers,
-                         GScene* scene = nullptr);
+                         GScene* scene = nullptr, HDDrawingStamp* stamp = nullptr);
     // Shows the model, in `scene` when one was built of it.
     void showModel(ICadModel* model, GScene* scene = nullptr);
     void freeModelsNotInUse();
@@ -140,6 +143,7 @@ private:
     bool m_closedWhileLoading = false;
     QString m_fileName;
     QString m_layoutName;
+    HDDrawingStamp m_stamp;
     QString m_fileFilter = openFileFilter();
     QStringList m_layoutNames;
     QStackedLayout* m_pages = nullptr;

@@ -35,6 +35,8 @@ void HDImportModelJob::run()
 {
     m_model->getFileName() = m_file;
     m_model->getLayoutName() = m_layout;
+    // Check marks belong to this version: its digest is read here, away from the window.
+    m_stamp = HDDrawingStamp::ofFile(m_file);
     m_failed = !(readsAsCad(m_file) ? importCad() : importPdf());
     m_model->notifyListeners(ModelLoaded);
     if (!m_failed && m_scene) {

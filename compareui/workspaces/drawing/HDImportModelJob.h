@@ -2,6 +2,7 @@
 
 #include "HarlLibExport.h"
 #include "model/GThreadJob.h"
+#include "results/HDDrawingStamp.h"
 
 #include <QString>
 
@@ -33,6 +34,8 @@ public:
     bool isFailed() const { return m_failed; }
     // Why it could not be read, in the reader's words (empty when it gives none).
     QString errorString() const { return m_error; }
+    // The version of the file that was read (taken before the reading, on the job thread).
+    HDDrawingStamp drawingStamp() const { return m_stamp; }
 
     // Where a file goes: the CAD importer for DWG and DXF, the PDF importer for anything else.
     static bool readsAsCad(const QString& file);
@@ -49,6 +52,7 @@ private:
     ICadLayers* m_layers;
     bool m_failed = false;
     QString m_error;
+    HDDrawingStamp m_stamp;
     GScene* m_scene = nullptr;
     bool m_byState = false;
 };

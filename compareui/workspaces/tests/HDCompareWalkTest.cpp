@@ -7,6 +7,7 @@
 #include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
 #include "results/HDDataFolder.h"
+#include "results/HDDrawingStamp.h"
 #include "workspaces/drawing/HDCompareParameterWidget.h"
 #include "workspaces/drawing/HDCompareWidgets.h"
 #include "workspaces/drawing/HDDifferFrame.h"
@@ -18,7 +19,9 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFile>
 #include <QHash>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -66,6 +69,13 @@ QByteArray tableAfter(const QByteArray& more = QByteArray())
                        line(400, 200, 500, 200) + line(400, 230, 480, 230) + more);
 }
 
+// The same drawing saved again with its entities in another order: their numbers name other entities.
+QByteArray tableAfterReordered()
+{
+    return dxfEntities(line(400, 230, 480, 230) + line(400, 200, 500, 200) + textTable(320, 20, "T", 41) +
+                       textTable(20, 200, "C", 40) + sheetFrame());
+}
+
 enum class Act
 {
     Open,       // the user opens a pair in the views of the tab shown
@@ -83,13 +93,15 @@ enum class Act
     Cancel,     // a comparison cancelled in its progress dialog
     Restart,    // the program started again: new tabs, the log read from its file
     ViewerRoad, // the viewer hands a pair over for comparison
+    Resave,     // the program closed, the moved table's second drawing saved with its entities in another
+                // order (or the earlier file put back), the program started again
 };
 
 const char* nameOf(Act act)
 {
-    static const char* const names[] = {"Open",      "Compare",   "Apply",  "TickRow", "TickGroup",
-                                        "CheckAll",  "Remark",    "RunRow", "PairRow", "RunTwice",
-                                        "SwitchTab", "CloseView", "Cancel", "Restart", "ViewerRoad"};
+    static const char* const names[] = {
+        "Open",    "Compare",  "Apply",     "TickRow",   "TickGroup", "CheckAll", "Remark",     "RunRow",
+        "PairRow", "RunTwice", "SwitchTab", "CloseView", "Cancel",    "Restart",  "ViewerRoad", "Resave"};
     return names[static_cast<int>(act)];
 }
 
@@ -108,13 +120,16 @@ QString textOf(const QList<Step>& steps)
     return parts.join(QStringLiteral(", "));
 }
 
-QList<Step> randomWalk(unsigned seed)
+// resaves: the walk also saves a drawing again in another order (the walks of the seeds walked before it
+// came stay as they were).
+QList<Step> randomWalk(unsigned seed, bool resaves)
 {
     std::mt19937 random(seed);
     const std::pair<Act, int> weights[] = {
-        {Act::Open, 3},      {Act::Compare, 3},   {Act::Apply, 2},  {Act::TickRow, 4}, {Act::TickGroup, 2},
-        {Act::CheckAll, 2},  {Act::Remark, 2},    {Act::RunRow, 3}, {Act::PairRow, 2}, {Act::RunTwice, 1},
-        {Act::SwitchTab, 2}, {Act::CloseView, 1}, {Act::Cancel, 1}, {Act::Restart, 1}, {Act::ViewerRoad, 2}};
+        {Act::Open, 3},      {Act::Compare, 3},  {Act::Apply, 2},      {Act::TickRow, 4},
+        {Act::TickGroup, 2}, {Act::CheckAll, 2}, {Act::Remark, 2},     {Act::RunRow, 3},
+        {Act::PairRow, 2},   {Act::RunTwice, 1}, {Act::SwitchTab, 2},  {Act::CloseView, 1},
+        {Act::Cancel, 1},    {Act::Restart, 1},  {Act::ViewerRoad, 2}, {Act::Resave, resaves ? 2 : 0}};
     int total = 0;
     for (const auto& w : weights)
         total += w.second;
@@ -190,6 +205,9 @@ private:
     void startAfresh()
     {
         m_tabs.clear();
+        if (m_reordered)
+            cmpws::writeFile(m_dir, QStringLiteral("table-after.dxf"), tableAfter());
+        m_reordered = false;
         // A log of its own: nothing of an earlier walk is in it.
         HDDataFolder::setPath(m_dir.filePath(QStringLiteral("walk%1").arg(++m_walks)));
         m_restart();
@@ -323,6 +341,17 @@ private:
         timer.stop();
     }
 
+    // The program closed and started again: new tabs, the log read from its file.
+    void restart(const std::function<void()>& whileClosed = {})
+    {
+        QObject::disconnect(m_replay);
+        m_tabs.clear();
+        if (whileClosed)
+            whileClosed();
+        m_restart();
+        newTabs();
+    }
+
     // Takes the step; true when it compares (a Compare, an Apply, a run chosen).
     bool take(const Step& step)
     {
@@ -387,16 +416,21 @@ private:
             cancelComparison();
             return false;
         case Act::Restart:
-            QObject::disconnect(m_replay);
-            m_tabs.clear();
-            m_restart();
-            newTabs();
+            restart();
             return false;
         case Act::ViewerRoad:
             w->getView1()->open(a, false, QStringLiteral("Model"));
             w->getView2()->open(b, false, QStringLiteral("Model"));
             hdDifferFrameAlign(frame());
             cmpws::waitForAlignment(w);
+            return false;
+        case Act::Resave:
+            // Saved while the program is closed: the tabs of the next start read the other version.
+            restart([this]() {
+                m_reordered = !m_reordered;
+                cmpws::writeFile(m_dir, QStringLiteral("table-after.dxf"),
+                                 m_reordered ? tableAfterReordered() : tableAfter());
+            });
             return false;
         }
         return false;
@@ -435,25 +469,44 @@ private:
         return marks;
     }
 
-    // The marks of drawing 1 ("model1") or 2 as the pair's check-info file holds them.
-    static QHash<qint32, Mark> storedMarks(HDCompareRecord& record, bool drawing1)
+    // The part of the pair's check-info file that holds the marks of this version of drawing 1 ("model1")
+    // or 2: the drawing's own part when they were made on it (or before versions were stamped), else the
+    // part kept aside for it.
+    static QDomElement partOfVersion(const QDomDocument& doc, bool drawing1, const HDDrawingStamp& shown)
+    {
+        const QString section = drawing1 ? QStringLiteral("model1") : QStringLiteral("model2");
+        const QDomElement root = doc.documentElement();
+        const QDomElement own = root.firstChildElement(section);
+        const HDDrawingStamp madeOn = HDDrawingStamp::fromElement(own);
+        if (!own.isNull() && (madeOn.isNull() || madeOn == shown))
+            return own;
+        for (QDomElement aside = root.firstChildElement(QStringLiteral("superseded")); !aside.isNull();
+             aside = aside.nextSiblingElement(QStringLiteral("superseded"))) {
+            if (aside.attribute(QStringLiteral("model")) == section &&
+                HDDrawingStamp::fromElement(aside) == shown)
+                return aside;
+        }
+        return QDomElement();
+    }
+
+    // The marks of this version of drawing 1 or 2 as the pair's check-info file holds them.
+    static QHash<qint32, Mark> storedMarks(HDCompareRecord& record, bool drawing1,
+                                           const HDDrawingStamp& shown)
     {
         QHash<qint32, Mark> marks;
         if (record.isNull())
             return marks;
-        const QString section = drawing1 ? QStringLiteral("model1") : QStringLiteral("model2");
-        const QString path = record.getCheckInfoFile();
-        if (!QFileInfo::exists(path))
+        QFile file(record.getCheckInfoFile());
+        QDomDocument doc;
+        if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
             return marks;
-        for (const QString& entry : cmpws::checkInfoEntries(path)) {
-            // "model1 <id> checked=<0|1> remark=<text>"
-            const QStringList parts = entry.split(QLatin1Char(' '));
-            if (parts.size() < 4 || parts[0] != section)
-                continue;
+        const QDomElement part = partOfVersion(doc, drawing1, shown);
+        for (QDomElement edo = part.firstChildElement(QStringLiteral("edo")); !edo.isNull();
+             edo = edo.nextSiblingElement(QStringLiteral("edo"))) {
             Mark mark;
-            mark.ticked = parts[2] == QLatin1String("checked=1");
-            mark.remark = entry.section(QStringLiteral(" remark="), 1);
-            marks.insert(parts[1].toInt(), mark);
+            mark.ticked = edo.firstChildElement(QStringLiteral("checked")).text() == QLatin1String("1");
+            mark.remark = edo.firstChildElement(QStringLiteral("remark")).text();
+            marks.insert(edo.attribute(QStringLiteral("id")).toInt(), mark);
         }
         return marks;
     }
@@ -569,7 +622,8 @@ private:
                                                        w->getView2()->fileName());
         for (int d = 0; d < 2; ++d) {
             const QHash<qint32, Mark> inMemory = marksOf(models[d]);
-            const QHash<qint32, Mark> stored = storedMarks(record, d == 0);
+            HDFileViewWidget* view = d == 0 ? w->getView1() : w->getView2();
+            const QHash<qint32, Mark> stored = storedMarks(record, d == 0, view->drawingStamp());
             if (ownMarks) {
                 for (auto it = inMemory.constBegin(); it != inMemory.constEnd(); ++it) {
                     const Mark kept = stored.value(it.key());
@@ -620,6 +674,7 @@ private:
     int m_shown = 0;
     int m_walks = 0;
     bool m_largeRoads = false;
+    bool m_reordered = false;                   // the moved table's second drawing is saved in another order
     std::pair<QString, QString> m_marksFrom[2]; // the pair whose marks another tab changed since
     QMetaObject::Connection m_replay;
     std::shared_ptr<std::atomic<int>> m_running = std::make_shared<std::atomic<int>>(0);
@@ -632,7 +687,7 @@ QList<Step> roadOf(const QString& text)
     const QRegularExpression step(QStringLiteral("\\{Act::(\\w+), (\\d+), (\\d+)\\}"));
     for (auto it = step.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        for (int a = 0; a <= static_cast<int>(Act::ViewerRoad); ++a) {
+        for (int a = 0; a <= static_cast<int>(Act::Resave); ++a) {
             if (m.captured(1) == QLatin1String(nameOf(static_cast<Act>(a))))
                 steps.append({static_cast<Act>(a), m.captured(2).toInt(), m.captured(3).toInt()});
         }
@@ -640,17 +695,37 @@ QList<Step> roadOf(const QString& text)
     return steps;
 }
 
-// The seeds walked: CONTRAVA_WALK_SEEDS="first-last" walks others.
-QList<unsigned> seeds()
+// The second drawing of the moved table marked, saved again in another order and marked anew, then put
+// back and marked again, with both pairs that hold it.
+QList<Step> resavedDrawingRoad()
+{
+    return {{Act::Open, 0, 0},       {Act::Compare, 0, 0},   {Act::CheckAll, 0, 0}, {Act::TickRow, 0, 17},
+            {Act::Remark, 0, 5},     {Act::Resave, 0, 0},    {Act::RunRow, 0, 0},   {Act::TickRow, 0, 40},
+            {Act::Remark, 0, 8},     {Act::Open, 1, 0},      {Act::Compare, 1, 0},  {Act::TickRow, 1, 3},
+            {Act::Resave, 0, 0},     {Act::RunRow, 0, 0},    {Act::CheckAll, 0, 0}, {Act::SwitchTab, 0, 0},
+            {Act::RunRow, 1, 0},     {Act::TickRow, 1, 7},   {Act::Resave, 0, 0},   {Act::RunRow, 1, 0},
+            {Act::Compare, 1, 0},    {Act::SwitchTab, 0, 0}, {Act::RunRow, 0, 0},   {Act::Resave, 0, 0},
+            {Act::ViewerRoad, 0, 0}, {Act::Compare, 0, 0}};
+}
+
+struct Seed
+{
+    unsigned seed;
+    bool resaves; // the walk saves a drawing again in another order too
+};
+
+// The seeds walked: CONTRAVA_WALK_SEEDS="first-last" walks others, each with drawings saved again.
+QList<Seed> seeds()
 {
     const QString asked = qEnvironmentVariable("CONTRAVA_WALK_SEEDS");
-    // 4247 opens a small pair while a cancelled large comparison's scenes are rebuilt.
+    // 4247 opens a small pair while a cancelled large comparison's scenes are rebuilt; 5 and 6 save a drawing
+    // again too.
     if (asked.isEmpty())
-        return {1, 2, 3, 4, 4247};
+        return {{1, false}, {2, false}, {3, false}, {4, false}, {4247, false}, {5, true}, {6, true}};
     const QStringList ends = asked.split(QLatin1Char('-'));
-    QList<unsigned> out;
+    QList<Seed> out;
     for (unsigned s = ends.first().toUInt(); s <= ends.last().toUInt(); ++s)
-        out << s;
+        out.append({s, true});
     return out;
 }
 
@@ -679,8 +754,13 @@ TEST_F(CompareWalkTest, MarksStayWithTheirEntitiesOnEveryRoad)
         EXPECT_TRUE(broken.isEmpty()) << broken.toStdString();
         return;
     }
-    for (unsigned seed : seeds()) {
-        QList<Step> steps = randomWalk(seed);
+    if (qEnvironmentVariableIsEmpty("CONTRAVA_WALK_SEEDS")) {
+        const QString broken = walk.run(resavedDrawingRoad(), verbose, false);
+        EXPECT_TRUE(broken.isEmpty()) << "the resaved drawing's road: " << broken.toStdString();
+    }
+    for (const Seed& walked : seeds()) {
+        const unsigned seed = walked.seed;
+        QList<Step> steps = randomWalk(seed, walked.resaves);
         const bool largeRoads = seed % 2 == 1;
         if (verbose)
             std::cerr << "seed " << seed << std::endl;

@@ -47,6 +47,7 @@
 #include <QDomNodeList>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
@@ -57,6 +58,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSet>
 #include <QSignalSpy>
@@ -2908,4 +2911,251 @@ TEST_F(CompareWidgetsTest, ARunOfAnotherPairChosenWhileADrawingIsReadIsTheOneSho
     const QString listed = listedMarks(frame->compareWidgets(), frame->diffItemForm());
     EXPECT_GT(frame->diffItemForm()->tree()->topLevelItemCount(), 0);
     EXPECT_FALSE(listed.contains("ticked") || listed.contains("unlisted")) << listed.toStdString();
+}
+
+namespace {
+
+// A sheet whose own lines stand far apart, each a difference of its own: drawing 1 has them low, drawing 2
+// high, in the order given.
+QByteArray spreadLines(double y, const QList<double>& xs)
+{
+    QByteArray body =
+        line(0, 0, 400, 0) + line(400, 0, 400, 100) + line(400, 100, 0, 100) + line(0, 100, 0, 0);
+    for (double x : xs)
+        body += line(x, y, x + 20, y);
+    return dxfEntities(body);
+}
+
+// The marks the list shows, by drawing and position: "<drawing>:<x> <ticked> <remark>", the group rows as
+// "group <text> <ticked>".
+QStringList marksByPlace(HDDifferFrame* frame)
+{
+    QStringList marks;
+    ICadModel* m1 = frame->getView1()->model();
+    GDifferItemTree* tree = frame->diffItemForm()->tree();
+    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = tree->topLevelItem(g);
+        for (int e = 0; e < group->childCount(); ++e) {
+            QTreeWidgetItem* row = group->child(e);
+            ICadEdo* edo = GDiffItemForm::getItemEdoData(row);
+            const bool ticked = row->checkState(GDiffItemForm::CheckedColumn) == Qt::Checked;
+            if (edo && (ticked || !row->text(GDiffItemForm::RemarkColumn).isEmpty()))
+                marks << QStringLiteral("%1:%2 %3 %4")
+                             .arg(edo->getModel() == m1 ? 1 : 2)
+                             .arg(edo->getBox().minx)
+                             .arg(ticked ? "ticked" : "-")
+                             .arg(row->text(GDiffItemForm::RemarkColumn))
+                             .trimmed();
+        }
+    }
+    marks.sort();
+    return marks;
+}
+
+// The list's row of an entity of drawing 2 that starts at x.
+QTreeWidgetItem* drawing2Row(HDDifferFrame* frame, double x)
+{
+    for (ICadEdo* edo : cmpws::entities(frame->getView2()->model())) {
+        if (std::fabs(edo->getBox().minx - x) < 1e-6 && edo->getBox().height() < 1e-6)
+            return rowOf(frame->diffItemForm(), edo);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Marks belong to the version of a drawing they were made on. Drawing 2 replaced by a version of the same
+// entities in another order shows none of them, and says they are kept; a tick on the new version keeps
+// them; the earlier file put back shows them again, and the new version's tick shows again when it is back.
+TEST_F(CompareWidgetsTest, MarksOfEachVersionOfADrawingShowAgainWithIt)
+{
+    ws.reset();
+    logWidget->resize(300, 300);
+    logWidget->show();
+    const QList<double> xs{20, 120, 220, 320};
+    const QString a = cmpws::writeFile(dir, "sheet-1.dxf", spreadLines(20, xs));
+    const QString b = cmpws::writeFile(dir, "sheet-2.dxf", spreadLines(70, xs));
+    const QByteArray earlier = spreadLines(70, xs);
+    const QByteArray reordered = spreadLines(70, {320, 220, 120, 20});
+    auto tab = std::make_unique<Tab>();
+    auto bind = [&]() {
+        QObject::connect(logWidget.get(), &HDCompareLogWidget::recordChanged, tab->widgets(),
+                         &HDCompareWidgets::onLogRecordChanged);
+    };
+    bind();
+    tab->open(a, b);
+    tab->widgets()->compare(true);
+
+    // Four groups ticked, two of each drawing (the list has drawing 1's first), and a remark on a row of
+    // drawing 2.
+    GDifferItemTree* tree = tab->frame->diffItemForm()->tree();
+    const int groups = tree->topLevelItemCount();
+    ASSERT_GE(groups, 4);
+    for (int g : {0, 1, groups - 2, groups - 1})
+        tree->topLevelItem(g)->setCheckState(GDiffItemForm::CheckedColumn, Qt::Checked);
+    QTreeWidgetItem* remarked = drawing2Row(tab->frame.get(), 320);
+    ASSERT_NE(remarked, nullptr);
+    remarked->setText(GDiffItemForm::RemarkColumn, QStringLiteral("see the door"));
+    const QStringList reviewed = marksByPlace(tab->frame.get());
+    ASSERT_EQ(reviewed.filter(QRegularExpression("^2:.* ticked")).size(), 2)
+        << reviewed.join("; ").toStdString();
+    ASSERT_TRUE(reviewed.join("; ").contains("see the door")) << reviewed.join("; ").toStdString();
+    HDCompareRecord record = logWidget->loggedRecord(QStringLiteral("dwg"), a, b);
+    const QStringList stored = checkInfoEntries(record.getCheckInfoFile());
+
+    // The run reopened in a new session, as drawing 2 is now.
+    auto reopen = [&](const QByteArray& drawing2) {
+        tab.reset();
+        cmpws::writeFile(dir, "sheet-2.dxf", drawing2);
+        restartTheLog();
+        logWidget->resize(300, 300);
+        logWidget->show();
+        messages->texts.clear();
+        tab = std::make_unique<Tab>();
+        bind();
+        chooseRunRow(logWidget.get(), a, b);
+        EXPECT_EQ(tab->widgets()->getView2()->fileName(), b);
+    };
+    auto drawing1Marks = [&]() {
+        QStringList only1;
+        for (const QString& mark : reviewed)
+            if (mark.startsWith("1:"))
+                only1 << mark;
+        return only1;
+    };
+    reopen(reordered);
+    EXPECT_EQ(marksByPlace(tab->frame.get()).join("; ").toStdString(),
+              drawing1Marks().join("; ").toStdString());
+    const QString note = tab->widgets()->checkMarksNote();
+    EXPECT_EQ(note.toStdString(),
+              "Drawing 2 has changed since its check marks were made. The marks are kept in "
+              "the compare log but are not shown on the new version.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return messages->texts.contains(note); }, 30000));
+
+    // A tick on the new version: the earlier marks stay in the file beside it.
+    QTreeWidgetItem* newTick = drawing2Row(tab->frame.get(), 120);
+    ASSERT_NE(newTick, nullptr);
+    newTick->setCheckState(GDiffItemForm::CheckedColumn, Qt::Checked);
+    const QStringList onTheNewVersion = marksByPlace(tab->frame.get());
+    record = logWidget->loggedRecord(QStringLiteral("dwg"), a, b);
+    const QStringList kept = checkInfoEntries(record.getCheckInfoFile());
+    for (const QString& entry : stored) {
+        const QString asKept = entry.startsWith("model2") ? "superseded" + entry.mid(6) : entry;
+        EXPECT_TRUE(kept.contains(asKept))
+            << entry.toStdString() << " is gone: " << kept.join("; ").toStdString();
+    }
+    saveShotOf({logWidget.get(), tab->frame->diffItemForm()}, QStringLiteral("marks-new-version.png"));
+
+    // The earlier file put back: its marks and its remark show again, and nothing is said.
+    reopen(earlier);
+    EXPECT_EQ(marksByPlace(tab->frame.get()).join("; ").toStdString(), reviewed.join("; ").toStdString());
+    EXPECT_TRUE(tab->widgets()->checkMarksNote().isEmpty());
+    saveShotOf({logWidget.get(), tab->frame->diffItemForm()},
+               QStringLiteral("marks-earlier-version-back.png"));
+    // And the new version again: its own tick.
+    reopen(reordered);
+    EXPECT_EQ(marksByPlace(tab->frame.get()).join("; ").toStdString(),
+              onTheNewVersion.join("; ").toStdString());
+    EXPECT_TRUE(tab->widgets()->checkMarksNote().isEmpty());
+}
+
+namespace {
+
+// Picks a file in the open dialog that the view's open button brings up.
+class OpenDialogAnswer : public QObject
+{
+public:
+    explicit OpenDialogAnswer(const QString& file) : m_file(file)
+    {
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, &OpenDialogAnswer::poll);
+        m_timer.start();
+    }
+    bool answered() const { return m_answered; }
+
+private:
+    void poll()
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (m_answered || !dialog || !dialog->isVisible())
+            return;
+        m_answered = true;
+        dialog->selectFile(m_file);
+        // Its own accept (through the base), which takes the selected file as Open does.
+        static_cast<QDialog*>(dialog)->accept();
+    }
+
+    QString m_file;
+    QTimer m_timer;
+    bool m_answered = false;
+};
+
+} // namespace
+
+// A run chosen in the compare list while a view reads a drawing the user opened with its own Open is taken
+// whole once that reading ends: both views show the run's pair, the list selects the run, its marks show.
+TEST_F(CompareWidgetsTest, ARunChosenWhileAViewReadsTheUsersFileIsTakenWhole)
+{
+    ws.reset();
+    logWidget->resize(300, 300);
+    logWidget->show();
+    const MarkedPairs pairs = writeMarkedPairs(dir);
+    const QString a = pairs.a, b = pairs.b, c = pairs.c, d = pairs.d;
+    // The dialog is answered as a widget of ours, whatever dialogs the desktop offers.
+    const bool nativeDialogs = !QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    const auto restore = qScopeGuard(
+        [nativeDialogs] { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !nativeDialogs); });
+    for (int reading : {1, 2}) {
+        SCOPED_TRACE(reading == 1 ? "view 1 reads" : "view 2 reads");
+        Tab tab;
+        QObject::connect(logWidget.get(), &HDCompareLogWidget::recordChanged, tab.widgets(),
+                         &HDCompareWidgets::onLogRecordChanged);
+        HDDifferFrame* frame = tab.frame.get();
+        tab.open(a, b);
+        frame->compareWidgets()->compare(true);
+        if (reading == 1) {
+            for (const Mark& m : marksOf(MarkedOn::Both))
+                markInList(frame, m);
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        tab.open(c, d);
+        frame->compareWidgets()->compare(true);
+
+        // The user closes a view, opens another drawing with its Open, and chooses (a, b)'s run meanwhile.
+        HDFileViewWidget* view = reading == 1 ? frame->getView1() : frame->getView2();
+        pressClose(view);
+        bool chosen = false;
+        QTimer choose;
+        choose.setInterval(0);
+        QObject::connect(&choose, &QTimer::timeout, [&]() {
+            if (chosen || !view->isLoading())
+                return;
+            chosen = true;
+            chooseRunRow(logWidget.get(), a, b);
+        });
+        choose.start();
+        OpenDialogAnswer answer(reading == 1 ? d : c);
+        KVXPushButton* open = view->findChild<KVXPushButton*>(QStringLiteral("KVXPushButton_0"));
+        ASSERT_NE(open, nullptr);
+        QTest::mouseClick(open, Qt::LeftButton);
+        choose.stop();
+        ASSERT_TRUE(answer.answered());
+        ASSERT_TRUE(chosen);
+        EXPECT_TRUE(QTest::qWaitFor([&]() {
+            return frame->getView1()->fileName() == a && frame->getView2()->fileName() == b &&
+                   !frame->getView1()->isLoading() && !frame->getView2()->isLoading();
+        })) << frame->getView1()->fileName().toStdString()
+            << " " << frame->getView2()->fileName().toStdString();
+        const QString run = rowOfPair(logWidget.get(), a, b, false)->text(0) + " / " +
+                            rowOfPair(logWidget.get(), a, b, true)->text(0);
+        EXPECT_EQ(selectedRow(logWidget.get()).toStdString(), run.toStdString());
+        EXPECT_EQ(listedMarks(frame->compareWidgets(), frame->diffItemForm()).toStdString(),
+                  expectedMarks(MarkedOn::Both).toStdString());
+        EXPECT_EQ(viewsAgainstTheList(frame->compareWidgets(), frame->diffItemForm(), logWidget.get())
+                      .toStdString(),
+                  "");
+        if (reading == 1)
+            saveShotOf({logWidget.get(), frame}, QStringLiteral("choice-while-the-users-file-is-read.png"));
+    }
 }

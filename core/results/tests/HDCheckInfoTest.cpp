@@ -5,6 +5,8 @@
 #include "results/HDCompareRecord.h"
 
 #include <QDir>
+#include <QDomNodeList>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <memory>
@@ -21,6 +23,29 @@ std::unique_ptr<GCadLineEdo> edo(int id, bool checked, const QString& user, cons
     e->setCheckDate(date);
     e->setRemark(remark);
     return e;
+}
+
+// The entries of a check-info file as "<part> <id> checked=<0|1> remark=<text>", a part kept aside as
+// "superseded:<model>".
+QStringList checkInfoEntriesOf(const QString& path)
+{
+    QFile file(path);
+    QDomDocument doc;
+    if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
+        return {"unreadable"};
+    QStringList entries;
+    const QDomNodeList edos = doc.elementsByTagName("edo");
+    for (int i = 0; i < edos.size(); ++i) {
+        const QDomElement e = edos.at(i).toElement();
+        const QDomElement part = e.parentNode().toElement();
+        const QString name =
+            part.tagName() == "superseded" ? "superseded:" + part.attribute("model") : part.tagName();
+        entries << QString("%1 %2 checked=%3 remark=%4")
+                       .arg(name, e.attribute("id"), e.firstChildElement("checked").text(),
+                            e.firstChildElement("remark").text());
+    }
+    entries.sort();
+    return entries;
 }
 
 } // namespace
@@ -257,6 +282,125 @@ TEST_F(HDCheckInfoTest, UnstampedMarksAreTakenAsMadeOnTheVersionShown)
     EXPECT_TRUE(fromDisk.getCheckedInfo(false).value(3).checked);
     writeFile(drawing, "shown, then changed");
     EXPECT_FALSE(fromDisk.checkMarksFit(false, HDDrawingStamp::ofFile(drawing)));
+}
+
+// Each version of a drawing keeps the marks made on it. A version put back (a copy of the earlier file,
+// with a time of its own) shows its marks again, and a tick on it goes on beside them; the marks of the
+// version it replaced stay aside.
+TEST_F(HDCheckInfoTest, EveryVersionKeepsItsMarksAndAVersionPutBackShowsThemAgain)
+{
+    const QString drawing = folder() + "/b.dxf";
+    const QByteArray earlier = "the earlier version";
+    const QByteArray later = "the later version, entities in another order";
+    writeFile(drawing, earlier);
+    const HDDrawingStamp first = HDDrawingStamp::ofFile(drawing);
+    ASSERT_FALSE(first.digest().isEmpty());
+    HDCompareLog log;
+    HDCompareRecord r = log.getOrCreateRecord("A");
+    r.setFile2(drawing);
+    auto ticked = edo(4, true, "ann", "d1", "");
+    auto remarked = edo(6, false, "ann", "d1", "look again");
+    ASSERT_TRUE(r.updateEdoCheckInfo(false, {ticked.get(), remarked.get()}, first));
+
+    writeFile(drawing, later);
+    const HDDrawingStamp second = HDDrawingStamp::ofFile(drawing);
+    ASSERT_NE(second, first);
+    EXPECT_FALSE(r.checkMarksFit(false, second));
+    EXPECT_TRUE(r.checkMarksOf(false, second).isEmpty());
+    auto onLater = edo(4, true, "bob", "d2", "later");
+    ASSERT_TRUE(r.updateEdoCheckInfo(false, {onLater.get()}, second));
+
+    // The earlier bytes back, written anew: the same version.
+    writeFile(drawing, later + "!");
+    writeFile(drawing, earlier);
+    const HDDrawingStamp back = HDDrawingStamp::ofFile(drawing);
+    EXPECT_EQ(back, first);
+    // Read from the file, as in the next session.
+    HDCompareRecord fromDisk = log.getAllRecord().value(0);
+    fromDisk.setCheckInfoFile(r.getCheckInfoFile());
+    EXPECT_TRUE(fromDisk.checkMarksFit(false, back));
+    QMap<qint32, HDEdoCheckedInfo> shown = fromDisk.checkMarksOf(false, back);
+    ASSERT_EQ(shown.keys(), QList<qint32>({4, 6}));
+    EXPECT_TRUE(shown[4].checked);
+    EXPECT_EQ(shown[6].remark, "look again");
+    EXPECT_EQ(fromDisk.checkMarksOf(false, second).value(4).remark, "later");
+
+    // A tick on the version put back: its marks come forward with it, the later ones go aside.
+    auto more = edo(9, true, "cid", "d3", "");
+    ASSERT_TRUE(fromDisk.updateEdoCheckInfo(false, {more.get()}, back));
+    EXPECT_EQ(fromDisk.getCheckedInfo(false).keys(), QList<qint32>({4, 6, 9}));
+    EXPECT_EQ(fromDisk.checkMarksOf(false, second).keys(), QList<qint32>({4}));
+    EXPECT_EQ(checkInfoEntriesOf(fromDisk.getCheckInfoFile()),
+              QStringList({"model2 4 checked=1 remark=", "model2 6 checked=0 remark=look again",
+                           "model2 9 checked=1 remark=", "superseded:model2 4 checked=1 remark=later"}));
+    // The later version again: its own mark, and the earlier ones aside.
+    writeFile(drawing, later);
+    const HDDrawingStamp laterAgain = HDDrawingStamp::ofFile(drawing);
+    EXPECT_EQ(fromDisk.checkMarksOf(false, laterAgain).keys(), QList<qint32>({4}));
+    EXPECT_EQ(fromDisk.checkMarksOf(false, laterAgain).value(4).remark, "later");
+}
+
+// Check-info files written before stay readable: without stamps (the marks are taken as made on the version
+// shown), and with stamps of size and time only, which match the file as long as it keeps them and then
+// take its digest.
+TEST_F(HDCheckInfoTest, CheckInfoFilesWrittenBeforeStillRead)
+{
+    const QString drawing = folder() + "/a.dxf";
+    writeFile(drawing, "the drawing");
+    const HDDrawingStamp now = HDDrawingStamp::ofFile(drawing);
+    const QString sizeAndTime =
+        QStringLiteral("size=\"%1\" modified=\"%2\"").arg(now.size()).arg(now.modified());
+    struct Case
+    {
+        const char* name;
+        QString xml;
+        bool shown; // the mark shows on the drawing as it is now
+    } cases[] = {
+        {"no stamp",
+         "<checkinfo><model1><edo id=\"3\"><checked>1</checked><remark>old</remark></edo></model1>"
+         "</checkinfo>",
+         true},
+        {"size and time",
+         "<checkinfo><model1 " + sizeAndTime +
+             "><edo id=\"3\"><checked>1</checked><remark>old</remark></edo></model1>"
+             "</checkinfo>",
+         true},
+        {"size and time, kept aside",
+         "<checkinfo><model1 size=\"2\" modified=\"2020-01-01T00:00:00.000Z\">"
+         "<edo id=\"8\"><checked>1</checked></edo></model1><superseded model=\"model1\" " +
+             sizeAndTime +
+             "><edo id=\"3\"><checked>1</checked><remark>old</remark></edo>"
+             "</superseded></checkinfo>",
+         true},
+        {"another size and time",
+         "<checkinfo><model1 size=\"2\" modified=\"2020-01-01T00:00:00.000Z\">"
+         "<edo id=\"3\"><checked>1</checked><remark>old</remark></edo></model1>"
+         "</checkinfo>",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HDCompareLog log;
+        HDCompareRecord r = log.getOrCreateRecord(c.name);
+        writeFile(r.getCheckInfoFile(), c.xml.toUtf8());
+        r.setCheckInfoFile(r.getCheckInfoFile());
+        EXPECT_EQ(r.checkMarksFit(true, now), c.shown);
+        const QMap<qint32, HDEdoCheckedInfo> marks = r.checkMarksOf(true, now);
+        EXPECT_EQ(marks.contains(3), c.shown);
+        if (!c.shown) {
+            EXPECT_EQ(r.getCheckedInfo(true).value(3).remark, "old"); // kept in the file all the same
+            continue;
+        }
+        EXPECT_TRUE(marks.value(3).checked);
+        EXPECT_EQ(marks.value(3).remark, "old");
+        // A tick: the marks go on in the part that now carries the drawing's digest.
+        auto e = edo(5, true, "u", "d", "");
+        ASSERT_TRUE(r.updateEdoCheckInfo(true, {e.get()}, now));
+        HDCompareRecord fromDisk = log.getOrCreateRecord(c.name);
+        fromDisk.setCheckInfoFile(r.getCheckInfoFile());
+        EXPECT_EQ(fromDisk.getCheckedInfo(true).keys(), QList<qint32>({3, 5}));
+        EXPECT_EQ(fromDisk.checkMarksDrawing(true).digest(), now.digest());
+    }
 }
 
 TEST_F(HDCheckInfoTest, DamagedCheckInfoFileIsKeptAsideBeforeItIsReplaced)
