@@ -40,7 +40,7 @@
 #      in both views after AutoFit, zoomed in on it and with view 2 moved.
 #  19. A picture of a PDF page 1000 pixels wide as drawing 1 and the page as drawing 2: at PDF render size
 #      1000 the page is rendered 1000 pixels wide too, and Compare marks nothing but specks.
-#  20. Input while a comparison runs, on the flange pictures at ten times their size (read with the window
+#  20. Input while a comparison runs, on pictures of the flange PDF pair 10000 pixels wide (read with the window
 #      answering): one click on the x offset box's up arrow while "comparing" shows steps the offset once;
 #      with Coincide on, picture 2 dragged by 60 screen pixels while the next comparison runs, then the pointer
 #      moved on with no button held: the drag ended at its release. Compare logs (1 + the drag, 0).
@@ -683,8 +683,9 @@ echo "road-c: the page as drawing 2 at render size 1000: $mark_n mark pixels (at
 [ "$mark_n" -le "$speck_limit" ] || fail "the page as drawing 2 is not rendered at the render size: $mark_n mark pixels"
 
 # 20. Input while a comparison runs: the offset box's arrow clicked once, then a drag of picture 2.
-convert "$PNG_A" -filter point -resize 1000% "$fixtures/huge.a.png"
-convert "$PNG_B" -filter point -resize 1000% "$fixtures/huge.b.png"
+# The flange PDF pair drawn 10000 pixels wide by mupdf (ImageMagick would scale through its disk cache).
+mutool draw -q -w 10000 -o "$fixtures/huge.a.png" "$PDF_A" 1
+mutool draw -q -w 10000 -o "$fixtures/huge.b.png" "$PDF_B" 1
 huge_w=$(identify -format %w "$fixtures/huge.a.png")
 HUGE_RUN="[img]huge.a.png<->huge.b.png|$fixtures/huge.a.png|$fixtures/huge.b.png"
 open_and_compare "$fixtures/huge.a.png" "$fixtures/huge.b.png" huge

@@ -323,7 +323,11 @@ TEST_F(CompareEntryTest, AnUnfitPartnerBesideAPictureIsTold)
     ASSERT_NE(right, nullptr);
     for (const auto& c : cases) {
         const QString chosen = path(QString::fromLatin1(c.name));
-        const QStringList told = toldWhile([&] { right->open(chosen, true); });
+        // A picture is read off the window's thread: told once its read ends.
+        const QStringList told = toldWhile([&] {
+            right->open(chosen, true);
+            QTest::qWaitFor([&] { return !right->isLoading(); }, 60000);
+        });
         ASSERT_EQ(told.size(), 1) << c.name;
         EXPECT_TRUE(told.first().contains(chosen)) << told.first().toStdString();
         EXPECT_TRUE(told.first().contains(c.says)) << told.first().toStdString();

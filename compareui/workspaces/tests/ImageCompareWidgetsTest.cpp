@@ -1251,6 +1251,7 @@ TEST_F(ImageCompareWidgetsTest, PageAgainstAnotherRenderersHairlinesMarksOnlyThe
     lines.push_back(centreLine);
     lines.push_back(dottedLine);
     m_workspace->getView1()->open(file("plan.pdf"), false);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
     for (const int size : {1000, 2000}) {
         SCOPED_TRACE(size);
         m_panel->renderSlider()->setValue(size);
@@ -1270,7 +1271,7 @@ TEST_F(ImageCompareWidgetsTest, PageAgainstAnotherRenderersHairlinesMarksOnlyThe
                       0);
             m_workspace->getView2()->open(png, false);
             m_workspace->compare(false);
-            QTRY_VERIFY_WITH_TIMEOUT(!m_workspace->getView3()->isComparing(), 60000);
+            ASSERT_TRUE(rastertest::settled(m_workspace.get()));
             // With both pictures shown every mark goes onto picture 2.
             const QImage marks = wholeOf(m_workspace->getView3()->shownImage2());
             m_workspace->zoomToFit();
