@@ -155,24 +155,11 @@ bool GDWGAlignment::beatsTheTransformBefore(const Point2d& offset, double scale)
     return counts[0] > counts[1];
 }
 
-template <typename Part> void GDWGAlignment::inParts(size_t count, size_t size, const Part& part)
-{
-    const size_t parts = (count + size - 1) / size;
-    if (parts <= 1 || m_workers <= 1) {
-        part(size_t(0), count);
-        return;
-    }
-    std::vector<size_t> starts(parts);
-    for (size_t p = 0; p < parts; ++p)
-        starts[p] = p * size;
-    poolMap(starts, [&part, count, size](size_t begin) { part(begin, std::min(count, begin + size)); });
-}
-
 template <typename Read>
 std::vector<double> GDWGAlignment::readEach(const std::vector<ICadEdo*>& list, Read read)
 {
     std::vector<double> values(list.size());
-    inParts(list.size(), kReadPart, [&](size_t begin, size_t end) {
+    poolMapInParts(list.size(), kReadPart, m_workers, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i)
             values[i] = read(list[i]);
     });
@@ -183,7 +170,7 @@ std::vector<GDWGAlignment::Sample> GDWGAlignment::samplesOf(const std::vector<IC
                                                             const std::vector<double>* sizes)
 {
     std::vector<Sample> samples(list.size());
-    inParts(list.size(), kReadPart, [&](size_t begin, size_t end) {
+    poolMapInParts(list.size(), kReadPart, m_workers, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             Sample& s = samples[i];
             ICadEdo* e = list[i];
@@ -249,7 +236,7 @@ bool GDWGAlignment::passes(int kind, const std::vector<Sample>& list1, const Key
     const size_t missesToFail = size1 - needed;
     std::atomic<size_t> found{0};
     std::atomic<size_t> missed{0};
-    inParts(size1, kLookupPart, [&](size_t begin, size_t end) {
+    poolMapInParts(size1, kLookupPart, m_workers, [&](size_t begin, size_t end) {
         constexpr size_t kBatch = 64;
         for (size_t from = begin; from < end; from += kBatch) {
             if (found.load(std::memory_order_relaxed) > needed ||

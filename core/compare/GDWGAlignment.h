@@ -85,9 +85,6 @@ private:
                                   const std::vector<double>* sizes = nullptr);
     // read(e) for each entity e of list, in parts on the workers when the list is long.
     template <typename Read> std::vector<double> readEach(const std::vector<ICadEdo*>& list, Read read);
-    // Runs part(begin, end) over [0, count) in parts of size on the pool's threads, each part on its own and
-    // in any order; on the calling thread alone with one worker.
-    template <typename Part> void inParts(size_t count, size_t size, const Part& part);
 
     const GDWGComparer& m_comparer;
     GEdoMatcher m_matcher;

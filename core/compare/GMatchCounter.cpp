@@ -69,19 +69,6 @@ GMatchCounter::GMatchCounter(const GDWGComparer& comparer)
     }
 }
 
-template <typename Work> void GMatchCounter::inParts(size_t count, size_t size, const Work& part) const
-{
-    const size_t parts = (count + size - 1) / size;
-    if (parts <= 1 || m_workers <= 1) {
-        part(size_t(0), count);
-        return;
-    }
-    std::vector<size_t> starts(parts);
-    for (size_t p = 0; p < parts; ++p)
-        starts[p] = p * size;
-    poolMap(starts, [&part, count, size](size_t begin) { part(begin, std::min(count, begin + size)); });
-}
-
 std::vector<int> GMatchCounter::count(const std::vector<GEdoMatcher>& transforms) const
 {
     const Candidates candidates = candidatesOfSample(transforms);
@@ -169,7 +156,7 @@ GMatchCounter::Candidates GMatchCounter::candidatesOfSample(const std::vector<GE
 int GMatchCounter::matchedUnder(const GEdoMatcher& tests, const Candidates& candidates) const
 {
     std::atomic<int> matched{0};
-    inParts(m_sample.size(), kLookupPart, [&](size_t begin, size_t end) {
+    poolMapInParts(m_sample.size(), kLookupPart, m_workers, [&](size_t begin, size_t end) {
         int found = 0;
         for (size_t i = begin; i < end; ++i) {
             const Entry& s = m_sample[i];

@@ -47,8 +47,6 @@ private:
     std::vector<Part> drawing2Near(const Areas& areas) const;
     Candidates candidatesOfSample(const std::vector<GEdoMatcher>& transforms) const;
     int matchedUnder(const GEdoMatcher& tests, const Candidates& candidates) const;
-    // Runs part(begin, end) over [0, count) in parts of size on the pool's threads.
-    template <typename Work> void inParts(size_t count, size_t size, const Work& part) const;
 
     const GDWGComparer& m_comparer;
     std::vector<Entry> m_sample;

@@ -377,6 +377,16 @@ open_and_compare() {
   open_in_dialog "$1"
   compare_with "$2" "$3"
 }
+# The same, until the compare window has the pair's request (or 30 seconds have passed).
+open_and_compare_waiting() {
+  local requests
+  requests=$(compare_requests_for "$1" "$2")
+  open_and_compare "$1" "$2" "$3"
+  for _ in $(seq 300); do
+    [ "$(compare_requests_for "$1" "$2")" -gt "$requests" ] && break
+    sleep 0.1
+  done
+}
 # The record line of a pair compared without offset at render size 2000.
 run_of() { echo "[img]$(basename "$1")<->$(basename "$2")|$1|$2|0|0|2000"; }
 # Mark pixels seen in the overlay after Compare of the pair $1, $2 (the log holds the run): counted once the
@@ -454,12 +464,7 @@ convert "$PNG_A" -filter point -resize 180% "$fixtures/large.a.png"
 convert "$PNG_B" -filter point -resize 180% "$fixtures/large.b.png"
 large_w=$(identify -format %w "$fixtures/large.a.png")
 LARGE_RUN="[img]large.a.png<->large.b.png|$fixtures/large.a.png|$fixtures/large.b.png"
-requests=$(compare_requests_for "$fixtures/large.a.png" "$fixtures/large.b.png")
-open_and_compare "$fixtures/large.a.png" "$fixtures/large.b.png" large
-for _ in $(seq 100); do
-  [ "$(compare_requests_for "$fixtures/large.a.png" "$fixtures/large.b.png")" -gt "$requests" ] && break
-  sleep 0.1
-done
+open_and_compare_waiting "$fixtures/large.a.png" "$fixtures/large.b.png" large
 sleep 0.4
 click_in "$cmp" $RUN_AT
 wait_run 60 "$LARGE_RUN|0|0|2000" || fail "Compare pressed as the comparison opened was lost: $(runs)"
@@ -688,9 +693,10 @@ mutool draw -q -w 10000 -o "$fixtures/huge.a.png" "$PDF_A" 1
 mutool draw -q -w 10000 -o "$fixtures/huge.b.png" "$PDF_B" 1
 huge_w=$(identify -format %w "$fixtures/huge.a.png")
 HUGE_RUN="[img]huge.a.png<->huge.b.png|$fixtures/huge.a.png|$fixtures/huge.b.png"
-open_and_compare "$fixtures/huge.a.png" "$fixtures/huge.b.png" huge
+open_and_compare_waiting "$fixtures/huge.a.png" "$fixtures/huge.b.png" huge
+wait_page 60 100000 || fail "the huge pair shows no overlay"
 xdotool windowfocus --sync "$cmp" 2>/dev/null || true
-# A first Compare, kept until both pictures are read, shows how long one takes; the page is measured after it.
+# A first Compare; the page is measured after it.
 click_in "$cmp" $RUN_AT
 wait_run 120 "$HUGE_RUN|0|0|2000" || fail "the huge pair's Compare is not logged: $(runs)"
 wait_page 30 100000 || fail "the huge pair shows no overlay"
@@ -709,11 +715,11 @@ click_in "$cmp" $X_UP_AT
 shot huge-arrow-clicked
 echo "road-c: the x box's up arrow clicked once, $(told_during "$before")"
 for _ in $(seq 300); do [ "$(last_huge_run)" = "1|0" ] && break; sleep 0.2; done
-# Some seconds later, Compare again: the arrow stepped once and stopped.
+# Some seconds later, Compare again (the log rewritten with its run): the arrow stepped once and stopped.
 sleep 3
+logged=$(cksum <"$compare_log")
 click_in "$cmp" $RUN_AT
-sleep 1
-for _ in $(seq 300); do [ "$(runs | grep -cF "$HUGE_RUN|")" -ge 3 ] && break; sleep 0.2; done
+for _ in $(seq 300); do [ "$(cksum <"$compare_log")" != "$logged" ] && break; sleep 0.2; done
 [ "$(last_huge_run)" = "1|0" ] || fail "one click on the offset box's arrow did not step once: $(runs | grep -F "$HUGE_RUN|")"
 click_in "$cmp" $COINCIDE_AT
 sleep 0.5
