@@ -187,7 +187,9 @@ void ImageCompareWidgets::compare(bool addLog)
     // superseded it meanwhile: the entry then holds what was compared.
     m_logWanted = m_logWanted || addLog || m_waitingNeedsLog;
     m_waitingNeedsLog = false;
-    m_view3->compare();
+    // A page that rendered to nothing leaves nothing to compare: no run to log either.
+    if (!m_view3->compare() && !m_view3->isComparing())
+        m_logWanted = false;
 }
 
 bool ImageCompareWidgets::isBusy() const
