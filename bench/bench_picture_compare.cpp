@@ -207,13 +207,15 @@ int main(int argc, char** argv)
             if (marks == 0)
                 why = "the comparison marked nothing";
         }
-        // A third Compare, the window closed while it runs (its grey copies made, the comparison under way).
+        // A third Compare, the window closed while it runs: its progress shows at once, so the close comes
+        // once the comparison is under way.
+        widgets->getView3()->setProgressDialogDelay(0);
         widgets->compare(true);
         runUntil([widgets] {
             return widgets->getView3()->progressDialog() != nullptr || !widgets->getView3()->isComparing();
         });
         if (!widgets->getView3()->isComparing())
-            std::printf("  (the third Compare ended before its progress showed: the close below is not mid-compare)\n");
+            std::printf("  (the third Compare ended before the close: the close below is not mid-compare)\n");
         QElapsedTimer clock;
         clock.start();
         delete window;
