@@ -7,14 +7,22 @@
 // it that ticks every 2 ms (target: at most 200 ms); the longest such stall while the pair is opened, read
 // and first painted (same target); a second Compare of the same pair; the memory the pair holds (resident
 // memory after the Compare against before the pair was opened); and how long closing the window takes while
-// a Compare runs, which cancels it (target: at most 200 ms, the window is not kept for the comparison). A missed target is printed, not an
-// error: the bench exits 0 when it ran to its end.
+// a Compare runs, which cancels it (target: at most 200 ms, the window is not kept for the comparison).
+// Then the pair's road from the viewer, as its Compare runs it: picture 1 opened in a viewer tab, the
+// compare dialog with picture 1 on the left and picture 2 chosen in its right view, the compare window made
+// and given the pair once the dialog is gone. From the choice of picture 2 until the window has painted both
+// pictures: the time (target: at most 1.3x decoding the pair) and the window's longest stall (target: at
+// most 200 ms); each file's reads on the whole road are counted (one each is what the road needs). A missed
+// target is printed, not an error: the bench exits 0 when it ran to its end.
 #include "CompareBenchApp.h"
+#include "CompareSimpleDialog.h"
 #include "RatioReporter.h"
 #include "ResidentBytes.h"
 #include "StallWatch.h"
+#include "ViewerModuleGroupFrame.h"
 #include "model/GMemoryRelease.h"
 #include "raster/QMultiImage.h"
+#include "viewers/tests/PictureReads.h"
 #include "workspaces/picture/ImageCombineViewWidget.h"
 #include "workspaces/picture/ImageCompareWidgets.h"
 #include "workspaces/picture/ImageDifferFrameFactory.h"
@@ -22,6 +30,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -39,6 +48,7 @@ constexpr int Width = 12000;
 constexpr int Height = 9000;
 constexpr double DecodeRatioTarget = 2.0;
 constexpr double StallTargetMs = 200;
+constexpr double RoadRatioTarget = 1.3;
 
 // A drawing sheet in grey: white paper, a frame, a grid of thin lines, filled title blocks; picture 2 has a
 // few more lines and blocks.
@@ -166,6 +176,88 @@ Times openAndPaint(QWidget* window, ImageCompareWidgets* widgets, const QString&
         });
 }
 
+struct Road
+{
+    Times fromChoice;
+    int reads1 = -1;
+    int reads2 = -1;
+    QString why;
+};
+
+// The pair's road from the viewer: picture 1 in a viewer tab, the compare dialog as the viewer's Compare runs
+// it (picture 1 on the left, picture 2 chosen in the right view), the compare window made and given the pair
+// as the compare host does once the dialog is gone. Timed from the choice of picture 2 until the window has
+// painted both pictures.
+Road viewerRoad(const QString& a, const QString& b)
+{
+    Road road;
+    picturereads::Counter reads;
+    ViewerModuleGroupFrame viewer;
+    viewer.resize(1600, 1000);
+    viewer.show();
+    viewer.openFile(a);
+    if (!runUntil([&viewer] { return viewer.drawingReadsRunning() == 0; })) {
+        road.why = "the viewer did not read picture 1";
+        return road;
+    }
+    StallWatch watch;
+    QElapsedTimer clock;
+    IVNLFrame* frame = nullptr;
+    QWidget* window = nullptr;
+    ImageCompareWidgets* widgets = nullptr;
+    bool chosen = false;
+    CompareSimpleDialog dialog(a, false, &viewer);
+    // The user chooses picture 2 once the dialog shows picture 1 (and gives up after two minutes).
+    QTimer chooser;
+    chooser.setInterval(5);
+    QElapsedTimer patience;
+    patience.start();
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto* left = qobject_cast<ImageFileViewWidget*>(dialog.leftView());
+        if (!chosen && patience.elapsed() > 120000)
+            dialog.reject();
+        if (chosen || !dialog.isVisible() || !left || !left->hasOpend())
+            return;
+        chosen = true;
+        chooser.stop();
+        watch.start();
+        clock.start();
+        qobject_cast<ImageFileViewWidget*>(dialog.rightView())->open(b, true);
+    });
+    chooser.start();
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFile() != b) {
+        road.why = "the compare dialog did not take picture 2";
+        return road;
+    }
+    // The host opens the window for the pair the viewer asked for, outside the viewer's signal.
+    QTimer::singleShot(0, [&] {
+        frame = createImageDifferFrame();
+        window = imageDifferFrameWidget(frame);
+        window->resize(1600, 1000);
+        window->show();
+        widgets = imageDifferFrameCompareWidgets(frame);
+        widgets->getView1()->open(a, false);
+        widgets->getView2()->open(b, false);
+    });
+    const bool shown = runUntil([&] {
+        return widgets && !widgets->isBusy() && widgets->getView1()->hasOpend() &&
+               widgets->getView2()->hasOpend();
+    });
+    if (shown) {
+        window->repaint();
+        road.fromChoice.wholeMs = clock.nsecsElapsed() / 1e6;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        watch.stop();
+        road.fromChoice.stallMs = watch.longestMs();
+    } else {
+        road.why = "the compare window did not show the pair";
+    }
+    road.reads1 = reads.of(QFileInfo(a).fileName());
+    road.reads2 = reads.of(QFileInfo(b).fileName());
+    delete window;
+    return road;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -183,7 +275,10 @@ int main(int argc, char** argv)
     double heldMb = -1;
     double closingMs = -1;
     int marks = 0;
-    if (!writeSheet(a, false) || !writeSheet(b, true)) {
+    // Dated as a user's files are, written well before they are compared: a picture read from a file
+    // written a moment ago is kept for nobody else (the file may still be written).
+    if (!writeSheet(a, false) || !writeSheet(b, true) || !picturereads::writtenAgo(a) ||
+        !picturereads::writtenAgo(b)) {
         why = "the pictures could not be written";
     } else {
         decodeMs = decodeBothMs(a, b);
@@ -225,6 +320,14 @@ int main(int argc, char** argv)
         std::printf("  not measured (%s)\n", qPrintable(why));
         opening = first = second = Times();
     }
+    Road road;
+    if (decodeMs > 0) {
+        settle();
+        road = viewerRoad(a, b);
+        settle();
+    }
+    if (!road.why.isEmpty())
+        std::printf("  the road from the viewer not measured (%s)\n", qPrintable(road.why));
     std::printf("  decoding both pictures (best of 3)          %.0f ms\n", decodeMs);
     std::printf("  opening the pair until it is painted        %.0f ms\n", opening.wholeMs);
     std::printf("  second Compare of the pair                  %.0f ms, longest stall %.0f ms\n",
@@ -239,6 +342,15 @@ int main(int argc, char** argv)
     tally.add(RatioReporter::printTarget("  longest stall of the window while the pair is opened", opening.stallMs,
                                          RatioReporter::atMost(StallTargetMs, "ms", 0)));
     tally.add(RatioReporter::printTarget("  closing the window while a Compare runs", closingMs,
+                                         RatioReporter::atMost(StallTargetMs, "ms", 0)));
+    std::printf("  reads of picture 1 and 2 from the viewer to the window  %d and %d\n", road.reads1,
+                road.reads2);
+    tally.add(RatioReporter::printTarget(
+        "  time from the choice of file 2 to both pictures shown in the window against one read of the pair",
+        RatioReporter::ratio(road.fromChoice.wholeMs, decodeMs), RatioReporter::atMost(RoadRatioTarget),
+        RatioReporter::format("%.0f ms, decoding %.0f ms", road.fromChoice.wholeMs, decodeMs)));
+    tally.add(RatioReporter::printTarget("  longest stall of the window on that road",
+                                         road.fromChoice.stallMs,
                                          RatioReporter::atMost(StallTargetMs, "ms", 0)));
     tally.print();
     return 0;

@@ -6,6 +6,7 @@
 #include "KVXTitleBarBase.h"
 #include "ViewerModuleGroupFrame.h"
 #include "model/GUtilFunc.h"
+#include "viewers/PictureRegistry.h"
 #include "workspaces/drawing/HDFileViewWidget.h"
 #include "workspaces/picture/ImageFileViewWidget.h"
 
@@ -96,6 +97,12 @@ void CompareSimpleDialog::slotFileOpened(QString file)
         return;
     }
     m_selectedFile = file;
+    // The dialog and its views go before the compare window opens: the pictures they show wait for it,
+    // so that it does not read them again.
+    if (!m_isDwg) {
+        PictureRegistry::handOn(m_currentFile);
+        PictureRegistry::handOn(file);
+    }
     accept();
 }
 

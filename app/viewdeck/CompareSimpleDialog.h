@@ -8,7 +8,8 @@
 
 // The compare dialog of the viewer: the current document on the left, an empty view of the same kind on
 // the right, which offers only files the compare window takes with the current one. Opening a file in
-// the right view chooses it and closes the dialog. Moved by dragging
+// the right view chooses it and closes the dialog; the pictures the views show are handed on to the compare
+// window (PictureRegistry), which then need not read them again. Moved by dragging
 // anywhere on it (it has no visible title bar).
 class VIEWDECK_EXPORT CompareSimpleDialog : public KVXDialogUIBase
 {

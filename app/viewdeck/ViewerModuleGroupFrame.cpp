@@ -2,7 +2,6 @@
 
 #include "ContravaRibbonStatusBar.h"
 #include "DirViewer.h"
-#include "viewers/DrawingReadPage.h"
 #include "IVNLAppDesktop.h"
 #include "IVNLToolBar.h"
 #include "IVNLUIService.h"
@@ -35,6 +34,7 @@
 #include "hxSpacerAction.h"
 #include "model/GUtilFunc.h"
 #include "results/HDCompareLog.h"
+#include "viewers/DrawingReadPage.h"
 #include "viewers/PDFViewer.h"
 #include "viewers/TCADLayerWidget.h"
 #include "viewers/TCADViewer.h"
@@ -546,8 +546,18 @@ QWidget* ViewerModuleGroupFrame::createViewer(const QString& path, QString& erro
     // A drawing or a picture is read on a worker; its tab shows the progress until it is ready, and the
     // window goes on answering (and may be closed, which stops the read). A PDF opens at once.
     const bool picture = !GUtilFunc::IsCADFile(path) && !GUtilFunc::IsPDFFile(path);
+    // A picture read already (shown in a compare window) and not changed on disk since is shown as read.
+    if (const PictureRegistry::Held read = picture ? PictureRegistry::find(path) : nullptr) {
+        auto* pdf = new TPdfViewer(this);
+        pdf->viewer()->showPicture(path, read);
+        return pdf;
+    }
     if (GUtilFunc::IsCADFile(path) || picture) {
         auto* page = new DrawingReadPage(path, this, picture);
+        // Made with the picture, off the window's thread: its first paint small only draws, and the compare
+        // window, which takes the picture as read, too.
+        if (picture)
+            page->makeReductions();
         connect(page, &DrawingReadPage::finished, this, &ViewerModuleGroupFrame::onDrawingRead);
         connect(page, &DrawingReadPage::pictureRead, this, &ViewerModuleGroupFrame::onPictureRead);
         connect(page, &DrawingReadPage::progressChanged, this,
@@ -647,9 +657,9 @@ void ViewerModuleGroupFrame::onPictureRead(DrawingReadPage* page, QImage picture
     if (m_viewerStack->indexOf(page) < 0)
         return; // its tab was closed meanwhile
     TPdfViewer* pdf = nullptr;
-    if (!picture.isNull()) {
+    if (!picture.isNull() && page->picture()) {
         pdf = new TPdfViewer(this);
-        pdf->viewer()->showPicture(page->fileName(), picture);
+        pdf->viewer()->showPicture(page->fileName(), page->picture());
     }
     showReadDocument(page, pdf, error);
 }

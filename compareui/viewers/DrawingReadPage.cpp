@@ -58,10 +58,13 @@ struct DrawingReadPage::Job
     QImage picture;
     bool makeReductions = false;
     InkPyramid reductions;
+    // The file's version as the read began.
+    PictureRegistry::Stamp stamp;
     QString error;
 
     void readPicture()
     {
+        stamp = PictureRegistry::stampOf(file);
         CancellableFile device(file, cancelled);
         if (!device.open(QIODevice::ReadOnly)) {
             error = device.errorString();
@@ -236,7 +239,8 @@ void DrawingReadPage::onWorkerDone()
     if (m_job->isPicture) {
         const QImage picture = m_job->picture;
         m_job->picture = QImage();
-        m_reductions = m_job->reductions;
+        if (!picture.isNull())
+            m_picture = PictureRegistry::add(m_file, m_job->stamp, picture, m_job->reductions);
         m_job->reductions.clear();
         emit pictureRead(this, picture, m_job->error);
         return;

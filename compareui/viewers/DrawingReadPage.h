@@ -4,7 +4,7 @@
 
 #include "OdDbDatabase.h"
 #include "OdGsLayoutHelper.h"
-#include "raster/InkPyramid.h"
+#include "viewers/PictureRegistry.h"
 
 #include <QFutureWatcher>
 #include <QImage>
@@ -22,8 +22,8 @@ class QTimer;
 // The page of a drawing tab while its file is read: the file's name and the reader's progress. The read
 // runs on the drawings' reader thread (one read after another) into a database of its own, or, for a
 // picture, into an image as it lies on the page; finished (pictureRead) hands it over on the GUI thread. A
-// page that goes (its tab closed, its window gone) stops the read, and whatever the worker still makes is
-// dropped there.
+// picture read is told to the PictureRegistry, for whoever shows it next. A page that goes (its tab closed,
+// its window gone) stops the read, and whatever the worker still makes is dropped there.
 class HARLLIB_EXPORT DrawingReadPage : public QWidget
 {
     Q_OBJECT
@@ -50,7 +50,9 @@ public:
     // A picture's reductions for showing it small are made with it, on the reader thread, as the picture of
     // one tile (see InkPyramid); set before start. They are there when pictureRead is emitted.
     void makeReductions() { m_makeReductions = true; }
-    const InkPyramid& reductions() const { return m_reductions; }
+    // The picture read, with its reductions, as the registry keeps it: whoever shows it holds it. Null until
+    // pictureRead, and after a read that failed.
+    PictureRegistry::Held picture() const { return m_picture; }
 
     // How many reads are under way in the process (for waiting on them).
     static int readsRunning();
@@ -84,5 +86,5 @@ private:
     QLabel* m_note = nullptr;
     QPushButton* m_cancel = nullptr;
     bool m_makeReductions = false;
-    InkPyramid m_reductions;
+    PictureRegistry::Held m_picture;
 };

@@ -116,15 +116,26 @@ bool PDFViewer::open(const QString& file, const QString& password)
     return true;
 }
 
-void PDFViewer::showPicture(const QString& file, const QImage& picture)
+void PDFViewer::showPicture(const QString& file, const PictureRegistry::Held& picture)
 {
     setFileName(file);
     m_error.clear();
     m_isPDF = false;
     releaseDocument();
     setScaleType(TransformScale);
-    QImage image = pictureAtScale(picture, scale());
-    setImage(image);
+    if (!picture) {
+        QImage none;
+        setImage(none);
+        updateCursor();
+        return;
+    }
+    m_picture = picture;
+    QImage image = pictureAtScale(picture->image, scale());
+    // The reductions are of the picture's own pixels.
+    if (scale() == 1.0)
+        setImage(image, picture->reductions);
+    else
+        setImage(image);
     updateCursor();
 }
 
@@ -143,6 +154,7 @@ void PDFViewer::openFailed(const QString& file, const QString& reason)
 
 void PDFViewer::releaseDocument()
 {
+    m_picture = nullptr;
     closePage(m_page);
     closeDocument(m_document);
     if (m_bookMarks) {

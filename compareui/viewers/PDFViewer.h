@@ -3,6 +3,7 @@
 #include "HarlLibExport.h"
 #include "VNLPdfDocument.h"
 #include "VNLPdfPage.h"
+#include "viewers/PictureRegistry.h"
 #include "viewers/QImageViewer.h"
 
 #include <QList>
@@ -25,9 +26,9 @@ public:
     // the viewer then holds no file (the reason is logged and kept in errorString).
     bool open(const QString& file, const QString& password);
     bool open(const QString& file) override { return open(file, QString()); }
-    // Shows a picture read elsewhere (on a worker, as it lies on the page) as open shows the picture of
-    // that file.
-    void showPicture(const QString& file, const QImage& picture);
+    // Shows a picture read elsewhere (on a worker, as it lies on the page, with its reductions) as open
+    // shows the picture of that file; the viewer holds it while it shows it.
+    void showPicture(const QString& file, const PictureRegistry::Held& picture);
     void close() override;
     // Why the last open failed, in words for the user; empty after an open that succeeded.
     QString errorString() const { return m_error; }
@@ -73,6 +74,8 @@ private:
 
     VNLPdfDocument m_document;
     VNLPdfPage m_page;
+    // The picture shown, as it was read.
+    PictureRegistry::Held m_picture;
     QList<VNLPdfBookMark*>* m_bookMarks = nullptr;
     bool m_isPDF = false;
     int m_bookMarkCount = 0;

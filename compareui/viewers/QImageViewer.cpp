@@ -67,6 +67,17 @@ void QImageViewer::setImage(QImage& image)
     update();
 }
 
+void QImageViewer::setImage(QImage& image, const InkPyramid& reductions)
+{
+    m_image = image;
+    if (!reductions.isEmpty()) {
+        // Made on the picture's own paper: nothing is left to make at the first paint small.
+        m_ink = reductions;
+        m_paperOf = m_image.cacheKey();
+    }
+    update();
+}
+
 QImage QImageViewer::getSelectionImage() const
 {
     if (m_image.isNull())

@@ -42,6 +42,8 @@ public:
     virtual QImage getScaledImage(double scale);
 
     void setImage(QImage& image);
+    // The same with the picture's reductions made already (on its paper, see InkPyramid::prepareAll).
+    void setImage(QImage& image, const InkPyramid& reductions);
     QImage& getImage() { return m_image; }
     const QImage& getImage() const { return m_image; }
     QString fileName() { return m_fileName; }

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QtEndian>
 
 namespace {
@@ -132,10 +134,31 @@ QImage readWith(QImageReader& reader, const QByteArray& head, qint64 fileBytes, 
     return picture;
 }
 
+QMutex s_watcherMutex;
+RasterFileReader::ReadWatcher s_watcher;
+
+void tellRead(const QString& file)
+{
+    RasterFileReader::ReadWatcher watcher;
+    {
+        QMutexLocker lock(&s_watcherMutex);
+        watcher = s_watcher;
+    }
+    if (watcher)
+        watcher(file);
+}
+
 } // namespace
+
+void RasterFileReader::setReadWatcher(ReadWatcher watcher)
+{
+    QMutexLocker lock(&s_watcherMutex);
+    s_watcher = std::move(watcher);
+}
 
 QImage RasterFileReader::read(const QString& path, QString* reason)
 {
+    tellRead(path);
     QByteArray head;
     bool whole = true;
     {
@@ -156,6 +179,8 @@ QImage RasterFileReader::read(const QString& path, QString* reason)
 
 QImage RasterFileReader::read(QIODevice* device, QString* reason)
 {
+    const auto* file = qobject_cast<const QFileDevice*>(device);
+    tellRead(file ? file->fileName() : QString());
     if (isEmptyFile(device))
         return emptyFile(reason);
     if (!pngChunksFit(device))

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 class QIODevice;
 
 // Reads a picture file for the viewers and the picture compare through Qt's image readers, upright as its
@@ -29,4 +31,9 @@ public:
     // Whether every chunk of a PNG stream lies inside it (the end chunk may lack its checksum, which Qt
     // forgives). True for anything that is not PNG. The device's position is kept.
     static bool pngChunksFit(QIODevice* device);
+
+    // Told of every read, with the file read (empty for a device that is no file), on the thread that
+    // reads: tests count the reads of a file with it. None by default.
+    using ReadWatcher = std::function<void(const QString& file)>;
+    static void setReadWatcher(ReadWatcher watcher);
 };

@@ -14,8 +14,14 @@
 #include "results/HDCompareLog.h"
 #include "results/HDCompareRecord.h"
 #include "viewers/PDFViewer.h"
+#include "viewers/PictureRegistry.h"
+#include "viewers/tests/PictureReads.h"
 #include "viewers/tests/SidewaysPhoto.h"
 #include "workspaces/drawing/HDFileViewWidget.h"
+#include "workspaces/picture/ImageCombineViewWidget.h"
+#include "workspaces/picture/ImageCompareWidgets.h"
+#include "workspaces/picture/ImageDifferFrame.h"
+#include "workspaces/picture/ImageDifferFrameFactory.h"
 #include "workspaces/picture/ImageFileViewWidget.h"
 #include "workspaces/shared/HDCompareLogTreeNavigator.h"
 
@@ -350,6 +356,64 @@ TEST_F(CompareEntryTest, PictureGetsTwoImageViews)
     });
     EXPECT_TRUE(frame->compareAction()->doAction());
     EXPECT_TRUE(images);
+}
+
+// On its way from the viewer through the compare dialog to the compare window each picture is read once:
+// picture 1 as the viewer opens it, picture 2 as the dialog's right view does. The dialog shows picture 1
+// as the viewer read it, and the window shows both as they were read: the same pixels, held once.
+TEST_F(CompareEntryTest, PicturePairIsReadOnceFromTheViewerToTheCompareWindow)
+{
+    ViewActionForCompare::setPartnerPicker(nullptr);
+    const QString file1 = path(QStringLiteral("rev-a.png")), file2 = path(QStringLiteral("rev-b.png"));
+    writePng(file1);
+    writePng(file2);
+    // As the user's files are: written well before they are compared.
+    ASSERT_TRUE(picturereads::writtenAgo(file1));
+    ASSERT_TRUE(picturereads::writtenAgo(file2));
+    const auto tileKey = [](const ImageFileViewWidget* view) {
+        return view->image().tiles().isEmpty() ? 0 : view->image().tiles().first().image.cacheKey();
+    };
+    picturereads::Counter reads;
+    openAndWait(frame, file1);
+    ASSERT_NE(frame->currentPdfViewer(), nullptr);
+    const qint64 viewerKey = frame->currentPdfViewer()->viewer()->getImage().cacheKey();
+
+    // The compare window, made and given the pair as the compare host does once the viewer's signal is over.
+    std::unique_ptr<ImageDifferFrame> window;
+    QObject::connect(frame->compareAction(), &ViewActionForCompare::sigCompare, frame,
+                     [&window, this](const QString& a, const QString& b) {
+                         QTimer::singleShot(0, frame, [&window, a, b] {
+                             window.reset(dynamic_cast<ImageDifferFrame*>(createImageDifferFrame()));
+                             window->compareWidgets()->getView1()->open(a, false);
+                             window->compareWidgets()->getView2()->open(b, false);
+                         });
+                     });
+    qint64 dialogKey = 0;
+    whenDialogUp(
+        [&](CompareSimpleDialog* dialog) {
+            dialogKey = tileKey(qobject_cast<ImageFileViewWidget*>(dialog->leftView()));
+            // The user opens picture 2 in the right view.
+            qobject_cast<ImageFileViewWidget*>(dialog->rightView())->open(file2, true);
+        },
+        [](CompareSimpleDialog* dialog) {
+            auto* left = qobject_cast<ImageFileViewWidget*>(dialog->leftView());
+            return left && left->hasOpend();
+        });
+    EXPECT_TRUE(frame->compareAction()->doAction());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return window && window->compareWidgets()->getView1()->hasOpend() &&
+                   window->compareWidgets()->getView2()->hasOpend();
+        },
+        30000));
+    EXPECT_EQ(reads.of(QStringLiteral("rev-a.png")), 1);
+    EXPECT_EQ(reads.of(QStringLiteral("rev-b.png")), 1);
+    EXPECT_EQ(dialogKey, viewerKey);
+    ImageCompareWidgets* widgets = window->compareWidgets();
+    EXPECT_EQ(tileKey(widgets->getView1()), viewerKey);
+    EXPECT_FALSE(widgets->getView3()->sourceImage2().tiles().isEmpty());
+    // Taken: the registry keeps nothing for anyone else.
+    EXPECT_EQ(PictureRegistry::handedOn(), 0);
 }
 
 TEST_F(CompareEntryTest, KindActionsFollowTheTab)

@@ -12,6 +12,7 @@
 #include "workspaces/picture/ImageCompareParameterWidget.h"
 #include "workspaces/picture/ImageFileViewWidget.h"
 #include "workspaces/picture/ImagePropertyWidget.h"
+#include "workspaces/picture/ImageReadCover.h"
 #include "workspaces/shared/FileViewNote.h"
 #include "workspaces/shared/GDiffItemForm.h"
 #include "workspaces/shared/GLayerForm.h"
@@ -96,6 +97,13 @@ ImageCompareWidgets::ImageCompareWidgets(HDCompareLogWidget* logWidget, ImageCom
 
     layOutViews(m_view1, m_view2, m_view3);
     m_pagesNote = new FileViewNote(m_view3, FileViewNote::AtBottom);
+    // The file views are not on screen in the overlay layout: their reads and notes show there too.
+    m_overlayReads = new ImageReadCover(m_view3);
+    m_overlayReads->watch(m_view1);
+    m_overlayReads->watch(m_view2);
+    m_overlayNote = new FileViewNote(m_view3);
+    // Told from the note of the pages compared, which the overlay has besides.
+    m_overlayNote->setObjectName(QStringLiteral("overlayNote"));
 
     // Typing a remark writes the log once the typing pauses, not at every key.
     m_remarkTimer = new QTimer(this);
@@ -324,6 +332,12 @@ void ImageCompareWidgets::setNotes(const QString& text)
 {
     m_view1->setNote(text);
     m_view2->setNote(text);
+    m_overlayNote->say(text);
+}
+
+QString ImageCompareWidgets::overlayNote() const
+{
+    return m_overlayNote->text();
 }
 
 QString ImageCompareWidgets::pagesNote() const

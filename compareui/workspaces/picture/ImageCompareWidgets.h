@@ -27,6 +27,7 @@ class ImageCombineViewWidget;
 class ImageCompareParameterWidget;
 class ImageFileViewWidget;
 class ImagePropertyWidget;
+class ImageReadCover;
 class QMultiImageViewer;
 class QTimer;
 
@@ -49,6 +50,9 @@ public:
     ImageFileViewWidget* getView1() const { return m_view1; }
     ImageFileViewWidget* getView2() const { return m_view2; }
     ImageCombineViewWidget* getView3() const { return m_view3; }
+    // Over the overlay: the reads of the file views, and the note the file views show.
+    ImageReadCover* overlayReads() const { return m_overlayReads; }
+    QString overlayNote() const;
 
     // One comparison of the two shown files; logged when asked.
     void compare(bool addLog) override;
@@ -181,6 +185,10 @@ private:
     GLayerForm* m_layerPanel = nullptr;
     // Over the overlay, where the result shows: the pages a comparison left out.
     FileViewNote* m_pagesNote = nullptr;
+    // Over the overlay, whichever views are on screen: the reads under way, and above them what the file
+    // views say.
+    ImageReadCover* m_overlayReads = nullptr;
+    FileViewNote* m_overlayNote = nullptr;
     int m_updateDepth = 0;
     QTimer* m_remarkTimer = nullptr;
     bool m_fitPending = false;

@@ -70,6 +70,8 @@ ImageFileViewWidget::ImageFileViewWidget(QWidget* parent, bool showClose) : QWid
 
 ImageFileViewWidget::~ImageFileViewWidget()
 {
+    // The read the view takes with it is nobody else's news.
+    disconnect(this, &ImageFileViewWidget::readChanged, nullptr, nullptr);
     stopRead();
     closePage(m_page);
     closeDocument(m_document);
@@ -201,6 +203,11 @@ void ImageFileViewWidget::cancelOpen()
         emit openStopped(file, false);
 }
 
+bool ImageFileViewWidget::isReadPageShown() const
+{
+    return m_read && m_pages->currentWidget() == m_read;
+}
+
 QString ImageFileViewWidget::stopRead()
 {
     m_readPageDelay->stop();
@@ -211,17 +218,22 @@ QString ImageFileViewWidget::stopRead()
     const QString file = page->fileName();
     page->cancel();
     // Back to what the view showed before the read: its picture, or the open button.
-    if (m_pages->currentWidget() == page)
+    const bool shown = m_pages->currentWidget() == page;
+    if (shown)
         m_pages->setCurrentIndex(m_fileName.isEmpty() ? EmptyPage : ImagePage);
     m_pages->removeWidget(page);
     page->deleteLater();
+    if (shown)
+        emit readChanged();
     return file;
 }
 
 void ImageFileViewWidget::showReadPage()
 {
-    if (m_read)
-        m_pages->setCurrentWidget(m_read);
+    if (!m_read)
+        return;
+    m_pages->setCurrentWidget(m_read);
+    emit readChanged();
 }
 
 void ImageFileViewWidget::onPictureRead(DrawingReadPage* page, const QImage& picture, const QString& error)
@@ -230,24 +242,31 @@ void ImageFileViewWidget::onPictureRead(DrawingReadPage* page, const QImage& pic
         return;
     const QString file = page->fileName();
     const bool isClicked = m_readIsClicked;
+    const PictureRegistry::Held read = page->picture();
     stopRead();
-    if (picture.isNull()) {
+    if (picture.isNull() || !read) {
         QPointer<ImageFileViewWidget> self(this);
         showFailure(file, error);
         if (self)
             emit openStopped(file, true);
         return;
     }
+    takePicture(read);
+    showOpened(file, isClicked);
+}
+
+void ImageFileViewWidget::takePicture(const PictureRegistry::Held& picture)
+{
     closePage(m_page);
     closeDocument(m_document);
     m_opened = false;
     QMultiImage image(1, 1);
-    image.setTile(0, 0, picture);
+    image.setTile(0, 0, picture->image);
     image.updateTileOffsets();
     image.updateBounds();
     m_image = image;
-    m_viewer->setImage(m_image, page->reductions());
-    showOpened(file, isClicked);
+    m_picture = picture;
+    m_viewer->setImage(m_image, picture->reductions);
 }
 
 void ImageFileViewWidget::showFailure(const QString& file, const QString& reason)
@@ -309,6 +328,7 @@ bool ImageFileViewWidget::loadPdf(const QString& file, QString& reason)
     stopRead();
     closePage(m_page);
     closeDocument(m_document);
+    m_picture = nullptr;
     m_document = document;
     m_opened = false;
     // Another page: its own scale until a comparison gives it another.
@@ -319,6 +339,13 @@ bool ImageFileViewWidget::loadPdf(const QString& file, QString& reason)
 
 bool ImageFileViewWidget::loadRaster(const QString& file, QString&)
 {
+    // Read already (in the viewer, the compare dialog, the other view) and not changed on disk since: the
+    // picture as read, with its reductions, without reading it again.
+    if (const PictureRegistry::Held read = PictureRegistry::find(file)) {
+        stopRead();
+        takePicture(read);
+        return true;
+    }
     // Read as the viewer reads pictures (upright, transparent pixels white), on its reader thread; what
     // cannot be read is told once the read ends.
     stopRead();
@@ -444,6 +471,7 @@ void ImageFileViewWidget::close()
     m_fileName.clear();
     m_fileLabel->clear();
     m_image = QMultiImage();
+    m_picture = nullptr;
     m_viewer->setImage(m_image);
     m_viewer->syncTempEdo(HarlDiffer::Box2d(), HarlDiffer::Point2d(), 0);
     m_pages->setCurrentIndex(EmptyPage);

@@ -4,6 +4,7 @@
 #include "VNLPdfDocument.h"
 #include "VNLPdfPage.h"
 #include "raster/QMultiImage.h"
+#include "viewers/PictureRegistry.h"
 
 #include <QPointer>
 #include <QString>
@@ -21,9 +22,10 @@ class QTimer;
 
 // One side of a picture comparison: an empty page with an open button until a file is shown, then a
 // title bar ("[file name]") above the picture. A raster file is one tile, read off the window's thread as
-// the viewer reads pictures; of a PDF the first page is rendered with its longer side at the render size,
-// in tiles of at most TileSize pixels. A comparison of two pages of different sizes renders both at one
-// scale: the render size then spans a length it gives (the larger page's longer side).
+// the viewer reads pictures, unless it was read already (PictureRegistry): then it is shown as read; of a PDF
+// the first page is rendered with its longer side at the render size, in tiles of at most TileSize pixels. A
+// comparison of two pages of different sizes renders both at one scale: the render size then spans a length
+// it gives (the larger page's longer side).
 class HARLLIB_EXPORT ImageFileViewWidget : public QWidget
 {
     Q_OBJECT
@@ -46,15 +48,17 @@ public:
 
     // Shows a file. The file already shown, or already being read, does nothing. A picture is read on the
     // drawings' reader thread: open returns at once, the view goes on showing what it showed and answering,
-    // and opened follows once the picture is shown; a newer open supersedes a read under way. A PDF page
-    // is shown before open returns. A file that cannot be read is named in a message; the view then keeps
-    // what it showed and says so with openStopped.
+    // and opened follows once the picture is shown; a newer open supersedes a read under way. A picture
+    // read already, and a PDF page, are shown before open returns. A file that cannot be read is named in a
+    // message; the view then keeps what it showed and says so with openStopped.
     void open(const QString& file, bool isClicked);
     // Back to the empty page; a view that showed a file says so with closed(). A read under way stops.
     void close();
     // A picture is being read for the view.
     bool isLoading() const { return !m_read.isNull(); }
     QString loadingFile() const;
+    // The read under way has lasted: its page, with its progress and Cancel, is the view's page.
+    bool isReadPageShown() const;
     // Stops the read under way (its Cancel); the view goes on showing what it showed.
     void cancelOpen();
 
@@ -114,6 +118,8 @@ signals:
     void openStopped(QString file, bool failed);
     // The shown file was closed: whoever showed its picture elsewhere drops it too.
     void closed();
+    // The read page came up, or the read it showed ended (isReadPageShown tells which).
+    void readChanged();
 
 public slots:
     void onClose();
@@ -130,6 +136,8 @@ private:
     // Starts the read of a picture; it is shown by onPictureRead.
     bool loadRaster(const QString& file, QString& reason);
     void onPictureRead(DrawingReadPage* page, const QImage& picture, const QString& error);
+    // The picture, read here or before, in the viewer.
+    void takePicture(const PictureRegistry::Held& picture);
     void showReadPage();
     // Ends the read under way, if any, without its picture; the file it read.
     QString stopRead();
@@ -154,6 +162,8 @@ private:
     VNLPdfDocument m_document;
     VNLPdfPage m_page;
     QMultiImage m_image;
+    // The picture file shown, as it was read: held while it is shown, so that others show it without a read.
+    PictureRegistry::Held m_picture;
     int m_renderSize = DefaultRenderSize;
     double m_renderSpan = 0;
     QStackedLayout* m_pages = nullptr;

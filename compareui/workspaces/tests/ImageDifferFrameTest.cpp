@@ -6,6 +6,7 @@
 #include "hxFrameDockArea.h"
 #include "results/HDCompareLog.h"
 #include "scene/ISceneCamera.h"
+#include "viewers/DrawingReadPage.h"
 #include "viewers/QMultiImageViewer.h"
 #include "workspaces/picture/ImageCombineViewWidget.h"
 #include "workspaces/picture/ImageCompareParameterWidget.h"
@@ -13,6 +14,7 @@
 #include "workspaces/picture/ImageDifferFrame.h"
 #include "workspaces/picture/ImageDifferFrameFactory.h"
 #include "workspaces/picture/ImageFileViewWidget.h"
+#include "workspaces/picture/ImageReadCover.h"
 #include "workspaces/shared/HDCompareLogTreeNavigator.h"
 #include "workspaces/shared/HDCompareLogWidget.h"
 
@@ -21,15 +23,18 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTest>
-#include <QTimer>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -443,6 +448,85 @@ TEST_F(ImageDifferFrameTest, InputWhileComparingIsNeverLost)
     EXPECT_EQ(overlay->getImageTranslate(), shown);
     EXPECT_EQ(overlay->offset(), QPoint(int(shown.x), int(shown.y)));
     EXPECT_GT(rastertest::findMarks(overlay->shownImage1(), overlay->shownImage2()).count, 0);
+}
+
+// A picture read under way shows its page, with Cancel, in whatever views are on screen: in the overlay the
+// window opens with, also while it shows one picture only, as in 2-Up; Compare pressed meanwhile says there
+// that it waits. Cancel there stops the read, and the Compare that waited compares the pair shown.
+TEST_F(ImageDifferFrameTest, PictureReadShowsWithCancelInEveryLayout)
+{
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    ASSERT_TRUE(rastertest::writePng(m_folder.filePath("c.png"), 200, 100, true));
+    const QString waits = QStringLiteral("Compare starts once both pictures are read.");
+    const struct
+    {
+        const char* layout;
+        bool sideBySide;
+        bool overlay;
+        bool showFile2;
+    } cases[] = {{"overlay", false, true, true},
+                 {"overlay-picture-1-only", false, true, false},
+                 {"2-up", true, false, true},
+                 {"2-up-and-overlay", true, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        openPair();
+        workspace()->setSideBySideVisible(c.sideBySide);
+        workspace()->setOverlayVisible(c.overlay);
+        m_frame->showFile2Box()->setChecked(c.showFile2);
+        // What the overlay shows is compared again.
+        ASSERT_TRUE(rastertest::settled(workspace()));
+        ImageFileViewWidget* view2 = workspace()->getView2();
+        QSignalSpy ended(workspace()->getView3(), &ImageCombineViewWidget::comparisonEnded);
+
+        auto held = std::make_shared<QSemaphore>();
+        DrawingReadPage::runOnReaderThread([held] { held->tryAcquire(1, 60000); });
+        view2->open(m_folder.filePath("c.png"), true);
+        // Once the read lasts, its page shows with Cancel wherever the window shows a view.
+        QList<DrawingReadPage*> shown;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                shown.clear();
+                for (DrawingReadPage* page : workspace()->findChildren<DrawingReadPage*>())
+                    if (page->isVisible())
+                        shown << page;
+                return shown.size() == int(c.sideBySide) + int(c.overlay);
+            },
+            30000));
+        for (DrawingReadPage* page : shown) {
+            EXPECT_EQ(page->fileName(), m_folder.filePath("c.png"));
+            auto* cancel = page->findChild<QPushButton*>(QStringLiteral("DrawingReadCancel"));
+            ASSERT_TRUE(cancel && cancel->isVisible());
+        }
+        EXPECT_EQ(workspace()->overlayReads()->isVisible(), c.overlay);
+        qAction("acCompare")->trigger();
+        QStringList notes;
+        for (QLabel* note : workspace()->findChildren<QLabel*>())
+            if (note->isVisible() && (note->objectName() == QLatin1String("fileViewNote") ||
+                                      note->objectName() == QLatin1String("overlayNote")))
+                notes << note->text();
+        EXPECT_EQ(notes.count(waits), 2 * int(c.sideBySide) + int(c.overlay))
+            << notes.join('|').toStdString();
+        if (c.overlay) {
+            EXPECT_EQ(workspace()->overlayNote(), waits);
+        }
+        rastertest::saveShot(m_frame->grab().toImage(),
+                             QStringLiteral("picture-read-held-%1.png").arg(QLatin1String(c.layout)));
+
+        // Cancel on a page the window shows stops the read: the view shows picture 2 as it was.
+        QTest::mouseClick(shown.last()->findChild<QPushButton*>(QStringLiteral("DrawingReadCancel")),
+                          Qt::LeftButton);
+        EXPECT_FALSE(view2->isLoading());
+        EXPECT_EQ(view2->fileName(), m_folder.filePath("b.png"));
+        EXPECT_FALSE(workspace()->overlayReads()->isVisible());
+        held->release();
+        ASSERT_TRUE(rastertest::settled(workspace()));
+        ASSERT_EQ(ended.count(), 1);
+        EXPECT_EQ(ended.first().first().toInt(), int(ImageCombineViewWidget::Compared));
+        EXPECT_EQ(workspace()->overlayNote(), QString());
+        m_frame->showFile2Box()->setChecked(true);
+    }
 }
 
 // In move mode the arrow keys nudge picture 2 as a user presses them, from the moment the mode is chosen.

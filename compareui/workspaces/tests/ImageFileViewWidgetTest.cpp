@@ -2,7 +2,9 @@
 #include "workspaces/tests/ViewPartsTestSupport.h"
 
 #include "VNLPdfCore.h"
+#include "viewers/PictureRegistry.h"
 #include "viewers/QMultiImageViewer.h"
+#include "viewers/tests/PictureReads.h"
 #include "viewers/tests/SidewaysPhoto.h"
 #include "workspaces/picture/ImageFileViewWidget.h"
 #include "workspaces/picture/ImagePropertyWidget.h"
@@ -266,6 +268,61 @@ TEST_F(ImageFileViewWidgetTest, CloseEmptiesTheViewAndSaysSo)
     // Opening the same file again after closing shows it again.
     ASSERT_TRUE(rastertest::openRead(m_view.get(), file("a.png"), false));
     EXPECT_EQ(opened.count(), 1);
+}
+
+// A picture read once is shown without a read, the same pixels and reductions, by every view that opens its
+// file while one shows it; a file written since, or a moment ago, is read anew, and so is one that nobody
+// shows any more, unless it was handed on: then the next view that opens it takes it.
+TEST_F(ImageFileViewWidgetTest, PictureReadOnceIsShownAsReadWhileItsFileIsUnchanged)
+{
+    const QString picture = file("p.png");
+    const auto tileKey = [](const ImageFileViewWidget& view) {
+        return view.image().tiles().isEmpty() ? 0 : view.image().tiles().first().image.cacheKey();
+    };
+    picturereads::Counter reads;
+    // Just written, it may still be written: read by each view.
+    ASSERT_TRUE(rastertest::writePng(picture, 200, 100, false));
+    ASSERT_TRUE(rastertest::openRead(m_view.get(), picture));
+    ImageFileViewWidget fresh(nullptr, true);
+    ASSERT_TRUE(rastertest::openRead(&fresh, picture));
+    EXPECT_EQ(reads.of("p.png"), 2);
+    m_view->close();
+    fresh.close();
+
+    ASSERT_TRUE(picturereads::writtenAgo(picture, 3600));
+    ASSERT_TRUE(rastertest::openRead(m_view.get(), picture));
+    ImageFileViewWidget second(nullptr, true);
+    QSignalSpy opened(&second, &ImageFileViewWidget::opened);
+    second.open(picture, false);
+    EXPECT_FALSE(second.isLoading());
+    EXPECT_EQ(opened.count(), 1) << "shown before open returns";
+    EXPECT_EQ(reads.of("p.png"), 3);
+    EXPECT_EQ(tileKey(second), tileKey(*m_view));
+    EXPECT_FALSE(second.viewer()->reductions().isEmpty());
+
+    // Written since, at another time: the new picture is read.
+    ASSERT_TRUE(rastertest::writePng(picture, 200, 100, true));
+    ASSERT_TRUE(picturereads::writtenAgo(picture, 1800));
+    ImageFileViewWidget third(nullptr, true);
+    ASSERT_TRUE(rastertest::openRead(&third, picture));
+    EXPECT_EQ(reads.of("p.png"), 4);
+    EXPECT_NE(tileKey(third), tileKey(*m_view));
+
+    // Handed on, it waits for the next view that opens it; that one takes it.
+    m_view->close();
+    second.close();
+    PictureRegistry::handOn(picture);
+    third.close();
+    EXPECT_EQ(PictureRegistry::handedOn(), 1);
+    ImageFileViewWidget fourth(nullptr, true);
+    fourth.open(picture, false);
+    EXPECT_TRUE(fourth.hasOpend());
+    EXPECT_EQ(reads.of("p.png"), 4);
+    EXPECT_EQ(PictureRegistry::handedOn(), 0);
+    // Shown by nobody and handed on to nobody: read again.
+    fourth.close();
+    ASSERT_TRUE(rastertest::openRead(m_view.get(), picture));
+    EXPECT_EQ(reads.of("p.png"), 5);
 }
 
 TEST_F(ImageFileViewWidgetTest, LastFolderIsSharedByAllViews)
