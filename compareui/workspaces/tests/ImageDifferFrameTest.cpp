@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -511,7 +512,9 @@ TEST_F(ImageDifferFrameTest, PictureReadShowsWithCancelInEveryLayout)
         if (c.overlay) {
             EXPECT_EQ(workspace()->overlayNote(), waits);
         }
-        rastertest::saveShot(m_frame->grab().toImage(),
+        // What the screen shows (on a display, the window's pixels there).
+        m_frame->repaint();
+        rastertest::saveShot(m_frame->screen()->grabWindow(m_frame->winId()).toImage(),
                              QStringLiteral("picture-read-held-%1.png").arg(QLatin1String(c.layout)));
 
         // Cancel on a page the window shows stops the read: the view shows picture 2 as it was.
