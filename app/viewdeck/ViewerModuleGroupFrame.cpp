@@ -546,7 +546,8 @@ QWidget* ViewerModuleGroupFrame::createViewer(const QString& path, QString& erro
     // A drawing or a picture is read on a worker; its tab shows the progress until it is ready, and the
     // window goes on answering (and may be closed, which stops the read). A PDF opens at once.
     const bool picture = !GUtilFunc::IsCADFile(path) && !GUtilFunc::IsPDFFile(path);
-    // A picture read already (shown in a compare window) and not changed on disk since is shown as read.
+    // A picture read already (shown in a compare window or another tab) and not changed on disk since is
+    // shown as read.
     if (const PictureRegistry::Held read = picture ? PictureRegistry::find(path) : nullptr) {
         auto* pdf = new TPdfViewer(this);
         pdf->viewer()->showPicture(path, read);
