@@ -10,6 +10,7 @@
 #include "KVXUser.h"
 #include "LocalTestEnv.h"
 #include "RestFake.h"
+#include "TestServers.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -46,7 +47,7 @@ TEST(LocalEndToEnd, LoginPageLogsInThroughTheBackEnd)
 // What the login page says when the login fails, in English as the program shows it: a login the server
 // answered and refused says so (and why, where the server's code is one the program knows), one it answered
 // with an HTTP error names the status, one it took and never answered says it did not answer in time; only a
-// login that reached no server asks for a connection.
+// login that reached no server, refused or with its connect run out of time, asks for a connection.
 TEST(LocalEndToEnd, LoginPageSaysWhetherTheServerRefusedOrWasNotReached)
 {
     QTranslator english;
@@ -60,11 +61,14 @@ TEST(LocalEndToEnd, LoginPageSaysWhetherTheServerRefusedOrWasNotReached)
     // Takes connections and never reads or answers them.
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    FullListener dropping;
+    ASSERT_TRUE(dropping.full());
     RestFake rest;
     enum Server
     {
         Answers,
         Silent,
+        Dropping,
         Nobody
     };
     const struct
@@ -79,13 +83,15 @@ TEST(LocalEndToEnd, LoginPageSaysWhetherTheServerRefusedOrWasNotReached)
         {Answers, "The server answered with an error (HTTP 501). Please try again later.",
          R"({"error":"not implemented"})", 501},
         {Silent, "The server did not answer in time. Please try again later."},
+        {Dropping, "Please connect to the Internet and try again."},
         {Nobody, "Please connect to the Internet and try again."},
     };
     const QString bases[] = {rest.base(), QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()),
-                             unreached};
+                             dropping.url(QString()), unreached};
     LocalTestEnv::writeConfig(QByteArray());
-    // The time-out every login applies, cut from a minute to a second.
+    // The time-outs every login applies, cut to a second.
     KVXLocalServerInfo::getInstance()->proxy.requestTimeout = 1000;
+    KVXLocalServerInfo::getInstance()->proxy.connectTimeout = 1000;
     for (const auto& c : cases) {
         if (c.answer)
             rest.answer("/api/client-authenticate", c.status, c.answer);
