@@ -38,10 +38,11 @@ const QString kSection = QStringLiteral("Login");
 bool listedCode(int code)
 {
     // Codes that end the login with their message. A refusal is one, and so is a server's error answer: asked
-    // again through its host name, the same server would answer the same way.
+    // again through its host name, the same server would answer the same way. A silent server would keep the
+    // page waiting a second full time-out.
     // clang-format off
     static const int codes[] = {5, 204, 205, 206, 207, 215, 216, 217, 221, 234, 236, 237, 239,
-                                KVX_ERROR_LOGIN_REFUSED, KVX_ERROR_SERVER_ERROR};
+                                KVX_ERROR_LOGIN_REFUSED, KVX_ERROR_SERVER_ERROR, KVX_ERROR_SERVER_TIMEOUT};
     // clang-format on
     for (int listed : codes)
         if (listed == code)

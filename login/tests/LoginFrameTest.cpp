@@ -138,15 +138,18 @@ TEST_F(LoginFrameTest, NetServerRetriesOnceThroughHostName)
         QMutexLocker lock(&script->mutex);
         EXPECT_EQ(script->loginCalls, 1);
     }
-    // The server refused: asked again by its host name it would refuse again, so it is not asked.
-    script->reset();
-    script->codes << KVX_ERROR_LOGIN_REFUSED << 998;
-    KVXLoginFrame page;
-    login(page, "user@example.com", "pw");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !page.isWaiting(); }, 30000));
-    EXPECT_EQ(page.errorText()->text(), ErrorCodeToString(KVX_ERROR_LOGIN_REFUSED));
-    QMutexLocker lock(&script->mutex);
-    EXPECT_EQ(script->loginCalls, 1);
+    // The server refused, answered with an error or stayed silent: asked again by its host name it would do
+    // the same, so it is not asked.
+    for (int code : {KVX_ERROR_LOGIN_REFUSED, KVX_ERROR_SERVER_ERROR, KVX_ERROR_SERVER_TIMEOUT}) {
+        script->reset();
+        script->codes << code << 998;
+        KVXLoginFrame page;
+        login(page, "user@example.com", "pw");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page.isWaiting(); }, 30000)) << code;
+        EXPECT_EQ(page.errorText()->text(), ErrorCodeToString(KVXErrorCode(code))) << code;
+        QMutexLocker lock(&script->mutex);
+        EXPECT_EQ(script->loginCalls, 1) << code;
+    }
 }
 
 TEST_F(LoginFrameTest, ProxyReachesTheBackEndInOrderAndSuccessIsReported)

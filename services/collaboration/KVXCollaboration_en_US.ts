@@ -24,5 +24,6 @@
     <message><source>该帐户不存在，请重新输入。</source><translation>This account does not exist. Please enter it again.</translation></message>
     <message><source>The account is not in ZUDI Ziriv, contact the developer please.</source><translation>The account is not in ZUDI Ziriv. Please contact the developer.</translation></message>
     <message><source>The server refused the login.</source><translation>The server refused the login.</translation></message>
+    <message><source>The server did not answer in time. Please try again later.</source><translation>The server did not answer in time. Please try again later.</translation></message>
 </context>
 </TS>

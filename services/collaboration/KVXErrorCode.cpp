@@ -31,6 +31,7 @@ const QHash<int, const char*>& sourceTexts()
         {239, "The account is not in ZUDI Ziriv, contact the developer please."},
         {240, "The server refused the login."},
         {241, "The server answered with an error (HTTP %1). Please try again later."},
+        {242, "The server did not answer in time. Please try again later."},
     };
     return texts;
 }

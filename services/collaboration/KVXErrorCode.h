@@ -34,6 +34,8 @@ enum KVXErrorCode : int
     KVX_ERROR_LOGIN_REFUSED = 240,
     // The server answered the login with an HTTP error status: it was reached, and failed the request.
     KVX_ERROR_SERVER_ERROR = 241,
+    // The login reached the server and it sent no answer within the network service's time-out.
+    KVX_ERROR_SERVER_TIMEOUT = 242,
 };
 
 // The message the login UI shows for a code, translated under the context "KVXLonginErrorMsg"; the text of

@@ -13,7 +13,8 @@ public:
     static KVXHttpClient* create(const KVXHttpClientConfiguration& configuration);
     virtual ~KVXHttpClient();
     // Runs the exchange and returns a new response the caller deletes. Never throws for network failures:
-    // their libcurl code is the response code.
+    // their libcurl code is the response code. "Operation timed out" means a server (or proxy) was
+    // connected and went silent; a connect that ran out of time is "could not connect".
     virtual KVXHttpResponse* perform(KVXHttpRequest* request) = 0;
 
     // For quitting: every transfer in flight in the process ends within about a second (its response code

@@ -32,6 +32,7 @@ struct Transfer
     KVXHttpResponse* response;
     bool form = false;
     qint64 received = 0;
+    bool requestStarted = false;
 };
 
 size_t writeBody(char* data, size_t size, size_t items, void* user)
@@ -93,6 +94,25 @@ int progress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_of
     if (auto event = t->request->getSendEvent())
         event(t->request->getSendClient(), static_cast<qint64>(uploaded), static_cast<qint64>(uploadTotal));
     return 0;
+}
+
+// Called once a connection, new or reused, is ready and the request is about to go out.
+int noteRequestStart(void* user, char*, char*, int, int)
+{
+    static_cast<Transfer*>(user)->requestStarted = true;
+    return CURL_PREREQFUNC_OK;
+}
+
+// libcurl ends a connect that runs out of time with the same code as a server that went silent; callers
+// must tell "nobody reached" from "the server did not answer". Connected means a new TCP connection was
+// made (to the server or a proxy) or a kept one was reused: the connect time alone reads 0 for the latter.
+CURLcode resultCode(CURL* h, CURLcode rc, const Transfer& transfer)
+{
+    if (rc != CURLE_OPERATION_TIMEDOUT || transfer.requestStarted)
+        return rc;
+    long connects = 0;
+    curl_easy_getinfo(h, CURLINFO_NUM_CONNECTS, &connects);
+    return connects > 0 ? rc : CURLE_COULDNT_CONNECT;
 }
 
 // The headers sent, written back into the request: a form is multipart; a body has its length; POST and
@@ -322,9 +342,11 @@ KVXHttpResponse* KVXHttpClientImpl::perform(KVXHttpRequest* request)
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, noteRequestStart);
+    curl_easy_setopt(h, CURLOPT_PREREQDATA, &transfer);
     const CURLcode rc = curl_easy_perform(h);
     if (rc != CURLE_OK) {
-        response->setResponseCode(rc);
+        response->setResponseCode(resultCode(h, rc, transfer));
     } else {
         long status = 0;
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);

@@ -16,6 +16,8 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <curl/curl.h>
+
 namespace {
 
 const QString kTokenPath = QStringLiteral("/varnelzuvoauth-v1/oauth/token");
@@ -167,6 +169,9 @@ KVXErrorCode KVXLocalCWLoginImpl::login(const QString& user, const QString& secr
             m_serverErrorStatus = worker.status();
             return KVX_ERROR_SERVER_ERROR;
         }
+        // Nor is a server that took the request and stayed silent until the network service gave up on it.
+        if (worker.status() == CURLE_OPERATION_TIMEDOUT)
+            return KVX_ERROR_SERVER_TIMEOUT;
         const int result = passwordReplyResult(reply);
         if (result != KVX_ERROR_SUCCESS)
             return KVXErrorCode(result);

@@ -54,7 +54,8 @@ bool HDFeedbackWorker::doWork()
 
 QString HDFeedbackWorker::failureText(int status)
 {
-    // The network service's time-outs, the same a login has, end a transfer with this code.
+    // The network service's time-outs, the same a login has, end with this code a transfer whose server took
+    // the post and went silent; a connect that ran out of time fails as a refused one.
     if (status == CURLE_OPERATION_TIMEDOUT)
         return tr("The feedback server did not answer in time.");
     if (status < 100)

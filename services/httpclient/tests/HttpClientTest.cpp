@@ -234,6 +234,31 @@ TEST(HttpClient, StalledConnectEndsWithinTheConnectTime)
     EXPECT_LT(timer.elapsed(), 30000);
 }
 
+// A time-out says which side it came from: a connect that ran out of time reached nobody, as a refused one
+// did; a server that took the request and went silent timed out, on a connection kept from its previous
+// answer too (which has no connect of its own).
+TEST(HttpClient, TimedOutConnectReachedNobodyWhileASilentServerTimedOut)
+{
+    FullListener dropping;
+    ASSERT_TRUE(dropping.full());
+    std::atomic<int> connections{0};
+    RawServer answersOnce([&connections](RawConnection& c) {
+        ++connections;
+        c.readRequest();
+        c.send("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+        c.readRequest();
+        c.readExactly(1); // until the client goes
+    });
+    auto client = makeClient(1000, 500);
+    KVXHttpRequest hanging(dropping.url(QStringLiteral("/")), HTTP_GET);
+    EXPECT_EQ(run(*client, hanging).code, CURLE_COULDNT_CONNECT);
+    KVXHttpRequest first(answersOnce.url(QStringLiteral("/")), HTTP_GET);
+    EXPECT_EQ(run(*client, first).code, 200);
+    KVXHttpRequest second(answersOnce.url(QStringLiteral("/")), HTTP_GET);
+    EXPECT_EQ(run(*client, second).code, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_EQ(connections, 1);
+}
+
 // Headers, then the body a byte at a time with the given pause.
 RawServer::Script trickle(int pauseMs, int bytes)
 {

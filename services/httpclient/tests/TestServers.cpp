@@ -153,6 +153,39 @@ int deadPort()
     return ntohs(addr.sin_port);
 }
 
+FullListener::FullListener()
+{
+    m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(m_listen, 0) != 0 ||
+        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+        return;
+    m_port = ntohs(addr.sin_port);
+    m_filler = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (::connect(m_filler, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+        return;
+    // The filler's connect returns on the server's SYN-ACK; the queue is full once its last ACK has put it
+    // there, which makes the listening socket readable. Bounded for a busy machine.
+    pollfd queued{m_listen, POLLIN, 0};
+    m_full = ::poll(&queued, 1, 30000) == 1;
+}
+
+FullListener::~FullListener()
+{
+    if (m_filler >= 0)
+        ::close(m_filler);
+    if (m_listen >= 0)
+        ::close(m_listen);
+}
+
+QString FullListener::url(const QString& path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+}
+
 namespace {
 
 EVP_PKEY* newKey()

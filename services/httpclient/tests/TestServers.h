@@ -70,6 +70,26 @@ private:
 // A port on which nothing listens (bound, then closed).
 int deadPort();
 
+// A loopback port whose one-place accept queue holds a connection nobody accepts. Linux drops the SYN of
+// every further connect, so a client's connect hangs until its connect time-out, as when a firewall drops
+// the packets.
+class FullListener
+{
+public:
+    FullListener();
+    ~FullListener();
+    // The queue is full: a connect now hangs.
+    bool full() const { return m_full; }
+    int port() const { return m_port; }
+    QString url(const QString& path) const;
+
+private:
+    int m_listen = -1;
+    int m_filler = -1;
+    int m_port = 0;
+    bool m_full = false;
+};
+
 // A CA and a certificate for 127.0.0.1 signed by it, written as PEM files into a folder.
 struct TestPki
 {

@@ -3,17 +3,21 @@
 #include "KVXCollaborator.h"
 #include "KVXLineEdit.h"
 #include "KVXLocalCWLoginImpl.h"
+#include "KVXLocalServerInfo.h"
 #include "KVXLoginFrame.h"
+#include "KVXNetwork.h"
 #include "KVXServiceLog.h"
 #include "KVXUser.h"
 #include "LocalTestEnv.h"
 #include "RestFake.h"
+#include "TestServers.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QTranslator>
 
@@ -42,7 +46,8 @@ TEST(LocalEndToEnd, LoginPageLogsInThroughTheBackEnd)
 
 // What the login page says when the login fails, in English as the program shows it: a login the server
 // answered and refused says so (and why, where the server's code is one the program knows), one it answered
-// with an HTTP error names the status; only a login that reached no server asks for a connection.
+// with an HTTP error names the status, one it took and never answered says it did not answer in time; only a
+// login that reached no server, refused or with its connect run out of time, asks for a connection.
 TEST(LocalEndToEnd, LoginPageSaysWhetherTheServerRefusedOrWasNotReached)
 {
     QTranslator english;
@@ -53,35 +58,57 @@ TEST(LocalEndToEnd, LoginPageSaysWhetherTheServerRefusedOrWasNotReached)
         RestFake gone;
         unreached = gone.base();
     }
+    // Takes connections and never reads or answers them.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    FullListener dropping;
+    ASSERT_TRUE(dropping.full());
     RestFake rest;
+    enum Server
+    {
+        Answers,
+        Silent,
+        Dropping,
+        Nobody
+    };
     const struct
     {
-        const char* answer; // null: nothing listens at the address
+        Server server;
         const char* says;
+        const char* answer = nullptr;
         int status = 200;
     } cases[] = {
-        {R"({"code":31007})", "The account name or password is wrong. Please enter them again."},
-        {R"({"code":31042})", "The server refused the login."},
-        {R"({"error":"not implemented"})",
-         "The server answered with an error (HTTP 501). Please try again later.", 501},
-        {nullptr, "Please connect to the Internet and try again."},
+        {Answers, "The account name or password is wrong. Please enter them again.", R"({"code":31007})"},
+        {Answers, "The server refused the login.", R"({"code":31042})"},
+        {Answers, "The server answered with an error (HTTP 501). Please try again later.",
+         R"({"error":"not implemented"})", 501},
+        {Silent, "The server did not answer in time. Please try again later."},
+        {Dropping, "Please connect to the Internet and try again."},
+        {Nobody, "Please connect to the Internet and try again."},
     };
+    const QString bases[] = {rest.base(), QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()),
+                             dropping.url(QString()), unreached};
     LocalTestEnv::writeConfig(QByteArray());
+    // The time-outs every login applies, cut to a second.
+    KVXLocalServerInfo::getInstance()->proxy.requestTimeout = 1000;
+    KVXLocalServerInfo::getInstance()->proxy.connectTimeout = 1000;
     for (const auto& c : cases) {
         if (c.answer)
             rest.answer("/api/client-authenticate", c.status, c.answer);
-        LocalTestEnv::setServerUrl(c.answer ? rest.base() : unreached);
+        LocalTestEnv::setServerUrl(bases[c.server]);
         LocalTestEnv::freshLoginManager();
         KVXLoginFrame page;
         page.userEdit()->setText("dave@example.com");
         page.passwordEdit()->setText("wrong-pw");
         page.loginSlot();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !page.isWaiting(); }, 20000)) << c.says;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page.isWaiting(); }, 60000)) << c.says;
         EXPECT_EQ(page.errorText()->text(), QString::fromUtf8(c.says));
         EXPECT_FALSE(page.errorText()->isHidden()) << c.says;
     }
     EXPECT_EQ(rest.requestsTo("/api/client-authenticate").size(), 3u);
     QCoreApplication::removeTranslator(&english);
+    LocalTestEnv::writeConfig(QByteArray());
+    KVXNetwork::getInstance()->setProxy(KVXNetworkProxy());
 }
 
 TEST(LocalEndToEnd, SentinelSecretsStayOutOfLogsAndFiles)

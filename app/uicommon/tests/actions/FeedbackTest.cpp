@@ -266,21 +266,32 @@ TEST_F(FeedbackTest, NoServerAddressSendsNothing)
 }
 
 // A feedback that did not get through is reported when the worker ends, and the form stays open with its
-// texts: sent again once the server takes it, the form closes.
+// texts: sent again once the server takes it, the form closes. A connect that runs out of time reached no
+// server, as a refused one.
 TEST_F(FeedbackTest, FormStaysWithItsTextsUntilTheFeedbackIsSent)
 {
+    FullListener dropping;
+    ASSERT_TRUE(dropping.full());
     const struct
     {
         int status; // 0: nothing listens
         const char* says;
-    } cases[] = {{500, "500"}, {0, "could not be reached"}};
+        bool connectHangs = false;
+    } cases[] = {{500, "500"}, {0, "could not be reached"}, {0, "could not be reached", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
         std::unique_ptr<LoopbackServer> refusing;
-        if (c.status)
+        if (c.status) {
             refusing = startServer(c.status);
-        else
+        } else if (c.connectHangs) {
+            app->setServerUrl(dropping.url(QString()));
+            // The connect time-out, cut from half a minute.
+            KVXNetworkProxy quick;
+            quick.connectTimeout = 1000;
+            KVXNetwork::getInstance()->setProxy(quick);
+        } else {
             app->setServerUrl(QStringLiteral("http://127.0.0.1:%1").arg(deadPort()));
+        }
         QStringList reports;
         HDFeedbackDialog::setFailureHandler([&reports](const QString& message) { reports << message; });
         HDFeedbackDialog dialog;
