@@ -6,15 +6,20 @@
 // at most 2x the decoding); the longest time the window's thread answered nothing meanwhile, by a timer on
 // it that ticks every 2 ms (target: at most 200 ms); the longest such stall while the pair is opened, read
 // and first painted (same target); a second Compare of the same pair; the memory the pair holds (resident
-// memory after the Compare against before the pair was opened); and how long closing the window takes while
-// a Compare runs, which cancels it (target: at most 200 ms, the window is not kept for the comparison). A missed target is printed, not an
-// error: the bench exits 0 when it ran to its end.
+// memory after the Compare against before the pair was opened); the longest stall while a logged run of the
+// pair with an offset and a render size of its own is chosen in the Compare List, its pictures read, placed
+// and compared (target: at most 200 ms); and how long closing the window takes while a Compare runs, which
+// cancels it (target: at most 200 ms, the window is not kept for the comparison). A missed target is printed,
+// not an error: the bench exits 0 when it ran to its end.
 #include "CompareBenchApp.h"
 #include "RatioReporter.h"
 #include "ResidentBytes.h"
 #include "StallWatch.h"
+#include "compare/GDWGCompareOptions.h"
 #include "model/GMemoryRelease.h"
 #include "raster/QMultiImage.h"
+#include "results/HDCompareInfo.h"
+#include "results/HDCompareRecord.h"
 #include "workspaces/picture/ImageCombineViewWidget.h"
 #include "workspaces/picture/ImageCompareWidgets.h"
 #include "workspaces/picture/ImageDifferFrameFactory.h"
@@ -166,6 +171,31 @@ Times openAndPaint(QWidget* window, ImageCompareWidgets* widgets, const QString&
         });
 }
 
+// A run of the pair logged with an offset and a render size of its own, chosen in the Compare List while the
+// views show nothing, until its pictures are read, placed by the run, compared and painted.
+Times replayLoggedRun(QWidget* window, ImageCompareWidgets* widgets, const QString& a, const QString& b)
+{
+    HDCompareLogWidget* log = IKVXSingleton<HDCompareLogTreeNavigator>::getInstance()->getLogWidget();
+    GDWGCompareOptions options;
+    options.setOffset(HarlDiffer::Point2d(25, -12));
+    options.setRenderSize(3000);
+    log->add(log->runRecordName(QStringLiteral("img"), a, b), a, b, options, false);
+    HDCompareInfo run = log->getCurrent();
+    if (run.isNull() || !run.getCompareRecord())
+        return Times();
+    HDCompareRecord record = *run.getCompareRecord();
+    log->cancelSelect();
+    widgets->getView1()->close();
+    widgets->getView2()->close();
+    settle();
+    return watched(
+        window, [&] { widgets->onLogRecordChanged(record, run); },
+        [widgets] {
+            return !widgets->isBusy() && widgets->getView1()->hasOpend() && widgets->getView2()->hasOpend() &&
+                   widgets->getView3()->showsResult();
+        });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -179,7 +209,7 @@ int main(int argc, char** argv)
     const QString b = dir.filePath(QStringLiteral("sheet-b.png"));
     QString why;
     double decodeMs = -1;
-    Times opening, first, second;
+    Times opening, first, second, replay;
     double heldMb = -1;
     double closingMs = -1;
     int marks = 0;
@@ -206,6 +236,8 @@ int main(int argc, char** argv)
             heldMb = (residentBytes() - before) / (1024.0 * 1024.0);
             if (marks == 0)
                 why = "the comparison marked nothing";
+            replay = replayLoggedRun(window, widgets, a, b);
+            settle();
         }
         // A third Compare, the window closed while it runs: its progress shows at once, so the close comes
         // once the comparison is under way.
@@ -223,21 +255,24 @@ int main(int argc, char** argv)
     }
     if (!why.isEmpty()) {
         std::printf("  not measured (%s)\n", qPrintable(why));
-        opening = first = second = Times();
+        opening = first = second = replay = Times();
     }
     std::printf("  decoding both pictures (best of 3)          %.0f ms\n", decodeMs);
     std::printf("  opening the pair until it is painted        %.0f ms\n", opening.wholeMs);
     std::printf("  second Compare of the pair                  %.0f ms, longest stall %.0f ms\n",
                 second.wholeMs, second.stallMs);
     std::printf("  memory the pair holds (resident, compared)  %.0f MB\n", heldMb);
+    std::printf("  replaying a logged run until it is painted  %.0f ms\n", replay.wholeMs);
     tally.add(RatioReporter::printTarget(
         "  whole Compare against decoding both", RatioReporter::ratio(first.wholeMs, decodeMs),
         RatioReporter::atMost(DecodeRatioTarget),
         RatioReporter::format("Compare %.0f ms, decoding %.0f ms", first.wholeMs, decodeMs)));
     tally.add(RatioReporter::printTarget("  longest stall of the window during it", first.stallMs,
                                          RatioReporter::atMost(StallTargetMs, "ms", 0)));
-    tally.add(RatioReporter::printTarget("  longest stall of the window while the pair is opened", opening.stallMs,
-                                         RatioReporter::atMost(StallTargetMs, "ms", 0)));
+    tally.add(RatioReporter::printTarget("  longest stall of the window while the pair is opened",
+                                         opening.stallMs, RatioReporter::atMost(StallTargetMs, "ms", 0)));
+    tally.add(RatioReporter::printTarget("  longest stall of the window while a logged run is replayed",
+                                         replay.stallMs, RatioReporter::atMost(StallTargetMs, "ms", 0)));
     tally.add(RatioReporter::printTarget("  closing the window while a Compare runs", closingMs,
                                          RatioReporter::atMost(StallTargetMs, "ms", 0)));
     tally.print();

@@ -158,9 +158,28 @@ void ImageCompareWidgets::updateByOption(bool reload)
     // Rendered here at the options' size: a render on the way is superseded.
     ++m_renderGeneration;
     m_wantedRenderSize = 0;
-    m_view1->setRenderSize(options.getRenderSize());
-    m_view2->setRenderSize(options.getRenderSize());
-    m_view3->setImages(m_view1->image(), m_view2->image());
+    const int size = options.getRenderSize();
+    // Only a page rendered at another size is a new picture for the overlay. A picture, or a page at that
+    // size already, stays as the overlay holds it, with its reductions: made again on the window's thread,
+    // those of a large picture would hold the window up for seconds.
+    for (ImageFileViewWidget* view : {m_view1, m_view2}) {
+        if (!needsRender(view, size)) {
+            // A picture only takes the size; a page at the size is not rendered again.
+            if (!view->isPDFImage())
+                view->setRenderSize(size);
+            continue;
+        }
+        view->setRenderSize(size);
+        showAsLoaded(view);
+    }
+}
+
+void ImageCompareWidgets::showAsLoaded(ImageFileViewWidget* view)
+{
+    if (view == m_view1)
+        m_view3->setImage1(view->image(), view->viewer()->reductions());
+    else
+        m_view3->setImage2(view->image(), view->viewer()->reductions());
 }
 
 void ImageCompareWidgets::compare(bool addLog)
@@ -407,11 +426,29 @@ void ImageCompareWidgets::showLoggedOptions(GDWGCompareOptions options)
     updateByOption(true);
 }
 
+void ImageCompareWidgets::startFromOwnOptions()
+{
+    if (!bothOpened() || isReplaying())
+        return;
+    // A pair the user opened starts as one chosen through the viewer's Compare does, in a new window with
+    // the panel's defaults, or, compared before, as its latest run was: never with the options of the pair
+    // shown before it.
+    HDCompareRecord record = m_logWidget ? m_logWidget->loggedRecord(QStringLiteral("img"),
+                                                                     m_view1->fileName(), m_view2->fileName())
+                                         : HDCompareRecord();
+    const HDCompareInfo latest = record.isNull() ? HDCompareInfo() : record.latestCompareInfo();
+    beginUpdate();
+    showLoggedOptions(latest.isNull() ? GDWGCompareOptions() : latest.getOptions());
+    endUpdate();
+}
+
 void ImageCompareWidgets::onView1Opened(QString, bool isClicked)
 {
     viewOpened(isClicked);
     m_view3->setImage1(m_view1->image(), m_view1->viewer()->reductions());
     renderPagesAtOneScale();
+    if (isClicked)
+        startFromOwnOptions();
     pagesChanged();
     requestFit();
     readsEnded();
@@ -422,6 +459,8 @@ void ImageCompareWidgets::onView2Opened(QString, bool isClicked)
     viewOpened(isClicked);
     m_view3->setImage2(m_view2->image(), m_view2->viewer()->reductions());
     renderPagesAtOneScale();
+    if (isClicked)
+        startFromOwnOptions();
     m_propertyPanel->clear();
     pagesChanged();
     requestFit();
@@ -476,6 +515,7 @@ void ImageCompareWidgets::onLogRecordChanged(HDCompareRecord& loggedRecord, HDCo
     flushRemark();
     if (isUpdating())
         return;
+    dropCompareAskedBefore();
     if (loggedRecord.getName().isEmpty()) {
         m_replay.reset();
         beginUpdate();
@@ -501,6 +541,21 @@ void ImageCompareWidgets::onLogRecordChanged(HDCompareRecord& loggedRecord, HDCo
         goOnWithReplay();
 }
 
+void ImageCompareWidgets::dropCompareAskedBefore()
+{
+    // The latest choice wins: a Compare pressed before the choice neither runs on the entry chosen nor
+    // logs it (a replay never rewrites the run it shows). A comparison under way goes on unlogged until
+    // the entry's pictures are shown.
+    m_logWanted = false;
+    m_waitingNeedsLog = false;
+    if (!m_compareWaiting)
+        return;
+    m_compareWaiting = false;
+    setNotes(QString());
+    KVXLog::logInfo(QStringLiteral("[Compare]: A Compare List choice drops the Compare that waited for the "
+                                   "pictures."));
+}
+
 void ImageCompareWidgets::goOnWithReplay()
 {
     if (!m_replay || m_openingReplay)
@@ -524,7 +579,10 @@ void ImageCompareWidgets::goOnWithReplay()
         compare(false);
     } else if (const HDCompareInfo latest = record.latestCompareInfo(); !latest.isNull()) {
         // The pair's own row: shown as its last run was, never with what the panel kept of another pair.
+        // Nothing is compared: marks of an earlier comparison would stand at another offset.
         showLoggedOptions(latest.getOptions());
+        showAsLoaded(m_view1);
+        showAsLoaded(m_view2);
     } else {
         // Never compared: opened as files the user chose are.
         forgetSelection();

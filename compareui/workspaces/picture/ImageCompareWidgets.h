@@ -137,6 +137,12 @@ private:
     void forgetSelection();
     // A logged run's options in the panel, and the views rendered and placed by them.
     void showLoggedOptions(GDWGCompareOptions options);
+    // The overlay shows the view's picture as loaded, with the reductions the view made of it.
+    void showAsLoaded(ImageFileViewWidget* view);
+    // The pair the user opened takes its own options: its latest run's, or the defaults.
+    void startFromOwnOptions();
+    // A Compare List choice: a Compare pressed before it is dropped.
+    void dropCompareAskedBefore();
     void onOffsetChanged(bool xAxis, int v);
     // What both views do when they opened a file.
     void viewOpened(bool isClicked);
