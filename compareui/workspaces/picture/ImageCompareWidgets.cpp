@@ -439,6 +439,9 @@ void ImageCompareWidgets::startFromOwnOptions()
     const HDCompareInfo latest = record.isNull() ? HDCompareInfo() : record.latestCompareInfo();
     beginUpdate();
     showLoggedOptions(latest.isNull() ? GDWGCompareOptions() : latest.getOptions());
+    // Never compared: no selection, as for files the user chose.
+    if (latest.isNull())
+        forgetSelection();
     endUpdate();
 }
 
@@ -574,9 +577,10 @@ void ImageCompareWidgets::goOnWithReplay()
     if (!showsRecord)
         return;
     beginUpdate();
-    if (!info.isNull()) {
+    const bool compareRun = !info.isNull();
+    if (compareRun) {
         showLoggedOptions(info.getOptions());
-        compare(false);
+        keepResultOnlyWhereItStands();
     } else if (const HDCompareInfo latest = record.latestCompareInfo(); !latest.isNull()) {
         // The pair's own row: shown as its last run was, never with what the panel kept of another pair.
         // Nothing is compared: marks of an earlier comparison would stand at another offset.
@@ -591,8 +595,45 @@ void ImageCompareWidgets::goOnWithReplay()
     showRemark(info.getRemark());
     endUpdate();
     m_fitPending = true;
+    if (compareRun) {
+        // Shown before its comparison takes the processor cores: the paint of a large pair at its new place
+        // shares its drawing out over them, and while the comparison runs the overlay shows what it drew.
+        showFittedNow();
+        compare(false);
+        return;
+    }
     // Once the views are laid out with what they show now.
     QTimer::singleShot(0, this, &ImageCompareWidgets::fitIfPending);
+}
+
+void ImageCompareWidgets::keepResultOnlyWhereItStands()
+{
+    // Marks show only at the offset they were made for: a result of the pair made at another gives way to
+    // the pictures as loaded.
+    if (!m_view3->showsResult())
+        return;
+    const GDWGCompareOptions& made = m_view3->resultOptions();
+    const GDWGCompareOptions& shown = m_panel->getOptions();
+    const Point2d at = made.getOffset(), now = shown.getOffset();
+    if (QPointF(at.x, at.y).toPoint() == QPointF(now.x, now.y).toPoint() &&
+        made.getScale() == shown.getScale())
+        return;
+    showAsLoaded(m_view1);
+    showAsLoaded(m_view2);
+}
+
+void ImageCompareWidgets::showFittedNow()
+{
+    // Laid out with what they show now, fitted and painted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    fitIfPending();
+    if (!isVisible())
+        return;
+    for (QWidget* view : {static_cast<QWidget*>(m_view1->viewer()), static_cast<QWidget*>(m_view2->viewer()),
+                          static_cast<QWidget*>(m_view3)}) {
+        if (view->isVisible())
+            view->repaint();
+    }
 }
 
 Box2d ImageCompareWidgets::sideBySideContent()
