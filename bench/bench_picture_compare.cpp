@@ -6,8 +6,10 @@
 // at most 2x the decoding); the longest time the window's thread answered nothing meanwhile, by a timer on
 // it that ticks every 2 ms (target: at most 200 ms); the longest such stall while the pair is opened, read
 // and first painted (same target); a second Compare of the same pair; the memory the pair holds (resident
-// memory after the Compare against before the pair was opened); and how long closing the window takes while
-// a Compare runs, which cancels it (target: at most 200 ms, the window is not kept for the comparison).
+// memory after the Compare against before the pair was opened); the longest stall while a logged run of the
+// pair with an offset and a render size of its own is chosen in the Compare List, its pictures read, placed
+// and compared (target: at most 200 ms); and how long closing the window takes while a Compare runs, which
+// cancels it (target: at most 200 ms, the window is not kept for the comparison).
 // Then the pair's road from the viewer, as its Compare runs it: picture 1 opened in a viewer tab, the
 // compare dialog with picture 1 on the left and picture 2 chosen in its right view, the compare window made
 // and given the pair once the dialog is gone. From the choice of picture 2 until the window has painted both
@@ -20,8 +22,11 @@
 #include "ResidentBytes.h"
 #include "StallWatch.h"
 #include "ViewerModuleGroupFrame.h"
+#include "compare/GDWGCompareOptions.h"
 #include "model/GMemoryRelease.h"
 #include "raster/QMultiImage.h"
+#include "results/HDCompareInfo.h"
+#include "results/HDCompareRecord.h"
 #include "viewers/tests/PictureReads.h"
 #include "workspaces/picture/ImageCombineViewWidget.h"
 #include "workspaces/picture/ImageCompareWidgets.h"
@@ -258,6 +263,31 @@ Road viewerRoad(const QString& a, const QString& b)
     return road;
 }
 
+// A run of the pair logged with an offset and a render size of its own, chosen in the Compare List while the
+// views show nothing, until its pictures are read, placed by the run, compared and painted.
+Times replayLoggedRun(QWidget* window, ImageCompareWidgets* widgets, const QString& a, const QString& b)
+{
+    HDCompareLogWidget* log = IKVXSingleton<HDCompareLogTreeNavigator>::getInstance()->getLogWidget();
+    GDWGCompareOptions options;
+    options.setOffset(HarlDiffer::Point2d(25, -12));
+    options.setRenderSize(3000);
+    log->add(log->runRecordName(QStringLiteral("img"), a, b), a, b, options, false);
+    HDCompareInfo run = log->getCurrent();
+    if (run.isNull() || !run.getCompareRecord())
+        return Times();
+    HDCompareRecord record = *run.getCompareRecord();
+    log->cancelSelect();
+    widgets->getView1()->close();
+    widgets->getView2()->close();
+    settle();
+    return watched(
+        window, [&] { widgets->onLogRecordChanged(record, run); },
+        [widgets] {
+            return !widgets->isBusy() && widgets->getView1()->hasOpend() && widgets->getView2()->hasOpend() &&
+                   widgets->getView3()->showsResult();
+        });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -271,7 +301,7 @@ int main(int argc, char** argv)
     const QString b = dir.filePath(QStringLiteral("sheet-b.png"));
     QString why;
     double decodeMs = -1;
-    Times opening, first, second;
+    Times opening, first, second, replay;
     double heldMb = -1;
     double closingMs = -1;
     int marks = 0;
@@ -301,6 +331,8 @@ int main(int argc, char** argv)
             heldMb = (residentBytes() - before) / (1024.0 * 1024.0);
             if (marks == 0)
                 why = "the comparison marked nothing";
+            replay = replayLoggedRun(window, widgets, a, b);
+            settle();
         }
         // A third Compare, the window closed while it runs: its progress shows at once, so the close comes
         // once the comparison is under way.
@@ -318,7 +350,7 @@ int main(int argc, char** argv)
     }
     if (!why.isEmpty()) {
         std::printf("  not measured (%s)\n", qPrintable(why));
-        opening = first = second = Times();
+        opening = first = second = replay = Times();
     }
     Road road;
     if (decodeMs > 0) {
@@ -333,14 +365,17 @@ int main(int argc, char** argv)
     std::printf("  second Compare of the pair                  %.0f ms, longest stall %.0f ms\n",
                 second.wholeMs, second.stallMs);
     std::printf("  memory the pair holds (resident, compared)  %.0f MB\n", heldMb);
+    std::printf("  replaying a logged run until it is painted  %.0f ms\n", replay.wholeMs);
     tally.add(RatioReporter::printTarget(
         "  whole Compare against decoding both", RatioReporter::ratio(first.wholeMs, decodeMs),
         RatioReporter::atMost(DecodeRatioTarget),
         RatioReporter::format("Compare %.0f ms, decoding %.0f ms", first.wholeMs, decodeMs)));
     tally.add(RatioReporter::printTarget("  longest stall of the window during it", first.stallMs,
                                          RatioReporter::atMost(StallTargetMs, "ms", 0)));
-    tally.add(RatioReporter::printTarget("  longest stall of the window while the pair is opened", opening.stallMs,
-                                         RatioReporter::atMost(StallTargetMs, "ms", 0)));
+    tally.add(RatioReporter::printTarget("  longest stall of the window while the pair is opened",
+                                         opening.stallMs, RatioReporter::atMost(StallTargetMs, "ms", 0)));
+    tally.add(RatioReporter::printTarget("  longest stall of the window while a logged run is replayed",
+                                         replay.stallMs, RatioReporter::atMost(StallTargetMs, "ms", 0)));
     tally.add(RatioReporter::printTarget("  closing the window while a Compare runs", closingMs,
                                          RatioReporter::atMost(StallTargetMs, "ms", 0)));
     std::printf("  reads of picture 1 and 2 from the viewer to the window  %d and %d\n", road.reads1,

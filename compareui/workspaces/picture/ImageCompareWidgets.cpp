@@ -166,9 +166,28 @@ void ImageCompareWidgets::updateByOption(bool reload)
     // Rendered here at the options' size: a render on the way is superseded.
     ++m_renderGeneration;
     m_wantedRenderSize = 0;
-    m_view1->setRenderSize(options.getRenderSize());
-    m_view2->setRenderSize(options.getRenderSize());
-    m_view3->setImages(m_view1->image(), m_view2->image());
+    const int size = options.getRenderSize();
+    // Only a page rendered at another size is a new picture for the overlay. A picture, or a page at that
+    // size already, stays as the overlay holds it, with its reductions: made again on the window's thread,
+    // those of a large picture would hold the window up for seconds.
+    for (ImageFileViewWidget* view : {m_view1, m_view2}) {
+        if (!needsRender(view, size)) {
+            // A picture only takes the size; a page at the size is not rendered again.
+            if (!view->isPDFImage())
+                view->setRenderSize(size);
+            continue;
+        }
+        view->setRenderSize(size);
+        showAsLoaded(view);
+    }
+}
+
+void ImageCompareWidgets::showAsLoaded(ImageFileViewWidget* view)
+{
+    if (view == m_view1)
+        m_view3->setImage1(view->image(), view->viewer()->reductions());
+    else
+        m_view3->setImage2(view->image(), view->viewer()->reductions());
 }
 
 void ImageCompareWidgets::compare(bool addLog)
@@ -421,11 +440,32 @@ void ImageCompareWidgets::showLoggedOptions(GDWGCompareOptions options)
     updateByOption(true);
 }
 
+void ImageCompareWidgets::startFromOwnOptions()
+{
+    if (!bothOpened() || isReplaying())
+        return;
+    // A pair the user opened starts as one chosen through the viewer's Compare does, in a new window with
+    // the panel's defaults, or, compared before, as its latest run was: never with the options of the pair
+    // shown before it.
+    HDCompareRecord record = m_logWidget ? m_logWidget->loggedRecord(QStringLiteral("img"),
+                                                                     m_view1->fileName(), m_view2->fileName())
+                                         : HDCompareRecord();
+    const HDCompareInfo latest = record.isNull() ? HDCompareInfo() : record.latestCompareInfo();
+    beginUpdate();
+    showLoggedOptions(latest.isNull() ? GDWGCompareOptions() : latest.getOptions());
+    // Never compared: no selection, as for files the user chose.
+    if (latest.isNull())
+        forgetSelection();
+    endUpdate();
+}
+
 void ImageCompareWidgets::onView1Opened(QString, bool isClicked)
 {
     viewOpened(isClicked);
     m_view3->setImage1(m_view1->image(), m_view1->viewer()->reductions());
     renderPagesAtOneScale();
+    if (isClicked)
+        startFromOwnOptions();
     pagesChanged();
     requestFit();
     readsEnded();
@@ -436,6 +476,8 @@ void ImageCompareWidgets::onView2Opened(QString, bool isClicked)
     viewOpened(isClicked);
     m_view3->setImage2(m_view2->image(), m_view2->viewer()->reductions());
     renderPagesAtOneScale();
+    if (isClicked)
+        startFromOwnOptions();
     m_propertyPanel->clear();
     pagesChanged();
     requestFit();
@@ -490,6 +532,7 @@ void ImageCompareWidgets::onLogRecordChanged(HDCompareRecord& loggedRecord, HDCo
     flushRemark();
     if (isUpdating())
         return;
+    dropCompareAskedBefore();
     if (loggedRecord.getName().isEmpty()) {
         m_replay.reset();
         beginUpdate();
@@ -515,6 +558,21 @@ void ImageCompareWidgets::onLogRecordChanged(HDCompareRecord& loggedRecord, HDCo
         goOnWithReplay();
 }
 
+void ImageCompareWidgets::dropCompareAskedBefore()
+{
+    // The latest choice wins: a Compare pressed before the choice neither runs on the entry chosen nor
+    // logs it (a replay never rewrites the run it shows). A comparison under way goes on unlogged until
+    // the entry's pictures are shown.
+    m_logWanted = false;
+    m_waitingNeedsLog = false;
+    if (!m_compareWaiting)
+        return;
+    m_compareWaiting = false;
+    setNotes(QString());
+    KVXLog::logInfo(QStringLiteral("[Compare]: A Compare List choice drops the Compare that waited for the "
+                                   "pictures."));
+}
+
 void ImageCompareWidgets::goOnWithReplay()
 {
     if (!m_replay || m_openingReplay)
@@ -533,12 +591,16 @@ void ImageCompareWidgets::goOnWithReplay()
     if (!showsRecord)
         return;
     beginUpdate();
-    if (!info.isNull()) {
+    const bool compareRun = !info.isNull();
+    if (compareRun) {
         showLoggedOptions(info.getOptions());
-        compare(false);
+        keepResultOnlyWhereItStands();
     } else if (const HDCompareInfo latest = record.latestCompareInfo(); !latest.isNull()) {
         // The pair's own row: shown as its last run was, never with what the panel kept of another pair.
+        // Nothing is compared: marks of an earlier comparison would stand at another offset.
         showLoggedOptions(latest.getOptions());
+        showAsLoaded(m_view1);
+        showAsLoaded(m_view2);
     } else {
         // Never compared: opened as files the user chose are.
         forgetSelection();
@@ -547,8 +609,45 @@ void ImageCompareWidgets::goOnWithReplay()
     showRemark(info.getRemark());
     endUpdate();
     m_fitPending = true;
+    if (compareRun) {
+        // Shown before its comparison takes the processor cores: the paint of a large pair at its new place
+        // shares its drawing out over them, and while the comparison runs the overlay shows what it drew.
+        showFittedNow();
+        compare(false);
+        return;
+    }
     // Once the views are laid out with what they show now.
     QTimer::singleShot(0, this, &ImageCompareWidgets::fitIfPending);
+}
+
+void ImageCompareWidgets::keepResultOnlyWhereItStands()
+{
+    // Marks show only at the offset they were made for: a result of the pair made at another gives way to
+    // the pictures as loaded.
+    if (!m_view3->showsResult())
+        return;
+    const GDWGCompareOptions& made = m_view3->resultOptions();
+    const GDWGCompareOptions& shown = m_panel->getOptions();
+    const Point2d at = made.getOffset(), now = shown.getOffset();
+    if (QPointF(at.x, at.y).toPoint() == QPointF(now.x, now.y).toPoint() &&
+        made.getScale() == shown.getScale())
+        return;
+    showAsLoaded(m_view1);
+    showAsLoaded(m_view2);
+}
+
+void ImageCompareWidgets::showFittedNow()
+{
+    // Laid out with what they show now, fitted and painted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    fitIfPending();
+    if (!isVisible())
+        return;
+    for (QWidget* view : {static_cast<QWidget*>(m_view1->viewer()), static_cast<QWidget*>(m_view2->viewer()),
+                          static_cast<QWidget*>(m_view3)}) {
+        if (view->isVisible())
+            view->repaint();
+    }
 }
 
 Box2d ImageCompareWidgets::sideBySideContent()

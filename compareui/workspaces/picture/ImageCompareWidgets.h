@@ -141,6 +141,14 @@ private:
     void forgetSelection();
     // A logged run's options in the panel, and the views rendered and placed by them.
     void showLoggedOptions(GDWGCompareOptions options);
+    // The overlay shows the view's picture as loaded, with the reductions the view made of it.
+    void showAsLoaded(ImageFileViewWidget* view);
+    // A comparison's result stays in the overlay only at the offset the panel shows.
+    void keepResultOnlyWhereItStands();
+    // The pair the user opened takes its own options: its latest run's, or the defaults.
+    void startFromOwnOptions();
+    // A Compare List choice: a Compare pressed before it is dropped.
+    void dropCompareAskedBefore();
     void onOffsetChanged(bool xAxis, int v);
     // What both views do when they opened a file.
     void viewOpened(bool isClicked);
@@ -173,6 +181,8 @@ private:
     // it: the views fit again once the workspace is on screen.
     void requestFit();
     void fitIfPending();
+    // Fits and paints the views at once (a fit was asked for), with what they show now.
+    void showFittedNow();
     void saveRemark();
 
     ImageFileViewWidget* m_view1 = nullptr;

@@ -4,6 +4,7 @@
 #include "compare/ImagePaper.h"
 #include "raster/QMultiImage.h"
 #include "results/HDCompareLog.h"
+#include "results/HDXmlUtil.h"
 #include "scene/ISceneCamera.h"
 #include "viewers/DrawingReadPage.h"
 #include "viewers/QMultiImageViewer.h"
@@ -19,6 +20,7 @@
 #include "workspaces/shared/HDCompareLogWidget.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -2043,5 +2045,149 @@ TEST_F(ImageCompareWidgetsTest, EntryChosenWhileAPictureIsReadIsShownOnceItIs)
     EXPECT_EQ(overlay->offset(), QPoint(5, -3));
     EXPECT_EQ(m_log->getCurrent().getId(), run2.getId());
 }
+
+// How a Compare List entry is chosen.
+enum class ListChoice
+{
+    Run,
+    PairRow
+};
+
+struct ChoiceCase
+{
+    const char* name;
+    ListChoice choice;
+};
+
+class ImageCompareChoice : public ImageCompareWidgetsTest, public ::testing::WithParamInterface<ChoiceCase>
+{
+};
+
+// Compare pressed while the pictures the user opened are read, then an entry of another pair chosen in the
+// Compare List: the latest choice wins. The Compare that waited is dropped: a run is shown and compared as
+// logged, a pair's row is shown without a comparison, and neither rewrites the run in the compare log.
+TEST_P(ImageCompareChoice, DropsACompareThatWaitedForThePictures)
+{
+    const ChoiceCase& c = GetParam();
+    // As the host wires the Compare List to the window.
+    QObject::connect(m_log, &HDCompareLogWidget::recordChanged, m_workspace.get(),
+                     &ImageCompareWidgets::onLogRecordChanged);
+    openPngs();
+    ASSERT_TRUE(rastertest::writePng(file("c.png"), 200, 100, false));
+    ASSERT_TRUE(rastertest::writePng(file("d.png"), 200, 100, true));
+    ASSERT_TRUE(rastertest::writePng(file("e.png"), 200, 100, true));
+    GDWGCompareOptions logged;
+    logged.setOffset(Point2d(4, -2));
+    logged.setRenderSize(2600);
+    m_log->add(QStringLiteral("[img]c.png<->d.png"), file("c.png"), file("d.png"), logged, false);
+    HDCompareInfo run = m_log->getCurrent();
+    ASSERT_FALSE(run.isNull());
+    const QDateTime longAgo(QDate(2001, 2, 3), QTime(4, 5, 6));
+    HDXmlUtil::setElementText(QStringLiteral("datetime"), run.element(), run.element().ownerDocument(),
+                              QStringLiteral("Sat Feb 3 04:05:06 2001"));
+    ASSERT_EQ(run.getDateTime(), longAgo);
+    m_log->cancelSelect();
+    const int runs = loggedRuns();
+
+    // The user's Open, still being read, and Compare, which waits for it.
+    auto held = std::make_shared<QSemaphore>();
+    DrawingReadPage::runOnReaderThread([held] { held->tryAcquire(1, 60000); });
+    m_workspace->getView1()->open(file("e.png"), true);
+    m_workspace->compare(true);
+    ASSERT_EQ(m_workspace->getView1()->note().toStdString(), "Compare starts once both pictures are read.");
+
+    QTreeWidget* list = m_log->treeWidget();
+    const QList<QTreeWidgetItem*> rows =
+        list->findItems(QStringLiteral("[img]c.png<->d.png"), Qt::MatchExactly, 0);
+    ASSERT_EQ(rows.size(), 1);
+    ASSERT_EQ(rows.first()->childCount(), 1);
+    emit list->itemActivated(c.choice == ListChoice::Run ? rows.first()->child(0) : rows.first(), 0);
+    EXPECT_EQ(m_workspace->getView1()->note().toStdString(), "");
+    held->release();
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
+
+    EXPECT_EQ(m_workspace->getView1()->fileName(), file("c.png"));
+    EXPECT_EQ(m_workspace->getView2()->fileName(), file("d.png"));
+    EXPECT_EQ(m_panel->getOptions().getOffset(), Point2d(4, -2));
+    EXPECT_EQ(m_panel->getOptions().getRenderSize(), 2600);
+    ImageCombineViewWidget* overlay = m_workspace->getView3();
+    if (c.choice == ListChoice::Run) {
+        ASSERT_TRUE(overlay->showsResult());
+        EXPECT_EQ(overlay->resultOptions().getOffset(), Point2d(4, -2));
+    } else {
+        EXPECT_FALSE(overlay->showsResult()) << "a pair's row compares nothing";
+    }
+    EXPECT_EQ(loggedRuns(), runs);
+    EXPECT_EQ(run.getDateTime(), longAgo);
+    EXPECT_EQ(run.getOptions().getOffset(), Point2d(4, -2));
+    EXPECT_EQ(run.getOptions().getRenderSize(), 2600);
+    EXPECT_FALSE(savedLog().contains(file("e.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImageCompareChoice,
+                         ::testing::Values(ChoiceCase{"Run", ListChoice::Run},
+                                           ChoiceCase{"PairRow", ListChoice::PairRow}),
+                         [](const ::testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
+
+struct OpenedPairCase
+{
+    const char* name;
+    // The pair opened was compared before, with these options.
+    bool logged;
+    Point2d offset;
+    int renderSize;
+};
+
+class ImageCompareOpenedPair : public ImageCompareWidgetsTest,
+                               public ::testing::WithParamInterface<OpenedPairCase>
+{
+};
+
+// A pair opened with the views' Open while another pair's run is shown starts from its own options: the
+// defaults a pair chosen through the viewer's Compare starts from, or, compared before, its latest run's;
+// never the options of the run shown before. Its Compare is logged with them.
+TEST_P(ImageCompareOpenedPair, StartsFromItsOwnOptions)
+{
+    const OpenedPairCase& c = GetParam();
+    ASSERT_TRUE(rastertest::writePng(file("c.png"), 200, 100, false));
+    ASSERT_TRUE(rastertest::writePng(file("d.png"), 200, 100, true));
+    if (c.logged) {
+        GDWGCompareOptions own;
+        own.setOffset(c.offset);
+        own.setRenderSize(c.renderSize);
+        m_log->add(QStringLiteral("[img]c.png<->d.png"), file("c.png"), file("d.png"), own, false);
+    }
+    // The run shown before: x offset 5, render size 3000.
+    GDWGCompareOptions shown;
+    shown.setOffset(Point2d(5, 0));
+    shown.setRenderSize(3000);
+    m_log->add(QStringLiteral("[img]a.png<->b.png"), file("a.png"), file("b.png"), shown, false);
+    HDCompareInfo run = m_log->getCurrent();
+    HDCompareRecord record = *run.getCompareRecord();
+    m_workspace->onLogRecordChanged(record, run);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
+    ASSERT_EQ(m_panel->getOptions().getOffset(), Point2d(5, 0));
+
+    ASSERT_TRUE(rastertest::openRead(m_workspace->getView1(), file("c.png"), true));
+    ASSERT_TRUE(rastertest::openRead(m_workspace->getView2(), file("d.png"), true));
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
+    EXPECT_EQ(m_panel->getOptions().getOffset(), c.offset);
+    EXPECT_EQ(m_panel->getOptions().getRenderSize(), c.renderSize);
+    EXPECT_EQ(m_workspace->getView3()->offset(), QPoint(int(c.offset.x), int(c.offset.y)));
+    m_workspace->compare(true);
+    ASSERT_TRUE(rastertest::settled(m_workspace.get()));
+    const HDCompareInfo compared = m_log->getCurrent();
+    ASSERT_FALSE(compared.isNull());
+    EXPECT_TRUE(HDCompareLog::sameFile(compared.getCompareRecord()->getFile1(), file("c.png")));
+    EXPECT_EQ(compared.getOptions().getOffset(), c.offset);
+    EXPECT_EQ(compared.getOptions().getRenderSize(), c.renderSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageCompareOpenedPair,
+    ::testing::Values(OpenedPairCase{"NeverCompared", false, GDWGCompareOptions().getOffset(),
+                                     GDWGCompareOptions().getRenderSize()},
+                      OpenedPairCase{"Logged", true, Point2d(2, -1), 2500}),
+    [](const ::testing::TestParamInfo<OpenedPairCase>& info) { return info.param.name; });
 
 } // namespace
