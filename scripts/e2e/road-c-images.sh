@@ -44,6 +44,10 @@
 #      answering): one click on the x offset box's up arrow while "comparing" shows steps the offset once;
 #      with Coincide on, picture 2 dragged by 60 screen pixels while the next comparison runs, then the pointer
 #      moved on with no button held: the drag ended at its release. Compare logs (1 + the drag, 0).
+#  21. The huge pair's files written again (so they are read anew), the run listed before it chosen in the
+#      Compare List, then the huge run (double-clicks), and Compare clicked at once: while the pictures are
+#      read, the overlay shows the read's page ("Reading huge.a.png ..." with its moving bar and Cancel); once
+#      both are read, Compare logs the run at its logged offset.
 # Screenshots of every step go to $E2E_SHOTS/road-c. Points are measured from each window's corner (no
 # window manager runs: the windows keep their own sizes, 1280 x 800 at the screen's corner).
 ROAD=road-c
@@ -74,6 +78,10 @@ X_BOX_AT="1210 203" Y_BOX_AT="1210 231" X_UP_AT="1254 198"
 COMPARE_WINDOW=1280x800+0+0
 # Its comparisons' tabs share the window's width at its foot; the compare list's first record.
 TABS_Y=761 TABS_WIDTH=1280 LIST_ROWS=230x30+2+98 FIRST_RECORD_AT="90 115" FIRST_RECORD_FIRST_RUN_AT="90 130"
+# The compare list's rows (under its title) and the colour of its selected row.
+LIST_AREA=230x600+2+98 LIST_SELECTED='rgb(48,140,198)'
+# The page of a picture read under way: its background and its moving bar.
+READ_PAGE='rgb(239,239,239)' READ_BAR='rgb(53,155,219)'
 # The viewer's page area, under its tab row.
 VIEWER_AREA=1050x670+224+104
 
@@ -738,6 +746,72 @@ wait_moved_run 120 "$HUGE_RUN" 60 0 "$huge_w" $((huge_r - huge_l + 1)) 1 ||
 settled_marks
 shot huge-moved-while-comparing
 echo "road-c: one arrow click and a drag of 60 screen pixels moved picture 2 to ($moved_x,$moved_y)"
+
+# 21. The huge pair read anew: its run chosen again in the Compare List, Compare clicked at once.
+touch "$fixtures/huge.a.png" "$fixtures/huge.b.png"
+huge_logged=$(last_huge_run)
+read -r list_w list_h list_x list_y <<<"$(tr 'x+' '  ' <<<"$LIST_AREA")"
+# The list's row the keys $@ select, from its first record, double-clicked. The huge record is the list's
+# last: End, Right (which opens a closed record) and End make its run the current row.
+double_click_row_of_keys() {
+  local row="" X Y
+  xdotool windowfocus --sync "$cmp" 2>/dev/null || true
+  click_in "$cmp" $FIRST_RECORD_AT
+  xdotool key "$@"
+  for _ in $(seq 50); do
+    grab
+    row=$(row_of "$work/now.png" $((list_x + list_w - 30)) "$list_y" $((list_y + list_h)) "$LIST_SELECTED") || true
+    [ -n "$row" ] && break
+    sleep 0.1
+  done
+  [ -n "$row" ] || fail "the Compare List shows no selected row after the keys $*"
+  eval "$(xdotool getwindowgeometry --shell "$cmp")"
+  xdotool mousemove $((X + list_x + 90)) $((Y + row)) click --repeat 2 1
+}
+# A view that shows the file asked for keeps it: the window shows the pair listed before the huge one
+# first (two rows up from the huge run: its record's row is the huge pair's too), 1.33 : 1 as 4 : 3 pages.
+double_click_row_of_keys End Right End Up Up
+for _ in $(seq 30); do shows_picture_pair && break; sleep 1; done
+shows_picture_pair || fail "the run listed before the huge pair's is not shown"
+shot before-huge-run-in-list
+waits=$(grep -c "Compare waits for" "$log" 2>/dev/null || true)
+logged=$(cksum <"$compare_log")
+double_click_row_of_keys End Right End
+click_in "$cmp" $RUN_AT
+# The read's page over the overlay: its light background over most of it and its blue bar. Looked for until
+# it is seen or the run is logged (a fast machine may read both before a screenshot is taken).
+read_page_shown() {
+  awk -v s="$(share_of "$work/now.png" "$OVERLAY" "$READ_PAGE")" 'BEGIN { exit !(s > 0.5) }' &&
+    [ "$(shot_pixels "$work/now.png" "$READ_BAR" "$OVERLAY" 6 | awk '{ print $1 }')" -ge 500 ]
+}
+seen=""
+for _ in $(seq 600); do
+  grab
+  if read_page_shown; then
+    seen=yes
+    shot huge-read-anew
+    # The shot comes a moment later than the screenshot that showed the page: that one is kept.
+    cp "$work/now.png" "$last_shot"
+    break
+  fi
+  [ "$(cksum <"$compare_log")" != "$logged" ] && break
+  sleep 0.1
+done
+[ -n "$seen" ] || shot huge-read-anew
+for _ in $(seq 1200); do [ "$(cksum <"$compare_log")" != "$logged" ] && break; sleep 0.1; done
+[ "$(cksum <"$compare_log")" != "$logged" ] || fail "Compare clicked while the huge pair was read again was not logged"
+wait_run 10 "$HUGE_RUN|$huge_logged|2000" ||
+  fail "the huge pair read anew is not logged at its run's offset ($huge_logged): $(runs | grep -F "$HUGE_RUN|")"
+[ "$(grep -c "Compare waits for" "$log" 2>/dev/null || true)" -gt "$waits" ] &&
+  when="Compare waited for the pictures to be read" ||
+  when="Compare came after both were read"
+if [ -n "$seen" ]; then
+  echo "road-c: the overlay showed the read's page while the huge pair was read anew; $when; logged at ($huge_logged)"
+else
+  echo "road-c: this machine read the huge pair anew before any screenshot showed the read's page; $when; logged at ($huge_logged)"
+fi
+settled_marks
+shot huge-read-anew-compared
 
 echo "road-c: the compare log holds:"
 runs | sed 's/^/road-c:   /'
