@@ -33,10 +33,12 @@ struct Registry
     void* shapeUser = nullptr;
 };
 
+// Never destroyed: a drawing may still be closed on a worker thread while the process exits, after the
+// static objects are gone; what is open then goes with the process.
 Registry& registry()
 {
-    static Registry r;
-    return r;
+    static Registry* const r = new Registry;
+    return *r;
 }
 
 thread_local std::string t_lastError;

@@ -2,6 +2,9 @@
 // whole test suite in one process, so its own limit can only cover the suite; this one stops the program as
 // soon as one case overruns, and names that case. It is armed only when CONTRAVA_CASE_TIMEOUT gives the limit
 // in seconds (ctest sets it), so a program run by hand or under a debugger is never cut short.
+// At the program's end it also waits for the work the cases left on the global thread pool.
+
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -24,8 +27,8 @@
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // Present when the program runs under a sanitizer, which prints a stack with file names and lines.
@@ -248,6 +251,11 @@ public:
             std::printf("[  SKIPPED ] every case that ran was skipped\n");
         if (m_deadline)
             m_deadline->arm("the program's shut-down");
+        // An application object waits for that work as it is destroyed (and takes the pool with it); a test
+        // program's mostly never is, and exit would destroy static objects (the drawing importer's, say)
+        // under a worker still using them, as it frees a drawing.
+        if (QThreadPool* pool = QThreadPool::globalInstance())
+            pool->waitForDone();
     }
 
 private:

@@ -11,6 +11,7 @@
 #include "VNLRibbonBarBuilder.h"
 #include "VNLWorkSpaceFrame.h"
 #include "ViewerModuleGroupFrame.h"
+#include "viewers/DrawingReadPage.h"
 
 #include <QAction>
 #include <QByteArray>
@@ -88,6 +89,9 @@ protected:
     void TearDown() override
     {
         ws.reset();
+        // A read of a frame closed meanwhile goes on on the reader's thread: it ends before the next case and
+        // before the program ends, whose exit would destroy what it still uses.
+        EXPECT_TRUE(QTest::qWaitFor([] { return DrawingReadPage::readsRunning() == 0; }, 90000));
         ViewerModuleGroupFrame::setMessageHandler(nullptr);
     }
 
