@@ -134,15 +134,25 @@ QImage readWith(QImageReader& reader, const QByteArray& head, qint64 fileBytes, 
     return picture;
 }
 
-QMutex s_watcherMutex;
-RasterFileReader::ReadWatcher s_watcher;
+struct Watch
+{
+    QMutex mutex;
+    RasterFileReader::ReadWatcher watcher;
+};
+
+// Never destroyed: a read may still run on a reader thread while the process exits.
+Watch& watch()
+{
+    static Watch* const w = new Watch;
+    return *w;
+}
 
 void tellRead(const QString& file)
 {
     RasterFileReader::ReadWatcher watcher;
     {
-        QMutexLocker lock(&s_watcherMutex);
-        watcher = s_watcher;
+        QMutexLocker lock(&watch().mutex);
+        watcher = watch().watcher;
     }
     if (watcher)
         watcher(file);
@@ -152,8 +162,8 @@ void tellRead(const QString& file)
 
 void RasterFileReader::setReadWatcher(ReadWatcher watcher)
 {
-    QMutexLocker lock(&s_watcherMutex);
-    s_watcher = std::move(watcher);
+    QMutexLocker lock(&watch().mutex);
+    watch().watcher = std::move(watcher);
 }
 
 QImage RasterFileReader::read(const QString& path, QString* reason)
