@@ -462,7 +462,7 @@ void ImageCompareWidgets::startFromOwnOptions()
 void ImageCompareWidgets::onView1Opened(QString, bool isClicked)
 {
     viewOpened(isClicked);
-    m_view3->setImage1(m_view1->image(), m_view1->viewer()->reductions());
+    showAsLoaded(m_view1);
     renderPagesAtOneScale();
     if (isClicked)
         startFromOwnOptions();
@@ -474,7 +474,7 @@ void ImageCompareWidgets::onView1Opened(QString, bool isClicked)
 void ImageCompareWidgets::onView2Opened(QString, bool isClicked)
 {
     viewOpened(isClicked);
-    m_view3->setImage2(m_view2->image(), m_view2->viewer()->reductions());
+    showAsLoaded(m_view2);
     renderPagesAtOneScale();
     if (isClicked)
         startFromOwnOptions();
